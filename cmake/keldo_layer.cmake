@@ -1,4 +1,4 @@
-# keldo_layer(<target> DIR <folder> [EXCLUDE <files>...] [DEPS <targets>...])
+# keldo_layer(<target> DIR <folder> [EXCLUDE <files or folders>...] [DEPS <targets>...])
 #
 # One library target for one layer of the tree: every .cpp below <folder>. Headers are included by their path
 # from the repository's top ("lib/rope/rope.h", "ui/app.h"), which keeps the layer of each include visible.
@@ -7,7 +7,7 @@ function(keldo_layer target)
   cmake_parse_arguments(LAYER "" "DIR" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${LAYER_DIR}/*.cpp)
   foreach(excluded IN LISTS LAYER_EXCLUDE)
-    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${excluded})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${excluded}(/|$)")
   endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
