@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+namespace unicode {
+
+// A piece of a text: the byte offsets [start, end).
+struct Segment {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  friend bool operator==(const Segment&, const Segment&) = default;
+};
+
+}  // namespace unicode

@@ -1,0 +1,37 @@
+#pragma once
+// UTF-8 decoding that never fails. Every position is a byte offset into the caller's text.
+//
+// Invalid input: a byte that does not begin a well-formed UTF-8 sequence (a stray continuation byte, a truncated
+// or overlong sequence, an encoded surrogate, a value above U+10FFFF, the bytes C0, C1, F5 to FF) decodes as
+// U+FFFD with a length of one byte, and decoding goes on with the next byte. So every walk over a text advances
+// by at least one byte, and forward and backward walks agree on where characters start.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace unicode {
+
+inline constexpr char32_t REPLACEMENT_CHARACTER = U'\uFFFD';
+
+struct Decoded {
+  char32_t code_point = 0;
+  std::uint8_t length = 0;  // bytes taken from the text; 0 only at or past its end
+};
+
+// The character that starts at `offset`; {0, 0} at or past the end.
+Decoded decode(std::string_view text, std::size_t offset);
+
+// The character that ends at `offset` (the last one before it); {0, 0} at offset 0. An offset past the end is
+// taken as the end.
+Decoded decode_before(std::string_view text, std::size_t offset);
+
+// Whether a character starts at `offset` in a forward walk from the text's start (true at the end, false past it
+// and inside a well-formed multi-byte sequence).
+bool starts_char(std::string_view text, std::size_t offset);
+
+// Appends the UTF-8 form of a code point; surrogates and values above U+10FFFF append U+FFFD.
+void append_utf8(std::string& out, char32_t code_point);
+
+}  // namespace unicode
