@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "base/input/base/inline_tokens.h"
+#include "base/input/base/range.h"
+
+namespace base::input::change {
+
+// One replaced range. `old_range` is in the text just before the change, `new_range` in the text just after it.
+struct Change {
+  ByteRange old_range;
+  std::string old_text;
+  ByteRange new_range;
+  std::string new_text;
+  std::optional<inline_tokens::TokenDelta> token_delta;
+
+  static Change make(ByteRange old_range, std::string old_text, ByteRange new_range, std::string new_text);
+
+  // A copy with every bound of both ranges moved by `delta`; a bound that would fall below 0 becomes 0.
+  Change shifted(std::ptrdiff_t delta) const;
+
+  // The signed growth of the text this change made.
+  std::ptrdiff_t length_delta() const;
+
+  bool operator==(const Change&) const = default;
+};
+
+}  // namespace base::input::change
