@@ -1,11 +1,14 @@
 #pragma once
 
 // Byte-level UTF-8 facts the rope is built on. Any byte string is accepted: a character is a byte that is not a
-// continuation byte, together with the continuation bytes that follow it.
+// continuation byte, together with the continuation bytes that follow it. On well-formed UTF-8 this is exactly
+// the scalar values; on malformed bytes it keeps counts and boundaries consistent across the whole rope.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "lib/unicode/utf8.h"
 
 namespace rope::utf8 {
 
@@ -24,7 +27,10 @@ inline std::size_t char_length(std::string_view text, std::size_t at) {
   return end - at;
 }
 
-// The scalar value of a character's bytes; U+FFFD when they are not one well-formed UTF-8 sequence.
-char32_t decode(std::string_view bytes);
+// The scalar value of one character's bytes; U+FFFD when they are not one well-formed UTF-8 sequence.
+inline char32_t decode(std::string_view bytes) {
+  unicode::Decoded decoded = unicode::decode(bytes, 0);
+  return decoded.length == bytes.size() ? decoded.code_point : unicode::REPLACEMENT_CHARACTER;
+}
 
 }  // namespace rope::utf8
