@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "base/input/base/range.h"
+
+namespace base::text_boundary {
+
+// The run of same-class characters around the character `ch` that starts at byte `index`: a word run or a
+// whitespace run grows over at most 128 characters each way; a line break or any other character stands alone.
+// `before` holds the characters before `ch`, nearest first; `after` those after it, nearest first.
+input::ByteRange word_range_from_chars(std::size_t index, char32_t ch, std::u32string_view before,
+                                       std::u32string_view after);
+
+}  // namespace base::text_boundary

@@ -1,0 +1,54 @@
+#include "base/input/base/selection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/text_boundary.h"
+
+namespace base::input::selection {
+namespace {
+
+TEST(TextSelector, DoubleClickWord) {
+  struct Case {
+    std::string text;
+    std::size_t offset;
+    std::optional<ByteRange> range;
+  };
+  const std::vector<Case> cases = {
+      {"foo  bar", 3, ByteRange{3, 5}},             // the two spaces
+      {"foo  bar", 1, ByteRange{0, 3}},
+      {"a, b", 1, ByteRange{1, 2}},                 // a comma alone
+      {"a\nb", 1, ByteRange{1, 2}},                 // a line feed alone
+      {"a\n   b", 3, ByteRange{2, 5}},              // spaces stop at the line feed
+      {"caf\xC3\xA9-ok", 1, ByteRange{0, 5}},       // Latin letters above ASCII are word characters
+      {"\xCE\xB1\xCE\xB2", 0, ByteRange{0, 2}},     // Greek letters are not: each stands alone
+      {"\xE4\xB8\xAD\xE6\x96\x87", 3, ByteRange{3, 6}},  // an ideograph selects alone
+      {"foo", 3, std::nullopt},                     // the end of the text
+      {"foo", 9, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextSelector::word_range(rope::Rope(c.text), c.offset), c.range) << c.text << " @" << c.offset;
+  }
+}
+
+TEST(TextSelector, DoubleClickReadsAtMost128CharactersEachWay) {
+  const rope::Rope text(std::string(300, 'w'));
+  EXPECT_EQ(TextSelector::word_range(text, 150), (ByteRange{150 - 128, 151 + 128}));
+}
+
+TEST(TextSelector, TripleClickRow) {
+  const rope::Rope text("ab\ncd\r\nef");
+  EXPECT_EQ(TextSelector::line_range(text, 4), (ByteRange{3, 6}));
+  EXPECT_EQ(TextSelector::line_range(text, 99), (ByteRange{7, 9}));
+  EXPECT_EQ(TextSelector::line_range(text, 2), (ByteRange{0, 2}));
+}
+
+TEST(WordRangeFromChars, WhitespaceAboveAsciiJoinsTheRun) {
+  // U+00A0 and U+3000 have the White_Space property.
+  EXPECT_EQ(text_boundary::word_range_from_chars(4, U' ', U"\u00A0", U"\u3000x"), (ByteRange{2, 8}));
+}
+
+}  // namespace
+}  // namespace base::input::selection
