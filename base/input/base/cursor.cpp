@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/panic.h"
+#include "ui/panic.h"
 
 namespace base::input::cursor {
 
@@ -16,12 +16,12 @@ constexpr const char* kNeverEmpty = "Selections always has at least one selectio
 Selections::Selections() : selections_{Selection{}} {}
 
 const Selection& Selections::active() const {
-  if (selections_.empty()) panic(kNeverEmpty);
+  if (selections_.empty()) ui::panic(kNeverEmpty);
   return selections_.front();
 }
 
 Selection& Selections::active_mut() {
-  if (selections_.empty()) panic(kNeverEmpty);
+  if (selections_.empty()) ui::panic(kNeverEmpty);
   return selections_.front();
 }
 
