@@ -1,5 +1,6 @@
 #pragma once
-// Extended grapheme clusters (Unicode Standard Annex 29), found on the UTF-8 text itself.
+// Extended grapheme clusters (Unicode Standard Annex 29), found on the UTF-8 text itself, with the rule that keeps
+// an Indic conjunct (consonant, virama, consonant) in one cluster.
 //
 // Boundaries are byte offsets. 0 and the text length are always boundaries; an offset inside a multi-byte character
 // never is. An invalid byte is a cluster of its own (it reads as U+FFFD, see utf8.h).

@@ -1,10 +1,59 @@
 #include "lib/unicode/line_break.h"
 
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
+#include <cstdint>
+#include <limits>
+
 namespace unicode {
+namespace {
+
+// One ICU line-break iterator per thread, made on first use: opening one loads the rules and dictionaries, so it is
+// reused, and it is given each text as UTF-8 directly, so its positions are byte offsets.
+class LineIterator {
+ public:
+  LineIterator() {
+    UErrorCode error = U_ZERO_ERROR;
+    iterator_ = ubrk_open(UBRK_LINE, "", nullptr, 0, &error);
+    if (U_FAILURE(error)) iterator_ = nullptr;
+  }
+  ~LineIterator() { ubrk_close(iterator_); }
+  LineIterator(const LineIterator&) = delete;
+  LineIterator& operator=(const LineIterator&) = delete;
+
+  UBreakIterator* get() { return iterator_; }
+
+ private:
+  UBreakIterator* iterator_ = nullptr;
+};
+
+}  // namespace
 
 std::vector<LineBreak> line_breaks(std::string_view text) {
-  if (text.empty()) return {};
-  return {{text.size(), true}};
+  std::vector<LineBreak> breaks;
+  if (text.empty()) return breaks;
+  thread_local LineIterator line_iterator;
+  UBreakIterator* iterator = line_iterator.get();
+  // ICU counts positions in 32 bits; a longer single text (never a line of a document) ends its only line at its end.
+  if (iterator != nullptr && text.size() <= static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+    UErrorCode error = U_ZERO_ERROR;
+    UText utf8 = UTEXT_INITIALIZER;
+    utext_openUTF8(&utf8, text.data(), static_cast<int64_t>(text.size()), &error);
+    ubrk_setUText(iterator, &utf8, &error);
+    if (U_SUCCESS(error)) {
+      ubrk_first(iterator);
+      for (int32_t offset = ubrk_next(iterator); offset != UBRK_DONE; offset = ubrk_next(iterator)) {
+        const int32_t status = ubrk_getRuleStatus(iterator);
+        breaks.push_back({static_cast<std::size_t>(offset), status >= UBRK_LINE_HARD && status < UBRK_LINE_HARD_LIMIT});
+      }
+    }
+    utext_close(&utf8);
+  }
+  // The end of a text always ends its line.
+  if (breaks.empty() || breaks.back().offset != text.size()) breaks.push_back({text.size(), true});
+  breaks.back().mandatory = true;
+  return breaks;
 }
 
 }  // namespace unicode

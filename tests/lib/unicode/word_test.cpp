@@ -1,0 +1,94 @@
+#include "lib/unicode/word.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "tests/lib/unicode/reference.h"
+
+namespace unicode {
+namespace {
+
+std::vector<std::string> pieces(std::string_view text) {
+  std::vector<std::string> out;
+  for (const WordSegment& s : WordSegments(text)) out.emplace_back(text.substr(s.start, s.end - s.start));
+  return out;
+}
+
+struct Case {
+  std::string text;
+  std::vector<std::string> segments;
+};
+
+TEST(WordSegments, SplitsByTheDefaultRules) {
+  const std::vector<Case> cases = {
+      {"foo, bar", {"foo", ",", " ", "bar"}},
+      {"foo.bar baz", {"foo.bar", " ", "baz"}},  // a full stop between letters joins them
+      {"don't", {"don't"}},
+      {"it\u2019s", {"it\u2019s"}},
+      {"Wi-Fi", {"Wi", "-", "Fi"}},
+      {"3.5 1,000.25", {"3.5", " ", "1,000.25"}},
+      {"end.", {"end", "."}},
+      {"a:b", {"a:b"}},  // the colon joins letters under the default rules (ICU tailors this away)
+      {"snake_case x2", {"snake_case", " ", "x2"}},
+      {"two  spaces\t", {"two", "  ", "spaces", "\t"}},
+      {"a\r\nb\n\nc", {"a", "\r\n", "b", "\n", "\n", "c"}},
+      {"cafe\u0301!", {"cafe\u0301", "!"}},           // a combining mark stays with its letter
+      {"\u0301a", {"\u0301", "a"}},                    // ... but not at the start of the text
+      {"\u4e2d\u6587", {"\u4e2d", "\u6587"}},          // ideographs one by one: no dictionary
+      {"\u30ab\u30bf\u30ab\u30ca", {"\u30ab\u30bf\u30ab\u30ca"}},
+      {"\U0001F1E9\U0001F1EA\U0001F1EB", {"\U0001F1E9\U0001F1EA", "\U0001F1EB"}},  // flags pair up
+      {"\U0001F469\u200D\U0001F4BB!", {"\U0001F469\u200D\U0001F4BB", "!"}},
+      {"\u05D0\"\u05D1", {"\u05D0\"\u05D1"}},          // Hebrew gershayim
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pieces(c.text), c.segments) << testing::describe(c.text);
+}
+
+TEST(WordSegments, TellsWordsSpacesAndOtherApart) {
+  const std::string text = "Hi, \u00a0\u2003 \U0001F600 x\u00b2 \u00bd 42.";
+  std::vector<std::pair<std::string, WordKind>> got;
+  for (const WordSegment& s : WordSegments(text)) got.emplace_back(text.substr(s.start, s.end - s.start), s.kind);
+  const std::vector<std::pair<std::string, WordKind>> expected = {
+      {"Hi", WordKind::Word},        {",", WordKind::Other},     {" ", WordKind::Space},
+      {"\u00a0", WordKind::Space},   {"\u2003 ", WordKind::Space}, {"\U0001F600", WordKind::Other},
+      {" ", WordKind::Space},        {"x", WordKind::Word},       {"\u00b2", WordKind::Word},
+      {" ", WordKind::Space},        {"\u00bd", WordKind::Word},  {" ", WordKind::Space},
+      {"42", WordKind::Word},        {".", WordKind::Other},
+  };
+  EXPECT_EQ(got, expected);
+}
+
+// ICU's word iterator applies the same rules but segments some scripts by dictionary and takes the colon out of
+// the letter joiners; texts without those must split identically.
+TEST(WordSegments, AgreesWithIcuOutsideDictionaryScripts) {
+  constexpr std::array<char32_t, 39> pool = {
+      'a', 'Z', '7', ' ', '.', ',', ';', '\'', '"', '_', '-', '\n', '\r', '\v', '\t',
+      0x0085, 0x00A0, 0x00AD, 0x00B7, 0x0301, 0x05D0, 0x05F4, 0x0660, 0x066B, 0x200D, 0x2019, 0x2028,
+      0x203F, 0x2003, 0x3000, 0xFE0F, 0xFF0E, 0x1F1E6, 0x1F1FA, 0x1F3FB, 0x1F600, 0x2764, 0x00E9,
+      testing::INVALID_BYTE,
+  };
+  std::mt19937 random(29);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string text = testing::random_text(random, pool, 1 + round % 12);
+    std::vector<std::size_t> ours = {0};
+    for (const WordSegment& s : WordSegments(text)) ours.push_back(s.end);
+    ASSERT_EQ(ours, testing::icu_boundaries(UBRK_WORD, text)) << testing::describe(text);
+  }
+}
+
+TEST(WordSegments, CoverInvalidBytesWithoutGaps) {
+  const std::string text = "ab\xFF\xC3\x28\xE2\x82 cd\xF0\x9F\x98";
+  std::size_t expected_start = 0;
+  for (const WordSegment& s : WordSegments(text)) {
+    EXPECT_EQ(s.start, expected_start);
+    EXPECT_GT(s.end, s.start);
+    expected_start = s.end;
+  }
+  EXPECT_EQ(expected_start, text.size());
+  EXPECT_EQ(word_segments(text).front(), (WordSegment{0, 2, WordKind::Word}));
+}
+
+}  // namespace
+}  // namespace unicode
