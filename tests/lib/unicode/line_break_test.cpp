@@ -1,0 +1,60 @@
+#include "lib/unicode/line_break.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "lib/unicode/utf8.h"
+
+namespace unicode {
+
+void PrintTo(const LineBreak& b, std::ostream* out) { *out << b.offset << (b.mandatory ? "!" : ""); }
+
+namespace {
+
+struct Case {
+  std::string text;
+  std::vector<LineBreak> breaks;
+};
+
+TEST(LineBreaks, FindOpportunitiesAndMandatoryBreaks) {
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"word", {{4, true}}},
+      {"two words", {{4, false}, {9, true}}},
+      {"a  b", {{3, false}, {4, true}}},              // spaces stay at the end of the line
+      {"a\nb\r\nc", {{2, true}, {5, true}, {6, true}}},
+      {"well-known", {{5, false}, {10, true}}},
+      {"(x) 3.14, $5", {{4, false}, {10, false}, {12, true}}},
+      {"no\u00A0break", {{9, true}}},
+      {"\u4E2D\u6587\u3002", {{3, false}, {9, true}}},  // between ideographs; never before the full stop
+      {"caf\u00E9 \U0001F600!", {{6, false}, {11, true}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(line_breaks(c.text), c.breaks) << c.text;
+}
+
+TEST(LineBreaks, LandOnCharacterStartsOfInvalidText) {
+  const std::string text = "ab \xFF\xE2\x82 c\xF0\x9F\x98 d\xC3";
+  const std::vector<LineBreak> breaks = line_breaks(text);
+  ASSERT_FALSE(breaks.empty());
+  EXPECT_EQ(breaks.back(), (LineBreak{text.size(), true}));
+  for (const LineBreak& b : breaks) EXPECT_TRUE(starts_char(text, b.offset)) << b.offset;
+}
+
+TEST(LineBreaks, WorkOnSeveralThreadsAtOnce) {
+  std::vector<std::thread> threads;
+  std::vector<bool> same(4, false);
+  for (std::size_t t = 0; t < same.size(); ++t) {
+    threads.emplace_back([&same, t] {
+      bool all = true;
+      for (int i = 0; i < 500; ++i) all = all && line_breaks("one two") == std::vector<LineBreak>{{4, false}, {7, true}};
+      same[t] = all;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(same, std::vector<bool>(4, true));
+}
+
+}  // namespace
+}  // namespace unicode
