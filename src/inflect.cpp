@@ -44,19 +44,22 @@ constexpr IrregularVerb IRREGULAR_VERBS[] = {
 // "y" is not one.
 bool is_vowel_letter(char32_t c) { return c == U'a' || c == U'e' || c == U'i' || c == U'o' || c == U'u'; }
 
-std::size_t character_count(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < text.size(); at += unicode::decode(text, at).length) ++count;
-    return count;
-}
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool all_letters(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
+// The number of characters of `text` when all of them are letters (ASCII or Unicode Alphabetic); absent otherwise.
+std::optional<std::size_t> letter_count(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            if (!is_ascii_letter(text[at])) return std::nullopt;
+            ++at;
+            continue;
+        }
         const auto decoded = unicode::decode(text, at);
-        if (!unicode::is_alphabetic(decoded.code_point)) return false;
+        if (!unicode::is_alphabetic(decoded.code_point)) return std::nullopt;
         at += decoded.length;
     }
-    return true;
+    return count;
 }
 
 // Ends in "y" after a character that is not a vowel letter ("carry", not "play").
@@ -108,7 +111,9 @@ std::vector<Stem> stems(std::string_view word) {
     std::vector<Stem> found;
     // Keeps a candidate only when the cut word is all letters and the candidate has at least three characters.
     const auto propose = [&found](std::string_view cut, std::string_view added, Ending ending) {
-        if (!all_letters(cut) || character_count(cut) + (added.empty() ? 0 : 1) < 3) return;
+        const auto letters = letter_count(cut);
+        if (!letters || *letters + (added.empty() ? 0 : 1) < 3) return;
+        if (found.empty()) found.reserve(4);  // the most one word proposes
         found.push_back({joined(cut, "", added), ending});
     };
     const auto without = [word](std::size_t n) { return word.substr(0, word.size() - n); };
