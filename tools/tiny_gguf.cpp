@@ -3,6 +3,7 @@
 #include <ggml.h>
 #include <gguf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -35,6 +36,10 @@ Vocabulary make_vocabulary() {
     add("</s>", CONTROL);
     add("<|im_start|>", CONTROL);
     add("<|im_end|>", CONTROL);
+    add("<|turn>", CONTROL);
+    add("<turn|>", CONTROL);
+    add("<|channel>", CONTROL);
+    add("<channel|>", CONTROL);
     for (int b = 0; b < 256; ++b) {
         char name[8];
         std::snprintf(name, sizeof name, "<0x%02X>", b);
@@ -54,9 +59,9 @@ class TensorMaker {
 public:
     TensorMaker(ggml_context* ctx, gguf_context* gguf, uint32_t seed) : ctx_(ctx), gguf_(gguf), rng_(seed) {}
 
-    void random(const std::string& name, int64_t ne0, int64_t ne1 = 0) {
+    void random(const std::string& name, int64_t ne0, int64_t ne1 = 0, float deviation = 0.5f) {
         ggml_tensor* t = make(name, ne0, ne1);
-        std::normal_distribution<float> normal(0.0f, 0.5f);
+        std::normal_distribution<float> normal(0.0f, deviation);
         float* data = static_cast<float*>(t->data);
         for (int64_t i = 0; i < ggml_nelements(t); ++i) data[i] = normal(rng_);
     }
@@ -65,6 +70,15 @@ public:
         ggml_tensor* t = make(name, ne0, 0);
         float* data = static_cast<float*>(t->data);
         for (int64_t i = 0; i < ne0; ++i) data[i] = 1.0f;
+    }
+
+    // Row r of the matrix (ne0 columns) gets `value` in column c for every (r, c) that `cells` lists.
+    void sparse(const std::string& name, int64_t ne0, int64_t ne1, const std::vector<std::pair<int64_t, int64_t>>& cells,
+                float value) {
+        ggml_tensor* t = make(name, ne0, ne1);
+        float* data = static_cast<float*>(t->data);
+        std::fill(data, data + ggml_nelements(t), 0.0f);
+        for (const auto& [row, column] : cells) data[row * ne0 + column] = value;
     }
 
 private:
@@ -81,9 +95,51 @@ private:
     std::mt19937 rng_;
 };
 
+// The (row, column) cells of the embedding and output matrices of a constructed model.
+struct Construction {
+    std::vector<std::pair<int64_t, int64_t>> embedding;  // token t → its one-hot dimension t
+    std::vector<std::pair<int64_t, int64_t>> output;     // logit of successor(t) ← dimension t
+};
+
+Construction construct(const Successors& successors) {
+    std::vector<int32_t> next(VOCAB_SIZE, successors.otherwise);
+    for (const auto& [token, successor] : successors.after) next[static_cast<size_t>(token)] = successor;
+    Construction c;
+    for (int32_t t = 0; t < VOCAB_SIZE; ++t) {
+        c.embedding.emplace_back(t, t);
+        c.output.emplace_back(next[static_cast<size_t>(t)], t);
+    }
+    return c;
+}
+
 }  // namespace
 
-std::expected<void, std::string> write(const std::string& path, const Options& o) {
+Successors Successors::chain(const std::vector<int32_t>& tokens, int32_t end) {
+    Successors s;
+    if (tokens.empty()) {
+        s.otherwise = end;
+        return s;
+    }
+    s.otherwise = tokens.front();
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        s.after.emplace_back(tokens[i], i + 1 < tokens.size() ? tokens[i + 1] : end);
+    }
+    return s;
+}
+
+std::vector<int32_t> Successors::bytes(std::string_view text) {
+    std::vector<int32_t> tokens;
+    for (unsigned char c : text) tokens.push_back(byte_token(c));
+    return tokens;
+}
+
+std::expected<void, std::string> write(const std::string& path, const Options& options) {
+    Options o = options;
+    if (o.successors) {
+        // One-hot embeddings need a dimension per token; keep the head size even for the rotary embedding.
+        const uint32_t step = 2 * o.heads;
+        o.embedding = std::max(o.embedding, (static_cast<uint32_t>(VOCAB_SIZE) + step - 1) / step * step);
+    }
     if (o.heads == 0 || o.kv_heads == 0 || o.embedding % o.heads != 0 || o.heads % o.kv_heads != 0) {
         return std::unexpected("the head counts must divide the embedding length and each other");
     }
@@ -120,7 +176,8 @@ std::expected<void, std::string> write(const std::string& path, const Options& o
     gguf_set_val_u32(gguf.get(), "tokenizer.ggml.eot_token_id", IM_END);
     gguf_set_val_bool(gguf.get(), "tokenizer.ggml.add_bos_token", true);
     gguf_set_val_bool(gguf.get(), "tokenizer.ggml.add_eos_token", false);
-    gguf_set_val_str(gguf.get(), "tokenizer.chat_template", CHAT_TEMPLATE);
+    gguf_set_val_bool(gguf.get(), "tokenizer.ggml.add_space_prefix", false);
+    if (o.chat_template) gguf_set_val_str(gguf.get(), "tokenizer.chat_template", CHAT_TEMPLATE);
 
     // Room for every tensor's data plus ggml's per-tensor bookkeeping.
     const int64_t per_layer = 2 * o.embedding + 2 * o.embedding * o.embedding + 2 * o.embedding * kv_dim +
@@ -133,20 +190,29 @@ std::expected<void, std::string> write(const std::string& path, const Options& o
     if (!ctx) return std::unexpected("could not allocate the tensors");
 
     TensorMaker make(ctx.get(), gguf.get(), o.seed);
-    make.random("token_embd.weight", o.embedding, VOCAB_SIZE);
-    make.ones("output_norm.weight", o.embedding);
-    make.random("output.weight", o.embedding, VOCAB_SIZE);
+    // A constructed model's layers only add noise far below the one-hot signal, so its choice stays fixed.
+    const float layer_deviation = o.successors ? 0.001f : 0.5f;
+    if (o.successors) {
+        const Construction c = construct(*o.successors);
+        make.sparse("token_embd.weight", o.embedding, VOCAB_SIZE, c.embedding, 1.0f);
+        make.ones("output_norm.weight", o.embedding);
+        make.sparse("output.weight", o.embedding, VOCAB_SIZE, c.output, 10.0f);
+    } else {
+        make.random("token_embd.weight", o.embedding, VOCAB_SIZE);
+        make.ones("output_norm.weight", o.embedding);
+        make.random("output.weight", o.embedding, VOCAB_SIZE);
+    }
     for (uint32_t i = 0; i < o.layers; ++i) {
         const std::string blk = "blk." + std::to_string(i) + ".";
         make.ones(blk + "attn_norm.weight", o.embedding);
-        make.random(blk + "attn_q.weight", o.embedding, o.embedding);
-        make.random(blk + "attn_k.weight", o.embedding, kv_dim);
-        make.random(blk + "attn_v.weight", o.embedding, kv_dim);
-        make.random(blk + "attn_output.weight", o.embedding, o.embedding);
+        make.random(blk + "attn_q.weight", o.embedding, o.embedding, layer_deviation);
+        make.random(blk + "attn_k.weight", o.embedding, kv_dim, layer_deviation);
+        make.random(blk + "attn_v.weight", o.embedding, kv_dim, layer_deviation);
+        make.random(blk + "attn_output.weight", o.embedding, o.embedding, layer_deviation);
         make.ones(blk + "ffn_norm.weight", o.embedding);
-        make.random(blk + "ffn_gate.weight", o.embedding, o.feed_forward);
-        make.random(blk + "ffn_down.weight", o.feed_forward, o.embedding);
-        make.random(blk + "ffn_up.weight", o.embedding, o.feed_forward);
+        make.random(blk + "ffn_gate.weight", o.embedding, o.feed_forward, layer_deviation);
+        make.random(blk + "ffn_down.weight", o.feed_forward, o.embedding, layer_deviation);
+        make.random(blk + "ffn_up.weight", o.embedding, o.feed_forward, layer_deviation);
     }
 
     if (!gguf_write_to_file(gguf.get(), path.c_str(), false)) {
