@@ -1,0 +1,89 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace base::input::decorations {
+
+// An interval index over one collection's entries (anything with a `range` of byte offsets): the entry positions
+// sorted by range start, with an implicit balanced tree over that order whose node [lo, hi) sits at
+// mid = lo + (hi - lo) / 2 and keeps the largest range end of its subtree. The root is at n / 2.
+class DecorationIndex {
+ public:
+  DecorationIndex() = default;
+
+  template <class Entry>
+  static DecorationIndex make(const std::vector<Entry>& entries) {
+    DecorationIndex index;
+    index.order_.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) index.order_[i] = i;
+    std::sort(index.order_.begin(), index.order_.end(), [&](std::size_t x, std::size_t y) {
+      return entries[x].range.start != entries[y].range.start ? entries[x].range.start < entries[y].range.start
+                                                              : x < y;
+    });
+    index.build(entries);
+    return index;
+  }
+
+  // The largest range end of all entries; 0 when there are none.
+  std::size_t max_end() const { return max_end_.empty() ? 0 : max_end_[max_end_.size() / 2]; }
+
+  // Appends the positions of the entries that overlap [a, b): start < b and end > a. An empty query finds none.
+  template <class Entry>
+  void query(const std::vector<Entry>& entries, std::size_t a, std::size_t b, std::vector<std::size_t>& out) const {
+    query(entries, 0, order_.size(), a, b, out);
+  }
+
+  // Renumbers the index after entries were rewritten in place and some removed: `moved_to` maps each old position
+  // to its new one, or to none when the entry is gone. The order of starts must not have been reversed.
+  template <class Entry>
+  void renumber(const std::vector<Entry>& entries, const std::vector<std::optional<std::size_t>>& moved_to) {
+    std::vector<std::size_t> order;
+    order.reserve(entries.size());
+    for (std::size_t old : order_) {
+      if (moved_to[old]) order.push_back(*moved_to[old]);
+    }
+    order_ = std::move(order);
+    build(entries);
+  }
+
+  const std::vector<std::size_t>& order() const { return order_; }
+
+ private:
+  template <class Entry>
+  void build(const std::vector<Entry>& entries) {
+    max_end_.assign(order_.size(), 0);
+    build(entries, 0, order_.size());
+  }
+
+  template <class Entry>
+  std::size_t build(const std::vector<Entry>& entries, std::size_t lo, std::size_t hi) {
+    if (lo >= hi) return 0;
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const std::size_t left = build(entries, lo, mid);
+    const std::size_t right = build(entries, mid + 1, hi);
+    max_end_[mid] = std::max({entries[order_[mid]].range.end, left, right});
+    return max_end_[mid];
+  }
+
+  template <class Entry>
+  void query(const std::vector<Entry>& entries, std::size_t lo, std::size_t hi, std::size_t a, std::size_t b,
+             std::vector<std::size_t>& out) const {
+    while (lo < hi && a < b) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (a >= max_end_[mid]) return;  // nothing in this subtree ends after a
+      query(entries, lo, mid, a, b, out);
+      const auto& range = entries[order_[mid]].range;
+      if (range.start >= b) return;  // this entry and everything to its right start too late
+      if (a < range.end) out.push_back(order_[mid]);
+      lo = mid + 1;
+    }
+  }
+
+  std::vector<std::size_t> order_;
+  std::vector<std::size_t> max_end_;
+};
+
+}  // namespace base::input::decorations

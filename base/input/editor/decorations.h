@@ -1,0 +1,117 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "base/input/base/range.h"
+#include "base/input/editor/decoration_index.h"
+#include "lib/rope/rope.h"
+
+namespace base::input::decorations {
+
+using DecorationCollectionId = std::uint64_t;
+
+// Where an edit that replaced `replaced` (of the old text) with `inserted` bytes moves a stored range; none when
+// the range disappears. Text inserted exactly at a range's start pushes it right, exactly at its end stays out of
+// it, strictly inside grows it; a range wholly inside a replacement covers the new text.
+std::optional<ByteRange> adjust_range(ByteRange range, ByteRange replaced, std::size_t inserted);
+
+// The decorations that survive entry: empty and reversed ranges dropped, the start moved back and the end forward
+// to character boundaries within the text, what became empty dropped. The given order is kept.
+template <class Decoration>
+std::vector<Decoration> clip_decorations(const rope::Rope& text, std::vector<Decoration> decorations) {
+  std::erase_if(decorations, [&](Decoration& decoration) {
+    ByteRange& range = decoration.range;
+    if (range.start >= range.end) return true;
+    range = ByteRange{text.clip_offset(range.start, rope::Bias::Left), text.clip_offset(range.end, rope::Bias::Right)};
+    return range.start >= range.end;
+  });
+  return decorations;
+}
+
+// One collection: the decorations in the owner's order with their interval index.
+template <class Decoration>
+struct DecorationEntries {
+  std::vector<Decoration> entries;
+  DecorationIndex index;
+
+  explicit DecorationEntries(std::vector<Decoration> clipped)
+      : entries(std::move(clipped)), index(DecorationIndex::make(entries)) {}
+};
+
+// The keyed collections of one kind of decoration on an editor, iterated in ascending id order. Collections are
+// never removed, only emptied; ids are never reused.
+template <class Decoration>
+class DecorationCollections {
+ public:
+  // Takes decorations already clipped to the text.
+  DecorationCollectionId create(std::vector<Decoration> clipped) {
+    const DecorationCollectionId id = next_id_++;
+    collections_.emplace(id, DecorationEntries<Decoration>(std::move(clipped)));
+    return id;
+  }
+
+  // Replaces a collection's decorations (already clipped) and rebuilds its index; false, with the list dropped,
+  // when no collection has the id.
+  bool set(DecorationCollectionId id, std::vector<Decoration> clipped) {
+    auto it = collections_.find(id);
+    if (it == collections_.end()) return false;
+    it->second = DecorationEntries<Decoration>(std::move(clipped));
+    return true;
+  }
+
+  // Moves every stored range for one replaced range of the old text. A collection whose decorations all end at or
+  // before the edit is left byte for byte unchanged.
+  void adjust_for_edit(ByteRange replaced, std::size_t inserted) {
+    for (auto& [id, collection] : collections_) {
+      std::vector<Decoration>& entries = collection.entries;
+      if (entries.empty() || replaced.start >= collection.index.max_end()) continue;
+      std::vector<std::optional<std::size_t>> moved_to(entries.size());
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::optional<ByteRange> range = adjust_range(entries[i].range, replaced, inserted);
+        if (!range) continue;
+        entries[i].range = *range;
+        if (kept != i) entries[kept] = std::move(entries[i]);
+        moved_to[i] = kept++;
+      }
+      entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
+      collection.index.renumber(entries, moved_to);
+    }
+  }
+
+  // The decorations overlapping any of the query ranges: by collection (lowest id first), within one in the
+  // owner's order, each at most once.
+  std::vector<const Decoration*> intersecting(std::span<const ByteRange> queries) const {
+    std::vector<const Decoration*> found;
+    std::vector<std::size_t> positions;
+    for (const auto& [id, collection] : collections_) {
+      positions.clear();
+      for (const ByteRange& query : queries) {
+        collection.index.query(collection.entries, query.start, query.end, positions);
+      }
+      std::sort(positions.begin(), positions.end());
+      positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+      for (std::size_t position : positions) found.push_back(&collection.entries[position]);
+    }
+    return found;
+  }
+
+  const std::map<DecorationCollectionId, DecorationEntries<Decoration>>& collections() const { return collections_; }
+  const DecorationEntries<Decoration>* find(DecorationCollectionId id) const {
+    auto it = collections_.find(id);
+    return it == collections_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<DecorationCollectionId, DecorationEntries<Decoration>> collections_;
+  DecorationCollectionId next_id_ = 0;
+};
+
+}  // namespace base::input::decorations

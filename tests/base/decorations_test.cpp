@@ -1,0 +1,127 @@
+#include "base/input/editor/decorations.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace base::input::decorations {
+namespace {
+
+struct Mark {
+  ByteRange range;
+  int tag = 0;
+  bool operator==(const Mark&) const = default;
+};
+
+std::vector<ByteRange> ranges_of(const std::vector<Mark>& marks) {
+  std::vector<ByteRange> ranges;
+  for (const Mark& m : marks) ranges.push_back(m.range);
+  return ranges;
+}
+
+TEST(Decorations, ClipKeepsCharacterBoundariesAndOrder) {
+  const rope::Rope text("ab\xC3\xA9" "cd");  // é at 2..4, length 6
+  const std::vector<Mark> clipped = clip_decorations(text, std::vector<Mark>{
+                                                               {{3, 5}, 1},   // start inside é moves back
+                                                               {{0, 3}, 2},   // end inside é moves forward
+                                                               {{4, 4}, 3},   // empty
+                                                               {{5, 2}, 4},   // reversed
+                                                               {{5, 99}, 5},  // cut at the end
+                                                               {{7, 9}, 6},   // nothing left
+                                                           });
+  EXPECT_EQ(clipped, (std::vector<Mark>{{{2, 5}, 1}, {{0, 4}, 2}, {{5, 6}, 5}}));
+}
+
+TEST(Decorations, AdjustForEdit) {
+  struct Case {
+    const char* name;
+    ByteRange replaced;
+    std::size_t inserted;
+    std::optional<ByteRange> after;
+  };
+  // A decoration over [6, 11) of an 11-byte text.
+  const std::vector<Case> cases = {
+      {"insert at its start pushes it", {6, 6}, 4, ByteRange{10, 15}},
+      {"insert at its end leaves it", {11, 11}, 1, ByteRange{6, 11}},
+      {"insert inside grows it", {8, 8}, 1, ByteRange{6, 12}},
+      {"a deletion over all of it removes it", {5, 11}, 0, std::nullopt},
+      {"replacing exactly it covers the new text", {6, 11}, 5, ByteRange{6, 11}},
+      {"a deletion over its start", {4, 8}, 0, ByteRange{4, 7}},
+      {"a replacement over its end", {9, 13}, 2, ByteRange{6, 11}},
+      {"an edit before it shifts it", {0, 2}, 5, ByteRange{9, 14}},
+      {"a reversed range counts as an insertion", {3, 1}, 2, ByteRange{8, 13}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(adjust_range({6, 11}, c.replaced, c.inserted), c.after) << c.name;
+}
+
+TEST(DecorationCollections, IdsCountFromZeroPerKind) {
+  DecorationCollections<Mark> text_kind;
+  DecorationCollections<Mark> range_kind;
+  EXPECT_EQ(text_kind.create({}), 0u);
+  EXPECT_EQ(range_kind.create({}), 0u);
+  EXPECT_EQ(text_kind.create({}), 1u);
+  EXPECT_TRUE(text_kind.set(1, {{{0, 1}, 7}}));
+  EXPECT_TRUE(text_kind.set(1, {}));  // a cleared collection keeps its id
+  EXPECT_TRUE(text_kind.set(1, {{{2, 3}, 8}}));
+  EXPECT_EQ(text_kind.find(1)->entries, (std::vector<Mark>{{{2, 3}, 8}}));
+  EXPECT_FALSE(text_kind.set(5, {{{0, 1}, 9}}));
+}
+
+TEST(DecorationCollections, IntersectingReportsOverlapsOnceInOwnerOrder) {
+  DecorationCollections<Mark> collections;
+  collections.create({{{19, 25}, 1}, {{5, 10}, 2}, {{20, 30}, 3}, {{5, 11}, 4}});
+  collections.create({{{0, 50}, 5}});
+  const std::vector<ByteRange> one = {{10, 20}};
+  std::vector<int> tags;
+  for (const Mark* m : collections.intersecting(one)) tags.push_back(m->tag);
+  EXPECT_EQ(tags, (std::vector<int>{1, 4, 5}));
+
+  const std::vector<ByteRange> two = {{0, 6}, {22, 23}, {40, 40}};
+  tags.clear();
+  for (const Mark* m : collections.intersecting(two)) tags.push_back(m->tag);
+  EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(collections.intersecting({}).empty());
+}
+
+TEST(DecorationCollections, EditAfterEveryDecorationLeavesTheCollectionUntouched) {
+  DecorationCollections<Mark> collections;
+  const DecorationCollectionId id = collections.create({{{0, 4}, 1}, {{2, 6}, 2}});
+  const std::vector<std::size_t> order = collections.find(id)->index.order();
+  collections.adjust_for_edit({6, 9}, 0);
+  EXPECT_EQ(ranges_of(collections.find(id)->entries), (std::vector<ByteRange>{{0, 4}, {2, 6}}));
+  EXPECT_EQ(collections.find(id)->index.order(), order);
+}
+
+// The index must answer like a plain scan, also after edits renumber it without re-sorting.
+TEST(DecorationCollections, IndexAgreesWithAScanThroughRandomEdits) {
+  std::mt19937 random(7);
+  auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 20; ++round) {
+    std::vector<Mark> marks;
+    for (int i = 0; i < 60; ++i) {
+      const std::size_t start = below(200);
+      marks.push_back({{start, start + 1 + below(30)}, i});
+    }
+    DecorationCollections<Mark> collections;
+    const DecorationCollectionId id = collections.create(marks);
+    for (int edit = 0; edit < 30; ++edit) {
+      const std::size_t at = below(220);
+      const ByteRange replaced{at, at + below(3) * below(8)};
+      collections.adjust_for_edit(replaced, below(6));
+      const std::vector<Mark>& entries = collections.find(id)->entries;
+      const std::size_t a = below(230);
+      const ByteRange query{a, a + 1 + below(40)};
+      std::vector<int> expected;
+      for (const Mark& m : entries) {
+        if (m.range.start < query.end && m.range.end > query.start) expected.push_back(m.tag);
+      }
+      std::vector<int> got;
+      for (const Mark* m : collections.intersecting(std::span(&query, 1))) got.push_back(m->tag);
+      ASSERT_EQ(got, expected) << "round " << round << " edit " << edit;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace base::input::decorations
