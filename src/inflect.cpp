@@ -64,7 +64,8 @@ std::optional<std::size_t> letter_count(std::string_view text) {
 
 // Ends in "y" after a character that is not a vowel letter ("carry", not "play").
 bool ends_in_consonant_y(std::string_view base) {
-    return base.size() >= 2 && base.back() == 'y' && !is_vowel_letter(static_cast<unsigned char>(base[base.size() - 2]));
+    return base.size() >= 2 && base.back() == 'y' &&
+           !is_vowel_letter(static_cast<unsigned char>(base[base.size() - 2]));
 }
 
 std::string joined(std::string_view base, std::string_view doubled_letter, std::string_view ending) {

@@ -73,7 +73,8 @@ TEST(Dictionary, LeavesOutWhatTheLexiconAndTheWordRulesFind) {
         EXPECT_EQ(find_entry(phrase, Kind::SimplerAlternative), nullptr) << phrase;
     }
     EXPECT_NE(find_entry("not unless", Kind::SimplerAlternative), nullptr);
-    for (const auto phrase : {"just", "maybe", "perhaps", "possibly", "i think", "i believe", "i feel", "in my opinion"}) {
+    for (const auto phrase :
+         {"just", "maybe", "perhaps", "possibly", "i think", "i believe", "i feel", "in my opinion"}) {
         EXPECT_EQ(find_entry(phrase, Kind::Qualifier), nullptr) << phrase;
     }
     EXPECT_NE(find_entry("i don't think", Kind::Qualifier), nullptr);
