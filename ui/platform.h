@@ -1,0 +1,60 @@
+#pragma once
+// What a platform provides to the App: the run loop, its dispatcher (work queues and clock), the clipboard,
+// URL opening, OS preferences and windows. The Qt platform (ui/qt/) and the headless test platform
+// (ui/test_platform/) implement it.
+//
+// Platforms report events by calling the App and its windows on the UI thread: Window::dispatch_keystroke,
+// Window::dispatch_mouse_event, Window::set_active, App::close_window and so on.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/clipboard.h"
+#include "ui/dispatcher.h"
+#include "ui/geometry.h"
+
+namespace ui {
+
+enum class WindowAppearance : std::uint8_t { Light = 0, VibrantLight = 1, Dark = 2, VibrantDark = 3 };
+
+struct WindowOptions {
+    std::string title;
+    Size size{980, 760};
+    bool focus = true;
+    bool show = true;
+};
+
+class PlatformWindow {
+public:
+    virtual ~PlatformWindow() = default;
+    // Asks for a new frame to be drawn soon.
+    virtual void request_frame() = 0;
+    virtual void show_character_palette() = 0;
+    virtual void begin_window_drag() = 0;
+    virtual void perform_titlebar_double_click() = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual std::shared_ptr<PlatformDispatcher> dispatcher() = 0;
+    // Runs the platform's loop, calling `on_launch` once on the UI thread after start-up; returns when the
+    // loop ends.
+    virtual void run(std::move_only_function<void()> on_launch) = 0;
+    virtual void quit() = 0;
+    virtual void activate() = 0;
+
+    virtual Clipboard& clipboard() = 0;
+    // Hands the URL unchanged to the system's handler (never through a shell).
+    virtual void open_url(std::string_view url) = 0;
+    // The OS preference for reduced motion.
+    virtual bool reduce_motion() const = 0;
+
+    virtual std::unique_ptr<PlatformWindow> open_window(const WindowOptions& options) = 0;
+};
+
+}  // namespace ui
