@@ -73,5 +73,27 @@ TEST(Normalize, TypedTextOfAOneLineInput) {
   EXPECT_EQ(normalize_input(kNumber, "\xEF\xBC\x91\n2"), "12");
 }
 
+TEST(IsValidInput, EmptyTextIsValidAndTheValidatorRunsFirst) {
+  const std::optional<std::regex> needs_digit = std::regex("[0-9]");
+  int asked = 0;
+  const auto validator = [&](std::string_view text) {
+    ++asked;
+    return text != "no";
+  };
+  struct Case {
+    const char* text;
+    const MaskPattern* mask;
+    bool valid;
+  };
+  const MaskPattern none;
+  const std::vector<Case> cases = {
+      {"", &kNumber, true},   {"a1", &none, true},    {"abc", &none, false},  // the pattern needs a digit
+      {"no", &none, false},   {"1a", &kCode, false},  {"12-3", &kCode, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_valid_input(c.text, validator, *c.mask, needs_digit), c.valid) << c.text;
+  EXPECT_EQ(asked, 5);  // never for the empty text
+  EXPECT_TRUE(is_valid_input("x", nullptr, none, std::nullopt));
+}
+
 }  // namespace
 }  // namespace base::input::mask_pattern

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -69,5 +71,10 @@ std::optional<std::string> normalize_number_input(std::string_view text);
 // Cleans typed text of a one-line input before insertion: number forms under a number mask, then line breaks
 // removed. None when neither step changed the text.
 std::optional<std::string> normalize_input(const MaskPattern& mask, std::string_view text);
+
+// Whether a candidate text may replace an input's text: the empty text always may; otherwise the owner's
+// validator (asked first, when set), the mask and the validation pattern (searched anywhere) must all accept it.
+bool is_valid_input(std::string_view text, const std::function<bool(std::string_view)>& validator,
+                    const MaskPattern& mask, const std::optional<std::regex>& pattern);
 
 }  // namespace base::input::mask_pattern
