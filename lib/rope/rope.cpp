@@ -174,25 +174,30 @@ std::string Rope::slice(std::size_t start, std::size_t end) const {
 }
 
 void Rope::replace(std::size_t start, std::size_t end, std::string_view text) {
-  if (start >= end) {
-    start = end = clip_offset(start, Bias::Left);
-  } else {
-    start = clip_offset(start, Bias::Left);
-    end = clip_offset(end, Bias::Right);
-  }
   if (tree_.empty()) {
     tree_ = ChunkTree(make_chunks(text));
     return;
   }
+  start = std::min(start, len());
+  end = std::clamp(end, start, len());
   // The chunks that hold the two ends are rebuilt around the new text; a chunk ending exactly at an end counts
-  // as holding it, so both cursors land on a chunk.
+  // as holding it, so both cursors land on a chunk. Chunks start on character boundaries, so clipping stays
+  // inside them.
   auto first = tree_.seek([start](const TextSummary& through) { return through.bytes >= start; });
-  auto last = tree_.seek([end](const TextSummary& through) { return through.bytes >= end; });
+  std::string_view first_text = first.item()->text();
+  std::size_t head = start - first.start().bytes;
+  while (head > 0 && head < first_text.size() && utf8::is_continuation(first_text[head])) --head;
+  auto last = first;
+  if (end > start) last.seek([end](const TextSummary& through) { return through.bytes >= end; });
+  std::string_view last_text = last.item()->text();
+  std::size_t tail = end > start ? end - last.start().bytes : head;
+  while (tail < last_text.size() && utf8::is_continuation(last_text[tail])) ++tail;
+
   std::size_t from = first.index();
   std::size_t to = last.index() + 1;
-  std::string middle(first.item()->text().substr(0, start - first.start().bytes));
+  std::string middle(first_text.substr(0, head));
   middle.append(text);
-  middle.append(last.item()->text().substr(end - last.start().bytes));
+  middle.append(last_text.substr(tail));
   if (middle.size() < Chunk::kMinLength) {
     if (last.next()) {
       middle.append(last.item()->text());

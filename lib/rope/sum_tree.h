@@ -14,6 +14,7 @@
 // on; `through` is the summary of every item up to and including the one considered. The cursor lands on the first
 // item whose prefix is past, so seeking a byte offset b with `through.bytes > b` lands on the item that holds b.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
@@ -283,6 +284,14 @@ class SumTree {
 
   // Replaces the items [from, to) by `items`.
   void splice(std::size_t from, std::size_t to, std::vector<Item> items) {
+    to = std::max(from, to);
+    if (root_) {
+      // Most edits stay inside one leaf: copy the path to it and nothing else.
+      if (NodePtr copied = splice_within_leaf(*root_, from, to, items, true)) {
+        root_ = std::move(copied);
+        return;
+      }
+    }
     auto [left, rest] = split_node(root_, from);
     auto [removed, right] = split_node(rest, to > from ? to - from : 0);
     (void)removed;
@@ -418,6 +427,38 @@ class SumTree {
     NodePtr left_siblings = collapse(make_inner(std::vector<NodePtr>(kids.begin(), kids.begin() + i)));
     NodePtr right_siblings = collapse(make_inner(std::vector<NodePtr>(kids.begin() + i + 1, kids.end())));
     return {concat(left_siblings, inner_left), concat(inner_right, right_siblings)};
+  }
+
+  // The node with items [from, to) of its subtree replaced, when they lie in one leaf whose new size keeps the
+  // tree's shape; null otherwise.
+  static NodePtr splice_within_leaf(const Node& node, std::size_t from, std::size_t to, std::vector<Item>& items,
+                                    bool is_root) {
+    if (node.height == 0) {
+      std::size_t size = node.items.size() - (to - from) + items.size();
+      if (to > node.items.size() || size == 0 || size > kMaxEntries || (size < kMinEntries && !is_root)) return nullptr;
+      auto cut = static_cast<std::ptrdiff_t>(from);
+      auto resume = static_cast<std::ptrdiff_t>(to);
+      std::vector<Item> new_items(node.items.begin(), node.items.begin() + cut);
+      std::vector<Summary> summaries(node.item_summaries.begin(), node.item_summaries.begin() + cut);
+      new_items.reserve(size);
+      summaries.reserve(size);
+      for (Item& item : items) {
+        summaries.push_back(item.summary());
+        new_items.push_back(std::move(item));
+      }
+      new_items.insert(new_items.end(), node.items.begin() + resume, node.items.end());
+      summaries.insert(summaries.end(), node.item_summaries.begin() + resume, node.item_summaries.end());
+      return make_leaf(std::move(new_items), std::move(summaries));
+    }
+    std::size_t i = 0;
+    std::size_t before = 0;
+    while (i + 1 < node.children.size() && to > before + node.children[i]->count) before += node.children[i++]->count;
+    if (from < before) return nullptr;
+    NodePtr child = splice_within_leaf(*node.children[i], from - before, to - before, items, false);
+    if (!child) return nullptr;
+    std::vector<NodePtr> children = node.children;
+    children[i] = std::move(child);
+    return make_inner(std::move(children));
   }
 
   template <class MayContain, class Visit>
