@@ -60,6 +60,13 @@ Pair pair(GraphemeBreak before, const Char& next) {
 // The end of the cluster that starts at the boundary `start` (< text length). Walking forward from a boundary, the
 // context the two special rules need lies inside the cluster itself.
 std::size_t cluster_end(std::string_view text, std::size_t start) {
+  // The common case first: an ASCII character other than a carriage return, followed by ASCII or by nothing, is a
+  // cluster of its own (only marks and joiners, none of them ASCII, attach to it).
+  const auto first = static_cast<unsigned char>(text[start]);
+  if (first < 0x80 && first != '\r' &&
+      (start + 1 == text.size() || static_cast<unsigned char>(text[start + 1]) < 0x80)) {
+    return start + 1;
+  }
   Char current = char_at(text, start);
   std::size_t offset = start + current.decoded.length;
   bool pictograph_run = current.pictograph;  // the cluster so far ends in a pictograph and extending marks

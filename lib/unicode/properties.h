@@ -3,17 +3,42 @@
 
 namespace unicode {
 
+namespace detail {
+bool is_white_space_beyond_ascii(char32_t c);
+bool is_alphabetic_beyond_ascii(char32_t c);
+bool is_numeric_beyond_ascii(char32_t c);
+bool is_lowercase_beyond_ascii(char32_t c);
+bool is_uppercase_beyond_ascii(char32_t c);
+inline bool is_ascii_letter(char32_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+inline bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
+}  // namespace detail
+
 // The White_Space property: tab to carriage return, space, U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028,
 // U+2029, U+202F, U+205F, U+3000.
-bool is_white_space(char32_t c);
+inline bool is_white_space(char32_t c) {
+  return c < 0x80 ? c == ' ' || (c >= '\t' && c <= '\r') : detail::is_white_space_beyond_ascii(c);
+}
+
 // The Alphabetic property.
-bool is_alphabetic(char32_t c);
+inline bool is_alphabetic(char32_t c) {
+  return c < 0x80 ? detail::is_ascii_letter(c) : detail::is_alphabetic_beyond_ascii(c);
+}
+
 // A numeric character: general category Nd, Nl or No.
-bool is_numeric(char32_t c);
+inline bool is_numeric(char32_t c) { return c < 0x80 ? detail::is_ascii_digit(c) : detail::is_numeric_beyond_ascii(c); }
+
 // Alphabetic or numeric; letters of every script and every kind of digit.
-bool is_alphanumeric(char32_t c);
+inline bool is_alphanumeric(char32_t c) {
+  if (c < 0x80) return detail::is_ascii_letter(c) || detail::is_ascii_digit(c);
+  return detail::is_alphabetic_beyond_ascii(c) || detail::is_numeric_beyond_ascii(c);
+}
+
 // The Lowercase and Uppercase properties.
-bool is_lowercase(char32_t c);
-bool is_uppercase(char32_t c);
+inline bool is_lowercase(char32_t c) {
+  return c < 0x80 ? c >= 'a' && c <= 'z' : detail::is_lowercase_beyond_ascii(c);
+}
+inline bool is_uppercase(char32_t c) {
+  return c < 0x80 ? c >= 'A' && c <= 'Z' : detail::is_uppercase_beyond_ascii(c);
+}
 
 }  // namespace unicode

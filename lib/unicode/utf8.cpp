@@ -44,7 +44,7 @@ Decoded decode_well_formed(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-Decoded decode(std::string_view text, std::size_t offset) {
+Decoded detail::decode_beyond_ascii(std::string_view text, std::size_t offset) {
   if (offset >= text.size()) return {};
   const Decoded decoded = decode_well_formed(text, offset);
   if (decoded.length == 0) return {REPLACEMENT_CHARACTER, 1};

@@ -20,8 +20,17 @@ struct Decoded {
   std::uint8_t length = 0;  // bytes taken from the text; 0 only at or past its end
 };
 
+namespace detail {
+Decoded decode_beyond_ascii(std::string_view text, std::size_t offset);
+}
+
 // The character that starts at `offset`; {0, 0} at or past the end.
-Decoded decode(std::string_view text, std::size_t offset);
+inline Decoded decode(std::string_view text, std::size_t offset) {
+  if (offset < text.size() && static_cast<unsigned char>(text[offset]) < 0x80) {
+    return {static_cast<char32_t>(text[offset]), 1};
+  }
+  return detail::decode_beyond_ascii(text, offset);
+}
 
 // The character that ends at `offset` (the last one before it); {0, 0} at offset 0. An offset past the end is
 // taken as the end.

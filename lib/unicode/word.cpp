@@ -14,6 +14,7 @@ bool is_newline(WordBreak b) { return b == U_WB_NEWLINE || b == U_WB_CR || b == 
 // that look at letters, digits and the punctuation between them.
 bool is_ignorable(WordBreak b) { return b == U_WB_EXTEND || b == U_WB_FORMAT || b == U_WB_ZWJ; }
 bool is_letter(WordBreak b) { return b == U_WB_ALETTER || b == U_WB_HEBREW_LETTER; }
+bool is_letter_or_number(WordBreak b) { return is_letter(b) || b == U_WB_NUMERIC; }
 bool is_mid_letter(WordBreak b) { return b == U_WB_MIDLETTER || b == U_WB_MIDNUMLET || b == U_WB_SINGLE_QUOTE; }
 bool is_mid_number(WordBreak b) { return b == U_WB_MIDNUM || b == U_WB_MIDNUMLET || b == U_WB_SINGLE_QUOTE; }
 bool joins_connector(WordBreak b) {
@@ -109,6 +110,15 @@ void WordSegments::Iterator::scan() {
   take(first.code_point, first_value, first.length);
   count(first_value);
   while (offset < text_.size()) {
+    // The common case first: an ASCII letter or digit after a letter or digit always joins it.
+    const char32_t byte = static_cast<unsigned char>(text_[offset]);
+    if (byte < 0x80 && is_letter_or_number(context.before) &&
+        (detail::is_ascii_letter(byte) || detail::is_ascii_digit(byte))) {
+      const WordBreak value = detail::word_break(byte);
+      take(byte, value, 1);
+      count(value);
+      continue;
+    }
     const Decoded next = decode(text_, offset);
     const WordBreak value = detail::word_break(next.code_point);
     if (!joins(text_, context, next.code_point, value, offset + next.length)) break;

@@ -48,9 +48,17 @@ TEST(Graphemes, AgreeWithIcuAndWithTheBoundaryQueries) {
       0xAC00, 0xAC01, 0x200B, 0x200D, 0x2764, 0xFE0F, 0x1F1E6, 0x1F1FA, 0x1F3FB, 0x1F468, 0x1F600, 0x4E00, 0x00E9,
       0x1F9B0, 0x094D, 0x093C, 0x0995, 0x09CD, 0x0A95, 0x0ACD, 0x0B95, testing::INVALID_BYTE,
   };
+  std::vector<std::string> texts;
+  for (char32_t c = 0; c < 0x80; ++c) {
+    for (const std::u32string& pattern : {std::u32string{c, c}, std::u32string{c, 0x0301}, std::u32string{'\r', c}}) {
+      std::string text;
+      for (const char32_t p : pattern) append_utf8(text, p);
+      texts.push_back(text);
+    }
+  }
   std::mt19937 random(14);
-  for (int round = 0; round < 20000; ++round) {
-    const std::string text = testing::random_text(random, pool, 1 + round % 12);
+  for (int round = 0; round < 20000; ++round) texts.push_back(testing::random_text(random, pool, 1 + round % 12));
+  for (const std::string& text : texts) {
     std::vector<std::size_t> ours = {0};
     for (const Segment& g : Graphemes(text)) ours.push_back(g.end);
     ASSERT_EQ(ours, testing::icu_boundaries(UBRK_CHARACTER, text)) << testing::describe(text);

@@ -31,6 +31,7 @@ TEST(WordSegments, SplitsByTheDefaultRules) {
       {"3.5 1,000.25", {"3.5", " ", "1,000.25"}},
       {"end.", {"end", "."}},
       {"a:b", {"a:b"}},  // the colon joins letters under the default rules (ICU tailors this away)
+      {"me@example.com #tag", {"me", "@", "example.com", " ", "#", "tag"}},
       {"snake_case x2", {"snake_case", " ", "x2"}},
       {"two  spaces\t", {"two", "  ", "spaces", "\t"}},
       {"a\r\nb\n\nc", {"a", "\r\n", "b", "\n", "\n", "c"}},
@@ -60,8 +61,8 @@ TEST(WordSegments, TellsWordsSpacesAndOtherApart) {
   EXPECT_EQ(got, expected);
 }
 
-// ICU's word iterator applies the same rules but segments some scripts by dictionary and takes the colon out of
-// the letter joiners; texts without those must split identically.
+// ICU's word iterator applies the same rules but segments some scripts by dictionary, takes the colon out of the
+// letter joiners and joins letters around "@"; texts without those must split identically.
 TEST(WordSegments, AgreesWithIcuOutsideDictionaryScripts) {
   constexpr std::array<char32_t, 39> pool = {
       'a', 'Z', '7', ' ', '.', ',', ';', '\'', '"', '_', '-', '\n', '\r', '\v', '\t',
@@ -69,6 +70,17 @@ TEST(WordSegments, AgreesWithIcuOutsideDictionaryScripts) {
       0x203F, 0x2003, 0x3000, 0xFE0F, 0xFF0E, 0x1F1E6, 0x1F1FA, 0x1F3FB, 0x1F600, 0x2764, 0x00E9,
       testing::INVALID_BYTE,
   };
+  for (char32_t c = 0; c < 0x80; ++c) {
+    if (c == ':' || c == '@') continue;
+    for (const std::u32string& pattern : {std::u32string{'a', c, 'b'}, std::u32string{'1', c, '2'}, std::u32string{c, c},
+                                          std::u32string{0x05D0, c, 0x05D1}}) {
+      std::string text;
+      for (const char32_t p : pattern) append_utf8(text, p);
+      std::vector<std::size_t> ours = {0};
+      for (const WordSegment& s : WordSegments(text)) ours.push_back(s.end);
+      ASSERT_EQ(ours, testing::icu_boundaries(UBRK_WORD, text)) << testing::describe(text);
+    }
+  }
   std::mt19937 random(29);
   for (int round = 0; round < 20000; ++round) {
     const std::string text = testing::random_text(random, pool, 1 + round % 12);
