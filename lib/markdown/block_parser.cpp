@@ -1,0 +1,840 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lib/markdown/chars.h"
+#include "lib/markdown/definitions.h"
+#include "lib/markdown/front_matter.h"
+#include "lib/markdown/inlines.h"
+#include "lib/markdown/labels.h"
+#include "lib/markdown/parser.h"
+#include "lib/markdown/scanners.h"
+#include "lib/markdown/tables.h"
+
+namespace markdown {
+namespace {
+
+constexpr int NONE = -1;
+constexpr std::size_t TAB_STOP = 4;
+constexpr std::size_t CODE_INDENT = 4;
+
+// One line of inline content: its bytes in the source (indentation left out) and the line ending after it.
+struct Line {
+  std::size_t start, end;
+  std::size_t ending = 0, ending_length = 0;
+};
+
+struct Block {
+  explicit Block(NodeType type) : type(type) {}
+  NodeType type;
+  int parent = NONE;
+  std::vector<int> children;
+  std::size_t start = 0, end = 0;
+  bool open = true;
+  bool last_line_blank = false;
+  std::size_t start_line = 0;
+  // List and ListItem.
+  bool ordered = false;
+  char marker = 0;  // bullet character, or the delimiter after the number
+  uint32_t start_number = 1;
+  std::size_t marker_offset = 0, padding = 0;
+  bool spread = false;
+  std::optional<bool> checked;
+  // Heading.
+  uint8_t depth = 0;
+  // Code.
+  bool fenced = false;
+  char fence_char = 0;
+  std::size_t fence_length = 0, fence_offset = 0;
+  std::string info;
+  // Html.
+  int html_kind = 0;
+  // Paragraph, Heading, TableCell.
+  std::vector<Line> lines;
+  // Code and Html: the lines, each followed by "\n".
+  std::string literal;
+  // Table.
+  std::vector<Align> align;
+  // Definition and FootnoteDefinition.
+  std::string label;
+  LinkTarget target;
+};
+
+struct ListMarker {
+  bool ordered;
+  char marker;
+  uint32_t start_number;
+  std::size_t width;
+};
+
+class BlockParser {
+ public:
+  BlockParser(std::string_view text, const Options& options) : text_(text), options_(options) {
+    blocks_.push_back(Block(NodeType::Root));
+    blocks_[0].end = text.size();
+  }
+  Node parse();
+
+ private:
+  // Lines.
+  void process_line();
+  char peek(std::size_t at) const { return at < line_end_ ? text_[at] : '\n'; }
+  void find_first_nonspace();
+  void advance_offset(std::size_t count, bool columns);
+  std::size_t trimmed_line_end() const;
+
+  // Steps of a line.
+  bool continues(int block, bool& line_done);
+  bool open_new_block(int& container, bool& line_consumed, bool maybe_lazy);
+  void add_text(int container, bool line_consumed, int last_matched);
+
+  // Blocks.
+  int add_child(int parent, NodeType type, std::size_t start);
+  int finalize(int block);
+  void touch(int block, std::size_t end);
+  void remove_child(int parent, int child);
+  void insert_before(int anchor, int block);
+  void add_paragraph_line(int block);
+  void add_literal_line(int block);
+  bool ends_with_blank_line(int block) const;
+  void finalize_paragraph(int block);
+  void finalize_list(int block);
+  void take_task_box(int paragraph);
+  void extract_definitions(int paragraph);
+  InlineContent content_of(const Block& block, std::vector<std::size_t>* line_starts = nullptr) const;
+
+  // Starts of blocks.
+  bool try_atx_heading(int& container);
+  bool try_fence(int& container);
+  bool try_setext_underline(int container);
+  bool try_thematic_break(int& container);
+  bool try_footnote_definition(int& container);
+  std::optional<ListMarker> list_marker(bool interrupts_paragraph) const;
+  bool try_list_item(int& container);
+  bool try_table(int& container);
+  void add_table_row(int table, std::size_t from);
+
+  Node build();
+
+  std::string_view text_;
+  Options options_;
+  std::vector<Block> blocks_;
+  Definitions definitions_;
+  int tip_ = 0;
+
+  std::size_t line_number_ = 0;
+  std::size_t line_start_ = 0, line_end_ = 0, ending_length_ = 0;
+  std::size_t offset_ = 0, column_ = 0;
+  std::size_t first_nonspace_ = 0, first_nonspace_column_ = 0, indent_ = 0;
+  bool blank_ = false;
+  bool partially_consumed_tab_ = false;
+};
+
+Node BlockParser::parse() {
+  std::size_t pos = 0;
+  std::optional<FrontMatter> front = options_.front_matter ? scan_front_matter(text_) : std::nullopt;
+  if (front) {
+    int block = add_child(0, front->type, 0);
+    blocks_[block].literal = std::move(front->value);
+    blocks_[block].end = front->end;
+    blocks_[block].open = false;
+    pos = front->next;
+  }
+  while (pos < text_.size()) {
+    line_start_ = pos;
+    line_end_ = pos;
+    while (line_end_ < text_.size() && !is_line_ending(text_[line_end_])) ++line_end_;
+    ending_length_ = 0;
+    if (line_end_ < text_.size())
+      ending_length_ = (text_[line_end_] == '\r' && line_end_ + 1 < text_.size() && text_[line_end_ + 1] == '\n') ? 2 : 1;
+    offset_ = line_start_;
+    column_ = 0;
+    partially_consumed_tab_ = false;
+    process_line();
+    ++line_number_;
+    pos = line_end_ + ending_length_;
+  }
+  while (tip_ != NONE) tip_ = finalize(tip_);
+  return build();
+}
+
+void BlockParser::find_first_nonspace() {
+  first_nonspace_ = offset_;
+  first_nonspace_column_ = column_;
+  while (first_nonspace_ < line_end_) {
+    char c = text_[first_nonspace_];
+    if (c == ' ') {
+      ++first_nonspace_column_;
+    } else if (c == '\t') {
+      first_nonspace_column_ += TAB_STOP - first_nonspace_column_ % TAB_STOP;
+    } else {
+      break;
+    }
+    ++first_nonspace_;
+  }
+  indent_ = first_nonspace_column_ - column_;
+  blank_ = first_nonspace_ >= line_end_;
+}
+
+void BlockParser::advance_offset(std::size_t count, bool columns) {
+  while (count > 0 && offset_ < line_end_) {
+    if (text_[offset_] == '\t') {
+      std::size_t to_tab = TAB_STOP - column_ % TAB_STOP;
+      if (columns) {
+        partially_consumed_tab_ = to_tab > count;
+        std::size_t step = std::min(count, to_tab);
+        column_ += step;
+        if (!partially_consumed_tab_) ++offset_;
+        count -= step;
+      } else {
+        partially_consumed_tab_ = false;
+        column_ += to_tab;
+        ++offset_;
+        --count;
+      }
+    } else {
+      partially_consumed_tab_ = false;
+      ++offset_;
+      ++column_;
+      --count;
+    }
+  }
+}
+
+std::size_t BlockParser::trimmed_line_end() const {
+  std::size_t end = line_end_;
+  while (end > line_start_ && is_space_or_tab(text_[end - 1])) --end;
+  return end;
+}
+
+void BlockParser::process_line() {
+  int container = 0;
+  bool line_done = false;
+  while (true) {
+    const Block& parent = blocks_[container];
+    if (parent.children.empty() || !blocks_[parent.children.back()].open) break;
+    int child = parent.children.back();
+    find_first_nonspace();
+    if (!continues(child, line_done)) break;
+    if (line_done) return;
+    container = child;
+  }
+  int last_matched = container;
+  bool maybe_lazy = blocks_[tip_].type == NodeType::Paragraph;
+  bool line_consumed = false;
+  while (blocks_[container].type != NodeType::Code && blocks_[container].type != NodeType::Html) {
+    find_first_nonspace();
+    if (!open_new_block(container, line_consumed, maybe_lazy)) break;
+    NodeType type = blocks_[container].type;
+    if (line_consumed || type == NodeType::Code || type == NodeType::Html) break;
+    maybe_lazy = false;
+  }
+  add_text(container, line_consumed, last_matched);
+}
+
+bool BlockParser::continues(int block, bool& line_done) {
+  Block& b = blocks_[block];
+  bool indented = indent_ >= CODE_INDENT;
+  switch (b.type) {
+    case NodeType::Blockquote:
+      if (indented || peek(first_nonspace_) != '>') return false;
+      advance_offset(indent_ + 1, true);
+      if (is_space_or_tab(peek(offset_))) advance_offset(1, true);
+      touch(block, first_nonspace_ + 1);
+      return true;
+    case NodeType::ListItem:
+      if (indent_ >= b.marker_offset + b.padding) {
+        advance_offset(b.marker_offset + b.padding, true);
+        return true;
+      }
+      if (blank_ && !b.children.empty()) {
+        advance_offset(first_nonspace_ - offset_, false);
+        return true;
+      }
+      return false;
+    case NodeType::FootnoteDefinition:
+      if (indent_ >= CODE_INDENT) {
+        advance_offset(CODE_INDENT, true);
+        return true;
+      }
+      if (blank_) {
+        advance_offset(first_nonspace_ - offset_, false);
+        return true;
+      }
+      return false;
+    case NodeType::Code:
+      if (b.fenced) {
+        if (!indented && peek(first_nonspace_) == b.fence_char) {
+          std::size_t p = first_nonspace_;
+          while (p < line_end_ && text_[p] == b.fence_char) ++p;
+          std::size_t rest = p;
+          while (rest < line_end_ && is_space_or_tab(text_[rest])) ++rest;
+          if (p - first_nonspace_ >= b.fence_length && rest == line_end_) {
+            touch(block, p);
+            tip_ = finalize(block);
+            line_done = true;
+            return true;
+          }
+        }
+        for (std::size_t i = b.fence_offset; i > 0 && is_space_or_tab(peek(offset_)); --i) advance_offset(1, true);
+        return true;
+      }
+      if (indented) {
+        advance_offset(CODE_INDENT, true);
+        return true;
+      }
+      if (blank_) {
+        advance_offset(first_nonspace_ - offset_, false);
+        return true;
+      }
+      return false;
+    case NodeType::List: return true;  // its items decide
+    case NodeType::Html: return b.html_kind <= 5 || !blank_;
+    case NodeType::Paragraph:
+    case NodeType::Table: return !blank_;
+    default: return false;
+  }
+}
+
+bool BlockParser::open_new_block(int& container, bool& line_consumed, bool maybe_lazy) {
+  bool indented = indent_ >= CODE_INDENT;
+  char c = peek(first_nonspace_);
+  NodeType type = blocks_[container].type;
+  if (!indented && c == '>') {
+    std::size_t start = first_nonspace_;
+    advance_offset(first_nonspace_ + 1 - offset_, false);
+    if (is_space_or_tab(peek(offset_))) advance_offset(1, true);
+    container = add_child(container, NodeType::Blockquote, start);
+    touch(container, start + 1);
+    return true;
+  }
+  if (!indented && c == '#' && try_atx_heading(container)) return line_consumed = true;
+  if (!indented && (c == '`' || c == '~') && try_fence(container)) return line_consumed = true;
+  if (!indented && c == '<') {
+    std::string_view rest = text_.substr(first_nonspace_, line_end_ - first_nonspace_);
+    if (int kind = html_block_start(rest, type != NodeType::Paragraph)) {
+      container = add_child(container, NodeType::Html, first_nonspace_);
+      blocks_[container].html_kind = kind;
+      return true;
+    }
+  }
+  if (!indented && type == NodeType::Paragraph && (c == '=' || c == '-') && try_setext_underline(container))
+    return line_consumed = true;
+  if (!indented && (c == '*' || c == '-' || c == '_') && try_thematic_break(container)) return line_consumed = true;
+  if (options_.gfm && !indented && c == '[' && try_footnote_definition(container)) return true;
+  if (indent_ < CODE_INDENT && try_list_item(container)) return true;
+  if (indented && !maybe_lazy && !blank_ && type != NodeType::Table) {
+    std::size_t start = offset_;
+    advance_offset(CODE_INDENT, true);
+    container = add_child(container, NodeType::Code, start);
+    return true;
+  }
+  if (options_.gfm && !indented && type == NodeType::Paragraph && try_table(container)) return line_consumed = true;
+  return false;
+}
+
+void BlockParser::add_text(int container, bool line_consumed, int last_matched) {
+  find_first_nonspace();
+  if (blank_ && !blocks_[container].children.empty()) blocks_[blocks_[container].children.back()].last_line_blank = true;
+  const Block& c = blocks_[container];
+  bool last_line_blank = blank_ && c.type != NodeType::Blockquote && c.type != NodeType::Heading &&
+                         c.type != NodeType::ThematicBreak && !(c.type == NodeType::Code && c.fenced) &&
+                         !(c.type == NodeType::ListItem && c.children.empty() && c.start_line == line_number_);
+  blocks_[container].last_line_blank = last_line_blank;
+  for (int b = blocks_[container].parent; b != NONE; b = blocks_[b].parent) blocks_[b].last_line_blank = false;
+  bool lazy = tip_ != last_matched && container == last_matched && !blank_ && !line_consumed &&
+              blocks_[tip_].type == NodeType::Paragraph;
+  if (lazy) {
+    add_paragraph_line(tip_);
+    return;
+  }
+  while (tip_ != last_matched && tip_ != NONE) tip_ = finalize(tip_);
+  NodeType type = blocks_[container].type;
+  if (line_consumed) {
+  } else if (type == NodeType::Code) {
+    add_literal_line(container);
+  } else if (type == NodeType::Html) {
+    add_literal_line(container);
+    int kind = blocks_[container].html_kind;
+    std::string_view rest = text_.substr(first_nonspace_, line_end_ - first_nonspace_);
+    if (kind <= 5 && html_block_ends(rest, kind)) {
+      tip_ = finalize(container);
+      return;
+    }
+  } else if (blank_) {
+  } else if (type == NodeType::Paragraph) {
+    add_paragraph_line(container);
+  } else if (type == NodeType::Table) {
+    add_table_row(container, first_nonspace_);
+  } else {
+    container = add_child(container, NodeType::Paragraph, first_nonspace_);
+    add_paragraph_line(container);
+  }
+  tip_ = container;
+}
+
+int BlockParser::add_child(int parent, NodeType type, std::size_t start) {
+  auto can_contain = [](NodeType p, NodeType child) {
+    switch (p) {
+      case NodeType::Root:
+      case NodeType::Blockquote:
+      case NodeType::ListItem:
+      case NodeType::FootnoteDefinition: return child != NodeType::ListItem;
+      case NodeType::List: return child == NodeType::ListItem;
+      case NodeType::Table: return child == NodeType::TableRow;
+      default: return false;
+    }
+  };
+  while (!can_contain(blocks_[parent].type, type)) parent = finalize(parent);
+  Block b(type);
+  b.parent = parent;
+  b.start = b.end = start;
+  b.start_line = line_number_;
+  blocks_.push_back(std::move(b));
+  int index = static_cast<int>(blocks_.size() - 1);
+  blocks_[parent].children.push_back(index);
+  touch(parent, start);
+  return index;
+}
+
+void BlockParser::touch(int block, std::size_t end) {
+  for (int b = block; b != NONE && blocks_[b].end < end; b = blocks_[b].parent) blocks_[b].end = end;
+}
+
+void BlockParser::remove_child(int parent, int child) {
+  auto& children = blocks_[parent].children;
+  auto it = std::find(children.rbegin(), children.rend(), child);
+  if (it != children.rend()) children.erase(std::next(it).base());
+}
+
+void BlockParser::insert_before(int anchor, int block) {
+  int parent = blocks_[anchor].parent;
+  blocks_[block].parent = parent;
+  auto& children = blocks_[parent].children;
+  auto it = std::find(children.rbegin(), children.rend(), anchor);
+  children.insert(std::next(it).base(), block);
+}
+
+void BlockParser::add_paragraph_line(int block) {
+  Block& b = blocks_[block];
+  std::size_t end = trimmed_line_end();
+  b.lines.push_back({first_nonspace_, line_end_, line_end_, ending_length_});
+  touch(block, end);
+}
+
+void BlockParser::add_literal_line(int block) {
+  Block& b = blocks_[block];
+  if (partially_consumed_tab_) {
+    ++offset_;
+    b.literal.append(TAB_STOP - column_ % TAB_STOP, ' ');
+  }
+  append_literal(b.literal, text_.substr(offset_, line_end_ - offset_));
+  b.literal += '\n';
+  if (b.type == NodeType::Code && b.fenced) touch(block, line_end_);
+  else if (!blank_) touch(block, trimmed_line_end());
+}
+
+int BlockParser::finalize(int block) {
+  Block& b = blocks_[block];
+  int parent = b.parent;
+  if (!b.open) return parent;
+  b.open = false;
+  switch (b.type) {
+    case NodeType::Paragraph: finalize_paragraph(block); break;
+    case NodeType::List: finalize_list(block); break;
+    case NodeType::Code:
+      if (!b.fenced) {
+        // Blank lines at the end of an indented block are not part of it.
+        std::size_t keep = b.literal.size();
+        while (keep > 0) {
+          std::size_t previous = keep >= 2 ? b.literal.rfind('\n', keep - 2) : std::string::npos;
+          std::size_t line_start = previous == std::string::npos ? 0 : previous + 1;
+          std::string_view line(b.literal.data() + line_start, keep - 1 - line_start);
+          if (line.find_first_not_of(" \t") != std::string_view::npos) break;
+          keep = line_start;
+        }
+        b.literal.resize(keep);
+      }
+      break;
+    default: break;
+  }
+  return parent;
+}
+
+bool BlockParser::ends_with_blank_line(int block) const {
+  for (int b = block; b != NONE;) {
+    const Block& x = blocks_[b];
+    if (x.last_line_blank) return true;
+    if ((x.type == NodeType::List || x.type == NodeType::ListItem) && !x.children.empty()) b = x.children.back();
+    else b = NONE;
+  }
+  return false;
+}
+
+void BlockParser::finalize_list(int block) {
+  const std::vector<int>& items = blocks_[block].children;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Block& item = blocks_[items[i]];
+    bool has_next = i + 1 < items.size();
+    if (item.last_line_blank && has_next) blocks_[block].spread = true;
+    for (std::size_t j = 0; j < item.children.size(); ++j) {
+      if (!ends_with_blank_line(item.children[j])) continue;
+      if (j + 1 < item.children.size()) item.spread = true;
+      else if (has_next) blocks_[block].spread = true;
+    }
+  }
+}
+
+void BlockParser::finalize_paragraph(int block) {
+  if (options_.gfm) take_task_box(block);
+  extract_definitions(block);
+  if (blocks_[block].lines.empty()) remove_child(blocks_[block].parent, block);
+}
+
+void BlockParser::take_task_box(int paragraph) {
+  Block& p = blocks_[paragraph];
+  if (p.parent == NONE || p.lines.empty()) return;
+  Block& item = blocks_[p.parent];
+  if (item.type != NodeType::ListItem || item.children.empty() || item.children.front() != paragraph) return;
+  Line& line = p.lines.front();
+  std::string_view t = text_.substr(line.start, line.end - line.start);
+  if (t.size() < 5 || t[0] != '[' || t[2] != ']' || !is_space_or_tab(t[3])) return;
+  if (t[1] != ' ' && t[1] != 'x' && t[1] != 'X') return;
+  std::size_t rest = 3;
+  while (rest < t.size() && is_space_or_tab(t[rest])) ++rest;
+  if (rest == t.size()) return;
+  item.checked = t[1] != ' ';
+  line.start += rest;
+  p.start = line.start;
+}
+
+InlineContent BlockParser::content_of(const Block& block, std::vector<std::size_t>* line_starts) const {
+  InlineContent content;
+  for (std::size_t i = 0; i < block.lines.size(); ++i) {
+    const Line& line = block.lines[i];
+    if (i > 0) {
+      const Line& previous = block.lines[i - 1];
+      content.map.add_line_ending(content.text.size(), previous.ending, previous.ending_length);
+      content.text += '\n';
+    }
+    if (line_starts) line_starts->push_back(content.text.size());
+    content.map.add_run(content.text.size(), line.start, line.end - line.start);
+    content.text.append(text_.substr(line.start, line.end - line.start));
+  }
+  while (!content.text.empty() && is_space_or_tab(content.text.back())) content.text.pop_back();
+  return content;
+}
+
+void BlockParser::extract_definitions(int paragraph) {
+  if (blocks_[paragraph].lines.empty() || text_[blocks_[paragraph].lines.front().start] != '[') return;
+  std::vector<std::size_t> line_starts;
+  InlineContent content = content_of(blocks_[paragraph], &line_starts);
+  std::size_t pos = 0;
+  while (pos < content.text.size()) {
+    auto parsed = parse_definition(content.text, pos);
+    if (!parsed) break;
+    Block definition(NodeType::Definition);
+    definition.open = false;
+    definition.start = content.map.start_of(pos);
+    definition.end = content.map.end_of(parsed->end);
+    definition.label = std::string(parsed->label);
+    std::string identifier = normalize_label(parsed->label);
+    definitions_.links.emplace(identifier, parsed->target);
+    definition.target = std::move(parsed->target);
+    blocks_.push_back(std::move(definition));
+    insert_before(paragraph, static_cast<int>(blocks_.size() - 1));
+    pos = parsed->next;
+  }
+  if (pos == 0) return;
+  auto& lines = blocks_[paragraph].lines;
+  std::size_t consumed = static_cast<std::size_t>(
+      std::lower_bound(line_starts.begin(), line_starts.end(), pos) - line_starts.begin());
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(consumed, lines.size())));
+  if (!lines.empty()) blocks_[paragraph].start = lines.front().start;
+}
+
+bool BlockParser::try_atx_heading(int& container) {
+  std::size_t p = first_nonspace_;
+  while (p < line_end_ && text_[p] == '#') ++p;
+  std::size_t level = p - first_nonspace_;
+  if (level > 6 || (p < line_end_ && !is_space_or_tab(text_[p]))) return false;
+  std::size_t start = p;
+  while (start < line_end_ && is_space_or_tab(text_[start])) ++start;
+  std::size_t end = trimmed_line_end();
+  std::size_t heading_end = std::max(end, p);
+  std::size_t closing = end;
+  while (closing > start && text_[closing - 1] == '#') --closing;
+  if (closing < end && (closing == start || is_space_or_tab(text_[closing - 1]))) {
+    end = closing;
+    while (end > start && is_space_or_tab(text_[end - 1])) --end;
+  }
+  if (end < start) end = start;
+  container = add_child(container, NodeType::Heading, first_nonspace_);
+  Block& h = blocks_[container];
+  h.depth = static_cast<uint8_t>(level);
+  if (end > start) h.lines.push_back({start, end});
+  touch(container, heading_end);
+  return true;
+}
+
+bool BlockParser::try_fence(int& container) {
+  char c = text_[first_nonspace_];
+  std::size_t p = first_nonspace_;
+  while (p < line_end_ && text_[p] == c) ++p;
+  std::size_t length = p - first_nonspace_;
+  if (length < 3) return false;
+  std::string_view info = text_.substr(p, line_end_ - p);
+  if (c == '`' && info.find('`') != std::string_view::npos) return false;
+  std::size_t start = info.find_first_not_of(" \t");
+  std::size_t end = info.find_last_not_of(" \t");
+  info = start == std::string_view::npos ? std::string_view() : info.substr(start, end - start + 1);
+  container = add_child(container, NodeType::Code, first_nonspace_);
+  Block& code = blocks_[container];
+  code.fenced = true;
+  code.fence_char = c;
+  code.fence_length = length;
+  code.fence_offset = indent_;
+  code.info = decoded(info);
+  touch(container, std::max(trimmed_line_end(), p));
+  return true;
+}
+
+bool BlockParser::try_setext_underline(int container) {
+  char c = text_[first_nonspace_];
+  std::size_t p = first_nonspace_;
+  while (p < line_end_ && text_[p] == c) ++p;
+  while (p < line_end_ && is_space_or_tab(text_[p])) ++p;
+  if (p != line_end_) return false;
+  extract_definitions(container);
+  Block& b = blocks_[container];
+  if (b.lines.empty()) return false;
+  b.type = NodeType::Heading;
+  b.depth = c == '=' ? 1 : 2;
+  touch(container, trimmed_line_end());
+  return true;
+}
+
+bool BlockParser::try_thematic_break(int& container) {
+  char c = text_[first_nonspace_];
+  std::size_t count = 0;
+  for (std::size_t p = first_nonspace_; p < line_end_; ++p) {
+    if (text_[p] == c) ++count;
+    else if (!is_space_or_tab(text_[p])) return false;
+  }
+  if (count < 3) return false;
+  container = add_child(container, NodeType::ThematicBreak, first_nonspace_);
+  touch(container, trimmed_line_end());
+  return true;
+}
+
+bool BlockParser::try_footnote_definition(int& container) {
+  std::size_t p = first_nonspace_ + 1;
+  if (peek(p) != '^') return false;
+  ++p;
+  std::size_t label_start = p;
+  while (p < line_end_ && p - label_start <= 999 && text_[p] != ']' && text_[p] != '[' &&
+         !is_ascii_whitespace(text_[p]))
+    p += (text_[p] == '\\' && p + 1 < line_end_) ? 2 : 1;
+  if (p == label_start || peek(p) != ']' || peek(p + 1) != ':') return false;
+  std::string_view label = text_.substr(label_start, p - label_start);
+  std::size_t start = first_nonspace_;
+  advance_offset(p + 2 - offset_, false);
+  container = add_child(container, NodeType::FootnoteDefinition, start);
+  Block& note = blocks_[container];
+  note.label = std::string(label);
+  definitions_.footnotes.insert(normalize_label(label));
+  touch(container, p + 2);
+  return true;
+}
+
+std::optional<ListMarker> BlockParser::list_marker(bool interrupts_paragraph) const {
+  std::size_t p = first_nonspace_;
+  char c = peek(p);
+  ListMarker marker{};
+  if (c == '*' || c == '+' || c == '-') {
+    marker = {false, c, 1, 1};
+    ++p;
+  } else if (is_ascii_digit(c)) {
+    uint32_t number = 0;
+    std::size_t digits = 0;
+    for (; p < line_end_ && is_ascii_digit(text_[p]) && digits < 10; ++p, ++digits)
+      number = number * 10 + static_cast<uint32_t>(text_[p] - '0');
+    if (digits > 9 || (peek(p) != '.' && peek(p) != ')')) return std::nullopt;
+    marker = {true, text_[p], number, digits + 1};
+    ++p;
+  } else {
+    return std::nullopt;
+  }
+  char after = peek(p);
+  if (!is_space_or_tab(after) && after != '\n') return std::nullopt;
+  if (interrupts_paragraph) {
+    std::size_t q = p;
+    while (q < line_end_ && is_space_or_tab(text_[q])) ++q;
+    if (q == line_end_) return std::nullopt;
+    if (marker.ordered && marker.start_number != 1) return std::nullopt;
+  }
+  return marker;
+}
+
+bool BlockParser::try_list_item(int& container) {
+  auto marker = list_marker(blocks_[container].type == NodeType::Paragraph);
+  if (!marker) return false;
+  std::size_t start = first_nonspace_;
+  std::size_t marker_offset = indent_;
+  advance_offset(first_nonspace_ + marker->width - offset_, false);
+  std::size_t marker_end = offset_;
+  std::size_t saved_offset = offset_, saved_column = column_;
+  bool saved_partial = partially_consumed_tab_;
+  while (column_ - saved_column <= 5 && is_space_or_tab(peek(offset_))) advance_offset(1, true);
+  std::size_t spaces = column_ - saved_column;
+  std::size_t padding;
+  if (spaces >= 5 || spaces < 1 || peek(offset_) == '\n') {
+    padding = marker->width + 1;
+    offset_ = saved_offset;
+    column_ = saved_column;
+    partially_consumed_tab_ = saved_partial;
+    if (spaces > 0) advance_offset(1, true);
+  } else {
+    padding = marker->width + spaces;
+  }
+  const Block& c = blocks_[container];
+  bool same_list = c.type == NodeType::List && c.ordered == marker->ordered && c.marker == marker->marker;
+  if (!same_list) {
+    container = add_child(container, NodeType::List, start);
+    Block& list = blocks_[container];
+    list.ordered = marker->ordered;
+    list.marker = marker->marker;
+    list.start_number = marker->start_number;
+  }
+  container = add_child(container, NodeType::ListItem, start);
+  Block& item = blocks_[container];
+  item.ordered = marker->ordered;
+  item.marker = marker->marker;
+  item.marker_offset = marker_offset;
+  item.padding = padding;
+  touch(container, marker_end);
+  return true;
+}
+
+bool BlockParser::try_table(int& container) {
+  Block& paragraph = blocks_[container];
+  if (paragraph.lines.empty()) return false;
+  auto align = parse_delimiter_row(text_.substr(first_nonspace_, line_end_ - first_nonspace_));
+  if (!align) return false;
+  Line header = paragraph.lines.back();
+  std::string_view header_text = text_.substr(header.start, header.end - header.start);
+  if (split_row(header_text).size() != align->size()) return false;
+  paragraph.lines.pop_back();
+  int parent = paragraph.parent;
+  int old = container;
+  if (blocks_[old].lines.empty()) {
+    remove_child(parent, old);
+    blocks_[old].open = false;
+  } else {
+    finalize(old);
+  }
+  int table = add_child(parent, NodeType::Table, header.start);
+  blocks_[table].align = std::move(*align);
+  std::size_t saved_line_start = line_start_, saved_line_end = line_end_;
+  line_start_ = header.start;
+  line_end_ = header.end;
+  add_table_row(table, header.start);
+  line_start_ = saved_line_start;
+  line_end_ = saved_line_end;
+  touch(table, trimmed_line_end());
+  container = table;
+  return true;
+}
+
+void BlockParser::add_table_row(int table, std::size_t from) {
+  std::string_view line = text_.substr(from, line_end_ - from);
+  int row = add_child(table, NodeType::TableRow, from);
+  for (CellRange cell : split_row(line)) {
+    Block b(NodeType::TableCell);
+    b.parent = row;
+    b.open = false;
+    b.start = from + cell.start;
+    b.end = from + cell.end;
+    if (cell.end > cell.start) b.lines.push_back({from + cell.start, from + cell.end});
+    blocks_.push_back(std::move(b));
+    blocks_[row].children.push_back(static_cast<int>(blocks_.size() - 1));
+  }
+  blocks_[row].open = false;
+  touch(row, trimmed_line_end());
+}
+
+Node BlockParser::build() {
+  Node root(NodeType::Root, 0, text_.size());
+  std::vector<std::pair<int, Node*>> pending{{0, &root}};
+  while (!pending.empty()) {
+    auto [index, out] = pending.back();
+    pending.pop_back();
+    const Block& block = blocks_[index];
+    switch (block.type) {
+      case NodeType::Paragraph:
+      case NodeType::Heading:
+      case NodeType::TableCell:
+        out->children = parse_inlines(content_of(block), definitions_, options_.gfm, block.type == NodeType::TableCell);
+        continue;
+      default: break;
+    }
+    out->children.reserve(block.children.size());
+    for (int child_index : block.children) {
+      const Block& b = blocks_[child_index];
+      Node node(b.type, b.start, b.end);
+      switch (b.type) {
+        case NodeType::Heading: node.depth = b.depth; break;
+        case NodeType::List:
+          node.ordered = b.ordered;
+          if (b.ordered) node.start_number = b.start_number;
+          node.spread = b.spread;
+          break;
+        case NodeType::ListItem:
+          node.spread = b.spread;
+          node.checked = b.checked;
+          break;
+        case NodeType::Code: {
+          node.value = b.literal;
+          if (!node.value.empty() && node.value.back() == '\n') node.value.pop_back();
+          if (b.fenced && !b.info.empty()) {
+            std::size_t space = b.info.find_first_of(" \t");
+            node.lang = b.info.substr(0, space);
+            if (space != std::string::npos) {
+              std::size_t meta = b.info.find_first_not_of(" \t", space);
+              if (meta != std::string::npos) node.meta = b.info.substr(meta);
+            }
+          }
+          break;
+        }
+        case NodeType::Html:
+        case NodeType::Yaml:
+        case NodeType::Toml:
+          node.value = b.literal;
+          if (!node.value.empty() && node.value.back() == '\n') node.value.pop_back();
+          break;
+        case NodeType::Definition:
+          node.label = b.label;
+          node.identifier = normalize_label(b.label);
+          node.url = b.target.url;
+          node.title = b.target.title;
+          break;
+        case NodeType::FootnoteDefinition:
+          node.label = b.label;
+          node.identifier = normalize_label(b.label);
+          break;
+        case NodeType::Table: node.align = b.align; break;
+        default: break;
+      }
+      out->children.push_back(std::move(node));
+      pending.emplace_back(child_index, &out->children.back());
+    }
+  }
+  return root;
+}
+
+}  // namespace
+
+Node parse(std::string_view text, const Options& options) { return BlockParser(text, options).parse(); }
+
+}  // namespace markdown

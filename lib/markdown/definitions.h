@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lib/markdown/labels.h"
+
+namespace markdown {
+
+// A link reference definition "[label]: destination 'title'" at `pos` of a paragraph's text.
+struct ParsedDefinition {
+  std::string_view label;
+  LinkTarget target;
+  std::size_t end;   // just past its last character
+  std::size_t next;  // start of the line after it
+};
+
+std::optional<ParsedDefinition> parse_definition(std::string_view text, std::size_t pos);
+
+}  // namespace markdown

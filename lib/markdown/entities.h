@@ -1,0 +1,11 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace markdown {
+
+// The characters of an HTML named character reference, by its name without '&' and ';'.
+std::optional<std::string_view> entity_characters(std::string_view name);
+
+}  // namespace markdown

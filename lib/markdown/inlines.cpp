@@ -1,0 +1,731 @@
+#include "lib/markdown/inlines.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "lib/markdown/autolink_literals.h"
+#include "lib/markdown/chars.h"
+#include "lib/markdown/scanners.h"
+
+namespace markdown {
+namespace {
+
+constexpr int NONE = -1;
+// Code spans longer than this are never closed: remembering every run length would cost memory for nothing.
+constexpr std::size_t MAX_BACKTICK_RUN = 1000;
+
+// An inline node while the content is parsed: the children are a linked list so that emphasis and links can
+// wrap a stretch of siblings in constant time.
+struct Item {
+  NodeType type = NodeType::Text;
+  std::size_t start = 0;  // offsets into the content's text
+  std::size_t end = 0;
+  int parent = NONE, prev = NONE, next = NONE, first = NONE, last = NONE;
+  bool has_value = false;  // a text whose value differs from its source (escape, reference, line ending)
+  std::string value;
+  std::string url;
+  std::optional<std::string> title;
+  std::string label;
+  ReferenceType reference_type = ReferenceType::Shortcut;
+};
+
+struct Delimiter {
+  int item;
+  char character;
+  std::size_t length;
+  std::size_t original_length;
+  bool can_open, can_close;
+  int prev, next;
+};
+
+struct Bracket {
+  int item;                 // the "[" or "![" text
+  std::size_t inner_start;  // just past the "["
+  bool image;
+  bool active = true;
+  bool bracket_after = false;
+  int delimiters_below;  // the last delimiter when the bracket was met
+};
+
+// Remembers where a terminator was last found so that repeated openers without one stay linear.
+struct Search {
+  std::size_t searched_from = std::string_view::npos;
+  std::size_t found = std::string_view::npos;
+
+  std::size_t find(std::string_view text, std::string_view needle, std::size_t from) {
+    if (searched_from != std::string_view::npos && from >= searched_from &&
+        (found == std::string_view::npos || found >= from))
+      return found;
+    searched_from = from;
+    found = text.find(needle, from);
+    return found;
+  }
+};
+
+class InlineParser {
+ public:
+  InlineParser(const InlineContent& content, const Definitions& definitions, bool gfm, bool table_cell)
+      : text_(content.text), map_(content.map), definitions_(definitions), gfm_(gfm), table_cell_(table_cell) {
+    items_.emplace_back().type = NodeType::Root;
+  }
+
+  std::vector<Node> parse();
+
+ private:
+  int add_item(NodeType type, std::size_t start, std::size_t end);
+  void append(int parent, int child);
+  void unlink(int child);
+  void insert_after(int anchor, int child);
+  int add_text(std::size_t start, std::size_t end);
+  int add_text_value(std::size_t start, std::size_t end, std::string value);
+
+  std::size_t handle_line_ending(std::size_t pos, std::size_t run_start);
+  std::size_t handle_backslash(std::size_t pos);
+  std::size_t handle_entity(std::size_t pos);
+  std::size_t handle_backticks(std::size_t pos);
+  std::size_t handle_delimiter_run(std::size_t pos);
+  std::size_t handle_open_bracket(std::size_t pos, bool image);
+  std::size_t handle_close_bracket(std::size_t pos);
+  std::size_t handle_angle(std::size_t pos);
+  std::optional<std::size_t> html_end(std::size_t pos);
+  std::optional<std::size_t> closing_backticks(std::size_t from, std::size_t length);
+  std::optional<std::size_t> inline_link_end(std::size_t after, Item& link);
+
+  void pop_bracket() {
+    brackets_.pop_back();
+    links_inactive_below_ = std::min(links_inactive_below_, brackets_.size());
+  }
+  void push_delimiter(int item, char c, std::size_t length, bool can_open, bool can_close);
+  void remove_delimiter(int d);
+  void process_emphasis(int bottom);
+  int insert_emphasis(int opener, int closer);
+
+  std::vector<Node> build();
+  std::string alt_text(int item) const;
+  void add_text_to(std::string& out, const Item& item) const;
+
+  std::string_view text_;
+  const SourceMap& map_;
+  const Definitions& definitions_;
+  bool gfm_;
+  bool table_cell_;
+
+  std::vector<Item> items_;
+  std::vector<Delimiter> delimiters_;
+  int last_delimiter_ = NONE;
+  std::vector<Bracket> brackets_;
+  std::size_t links_inactive_below_ = 0;  // brackets below this index cannot open a link any more
+
+  bool backticks_scanned_to_end_ = false;
+  std::array<std::size_t, MAX_BACKTICK_RUN + 1> last_backtick_run_{};
+  Search comment_end_, instruction_end_, declaration_end_, cdata_end_;
+};
+
+int InlineParser::add_item(NodeType type, std::size_t start, std::size_t end) {
+  Item item;
+  item.type = type;
+  item.start = start;
+  item.end = end;
+  items_.push_back(std::move(item));
+  return static_cast<int>(items_.size() - 1);
+}
+
+void InlineParser::append(int parent, int child) {
+  Item& c = items_[child];
+  c.parent = parent;
+  c.next = NONE;
+  c.prev = items_[parent].last;
+  if (c.prev != NONE) items_[c.prev].next = child;
+  else items_[parent].first = child;
+  items_[parent].last = child;
+}
+
+void InlineParser::unlink(int child) {
+  Item& c = items_[child];
+  if (c.parent == NONE) return;
+  Item& p = items_[c.parent];
+  if (c.prev != NONE) items_[c.prev].next = c.next;
+  else p.first = c.next;
+  if (c.next != NONE) items_[c.next].prev = c.prev;
+  else p.last = c.prev;
+  c.parent = c.prev = c.next = NONE;
+}
+
+void InlineParser::insert_after(int anchor, int child) {
+  Item& a = items_[anchor];
+  Item& c = items_[child];
+  c.parent = a.parent;
+  c.prev = anchor;
+  c.next = a.next;
+  if (a.next != NONE) items_[a.next].prev = child;
+  else items_[a.parent].last = child;
+  a.next = child;
+}
+
+int InlineParser::add_text(std::size_t start, std::size_t end) {
+  int item = add_item(NodeType::Text, start, end);
+  append(0, item);
+  return item;
+}
+
+int InlineParser::add_text_value(std::size_t start, std::size_t end, std::string value) {
+  int item = add_text(start, end);
+  items_[item].has_value = true;
+  items_[item].value = std::move(value);
+  return item;
+}
+
+std::vector<Node> InlineParser::parse() {
+  static constexpr auto commonmark_special = [] {
+    std::array<bool, 256> s{};
+    for (unsigned char c : std::string_view("\n\\&`*_[]!<")) s[c] = true;
+    return s;
+  }();
+  static constexpr auto gfm_special = [] {
+    std::array<bool, 256> s = commonmark_special;
+    for (unsigned char c : std::string_view("~wWhH@")) s[c] = true;
+    return s;
+  }();
+  const std::array<bool, 256>& special = gfm_ ? gfm_special : commonmark_special;
+  std::size_t pos = 0;
+  std::size_t run_start = 0;  // start of the plain text not yet added
+  const std::size_t n = text_.size();
+  auto flush = [&](std::size_t until) {
+    if (until > run_start) add_text(run_start, until);
+  };
+  while (pos < n) {
+    char c = text_[pos];
+    if (!special[static_cast<unsigned char>(c)]) {
+      ++pos;
+      continue;
+    }
+    std::size_t next;
+    switch (c) {
+      case '\n':
+        next = handle_line_ending(pos, run_start);
+        run_start = next;
+        pos = next;
+        continue;
+      case '!':
+        if (pos + 1 < n && text_[pos + 1] == '[') {
+          flush(pos);
+          next = handle_open_bracket(pos, true);
+          break;
+        }
+        ++pos;
+        continue;
+      case 'w': case 'W': case 'h': case 'H': {
+        auto end = may_start_address(text_, pos) ? scan_web_address(text_, pos) : std::nullopt;
+        if (!end) {
+          ++pos;
+          continue;
+        }
+        flush(pos);
+        int link = add_item(NodeType::Link, pos, *end);
+        std::string_view address = text_.substr(pos, *end - pos);
+        items_[link].url = (ascii_lower(c) == 'w' ? "http://" : "") + std::string(address);
+        append(0, link);
+        int label = add_item(NodeType::Text, pos, *end);
+        append(link, label);
+        next = *end;
+        break;
+      }
+      case '@': {
+        std::size_t local = pos;
+        while (local > run_start && is_email_local_char(text_[local - 1])) --local;
+        auto end = local < pos && may_start_address(text_, local) ? scan_email_domain(text_, pos) : std::nullopt;
+        if (!end) {
+          ++pos;
+          continue;
+        }
+        flush(local);
+        int link = add_item(NodeType::Link, local, *end);
+        items_[link].url = "mailto:" + std::string(text_.substr(local, *end - local));
+        append(0, link);
+        append(link, add_item(NodeType::Text, local, *end));
+        next = *end;
+        break;
+      }
+      default:
+        flush(pos);
+        switch (c) {
+          case '\\': next = handle_backslash(pos); break;
+          case '&': next = handle_entity(pos); break;
+          case '`': next = handle_backticks(pos); break;
+          case '*': case '_': case '~': next = handle_delimiter_run(pos); break;
+          case '[': next = handle_open_bracket(pos, false); break;
+          case ']': next = handle_close_bracket(pos); break;
+          default: next = handle_angle(pos); break;
+        }
+    }
+    pos = next;
+    run_start = next;
+  }
+  flush(n);
+  process_emphasis(NONE);
+  return build();
+}
+
+std::size_t InlineParser::handle_line_ending(std::size_t pos, std::size_t run_start) {
+  std::size_t spaces = 0;
+  while (pos - spaces > run_start && text_[pos - spaces - 1] == ' ') ++spaces;
+  if (pos - spaces > run_start) add_text(run_start, pos - spaces);
+  if (spaces >= 2) append(0, add_item(NodeType::Break, pos - spaces, pos + 1));
+  else add_text_value(pos, pos + 1, "\n");
+  ++pos;
+  while (pos < text_.size() && is_space_or_tab(text_[pos])) ++pos;
+  return pos;
+}
+
+std::size_t InlineParser::handle_backslash(std::size_t pos) {
+  if (pos + 1 < text_.size()) {
+    char next = text_[pos + 1];
+    if (next == '\n') {
+      append(0, add_item(NodeType::Break, pos, pos + 2));
+      std::size_t p = pos + 2;
+      while (p < text_.size() && is_space_or_tab(text_[p])) ++p;
+      return p;
+    }
+    if (is_ascii_punctuation(next)) {
+      add_text_value(pos, pos + 2, std::string(1, next));
+      return pos + 2;
+    }
+  }
+  add_text(pos, pos + 1);
+  return pos + 1;
+}
+
+std::size_t InlineParser::handle_entity(std::size_t pos) {
+  std::string value;
+  std::size_t length = scan_character_reference(text_, pos, value);
+  if (length == 0) {
+    add_text(pos, pos + 1);
+    return pos + 1;
+  }
+  add_text_value(pos, pos + length, std::move(value));
+  return pos + length;
+}
+
+std::optional<std::size_t> InlineParser::closing_backticks(std::size_t from, std::size_t length) {
+  if (length > MAX_BACKTICK_RUN) return std::nullopt;
+  // Once the whole text has been scanned, a run length last seen before `from` cannot close anything.
+  if (backticks_scanned_to_end_ && (last_backtick_run_[length] == 0 || last_backtick_run_[length] - 1 < from))
+    return std::nullopt;
+  std::size_t p = from;
+  while (true) {
+    std::size_t tick = text_.find('`', p);
+    if (tick == std::string_view::npos) break;
+    std::size_t run_end = tick;
+    while (run_end < text_.size() && text_[run_end] == '`') ++run_end;
+    std::size_t run = run_end - tick;
+    if (run <= MAX_BACKTICK_RUN) last_backtick_run_[run] = tick + 1;  // plus one: 0 means never seen
+    if (run == length) return tick;
+    p = run_end;
+  }
+  backticks_scanned_to_end_ = true;
+  return std::nullopt;
+}
+
+std::size_t InlineParser::handle_backticks(std::size_t pos) {
+  std::size_t run_end = pos;
+  while (run_end < text_.size() && text_[run_end] == '`') ++run_end;
+  std::size_t length = run_end - pos;
+  auto close = closing_backticks(run_end, length);
+  if (!close) {
+    add_text(pos, run_end);
+    return run_end;
+  }
+  std::string value;
+  std::string_view inner = text_.substr(run_end, *close - run_end);
+  value.reserve(inner.size());
+  for (std::size_t i = 0; i < inner.size(); ++i) {
+    char c = inner[i];
+    if (c == '\n') value += ' ';
+    else if (table_cell_ && c == '\\' && i + 1 < inner.size() && inner[i + 1] == '|') value += '|', ++i;
+    else if (c == '\0') append_literal(value, inner.substr(i, 1));
+    else value += c;
+  }
+  bool all_spaces = value.find_first_not_of(' ') == std::string::npos;
+  if (!all_spaces && value.size() >= 2 && value.front() == ' ' && value.back() == ' ')
+    value = value.substr(1, value.size() - 2);
+  int code = add_item(NodeType::InlineCode, pos, *close + length);
+  items_[code].value = std::move(value);
+  append(0, code);
+  return *close + length;
+}
+
+std::size_t InlineParser::handle_delimiter_run(std::size_t pos) {
+  char c = text_[pos];
+  std::size_t end = pos;
+  while (end < text_.size() && text_[end] == c) ++end;
+  std::size_t length = end - pos;
+  CharClass before = class_before(text_, pos);
+  CharClass after = class_at(text_, end);
+  bool left_flanking = after != CharClass::Whitespace &&
+                       (after != CharClass::Punctuation || before != CharClass::Other);
+  bool right_flanking = before != CharClass::Whitespace &&
+                        (before != CharClass::Punctuation || after != CharClass::Other);
+  bool can_open, can_close;
+  if (c == '_') {
+    can_open = left_flanking && (!right_flanking || before == CharClass::Punctuation);
+    can_close = right_flanking && (!left_flanking || after == CharClass::Punctuation);
+  } else {
+    can_open = left_flanking;
+    can_close = right_flanking;
+  }
+  int item = add_text(pos, end);
+  if (c == '~' && length > 2) return end;
+  if (can_open || can_close) push_delimiter(item, c, length, can_open, can_close);
+  return end;
+}
+
+void InlineParser::push_delimiter(int item, char c, std::size_t length, bool can_open, bool can_close) {
+  delimiters_.push_back({item, c, length, length, can_open, can_close, last_delimiter_, NONE});
+  int d = static_cast<int>(delimiters_.size() - 1);
+  if (last_delimiter_ != NONE) delimiters_[last_delimiter_].next = d;
+  last_delimiter_ = d;
+}
+
+void InlineParser::remove_delimiter(int d) {
+  Delimiter& del = delimiters_[d];
+  if (del.prev != NONE) delimiters_[del.prev].next = del.next;
+  if (del.next != NONE) delimiters_[del.next].prev = del.prev;
+  else last_delimiter_ = del.prev;
+  del.prev = del.next = NONE;
+}
+
+std::size_t InlineParser::handle_open_bracket(std::size_t pos, bool image) {
+  if (!image && pos + 1 < text_.size() && text_[pos + 1] == '^') {
+    // A footnote call: "[^label]" whose label has a definition.
+    std::size_t p = pos + 2;
+    while (p < text_.size() && p - pos < 1002 && text_[p] != ']' && text_[p] != '[' &&
+           !is_ascii_whitespace(text_[p])) {
+      p += (text_[p] == '\\' && p + 1 < text_.size()) ? 2 : 1;
+    }
+    if (p < text_.size() && p > pos + 2 && text_[p] == ']') {
+      std::string_view label = text_.substr(pos + 2, p - pos - 2);
+      std::string identifier = normalize_label(label);
+      if (definitions_.footnotes.contains(identifier)) {
+        int note = add_item(NodeType::FootnoteReference, pos, p + 1);
+        items_[note].label = std::string(label);
+        items_[note].value = std::move(identifier);
+        append(0, note);
+        return p + 1;
+      }
+    }
+  }
+  std::size_t inner = pos + (image ? 2 : 1);
+  int item = add_text(pos, inner);
+  if (!brackets_.empty()) brackets_.back().bracket_after = true;
+  brackets_.push_back({item, inner, image, true, false, last_delimiter_});
+  return inner;
+}
+
+std::optional<std::size_t> InlineParser::inline_link_end(std::size_t after, Item& link) {
+  if (after >= text_.size() || text_[after] != '(') return std::nullopt;
+  std::size_t p = skip_spaces_and_one_newline(text_, after + 1);
+  if (p < text_.size() && text_[p] == ')') return p + 1;
+  std::string_view destination;
+  auto destination_end = scan_link_destination(text_, p, destination);
+  if (!destination_end) return std::nullopt;
+  std::size_t q = skip_spaces_and_one_newline(text_, *destination_end);
+  std::string_view title;
+  std::optional<std::size_t> title_end;
+  if (q > *destination_end) title_end = scan_link_title(text_, q, title);
+  std::size_t close = title_end ? skip_spaces_and_one_newline(text_, *title_end) : q;
+  if (close >= text_.size() || text_[close] != ')') return std::nullopt;
+  link.url = decoded(destination);
+  if (title_end) link.title = decoded(title);
+  return close + 1;
+}
+
+std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
+  auto literal = [&] {
+    add_text(pos, pos + 1);
+    return pos + 1;
+  };
+  if (brackets_.empty()) return literal();
+  std::size_t index = brackets_.size() - 1;
+  Bracket bracket = brackets_.back();
+  bool active = bracket.active && (bracket.image || index >= links_inactive_below_);
+  if (!active) {
+    pop_bracket();
+    return literal();
+  }
+  Item link;
+  std::size_t after = pos + 1;
+  auto end = inline_link_end(after, link);
+  bool reference = false;
+  if (!end) {
+    std::string_view label;
+    std::string_view raw;
+    auto label_end = scan_link_label(text_, after, raw);
+    std::string_view inner = text_.substr(bracket.inner_start, pos - bracket.inner_start);
+    std::string_view inner_checked;
+    bool inner_is_label = !bracket.bracket_after &&
+                          scan_link_label(text_, bracket.inner_start - 1, inner_checked) == pos + 1;
+    if (label_end && !raw.empty()) {
+      label = raw;
+      link.reference_type = ReferenceType::Full;
+      end = label_end;
+    } else if (inner_is_label) {
+      label = inner;
+      bool collapsed = after + 1 < text_.size() && text_[after] == '[' && text_[after + 1] == ']';
+      link.reference_type = collapsed ? ReferenceType::Collapsed : ReferenceType::Shortcut;
+      end = collapsed ? after + 2 : after;
+    }
+    if (end) {
+      std::string identifier = normalize_label(label);
+      auto found = definitions_.links.find(identifier);
+      if (found == definitions_.links.end()) {
+        end.reset();
+      } else {
+        reference = true;
+        link.label = std::string(label);
+        link.value = std::move(identifier);
+      }
+    }
+  }
+  if (!end) {
+    pop_bracket();
+    return literal();
+  }
+  NodeType type = bracket.image ? (reference ? NodeType::ImageReference : NodeType::Image)
+                                : (reference ? NodeType::LinkReference : NodeType::Link);
+  link.type = type;
+  link.start = items_[bracket.item].start;
+  link.end = *end;
+  items_.push_back(std::move(link));
+  int node = static_cast<int>(items_.size() - 1);
+  for (int child = items_[bracket.item].next; child != NONE;) {
+    int next = items_[child].next;
+    unlink(child);
+    append(node, child);
+    child = next;
+  }
+  process_emphasis(bracket.delimiters_below);
+  unlink(bracket.item);
+  append(0, node);
+  pop_bracket();
+  if (!bracket.image) links_inactive_below_ = brackets_.size();
+  return *end;
+}
+
+std::optional<std::size_t> InlineParser::html_end(std::size_t pos) {
+  std::string_view rest = text_.substr(pos);
+  if (rest.starts_with("<!--")) {
+    if (rest.starts_with("<!-->")) return pos + 5;
+    if (rest.starts_with("<!--->")) return pos + 6;
+    std::size_t close = comment_end_.find(text_, "-->", pos + 4);
+    if (close == std::string_view::npos) return std::nullopt;
+    return close + 3;
+  }
+  if (rest.starts_with("<?")) {
+    std::size_t close = instruction_end_.find(text_, "?>", pos + 2);
+    if (close == std::string_view::npos) return std::nullopt;
+    return close + 2;
+  }
+  if (rest.starts_with("<![CDATA[")) {
+    std::size_t close = cdata_end_.find(text_, "]]>", pos + 9);
+    if (close == std::string_view::npos) return std::nullopt;
+    return close + 3;
+  }
+  if (rest.size() > 2 && rest[1] == '!' && is_ascii_alpha(rest[2])) {
+    std::size_t close = declaration_end_.find(text_, ">", pos + 2);
+    if (close == std::string_view::npos) return std::nullopt;
+    return close + 1;
+  }
+  return scan_html_open_or_closing_tag(text_, pos);
+}
+
+std::size_t InlineParser::handle_angle(std::size_t pos) {
+  bool email = false;
+  if (auto end = scan_autolink(text_, pos, email)) {
+    int link = add_item(NodeType::Link, pos, *end);
+    std::string_view address = text_.substr(pos + 1, *end - pos - 2);
+    items_[link].url = (email ? "mailto:" : "") + std::string(address);
+    append(0, link);
+    append(link, add_item(NodeType::Text, pos + 1, *end - 1));
+    return *end;
+  }
+  if (auto end = html_end(pos)) {
+    int html = add_item(NodeType::Html, pos, *end);
+    append_literal(items_[html].value, text_.substr(pos, *end - pos));
+    append(0, html);
+    return *end;
+  }
+  add_text(pos, pos + 1);
+  return pos + 1;
+}
+
+int InlineParser::insert_emphasis(int opener, int closer) {
+  Delimiter& o = delimiters_[opener];
+  Delimiter& c = delimiters_[closer];
+  std::size_t used = o.character == '~' ? c.length : (o.length >= 2 && c.length >= 2 ? 2 : 1);
+  int opener_item = o.item;
+  int closer_item = c.item;
+  o.length -= used;
+  c.length -= used;
+  items_[opener_item].end -= used;
+  items_[closer_item].start += used;
+  for (int d = c.prev; d != opener && d != NONE;) {
+    int prev = delimiters_[d].prev;
+    remove_delimiter(d);
+    d = prev;
+  }
+  NodeType type = o.character == '~' ? NodeType::Delete : (used == 2 ? NodeType::Strong : NodeType::Emphasis);
+  bool opener_used_up = o.length == 0;
+  bool closer_used_up = c.length == 0;
+  int emphasis = add_item(type, items_[opener_item].end, items_[closer_item].start);
+  for (int child = items_[opener_item].next; child != closer_item;) {
+    int next = items_[child].next;
+    unlink(child);
+    append(emphasis, child);
+    child = next;
+  }
+  insert_after(opener_item, emphasis);
+  if (opener_used_up) {
+    unlink(opener_item);
+    remove_delimiter(opener);
+  }
+  if (closer_used_up) {
+    int next = delimiters_[closer].next;
+    unlink(closer_item);
+    remove_delimiter(closer);
+    return next;
+  }
+  return closer;
+}
+
+void InlineParser::process_emphasis(int bottom) {
+  // The lowest opener worth trying, per kind of closer: character, whether it can open, length modulo 3.
+  std::array<int, 14> openers_bottom;
+  openers_bottom.fill(bottom);
+  auto slot = [](const Delimiter& d) -> std::size_t {
+    if (d.character == '~') return 12 + (d.original_length - 1);
+    return (d.character == '_' ? 6 : 0) + (d.can_open ? 3 : 0) + d.original_length % 3;
+  };
+  int closer = last_delimiter_;
+  if (closer == bottom) return;
+  while (delimiters_[closer].prev != bottom && delimiters_[closer].prev != NONE) closer = delimiters_[closer].prev;
+  while (closer != NONE) {
+    const Delimiter& c = delimiters_[closer];
+    if (!c.can_close) {
+      closer = c.next;
+      continue;
+    }
+    std::size_t s = slot(c);
+    int opener = c.prev;
+    bool found = false;
+    while (opener != NONE && opener != bottom && opener != openers_bottom[s]) {
+      const Delimiter& o = delimiters_[opener];
+      if (o.character == c.character && o.can_open) {
+        if (c.character == '~') {
+          found = o.length == c.length;
+        } else {
+          bool odd_match = (c.can_open || o.can_close) && (o.original_length + c.original_length) % 3 == 0 &&
+                           !(o.original_length % 3 == 0 && c.original_length % 3 == 0);
+          found = !odd_match;
+        }
+        if (found) break;
+      }
+      opener = o.prev;
+    }
+    if (found) {
+      closer = insert_emphasis(opener, closer);
+    } else {
+      int old = closer;
+      closer = c.next;
+      openers_bottom[s] = delimiters_[old].prev;
+      if (!delimiters_[old].can_open) remove_delimiter(old);
+    }
+  }
+  while (last_delimiter_ != bottom && last_delimiter_ != NONE) remove_delimiter(last_delimiter_);
+}
+
+void InlineParser::add_text_to(std::string& out, const Item& item) const {
+  if (item.has_value) out += item.value;
+  else append_literal(out, text_.substr(item.start, item.end - item.start));
+}
+
+std::string InlineParser::alt_text(int item) const {
+  std::string alt;
+  std::vector<int> pending;
+  for (int child = items_[item].last; child != NONE; child = items_[child].prev) pending.push_back(child);
+  while (!pending.empty()) {
+    const Item& it = items_[pending.back()];
+    pending.pop_back();
+    if (it.type == NodeType::Text) add_text_to(alt, it);
+    else if (it.type == NodeType::InlineCode || it.type == NodeType::Html) alt += it.value;
+    else if (it.type == NodeType::Break) alt += '\n';
+    for (int child = it.last; child != NONE; child = items_[child].prev) pending.push_back(child);
+  }
+  return alt;
+}
+
+std::vector<Node> InlineParser::build() {
+  // Top-down without recursion: each parent's children vector is sized once, then filled, so the pointers to
+  // its elements stay valid while their own children are filled later.
+  Node root;
+  std::vector<std::pair<int, Node*>> pending{{0, &root}};
+  while (!pending.empty()) {
+    auto [item, out] = pending.back();
+    pending.pop_back();
+    std::size_t count = 0;
+    bool previous_text = false;
+    for (int child = items_[item].first; child != NONE; child = items_[child].next) {
+      bool is_text = items_[child].type == NodeType::Text;
+      if (!(is_text && previous_text)) ++count;
+      previous_text = is_text;
+    }
+    out->children.reserve(count);
+    for (int child = items_[item].first; child != NONE;) {
+      const Item& it = items_[child];
+      if (it.type == NodeType::Text) {
+        Node text(NodeType::Text, map_.start_of(it.start), map_.end_of(it.end));
+        int last = child;
+        for (; last != NONE && items_[last].type == NodeType::Text; last = items_[last].next) {
+          add_text_to(text.value, items_[last]);
+          text.end = map_.end_of(items_[last].end);
+        }
+        out->children.push_back(std::move(text));
+        child = last;
+        continue;
+      }
+      Node node(it.type, map_.start_of(it.start), it.end == it.start ? map_.start_of(it.end) : map_.end_of(it.end));
+      switch (it.type) {
+        case NodeType::InlineCode:
+        case NodeType::Html: node.value = it.value; break;
+        case NodeType::Link: node.url = it.url, node.title = it.title; break;
+        case NodeType::Image:
+          node.url = it.url, node.title = it.title;
+          node.alt = alt_text(child);
+          break;
+        case NodeType::LinkReference:
+        case NodeType::ImageReference:
+        case NodeType::FootnoteReference:
+          node.identifier = it.value;
+          node.label = it.label;
+          node.reference_type = it.reference_type;
+          if (it.type == NodeType::ImageReference) node.alt = alt_text(child);
+          break;
+        default: break;
+      }
+      bool has_children = it.first != NONE && it.type != NodeType::Image && it.type != NodeType::ImageReference;
+      out->children.push_back(std::move(node));
+      if (has_children) pending.emplace_back(child, &out->children.back());
+      child = it.next;
+    }
+  }
+  return std::move(root.children);
+}
+
+}  // namespace
+
+std::vector<Node> parse_inlines(const InlineContent& content, const Definitions& definitions, bool gfm,
+                                bool table_cell) {
+  return InlineParser(content, definitions, gfm, table_cell).parse();
+}
+
+}  // namespace markdown

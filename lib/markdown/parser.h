@@ -1,0 +1,23 @@
+#pragma once
+// Markdown to syntax tree: CommonMark with the GFM extensions (autolink literals, footnotes, strikethrough with
+// one or two tildes, tables, task list items) and front matter (YAML between "---" lines, TOML between "+++"
+// lines, only at the very start). Every text is valid input: parsing never fails, and it stays linear on
+// pathological input (deep nesting, long runs of delimiters or brackets).
+
+#include <string_view>
+
+#include "lib/markdown/node.h"
+
+namespace markdown {
+
+// The extensions beyond CommonMark. The application keeps both on; with both off the parser reads plain
+// CommonMark, the language of the CommonMark examples.
+struct Options {
+  bool gfm = true;
+  bool front_matter = true;
+};
+
+// The Root node of the text's syntax tree.
+Node parse(std::string_view text, const Options& options = {});
+
+}  // namespace markdown
