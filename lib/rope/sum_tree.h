@@ -34,9 +34,11 @@ class SumTree {
     Summary summary{};
     std::size_t count = 0;   // items in the subtree
     std::size_t height = 0;  // 0 for a leaf
-    std::vector<Item> items;             // leaf only
-    std::vector<Summary> item_summaries;  // leaf only, parallel to items
+    std::vector<Item> items;                            // leaf only
     std::vector<std::shared_ptr<const Node>> children;  // inner node only
+    // Per entry (item or child), side by side so that a seek reads one node per level.
+    std::vector<Summary> summaries;
+    std::vector<std::size_t> counts;  // inner node only
   };
   using NodePtr = std::shared_ptr<const Node>;
 
@@ -50,11 +52,11 @@ class SumTree {
     // Summary of every item up to and including the current one.
     Summary end() const {
       Summary through = start_;
-      if (!stack_.empty()) through += leaf().node->item_summaries[leaf().index];
+      if (!stack_.empty()) through += leaf().node->summaries[leaf().index];
       return through;
     }
     const Summary* item_summary() const {
-      return stack_.empty() ? nullptr : &leaf().node->item_summaries[leaf().index];
+      return stack_.empty() ? nullptr : &leaf().node->summaries[leaf().index];
     }
     std::size_t index() const { return index_; }
 
@@ -65,7 +67,7 @@ class SumTree {
         seek_index(0);
         return item() != nullptr;
       }
-      start_ += leaf().node->item_summaries[leaf().index];
+      start_ += leaf().node->summaries[leaf().index];
       ++index_;
       if (++leaf().index < leaf().node->items.size()) return true;
       stack_.pop_back();
@@ -92,7 +94,7 @@ class SumTree {
       if (leaf().index > 0) {
         --leaf().index;
         start_ = leaf().before;
-        for (std::size_t i = 0; i < leaf().index; ++i) start_ += leaf().node->item_summaries[i];
+        for (std::size_t i = 0; i < leaf().index; ++i) start_ += leaf().node->summaries[i];
         return true;
       }
       stack_.pop_back();
@@ -100,19 +102,19 @@ class SumTree {
       Frame& parent = stack_.back();
       --parent.index;
       Summary before = parent.before;
-      for (std::size_t i = 0; i < parent.index; ++i) before += parent.node->children[i]->summary;
+      for (std::size_t i = 0; i < parent.index; ++i) before += parent.node->summaries[i];
       const Node* node = parent.node->children[parent.index].get();
       for (;;) {
         if (node->height == 0) {
           std::size_t last = node->items.size() - 1;
           stack_.push_back(Frame{node, last, before});
           start_ = before;
-          for (std::size_t i = 0; i < last; ++i) start_ += node->item_summaries[i];
+          for (std::size_t i = 0; i < last; ++i) start_ += node->summaries[i];
           return true;
         }
         std::size_t last = node->children.size() - 1;
         stack_.push_back(Frame{node, last, before});
-        for (std::size_t i = 0; i < last; ++i) before += node->children[i]->summary;
+        for (std::size_t i = 0; i < last; ++i) before += node->summaries[i];
         node = node->children[last].get();
       }
     }
@@ -161,7 +163,7 @@ class SumTree {
         if (node->height == 0) {
           for (std::size_t i = 0; i < node->items.size(); ++i) {
             Summary through = start_;
-            through += node->item_summaries[i];
+            through += node->summaries[i];
             if (past(through, index_ + 1)) {
               stack_.push_back(Frame{node, i, before});
               return;
@@ -173,16 +175,15 @@ class SumTree {
         }
         const Node* chosen = nullptr;
         for (std::size_t i = 0; i < node->children.size(); ++i) {
-          const Node& child = *node->children[i];
           Summary through = start_;
-          through += child.summary;
-          if (past(through, index_ + child.count)) {
+          through += node->summaries[i];
+          if (past(through, index_ + node->counts[i])) {
             stack_.push_back(Frame{node, i, before});
-            chosen = &child;
+            chosen = node->children[i].get();
             break;
           }
           start_ = std::move(through);
-          index_ += child.count;
+          index_ += node->counts[i];
         }
         node = chosen;
       }
@@ -303,7 +304,7 @@ class SumTree {
   // prunes well (for example "spans this offset" on a summary that keeps the range a subtree covers).
   template <class MayContain, class Visit>
   void visit_where(MayContain&& may_contain, Visit&& visit) const {
-    if (root_) visit_node(*root_, may_contain, visit);
+    if (root_ && may_contain(root_->summary)) visit_node(*root_, may_contain, visit);
   }
 
  private:
@@ -330,18 +331,30 @@ class SumTree {
     for (const Summary& s : summaries) node->summary += s;
     node->count = items.size();
     node->items = std::move(items);
-    node->item_summaries = std::move(summaries);
+    node->summaries = std::move(summaries);
     return node;
   }
   static NodePtr make_inner(std::vector<NodePtr> children) {
+    std::vector<Summary> summaries;
+    std::vector<std::size_t> counts;
+    summaries.reserve(children.size());
+    counts.reserve(children.size());
+    for (const NodePtr& child : children) {
+      summaries.push_back(child->summary);
+      counts.push_back(child->count);
+    }
+    return make_inner(std::move(children), std::move(summaries), std::move(counts));
+  }
+  static NodePtr make_inner(std::vector<NodePtr> children, std::vector<Summary> summaries,
+                            std::vector<std::size_t> counts) {
     if (children.empty()) return nullptr;
     auto node = std::make_shared<Node>();
     node->height = children.front()->height + 1;
-    for (const NodePtr& child : children) {
-      node->summary += child->summary;
-      node->count += child->count;
-    }
+    for (const Summary& summary : summaries) node->summary += summary;
+    for (std::size_t count : counts) node->count += count;
     node->children = std::move(children);
+    node->summaries = std::move(summaries);
+    node->counts = std::move(counts);
     return node;
   }
   // A root with one child is replaced by the child.
@@ -376,8 +389,8 @@ class SumTree {
     if (a.height == 0) {
       std::vector<Item> items = a.items;
       items.insert(items.end(), b.items.begin(), b.items.end());
-      std::vector<Summary> summaries = a.item_summaries;
-      summaries.insert(summaries.end(), b.item_summaries.begin(), b.item_summaries.end());
+      std::vector<Summary> summaries = a.summaries;
+      summaries.insert(summaries.end(), b.summaries.begin(), b.summaries.end());
       return pack_leaf(std::move(items), std::move(summaries));
     }
     std::vector<NodePtr> children = a.children;
@@ -415,13 +428,13 @@ class SumTree {
     if (node->height == 0) {
       auto cut = static_cast<std::ptrdiff_t>(index);
       return {make_leaf(std::vector<Item>(node->items.begin(), node->items.begin() + cut),
-                        std::vector<Summary>(node->item_summaries.begin(), node->item_summaries.begin() + cut)),
+                        std::vector<Summary>(node->summaries.begin(), node->summaries.begin() + cut)),
               make_leaf(std::vector<Item>(node->items.begin() + cut, node->items.end()),
-                        std::vector<Summary>(node->item_summaries.begin() + cut, node->item_summaries.end()))};
+                        std::vector<Summary>(node->summaries.begin() + cut, node->summaries.end()))};
     }
     std::size_t i = 0;
     std::size_t before = 0;
-    while (index >= before + node->children[i]->count) before += node->children[i++]->count;
+    while (index >= before + node->counts[i]) before += node->counts[i++];
     auto [inner_left, inner_right] = split_node(node->children[i], index - before);
     const auto& kids = node->children;
     NodePtr left_siblings = collapse(make_inner(std::vector<NodePtr>(kids.begin(), kids.begin() + i)));
@@ -439,7 +452,7 @@ class SumTree {
       auto cut = static_cast<std::ptrdiff_t>(from);
       auto resume = static_cast<std::ptrdiff_t>(to);
       std::vector<Item> new_items(node.items.begin(), node.items.begin() + cut);
-      std::vector<Summary> summaries(node.item_summaries.begin(), node.item_summaries.begin() + cut);
+      std::vector<Summary> summaries(node.summaries.begin(), node.summaries.begin() + cut);
       new_items.reserve(size);
       summaries.reserve(size);
       for (Item& item : items) {
@@ -447,31 +460,32 @@ class SumTree {
         new_items.push_back(std::move(item));
       }
       new_items.insert(new_items.end(), node.items.begin() + resume, node.items.end());
-      summaries.insert(summaries.end(), node.item_summaries.begin() + resume, node.item_summaries.end());
+      summaries.insert(summaries.end(), node.summaries.begin() + resume, node.summaries.end());
       return make_leaf(std::move(new_items), std::move(summaries));
     }
     std::size_t i = 0;
     std::size_t before = 0;
-    while (i + 1 < node.children.size() && to > before + node.children[i]->count) before += node.children[i++]->count;
+    while (i + 1 < node.children.size() && to > before + node.counts[i]) before += node.counts[i++];
     if (from < before) return nullptr;
     NodePtr child = splice_within_leaf(*node.children[i], from - before, to - before, items, false);
     if (!child) return nullptr;
     std::vector<NodePtr> children = node.children;
+    std::vector<Summary> summaries = node.summaries;
+    std::vector<std::size_t> counts = node.counts;
+    summaries[i] = child->summary;
+    counts[i] = child->count;
     children[i] = std::move(child);
-    return make_inner(std::move(children));
+    return make_inner(std::move(children), std::move(summaries), std::move(counts));
   }
 
   template <class MayContain, class Visit>
   static bool visit_node(const Node& node, MayContain& may_contain, Visit& visit) {
-    if (!may_contain(node.summary)) return true;
-    if (node.height == 0) {
-      for (std::size_t i = 0; i < node.items.size(); ++i) {
-        if (may_contain(node.item_summaries[i]) && !visit(node.items[i], node.item_summaries[i])) return false;
+    for (std::size_t i = 0; i < node.summaries.size(); ++i) {
+      if (!may_contain(node.summaries[i])) continue;
+      if (node.height == 0 ? !visit(node.items[i], node.summaries[i])
+                           : !visit_node(*node.children[i], may_contain, visit)) {
+        return false;
       }
-      return true;
-    }
-    for (const NodePtr& child : node.children) {
-      if (!visit_node(*child, may_contain, visit)) return false;
     }
     return true;
   }
