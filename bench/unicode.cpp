@@ -14,9 +14,9 @@ namespace {
 // Prose of `words` words: mostly English, some accented words, typographic quotes, numbers and the odd emoji.
 std::string prose(std::size_t words) {
   static const char* const vocabulary[] = {
-      "the",    "writer", "keeps",  "a",     "draft",   "of",      "every", "chapter", "and", "reads",
-      "it",     "aloud",  "before", "sharing", "café",  "naïve",   "it’s",  "don't",   "3.5", "Wi-Fi",
-      "“quoted", "words”", "résumé", "Straße", "🎉",    "deadline", "is",   "near",    "so",  "we",
+      "the",     "writer", "keeps",  "a",       "draft", "of",       "every", "chapter", "and", "reads",
+      "it",      "aloud",  "before", "sharing", "café",  "naïve",    "it’s",  "don't",   "3.5", "Wi-Fi",
+      "“quoted", "words”", "résumé", "Straße",  "🎉",     "deadline", "is",    "near",    "so",  "we",
   };
   std::mt19937 random(7);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(vocabulary) - 1);

@@ -22,8 +22,7 @@ bool in_conjunct_script(char32_t c) {
 
 bool has_indic_category(char32_t c, UIndicSyllabicCategory category) {
   // Every character of those scripts lies above U+0900; below it the lookups are skipped.
-  return c >= 0x900 &&
-         u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_INDIC_SYLLABIC_CATEGORY) == category &&
+  return c >= 0x900 && u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_INDIC_SYLLABIC_CATEGORY) == category &&
          in_conjunct_script(c);
 }
 

@@ -26,24 +26,25 @@ inline GraphemeBreak grapheme_break(char32_t c) {
   return c < 0x20 || c == 0x7F ? U_GCB_CONTROL : U_GCB_OTHER;
 }
 
+constexpr WordBreak ascii_word_break(char32_t c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return U_WB_ALETTER;
+  if (c >= '0' && c <= '9') return U_WB_NUMERIC;
+  if (c == '_') return U_WB_EXTENDNUMLET;
+  if (c == '\'') return U_WB_SINGLE_QUOTE;
+  if (c == '"') return U_WB_DOUBLE_QUOTE;
+  if (c == '.') return U_WB_MIDNUMLET;
+  if (c == ':') return U_WB_MIDLETTER;
+  if (c == ',' || c == ';') return U_WB_MIDNUM;
+  if (c == ' ') return U_WB_WSEGSPACE;
+  if (c == '\n') return U_WB_LF;
+  if (c == '\r') return U_WB_CR;
+  if (c == '\v' || c == '\f') return U_WB_NEWLINE;
+  return U_WB_OTHER;
+}
+
 inline constexpr std::array<std::uint8_t, 0x80> ASCII_WORD_BREAK = [] {
   std::array<std::uint8_t, 0x80> values{};
-  for (char32_t c = 0; c < 0x80; ++c) {
-    WordBreak value = U_WB_OTHER;
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) value = U_WB_ALETTER;
-    else if (c >= '0' && c <= '9') value = U_WB_NUMERIC;
-    else if (c == '_') value = U_WB_EXTENDNUMLET;
-    else if (c == '\'') value = U_WB_SINGLE_QUOTE;
-    else if (c == '"') value = U_WB_DOUBLE_QUOTE;
-    else if (c == '.') value = U_WB_MIDNUMLET;
-    else if (c == ':') value = U_WB_MIDLETTER;
-    else if (c == ',' || c == ';') value = U_WB_MIDNUM;
-    else if (c == ' ') value = U_WB_WSEGSPACE;
-    else if (c == '\n') value = U_WB_LF;
-    else if (c == '\r') value = U_WB_CR;
-    else if (c == '\v' || c == '\f') value = U_WB_NEWLINE;
-    values[c] = static_cast<std::uint8_t>(value);
-  }
+  for (char32_t c = 0; c < 0x80; ++c) values[c] = static_cast<std::uint8_t>(ascii_word_break(c));
   return values;
 }();
 

@@ -69,8 +69,8 @@ std::size_t cluster_end(std::string_view text, std::size_t start) {
   }
   Char current = char_at(text, start);
   std::size_t offset = start + current.decoded.length;
-  bool pictograph_run = current.pictograph;  // the cluster so far ends in a pictograph and extending marks
-  bool pictograph_joiner = false;            // ... and then a zero width joiner
+  bool pictograph_run = current.pictograph;    // the cluster so far ends in a pictograph and extending marks
+  bool pictograph_joiner = false;              // ... and then a zero width joiner
   bool conjunct = current.conjunct_consonant;  // ends in an Indic consonant and marks
   bool conjunct_linked = false;                // ... of which one is a virama
   std::size_t indicators = current.value == U_GCB_REGIONAL_INDICATOR ? 1 : 0;

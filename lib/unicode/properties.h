@@ -34,11 +34,7 @@ inline bool is_alphanumeric(char32_t c) {
 }
 
 // The Lowercase and Uppercase properties.
-inline bool is_lowercase(char32_t c) {
-  return c < 0x80 ? c >= 'a' && c <= 'z' : detail::is_lowercase_beyond_ascii(c);
-}
-inline bool is_uppercase(char32_t c) {
-  return c < 0x80 ? c >= 'A' && c <= 'Z' : detail::is_uppercase_beyond_ascii(c);
-}
+inline bool is_lowercase(char32_t c) { return c < 0x80 ? c >= 'a' && c <= 'z' : detail::is_lowercase_beyond_ascii(c); }
+inline bool is_uppercase(char32_t c) { return c < 0x80 ? c >= 'A' && c <= 'Z' : detail::is_uppercase_beyond_ascii(c); }
 
 }  // namespace unicode

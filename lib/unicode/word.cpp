@@ -34,9 +34,9 @@ WordBreak next_significant(std::string_view text, std::size_t offset) {
 
 // The rules' view of the text before a candidate boundary.
 struct Context {
-  WordBreak last;           // the character right before the candidate
-  WordBreak before;         // the last character that is not ignorable (the annex's rule 4)
-  WordBreak before_that;    // the one before that
+  WordBreak last;            // the character right before the candidate
+  WordBreak before;          // the last character that is not ignorable (the annex's rule 4)
+  WordBreak before_that;     // the one before that
   std::size_t regional_run;  // regional indicators that end at `before`
 };
 
@@ -55,8 +55,7 @@ bool joins(std::string_view text, const Context& c, char32_t next, WordBreak val
   if (is_letter(b) && is_mid_letter(value) && is_letter(next_significant(text, after))) return true;
   if (is_letter(bb) && is_mid_letter(b) && is_letter(value)) return true;
   if (b == U_WB_HEBREW_LETTER && value == U_WB_SINGLE_QUOTE) return true;
-  if (b == U_WB_HEBREW_LETTER && value == U_WB_DOUBLE_QUOTE &&
-      next_significant(text, after) == U_WB_HEBREW_LETTER)
+  if (b == U_WB_HEBREW_LETTER && value == U_WB_DOUBLE_QUOTE && next_significant(text, after) == U_WB_HEBREW_LETTER)
     return true;
   if (bb == U_WB_HEBREW_LETTER && b == U_WB_DOUBLE_QUOTE && value == U_WB_HEBREW_LETTER) return true;
   if ((b == U_WB_NUMERIC || is_letter(b)) && value == U_WB_NUMERIC) return true;

@@ -23,7 +23,7 @@ TEST(LineBreaks, FindOpportunitiesAndMandatoryBreaks) {
       {"", {}},
       {"word", {{4, true}}},
       {"two words", {{4, false}, {9, true}}},
-      {"a  b", {{3, false}, {4, true}}},              // spaces stay at the end of the line
+      {"a  b", {{3, false}, {4, true}}},  // spaces stay at the end of the line
       {"a\nb\r\nc", {{2, true}, {5, true}, {6, true}}},
       {"well-known", {{5, false}, {10, true}}},
       {"(x) 3.14, $5", {{4, false}, {10, false}, {12, true}}},
@@ -48,7 +48,8 @@ TEST(LineBreaks, WorkOnSeveralThreadsAtOnce) {
   for (std::size_t t = 0; t < same.size(); ++t) {
     threads.emplace_back([&same, t] {
       bool all = true;
-      for (int i = 0; i < 500; ++i) all = all && line_breaks("one two") == std::vector<LineBreak>{{4, false}, {7, true}};
+      for (int i = 0; i < 500; ++i)
+        all = all && line_breaks("one two") == std::vector<LineBreak>{{4, false}, {7, true}};
       same[t] = all;
     });
   }

@@ -24,7 +24,7 @@ TEST(Properties, ReadTheCharacterDatabase) {
       {0xA0, true, false, false, false, false},
       {0x200B, false, false, false, false, false},  // zero width space is not White_Space
       {0x3000, true, false, false, false, false},
-      {0xAA, false, true, false, true, false},  // feminine ordinal: a lowercase letter
+      {0xAA, false, true, false, true, false},   // feminine ordinal: a lowercase letter
       {0xB2, false, false, true, false, false},  // superscript two: No
       {0xBD, false, false, true, false, false},  // one half: No
       {0x2167, false, true, true, false, true},  // Roman numeral eight: Nl, and Alphabetic

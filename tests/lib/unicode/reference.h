@@ -50,6 +50,22 @@ inline std::vector<std::size_t> icu_boundaries(UBreakIteratorType kind, std::str
   return boundaries;
 }
 
+// The text of each segment, in order.
+template <typename Segments>
+std::vector<std::string> segment_texts(std::string_view text, const Segments& segments) {
+  std::vector<std::string> out;
+  for (const auto& s : segments) out.emplace_back(text.substr(s.start, s.end - s.start));
+  return out;
+}
+
+// 0 and the end of each segment: the boundaries, as icu_boundaries lists them.
+template <typename Segments>
+std::vector<std::size_t> segment_boundaries(const Segments& segments) {
+  std::vector<std::size_t> out = {0};
+  for (const auto& s : segments) out.push_back(s.end);
+  return out;
+}
+
 // The code points of a text, for failure messages.
 inline std::string describe(std::string_view text) {
   std::string out;

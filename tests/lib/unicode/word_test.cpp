@@ -10,12 +10,6 @@
 namespace unicode {
 namespace {
 
-std::vector<std::string> pieces(std::string_view text) {
-  std::vector<std::string> out;
-  for (const WordSegment& s : WordSegments(text)) out.emplace_back(text.substr(s.start, s.end - s.start));
-  return out;
-}
-
 struct Case {
   std::string text;
   std::vector<std::string> segments;
@@ -30,21 +24,23 @@ TEST(WordSegments, SplitsByTheDefaultRules) {
       {"Wi-Fi", {"Wi", "-", "Fi"}},
       {"3.5 1,000.25", {"3.5", " ", "1,000.25"}},
       {"end.", {"end", "."}},
-      {"a:b", {"a:b"}},  // the colon joins letters under the default rules (ICU tailors this away)
+      {"Hi!!", {"Hi", "!", "!"}},  // every punctuation mark outside a word stands alone
+      {"a:b", {"a:b"}},            // the colon joins letters under the default rules (ICU tailors this away)
       {"me@example.com #tag", {"me", "@", "example.com", " ", "#", "tag"}},
       {"snake_case x2", {"snake_case", " ", "x2"}},
       {"two  spaces\t", {"two", "  ", "spaces", "\t"}},
       {"a\r\nb\n\nc", {"a", "\r\n", "b", "\n", "\n", "c"}},
-      {"cafe\u0301!", {"cafe\u0301", "!"}},           // a combining mark stays with its letter
-      {"\u0301a", {"\u0301", "a"}},                    // ... but not at the start of the text
-      {"\u4e2d\u6587", {"\u4e2d", "\u6587"}},          // ideographs one by one: no dictionary
+      {"cafe\u0301!", {"cafe\u0301", "!"}},    // a combining mark stays with its letter
+      {"\u0301a", {"\u0301", "a"}},            // ... but not at the start of the text
+      {"\u4e2d\u6587", {"\u4e2d", "\u6587"}},  // ideographs one by one: no dictionary
       {"\u30ab\u30bf\u30ab\u30ca", {"\u30ab\u30bf\u30ab\u30ca"}},
       {"\U0001F1E9\U0001F1EA\U0001F1EB", {"\U0001F1E9\U0001F1EA", "\U0001F1EB"}},  // flags pair up
       {"\U0001F469\u200D\U0001F4BB!", {"\U0001F469\u200D\U0001F4BB", "!"}},
-      {"\u05D0\"\u05D1", {"\u05D0\"\u05D1"}},          // Hebrew gershayim
+      {"\u05D0\"\u05D1", {"\u05D0\"\u05D1"}},  // Hebrew gershayim
       {"", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(pieces(c.text), c.segments) << testing::describe(c.text);
+  for (const Case& c : cases)
+    EXPECT_EQ(testing::segment_texts(c.text, WordSegments(c.text)), c.segments) << testing::describe(c.text);
 }
 
 TEST(WordSegments, TellsWordsSpacesAndOtherApart) {
@@ -52,11 +48,11 @@ TEST(WordSegments, TellsWordsSpacesAndOtherApart) {
   std::vector<std::pair<std::string, WordKind>> got;
   for (const WordSegment& s : WordSegments(text)) got.emplace_back(text.substr(s.start, s.end - s.start), s.kind);
   const std::vector<std::pair<std::string, WordKind>> expected = {
-      {"Hi", WordKind::Word},        {",", WordKind::Other},     {" ", WordKind::Space},
-      {"\u00a0", WordKind::Space},   {"\u2003 ", WordKind::Space}, {"\U0001F600", WordKind::Other},
-      {" ", WordKind::Space},        {"x", WordKind::Word},       {"\u00b2", WordKind::Word},
-      {" ", WordKind::Space},        {"\u00bd", WordKind::Word},  {" ", WordKind::Space},
-      {"42", WordKind::Word},        {".", WordKind::Other},
+      {"Hi", WordKind::Word},      {",", WordKind::Other},       {" ", WordKind::Space},
+      {"\u00a0", WordKind::Space}, {"\u2003 ", WordKind::Space}, {"\U0001F600", WordKind::Other},
+      {" ", WordKind::Space},      {"x", WordKind::Word},        {"\u00b2", WordKind::Word},
+      {" ", WordKind::Space},      {"\u00bd", WordKind::Word},   {" ", WordKind::Space},
+      {"42", WordKind::Word},      {".", WordKind::Other},
   };
   EXPECT_EQ(got, expected);
 }
@@ -65,28 +61,24 @@ TEST(WordSegments, TellsWordsSpacesAndOtherApart) {
 // letter joiners and joins letters around "@"; texts without those must split identically.
 TEST(WordSegments, AgreesWithIcuOutsideDictionaryScripts) {
   constexpr std::array<char32_t, 39> pool = {
-      'a', 'Z', '7', ' ', '.', ',', ';', '\'', '"', '_', '-', '\n', '\r', '\v', '\t',
-      0x0085, 0x00A0, 0x00AD, 0x00B7, 0x0301, 0x05D0, 0x05F4, 0x0660, 0x066B, 0x200D, 0x2019, 0x2028,
-      0x203F, 0x2003, 0x3000, 0xFE0F, 0xFF0E, 0x1F1E6, 0x1F1FA, 0x1F3FB, 0x1F600, 0x2764, 0x00E9,
-      testing::INVALID_BYTE,
-  };
+      'a', 'Z', '7', ' ', '.', ',', ';', '\'', '"', '_', '-', '\n', '\r', '\v', '\t', 0x0085, 0x00A0, 0x00AD, 0x00B7,
+      0x0301, 0x05D0, 0x05F4, 0x0660, 0x066B, 0x200D, 0x2019, 0x2028, 0x203F, 0x2003, 0x3000, 0xFE0F, 0xFF0E, 0x1F1E6,
+      0x1F1FA, 0x1F3FB, 0x1F600, 0x2764, 0x00E9, testing::INVALID_BYTE};
   for (char32_t c = 0; c < 0x80; ++c) {
     if (c == ':' || c == '@') continue;
-    for (const std::u32string& pattern : {std::u32string{'a', c, 'b'}, std::u32string{'1', c, '2'}, std::u32string{c, c},
-                                          std::u32string{0x05D0, c, 0x05D1}}) {
+    for (const std::u32string& pattern : {std::u32string{'a', c, 'b'}, std::u32string{'1', c, '2'},
+                                          std::u32string{c, c}, std::u32string{0x05D0, c, 0x05D1}}) {
       std::string text;
       for (const char32_t p : pattern) append_utf8(text, p);
-      std::vector<std::size_t> ours = {0};
-      for (const WordSegment& s : WordSegments(text)) ours.push_back(s.end);
-      ASSERT_EQ(ours, testing::icu_boundaries(UBRK_WORD, text)) << testing::describe(text);
+      ASSERT_EQ(testing::segment_boundaries(WordSegments(text)), testing::icu_boundaries(UBRK_WORD, text))
+          << testing::describe(text);
     }
   }
   std::mt19937 random(29);
   for (int round = 0; round < 20000; ++round) {
     const std::string text = testing::random_text(random, pool, 1 + round % 12);
-    std::vector<std::size_t> ours = {0};
-    for (const WordSegment& s : WordSegments(text)) ours.push_back(s.end);
-    ASSERT_EQ(ours, testing::icu_boundaries(UBRK_WORD, text)) << testing::describe(text);
+    ASSERT_EQ(testing::segment_boundaries(WordSegments(text)), testing::icu_boundaries(UBRK_WORD, text))
+        << testing::describe(text);
   }
 }
 
