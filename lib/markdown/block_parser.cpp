@@ -732,6 +732,10 @@ bool BlockParser::try_table(int& container) {
     remove_child(parent, old);
     blocks_[old].open = false;
   } else {
+    const Line& last = blocks_[old].lines.back();
+    std::size_t end = last.end;
+    while (end > last.start && is_space_or_tab(text_[end - 1])) --end;
+    blocks_[old].end = end;
     finalize(old);
   }
   int table = add_child(parent, NodeType::Table, header.start);
