@@ -28,7 +28,7 @@ TEST(LanguageConfig, OpensIndentByBracketsByDefault) {
 
 TEST(LanguageConfig, IndentationRulesReplaceTheBrackets) {
   LanguageConfig config = LanguageConfig::defaults();
-  config.indentation_rules = IndentationRules{std::regex(":\\s*$"), std::regex("^\\s*(end|\\})")};
+  config.indentation_rules = IndentationRules{*Regex::compile(":\\s*$"), *Regex::compile("^\\s*(end|\\})")};
   EXPECT_TRUE(config.opens_indent("def f():"));
   EXPECT_FALSE(config.opens_indent("x = {"));
   EXPECT_TRUE(config.closes_indent("  }"));

@@ -74,7 +74,7 @@ TEST(Normalize, TypedTextOfAOneLineInput) {
 }
 
 TEST(IsValidInput, EmptyTextIsValidAndTheValidatorRunsFirst) {
-  const std::optional<std::regex> needs_digit = std::regex("[0-9]");
+  const std::optional<Regex> needs_digit = *Regex::compile("[0-9]");
   int asked = 0;
   const auto validator = [&](std::string_view text) {
     ++asked;

@@ -222,11 +222,11 @@ std::optional<std::string> normalize_input(const MaskPattern& mask, std::string_
 }
 
 bool is_valid_input(std::string_view text, const std::function<bool(std::string_view)>& validator,
-                    const MaskPattern& mask, const std::optional<std::regex>& pattern) {
+                    const MaskPattern& mask, const std::optional<Regex>& pattern) {
   if (text.empty()) return true;
   if (validator && !validator(text)) return false;
   if (!mask.is_valid(text)) return false;
-  return !pattern || std::regex_search(text.begin(), text.end(), *pattern);
+  return !pattern || pattern->search(text);
 }
 
 }  // namespace base::input::mask_pattern

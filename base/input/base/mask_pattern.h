@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "base/regex.h"
 #include "base/shared_string.h"
 
 namespace base::input::mask_pattern {
@@ -75,6 +75,6 @@ std::optional<std::string> normalize_input(const MaskPattern& mask, std::string_
 // Whether a candidate text may replace an input's text: the empty text always may; otherwise the owner's
 // validator (asked first, when set), the mask and the validation pattern (searched anywhere) must all accept it.
 bool is_valid_input(std::string_view text, const std::function<bool(std::string_view)>& validator,
-                    const MaskPattern& mask, const std::optional<std::regex>& pattern);
+                    const MaskPattern& mask, const std::optional<Regex>& pattern);
 
 }  // namespace base::input::mask_pattern

@@ -16,10 +16,6 @@ std::string_view trim_trailing_white_space(std::string_view text) {
   return text;
 }
 
-bool search(const std::regex& pattern, std::string_view text) {
-  return std::regex_search(text.begin(), text.end(), pattern);
-}
-
 }  // namespace
 
 LanguageConfig LanguageConfig::defaults() {
@@ -35,7 +31,7 @@ LanguageConfig LanguageConfig::defaults() {
 }
 
 bool LanguageConfig::opens_indent(std::string_view line) const {
-  if (indentation_rules && indentation_rules->increase_indent) return search(*indentation_rules->increase_indent, line);
+  if (indentation_rules && indentation_rules->increase_indent) return indentation_rules->increase_indent->search(line);
   const std::string_view trimmed = trim_trailing_white_space(line);
   for (const BracketPair& pair : brackets) {
     if (!pair.open.empty() && trimmed.ends_with(pair.open.view())) return true;
@@ -44,7 +40,8 @@ bool LanguageConfig::opens_indent(std::string_view line) const {
 }
 
 bool LanguageConfig::closes_indent(std::string_view text) const {
-  return indentation_rules && indentation_rules->decrease_indent && search(*indentation_rules->decrease_indent, text);
+  return indentation_rules && indentation_rules->decrease_indent &&
+         indentation_rules->decrease_indent->search(text);
 }
 
 std::vector<ClosingPair> LanguageConfig::closing_pairs() const {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <regex>
 #include <string_view>
 #include <vector>
 
+#include "base/regex.h"
 #include "base/shared_string.h"
 
 namespace base::input::language_config {
@@ -29,8 +29,8 @@ struct AutoClosingPair {
 
 // Regular expressions, searched anywhere in a line, that decide indentation.
 struct IndentationRules {
-  std::optional<std::regex> increase_indent;
-  std::optional<std::regex> decrease_indent;
+  std::optional<Regex> increase_indent;
+  std::optional<Regex> decrease_indent;
 };
 
 // One entry of the pair sequence the auto-closing rules walk.
