@@ -58,7 +58,7 @@ Pair pair(GraphemeBreak before, const Char& next) {
 }
 
 // The end of the cluster that starts at the boundary `start` (< text length). Walking forward from a boundary, the
-// context the two special rules need lies inside the cluster itself.
+// context that the three rules beyond the pair need lies inside the cluster itself.
 std::size_t cluster_end(std::string_view text, std::size_t start) {
   // The common case first: an ASCII character other than a carriage return, followed by ASCII or by nothing, is a
   // cluster of its own (only marks and joiners, none of them ASCII, attach to it).

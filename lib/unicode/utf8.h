@@ -4,7 +4,8 @@
 // Invalid input: a byte that does not begin a well-formed UTF-8 sequence (a stray continuation byte, a truncated
 // or overlong sequence, an encoded surrogate, a value above U+10FFFF, the bytes C0, C1, F5 to FF) decodes as
 // U+FFFD with a length of one byte, and decoding goes on with the next byte. So every walk over a text advances
-// by at least one byte, and forward and backward walks agree on where characters start.
+// by at least one byte, and forward and backward walks agree on where characters start. (A U+FFFD written in the
+// text takes three bytes: a length of one tells an invalid byte apart.)
 
 #include <cstddef>
 #include <cstdint>

@@ -17,9 +17,7 @@ bool is_letter(WordBreak b) { return b == U_WB_ALETTER || b == U_WB_HEBREW_LETTE
 bool is_letter_or_number(WordBreak b) { return is_letter(b) || b == U_WB_NUMERIC; }
 bool is_mid_letter(WordBreak b) { return b == U_WB_MIDLETTER || b == U_WB_MIDNUMLET || b == U_WB_SINGLE_QUOTE; }
 bool is_mid_number(WordBreak b) { return b == U_WB_MIDNUM || b == U_WB_MIDNUMLET || b == U_WB_SINGLE_QUOTE; }
-bool joins_connector(WordBreak b) {
-  return is_letter(b) || b == U_WB_NUMERIC || b == U_WB_KATAKANA || b == U_WB_EXTENDNUMLET;
-}
+bool joins_connector(WordBreak b) { return is_letter_or_number(b) || b == U_WB_KATAKANA || b == U_WB_EXTENDNUMLET; }
 
 // The first character from `offset` on that is not ignorable; Other at the end of the text.
 WordBreak next_significant(std::string_view text, std::size_t offset) {
@@ -58,13 +56,13 @@ bool joins(std::string_view text, const Context& c, char32_t next, WordBreak val
   if (b == U_WB_HEBREW_LETTER && value == U_WB_DOUBLE_QUOTE && next_significant(text, after) == U_WB_HEBREW_LETTER)
     return true;
   if (bb == U_WB_HEBREW_LETTER && b == U_WB_DOUBLE_QUOTE && value == U_WB_HEBREW_LETTER) return true;
-  if ((b == U_WB_NUMERIC || is_letter(b)) && value == U_WB_NUMERIC) return true;
+  if (is_letter_or_number(b) && value == U_WB_NUMERIC) return true;
   if (b == U_WB_NUMERIC && is_letter(value)) return true;
   if (bb == U_WB_NUMERIC && is_mid_number(b) && value == U_WB_NUMERIC) return true;
   if (b == U_WB_NUMERIC && is_mid_number(value) && next_significant(text, after) == U_WB_NUMERIC) return true;
   if (b == U_WB_KATAKANA && value == U_WB_KATAKANA) return true;
   if (joins_connector(b) && value == U_WB_EXTENDNUMLET) return true;
-  if (b == U_WB_EXTENDNUMLET && (is_letter(value) || value == U_WB_NUMERIC || value == U_WB_KATAKANA)) return true;
+  if (b == U_WB_EXTENDNUMLET && (is_letter_or_number(value) || value == U_WB_KATAKANA)) return true;
   if (b == U_WB_REGIONAL_INDICATOR && value == U_WB_REGIONAL_INDICATOR && c.regional_run % 2 == 1) return true;
   return false;
 }
