@@ -2,7 +2,8 @@
 
 // Byte-level UTF-8 facts the rope is built on. Any byte string is accepted: a character is a byte that is not a
 // continuation byte, together with the continuation bytes that follow it. On well-formed UTF-8 this is exactly
-// the scalar values; on malformed bytes it keeps counts and boundaries consistent across the whole rope.
+// the scalar values; malformed bytes are kept as they are, decode as U+FFFD, and never lead an answer outside
+// the text.
 
 #include <cstddef>
 #include <cstdint>

@@ -218,4 +218,33 @@ TEST(Rope, RandomEditsAgreeWithAPlainString) {
   EXPECT_EQ(text.max_point(), ref.point(model.size()));
 }
 
+TEST(Rope, MalformedBytesStayBytesAndEveryAnswerStaysInsideTheText) {
+  std::mt19937 random(5);
+  std::string model;
+  Rope text;
+  for (int step = 0; step < 400; ++step) {
+    std::string bytes(random() % 200, '\0');
+    for (char& b : bytes) b = static_cast<char>(0x80 + random() % 0x80);  // continuation and invalid lead bytes
+    if (step % 3 == 0) bytes += "ok\n";
+    std::size_t at = model.empty() ? 0 : random() % model.size();
+    text.replace(text.len(), text.len(), bytes);
+    model += bytes;
+    ASSERT_EQ(text.to_string(), model);
+    for (std::size_t probe : {at, at + 1, model.size() / 2}) {
+      std::size_t left = text.clip_offset(probe, Bias::Left);
+      std::size_t right = text.clip_offset(probe, Bias::Right);
+      ASSERT_LE(left, std::min(probe, model.size()));
+      ASSERT_LE(right, model.size());
+      ASSERT_LE(text.char_to_offset(text.offset_to_char(probe)), model.size());
+      ASSERT_LE(text.utf16_to_offset(text.offset_to_utf16(probe)), model.size());
+      ASSERT_LE(text.point_to_offset(text.offset_to_point(probe)), model.size());
+    }
+    std::size_t walked = 0;
+    auto chars = text.reversed_chars_at(text.len());
+    while (chars.next()) ++walked;
+    ASSERT_EQ(chars.offset(), 0u);
+    ASSERT_LE(walked, model.size());
+  }
+}
+
 }  // namespace
