@@ -175,6 +175,22 @@ TEST(UndoManager, NewEditClearsRedoAndRedoRestoresAfterSelections) {
   EXPECT_FALSE(h.redo());
 }
 
+TEST(UndoManager, AutoClosedPairsKeepTheFirstBeforeAndTheLastAfter) {
+  const PairList none;
+  const PairList one = {{0, 1, 1, 2}};
+  const PairList two = {{0, 1, 2, 3}};
+  History h("");
+  h.type(0, "(");
+  h.manager().record_auto_closed_pairs(none, one);
+  h.type(1, "x");
+  h.manager().record_auto_closed_pairs(one, two);
+  ASSERT_EQ(h.steps(), 1u);
+  auto undone = h.manager().undo();
+  ASSERT_TRUE(undone);
+  EXPECT_EQ(undone->auto_closed_pairs, none);
+  EXPECT_EQ(h.manager().redo()->auto_closed_pairs, two);
+}
+
 TEST(UndoManager, SelfCancellingTransactionLeavesNoStep) {
   History h("ab");
   h.manager().begin_transaction();

@@ -47,12 +47,6 @@ bool cancels_itself(const std::vector<Change>& changes) {
   return changes.front().old_range == changes.back().new_range && changes.front().old_text == changes.back().new_text;
 }
 
-template <class Step>
-void attach_selections(Step& step, SelectionList before, SelectionList after) {
-  if (!step.selections_before) step.selections_before = std::move(before);
-  step.selections_after = std::move(after);
-}
-
 }  // namespace
 
 void UndoManager::begin_transaction_with(ChangeKind kind) {
@@ -137,33 +131,28 @@ void UndoManager::push_batch(std::vector<Change> changes, ChangeKind kind) {
   coalescing_broken_ = kind == ChangeKind::Other;
 }
 
+PendingTransaction* UndoManager::open_or_top_step() {
+  if (transaction_open()) return &*pending_;
+  if (!undo_stack_.empty()) return &undo_stack_.back();
+  return nullptr;
+}
+
 void UndoManager::record_selections(SelectionList before, SelectionList after) {
-  if (ignoring_) return;
-  if (transaction_open()) {
-    attach_selections(*pending_, std::move(before), std::move(after));
-  } else if (!undo_stack_.empty()) {
-    attach_selections(undo_stack_.back(), std::move(before), std::move(after));
-  }
+  PendingTransaction* step = ignoring_ ? nullptr : open_or_top_step();
+  if (!step) return;
+  if (!step->selections_before) step->selections_before = std::move(before);
+  step->selections_after = std::move(after);
 }
 
 void UndoManager::record_auto_closed_pairs(PairList before, PairList after) {
-  if (ignoring_) return;
-  if (transaction_open()) {
-    if (!pending_->auto_closed_before) pending_->auto_closed_before = std::move(before);
-  } else if (!undo_stack_.empty()) {
-    UndoTransaction& top = undo_stack_.back();
-    if (!top.auto_closed_before) top.auto_closed_before = std::move(before);
-  }
+  PendingTransaction* step = ignoring_ ? nullptr : open_or_top_step();
+  if (step && !step->auto_closed_before) step->auto_closed_before = std::move(before);
   record_auto_closed_pairs_after(std::move(after));
 }
 
 void UndoManager::record_auto_closed_pairs_after(PairList after) {
-  if (ignoring_) return;
-  if (transaction_open()) {
-    pending_->auto_closed_after = std::move(after);
-  } else if (!undo_stack_.empty()) {
-    undo_stack_.back().auto_closed_after = std::move(after);
-  }
+  PendingTransaction* step = ignoring_ ? nullptr : open_or_top_step();
+  if (step) step->auto_closed_after = std::move(after);
 }
 
 void UndoManager::set_ignoring(bool ignoring) {

@@ -24,19 +24,6 @@ enum class ChangeKind : std::uint8_t {
 using SelectionList = std::vector<cursor::Selection>;
 using PairList = std::vector<auto_close::AutoClosedPair>;
 
-// One undo step. A batch lists its changes from the end of the text towards its start, each in the coordinates of
-// the text at the moment it was applied.
-struct UndoTransaction {
-  std::vector<change::Change> changes;
-  std::optional<SelectionList> selections_before;
-  std::optional<SelectionList> selections_after;
-  std::optional<PairList> auto_closed_before;
-  std::optional<PairList> auto_closed_after;
-  std::size_t last_batch_len = 0;
-  std::size_t total_changes = 0;
-  ChangeKind kind = ChangeKind::Other;
-};
-
 // The step being built between the outermost begin and its commit.
 struct PendingTransaction {
   std::vector<change::Change> changes;
@@ -45,6 +32,14 @@ struct PendingTransaction {
   std::optional<PairList> auto_closed_before;
   std::optional<PairList> auto_closed_after;
   ChangeKind kind = ChangeKind::Other;
+};
+
+// One undo step: what a transaction carried, with the size of the batch pushed last into it and the number of
+// changes pushed into it in all. A batch lists its changes from the end of the text towards its start, each in
+// the coordinates of the text at the moment it was applied.
+struct UndoTransaction : PendingTransaction {
+  std::size_t last_batch_len = 0;
+  std::size_t total_changes = 0;
 };
 
 // What undo or redo hands back. Undo lists the step's changes in reverse order, unchanged: the caller inverts them.
@@ -95,6 +90,8 @@ class UndoManager {
 
  private:
   bool transaction_open() const { return depth_ > 0 && pending_.has_value(); }
+  // The open transaction's step, else the top of the undo stack, else none.
+  PendingTransaction* open_or_top_step();
   // Closes every open level at once.
   void close_all_levels();
   bool try_coalesce(std::vector<change::Change>& changes, ChangeKind kind);
