@@ -15,6 +15,10 @@ bool is_newline(WordBreak b) { return b == U_WB_NEWLINE || b == U_WB_CR || b == 
 bool is_ignorable(WordBreak b) { return b == U_WB_EXTEND || b == U_WB_FORMAT || b == U_WB_ZWJ; }
 bool is_letter(WordBreak b) { return b == U_WB_ALETTER || b == U_WB_HEBREW_LETTER; }
 bool is_letter_or_number(WordBreak b) { return is_letter(b) || b == U_WB_NUMERIC; }
+bool is_ascii_alphanumeric(char byte) {
+  const auto c = static_cast<unsigned char>(byte);
+  return c < 0x80 && (detail::is_ascii_letter(c) || detail::is_ascii_digit(c));
+}
 bool is_mid_letter(WordBreak b) { return b == U_WB_MIDLETTER || b == U_WB_MIDNUMLET || b == U_WB_SINGLE_QUOTE; }
 bool is_mid_number(WordBreak b) { return b == U_WB_MIDNUM || b == U_WB_MIDNUMLET || b == U_WB_SINGLE_QUOTE; }
 bool joins_connector(WordBreak b) { return is_letter_or_number(b) || b == U_WB_KATAKANA || b == U_WB_EXTENDNUMLET; }
@@ -107,13 +111,15 @@ void WordSegments::Iterator::scan() {
   take(first.code_point, first_value, first.length);
   count(first_value);
   while (offset < text_.size()) {
-    // The common case first: an ASCII letter or digit after a letter or digit always joins it.
-    const char32_t byte = static_cast<unsigned char>(text_[offset]);
-    if (byte < 0x80 && is_letter_or_number(context.before) &&
-        (detail::is_ascii_letter(byte) || detail::is_ascii_digit(byte))) {
-      const WordBreak value = detail::word_break(byte);
-      take(byte, value, 1);
-      count(value);
+    // The common case first: ASCII letters and digits after a letter or digit always join it.
+    if (is_letter_or_number(context.before) && is_ascii_alphanumeric(text_[offset])) {
+      const std::size_t run_start = offset;
+      while (offset < text_.size() && is_ascii_alphanumeric(text_[offset])) ++offset;
+      if (offset - run_start >= 2) context.before = detail::word_break(static_cast<unsigned char>(text_[offset - 2]));
+      count(detail::word_break(static_cast<unsigned char>(text_[offset - 1])));
+      context.last = context.before;
+      has_alphanumeric = true;
+      all_white_space = false;
       continue;
     }
     const Decoded next = decode(text_, offset);
