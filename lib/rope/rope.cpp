@@ -29,6 +29,16 @@ std::vector<Chunk> make_chunks(std::string_view text) {
   return chunks;
 }
 
+// Moves an offset inside a chunk to a character boundary; chunks start on one.
+std::size_t clip_in_chunk(std::string_view text, std::size_t local, Bias bias) {
+  if (bias == Bias::Left) {
+    while (local > 0 && local < text.size() && utf8::is_continuation(text[local])) --local;
+  } else {
+    while (local < text.size() && utf8::is_continuation(text[local])) ++local;
+  }
+  return local;
+}
+
 auto byte_past(std::size_t offset) {
   return [offset](const TextSummary& through) { return through.bytes > offset; };
 }
@@ -60,15 +70,16 @@ bool Rope::operator==(const Rope& other) const {
 std::size_t Rope::clip_offset(std::size_t offset, Bias bias) const {
   if (offset >= len()) return len();
   auto cursor = tree_.seek(byte_past(offset));
+  return cursor.start().bytes + clip_in_chunk(cursor.item()->text(), offset - cursor.start().bytes, bias);
+}
+
+TextSummary Rope::summary_before(std::size_t offset, Bias bias) const {
+  if (offset >= len()) return summary();
+  auto cursor = tree_.seek(byte_past(offset));
   std::string_view text = cursor.item()->text();
-  std::size_t start = cursor.start().bytes;
-  std::size_t local = offset - start;
-  if (bias == Bias::Left) {
-    while (local > 0 && utf8::is_continuation(text[local])) --local;
-  } else {
-    while (local < text.size() && utf8::is_continuation(text[local])) ++local;
-  }
-  return start + local;
+  TextSummary before = cursor.start();
+  before += TextSummary::of(text.substr(0, clip_in_chunk(text, offset - cursor.start().bytes, bias)));
+  return before;
 }
 
 bool Rope::is_char_boundary(std::size_t offset) const { return offset <= len() && clip_offset(offset, Bias::Left) == offset; }
@@ -82,18 +93,12 @@ std::optional<char32_t> Rope::char_at(std::size_t offset) const {
   return utf8::decode(text.substr(local, utf8::char_length(text, local)));
 }
 
-Point Rope::offset_to_point(std::size_t offset) const {
-  offset = clip_offset(offset, Bias::Left);
-  if (offset == len()) return max_point();
-  auto cursor = tree_.seek(byte_past(offset));
-  Point point = cursor.start().lines;
-  point += TextSummary::of(cursor.item()->text().substr(0, offset - cursor.start().bytes)).lines;
-  return point;
-}
+Point Rope::offset_to_point(std::size_t offset) const { return summary_before(offset, Bias::Left).lines; }
 
 std::size_t Rope::point_to_offset(Point point) const {
   if (point.row > max_point().row) return len();
-  return line_start(point.row) + std::min(point.column, line_len(point.row));
+  std::size_t start = line_start(point.row);
+  return start + std::min(point.column, line_end(point.row) - start);
 }
 
 std::size_t Rope::line_start(std::size_t row) const {
@@ -123,13 +128,7 @@ std::string Rope::line(std::size_t row) const {
   return slice(line_start(row), line_end(row));
 }
 
-std::size_t Rope::offset_to_char(std::size_t offset) const {
-  if (offset >= len()) return len_chars();
-  auto cursor = tree_.seek(byte_past(offset));
-  std::string_view before = cursor.item()->text().substr(0, offset - cursor.start().bytes);
-  return cursor.start().chars + static_cast<std::size_t>(std::count_if(
-                                    before.begin(), before.end(), [](char b) { return !utf8::is_continuation(b); }));
-}
+std::size_t Rope::offset_to_char(std::size_t offset) const { return summary_before(offset, Bias::Right).chars; }
 
 std::size_t Rope::char_to_offset(std::size_t index) const {
   if (index >= len_chars()) return len();
@@ -142,12 +141,7 @@ std::size_t Rope::char_to_offset(std::size_t index) const {
   return cursor.end().bytes;  // not reached: the chunk holds the character
 }
 
-std::size_t Rope::offset_to_utf16(std::size_t offset) const {
-  offset = clip_offset(offset, Bias::Left);
-  if (offset == len()) return len_utf16();
-  auto cursor = tree_.seek(byte_past(offset));
-  return cursor.start().utf16 + TextSummary::of(cursor.item()->text().substr(0, offset - cursor.start().bytes)).utf16;
-}
+std::size_t Rope::offset_to_utf16(std::size_t offset) const { return summary_before(offset, Bias::Left).utf16; }
 
 std::size_t Rope::utf16_to_offset(std::size_t utf16) const {
   if (utf16 >= len_utf16()) return len();
@@ -185,13 +179,11 @@ void Rope::replace(std::size_t start, std::size_t end, std::string_view text) {
   // inside them.
   auto first = tree_.seek([start](const TextSummary& through) { return through.bytes >= start; });
   std::string_view first_text = first.item()->text();
-  std::size_t head = start - first.start().bytes;
-  while (head > 0 && head < first_text.size() && utf8::is_continuation(first_text[head])) --head;
+  std::size_t head = clip_in_chunk(first_text, start - first.start().bytes, Bias::Left);
   auto last = first;
   if (end > start) last.seek([end](const TextSummary& through) { return through.bytes >= end; });
   std::string_view last_text = last.item()->text();
-  std::size_t tail = end > start ? end - last.start().bytes : head;
-  while (tail < last_text.size() && utf8::is_continuation(last_text[tail])) ++tail;
+  std::size_t tail = end > start ? clip_in_chunk(last_text, end - last.start().bytes, Bias::Right) : head;
 
   std::size_t from = first.index();
   std::size_t to = last.index() + 1;

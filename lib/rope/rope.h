@@ -145,7 +145,9 @@ class Rope {
   ReversedChars reversed_chars_at(std::size_t offset) const;
 
  private:
-  explicit Rope(ChunkTree tree) : tree_(std::move(tree)) {}
+  // Summary of the text before the offset, after clipping it with the bias.
+  TextSummary summary_before(std::size_t offset, Bias bias) const;
+
   ChunkTree tree_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ TEST(Rope, ConversionsBackToByteOffsets) {
     Point point;
     std::size_t offset;
   };
-  for (Case c : {Case{{0, 0}, 0}, Case{{0, 5}, 5}, Case{{0, 99}, 7}, Case{{1, 0}, 8}, Case{{1, 4}, 12},
+  for (Case c : {Case{{0, 0}, 0}, Case{{0, 5}, 5}, Case{{0, 99}, 7}, Case{{0, SIZE_MAX}, 7}, Case{{1, 0}, 8}, Case{{1, 4}, 12},
                  Case{{1, 5}, 12}, Case{{2, 1}, 14}, Case{{3, 0}, 14}}) {
     EXPECT_EQ(text.point_to_offset(c.point), c.offset) << c.point.row << "," << c.point.column;
   }
