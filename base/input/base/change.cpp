@@ -11,11 +11,11 @@ std::size_t shift_offset(std::size_t offset, std::ptrdiff_t delta) {
   return offset + static_cast<std::size_t>(delta);
 }
 
-ByteRange shift_range(ByteRange range, std::ptrdiff_t delta) {
+}  // namespace
+
+ByteRange shifted_range(ByteRange range, std::ptrdiff_t delta) {
   return ByteRange{shift_offset(range.start, delta), shift_offset(range.end, delta)};
 }
-
-}  // namespace
 
 Change Change::make(ByteRange old_range, std::string old_text, ByteRange new_range, std::string new_text) {
   return Change{old_range, std::move(old_text), new_range, std::move(new_text), std::nullopt};
@@ -23,8 +23,8 @@ Change Change::make(ByteRange old_range, std::string old_text, ByteRange new_ran
 
 Change Change::shifted(std::ptrdiff_t delta) const {
   Change copy = *this;
-  copy.old_range = shift_range(old_range, delta);
-  copy.new_range = shift_range(new_range, delta);
+  copy.old_range = shifted_range(old_range, delta);
+  copy.new_range = shifted_range(new_range, delta);
   return copy;
 }
 

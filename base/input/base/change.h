@@ -28,4 +28,7 @@ struct Change {
   bool operator==(const Change&) const = default;
 };
 
+// A range with both bounds moved by `delta`, a bound that would fall below 0 becoming 0.
+ByteRange shifted_range(ByteRange range, std::ptrdiff_t delta);
+
 }  // namespace base::input::change

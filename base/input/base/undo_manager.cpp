@@ -18,17 +18,20 @@ bool is_single_char(std::string_view text) {
   return !text.empty() && unicode::decode(text, 0).length == text.size();
 }
 
-// Whether `next` continues `previous` (already moved into the coordinates of the text after its batch).
-bool continues(const Change& previous, const Change& next, ChangeKind kind) {
+// Whether `next` continues `previous` once `previous` is moved by `shift` into the coordinates of the text after
+// its whole batch. Only the ranges move: the texts are compared where they are.
+bool continues(const Change& previous, std::ptrdiff_t shift, const Change& next, ChangeKind kind) {
   if (previous.token_delta || next.token_delta) return false;
+  const ByteRange old_range = change::shifted_range(previous.old_range, shift);
+  const ByteRange new_range = change::shifted_range(previous.new_range, shift);
   switch (kind) {
     case ChangeKind::Typing:
-      return previous.old_range.is_empty() && !has_line_break(previous.new_text) && !has_line_break(next.new_text) &&
-             next.old_range.start >= previous.new_range.start && next.old_range.end == previous.new_range.end;
+      return old_range.is_empty() && !has_line_break(previous.new_text) && !has_line_break(next.new_text) &&
+             next.old_range.start >= new_range.start && next.old_range.end == new_range.end;
     case ChangeKind::Backspace:
-      return previous.new_text.empty() && next.new_text.empty() && next.old_range.end == previous.old_range.start;
+      return previous.new_text.empty() && next.new_text.empty() && next.old_range.end == old_range.start;
     case ChangeKind::Delete:
-      return previous.new_text.empty() && next.new_text.empty() && next.old_range.start == previous.old_range.start;
+      return previous.new_text.empty() && next.new_text.empty() && next.old_range.start == old_range.start;
     case ChangeKind::Other:
     case ChangeKind::Auto:
       return false;
@@ -99,7 +102,7 @@ bool UndoManager::try_coalesce(std::vector<Change>& changes, ChangeKind kind) {
   std::ptrdiff_t shift = 0;
   for (std::size_t i = n; i-- > 0;) {
     const Change& earlier = previous[static_cast<std::ptrdiff_t>(i)];
-    if (!continues(earlier.shifted(shift), changes[i], kind)) return false;
+    if (!continues(earlier, shift, changes[i], kind)) return false;
     shift += earlier.length_delta();
   }
 
