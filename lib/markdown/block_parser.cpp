@@ -97,7 +97,7 @@ class BlockParser {
   void insert_before(int anchor, int block);
   void add_paragraph_line(int block);
   void add_literal_line(int block);
-  bool ends_with_blank_line(int block) const;
+  bool ends_with_blank_line(int block);
   void finalize_paragraph(int block);
   void finalize_list(int block);
   void take_task_box(int paragraph);
@@ -122,6 +122,8 @@ class BlockParser {
   std::vector<Block> blocks_;
   Definitions definitions_;
   int tip_ = 0;
+  std::vector<int8_t> tail_blank_;  // per closed list or item: whether its last descendants end with a blank line
+  std::vector<int> chain_;
 
   std::size_t line_number_ = 0;
   std::size_t line_start_ = 0, line_end_ = 0, ending_length_ = 0;
@@ -399,7 +401,9 @@ int BlockParser::add_child(int parent, NodeType type, std::size_t start) {
 }
 
 void BlockParser::touch(int block, std::size_t end) {
-  for (int b = block; b != NONE && blocks_[b].end < end; b = blocks_[b].parent) blocks_[b].end = end;
+  // Containers take the ends of their children once parsing is done (see `build`): raising every ancestor here
+  // would cost the nesting depth on every line.
+  blocks_[block].end = std::max(blocks_[block].end, end);
 }
 
 void BlockParser::remove_child(int parent, int child) {
@@ -462,14 +466,29 @@ int BlockParser::finalize(int block) {
   return parent;
 }
 
-bool BlockParser::ends_with_blank_line(int block) const {
-  for (int b = block; b != NONE;) {
+bool BlockParser::ends_with_blank_line(int block) {
+  // Follows the last children of lists and items. What lies below a closed block no longer changes, so the
+  // answer below each closed block on the way is remembered: nested lists are then checked in linear time.
+  if (tail_blank_.size() < blocks_.size()) tail_blank_.resize(blocks_.size(), -1);
+  chain_.clear();
+  bool result = false;
+  for (int b = block;;) {
     const Block& x = blocks_[b];
-    if (x.last_line_blank) return true;
-    if ((x.type == NodeType::List || x.type == NodeType::ListItem) && !x.children.empty()) b = x.children.back();
-    else b = NONE;
+    if (x.last_line_blank) {
+      result = true;
+      break;
+    }
+    if (tail_blank_[b] >= 0) {
+      result = tail_blank_[b] == 1;
+      break;
+    }
+    if ((x.type != NodeType::List && x.type != NodeType::ListItem) || x.children.empty()) break;
+    chain_.push_back(b);
+    b = x.children.back();
   }
-  return false;
+  for (int b : chain_)
+    if (!blocks_[b].open) tail_blank_[b] = result ? 1 : 0;
+  return result;
 }
 
 void BlockParser::finalize_list(int block) {
@@ -769,6 +788,11 @@ void BlockParser::add_table_row(int table, std::size_t from) {
 }
 
 Node BlockParser::build() {
+  // A child is always made after its parent, so one backward pass carries every end up to the root.
+  for (std::size_t i = blocks_.size() - 1; i > 0; --i) {
+    Block& parent = blocks_[blocks_[i].parent];
+    parent.end = std::max(parent.end, blocks_[i].end);
+  }
   Node root(NodeType::Root, 0, text_.size());
   std::vector<std::pair<int, Node*>> pending{{0, &root}};
   while (!pending.empty()) {
@@ -803,10 +827,10 @@ Node BlockParser::build() {
           if (!node.value.empty() && node.value.back() == '\n') node.value.pop_back();
           if (b.fenced && !b.info.empty()) {
             std::size_t space = b.info.find_first_of(" \t");
-            node.lang = b.info.substr(0, space);
+            node.attributes_for_writing().lang = b.info.substr(0, space);
             if (space != std::string::npos) {
               std::size_t meta = b.info.find_first_not_of(" \t", space);
-              if (meta != std::string::npos) node.meta = b.info.substr(meta);
+              if (meta != std::string::npos) node.attributes_for_writing().meta = b.info.substr(meta);
             }
           }
           break;
@@ -818,16 +842,15 @@ Node BlockParser::build() {
           if (!node.value.empty() && node.value.back() == '\n') node.value.pop_back();
           break;
         case NodeType::Definition:
-          node.label = b.label;
-          node.identifier = normalize_label(b.label);
-          node.url = b.target.url;
-          node.title = b.target.title;
+        case NodeType::FootnoteDefinition: {
+          Attributes& a = node.attributes_for_writing();
+          a.label = b.label;
+          a.identifier = normalize_label(b.label);
+          a.url = b.target.url;
+          a.title = b.target.title;
           break;
-        case NodeType::FootnoteDefinition:
-          node.label = b.label;
-          node.identifier = normalize_label(b.label);
-          break;
-        case NodeType::Table: node.align = b.align; break;
+        }
+        case NodeType::Table: node.attributes_for_writing().align = b.align; break;
         default: break;
       }
       out->children.push_back(std::move(node));

@@ -118,7 +118,7 @@ class InlineParser {
   std::size_t links_inactive_below_ = 0;  // brackets below this index cannot open a link any more
 
   bool backticks_scanned_to_end_ = false;
-  std::array<std::size_t, MAX_BACKTICK_RUN + 1> last_backtick_run_{};
+  std::vector<std::size_t> last_backtick_run_;  // by run length: its last start plus one, made on first use
   Search comment_end_, instruction_end_, declaration_end_, cdata_end_;
 };
 
@@ -309,6 +309,7 @@ std::size_t InlineParser::handle_entity(std::size_t pos) {
 
 std::optional<std::size_t> InlineParser::closing_backticks(std::size_t from, std::size_t length) {
   if (length > MAX_BACKTICK_RUN) return std::nullopt;
+  if (last_backtick_run_.empty()) last_backtick_run_.resize(MAX_BACKTICK_RUN + 1);
   // Once the whole text has been scanned, a run length last seen before `from` cannot close anything.
   if (backticks_scanned_to_end_ && (last_backtick_run_[length] == 0 || last_backtick_run_[length] - 1 < from))
     return std::nullopt;
@@ -697,19 +698,24 @@ std::vector<Node> InlineParser::build() {
       switch (it.type) {
         case NodeType::InlineCode:
         case NodeType::Html: node.value = it.value; break;
-        case NodeType::Link: node.url = it.url, node.title = it.title; break;
-        case NodeType::Image:
-          node.url = it.url, node.title = it.title;
-          node.alt = alt_text(child);
+        case NodeType::Link:
+        case NodeType::Image: {
+          Attributes& a = node.attributes_for_writing();
+          a.url = it.url;
+          a.title = it.title;
+          if (it.type == NodeType::Image) a.alt = alt_text(child);
           break;
+        }
         case NodeType::LinkReference:
         case NodeType::ImageReference:
-        case NodeType::FootnoteReference:
-          node.identifier = it.value;
-          node.label = it.label;
-          node.reference_type = it.reference_type;
-          if (it.type == NodeType::ImageReference) node.alt = alt_text(child);
+        case NodeType::FootnoteReference: {
+          Attributes& a = node.attributes_for_writing();
+          a.identifier = it.value;
+          a.label = it.label;
+          a.reference_type = it.reference_type;
+          if (it.type == NodeType::ImageReference) a.alt = alt_text(child);
           break;
+        }
         default: break;
       }
       bool has_children = it.first != NONE && it.type != NodeType::Image && it.type != NodeType::ImageReference;

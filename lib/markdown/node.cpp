@@ -4,6 +4,16 @@
 
 namespace markdown {
 
+const Attributes& Node::attributes() const {
+  static const Attributes none;
+  return extra ? *extra : none;
+}
+
+Attributes& Node::attributes_for_writing() {
+  if (!extra) extra = std::make_unique<Attributes>();
+  return *extra;
+}
+
 Node::~Node() {
   if (children.empty()) return;
   std::vector<Node> pending;

@@ -192,7 +192,8 @@ std::optional<std::size_t> scan_link_destination(std::string_view text, std::siz
     }
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) break;
     if (c == '(') {
-      ++depth;
+      // Deeper nesting is refused, as other CommonMark parsers do: it keeps unclosed destinations linear.
+      if (++depth > 32) return std::nullopt;
     } else if (c == ')') {
       if (depth == 0) break;
       --depth;

@@ -24,7 +24,7 @@ class HtmlRenderer {
     while (!pending.empty()) {
       const Node* n = pending.back();
       pending.pop_back();
-      if (n->type == NodeType::Definition) definitions_.emplace(n->identifier, n);  // the first one wins
+      if (n->type == NodeType::Definition) definitions_.emplace(n->attributes().identifier, n);  // the first one wins
       for (auto c = n->children.rbegin(); c != n->children.rend(); ++c) pending.push_back(&*c);
     }
   }
@@ -145,9 +145,9 @@ class HtmlRenderer {
       case NodeType::Code:
         cr();
         out_ += "<pre><code";
-        if (n.lang) {
+        if (n.attributes().lang) {
           out_ += " class=\"language-";
-          escape(*n.lang);
+          escape(*n.attributes().lang);
           out_ += '"';
         }
         out_ += '>';
@@ -177,18 +177,18 @@ class HtmlRenderer {
       case NodeType::InlineCode: out_ += "<code>"; escape(n.value); out_ += "</code>"; break;
       case NodeType::Break: out_ += "<br />\n"; break;
       case NodeType::Html: out_ += n.value; break;
-      case NodeType::Link: link_open(n.url, n.title); inlines(n); out_ += "</a>"; break;
-      case NodeType::Image: image(n.url, n.title, n.alt); break;
+      case NodeType::Link: link_open(n.attributes().url, n.attributes().title); inlines(n); out_ += "</a>"; break;
+      case NodeType::Image: image(n.attributes().url, n.attributes().title, n.attributes().alt); break;
       case NodeType::LinkReference: {
-        const Node* d = definitions_.at(n.identifier);
-        link_open(d->url, d->title);
+        const Node* d = definitions_.at(n.attributes().identifier);
+        link_open(d->attributes().url, d->attributes().title);
         inlines(n);
         out_ += "</a>";
         break;
       }
       case NodeType::ImageReference: {
-        const Node* d = definitions_.at(n.identifier);
-        image(d->url, d->title, n.alt);
+        const Node* d = definitions_.at(n.attributes().identifier);
+        image(d->attributes().url, d->attributes().title, n.attributes().alt);
         break;
       }
       default: break;

@@ -34,8 +34,8 @@ std::string outline(const Node& n) {
     case NodeType::Yaml:
     case NodeType::Toml: field("value", quoted(n.value)); break;
     case NodeType::Code:
-      if (n.lang) field("lang", *n.lang);
-      if (n.meta) field("meta", quoted(*n.meta));
+      if (n.attributes().lang) field("lang", *n.attributes().lang);
+      if (n.attributes().meta) field("meta", quoted(*n.attributes().meta));
       field("value", quoted(n.value));
       break;
     case NodeType::Heading: field("depth", std::to_string(n.depth)); break;
@@ -49,26 +49,26 @@ std::string outline(const Node& n) {
       break;
     case NodeType::Link:
     case NodeType::Image:
-      field("url", n.url);
-      if (n.title) field("title", quoted(*n.title));
-      if (n.type == NodeType::Image) field("alt", quoted(n.alt));
+      field("url", n.attributes().url);
+      if (n.attributes().title) field("title", quoted(*n.attributes().title));
+      if (n.type == NodeType::Image) field("alt", quoted(n.attributes().alt));
       break;
     case NodeType::Definition:
-      field("id", n.identifier), field("label", quoted(n.label)), field("url", n.url);
-      if (n.title) field("title", quoted(*n.title));
+      field("id", n.attributes().identifier), field("label", quoted(n.attributes().label)), field("url", n.attributes().url);
+      if (n.attributes().title) field("title", quoted(*n.attributes().title));
       break;
     case NodeType::LinkReference:
     case NodeType::ImageReference:
-      field("id", n.identifier);
-      field("label", quoted(n.label));
-      field("kind", std::to_string(static_cast<int>(n.reference_type)));
-      if (n.type == NodeType::ImageReference) field("alt", quoted(n.alt));
+      field("id", n.attributes().identifier);
+      field("label", quoted(n.attributes().label));
+      field("kind", std::to_string(static_cast<int>(n.attributes().reference_type)));
+      if (n.type == NodeType::ImageReference) field("alt", quoted(n.attributes().alt));
       break;
     case NodeType::FootnoteReference:
-    case NodeType::FootnoteDefinition: field("id", n.identifier); break;
+    case NodeType::FootnoteDefinition: field("id", n.attributes().identifier); break;
     case NodeType::Table: {
       std::string a;
-      for (auto align : n.align) a += "-lrc"[static_cast<int>(align)];
+      for (auto align : n.attributes().align) a += "-lrc"[static_cast<int>(align)];
       field("align", a);
       break;
     }

@@ -1,0 +1,66 @@
+// Parsing a 1 MB Markdown document: our parser beside libcmark-gfm (with its GFM extensions) on the same input.
+#include <benchmark/benchmark.h>
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <string>
+
+#include "lib/markdown/parser.h"
+
+namespace {
+
+// A writer's document: headings, prose with emphasis, links and code, lists, task lists, quotes, code blocks,
+// tables and footnotes, repeated with small variations up to about 1 MB.
+std::string document() {
+  std::string text = "---\ntitle: Benchmark\n---\n\n";
+  for (int i = 0; text.size() < 1'000'000; ++i) {
+    std::string n = std::to_string(i);
+    text += "## Section " + n + "\n\n";
+    text += "This is *emphasised* and **strong** prose with a [link](https://example.com/" + n +
+            " \"title\") and `inline code`, plus ~~struck~~ words, an entity &amp; and an escape \\*.\n"
+            "It wraps onto a second line with www.example.org/" + n + " and a note[^" + n + "].\n\n";
+    text += "> A quoted paragraph that runs\n> over two lines with _underscores_.\n\n";
+    text += "- first item\n- second item with **bold**\n  - nested item\n- [x] done task\n- [ ] open task\n\n";
+    text += "1. one\n2. two\n3. three\n\n";
+    text += "```cpp\nint main() {\n  return " + n + ";\n}\n```\n\n";
+    text += "| name | value |\n|:-----|------:|\n| a | " + n + " |\n| b | `c` |\n\n";
+    text += "[^" + n + "]: The footnote of section " + n + ".\n\n";
+    text += "[ref" + n + "]: https://example.com/ref\n\nSee [the reference][ref" + n + "] and ![an image](a.png).\n\n";
+  }
+  return text;
+}
+
+const std::string& input() {
+  static const std::string text = document();
+  return text;
+}
+
+void keldo_parse(benchmark::State& state) {
+  const std::string& text = input();
+  for (auto _ : state) {
+    markdown::Node root = markdown::parse(text);
+    benchmark::DoNotOptimize(root.children.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(keldo_parse)->Unit(benchmark::kMillisecond);
+
+void cmark_gfm_parse(benchmark::State& state) {
+  const std::string& text = input();
+  cmark_gfm_core_extensions_ensure_registered();
+  for (auto _ : state) {
+    cmark_parser* parser = cmark_parser_new(CMARK_OPT_FOOTNOTES);
+    for (const char* name : {"table", "strikethrough", "autolink", "tasklist"})
+      cmark_parser_attach_syntax_extension(parser, cmark_find_syntax_extension(name));
+    cmark_parser_feed(parser, text.data(), text.size());
+    cmark_node* root = cmark_parser_finish(parser);
+    benchmark::DoNotOptimize(root);
+    cmark_node_free(root);
+    cmark_parser_free(parser);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(cmark_gfm_parse)->Unit(benchmark::kMillisecond);
+
+}  // namespace
