@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "ui/test_platform/test_app_context.h"
+
 namespace base::input::language {
 namespace {
 
@@ -64,6 +66,14 @@ TEST(Languages, ResolutionPrefersTheLastRegistrationOfACanonicalName) {
   const Languages copy = languages;
   EXPECT_TRUE(copy.shares_with(languages));
   EXPECT_FALSE(Languages().shares_with(languages));
+}
+
+TEST(Languages, TheGlobalRegistryIsCreatedOnceAndShared) {
+  ui::TestAppContext cx;
+  EXPECT_FALSE(cx.app().has_global<Languages>());
+  const Languages first = Languages::global(cx.app());
+  EXPECT_TRUE(cx.app().has_global<Languages>());
+  EXPECT_TRUE(Languages::global(cx.app()).shares_with(first));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "base/input/editor/language.h"
 
 #include "lib/unicode/case_map.h"
+#include "ui/app.h"
 
 namespace base::input::language {
 
@@ -9,6 +10,8 @@ SharedString LanguageProvider::language_name(std::string_view name) const { retu
 std::shared_ptr<const SyntaxContextProvider> LanguageProvider::syntax_context_provider(std::string_view) const {
   return nullptr;
 }
+
+Languages Languages::global(ui::App& app) { return app.default_global<Languages>(); }
 
 LanguageSettings LanguageSettings::defaults() { return LanguageSettings{{}, std::make_shared<const DefaultLanguages>()}; }
 

@@ -11,6 +11,10 @@
 #include "base/shared_string.h"
 #include "lib/rope/rope.h"
 
+namespace ui {
+class App;
+}
+
 namespace base::input::language {
 
 using language_config::LanguageConfig;
@@ -59,6 +63,9 @@ struct LanguageSettings {
 class Languages {
  public:
   Languages() : settings_(std::make_shared<LanguageSettings>(LanguageSettings::defaults())) {}
+
+  // The application's registry, created with the default settings on first use; every editor shares it.
+  static Languages global(ui::App& app);
 
   LanguageSettings& settings() const { return *settings_; }
   bool shares_with(const Languages& other) const { return settings_ == other.settings_; }
