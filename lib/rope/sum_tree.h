@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,33 +30,47 @@ class SumTree {
   static constexpr std::size_t kMinEntries = kMaxEntries / 2;
 
  private:
+  struct Node;
+  using NodePtr = std::shared_ptr<const Node>;
+
+  // One entry of a node: an item (in a leaf) or a child (in an inner node), with its summary and item count kept
+  // beside it, so that a seek reads one node per level.
+  template <class Payload>
+  struct Entry {
+    Summary summary;
+    std::size_t count;
+    Payload value;
+  };
+  using ItemEntry = Entry<Item>;
+  using ChildEntry = Entry<NodePtr>;
+
   struct Node {
     Summary summary{};
     std::size_t count = 0;   // items in the subtree
     std::size_t height = 0;  // 0 for a leaf
-    std::vector<Item> items;                            // leaf only
-    std::vector<std::shared_ptr<const Node>> children;  // inner node only
-    // Per entry (item or child), side by side so that a seek reads one node per level.
-    std::vector<Summary> summaries;
-    std::vector<std::size_t> counts;  // inner node only
+    std::vector<ItemEntry> items;     // leaf only
+    std::vector<ChildEntry> children;  // inner node only
+
+    std::size_t entries() const { return height == 0 ? items.size() : children.size(); }
+    const Summary& entry_summary(std::size_t i) const {
+      return height == 0 ? items[i].summary : children[i].summary;
+    }
+    std::size_t entry_count(std::size_t i) const { return height == 0 ? 1 : children[i].count; }
   };
-  using NodePtr = std::shared_ptr<const Node>;
 
  public:
   // A position in one snapshot of the tree: on an item, past the last one, or before the first one.
   class Cursor {
    public:
-    const Item* item() const { return stack_.empty() ? nullptr : &leaf().node->items[leaf().index]; }
+    const Item* item() const { return stack_.empty() ? nullptr : &leaf_entry().value; }
+    const Summary* item_summary() const { return stack_.empty() ? nullptr : &leaf_entry().summary; }
     // Summary of every item before the current one (of all items when past the end).
     const Summary& start() const { return start_; }
     // Summary of every item up to and including the current one.
     Summary end() const {
       Summary through = start_;
-      if (!stack_.empty()) through += leaf().node->summaries[leaf().index];
+      if (!stack_.empty()) through += leaf_entry().summary;
       return through;
-    }
-    const Summary* item_summary() const {
-      return stack_.empty() ? nullptr : &leaf().node->summaries[leaf().index];
     }
     std::size_t index() const { return index_; }
 
@@ -67,56 +81,35 @@ class SumTree {
         seek_index(0);
         return item() != nullptr;
       }
-      start_ += leaf().node->summaries[leaf().index];
+      start_ += leaf_entry().summary;
       ++index_;
-      if (++leaf().index < leaf().node->items.size()) return true;
-      stack_.pop_back();
-      while (!stack_.empty() && ++stack_.back().index >= stack_.back().node->children.size()) stack_.pop_back();
+      while (!stack_.empty() && ++stack_.back().index >= stack_.back().node->entries()) stack_.pop_back();
       if (stack_.empty()) return false;
-      const Node* node = stack_.back().node->children[stack_.back().index].get();
-      for (;;) {
+      for (const Node* node = stack_.back().node; node->height > 0;) {
+        node = node->children[stack_.back().index].value.get();
         stack_.push_back(Frame{node, 0, start_});
-        if (node->height == 0) return true;
-        node = node->children.front().get();
       }
+      return true;
     }
 
     // Steps to the previous item; false when that moves before the first one.
     bool prev() {
       if (before_start_) return false;
+      if (index_ == 0) return go_before_start();
       if (stack_.empty()) {
-        if (index_ == 0) return go_before_start();
         seek_index(index_ - 1);
         return true;
       }
-      if (index_ == 0) return go_before_start();
       --index_;
-      if (leaf().index > 0) {
-        --leaf().index;
-        start_ = leaf().before;
-        for (std::size_t i = 0; i < leaf().index; ++i) start_ += leaf().node->summaries[i];
-        return true;
+      while (stack_.back().index == 0) stack_.pop_back();  // index_ > 0, so an earlier item exists
+      --stack_.back().index;
+      for (const Node* node = stack_.back().node; node->height > 0;) {
+        const Frame& parent = stack_.back();
+        node = node->children[parent.index].value.get();
+        stack_.push_back(Frame{node, node->entries() - 1, parent.before_entry()});
       }
-      stack_.pop_back();
-      while (stack_.back().index == 0) stack_.pop_back();  // index_ > 0, so an earlier subtree exists
-      Frame& parent = stack_.back();
-      --parent.index;
-      Summary before = parent.before;
-      for (std::size_t i = 0; i < parent.index; ++i) before += parent.node->summaries[i];
-      const Node* node = parent.node->children[parent.index].get();
-      for (;;) {
-        if (node->height == 0) {
-          std::size_t last = node->items.size() - 1;
-          stack_.push_back(Frame{node, last, before});
-          start_ = before;
-          for (std::size_t i = 0; i < last; ++i) start_ += node->summaries[i];
-          return true;
-        }
-        std::size_t last = node->children.size() - 1;
-        stack_.push_back(Frame{node, last, before});
-        for (std::size_t i = 0; i < last; ++i) before += node->summaries[i];
-        node = node->children[last].get();
-      }
+      start_ = stack_.back().before_entry();
+      return true;
     }
 
     // Lands on the first item whose prefix summary is past; past the end when none is.
@@ -135,12 +128,18 @@ class SumTree {
       const Node* node;
       std::size_t index;
       Summary before;  // summary of every item before this node
+
+      // Summary of every item before the entry at `index`.
+      Summary before_entry() const {
+        Summary sum = before;
+        for (std::size_t i = 0; i < index; ++i) sum += node->entry_summary(i);
+        return sum;
+      }
     };
 
     explicit Cursor(NodePtr root) : root_(std::move(root)) {}
 
-    Frame& leaf() { return stack_.back(); }
-    const Frame& leaf() const { return stack_.back(); }
+    const ItemEntry& leaf_entry() const { return stack_.back().node->items[stack_.back().index]; }
 
     bool go_before_start() {
       stack_.clear();
@@ -159,31 +158,19 @@ class SumTree {
       index_ = 0;
       const Node* node = root_.get();
       while (node != nullptr) {
-        Summary before = start_;
-        if (node->height == 0) {
-          for (std::size_t i = 0; i < node->items.size(); ++i) {
-            Summary through = start_;
-            through += node->summaries[i];
-            if (past(through, index_ + 1)) {
-              stack_.push_back(Frame{node, i, before});
-              return;
-            }
-            start_ = std::move(through);
-            ++index_;
-          }
-          break;
-        }
         const Node* chosen = nullptr;
-        for (std::size_t i = 0; i < node->children.size(); ++i) {
+        Summary before = start_;
+        for (std::size_t i = 0; i < node->entries(); ++i) {
           Summary through = start_;
-          through += node->summaries[i];
-          if (past(through, index_ + node->counts[i])) {
-            stack_.push_back(Frame{node, i, before});
-            chosen = node->children[i].get();
+          through += node->entry_summary(i);
+          if (past(through, index_ + node->entry_count(i))) {
+            stack_.push_back(Frame{node, i, std::move(before)});
+            if (node->height == 0) return;
+            chosen = node->children[i].value.get();
             break;
           }
           start_ = std::move(through);
-          index_ += node->counts[i];
+          index_ += node->entry_count(i);
         }
         node = chosen;
       }
@@ -203,25 +190,10 @@ class SumTree {
   SumTree() = default;
 
   explicit SumTree(std::vector<Item> items) {
-    if (items.empty()) return;
-    std::vector<NodePtr> level;
-    std::size_t pos = 0;
-    for (std::size_t size : group_sizes(items.size())) {
-      std::vector<Item> group(std::make_move_iterator(items.begin() + pos),
-                              std::make_move_iterator(items.begin() + pos + size));
-      pos += size;
-      level.push_back(make_leaf(std::move(group)));
-    }
-    while (level.size() > 1) {
-      std::vector<NodePtr> upper;
-      pos = 0;
-      for (std::size_t size : group_sizes(level.size())) {
-        upper.push_back(make_inner(std::vector<NodePtr>(level.begin() + pos, level.begin() + pos + size)));
-        pos += size;
-      }
-      level = std::move(upper);
-    }
-    root_ = std::move(level.front());
+    std::vector<ItemEntry> entries;
+    entries.reserve(items.size());
+    for (Item& item : items) entries.push_back(entry_for(std::move(item)));
+    root_ = build(std::move(entries));
   }
 
   bool empty() const { return root_ == nullptr; }
@@ -266,11 +238,7 @@ class SumTree {
     return out;
   }
 
-  void push_back(Item item) {
-    std::vector<Item> one;
-    one.push_back(std::move(item));
-    root_ = concat(root_, make_leaf(std::move(one)));
-  }
+  void push_back(Item item) { root_ = concat(root_, make_node(std::vector<ItemEntry>{entry_for(std::move(item))}, 0)); }
   void append(const SumTree& other) { root_ = concat(root_, other.root_); }
 
   // The items before `index` and the items from `index` on.
@@ -286,17 +254,20 @@ class SumTree {
   // Replaces the items [from, to) by `items`.
   void splice(std::size_t from, std::size_t to, std::vector<Item> items) {
     to = std::max(from, to);
+    std::vector<ItemEntry> entries;
+    entries.reserve(items.size());
+    for (Item& item : items) entries.push_back(entry_for(std::move(item)));
     if (root_) {
       // Most edits stay inside one leaf: copy the path to it and nothing else.
-      if (NodePtr copied = splice_within_leaf(*root_, from, to, items, true)) {
+      if (NodePtr copied = splice_within_leaf(*root_, from, to, entries, true)) {
         root_ = std::move(copied);
         return;
       }
     }
     auto [left, rest] = split_node(root_, from);
-    auto [removed, right] = split_node(rest, to > from ? to - from : 0);
+    auto [removed, right] = split_node(rest, to - from);
     (void)removed;
-    root_ = concat(concat(left, SumTree(std::move(items)).root_), right);
+    root_ = concat(concat(left, build(std::move(entries))), right);
   }
 
   // Visits items in order, skipping every subtree (and item) whose summary fails `may_contain`; `visit(item,
@@ -310,6 +281,31 @@ class SumTree {
  private:
   explicit SumTree(NodePtr root) : root_(std::move(root)) {}
 
+  static ItemEntry entry_for(Item item) {
+    Summary summary = item.summary();
+    return ItemEntry{std::move(summary), 1, std::move(item)};
+  }
+  static ChildEntry entry_for(NodePtr node) {
+    return ChildEntry{node->summary, node->count, std::move(node)};
+  }
+
+  template <class E>
+  static NodePtr make_node(std::vector<E> entries, std::size_t height) {
+    if (entries.empty()) return nullptr;
+    auto node = std::make_shared<Node>();
+    node->height = height;
+    for (const E& entry : entries) {
+      node->summary += entry.summary;
+      node->count += entry.count;
+    }
+    if constexpr (std::is_same_v<E, ChildEntry>) {
+      node->children = std::move(entries);
+    } else {
+      node->items = std::move(entries);
+    }
+    return node;
+  }
+
   // Sizes of groups of at most kMaxEntries, as even as possible, so that each holds at least kMinEntries when
   // there is more than one.
   static std::vector<std::size_t> group_sizes(std::size_t n) {
@@ -319,171 +315,131 @@ class SumTree {
     return sizes;
   }
 
-  static NodePtr make_leaf(std::vector<Item> items) {
-    std::vector<Summary> summaries;
-    summaries.reserve(items.size());
-    for (const Item& item : items) summaries.push_back(item.summary());
-    return make_leaf(std::move(items), std::move(summaries));
-  }
-  static NodePtr make_leaf(std::vector<Item> items, std::vector<Summary> summaries) {
+  // A balanced tree of the entries, built bottom-up in linear time.
+  static NodePtr build(std::vector<ItemEntry> items) {
     if (items.empty()) return nullptr;
-    auto node = std::make_shared<Node>();
-    for (const Summary& s : summaries) node->summary += s;
-    node->count = items.size();
-    node->items = std::move(items);
-    node->summaries = std::move(summaries);
-    return node;
+    std::vector<ChildEntry> level = group(std::move(items), 0);
+    for (std::size_t height = 1; level.size() > 1; ++height) level = group(std::move(level), height);
+    return std::move(level.front().value);
   }
-  static NodePtr make_inner(std::vector<NodePtr> children) {
-    std::vector<Summary> summaries;
-    std::vector<std::size_t> counts;
-    summaries.reserve(children.size());
-    counts.reserve(children.size());
-    for (const NodePtr& child : children) {
-      summaries.push_back(child->summary);
-      counts.push_back(child->count);
+  template <class E>
+  static std::vector<ChildEntry> group(std::vector<E> entries, std::size_t height) {
+    std::vector<ChildEntry> nodes;
+    auto next = entries.begin();
+    for (std::size_t size : group_sizes(entries.size())) {
+      auto end = next + static_cast<std::ptrdiff_t>(size);
+      nodes.push_back(entry_for(make_node(std::vector<E>(std::make_move_iterator(next), std::make_move_iterator(end)), height)));
+      next = end;
     }
-    return make_inner(std::move(children), std::move(summaries), std::move(counts));
-  }
-  static NodePtr make_inner(std::vector<NodePtr> children, std::vector<Summary> summaries,
-                            std::vector<std::size_t> counts) {
-    if (children.empty()) return nullptr;
-    auto node = std::make_shared<Node>();
-    node->height = children.front()->height + 1;
-    for (const Summary& summary : summaries) node->summary += summary;
-    for (std::size_t count : counts) node->count += count;
-    node->children = std::move(children);
-    node->summaries = std::move(summaries);
-    node->counts = std::move(counts);
-    return node;
-  }
-  // A root with one child is replaced by the child.
-  static NodePtr collapse(NodePtr node) {
-    while (node && node->height > 0 && node->children.size() == 1) node = node->children.front();
-    return node;
+    return nodes;
   }
 
-  template <class T>
-  static std::pair<std::vector<T>, std::vector<T>> halves(std::vector<T> all) {
-    std::size_t mid = all.size() / 2;
-    std::vector<T> right(std::make_move_iterator(all.begin() + mid), std::make_move_iterator(all.end()));
-    all.resize(mid);
-    return {std::move(all), std::move(right)};
+  // A root with one child is replaced by the child.
+  static NodePtr collapse(NodePtr node) {
+    while (node && node->height > 0 && node->children.size() == 1) node = node->children.front().value;
+    return node;
   }
 
   // One node when the entries fit, else two halves.
-  static std::vector<NodePtr> pack_inner(std::vector<NodePtr> children) {
-    if (children.size() <= kMaxEntries) return {make_inner(std::move(children))};
-    auto [left, right] = halves(std::move(children));
-    return {make_inner(std::move(left)), make_inner(std::move(right))};
+  template <class E>
+  static std::vector<NodePtr> pack(std::vector<E> entries, std::size_t height) {
+    if (entries.size() <= kMaxEntries) return {make_node(std::move(entries), height)};
+    auto mid = entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2);
+    std::vector<E> right(std::make_move_iterator(mid), std::make_move_iterator(entries.end()));
+    entries.erase(mid, entries.end());
+    return {make_node(std::move(entries), height), make_node(std::move(right), height)};
   }
-  static std::vector<NodePtr> pack_leaf(std::vector<Item> items, std::vector<Summary> summaries) {
-    if (items.size() <= kMaxEntries) return {make_leaf(std::move(items), std::move(summaries))};
-    auto [left_items, right_items] = halves(std::move(items));
-    auto [left_sums, right_sums] = halves(std::move(summaries));
-    return {make_leaf(std::move(left_items), std::move(left_sums)),
-            make_leaf(std::move(right_items), std::move(right_sums))};
+
+  template <class E>
+  static std::vector<E> joined(const std::vector<E>& a, const std::vector<E>& b) {
+    std::vector<E> all;
+    all.reserve(a.size() + b.size());
+    all.insert(all.end(), a.begin(), a.end());
+    all.insert(all.end(), b.begin(), b.end());
+    return all;
   }
 
   static std::vector<NodePtr> merge_same_height(const Node& a, const Node& b) {
-    if (a.height == 0) {
-      std::vector<Item> items = a.items;
-      items.insert(items.end(), b.items.begin(), b.items.end());
-      std::vector<Summary> summaries = a.summaries;
-      summaries.insert(summaries.end(), b.summaries.begin(), b.summaries.end());
-      return pack_leaf(std::move(items), std::move(summaries));
-    }
-    std::vector<NodePtr> children = a.children;
-    children.insert(children.end(), b.children.begin(), b.children.end());
-    return pack_inner(std::move(children));
+    if (a.height == 0) return pack(joined(a.items, b.items), 0);
+    return pack(joined(a.children, b.children), a.height);
   }
 
   // `a` is at least as tall as `b`: `b` joins the right spine of `a`. Returns one or two nodes of a's height.
   static std::vector<NodePtr> join_right(const Node& a, const Node& b) {
     if (a.height == b.height) return merge_same_height(a, b);
-    std::vector<NodePtr> children = a.children;
-    NodePtr last = std::move(children.back());
-    children.pop_back();
-    for (NodePtr& part : join_right(*last, b)) children.push_back(std::move(part));
-    return pack_inner(std::move(children));
+    std::vector<ChildEntry> children(a.children.begin(), a.children.end() - 1);
+    for (NodePtr& part : join_right(*a.children.back().value, b)) children.push_back(entry_for(std::move(part)));
+    return pack(std::move(children), a.height);
   }
   // `b` is taller than `a`: `a` joins the left spine of `b`.
   static std::vector<NodePtr> join_left(const Node& a, const Node& b) {
     if (a.height == b.height) return merge_same_height(a, b);
-    std::vector<NodePtr> parts = join_left(a, *b.children.front());
-    parts.insert(parts.end(), b.children.begin() + 1, b.children.end());
-    return pack_inner(std::move(parts));
+    std::vector<ChildEntry> children;
+    for (NodePtr& part : join_left(a, *b.children.front().value)) children.push_back(entry_for(std::move(part)));
+    children.insert(children.end(), b.children.begin() + 1, b.children.end());
+    return pack(std::move(children), b.height);
   }
 
   static NodePtr concat(NodePtr a, NodePtr b) {
     if (!a) return b;
     if (!b) return a;
     std::vector<NodePtr> parts = a->height >= b->height ? join_right(*a, *b) : join_left(*a, *b);
-    return parts.size() == 1 ? std::move(parts.front()) : make_inner(std::move(parts));
+    if (parts.size() == 1) return std::move(parts.front());
+    std::size_t height = parts.front()->height + 1;
+    return make_node(std::vector<ChildEntry>{entry_for(std::move(parts[0])), entry_for(std::move(parts[1]))}, height);
   }
 
   static std::pair<NodePtr, NodePtr> split_node(const NodePtr& node, std::size_t index) {
     if (!node || index == 0) return {nullptr, node};
     if (index >= node->count) return {node, nullptr};
     if (node->height == 0) {
-      auto cut = static_cast<std::ptrdiff_t>(index);
-      return {make_leaf(std::vector<Item>(node->items.begin(), node->items.begin() + cut),
-                        std::vector<Summary>(node->summaries.begin(), node->summaries.begin() + cut)),
-              make_leaf(std::vector<Item>(node->items.begin() + cut, node->items.end()),
-                        std::vector<Summary>(node->summaries.begin() + cut, node->summaries.end()))};
+      auto cut = node->items.begin() + static_cast<std::ptrdiff_t>(index);
+      return {make_node(std::vector<ItemEntry>(node->items.begin(), cut), 0),
+              make_node(std::vector<ItemEntry>(cut, node->items.end()), 0)};
     }
     std::size_t i = 0;
     std::size_t before = 0;
-    while (index >= before + node->counts[i]) before += node->counts[i++];
-    auto [inner_left, inner_right] = split_node(node->children[i], index - before);
-    const auto& kids = node->children;
-    NodePtr left_siblings = collapse(make_inner(std::vector<NodePtr>(kids.begin(), kids.begin() + i)));
-    NodePtr right_siblings = collapse(make_inner(std::vector<NodePtr>(kids.begin() + i + 1, kids.end())));
+    while (index >= before + node->children[i].count) before += node->children[i++].count;
+    auto [inner_left, inner_right] = split_node(node->children[i].value, index - before);
+    auto kids = node->children.begin();
+    auto h = node->height;
+    NodePtr left_siblings = collapse(make_node(std::vector<ChildEntry>(kids, kids + static_cast<std::ptrdiff_t>(i)), h));
+    NodePtr right_siblings =
+        collapse(make_node(std::vector<ChildEntry>(kids + static_cast<std::ptrdiff_t>(i) + 1, node->children.end()), h));
     return {concat(left_siblings, inner_left), concat(inner_right, right_siblings)};
   }
 
   // The node with items [from, to) of its subtree replaced, when they lie in one leaf whose new size keeps the
-  // tree's shape; null otherwise.
-  static NodePtr splice_within_leaf(const Node& node, std::size_t from, std::size_t to, std::vector<Item>& items,
+  // tree's shape; null otherwise (and `items` untouched).
+  static NodePtr splice_within_leaf(const Node& node, std::size_t from, std::size_t to, std::vector<ItemEntry>& items,
                                     bool is_root) {
     if (node.height == 0) {
       std::size_t size = node.items.size() - (to - from) + items.size();
       if (to > node.items.size() || size == 0 || size > kMaxEntries || (size < kMinEntries && !is_root)) return nullptr;
-      auto cut = static_cast<std::ptrdiff_t>(from);
-      auto resume = static_cast<std::ptrdiff_t>(to);
-      std::vector<Item> new_items(node.items.begin(), node.items.begin() + cut);
-      std::vector<Summary> summaries(node.summaries.begin(), node.summaries.begin() + cut);
-      new_items.reserve(size);
-      summaries.reserve(size);
-      for (Item& item : items) {
-        summaries.push_back(item.summary());
-        new_items.push_back(std::move(item));
-      }
-      new_items.insert(new_items.end(), node.items.begin() + resume, node.items.end());
-      summaries.insert(summaries.end(), node.summaries.begin() + resume, node.summaries.end());
-      return make_leaf(std::move(new_items), std::move(summaries));
+      std::vector<ItemEntry> entries;
+      entries.reserve(size);
+      entries.insert(entries.end(), node.items.begin(), node.items.begin() + static_cast<std::ptrdiff_t>(from));
+      entries.insert(entries.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+      entries.insert(entries.end(), node.items.begin() + static_cast<std::ptrdiff_t>(to), node.items.end());
+      return make_node(std::move(entries), 0);
     }
     std::size_t i = 0;
     std::size_t before = 0;
-    while (i + 1 < node.children.size() && to > before + node.counts[i]) before += node.counts[i++];
+    while (i + 1 < node.children.size() && to > before + node.children[i].count) before += node.children[i++].count;
     if (from < before) return nullptr;
-    NodePtr child = splice_within_leaf(*node.children[i], from - before, to - before, items, false);
+    NodePtr child = splice_within_leaf(*node.children[i].value, from - before, to - before, items, false);
     if (!child) return nullptr;
-    std::vector<NodePtr> children = node.children;
-    std::vector<Summary> summaries = node.summaries;
-    std::vector<std::size_t> counts = node.counts;
-    summaries[i] = child->summary;
-    counts[i] = child->count;
-    children[i] = std::move(child);
-    return make_inner(std::move(children), std::move(summaries), std::move(counts));
+    std::vector<ChildEntry> children = node.children;
+    children[i] = entry_for(std::move(child));
+    return make_node(std::move(children), node.height);
   }
 
   template <class MayContain, class Visit>
   static bool visit_node(const Node& node, MayContain& may_contain, Visit& visit) {
-    for (std::size_t i = 0; i < node.summaries.size(); ++i) {
-      if (!may_contain(node.summaries[i])) continue;
-      if (node.height == 0 ? !visit(node.items[i], node.summaries[i])
-                           : !visit_node(*node.children[i], may_contain, visit)) {
+    for (std::size_t i = 0; i < node.entries(); ++i) {
+      if (!may_contain(node.entry_summary(i))) continue;
+      if (node.height == 0 ? !visit(node.items[i].value, node.items[i].summary)
+                           : !visit_node(*node.children[i].value, may_contain, visit)) {
         return false;
       }
     }
