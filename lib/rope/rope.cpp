@@ -13,7 +13,7 @@ namespace {
 // Cuts text into chunks on character boundaries, each as full as possible without leaving a tiny last one.
 std::vector<Chunk> make_chunks(std::string_view text) {
   std::vector<Chunk> chunks;
-  chunks.reserve(text.size() / Chunk::kCapacity + 1);
+  chunks.reserve(text.size() / (Chunk::kCapacity - 3) + 1);  // a cut moves back by at most three bytes
   while (!text.empty()) {
     std::size_t take = text.size();
     if (take > Chunk::kCapacity) {
