@@ -23,7 +23,7 @@ using local_models::LocalModel;
 using local_models::PromptStyle;
 
 struct Runner::State {
-    explicit State(BackendStart s) : start(std::move(s)) {}
+    State(BackendStart s, int32_t t) : start(std::move(s)), threads(t) {}
     ~State() {
         if (loaded) llama_model_free(loaded->model);
     }
@@ -34,6 +34,7 @@ struct Runner::State {
     };
 
     BackendStart start;
+    int32_t threads;
     std::once_flag backend_once;
     std::optional<std::string> backend_error;
     std::mutex loaded_mutex;  // held for a whole load and generation
@@ -155,8 +156,9 @@ Result finish(const std::string& gathered, PromptStyle style) {
 }
 
 Result generate(llama_model* model, const Prompt& prompt, PromptStyle style, const Watch& watch, const OnText& on_text,
-                std::optional<std::string_view> schema) {
+                std::optional<std::string_view> schema, int32_t threads) {
     llama_context_params params = llama_context_default_params();
+    if (threads > 0) params.n_threads = params.n_threads_batch = threads;
     params.n_ctx = CONTEXT_TOKENS;
     params.n_batch = CONTEXT_TOKENS;
     params.abort_callback = abort_decode;
@@ -257,7 +259,7 @@ std::vector<int32_t> tokenize(const llama_vocab* vocab, const Prompt& prompt, Pr
     return tokens;
 }
 
-Runner::Runner(BackendStart start) : state_(std::make_shared<State>(std::move(start))) {}
+Runner::Runner(BackendStart start, int32_t threads) : state_(std::make_shared<State>(std::move(start), threads)) {}
 
 Runner::~Runner() { shutdown(); }
 
@@ -288,7 +290,7 @@ Result Runner::stream(const LocalModel& model, std::string_view system, std::str
 
     auto built = prompt(s.loaded->model, model, system, user);
     if (!built) return std::unexpected(built.error());
-    return generate(s.loaded->model, *built, model.prompt_style, watch, on_text, schema);
+    return generate(s.loaded->model, *built, model.prompt_style, watch, on_text, schema, s.threads);
 }
 
 void Runner::unload(const LocalModel& model) {

@@ -34,7 +34,8 @@ std::expected<void, std::string> start_backend();
 // application uses one for the whole process (`runner()`); tests make their own.
 class Runner {
 public:
-    explicit Runner(BackendStart start = start_backend);
+    // `threads` is the number of CPU threads a generation computes with; 0 keeps llama.cpp's default.
+    explicit Runner(BackendStart start = start_backend, int32_t threads = 0);
     ~Runner();  // shuts down
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;

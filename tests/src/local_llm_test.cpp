@@ -90,7 +90,8 @@ protected:
 
     static inline fs::path home_;
     static inline std::optional<std::string> saved_home_;
-    local_llm::Runner runner_;
+    // One thread: these models are tiny, and spinning threads stall on a machine that is busy anyway.
+    local_llm::Runner runner_{local_llm::start_backend, 1};
 };
 
 TEST_F(LocalRunner, StreamsGrowingWholeTextsAndSkipsCharactersSplitAcrossTokens) {
