@@ -202,6 +202,9 @@ class SumTree {
     static const Summary identity{};
     return root_ ? root_->summary : identity;
   }
+  // Levels of nodes below the root: what a seek costs. Every node but the root holds at least kMinEntries
+  // entries, so this stays within the logarithm of the size to the base kMinEntries.
+  std::size_t height() const { return root_ ? root_->height : 0; }
   // True when both trees are the same snapshot (so certainly equal).
   bool shares_root_with(const SumTree& other) const { return root_ == other.root_; }
 

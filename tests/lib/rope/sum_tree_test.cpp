@@ -91,6 +91,35 @@ TEST(SumTree, RandomSplicesSplitsAndAppendsMatchAVector) {
   }
 }
 
+TEST(SumTree, StaysShallowThroughManySmallEditsAndSplits) {
+  std::mt19937 random(3);
+  Tree tree;
+  std::size_t largest_allowed = 0;
+  // A root of height h over nodes that are at least half full holds at least 2 * kMinEntries^h items.
+  auto allowed_height = [](std::size_t size) {
+    std::size_t height = 0;
+    for (std::size_t least = 2 * Tree::kMinEntries; least <= size; least *= Tree::kMinEntries) ++height;
+    return height;
+  };
+  for (int step = 0; step < 60000; ++step) {
+    std::size_t from = tree.empty() ? 0 : random() % (tree.size() + 1);
+    std::vector<Number> inserted(random() % 4, Number{1});
+    tree.splice(from, from + random() % 3, std::move(inserted));
+    largest_allowed = allowed_height(tree.size());
+    ASSERT_LE(tree.height(), largest_allowed) << tree.size();
+  }
+  // Cuts near both ends leave small trees, which must be as shallow as their size allows.
+  for (std::size_t near = 1; near < tree.size(); near = near * 3 + 1) {
+    for (std::size_t at : {near, tree.size() - near}) {
+      auto [left, right] = tree.split_at(at);
+      ASSERT_LE(left.height(), allowed_height(left.size())) << at;
+      ASSERT_LE(right.height(), allowed_height(right.size())) << at;
+      left.append(right);
+      ASSERT_LE(left.height(), largest_allowed) << at;
+    }
+  }
+}
+
 TEST(SumTree, CopiesAreSnapshotsThatEditsLeaveUnchanged) {
   std::vector<long> numbers(1000);
   std::iota(numbers.begin(), numbers.end(), 0L);
