@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,18 @@ struct Line {
   std::size_t ending = 0, ending_length = 0;
 };
 
+struct BlockData {
+  // Code: the info string after the opening fence.
+  std::string info;
+  // Code, Html, front matter: the lines, each followed by "\n".
+  std::string literal;
+  // Table.
+  std::vector<Align> align;
+  // Definition and FootnoteDefinition.
+  std::string label;
+  LinkTarget target;
+};
+
 struct Block {
   explicit Block(NodeType type) : type(type) {}
   NodeType type;
@@ -47,18 +60,21 @@ struct Block {
   bool fenced = false;
   char fence_char = 0;
   std::size_t fence_length = 0, fence_offset = 0;
-  std::string info;
   // Html.
   int html_kind = 0;
   // Paragraph, Heading, TableCell.
   std::vector<Line> lines;
-  // Code and Html: the lines, each followed by "\n".
-  std::string literal;
-  // Table.
-  std::vector<Align> align;
-  // Definition and FootnoteDefinition.
-  std::string label;
-  LinkTarget target;
+  std::unique_ptr<BlockData> extra;
+
+  // The fields of the less common blocks: made on first write, empty when read before.
+  BlockData& data() {
+    if (!extra) extra = std::make_unique<BlockData>();
+    return *extra;
+  }
+  const BlockData& data() const {
+    static const BlockData none;
+    return extra ? *extra : none;
+  }
 };
 
 struct ListMarker {
@@ -138,7 +154,7 @@ Node BlockParser::parse() {
   std::optional<FrontMatter> front = options_.front_matter ? scan_front_matter(text_) : std::nullopt;
   if (front) {
     int block = add_child(0, front->type, 0);
-    blocks_[block].literal = std::move(front->value);
+    blocks_[block].data().literal = std::move(front->value);
     blocks_[block].end = front->end;
     blocks_[block].open = false;
     pos = front->next;
@@ -431,10 +447,10 @@ void BlockParser::add_literal_line(int block) {
   Block& b = blocks_[block];
   if (partially_consumed_tab_) {
     ++offset_;
-    b.literal.append(TAB_STOP - column_ % TAB_STOP, ' ');
+    b.data().literal.append(TAB_STOP - column_ % TAB_STOP, ' ');
   }
-  append_literal(b.literal, text_.substr(offset_, line_end_ - offset_));
-  b.literal += '\n';
+  append_literal(b.data().literal, text_.substr(offset_, line_end_ - offset_));
+  b.data().literal += '\n';
   if (b.type == NodeType::Code && b.fenced) touch(block, line_end_);
   else if (!blank_) touch(block, trimmed_line_end());
 }
@@ -450,15 +466,15 @@ int BlockParser::finalize(int block) {
     case NodeType::Code:
       if (!b.fenced) {
         // Blank lines at the end of an indented block are not part of it.
-        std::size_t keep = b.literal.size();
+        std::size_t keep = b.data().literal.size();
         while (keep > 0) {
-          std::size_t previous = keep >= 2 ? b.literal.rfind('\n', keep - 2) : std::string::npos;
+          std::size_t previous = keep >= 2 ? b.data().literal.rfind('\n', keep - 2) : std::string::npos;
           std::size_t line_start = previous == std::string::npos ? 0 : previous + 1;
-          std::string_view line(b.literal.data() + line_start, keep - 1 - line_start);
+          std::string_view line(b.data().literal.data() + line_start, keep - 1 - line_start);
           if (line.find_first_not_of(" \t") != std::string_view::npos) break;
           keep = line_start;
         }
-        b.literal.resize(keep);
+        b.data().literal.resize(keep);
       }
       break;
     default: break;
@@ -557,10 +573,10 @@ void BlockParser::extract_definitions(int paragraph) {
     definition.open = false;
     definition.start = content.map.start_of(pos);
     definition.end = content.map.end_of(parsed->end);
-    definition.label = std::string(parsed->label);
+    definition.data().label = std::string(parsed->label);
     std::string identifier = normalize_label(parsed->label);
     definitions_.links.emplace(identifier, parsed->target);
-    definition.target = std::move(parsed->target);
+    definition.data().target = std::move(parsed->target);
     blocks_.push_back(std::move(definition));
     insert_before(paragraph, static_cast<int>(blocks_.size() - 1));
     pos = parsed->next;
@@ -614,7 +630,7 @@ bool BlockParser::try_fence(int& container) {
   code.fence_char = c;
   code.fence_length = length;
   code.fence_offset = indent_;
-  code.info = decoded(info);
+  code.data().info = decoded(info);
   touch(container, std::max(trimmed_line_end(), p));
   return true;
 }
@@ -661,7 +677,7 @@ bool BlockParser::try_footnote_definition(int& container) {
   advance_offset(p + 2 - offset_, false);
   container = add_child(container, NodeType::FootnoteDefinition, start);
   Block& note = blocks_[container];
-  note.label = std::string(label);
+  note.data().label = std::string(label);
   definitions_.footnotes.insert(normalize_label(label));
   touch(container, p + 2);
   return true;
@@ -758,7 +774,7 @@ bool BlockParser::try_table(int& container) {
     finalize(old);
   }
   int table = add_child(parent, NodeType::Table, header.start);
-  blocks_[table].align = std::move(*align);
+  blocks_[table].data().align = std::move(*align);
   std::size_t saved_line_start = line_start_, saved_line_end = line_end_;
   line_start_ = header.start;
   line_end_ = header.end;
@@ -823,14 +839,14 @@ Node BlockParser::build() {
           node.checked = b.checked;
           break;
         case NodeType::Code: {
-          node.value = b.literal;
+          node.value = b.data().literal;
           if (!node.value.empty() && node.value.back() == '\n') node.value.pop_back();
-          if (b.fenced && !b.info.empty()) {
-            std::size_t space = b.info.find_first_of(" \t");
-            node.attributes_for_writing().lang = b.info.substr(0, space);
+          if (b.fenced && !b.data().info.empty()) {
+            std::size_t space = b.data().info.find_first_of(" \t");
+            node.attributes_for_writing().lang = b.data().info.substr(0, space);
             if (space != std::string::npos) {
-              std::size_t meta = b.info.find_first_not_of(" \t", space);
-              if (meta != std::string::npos) node.attributes_for_writing().meta = b.info.substr(meta);
+              std::size_t meta = b.data().info.find_first_not_of(" \t", space);
+              if (meta != std::string::npos) node.attributes_for_writing().meta = b.data().info.substr(meta);
             }
           }
           break;
@@ -838,19 +854,19 @@ Node BlockParser::build() {
         case NodeType::Html:
         case NodeType::Yaml:
         case NodeType::Toml:
-          node.value = b.literal;
+          node.value = b.data().literal;
           if (!node.value.empty() && node.value.back() == '\n') node.value.pop_back();
           break;
         case NodeType::Definition:
         case NodeType::FootnoteDefinition: {
           Attributes& a = node.attributes_for_writing();
-          a.label = b.label;
-          a.identifier = normalize_label(b.label);
-          a.url = b.target.url;
-          a.title = b.target.title;
+          a.label = b.data().label;
+          a.identifier = normalize_label(b.data().label);
+          a.url = b.data().target.url;
+          a.title = b.data().target.title;
           break;
         }
-        case NodeType::Table: node.attributes_for_writing().align = b.align; break;
+        case NodeType::Table: node.attributes_for_writing().align = b.data().align; break;
         default: break;
       }
       out->children.push_back(std::move(node));

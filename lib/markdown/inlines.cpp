@@ -23,7 +23,12 @@ struct Item {
   std::size_t end = 0;
   int parent = NONE, prev = NONE, next = NONE, first = NONE, last = NONE;
   bool has_value = false;  // a text whose value differs from its source (escape, reference, line ending)
-  std::string value;
+  std::string value;       // also the identifier of a reference
+  int target = NONE;       // links, images and references: their entry in `targets_`
+};
+
+// What a link, image or reference points at; kept apart from the many small items.
+struct Target {
   std::string url;
   std::optional<std::string> title;
   std::string label;
@@ -90,7 +95,16 @@ class InlineParser {
   std::size_t handle_angle(std::size_t pos);
   std::optional<std::size_t> html_end(std::size_t pos);
   std::optional<std::size_t> closing_backticks(std::size_t from, std::size_t length);
-  std::optional<std::size_t> inline_link_end(std::size_t after, Item& link);
+  std::optional<std::size_t> inline_link_end(std::size_t after, Target& target);
+  int add_target(Target target) {
+    targets_.push_back(std::move(target));
+    return static_cast<int>(targets_.size() - 1);
+  }
+  int link_target(std::string url) {
+    Target target;
+    target.url = std::move(url);
+    return add_target(std::move(target));
+  }
 
   void pop_bracket() {
     brackets_.pop_back();
@@ -112,6 +126,7 @@ class InlineParser {
   bool table_cell_;
 
   std::vector<Item> items_;
+  std::vector<Target> targets_;
   std::vector<Delimiter> delimiters_;
   int last_delimiter_ = NONE;
   std::vector<Bracket> brackets_;
@@ -224,7 +239,7 @@ std::vector<Node> InlineParser::parse() {
         flush(pos);
         int link = add_item(NodeType::Link, pos, *end);
         std::string_view address = text_.substr(pos, *end - pos);
-        items_[link].url = (ascii_lower(c) == 'w' ? "http://" : "") + std::string(address);
+        items_[link].target = link_target((ascii_lower(c) == 'w' ? "http://" : "") + std::string(address));
         append(0, link);
         int label = add_item(NodeType::Text, pos, *end);
         append(link, label);
@@ -241,7 +256,7 @@ std::vector<Node> InlineParser::parse() {
         }
         flush(local);
         int link = add_item(NodeType::Link, local, *end);
-        items_[link].url = "mailto:" + std::string(text_.substr(local, *end - local));
+        items_[link].target = link_target("mailto:" + std::string(text_.substr(local, *end - local)));
         append(0, link);
         append(link, add_item(NodeType::Text, local, *end));
         next = *end;
@@ -409,7 +424,9 @@ std::size_t InlineParser::handle_open_bracket(std::size_t pos, bool image) {
       std::string identifier = normalize_label(label);
       if (definitions_.footnotes.contains(identifier)) {
         int note = add_item(NodeType::FootnoteReference, pos, p + 1);
-        items_[note].label = std::string(label);
+        Target target;
+        target.label = std::string(label);
+        items_[note].target = add_target(std::move(target));
         items_[note].value = std::move(identifier);
         append(0, note);
         return p + 1;
@@ -423,7 +440,7 @@ std::size_t InlineParser::handle_open_bracket(std::size_t pos, bool image) {
   return inner;
 }
 
-std::optional<std::size_t> InlineParser::inline_link_end(std::size_t after, Item& link) {
+std::optional<std::size_t> InlineParser::inline_link_end(std::size_t after, Target& target) {
   if (after >= text_.size() || text_[after] != '(') return std::nullopt;
   std::size_t p = skip_spaces_and_one_newline(text_, after + 1);
   if (p < text_.size() && text_[p] == ')') return p + 1;
@@ -436,8 +453,8 @@ std::optional<std::size_t> InlineParser::inline_link_end(std::size_t after, Item
   if (q > *destination_end) title_end = scan_link_title(text_, q, title);
   std::size_t close = title_end ? skip_spaces_and_one_newline(text_, *title_end) : q;
   if (close >= text_.size() || text_[close] != ')') return std::nullopt;
-  link.url = decoded(destination);
-  if (title_end) link.title = decoded(title);
+  target.url = decoded(destination);
+  if (title_end) target.title = decoded(title);
   return close + 1;
 }
 
@@ -454,7 +471,8 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
     pop_bracket();
     return literal();
   }
-  Item link;
+  Target link;
+  std::string identifier;
   std::size_t after = pos + 1;
   auto end = inline_link_end(after, link);
   bool reference = false;
@@ -477,14 +495,13 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
       end = collapsed ? after + 2 : after;
     }
     if (end) {
-      std::string identifier = normalize_label(label);
+      identifier = normalize_label(label);
       auto found = definitions_.links.find(identifier);
       if (found == definitions_.links.end()) {
         end.reset();
       } else {
         reference = true;
         link.label = std::string(label);
-        link.value = std::move(identifier);
       }
     }
   }
@@ -494,11 +511,9 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
   }
   NodeType type = bracket.image ? (reference ? NodeType::ImageReference : NodeType::Image)
                                 : (reference ? NodeType::LinkReference : NodeType::Link);
-  link.type = type;
-  link.start = items_[bracket.item].start;
-  link.end = *end;
-  items_.push_back(std::move(link));
-  int node = static_cast<int>(items_.size() - 1);
+  int node = add_item(type, items_[bracket.item].start, *end);
+  items_[node].value = std::move(identifier);
+  items_[node].target = add_target(std::move(link));
   for (int child = items_[bracket.item].next; child != NONE;) {
     int next = items_[child].next;
     unlink(child);
@@ -545,7 +560,7 @@ std::size_t InlineParser::handle_angle(std::size_t pos) {
   if (auto end = scan_autolink(text_, pos, email)) {
     int link = add_item(NodeType::Link, pos, *end);
     std::string_view address = text_.substr(pos + 1, *end - pos - 2);
-    items_[link].url = (email ? "mailto:" : "") + std::string(address);
+    items_[link].target = link_target((email ? "mailto:" : "") + std::string(address));
     append(0, link);
     append(link, add_item(NodeType::Text, pos + 1, *end - 1));
     return *end;
@@ -701,8 +716,8 @@ std::vector<Node> InlineParser::build() {
         case NodeType::Link:
         case NodeType::Image: {
           Attributes& a = node.attributes_for_writing();
-          a.url = it.url;
-          a.title = it.title;
+          a.url = targets_[it.target].url;
+          a.title = targets_[it.target].title;
           if (it.type == NodeType::Image) a.alt = alt_text(child);
           break;
         }
@@ -711,8 +726,8 @@ std::vector<Node> InlineParser::build() {
         case NodeType::FootnoteReference: {
           Attributes& a = node.attributes_for_writing();
           a.identifier = it.value;
-          a.label = it.label;
-          a.reference_type = it.reference_type;
+          a.label = targets_[it.target].label;
+          a.reference_type = targets_[it.target].reference_type;
           if (it.type == NodeType::ImageReference) a.alt = alt_text(child);
           break;
         }

@@ -1,0 +1,68 @@
+#pragma once
+// The Markdown document model: the styled stretches of a document for the editor, and the prose the writing
+// rules read.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/markdown/node.h"
+
+namespace syntax {
+
+// The kinds of styled stretch, one byte.
+enum class SpanKind : uint8_t {
+  Heading = 0,     // a whole heading, markers included
+  Strong = 1,      // a whole strong-emphasis node, markers included
+  Emphasis = 2,    // a whole emphasis node, markers included
+  Delete = 3,      // a whole strikethrough node, markers included
+  Code = 4,        // a whole code span or code block, fences and backticks included
+  Link = 5,        // the text of a link; for an autolink or bare address the whole node
+  Quote = 6,       // a whole block quote
+  Marker = 7,      // Markdown syntax characters, and whole nodes that are not prose
+  ListMarker = 8,  // the bullet or number of a list item
+};
+
+// A byte range of the document text, end exclusive.
+struct Range {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool operator==(const Range&) const = default;
+};
+
+struct Span {
+  std::size_t start = 0;
+  std::size_t end = 0;  // greater than start
+  SpanKind kind = SpanKind::Marker;
+  bool operator==(const Span&) const = default;
+};
+
+struct Document {
+  // In the order of a pre-order walk of the tree; spans may nest and overlap.
+  std::vector<Span> spans;
+  // One range per text node, in document order, never overlapping.
+  std::vector<Range> prose;
+
+  // The text with everything but prose blanked: one space per byte, line feeds and carriage returns kept, so
+  // every offset stays valid. `text` must be the text the document was parsed from.
+  std::string prose_view(std::string_view text) const;
+};
+
+// The syntax tree with the application's parser options (CommonMark, the GFM extensions with strikethrough by
+// one or two tildes, front matter), or nothing when the parser reports an error.
+std::optional<markdown::Node> ast(std::string_view text);
+
+// The document model of a text; when the parser fails, the whole text is prose.
+Document parse(std::string_view text);
+
+// Records the spans and prose ranges of a node and of the nodes below it. Internal.
+void visit(const markdown::Node& node, std::string_view text, Document& document);
+
+// Records the syntax characters around a node's content as Marker spans: before and after `inner` when given,
+// else over the whole node. Internal.
+void edge_markers(std::size_t start, std::size_t end, std::optional<Range> inner, Document& document);
+
+}  // namespace syntax
