@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "lib/json/schema_grammar.h"
-#include "src/text_utf8.h"
+#include "lib/unicode/utf8.h"
 
 namespace local_llm {
 
@@ -51,6 +51,18 @@ struct Runner::State {
 namespace {
 
 const std::string STOPPED = rewrite::STOPPED;
+
+// The length of the longest valid UTF-8 prefix of `text`; shorter than the text also when it ends inside a
+// character that the next token completes.
+size_t valid_utf8_prefix(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const unicode::Decoded d = unicode::decode(text, at);
+        if (d.length == 1 && d.code_point == unicode::REPLACEMENT_CHARACTER) break;  // an invalid byte
+        at += d.length;
+    }
+    return at;
+}
 
 // Whether the request that noted `snapshot` must stop: its own flag, or any unload or quit since it began.
 struct Watch {
@@ -148,7 +160,7 @@ std::expected<std::optional<std::string>, std::string> visible(const std::string
 }
 
 Result finish(const std::string& gathered, PromptStyle style) {
-    if (const size_t valid = text_utf8::valid_prefix(gathered); valid != gathered.size()) {
+    if (const size_t valid = valid_utf8_prefix(gathered); valid != gathered.size()) {
         return std::unexpected("The local model's answer is not valid UTF-8 from byte " + std::to_string(valid) + ".");
     }
     if (style == PromptStyle::ChatTemplate) return gathered;
@@ -190,7 +202,7 @@ Result generate(llama_model* model, const Prompt& prompt, PromptStyle style, con
         if (llama_vocab_is_eog(vocab, token)) return finish(gathered, style);
 
         gathered += piece_of(vocab, token, render_special);
-        if (text_utf8::valid(gathered)) {
+        if (valid_utf8_prefix(gathered) == gathered.size()) {
             auto shown = visible(gathered, style);
             if (!shown) return std::unexpected(shown.error());
             if (*shown) on_text(**shown);
@@ -208,7 +220,7 @@ std::string system_error_text(int error) { return std::strerror(error); }
 std::expected<llama_model*, std::string> load(const LocalModel& row) {
     const std::string failure = "Could not load " + std::string(row.name) + ": ";
     const std::string path = row.path().string();
-    if (path.find('\0') != std::string::npos || !text_utf8::valid(path)) {
+    if (path.find('\0') != std::string::npos || valid_utf8_prefix(path) != path.size()) {
         return std::unexpected(failure + "its path is not valid UTF-8.");
     }
     if (FILE* file = std::fopen(path.c_str(), "rb")) {
