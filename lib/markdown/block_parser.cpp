@@ -102,6 +102,9 @@ class BlockParser {
 
   // Steps of a line.
   bool continues(int block, bool& line_done);
+  // Whether the line goes on with a block whose content is indented by `width` columns: it is indented that
+  // far, or it is blank and `blank_continues`.
+  bool continues_indented(std::size_t width, bool blank_continues);
   bool open_new_block(int& container, bool& line_consumed, bool maybe_lazy);
   void add_text(int container, bool line_consumed, int last_matched);
 
@@ -262,25 +265,9 @@ bool BlockParser::continues(int block, bool& line_done) {
       touch(block, first_nonspace_ + 1);
       return true;
     case NodeType::ListItem:
-      if (indent_ >= b.marker_offset + b.padding) {
-        advance_offset(b.marker_offset + b.padding, true);
-        return true;
-      }
-      if (blank_ && !b.children.empty()) {
-        advance_offset(first_nonspace_ - offset_, false);
-        return true;
-      }
-      return false;
-    case NodeType::FootnoteDefinition:
-      if (indent_ >= CODE_INDENT) {
-        advance_offset(CODE_INDENT, true);
-        return true;
-      }
-      if (blank_) {
-        advance_offset(first_nonspace_ - offset_, false);
-        return true;
-      }
-      return false;
+      // A blank line right after an empty item's marker ends the item.
+      return continues_indented(b.marker_offset + b.padding, !b.children.empty());
+    case NodeType::FootnoteDefinition: return continues_indented(CODE_INDENT, true);
     case NodeType::Code:
       if (b.fenced) {
         if (!indented && peek(first_nonspace_) == b.fence_char) {
@@ -298,21 +285,25 @@ bool BlockParser::continues(int block, bool& line_done) {
         for (std::size_t i = b.fence_offset; i > 0 && is_space_or_tab(peek(offset_)); --i) advance_offset(1, true);
         return true;
       }
-      if (indented) {
-        advance_offset(CODE_INDENT, true);
-        return true;
-      }
-      if (blank_) {
-        advance_offset(first_nonspace_ - offset_, false);
-        return true;
-      }
-      return false;
+      return continues_indented(CODE_INDENT, true);
     case NodeType::List: return true;  // its items decide
     case NodeType::Html: return b.html_kind <= 5 || !blank_;
     case NodeType::Paragraph:
     case NodeType::Table: return !blank_;
     default: return false;
   }
+}
+
+bool BlockParser::continues_indented(std::size_t width, bool blank_continues) {
+  if (indent_ >= width) {
+    advance_offset(width, true);
+    return true;
+  }
+  if (blank_ && blank_continues) {
+    advance_offset(first_nonspace_ - offset_, false);
+    return true;
+  }
+  return false;
 }
 
 bool BlockParser::open_new_block(int& container, bool& line_consumed, bool maybe_lazy) {

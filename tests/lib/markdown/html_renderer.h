@@ -71,12 +71,15 @@ class HtmlRenderer {
     out_ += "<a href=\"";
     escape_href(url);
     out_ += '"';
-    if (title) {
-      out_ += " title=\"";
-      escape(*title);
-      out_ += '"';
-    }
+    title_attribute(title);
     out_ += '>';
+  }
+
+  void title_attribute(const std::optional<std::string>& title) {
+    if (!title) return;
+    out_ += " title=\"";
+    escape(*title);
+    out_ += '"';
   }
 
   void image(const std::string& url, const std::optional<std::string>& title, const std::string& alt) {
@@ -85,11 +88,7 @@ class HtmlRenderer {
     out_ += "\" alt=\"";
     escape(alt);
     out_ += '"';
-    if (title) {
-      out_ += " title=\"";
-      escape(*title);
-      out_ += '"';
-    }
+    title_attribute(title);
     out_ += " />";
   }
 
