@@ -1,0 +1,53 @@
+#ifndef KELDO_BRIDGE_SPELLING_H
+#define KELDO_BRIDGE_SPELLING_H
+/* The bridge's spell checker, a C interface served by Hunspell.
+ *
+ * Conventions: every string is UTF-8 ending in a NUL byte. Input strings are borrowed for the call and copied at
+ * once. Every string the bridge hands out is allocated with malloc (a strdup copy) and belongs to the receiver,
+ * which releases it with free().
+ *
+ * The dictionary is "/usr/share/hunspell/en_US.aff" with its ".dic" beside it, loaded on first use (see
+ * keldo_spelling_use_dictionary to choose another). Words learned with keldo_spelling_learn are kept one a line in
+ * "$HOME/Library/Application Support/Keldo Writer/learned-words.txt" and added to the checker whenever the
+ * dictionary is loaded, so they survive a restart.
+ */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Checks the whole of `text` on the bridge's own thread and returns at once. Later `completion` is called exactly
+ * once with `context` unchanged and a newly allocated answer that the completion owns:
+ *   - a compact JSON array of objects {"start": n, "end": n}, one per misspelt word in text order, n being UTF-8
+ *     byte offsets into `text` exactly as the caller passed it ("[]" when nothing is misspelt), or
+ *   - "!" followed by a sentence that says why the text could not be checked (for example a missing dictionary).
+ * The completion runs on the main queue installed with keldo_spelling_set_main_queue, or on the checking thread
+ * while none is installed. `context` must stay valid until the completion has run. */
+void keldo_spelling_check(const char* text, void* context, void (*completion)(void* context, char* answer));
+
+/* At most five guesses for `word`, best first, as a newly allocated JSON array of strings; "[]" when there are
+ * none or the dictionary is missing. Never NULL. Runs on the calling thread. */
+char* keldo_spelling_suggestions(const char* word);
+
+/* Makes the checker accept `word` from now on and adds it to the learned-word list. Runs on the calling thread. */
+void keldo_spelling_learn(const char* word);
+
+/* The application's main queue, installed once at start-up: `post(queue, task, argument)` must arrange for
+ * `task(argument)` to run exactly once on the UI thread, and return without waiting for it. The bridge calls `post`
+ * from its checking thread, while holding a lock of its own, so `post` must not call into the bridge. Passing a
+ * NULL `post` removes the queue (for example when the UI loop ends); once this call returns, the old `post` is not
+ * called again and completions run on the checking thread. */
+typedef void (*keldo_main_task)(void* argument);
+typedef void (*keldo_main_queue_post)(void* queue, keldo_main_task task, void* argument);
+void keldo_spelling_set_main_queue(keldo_main_queue_post post, void* queue);
+
+/* Chooses the dictionary: `path` is the path of its two files without their extensions (".aff" and ".dic" are
+ * added); NULL chooses the system's en_US dictionary again. The checker is loaded anew on next use, with the
+ * learned-word list found under HOME at that moment. Meant for tests and tools. */
+void keldo_spelling_use_dictionary(const char* path);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
