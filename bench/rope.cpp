@@ -1,14 +1,14 @@
 // Edits and conversions on the rope at 1 MB and 10 MB: each should cost the logarithm of the text's size, so the
 // time per operation should barely move between the two sizes.
 
+#include "lib/rope/rope.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "lib/rope/rope.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ const rope::Rope& text_of_megabytes(std::int64_t megabytes) {
   const std::size_t size = static_cast<std::size_t>(megabytes) << 20;
   std::string source;
   source.reserve(size + 64);
-  const char* words[] = {"the ", "caf\xC3\xA9 ", "writer ", "\xE4\xB8\xAD\xE6\x96\x87 ", "edits ", "\xF0\x9F\x98\x80 ",
-                         "quietly "};
+  const char* words[] = {"the ",   "caf\xC3\xA9 ",      "writer ", "\xE4\xB8\xAD\xE6\x96\x87 ",
+                         "edits ", "\xF0\x9F\x98\x80 ", "quietly "};
   for (std::size_t i = 0; source.size() < size; ++i) {
     source += words[i % 7];
     if (i % 9 == 8) source += '\n';

@@ -82,7 +82,9 @@ TextSummary Rope::summary_before(std::size_t offset, Bias bias) const {
   return before;
 }
 
-bool Rope::is_char_boundary(std::size_t offset) const { return offset <= len() && clip_offset(offset, Bias::Left) == offset; }
+bool Rope::is_char_boundary(std::size_t offset) const {
+  return offset <= len() && clip_offset(offset, Bias::Left) == offset;
+}
 
 std::optional<char32_t> Rope::char_at(std::size_t offset) const {
   if (offset >= len()) return std::nullopt;

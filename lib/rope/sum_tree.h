@@ -46,15 +46,13 @@ class SumTree {
 
   struct Node {
     Summary summary{};
-    std::size_t count = 0;   // items in the subtree
-    std::size_t height = 0;  // 0 for a leaf
-    std::vector<ItemEntry> items;     // leaf only
+    std::size_t count = 0;             // items in the subtree
+    std::size_t height = 0;            // 0 for a leaf
+    std::vector<ItemEntry> items;      // leaf only
     std::vector<ChildEntry> children;  // inner node only
 
     std::size_t entries() const { return height == 0 ? items.size() : children.size(); }
-    const Summary& entry_summary(std::size_t i) const {
-      return height == 0 ? items[i].summary : children[i].summary;
-    }
+    const Summary& entry_summary(std::size_t i) const { return height == 0 ? items[i].summary : children[i].summary; }
     std::size_t entry_count(std::size_t i) const { return height == 0 ? 1 : children[i].count; }
   };
 
@@ -288,9 +286,7 @@ class SumTree {
     Summary summary = item.summary();
     return ItemEntry{std::move(summary), 1, std::move(item)};
   }
-  static ChildEntry entry_for(NodePtr node) {
-    return ChildEntry{node->summary, node->count, std::move(node)};
-  }
+  static ChildEntry entry_for(NodePtr node) { return ChildEntry{node->summary, node->count, std::move(node)}; }
 
   template <class E>
   static NodePtr make_node(std::vector<E> entries, std::size_t height) {
@@ -331,7 +327,8 @@ class SumTree {
     auto next = entries.begin();
     for (std::size_t size : group_sizes(entries.size())) {
       auto end = next + static_cast<std::ptrdiff_t>(size);
-      nodes.push_back(entry_for(make_node(std::vector<E>(std::make_move_iterator(next), std::make_move_iterator(end)), height)));
+      nodes.push_back(
+          entry_for(make_node(std::vector<E>(std::make_move_iterator(next), std::make_move_iterator(end)), height)));
       next = end;
     }
     return nodes;
@@ -404,11 +401,10 @@ class SumTree {
     std::size_t before = 0;
     while (index >= before + node->children[i].count) before += node->children[i++].count;
     auto [inner_left, inner_right] = split_node(node->children[i].value, index - before);
-    auto kids = node->children.begin();
-    auto h = node->height;
-    NodePtr left_siblings = collapse(make_node(std::vector<ChildEntry>(kids, kids + static_cast<std::ptrdiff_t>(i)), h));
+    auto child = node->children.begin() + static_cast<std::ptrdiff_t>(i);
+    NodePtr left_siblings = collapse(make_node(std::vector<ChildEntry>(node->children.begin(), child), node->height));
     NodePtr right_siblings =
-        collapse(make_node(std::vector<ChildEntry>(kids + static_cast<std::ptrdiff_t>(i) + 1, node->children.end()), h));
+        collapse(make_node(std::vector<ChildEntry>(child + 1, node->children.end()), node->height));
     return {concat(left_siblings, inner_left), concat(inner_right, right_siblings)};
   }
 

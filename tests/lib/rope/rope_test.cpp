@@ -70,8 +70,8 @@ TEST(Rope, ConversionsBackToByteOffsets) {
     Point point;
     std::size_t offset;
   };
-  for (Case c : {Case{{0, 0}, 0}, Case{{0, 5}, 5}, Case{{0, 99}, 7}, Case{{0, SIZE_MAX}, 7}, Case{{1, 0}, 8}, Case{{1, 4}, 12},
-                 Case{{1, 5}, 12}, Case{{2, 1}, 14}, Case{{3, 0}, 14}}) {
+  for (Case c : {Case{{0, 0}, 0}, Case{{0, 5}, 5}, Case{{0, 99}, 7}, Case{{0, SIZE_MAX}, 7}, Case{{1, 0}, 8},
+                 Case{{1, 4}, 12}, Case{{1, 5}, 12}, Case{{2, 1}, 14}, Case{{3, 0}, 14}}) {
     EXPECT_EQ(text.point_to_offset(c.point), c.offset) << c.point.row << "," << c.point.column;
   }
 }
@@ -93,8 +93,8 @@ TEST(Rope, ReplaceClipsItsRange) {
   };
   // On "aé b" (é at 1..3): starts clip left, ends right; an empty range inside é inserts before it and removes
   // nothing; a reversed range inserts at its start.
-  for (Case c : {Case{0, 1, "Xé b"}, Case{2, 2, "aXé b"}, Case{1, 2, "aX b"}, Case{2, 4, "aXb"},
-                 Case{3, 1, "aéX b"}, Case{4, 9, "aé X"}, Case{9, 9, "aé bX"}, Case{0, 99, "X"}}) {
+  for (Case c : {Case{0, 1, "Xé b"}, Case{2, 2, "aXé b"}, Case{1, 2, "aX b"}, Case{2, 4, "aXb"}, Case{3, 1, "aéX b"},
+                 Case{4, 9, "aé X"}, Case{9, 9, "aé bX"}, Case{0, 99, "X"}}) {
     Rope text("a\xC3\xA9 b");
     text.replace(c.start, c.end, "X");
     EXPECT_EQ(text.to_string(), c.expected) << c.start << ".." << c.end;
@@ -106,8 +106,9 @@ TEST(Rope, SlicesAndIteratesBothWaysAcrossChunks) {
   for (int i = 0; source.size() < 5000; ++i) source += (i % 7 == 0) ? "\xE4\xB8\xAD\n" : "word\xF0\x9F\x98\x80 ";
   Rope text(source);
   EXPECT_EQ(text.to_string(), source);
-  EXPECT_EQ(text.slice(1000, 3000), source.substr(text.clip_offset(1000, Bias::Left),
-                                                  text.clip_offset(3000, Bias::Right) - text.clip_offset(1000, Bias::Left)));
+  EXPECT_EQ(text.slice(1000, 3000),
+            source.substr(text.clip_offset(1000, Bias::Left),
+                          text.clip_offset(3000, Bias::Right) - text.clip_offset(1000, Bias::Left)));
   EXPECT_EQ(text.slice(30, 10), "");
 
   std::string forward;
@@ -161,8 +162,8 @@ struct Reference {
     return off;
   }
   std::size_t chars(std::size_t off) const {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.begin() + static_cast<long>(off),
-                                                  [](char b) { return !continuation(b); }));
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.begin() + static_cast<long>(off), [](char b) { return !continuation(b); }));
   }
   std::size_t utf16(std::size_t off) const {
     std::size_t units = 0;

@@ -130,7 +130,8 @@ TEST(SumTree, CopiesAreSnapshotsThatEditsLeaveUnchanged) {
   tree.push_back(Number{-3});
   expect_summary_matches(snapshot, numbers);
   EXPECT_FALSE(snapshot.shares_root_with(tree));
-  expect_summary_matches(tree, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 5000, 990, 991, 992, 993, 994, 995, 996, 997, 998, 999, -3});
+  expect_summary_matches(tree,
+                         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 5000, 990, 991, 992, 993, 994, 995, 996, 997, 998, 999, -3});
 }
 
 TEST(SumTree, SeekLandsOnTheItemWhosePrefixFirstPassesTheTarget) {
@@ -199,7 +200,8 @@ struct Entry {
 
 TEST(SumTree, VisitWhereSkipsSubtreesThatCannotMatch) {
   std::vector<Entry> entries{{2, 5, 0}, {4, 9, 1}};
-  for (int i = 0; i < 500; ++i) entries.push_back(Entry{20 + 3 * static_cast<std::size_t>(i), 22 + 3 * static_cast<std::size_t>(i), 2 + i});
+  for (int i = 0; i < 500; ++i)
+    entries.push_back(Entry{20 + 3 * static_cast<std::size_t>(i), 22 + 3 * static_cast<std::size_t>(i), 2 + i});
   rope::SumTree<Entry, Span> tree(entries);
 
   auto covering = [&](std::size_t offset) {
