@@ -25,6 +25,7 @@ struct Item {
   bool has_value = false;  // a text whose value differs from its source (escape, reference, line ending)
   std::string value;       // also the identifier of a reference
   int target = NONE;       // links, images and references: their entry in `targets_`
+  bool bare_address = false;  // a link made of an address written without angle brackets
 };
 
 // What a link, image or reference points at; kept apart from the many small items.
@@ -106,6 +107,7 @@ class InlineParser {
     return add_target(std::move(target));
   }
 
+  void unwrap_bare_addresses(int link);
   void pop_bracket() {
     brackets_.pop_back();
     links_inactive_below_ = std::min(links_inactive_below_, brackets_.size());
@@ -238,6 +240,7 @@ std::vector<Node> InlineParser::parse() {
         }
         flush(pos);
         int link = add_item(NodeType::Link, pos, *end);
+        items_[link].bare_address = true;
         std::string_view address = text_.substr(pos, *end - pos);
         items_[link].target = link_target((ascii_lower(c) == 'w' ? "http://" : "") + std::string(address));
         append(0, link);
@@ -256,6 +259,7 @@ std::vector<Node> InlineParser::parse() {
         }
         flush(local);
         int link = add_item(NodeType::Link, local, *end);
+        items_[link].bare_address = true;
         items_[link].target = link_target("mailto:" + std::string(text_.substr(local, *end - local)));
         append(0, link);
         append(link, add_item(NodeType::Text, local, *end));
@@ -521,11 +525,31 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
     child = next;
   }
   process_emphasis(bracket.delimiters_below);
+  if (!bracket.image) unwrap_bare_addresses(node);
   unlink(bracket.item);
   append(0, node);
   pop_bracket();
   if (!bracket.image) links_inactive_below_ = brackets_.size();
   return *end;
+}
+
+// Links do not nest: an address inside a link's text stays text.
+void InlineParser::unwrap_bare_addresses(int link) {
+  std::vector<int> pending{items_[link].first};
+  while (!pending.empty()) {
+    int item = pending.back();
+    pending.pop_back();
+    if (item == NONE) continue;
+    pending.push_back(items_[item].next);
+    if (items_[item].bare_address) {
+      int text = items_[item].first;
+      unlink(text);
+      insert_after(item, text);
+      unlink(item);
+    } else {
+      pending.push_back(items_[item].first);
+    }
+  }
 }
 
 std::optional<std::size_t> InlineParser::html_end(std::size_t pos) {

@@ -162,6 +162,8 @@ TEST(MarkdownTree, GfmExtensions) {
        R"(paragraph[0,43] (text[0,4] value="see " link[4,15] url=http://www.a.com/x (text[4,15] value="www.a.com/x") )"
        R"(text[15,21] value=". and " link[21,34] url=https://b.org (text[21,34] value="https://b.org") )"
        R"(text[34,36] value=", " link[36,42] url=mailto:c@d.io (text[36,42] value="c@d.io") text[42,43] value="."))"},
+      {"[www.a.com *b@c.de*](u)", R"(paragraph[0,23] (link[0,23] url=u (text[1,11] value="www.a.com " )"
+                                  R"(emphasis[11,19] (text[12,18] value="b@c.de"))))"},
       {"(www.a.com/b_(c))", R"~(paragraph[0,17] (text[0,1] value="(" link[1,16] url=http://www.a.com/b_(c) )~"
                             R"~((text[1,16] value="www.a.com/b_(c)") text[16,17] value=")"))~"},
       {"a[^1] [^no]\n\n[^1]: note\n    more",
