@@ -1,6 +1,7 @@
+#include "lib/rope/rope_iterators.h"
+
 #include <algorithm>
 
-#include "lib/rope/rope.h"
 #include "lib/rope/utf8.h"
 
 namespace rope {

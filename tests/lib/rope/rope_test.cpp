@@ -141,8 +141,11 @@ TEST(Rope, SlicesAndIteratesBothWaysAcrossChunks) {
 TEST(Rope, SnapshotsStayUnchangedWhileTheTextIsEdited) {
   Rope text(std::string(10000, 'x'));
   Rope snapshot = text;
+  auto walk = text.chars_at(4999);
   text.replace(5000, 5001, "\n");
   text.replace(0, 0, "start");
+  EXPECT_EQ(walk.next(), U'x');
+  EXPECT_EQ(walk.next(), U'x');
   EXPECT_EQ(snapshot.to_string(), std::string(10000, 'x'));
   EXPECT_EQ(snapshot.line_count(), 1u);
   EXPECT_EQ(text.line_count(), 2u);
