@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "base/input/base/range.h"
+#include "base/input/editor/display_map/fold_map.h"
+#include "base/input/editor/display_map/wrap_map.h"
+#include "lib/rope/rope.h"
+
+namespace base::input::display_map::display_map {
+
+// A display row and a byte column in it.
+struct DisplayPosition {
+  std::size_t row = 0;
+  std::size_t column = 0;
+  friend bool operator==(const DisplayPosition&, const DisplayPosition&) = default;
+};
+
+// The view model between an input's text and what its text element shows: buffer lines become wrap rows through
+// soft wrap, and wrap rows become display rows where no fold hides them.
+class DisplayMap {
+ public:
+  explicit DisplayMap(text_wrapper::TextWrapper wrapper) : wrap_map_(std::move(wrapper)) {}
+
+  // Before the rope changes, with the text as it was: folds touching the edited lines go and folds below move.
+  void adjust_folds_for_edit(const rope::Rope& old_text, ByteRange edited, std::string_view inserted);
+  // After the rope changed: the metrics move, the touched lines are re-wrapped and the folds refreshed.
+  void on_text_changed(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len,
+                       text_wrapper::TextMeasurement& measurement);
+  // Run after every change of the wrapper.
+  void refresh_folds();
+  // A fold chevron's click: folds the line's candidate, or unfolds the line.
+  void toggle_fold(std::size_t line);
+
+  // A position inside a fold shows at column 0 of the display row just above it.
+  DisplayPosition buffer_pos_to_display_pos(std::size_t line, std::size_t column) const;
+  // The display row of the line's first visible row; the nearest visible row when none of its rows is.
+  std::size_t buffer_line_to_display_row(std::size_t line) const;
+  // The display rows of the line's visible rows; none for a hidden line or one past the end.
+  std::optional<text_wrapper::RowRange> buffer_line_to_display_row_range(std::size_t line) const;
+  // The display row must be below display_row_count().
+  std::size_t display_row_to_buffer_line(std::size_t display_row) const;
+  std::size_t display_row_count() const { return fold_map_.display_row_count(); }
+
+  wrap_map::WrapMap& wrap_map() { return wrap_map_; }
+  const wrap_map::WrapMap& wrap_map() const { return wrap_map_; }
+  text_wrapper::TextWrapper& wrapper() { return wrap_map_.wrapper(); }
+  const text_wrapper::TextWrapper& wrapper() const { return wrap_map_.wrapper(); }
+  fold_map::FoldMap& fold_map() { return fold_map_; }
+  const fold_map::FoldMap& fold_map() const { return fold_map_; }
+
+ private:
+  wrap_map::WrapMap wrap_map_;
+  fold_map::FoldMap fold_map_;
+};
+
+}  // namespace base::input::display_map::display_map

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "base/input/editor/display_map/inline_metric.h"
+#include "base/input/editor/display_map/line_item.h"
+#include "base/input/editor/display_map/line_measurer.h"
+
+namespace base::input::display_map::text_wrapper {
+
+// How lines are cut into rows.
+struct WrapSettings {
+  std::optional<float> wrap_width;  // absent: every line is one row
+  bool wrapping_indent = true;      // continuation rows are indented by the line's leading spaces
+  std::span<const InlineMetric> metrics;
+};
+
+// Leading spaces beyond this many do not indent continuation rows further.
+inline constexpr std::size_t kMaxWrapIndent = 256;
+
+// Cuts one line (its text without the line break, starting at byte `start` of the whole text) into rows. Rows end
+// at line-break opportunities that are grapheme boundaries where one fits, else inside a word at the last
+// grapheme that fits; a row always holds at least one grapheme.
+LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer);
+
+}  // namespace base::input::display_map::text_wrapper

@@ -1,0 +1,135 @@
+#include "base/input/editor/display_map/text_wrapper.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/input/editor/display_map/line_wrap.h"
+
+namespace base::input::display_map::text_wrapper {
+
+TextWrapper::TextWrapper(ui::Font font, float font_size, std::optional<float> wrap_width)
+    : wrap_width_(wrap_width),
+      font_(std::move(font)),
+      font_size_(font_size),
+      inline_metrics_(std::make_shared<const std::vector<InlineMetric>>()) {}
+
+void TextWrapper::update(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len,
+                         TextMeasurement& measurement) {
+  edited.end = std::max(edited.start, edited.end);
+  const std::unique_ptr<LineMeasurer> measurer = measurement.line_measurer(font_, font_size_);
+  const WrapSettings settings{wrap_width_, wrapping_indent_, *inline_metrics_};
+
+  const std::size_t last = lines_.empty() ? 0 : lines_.size() - 1;
+  const std::size_t old_first = std::min(last, text_.offset_to_point(edited.start).row);
+  const std::size_t old_last = std::min(last, text_.offset_to_point(edited.end).row);
+  const std::size_t new_first = new_text.offset_to_point(edited.start).row;
+  const std::size_t new_last = new_text.offset_to_point(edited.start + inserted_len).row;
+
+  std::vector<LineItem> items;
+  items.reserve(new_last - new_first + 1);
+  for (std::size_t line = new_first; line <= new_last; ++line) {
+    items.push_back(wrap_line(new_text.line(line), new_text.line_start(line), settings, *measurer));
+  }
+  if (lines_.empty()) {
+    lines_ = LineTree(std::move(items));
+  } else {
+    lines_.splice(old_first, old_last + 1, std::move(items));
+  }
+  text_ = new_text;
+}
+
+void TextWrapper::rewrap_all(TextMeasurement& measurement) {
+  const rope::Rope text = text_;
+  update(text, {0, text.len()}, text.len(), measurement);
+}
+
+void TextWrapper::set_wrap_width(std::optional<float> width, TextMeasurement& measurement) {
+  if (width == wrap_width_) return;
+  wrap_width_ = width;
+  rewrap_all(measurement);
+}
+
+void TextWrapper::set_wrapping_indent(bool on, TextMeasurement& measurement) {
+  if (on == wrapping_indent_) return;
+  wrapping_indent_ = on;
+  rewrap_all(measurement);
+}
+
+void TextWrapper::set_font(const ui::Font& font, float font_size, TextMeasurement& measurement) {
+  if (font == font_ && font_size == font_size_) return;
+  font_ = font;
+  font_size_ = font_size;
+  rewrap_all(measurement);
+}
+
+void TextWrapper::set_inline_metrics(InlineMetrics metrics, TextMeasurement& measurement) {
+  if (!metrics) metrics = std::make_shared<const std::vector<InlineMetric>>();
+  if (*metrics == *inline_metrics_) return;
+  const std::vector<ByteRange> changed = changed_metric_ranges(*inline_metrics_, *metrics);
+  inline_metrics_ = std::move(metrics);
+  std::vector<std::size_t> lines;
+  lines.reserve(changed.size());
+  for (const ByteRange& range : changed) lines.push_back(text_.offset_to_point(range.start).row);
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  const rope::Rope text = text_;
+  for (std::size_t line : lines) {
+    update(text, {text.line_start(line), text.line_end(line)}, text.line_len(line), measurement);
+  }
+}
+
+void TextWrapper::adjust_inline_metrics(ByteRange edited, std::size_t inserted_len) {
+  if (inline_metrics_->empty()) return;
+  inline_metrics_ = std::make_shared<const std::vector<InlineMetric>>(
+      text_wrapper::adjust_inline_metrics(*inline_metrics_, edited, inserted_len));
+}
+
+void TextWrapper::initialize(const rope::Rope& text, TextMeasurement& measurement) {
+  if (initialized_) return;
+  initialized_ = true;
+  update(text, {0, text.len()}, text.len(), measurement);
+}
+
+std::size_t TextWrapper::wrap_row_to_buffer_line(std::size_t row) const {
+  const LineTree::Cursor cursor = lines_.seek([row](const LineSummary& through) { return through.rows > row; });
+  if (cursor.item() == nullptr) return lines_.empty() ? 0 : lines_.size() - 1;
+  return cursor.index();
+}
+
+RowRange TextWrapper::buffer_line_to_wrap_row_range(std::size_t line) const {
+  const LineTree::Cursor cursor = lines_.cursor_at(line);
+  const std::size_t start = cursor.start().rows;
+  return {start, start + (cursor.item() ? cursor.item()->row_count() : 0)};
+}
+
+std::size_t TextWrapper::rows_before_line(std::size_t line) const { return lines_.cursor_at(line).start().rows; }
+
+DisplayPoint TextWrapper::offset_to_display_point_with_affinity(std::size_t offset, bool upstream) const {
+  const std::size_t line = text_.offset_to_point(offset).row;
+  const std::size_t line_start = text_.line_start(line);
+  const std::size_t local = offset > line_start ? offset - line_start : 0;
+  const LineTree::Cursor cursor = lines_.cursor_at(line);
+  const std::size_t rows_before = cursor.start().rows;
+  const LineItem* item = cursor.item();
+  if (item == nullptr) return {rows_before, 0, 0};
+  if (const std::optional<std::size_t> k = item->row_of(local, upstream)) {
+    return {rows_before + *k, *k, local - item->row(*k).start};
+  }
+  const std::size_t last = item->row_count() - 1;
+  const ByteRange row = item->row(last);
+  return {rows_before + last, last, row.end - row.start};
+}
+
+std::size_t TextWrapper::display_point_to_offset(DisplayPoint point) const {
+  const LineTree::Cursor cursor = lines_.seek([&](const LineSummary& through) { return through.rows > point.row; });
+  const LineItem* item = cursor.item();
+  if (item == nullptr) return text_.len();
+  const std::size_t line_start = text_.line_start(cursor.index());
+  const std::size_t k = point.row - cursor.start().rows;
+  if (k >= item->row_count()) return line_start + item->len();
+  const ByteRange row = item->row(k);
+  return line_start + std::min(row.end, row.start + std::min(point.column, row.end - row.start));
+}
+
+}  // namespace base::input::display_map::text_wrapper

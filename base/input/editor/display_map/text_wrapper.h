@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "base/input/base/range.h"
+#include "base/input/editor/display_map/inline_metric.h"
+#include "base/input/editor/display_map/line_item.h"
+#include "base/input/editor/display_map/line_measurer.h"
+#include "lib/rope/rope.h"
+#include "ui/text/font.h"
+
+namespace base::input::display_map::text_wrapper {
+
+// A wrap row counted over the whole text, the index of that row among its line's rows, and a byte column from
+// the row's start.
+struct DisplayPoint {
+  std::size_t row = 0;
+  std::size_t row_in_line = 0;
+  std::size_t column = 0;
+  friend bool operator==(const DisplayPoint&, const DisplayPoint&) = default;
+};
+
+// Wrap rows [start, end).
+struct RowRange {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  friend bool operator==(const RowRange&, const RowRange&) = default;
+};
+
+// Cuts every buffer line of a text into wrap rows that fit a width, keeping one item per line in a summarised
+// tree: an edit re-wraps only the lines it touched, and every lookup by line or by row is logarithmic.
+class TextWrapper {
+ public:
+  TextWrapper(ui::Font font, float font_size, std::optional<float> wrap_width);
+
+  // Re-wraps the lines touched by one edit: `edited` is the replaced range of the previous text, `new_text` the
+  // whole text after the edit and `inserted_len` the length of what replaced it.
+  void update(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len, TextMeasurement& measurement);
+
+  // Each setter does nothing for an unchanged value and re-wraps the whole text otherwise.
+  void set_wrap_width(std::optional<float> width, TextMeasurement& measurement);
+  void set_wrapping_indent(bool on, TextMeasurement& measurement);
+  void set_font(const ui::Font& font, float font_size, TextMeasurement& measurement);
+  // Replaces the fixed widths and re-wraps only the lines whose metrics changed.
+  void set_inline_metrics(InlineMetrics metrics, TextMeasurement& measurement);
+  // Moves the metrics across an edit, before `update` learns of it.
+  void adjust_inline_metrics(ByteRange edited, std::size_t inserted_len);
+  // The first full wrap of the text, made once, when the first frame knows the font.
+  void initialize(const rope::Rope& text, TextMeasurement& measurement);
+
+  // The line holding the row; the last line for a row past the end.
+  std::size_t wrap_row_to_buffer_line(std::size_t row) const;
+  // The rows of a line; the empty range at the total row count for a line past the end.
+  RowRange buffer_line_to_wrap_row_range(std::size_t line) const;
+  // At a soft-wrap boundary, `upstream` gives the end of the earlier row and otherwise the start of the later
+  // one; the end of a line is always on its last row.
+  DisplayPoint offset_to_display_point_with_affinity(std::size_t offset, bool upstream) const;
+  // Uses the row and the column; a column past the row's end gives the row's end, a row past the end the text
+  // length.
+  std::size_t display_point_to_offset(DisplayPoint point) const;
+
+  // Rows before a line (all rows for a line past the end).
+  std::size_t rows_before_line(std::size_t line) const;
+  std::size_t row_count() const { return lines_.summary().rows; }
+  std::size_t line_count() const { return lines_.size(); }
+  const LineTree& lines() const { return lines_; }
+  const rope::Rope& text() const { return text_; }
+  std::optional<float> wrap_width() const { return wrap_width_; }
+  bool wrapping_indent() const { return wrapping_indent_; }
+  const ui::Font& font() const { return font_; }
+  float font_size() const { return font_size_; }
+  const std::vector<InlineMetric>& inline_metrics() const { return *inline_metrics_; }
+  bool initialized() const { return initialized_; }
+
+ private:
+  void rewrap_all(TextMeasurement& measurement);
+
+  rope::Rope text_;
+  std::optional<float> wrap_width_;
+  ui::Font font_;
+  float font_size_;
+  LineTree lines_;
+  InlineMetrics inline_metrics_;
+  bool wrapping_indent_ = true;
+  bool initialized_ = false;
+};
+
+}  // namespace base::input::display_map::text_wrapper

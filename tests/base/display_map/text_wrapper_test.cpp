@@ -1,0 +1,238 @@
+#include "base/input/editor/display_map/text_wrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/base/display_map/monospace_measurement.h"
+
+namespace base::input::display_map::text_wrapper {
+namespace {
+
+using testing::MonospaceMeasurement;
+
+// A wrapper over `text` after its first full wrap.
+TextWrapper wrapped(const std::string& text, std::optional<float> width, bool indent,
+                    MonospaceMeasurement& measurement) {
+  TextWrapper wrapper(ui::Font{}, 16, width);
+  wrapper.set_wrapping_indent(indent, measurement);
+  wrapper.initialize(rope::Rope(text), measurement);
+  return wrapper;
+}
+
+// The rows of every line, as the texts they show.
+std::vector<std::string> rows_of(const TextWrapper& wrapper) {
+  std::vector<std::string> rows;
+  const rope::Rope& text = wrapper.text();
+  for (std::size_t line = 0; line < wrapper.line_count(); ++line) {
+    const LineItem& item = wrapper.lines().at(line);
+    const std::string content = text.line(line);
+    for (std::size_t k = 0; k < item.row_count(); ++k) {
+      const ByteRange row = item.row(k);
+      rows.push_back(content.substr(row.start, row.end - row.start));
+    }
+  }
+  return rows;
+}
+
+TEST(TextWrapper, RowsOfOneLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<float> width;
+    bool indent;
+    std::vector<std::string> rows;
+    std::uint32_t wrap_indent;
+  };
+  const std::string spaces300(300, ' ');
+  const std::vector<Case> cases = {
+      {"no wrap width: one row however long", "hello world foo bar", std::nullopt, true, {"hello world foo bar"}, 0},
+      {"a piece exactly as wide as the row fits, a break at its end is used", "hello world foo", 60, true,
+       {"hello ", "world ", "foo"}, 0},
+      {"a word longer than the width breaks at the last grapheme that fits", "abcdefghij", 40, true,
+       {"abcd", "efgh", "ij"}, 0},
+      {"a grapheme wider than the width is a row of its own", "ab", 5, true, {"a", "b"}, 0},
+      {"graphemes are never split", "e\u0301e\u0301e\u0301", 20, true, {"e\u0301e\u0301", "e\u0301"}, 0},
+      {"continuation rows are indented by the leading spaces", "    aaaa bbbb cccc", 100, true,
+       {"    aaaa ", "bbbb ", "cccc"}, 4},
+      {"on the first row a break only beyond the indent counts", "    abcdefgh", 60, true,
+       {"    ab", "cd", "ef", "gh"}, 4},
+      {"a line that fits carries no indent", "    ab", 100, true, {"    ab"}, 0},
+      {"without the indent the rest wraps as a line of its own", "    aaaa bbbb cccc", 100, false,
+       {"    aaaa ", "bbbb cccc"}, 0},
+      {"an empty line is one empty row", "", 30, true, {""}, 0},
+  };
+  for (const Case& c : cases) {
+    MonospaceMeasurement measurement;
+    const TextWrapper wrapper = wrapped(c.text, c.width, c.indent, measurement);
+    EXPECT_EQ(rows_of(wrapper), c.rows) << c.name;
+    EXPECT_EQ(wrapper.lines().at(0).wrap_indent(), c.wrap_indent) << c.name;
+  }
+  MonospaceMeasurement measurement;
+  const TextWrapper deep = wrapped(spaces300 + "word", 100, true, measurement);
+  EXPECT_EQ(deep.lines().at(0).wrap_indent(), 256u);
+}
+
+TEST(TextWrapper, NoRoomGivesOneGraphemeARowWithoutShaping) {
+  for (float width : {0.0f, -5.0f}) {
+    MonospaceMeasurement measurement;
+    const TextWrapper wrapper = wrapped("ab cd", width, true, measurement);
+    EXPECT_EQ(rows_of(wrapper), (std::vector<std::string>{"a", "b", " ", "c", "d"})) << width;
+    EXPECT_EQ(measurement.shaped, 0) << width;
+  }
+  // Continuation rows narrower than the indent are cut the same way, one shaping for the indent and the first row.
+  MonospaceMeasurement measurement;
+  const std::string line = "      " + std::string(5000, 'x');
+  const TextWrapper wrapper = wrapped(line, 60, true, measurement);
+  EXPECT_EQ(wrapper.row_count(), 5001u);
+  EXPECT_LT(measurement.shaped, 20);
+}
+
+TEST(TextWrapper, EmptyTextAfterTheFirstWrap) {
+  MonospaceMeasurement measurement;
+  const TextWrapper wrapper = wrapped("", 100, true, measurement);
+  EXPECT_EQ(wrapper.line_count(), 1u);
+  EXPECT_EQ(wrapper.buffer_line_to_wrap_row_range(0), (RowRange{0, 1}));
+  for (bool upstream : {false, true}) {
+    EXPECT_EQ(wrapper.offset_to_display_point_with_affinity(0, upstream), (DisplayPoint{0, 0, 0}));
+  }
+}
+
+// Line 0 "hello world foo" wraps into "hello " "world " "foo" (rows 0-2); then "ab" (3), "" (4), "xyz" (5).
+constexpr const char* kLines = "hello world foo\nab\n\nxyz";
+
+TEST(TextWrapper, RowsAndLines) {
+  MonospaceMeasurement measurement;
+  const TextWrapper wrapper = wrapped(kLines, 60, true, measurement);
+  EXPECT_EQ(wrapper.row_count(), 6u);
+  const std::vector<std::pair<std::size_t, std::size_t>> row_to_line = {{0, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 3}, {99, 3}};
+  for (auto [row, line] : row_to_line) EXPECT_EQ(wrapper.wrap_row_to_buffer_line(row), line) << row;
+  EXPECT_EQ(wrapper.buffer_line_to_wrap_row_range(0), (RowRange{0, 3}));
+  EXPECT_EQ(wrapper.buffer_line_to_wrap_row_range(2), (RowRange{4, 5}));
+  EXPECT_EQ(wrapper.buffer_line_to_wrap_row_range(4), (RowRange{6, 6}));
+}
+
+TEST(TextWrapper, OffsetsAndDisplayPoints) {
+  MonospaceMeasurement measurement;
+  const TextWrapper wrapper = wrapped(kLines, 60, true, measurement);
+  struct Case {
+    std::size_t offset;
+    bool upstream;
+    DisplayPoint point;
+  };
+  const std::vector<Case> cases = {
+      {3, false, {0, 0, 3}},
+      {6, true, {0, 0, 6}},    // a soft-wrap boundary: the end of the earlier row
+      {6, false, {1, 1, 0}},   // or the start of the later one
+      {15, false, {2, 2, 3}},  // the end of a line is on its last row either way
+      {15, true, {2, 2, 3}},
+      {17, false, {3, 0, 1}},
+      {19, true, {4, 0, 0}},
+      {23, false, {5, 0, 3}},
+      {500, false, {5, 0, 3}},  // past the text: the end of the last row
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wrapper.offset_to_display_point_with_affinity(c.offset, c.upstream), c.point) << c.offset;
+  }
+  struct Back {
+    DisplayPoint point;
+    std::size_t offset;
+  };
+  const std::vector<Back> back = {
+      {{1, 0, 2}, 8},
+      {{1, 0, 99}, 12},  // a column past the row clamps to its end
+      {{2, 0, 3}, 15},
+      {{3, 0, 0}, 16},
+      {{6, 0, 0}, 23},  // a row past the end gives the text length
+  };
+  for (const Back& b : back) EXPECT_EQ(wrapper.display_point_to_offset(b.point), b.offset) << b.point.row;
+}
+
+TEST(TextWrapper, SettersRewrapOnlyOnChange) {
+  MonospaceMeasurement measurement;
+  TextWrapper wrapper = wrapped(kLines, std::nullopt, true, measurement);
+  EXPECT_EQ(wrapper.row_count(), 4u);
+  wrapper.set_wrap_width(60, measurement);
+  EXPECT_EQ(wrapper.row_count(), 6u);
+  const int shaped = measurement.shaped;
+  wrapper.set_wrap_width(60, measurement);
+  wrapper.set_wrapping_indent(true, measurement);
+  wrapper.set_font(ui::Font{}, 16, measurement);
+  EXPECT_EQ(measurement.shaped, shaped);
+  wrapper.set_font(ui::Font{}, 17, measurement);
+  EXPECT_GT(measurement.shaped, shaped);
+}
+
+TEST(TextWrapper, EditsRewrapLikeAFullWrap) {
+  std::mt19937 random(7);
+  const std::vector<std::string> pieces = {"a", "word ", "\n", "  indented words here", "", "\u00e9t\u00e9 ", "\n\n"};
+  MonospaceMeasurement measurement;
+  std::string text = "first line of text\n    second line that wraps a few times\nthird";
+  TextWrapper wrapper = wrapped(text, 80, true, measurement);
+  for (int step = 0; step < 300; ++step) {
+    std::size_t start = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
+    std::size_t end = std::min(text.size(), start + std::uniform_int_distribution<std::size_t>(0, 6)(random));
+    while (start > 0 && !unicode::starts_char(text, start)) --start;
+    while (!unicode::starts_char(text, end)) ++end;
+    const std::string& inserted = pieces[random() % pieces.size()];
+    text.replace(start, end - start, inserted);
+    wrapper.update(rope::Rope(text), {start, end}, inserted.size(), measurement);
+    const TextWrapper fresh = wrapped(text, 80, true, measurement);
+    ASSERT_EQ(wrapper.lines().items(), fresh.lines().items()) << step;
+  }
+}
+
+TEST(TextWrapper, LongestLineIsTheFirstOfTheLongest) {
+  MonospaceMeasurement measurement;
+  const TextWrapper wrapper = wrapped("ab\nabcd\nabc\nabcd", std::nullopt, true, measurement);
+  EXPECT_EQ(wrapper.lines().summary().longest_len, 4u);
+  EXPECT_EQ(wrapper.lines().summary().longest_line, 1u);
+}
+
+TEST(TextWrapper, InlineMetricsWrapTheirLineThroughThePlatform) {
+  MonospaceMeasurement measurement;
+  measurement.boundaries = {{5, 2}, {5, 2}, {0, 0}, {99, 0}};  // out-of-order and out-of-line ends are dropped
+  TextWrapper wrapper = wrapped("one\ntwo @chip end\nthree", 100, true, measurement);
+  // The chip [8, 13) of line 1, and one across a line break that is ignored.
+  wrapper.set_inline_metrics(std::make_shared<const std::vector<InlineMetric>>(
+                                 std::vector<InlineMetric>{{8, 13, 30}, {2, 6, 20}}),
+                             measurement);
+  ASSERT_EQ(measurement.wrapped_lines.size(), 1u);
+  EXPECT_EQ(measurement.wrapped_lines[0], (std::vector<std::string>{"two ", "[30/5]", " end"}));
+  EXPECT_EQ(rows_of(wrapper), (std::vector<std::string>{"one", "two @", "chip end", "three"}));
+  EXPECT_EQ(wrapper.lines().at(1).wrap_indent(), 2u);
+
+  // An equal list changes nothing; an edit over the chip drops it and its line wraps as text again.
+  wrapper.set_inline_metrics(
+      std::make_shared<const std::vector<InlineMetric>>(std::vector<InlineMetric>{{8, 13, 30}, {2, 6, 20}}),
+      measurement);
+  EXPECT_EQ(measurement.wrapped_lines.size(), 1u);
+  wrapper.adjust_inline_metrics({9, 10}, 0);
+  EXPECT_EQ(wrapper.inline_metrics(), (std::vector<InlineMetric>{{2, 6, 20}}));
+}
+
+TEST(InlineMetrics, AdjustAcrossAnEdit) {
+  const std::vector<InlineMetric> metrics = {{0, 4, 1}, {6, 8, 2}, {10, 12, 3}};
+  struct Case {
+    const char* name;
+    ByteRange edited;
+    std::size_t inserted;
+    std::vector<InlineMetric> after;
+  };
+  const std::vector<Case> cases = {
+      {"an insertion between moves the later ones", {5, 5}, 3, {{0, 4, 1}, {9, 11, 2}, {13, 15, 3}}},
+      {"an insertion at a start moves that one", {6, 6}, 1, {{0, 4, 1}, {7, 9, 2}, {11, 13, 3}}},
+      {"a deletion overlapping one drops it", {7, 9}, 0, {{0, 4, 1}, {8, 10, 3}}},
+      {"an insertion at an end keeps that one", {4, 4}, 2, {{0, 4, 1}, {8, 10, 2}, {12, 14, 3}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(adjust_inline_metrics(metrics, c.edited, c.inserted), c.after) << c.name;
+  const std::size_t huge = std::numeric_limits<std::size_t>::max() - 4;
+  EXPECT_TRUE(adjust_inline_metrics({{huge, huge + 2, 1}}, {0, 0}, 10).empty());
+}
+
+}  // namespace
+}  // namespace base::input::display_map::text_wrapper
