@@ -2,25 +2,27 @@
 // Actions: small value types named by a path ("input::Backspace") that key bindings and menus produce and
 // element listeners handle.
 //
-// Define one with `ActionBase`:
+// An action type is a plain struct with a static name and equality; fields are allowed:
 //
-//   struct Backspace : ui::ActionBase<Backspace> {
+//   struct Backspace {
 //       static constexpr std::string_view action_name = "input::Backspace";
 //       bool operator==(const Backspace&) const = default;
 //   };
-//   struct Enter : ui::ActionBase<Enter> {
+//   struct Enter {
 //       static constexpr std::string_view action_name = "input::Enter";
-//       static constexpr bool has_fields = true;   // cannot be built from JSON
 //       bool secondary = false;
 //       bool shift = false;
 //       bool operator==(const Enter&) const = default;   // compares the fields in declaration order
 //   };
 //   KELDO_UI_REGISTER_ACTION(Backspace);   // at namespace scope, beside the type
 //
-// Registration happens before `main`: each registered type links a builder into a process-wide list, and
-// every App builds its `ActionRegistry` from that list, indexed by name and by type identity. Unit types build
-// from any JSON value; types with fields refuse with "<name> cannot be built from JSON".
+// `make_action(Enter{.secondary = true})` boxes a value behind the type-erased `Action` interface; `as<A>()`
+// gets it back. Registration happens before `main`: each registered type (and each type ever boxed) links a
+// builder into a process-wide list, and every App builds its `ActionRegistry` from that list, indexed by name
+// and by type identity. Types without fields build from any JSON value; types with fields refuse with
+// "<name> cannot be built from JSON".
 
+#include <concepts>
 #include <expected>
 #include <map>
 #include <memory>
@@ -28,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace ui {
@@ -44,6 +47,16 @@ ActionTypeId action_type_id() {
     return ActionTypeId{&tag};
 }
 
+template <class A>
+concept ActionType = requires {
+    { A::action_name } -> std::convertible_to<std::string_view>;
+} && std::equality_comparable<A> && std::copy_constructible<A>;
+
+namespace detail {
+template <ActionType A>
+class ActionModel;
+}  // namespace detail
+
 class Action {
 public:
     virtual ~Action() = default;
@@ -53,9 +66,13 @@ public:
     virtual bool partial_eq(const Action& other) const = 0;
     virtual std::unique_ptr<Action> boxed_clone() const = 0;
 
-    template <class A>
-    const A* as() const {
-        return type_id() == action_type_id<A>() ? static_cast<const A*>(this) : nullptr;
+    // The value, when this action is of type A.
+    template <ActionType A>
+    const A* as() const;
+    template <ActionType A>
+    bool equals(const A& value) const {
+        const A* mine = as<A>();
+        return mine != nullptr && *mine == value;
     }
 };
 
@@ -73,52 +90,60 @@ struct ActionRegistration {
 };
 
 namespace detail {
+
 // Links a builder into the process-wide list; called by static initialisers. Returns true.
 bool add_action_builder(ActionRegistration (*builder)());
 const std::vector<ActionRegistration (*)()>& action_builders();
-}  // namespace detail
 
-template <class Derived>
-class ActionBase : public Action {
+template <ActionType A>
+class ActionModel final : public Action {
 public:
-    static constexpr bool has_fields = false;
+    explicit ActionModel(A value) : value(std::move(value)) { (void)registered; }
 
-    std::string_view name() const override { return Derived::action_name; }
-    ActionTypeId type_id() const override { return action_type_id<Derived>(); }
-    bool partial_eq(const Action& other) const override {
-        const auto* same = other.as<Derived>();
-        return same != nullptr && *same == static_cast<const Derived&>(*this);
-    }
-    std::unique_ptr<Action> boxed_clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
+    std::string_view name() const override { return A::action_name; }
+    ActionTypeId type_id() const override { return action_type_id<A>(); }
+    bool partial_eq(const Action& other) const override { return other.equals(value); }
+    std::unique_ptr<Action> boxed_clone() const override { return std::make_unique<ActionModel>(value); }
 
     static BuildActionResult build(nlohmann::json /*value*/) {
-        if constexpr (Derived::has_fields) {
-            return std::unexpected(std::string(Derived::action_name) + " cannot be built from JSON");
+        if constexpr (std::is_empty_v<A>) {
+            return std::make_unique<ActionModel>(A{});
         } else {
-            return std::make_unique<Derived>();
+            return std::unexpected(std::string(A::action_name) + " cannot be built from JSON");
         }
     }
 
     static ActionRegistration registration() {
         return ActionRegistration{
-            .name = Derived::action_name,
-            .build = &ActionBase::build,
+            .name = A::action_name,
+            .build = &ActionModel::build,
             .json_schema = [] { return std::optional<nlohmann::json>(); },
             .deprecated_aliases = {},
-            .type_id = action_type_id<Derived>(),
+            .type_id = action_type_id<A>(),
             .deprecation_message = std::nullopt,
             .documentation = std::nullopt,
         };
     }
 
-    // Odr-used by KELDO_UI_REGISTER_ACTION, which makes its initialiser run before `main`.
-    static inline const bool registered = detail::add_action_builder(&ActionBase::registration);
+    static inline const bool registered = add_action_builder(&ActionModel::registration);
+
+    A value;
 };
 
+}  // namespace detail
+
+template <ActionType A>
+const A* Action::as() const {
+    return type_id() == action_type_id<A>() ? &static_cast<const detail::ActionModel<A>*>(this)->value : nullptr;
+}
+
+template <ActionType A>
+std::unique_ptr<Action> make_action(A value) {
+    return std::make_unique<detail::ActionModel<A>>(std::move(value));
+}
+
 #define KELDO_UI_REGISTER_ACTION(Type) \
-    [[maybe_unused]] inline const bool keldo_ui_action_registered_##Type = ::ui::ActionBase<Type>::registered
+    [[maybe_unused]] inline const bool keldo_ui_action_registered_##Type = ::ui::detail::ActionModel<Type>::registered
 
 // The actions known to one App, built from the process-wide list when the App is created.
 class ActionRegistry {

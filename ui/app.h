@@ -148,10 +148,10 @@ public:
     const Keymap& keymap() const { return keymap_; }
 
     // An application-level listener for A, offered after the focus path's bubble phase: f(const A&, App&).
-    template <class A, class F>
+    template <ActionType A, class F>
     void on_action(F f) {
         global_action_listeners_.emplace_back(action_type_id<A>(), [f = std::move(f)](const Action& a, App& app) {
-            f(static_cast<const A&>(a), app);
+            f(*a.as<A>(), app);
         });
     }
     // Offers `action` to the application-level listeners; true when one handled it.

@@ -48,11 +48,11 @@ public:
     void on_key_down(KeyDownListener listener);
 
     // Listener for one action type, bubble phase only: f(const A&, Window&, App&).
-    template <class A, class F>
+    template <ActionType A, class F>
     void on_action(F f) {
         on_action(action_type_id<A>(), [f = std::move(f)](const Action& action, DispatchPhase phase, Window& window,
                                                           App& app) {
-            if (phase == DispatchPhase::Bubble) f(static_cast<const A&>(action), window, app);
+            if (phase == DispatchPhase::Bubble) f(*action.as<A>(), window, app);
         });
     }
 

@@ -7,6 +7,7 @@
 // context comes first (bindings without a predicate count as shallower than the root); on a tie the binding
 // added later comes first. The dispatcher offers the actions in that order until one is handled.
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,9 +26,11 @@ public:
     KeyBinding(std::string_view keystroke, std::unique_ptr<Action> action,
                std::optional<std::string_view> context = std::nullopt);
 
-    template <class A>
-    KeyBinding(std::string_view keystroke, A action, std::optional<std::string_view> context = std::nullopt)
-        : KeyBinding(keystroke, std::make_unique<A>(std::move(action)), context) {}
+    template <ActionType A>
+    KeyBinding(std::string_view keystroke, A action) : KeyBinding(keystroke, make_action(std::move(action))) {}
+    template <ActionType A>
+    KeyBinding(std::string_view keystroke, A action, std::string_view context)
+        : KeyBinding(keystroke, make_action(std::move(action)), std::optional<std::string_view>(context)) {}
 
     KeyBinding(const KeyBinding& other);
     KeyBinding(KeyBinding&&) noexcept = default;
