@@ -1,0 +1,174 @@
+#include "base/input/editor/display_map/display_map.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/base/display_map/monospace_measurement.h"
+
+namespace base::input::display_map::display_map {
+namespace {
+
+using fold_map::HiddenRows;
+using fold_map::LineRange;
+using testing::MonospaceMeasurement;
+using text_wrapper::RowRange;
+
+// Ten unwrapped lines "line0" to "line9", each one row, with the given foldable ranges.
+class DisplayMapTest : public ::testing::Test {
+ protected:
+  DisplayMapTest() : map_(text_wrapper::TextWrapper(ui::Font{}, 16, std::nullopt)) {
+    for (int i = 0; i < 10; ++i) text_ += (i ? "\nline" : "line") + std::to_string(i);
+    map_.wrapper().initialize(rope::Rope(text_), measurement_);
+    map_.refresh_folds();
+  }
+
+  void fold(std::vector<LineRange> candidates, const std::vector<std::size_t>& lines) {
+    map_.fold_map().set_candidates(std::move(candidates));
+    for (std::size_t line : lines) map_.fold_map().set_folded(line, true);
+    map_.refresh_folds();
+  }
+
+  // Edits the text as the input does: folds first, with the old text, then the rope and the wrapper.
+  void edit(std::size_t start, std::size_t end, const std::string& inserted) {
+    const rope::Rope old_text(text_);
+    map_.adjust_folds_for_edit(old_text, {start, end}, inserted);
+    text_.replace(start, end - start, inserted);
+    map_.on_text_changed(rope::Rope(text_), {start, end}, inserted.size(), measurement_);
+  }
+
+  std::vector<std::size_t> lines_of_display_rows() const {
+    std::vector<std::size_t> lines;
+    for (std::size_t row = 0; row < map_.display_row_count(); ++row) lines.push_back(map_.display_row_to_buffer_line(row));
+    return lines;
+  }
+
+  std::string text_;
+  MonospaceMeasurement measurement_;
+  DisplayMap map_;
+};
+
+TEST_F(DisplayMapTest, WithoutFoldsDisplayRowsAreWrapRows) {
+  EXPECT_EQ(map_.display_row_count(), 10u);
+  EXPECT_EQ(lines_of_display_rows(), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(map_.buffer_pos_to_display_pos(3, 2), (DisplayPosition{3, 2}));
+  EXPECT_EQ(map_.buffer_pos_to_display_pos(30, 99), (DisplayPosition{9, 5}));  // clamped to the last line's end
+  EXPECT_EQ(map_.buffer_line_to_display_row_range(4), (RowRange{4, 5}));
+  EXPECT_EQ(map_.buffer_line_to_display_row_range(10), std::nullopt);
+  EXPECT_EQ(map_.buffer_line_to_display_row(12), 9u);
+}
+
+TEST_F(DisplayMapTest, AFoldHidesTheLinesInside) {
+  fold({{0, 5}}, {0});
+  EXPECT_EQ(map_.fold_map().hidden(), (std::vector<HiddenRows>{{1, 5, 0}}));
+  EXPECT_EQ(map_.display_row_count(), 6u);
+  EXPECT_EQ(lines_of_display_rows(), (std::vector<std::size_t>{0, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(map_.buffer_line_to_display_row_range(3), std::nullopt);
+  EXPECT_EQ(map_.buffer_line_to_display_row_range(5), (RowRange{1, 2}));
+  EXPECT_EQ(map_.buffer_pos_to_display_pos(3, 7), (DisplayPosition{0, 0}));
+  EXPECT_EQ(map_.buffer_pos_to_display_pos(6, 2), (DisplayPosition{2, 2}));
+  EXPECT_EQ(map_.buffer_line_to_display_row(3), 0u);
+  EXPECT_EQ(map_.wrap_map().visible_wrap_row_count_for_line(3, map_.fold_map()), 0u);
+  EXPECT_EQ(map_.wrap_map().visible_wrap_row_count_for_line(5, map_.fold_map()), 1u);
+}
+
+TEST_F(DisplayMapTest, FoldShapes) {
+  struct Case {
+    const char* name;
+    std::vector<LineRange> candidates;
+    std::vector<std::size_t> folded;
+    std::vector<HiddenRows> hidden;
+    std::vector<std::size_t> lines;
+  };
+  const std::vector<Case> cases = {
+      {"a fold of two lines hides nothing", {{3, 4}}, {3}, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"a fold past the last line hides every row after its start", {{6, 40}}, {6}, {{7, 10, 0}}, {0, 1, 2, 3, 4, 5, 6}},
+      {"folds whose rows touch become one block", {{0, 3}, {2, 5}}, {0, 2}, {{1, 5, 0}}, {0, 5, 6, 7, 8, 9}},
+      {"separate folds count the rows before them", {{0, 3}, {5, 8}}, {0, 5}, {{1, 3, 0}, {6, 8, 2}},
+       {0, 3, 4, 5, 8, 9}},
+      {"a line that is no candidate does not fold", {{0, 3}}, {1}, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+  };
+  for (const Case& c : cases) {
+    fold(c.candidates, c.folded);
+    // While nothing is folded the hidden rows are not looked at.
+    if (map_.fold_map().active()) {
+      EXPECT_EQ(map_.fold_map().hidden(), c.hidden) << c.name;
+    }
+    EXPECT_EQ(lines_of_display_rows(), c.lines) << c.name;
+    for (std::size_t line : c.folded) map_.fold_map().set_folded(line, false);
+    map_.refresh_folds();
+  }
+}
+
+TEST_F(DisplayMapTest, FoldingAndUnfolding) {
+  fold({{2, 6}}, {2, 2});
+  EXPECT_EQ(map_.fold_map().folded(), (std::vector<LineRange>{{2, 6}}));
+  map_.fold_map().set_folded(7, false);
+  EXPECT_TRUE(map_.fold_map().dirty());
+  map_.toggle_fold(2);
+  EXPECT_TRUE(map_.fold_map().folded().empty());
+  map_.toggle_fold(2);
+  EXPECT_EQ(map_.display_row_count(), 7u);
+  // New candidates without the folded start unfold it at the next refresh.
+  map_.fold_map().set_candidates({{3, 6}});
+  map_.refresh_folds();
+  EXPECT_EQ(map_.display_row_count(), 10u);
+}
+
+TEST_F(DisplayMapTest, EditsMoveAndRemoveFolds) {
+  struct Case {
+    const char* name;
+    std::size_t start;
+    std::size_t end;
+    std::string inserted;
+    std::vector<LineRange> folded;
+  };
+  // "lineN" starts at 6 * N; the fold is (3, 6).
+  const std::vector<Case> cases = {
+      {"two line breaks above move it down by 2", 6, 6, "a\nb\n", {{5, 8}}},
+      {"joining two lines above moves it up", 11, 12, "", {{2, 5}}},
+      {"an edit on its start line removes it", 19, 20, "x", {}},
+      {"an edit inside removes it", 26, 27, "", {}},
+      {"an edit on its end line removes it", 37, 37, "x", {}},
+      {"an edit below leaves it", 45, 45, "\n\n", {{3, 6}}},
+  };
+  for (const Case& c : cases) {
+    text_.clear();
+    for (int i = 0; i < 10; ++i) text_ += (i ? "\nline" : "line") + std::to_string(i);
+    map_ = DisplayMap(text_wrapper::TextWrapper(ui::Font{}, 16, std::nullopt));
+    map_.wrapper().initialize(rope::Rope(text_), measurement_);
+    fold({{3, 6}}, {3});
+    edit(c.start, c.end, c.inserted);
+    EXPECT_EQ(map_.fold_map().folded(), c.folded) << c.name;
+    EXPECT_EQ(map_.display_row_count(), map_.wrapper().row_count() - (c.folded.empty() ? 0 : 2)) << c.name;
+  }
+}
+
+TEST_F(DisplayMapTest, SoftWrapRehidesTheFoldedRows) {
+  fold({{1, 4}}, {1});
+  EXPECT_EQ(map_.display_row_count(), 8u);
+  // At 30 px "line2" and "line3" take two rows each; so does every other line.
+  map_.wrapper().set_wrap_width(30, measurement_);
+  map_.refresh_folds();
+  EXPECT_EQ(map_.fold_map().hidden(), (std::vector<HiddenRows>{{4, 8, 0}}));
+  EXPECT_EQ(map_.display_row_count(), 16u);
+  EXPECT_EQ(map_.buffer_line_to_display_row_range(4), (RowRange{4, 6}));
+  EXPECT_EQ(map_.display_row_to_buffer_line(5), 4u);
+  EXPECT_EQ(map_.buffer_pos_to_display_pos(4, 4), (DisplayPosition{5, 1}));
+}
+
+TEST(FoldMap, NearestVisibleDisplayRow) {
+  fold_map::FoldMap folds;
+  EXPECT_EQ(folds.nearest_visible_display_row(5), 0u);  // nothing at all
+  folds.set_candidates({{0, 3}});
+  folds.set_folded(0, true);
+  folds.set_hidden_rows(10, {{1, 3}, {6, 8}});
+  const std::vector<std::pair<std::size_t, std::size_t>> cases = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {6, 3}, {7, 3},
+                                                                  {8, 4}, {9, 5}, {10, 5}, {50, 5}};
+  for (auto [wrap_row, display_row] : cases) EXPECT_EQ(folds.nearest_visible_display_row(wrap_row), display_row) << wrap_row;
+}
+
+}  // namespace
+}  // namespace base::input::display_map::display_map
