@@ -1,0 +1,68 @@
+#pragma once
+// The spelling pass: the application's side of the bridge's spell checker.
+//
+// The root view blanks the writer's personal terms in the prose view (exclude_terms), starts a check of that text
+// (imp::check) and awaits the one answer on the UI thread, then keeps only the ranges that are safe to mark
+// (ranges). The spelling card asks for the guesses of one word (imp::suggestions).
+
+#include <cstddef>
+#include <expected>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/channel.h"
+#include "ui/dispatcher.h"
+#include "ui/executor.h"
+
+namespace spelling {
+
+// One misspelt stretch of the checked text, as UTF-8 byte offsets, end exclusive. The checked text has the
+// document's length and offsets, so these are document offsets.
+struct Misspelling {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    friend bool operator==(const Misspelling&, const Misspelling&) = default;
+};
+
+// The misspellings in the order the checker found them, or why the text could not be checked.
+using CheckResult = std::expected<std::vector<Misspelling>, std::string>;
+
+// `prose` (the prose view of `source`, of the same length) with every whole-word occurrence in `source` of each
+// non-empty term overwritten by spaces. Terms match byte for byte, so case matters.
+std::string exclude_terms(std::string_view source, std::string_view prose, std::span<const std::string> terms);
+
+// Whether a reported range may be marked: not empty, on character boundaries of both texts, holding the same
+// bytes in both (so nothing blanked), and not white space only.
+bool misspelling_kept(std::string_view source, std::string_view checked, const Misspelling& misspelling);
+
+// The misspellings that `misspelling_kept` keeps, sorted by start and then end, each range once.
+std::vector<Misspelling> ranges(std::string_view source, std::string_view checked,
+                                std::vector<Misspelling> misspellings);
+
+namespace imp {
+
+// Starts the check of `text` and returns at once; the receiver yields exactly one result on the UI thread of
+// `executor`. A text with a NUL byte is refused at once with an error result, without asking the checker.
+ui::Receiver<CheckResult> check(const ui::ForegroundExecutor& executor, std::string_view text);
+
+// The completion handed to the bridge: `context` is the heap cell holding the check's sending half.
+void checked(void* context, char* answer);
+
+// Reads the bridge's check answer: "!" and an error description, or a JSON array of {"start", "end"} objects.
+CheckResult read_answer(std::string_view answer);
+
+// The checker's guesses for `word`, in its order; empty on any failure.
+std::vector<std::string> suggestions(std::string_view word);
+
+// Copies a text the bridge handed out (invalid UTF-8 replaced by U+FFFD) and frees the bridge's copy.
+std::string take(char* c_text);
+
+// Makes the bridge answer checks on the UI thread of `dispatcher`; called once at start-up. Null stops that
+// (answers then arrive on the checking thread).
+void answer_on_main_thread(std::shared_ptr<ui::PlatformDispatcher> dispatcher);
+
+}  // namespace imp
+}  // namespace spelling
