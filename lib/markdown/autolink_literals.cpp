@@ -16,24 +16,21 @@ bool is_domain_char(char c) {
   return is_ascii_alnum(c) || c == '-' || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
-// A domain at `pos`: segments separated by ".", no "_" in the last two. Returns its end.
-std::optional<std::size_t> scan_domain(std::string_view text, std::size_t pos) {
+// A domain from `pos` to at most `limit`: segments separated by ".", no "_" in the last two. Returns its end.
+std::optional<std::size_t> scan_domain(std::string_view text, std::size_t pos, std::size_t limit) {
   std::size_t p = pos;
   bool underscore_last = false, underscore_before_last = false;
-  while (p < text.size()) {
+  while (p < limit) {
     std::size_t segment = p;
     bool underscore = false;
-    while (p < text.size() && is_domain_char(text[p])) {
+    while (p < limit && is_domain_char(text[p])) {
       underscore = underscore || text[p] == '_';
       ++p;
     }
-    if (p == segment) {
-      if (p > pos && text[p - 1] == '.') --p;  // a trailing "." is not part of the domain
-      break;
-    }
+    if (p == segment) break;
     underscore_before_last = underscore_last;
     underscore_last = underscore;
-    if (p + 1 < text.size() && text[p] == '.' && is_domain_char(text[p + 1])) {
+    if (p + 1 < limit && text[p] == '.' && is_domain_char(text[p + 1])) {
       ++p;
       continue;
     }
@@ -71,10 +68,16 @@ std::size_t trim_trailing(std::string_view text, std::size_t start, std::size_t 
 
 }  // namespace
 
-bool may_start_address(std::string_view text, std::size_t pos) {
+bool may_start_www(std::string_view text, std::size_t pos) {
   if (pos == 0) return true;
   char c = text[pos - 1];
-  return is_ascii_whitespace(c) || c == '*' || c == '_' || c == '~' || c == '(';
+  return is_ascii_whitespace(c) || std::string_view("*_~([]").find(c) != std::string_view::npos;
+}
+
+bool may_start_url(std::string_view text, std::size_t pos) { return pos == 0 || !is_ascii_alpha(text[pos - 1]); }
+
+bool may_start_email(std::string_view text, std::size_t pos) {
+  return pos == 0 || !(is_ascii_alnum(text[pos - 1]) || text[pos - 1] == '/');
 }
 
 std::optional<std::size_t> scan_web_address(std::string_view text, std::size_t pos) {
@@ -83,12 +86,18 @@ std::optional<std::size_t> scan_web_address(std::string_view text, std::size_t p
   else if (starts_with_ci(text, pos, "http://")) domain_start = pos + 7;
   else if (starts_with_ci(text, pos, "https://")) domain_start = pos + 8;
   else return std::nullopt;
-  auto domain_end = scan_domain(text, domain_start);
-  if (!domain_end) return std::nullopt;
-  std::size_t end = *domain_end;
-  while (end < text.size() && !is_ascii_whitespace(text[end]) && text[end] != '<') ++end;
+  // The address runs to white space or "<", or to a "]" that a link's destination or label follows.
+  std::size_t end = domain_start;
+  while (end < text.size() && !is_ascii_whitespace(text[end]) && text[end] != '<') {
+    if (text[end] == ']') {
+      char after = end + 1 < text.size() ? text[end + 1] : ' ';
+      if (after == '(' || after == '[' || is_ascii_whitespace(after)) break;
+    }
+    ++end;
+  }
   end = trim_trailing(text, pos, end);
-  if (end <= domain_start) return std::nullopt;
+  auto domain_end = scan_domain(text, domain_start, end);
+  if (!domain_end) return std::nullopt;
   return end;
 }
 

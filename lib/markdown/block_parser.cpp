@@ -176,6 +176,13 @@ Node BlockParser::parse() {
     ++line_number_;
     pos = line_end_ + ending_length_;
   }
+  // A fenced code block or a raw HTML block left open runs to the end of the text, its last line ending
+  // included: its last line is content, never a closing fence.
+  for (int b = tip_; b != NONE; b = blocks_[b].parent) {
+    const Block& block = blocks_[b];
+    if ((block.type == NodeType::Code && block.fenced) || (block.type == NodeType::Html && block.html_kind <= 5))
+      touch(b, text_.size());
+  }
   while (tip_ != NONE) tip_ = finalize(tip_);
   return build();
 }
@@ -262,7 +269,7 @@ bool BlockParser::continues(int block, bool& line_done) {
       if (indented || peek(first_nonspace_) != '>') return false;
       advance_offset(indent_ + 1, true);
       if (is_space_or_tab(peek(offset_))) advance_offset(1, true);
-      touch(block, first_nonspace_ + 1);
+      touch(block, line_end_);
       return true;
     case NodeType::ListItem:
       // A blank line right after an empty item's marker ends the item.
@@ -276,7 +283,7 @@ bool BlockParser::continues(int block, bool& line_done) {
           std::size_t rest = p;
           while (rest < line_end_ && is_space_or_tab(text_[rest])) ++rest;
           if (p - first_nonspace_ >= b.fence_length && rest == line_end_) {
-            touch(block, p);
+            touch(block, line_end_);
             tip_ = finalize(block);
             line_done = true;
             return true;
@@ -315,7 +322,7 @@ bool BlockParser::open_new_block(int& container, bool& line_consumed, bool maybe
     advance_offset(first_nonspace_ + 1 - offset_, false);
     if (is_space_or_tab(peek(offset_))) advance_offset(1, true);
     container = add_child(container, NodeType::Blockquote, start);
-    touch(container, start + 1);
+    touch(container, line_end_);
     return true;
   }
   if (!indented && c == '#' && try_atx_heading(container)) return line_consumed = true;
@@ -323,7 +330,7 @@ bool BlockParser::open_new_block(int& container, bool& line_consumed, bool maybe
   if (!indented && c == '<') {
     std::string_view rest = text_.substr(first_nonspace_, line_end_ - first_nonspace_);
     if (int kind = html_block_start(rest, type != NodeType::Paragraph)) {
-      container = add_child(container, NodeType::Html, first_nonspace_);
+      container = add_child(container, NodeType::Html, offset_);
       blocks_[container].html_kind = kind;
       return true;
     }
@@ -429,9 +436,9 @@ void BlockParser::insert_before(int anchor, int block) {
 
 void BlockParser::add_paragraph_line(int block) {
   Block& b = blocks_[block];
-  std::size_t end = trimmed_line_end();
+  if (b.lines.empty()) b.start = first_nonspace_;  // its first lines may have become definitions
   b.lines.push_back({first_nonspace_, line_end_, line_end_, ending_length_});
-  touch(block, end);
+  touch(block, line_end_);
 }
 
 void BlockParser::add_literal_line(int block) {
@@ -442,8 +449,7 @@ void BlockParser::add_literal_line(int block) {
   }
   append_literal(b.data().literal, text_.substr(offset_, line_end_ - offset_));
   b.data().literal += '\n';
-  if (b.type == NodeType::Code && b.fenced) touch(block, line_end_);
-  else if (!blank_) touch(block, trimmed_line_end());
+  if ((b.type == NodeType::Code && b.fenced) || !blank_) touch(block, line_end_);
 }
 
 int BlockParser::finalize(int block) {
@@ -548,7 +554,6 @@ InlineContent BlockParser::content_of(const Block& block, std::vector<std::size_
     content.map.add_run(content.text.size(), line.start, line.end - line.start);
     content.text.append(text_.substr(line.start, line.end - line.start));
   }
-  while (!content.text.empty() && is_space_or_tab(content.text.back())) content.text.pop_back();
   return content;
 }
 
@@ -588,7 +593,6 @@ bool BlockParser::try_atx_heading(int& container) {
   std::size_t start = p;
   while (start < line_end_ && is_space_or_tab(text_[start])) ++start;
   std::size_t end = trimmed_line_end();
-  std::size_t heading_end = std::max(end, p);
   std::size_t closing = end;
   while (closing > start && text_[closing - 1] == '#') --closing;
   if (closing < end && (closing == start || is_space_or_tab(text_[closing - 1]))) {
@@ -600,7 +604,7 @@ bool BlockParser::try_atx_heading(int& container) {
   Block& h = blocks_[container];
   h.depth = static_cast<uint8_t>(level);
   if (end > start) h.lines.push_back({start, end});
-  touch(container, heading_end);
+  touch(container, line_end_);
   return true;
 }
 
@@ -622,7 +626,7 @@ bool BlockParser::try_fence(int& container) {
   code.fence_length = length;
   code.fence_offset = indent_;
   code.data().info = decoded(info);
-  touch(container, std::max(trimmed_line_end(), p));
+  touch(container, line_end_);
   return true;
 }
 
@@ -637,7 +641,7 @@ bool BlockParser::try_setext_underline(int container) {
   if (b.lines.empty()) return false;
   b.type = NodeType::Heading;
   b.depth = c == '=' ? 1 : 2;
-  touch(container, trimmed_line_end());
+  touch(container, line_end_);
   return true;
 }
 
@@ -650,7 +654,7 @@ bool BlockParser::try_thematic_break(int& container) {
   }
   if (count < 3) return false;
   container = add_child(container, NodeType::ThematicBreak, first_nonspace_);
-  touch(container, trimmed_line_end());
+  touch(container, line_end_);
   return true;
 }
 
@@ -709,7 +713,6 @@ bool BlockParser::try_list_item(int& container) {
   std::size_t start = first_nonspace_;
   std::size_t marker_offset = indent_;
   advance_offset(first_nonspace_ + marker->width - offset_, false);
-  std::size_t marker_end = offset_;
   std::size_t saved_offset = offset_, saved_column = column_;
   bool saved_partial = partially_consumed_tab_;
   while (column_ - saved_column <= 5 && is_space_or_tab(peek(offset_))) advance_offset(1, true);
@@ -739,7 +742,7 @@ bool BlockParser::try_list_item(int& container) {
   item.marker = marker->marker;
   item.marker_offset = marker_offset;
   item.padding = padding;
-  touch(container, marker_end);
+  touch(container, line_end_);
   return true;
 }
 
@@ -758,10 +761,7 @@ bool BlockParser::try_table(int& container) {
     remove_child(parent, old);
     blocks_[old].open = false;
   } else {
-    const Line& last = blocks_[old].lines.back();
-    std::size_t end = last.end;
-    while (end > last.start && is_space_or_tab(text_[end - 1])) --end;
-    blocks_[old].end = end;
+    blocks_[old].end = blocks_[old].lines.back().end;
     finalize(old);
   }
   int table = add_child(parent, NodeType::Table, header.start);
@@ -772,7 +772,7 @@ bool BlockParser::try_table(int& container) {
   add_table_row(table, header.start);
   line_start_ = saved_line_start;
   line_end_ = saved_line_end;
-  touch(table, trimmed_line_end());
+  touch(table, line_end_);
   container = table;
   return true;
 }
@@ -786,12 +786,12 @@ void BlockParser::add_table_row(int table, std::size_t from) {
     b.open = false;
     b.start = from + cell.start;
     b.end = from + cell.end;
-    if (cell.end > cell.start) b.lines.push_back({from + cell.start, from + cell.end});
+    if (cell.content_end > cell.content_start) b.lines.push_back({from + cell.content_start, from + cell.content_end});
     blocks_.push_back(std::move(b));
     blocks_[row].children.push_back(static_cast<int>(blocks_.size() - 1));
   }
   blocks_[row].open = false;
-  touch(row, trimmed_line_end());
+  touch(row, line_end_);
 }
 
 Node BlockParser::build() {
@@ -851,7 +851,8 @@ Node BlockParser::build() {
         case NodeType::Definition:
         case NodeType::FootnoteDefinition: {
           Attributes& a = node.attributes_for_writing();
-          a.label = b.data().label;
+          // The label as written, with escapes and references decoded for a definition; matched by its raw form.
+          a.label = b.type == NodeType::Definition ? decoded(b.data().label) : b.data().label;
           a.identifier = normalize_label(b.data().label);
           a.url = b.data().target.url;
           a.title = b.data().target.title;

@@ -14,6 +14,11 @@ std::optional<std::size_t> line_rest_blank(std::string_view text, std::size_t po
   return std::nullopt;
 }
 
+// The end of a line's content (its trailing white space included), given the start of the next line.
+std::size_t line_end(std::string_view text, std::size_t next) {
+  return next > 0 && text[next - 1] == '\n' ? next - 1 : next;
+}
+
 }  // namespace
 
 std::optional<ParsedDefinition> parse_definition(std::string_view text, std::size_t pos) {
@@ -29,11 +34,11 @@ std::optional<ParsedDefinition> parse_definition(std::string_view text, std::siz
   if (q > *destination_end) {
     if (auto title_end = scan_link_title(text, q, title)) {
       if (auto next = line_rest_blank(text, *title_end))
-        return ParsedDefinition{label, {decoded(destination), decoded(title)}, *title_end, *next};
+        return ParsedDefinition{label, {decoded(destination), decoded(title)}, line_end(text, *next), *next};
     }
   }
   if (auto next = line_rest_blank(text, *destination_end))
-    return ParsedDefinition{label, {decoded(destination), std::nullopt}, *destination_end, *next};
+    return ParsedDefinition{label, {decoded(destination), std::nullopt}, line_end(text, *next), *next};
   return std::nullopt;
 }
 

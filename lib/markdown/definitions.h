@@ -13,7 +13,7 @@ namespace markdown {
 struct ParsedDefinition {
   std::string_view label;
   LinkTarget target;
-  std::size_t end;   // just past its last character
+  std::size_t end;   // the end of its last line, trailing white space included
   std::size_t next;  // start of the line after it
 };
 

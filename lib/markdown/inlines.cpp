@@ -69,10 +69,20 @@ struct Search {
   }
 };
 
+// White space at the end of the content is neither text nor a line break.
+std::string_view without_trailing_white_space(std::string_view text) {
+  while (!text.empty() && is_space_or_tab(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 class InlineParser {
  public:
   InlineParser(const InlineContent& content, const Definitions& definitions, bool gfm, bool table_cell)
-      : text_(content.text), map_(content.map), definitions_(definitions), gfm_(gfm), table_cell_(table_cell) {
+      : text_(without_trailing_white_space(content.text)),
+        map_(content.map),
+        definitions_(definitions),
+        gfm_(gfm),
+        table_cell_(table_cell) {
     items_.emplace_back().type = NodeType::Root;
   }
 
@@ -233,7 +243,9 @@ std::vector<Node> InlineParser::parse() {
         ++pos;
         continue;
       case 'w': case 'W': case 'h': case 'H': {
-        auto end = may_start_address(text_, pos) ? scan_web_address(text_, pos) : std::nullopt;
+        bool www = ascii_lower(c) == 'w';
+        bool may_start = www ? may_start_www(text_, pos) : may_start_url(text_, pos);
+        auto end = may_start ? scan_web_address(text_, pos) : std::nullopt;
         if (!end) {
           ++pos;
           continue;
@@ -242,7 +254,7 @@ std::vector<Node> InlineParser::parse() {
         int link = add_item(NodeType::Link, pos, *end);
         items_[link].bare_address = true;
         std::string_view address = text_.substr(pos, *end - pos);
-        items_[link].target = link_target((ascii_lower(c) == 'w' ? "http://" : "") + std::string(address));
+        items_[link].target = link_target((www ? "http://" : "") + std::string(address));
         append(0, link);
         int label = add_item(NodeType::Text, pos, *end);
         append(link, label);
@@ -252,7 +264,7 @@ std::vector<Node> InlineParser::parse() {
       case '@': {
         std::size_t local = pos;
         while (local > run_start && is_email_local_char(text_[local - 1])) --local;
-        auto end = local < pos && may_start_address(text_, local) ? scan_email_domain(text_, pos) : std::nullopt;
+        auto end = local < pos && may_start_email(text_, local) ? scan_email_domain(text_, pos) : std::nullopt;
         if (!end) {
           ++pos;
           continue;
@@ -361,13 +373,14 @@ std::size_t InlineParser::handle_backticks(std::size_t pos) {
   value.reserve(inner.size());
   for (std::size_t i = 0; i < inner.size(); ++i) {
     char c = inner[i];
-    if (c == '\n') value += ' ';
-    else if (table_cell_ && c == '\\' && i + 1 < inner.size() && inner[i + 1] == '|') value += '|', ++i;
+    if (table_cell_ && c == '\\' && i + 1 < inner.size() && inner[i + 1] == '|') value += '|', ++i;
     else if (c == '\0') append_literal(value, inner.substr(i, 1));
     else value += c;
   }
-  bool all_spaces = value.find_first_not_of(' ') == std::string::npos;
-  if (!all_spaces && value.size() >= 2 && value.front() == ' ' && value.back() == ' ')
+  // One space or line ending is stripped from each side when both sides have one and something else remains.
+  auto is_padding = [](char c) { return c == ' ' || c == '\n'; };
+  bool all_padding = std::all_of(value.begin(), value.end(), is_padding);
+  if (!all_padding && value.size() >= 2 && is_padding(value.front()) && is_padding(value.back()))
     value = value.substr(1, value.size() - 2);
   int code = add_item(NodeType::InlineCode, pos, *close + length);
   items_[code].value = std::move(value);
@@ -505,7 +518,7 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
         end.reset();
       } else {
         reference = true;
-        link.label = std::string(label);
+        link.label = decoded(label);
       }
     }
   }

@@ -1,38 +1,37 @@
 #include "lib/markdown/tables.h"
 
+#include <algorithm>
+
 #include "lib/markdown/chars.h"
 
 namespace markdown {
 
 std::vector<CellRange> split_row(std::string_view line) {
-  std::vector<CellRange> cells;
-  std::size_t p = 0;
-  while (p < line.size() && is_space_or_tab(line[p])) ++p;
-  if (p < line.size() && line[p] == '|') ++p;
-  std::size_t cell_start = p;
-  auto add = [&](std::size_t from, std::size_t to) {
-    while (from < to && is_space_or_tab(line[from])) ++from;
-    while (to > from && is_space_or_tab(line[to - 1])) --to;
-    cells.push_back({from, to});
-  };
-  bool trailing_pipe = false;
-  while (p < line.size()) {
-    char c = line[p];
-    if (c == '\\' && p + 1 < line.size()) {
-      p += 2;
-      trailing_pipe = false;
-      continue;
-    }
-    if (c == '|') {
-      add(cell_start, p);
-      cell_start = p + 1;
-      trailing_pipe = true;
-    } else if (!is_space_or_tab(c)) {
-      trailing_pipe = false;
-    }
-    ++p;
+  std::size_t start = 0, end = line.size();
+  while (start < end && is_space_or_tab(line[start])) ++start;
+  while (end > start && is_space_or_tab(line[end - 1])) --end;
+  std::vector<std::size_t> pipes;
+  for (std::size_t p = start; p < end; ++p) {
+    if (line[p] == '\\') ++p;
+    else if (line[p] == '|') pipes.push_back(p);
   }
-  if (!trailing_pipe || cells.empty()) add(cell_start, line.size());
+  bool leading = !pipes.empty() && pipes.front() == start;
+  bool trailing = !pipes.empty() && pipes.back() == end - 1 && end - start >= 2;
+  std::vector<CellRange> cells;
+  // Cell i lies between pipe i - 1 (or the row's start) and pipe i (or the row's end).
+  std::size_t first = leading ? 1 : 0;
+  std::size_t count = pipes.size() + 1 - first - (trailing ? 1 : 0);
+  for (std::size_t i = 0; i < std::max<std::size_t>(count, 1); ++i) {
+    std::size_t k = first + i;  // the cell before pipe k
+    std::size_t open = k == 0 ? start : pipes[k - 1];
+    std::size_t close = k < pipes.size() ? pipes[k] : end;
+    bool last = k + 1 >= pipes.size() + (trailing ? 0 : 1);
+    CellRange cell{open, last ? end : close, k == 0 ? start : open + 1, close};
+    while (cell.content_start < cell.content_end && is_space_or_tab(line[cell.content_start])) ++cell.content_start;
+    while (cell.content_end > cell.content_start && is_space_or_tab(line[cell.content_end - 1])) --cell.content_end;
+    cells.push_back(cell);
+    if (count == 0) break;
+  }
   return cells;
 }
 
@@ -40,7 +39,7 @@ std::optional<std::vector<Align>> parse_delimiter_row(std::string_view line) {
   bool has_pipe = line.find('|') != std::string_view::npos;
   std::vector<Align> align;
   for (CellRange cell : split_row(line)) {
-    std::string_view c = line.substr(cell.start, cell.end - cell.start);
+    std::string_view c = line.substr(cell.content_start, cell.content_end - cell.content_start);
     bool left = !c.empty() && c.front() == ':';
     bool right = c.size() > 1 && c.back() == ':';
     std::string_view dashes = c.substr(left ? 1 : 0, c.size() - (left ? 1 : 0) - (right ? 1 : 0));

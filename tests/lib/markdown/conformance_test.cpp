@@ -74,9 +74,9 @@ TEST(CommonMarkConformance, EveryExampleRendersAsSpecified) {
 }
 
 TEST(CommonMarkConformance, ExtensionsChangeOnlyWhatTheyAdd) {
-  // Front matter reads a leading "---" block as YAML (96, 98); bare addresses become links (608, 611, 612).
+  // Front matter reads a leading "---" block as YAML (96, 98); bare addresses become links (602, 608, 611, 612).
   std::string report;
-  EXPECT_EQ(failing_examples({}, report), (std::set<int>{96, 98, 608, 611, 612})) << report;
+  EXPECT_EQ(failing_examples({}, report), (std::set<int>{96, 98, 602, 608, 611, 612})) << report;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Renders a syntax tree as CommonMark's reference HTML, so the parser can be checked against the CommonMark
 // examples. Test support only: the application never renders HTML.
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -173,7 +174,14 @@ class HtmlRenderer {
       case NodeType::Emphasis: out_ += "<em>"; inlines(n); out_ += "</em>"; break;
       case NodeType::Strong: out_ += "<strong>"; inlines(n); out_ += "</strong>"; break;
       case NodeType::Delete: out_ += "<del>"; inlines(n); out_ += "</del>"; break;
-      case NodeType::InlineCode: out_ += "<code>"; escape(n.value); out_ += "</code>"; break;
+      case NodeType::InlineCode: {
+        std::string code = n.value;
+        std::replace(code.begin(), code.end(), '\n', ' ');  // the tree keeps the line endings of a code span
+        out_ += "<code>";
+        escape(code);
+        out_ += "</code>";
+        break;
+      }
       case NodeType::Break: out_ += "<br />\n"; break;
       case NodeType::Html: out_ += n.value; break;
       case NodeType::Link: link_open(n.attributes().url, n.attributes().title); inlines(n); out_ += "</a>"; break;

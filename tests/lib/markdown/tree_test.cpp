@@ -105,12 +105,14 @@ TEST(MarkdownTree, BlocksCarryTheirExtentAndFields) {
       {"", ""},
       {"# Title", R"(heading[0,7] depth=1 (text[2,7] value="Title"))"},
       {"#", "heading[0,1] depth=1"},
-      {"## a ##  ", R"(heading[0,7] depth=2 (text[3,4] value="a"))"},
+      {"## a ##  ", R"(heading[0,9] depth=2 (text[3,4] value="a"))"},
       {"Title\n=====", R"(heading[0,11] depth=1 (text[0,5] value="Title"))"},
       {"> a\n> b", R"(blockquote[0,7] (paragraph[2,7] (text[2,7] value="a\nb")))"},
       {"> a\nb", R"(blockquote[0,5] (paragraph[2,5] (text[2,5] value="a\nb")))"},
       {"~~~js  x y\ncode\n~~~", R"(code[0,19] lang=js meta="x y" value="code")"},
       {"```\nopen", R"(code[0,8] value="open")"},
+      {"> ```\n> a\n\nb", R"(blockquote[0,9] (code[2,9] value="a") paragraph[11,12] (text[11,12] value="b"))"},
+      {"```\na\n    ```\n", R"(code[0,14] value="a\n    ```")"},
       {"    a\n\n    b\n\n", R"(code[0,12] value="a\n\nb")"},
       {"***", "thematicBreak[0,3]"},
       {"<div>\nx\n</div>", R"(html[0,14] value="<div>\nx\n</div>")"},
@@ -170,11 +172,11 @@ TEST(MarkdownTree, GfmExtensions) {
        R"(paragraph[0,11] (text[0,1] value="a" footnoteReference[1,5] id=1 text[5,11] value=" [^no]") )"
        R"(footnoteDefinition[13,32] id=1 (paragraph[19,32] (text[19,32] value="note\nmore")))"},
       {"| a | b |\n|:-|-:|\n| c \\| d | `e\\|f` |",
-       R"(table[0,37] align=lr (tableRow[0,9] (tableCell[2,3] (text[2,3] value="a") )"
-       R"(tableCell[6,7] (text[6,7] value="b")) tableRow[18,37] (tableCell[20,26] (text[20,26] value="c | d") )"
-       R"(tableCell[29,35] (inlineCode[29,35] value="e|f"))))"},
+       R"(table[0,37] align=lr (tableRow[0,9] (tableCell[0,4] (text[2,3] value="a") )"
+       R"(tableCell[4,9] (text[6,7] value="b")) tableRow[18,37] (tableCell[18,27] (text[20,26] value="c | d") )"
+       R"(tableCell[27,37] (inlineCode[29,35] value="e|f"))))"},
       {"para\n| a |\n| - |\nrow\n\nafter",
-       R"(paragraph[0,4] (text[0,4] value="para") table[5,20] align=- (tableRow[5,10] (tableCell[7,8] )"
+       R"(paragraph[0,4] (text[0,4] value="para") table[5,20] align=- (tableRow[5,10] (tableCell[5,10] )"
        R"((text[7,8] value="a")) tableRow[17,20] (tableCell[17,20] (text[17,20] value="row"))) )"
        R"(paragraph[22,27] (text[22,27] value="after"))"},
       {"| a | b |\n| - |", R"(paragraph[0,15] (text[0,15] value="| a | b |\n| - |"))"},
