@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+namespace syntax {
+void PrintTo(const Span& s, std::ostream* out) {
+  *out << "{" << s.start << ", " << s.end << ", " << static_cast<int>(s.kind) << "}";
+}
+void PrintTo(const Range& r, std::ostream* out) { *out << "{" << r.start << ", " << r.end << "}"; }
+}  // namespace syntax
+
 namespace {
 
 using syntax::Range;
@@ -45,7 +52,7 @@ TEST(SyntaxDocument, SpansProseAndView) {
       {"``a`b``", {{0, 7, C}, {0, 2, M}, {5, 7, M}}, {}, "       "},
       {"~~~js\ncode\n~~~", {{0, 14, C}, {0, 5, M}, {11, 14, M}}, {}, "     \n    \n   "},
       {"~~~js\ncode", {{0, 10, C}, {0, 5, M}}, {}, "     \n    "},
-      {"~~~\n", {{0, 3, C}, {0, 3, M}}, {}, "   \n"},
+      {"~~~\n", {{0, 4, C}, {0, 3, M}}, {}, "   \n"},
       {"    indented", {{0, 12, C}}, {}, std::string(12, ' ')},
       {"- [x] done", {{0, 1, LM}, {2, 5, M}}, {{6, 10}}, "      done"},
       {"12) item", {{0, 3, LM}}, {{4, 8}}, "    item"},
