@@ -9,6 +9,7 @@
 #include "ui/clipboard.h"
 #include "ui/context.h"
 #include "ui/dispatch_tree.h"
+#include "ui/element_input_handler.h"
 #include "ui/entity.h"
 #include "ui/executor.h"
 #include "ui/focus.h"
