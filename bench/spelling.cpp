@@ -4,29 +4,22 @@
 
 #include <condition_variable>
 #include <cstdlib>
-#include <iterator>
 #include <mutex>
-#include <random>
 #include <string>
 
 #include "bridge/spelling.h"
 
 namespace {
 
-// Prose of `words` words with the odd misspelling, accented word and curly apostrophe.
-std::string prose(std::size_t words) {
-    static const char* const vocabulary[] = {
-        "the",    "writer",  "keeps", "a",        "draft",  "of",   "every", "chapter", "and",  "reads",
-        "it",     "aloud",   "before", "sharing", "naive",  "it’s", "don't", "teh",     "recieve", "deadline",
-        "is",     "near",    "so",    "we",       "café",   "3.5",  "Wi-Fi", "quickly", "their", "paragraph",
-    };
-    std::mt19937 random(7);
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(vocabulary) - 1);
+// A document of `words` words: a short paragraph with two misspellings, an accented word and a curly apostrophe,
+// written again and again.
+std::string document(std::size_t words) {
+    static const std::string paragraph =
+        "The writer keeps a draft of every chapter and reads it aloud before sharing it. "
+        "It’s naive to think teh first version is the last, so we recieve notes at the café and revise.\n\n";
+    static const std::size_t paragraph_words = 34;
     std::string text;
-    for (std::size_t i = 0; i < words; ++i) {
-        text += vocabulary[pick(random)];
-        text += i % 80 == 79 ? ".\n\n" : i % 11 == 10 ? ", " : i % 17 == 16 ? ". " : " ";
-    }
+    for (std::size_t written = 0; written < words; written += paragraph_words) text += paragraph;
     return text;
 }
 
@@ -55,7 +48,7 @@ std::size_t check(const std::string& text) {
 }
 
 void BM_CheckDocument(benchmark::State& state) {
-    const std::string text = prose(static_cast<std::size_t>(state.range(0)));
+    const std::string text = document(static_cast<std::size_t>(state.range(0)));
     check("warm up");  // loads the dictionary outside the measurement
     for (auto _ : state) benchmark::DoNotOptimize(check(text));
     state.SetItemsProcessed(state.iterations() * state.range(0));
