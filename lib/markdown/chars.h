@@ -26,13 +26,4 @@ CharClass class_before(std::string_view text, std::size_t at);
 // The class of the character that starts at `at` (end of text counts as white space).
 CharClass class_at(std::string_view text, std::size_t at);
 
-// Length of the UTF-8 sequence starting with lead byte `c` (1 for a stray continuation byte).
-inline std::size_t utf8_length(char c) {
-  auto b = static_cast<unsigned char>(c);
-  if (b < 0xC0) return 1;
-  if (b < 0xE0) return 2;
-  if (b < 0xF0) return 3;
-  return 4;
-}
-
 }  // namespace markdown

@@ -10,8 +10,7 @@
 
 namespace markdown {
 
-// Appends `text` with backslash escapes and character references decoded; NUL becomes U+FFFD.
-void append_decoded(std::string& out, std::string_view text);
+// `text` with backslash escapes and character references decoded; NUL becomes U+FFFD.
 std::string decoded(std::string_view text);
 // Appends `text` unchanged but for NUL, which becomes U+FFFD.
 void append_literal(std::string& out, std::string_view text);
