@@ -129,6 +129,8 @@ TEST(MarkdownTree, BlocksCarryTheirExtentAndFields) {
       {"+++\nx = 1\n+++", R"(toml[0,13] value="x = 1")"},
       {"a\n---\nb: c\n---", R"(heading[0,5] depth=2 (text[0,1] value="a") heading[6,14] depth=2 (text[6,10] value="b: c"))"},
       {"a\r\nb", R"(paragraph[0,4] (text[0,4] value="a\nb"))"},
+      {"a\rb\r\n\r\nc", R"(paragraph[0,3] (text[0,3] value="a\nb") paragraph[7,8] (text[7,8] value="c"))"},
+      {std::string("a\0b", 3), "paragraph[0,3] (text[0,3] value=\"a\xEF\xBF\xBD\x62\")"},
   });
 }
 
