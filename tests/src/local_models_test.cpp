@@ -36,7 +36,7 @@ TEST(Catalogue, RecommendationFollowsTheMemoryThresholds) {
     EXPECT_EQ(&local_models::recommended(), &local_models::recommended_for(local_models::memory_gb()));
 }
 
-class TempDir : public ::testing::Test {
+class LocalModelFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("keldo-local-models-" + std::to_string(::getpid()) + "-" +
@@ -56,7 +56,7 @@ protected:
     std::optional<std::string> saved_home_;
 };
 
-TEST_F(TempDir, MemoryIsTheOnlineBlocksTimesTheBlockSize) {
+TEST_F(LocalModelFiles, MemoryIsTheOnlineBlocksTimesTheBlockSize) {
     EXPECT_EQ(local_models::memory_from_blocks(dir_ / "nothing"), std::nullopt);
     write(dir_ / "block_size_bytes", "8000000\n");  // 128 MiB, written in hexadecimal
     for (int i = 0; i < 130; ++i) write(dir_ / ("memory" + std::to_string(i)) / "online", i < 128 ? "1\n" : "0\n");
@@ -68,7 +68,7 @@ TEST_F(TempDir, MemoryIsTheOnlineBlocksTimesTheBlockSize) {
     EXPECT_EQ(local_models::memory_from_blocks(dir_), std::nullopt);
 }
 
-TEST_F(TempDir, FilesLiveUnderHomeAndInstalledMeansTheExactSize) {
+TEST_F(LocalModelFiles, FilesLiveUnderHomeAndInstalledMeansTheExactSize) {
     ::unsetenv("HOME");
     EXPECT_EQ(local_models::models_dir(), fs::path("Library/Application Support/Keldo Writer/models"));
     ::setenv("HOME", dir_.c_str(), 1);
