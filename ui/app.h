@@ -27,12 +27,14 @@
 #include <vector>
 
 #include "ui/action.h"
+#include "ui/asset_source.h"
 #include "ui/clipboard.h"
 #include "ui/entity.h"
 #include "ui/executor.h"
 #include "ui/focus.h"
 #include "ui/keymap.h"
 #include "ui/keystroke.h"
+#include "ui/menu.h"
 #include "ui/panic.h"
 #include "ui/platform.h"
 #include "ui/subscription.h"
@@ -178,6 +180,11 @@ public:
     std::optional<ClipboardItem> read_from_clipboard() { return platform_->clipboard().read(); }
     Task<ClipboardReadResult> read_from_clipboard_async();
     void open_url(std::string_view url) { platform_->open_url(url); }
+    // Hands the menus to the platform, with the key map as it stands for their shortcuts.
+    void set_menus(std::vector<Menu> menus) { platform_->set_menus(menus, keymap_); }
+    // The embedded files; absent until the application attaches its source.
+    void set_asset_source(std::shared_ptr<const AssetSource> assets) { assets_ = std::move(assets); }
+    const AssetSource* asset_source() const { return assets_.get(); }
     void activate() { platform_->activate(); }
 
     // The app-wide reduce-motion flag, starting from the OS preference.
@@ -223,6 +230,7 @@ private:
     void deliver_event(EntityId emitter, std::type_index type, const void* event);
 
     std::shared_ptr<Platform> platform_;
+    std::shared_ptr<const AssetSource> assets_;
     std::unique_ptr<ForegroundExecutor> foreground_;
     BackgroundExecutor background_;
     ActionRegistry actions_;

@@ -11,10 +11,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/clipboard.h"
 #include "ui/dispatcher.h"
 #include "ui/geometry.h"
+#include "ui/keymap.h"
+#include "ui/menu.h"
 
 namespace ui {
 
@@ -55,6 +58,8 @@ public:
     virtual bool reduce_motion() const = 0;
 
     virtual std::unique_ptr<PlatformWindow> open_window(const WindowOptions& options) = 0;
+    // Shows `menus`; `keymap` gives each row's shortcut. Chosen rows come back as Window::dispatch_action.
+    virtual void set_menus(const std::vector<Menu>& menus, const Keymap& keymap) = 0;
 };
 
 }  // namespace ui

@@ -91,6 +91,25 @@ TEST(AppServices, QuitHooksRunOnceAndPlatformRequestsAreRecorded) {
     EXPECT_EQ(cx.platform().windows()[0]->character_palettes_shown, 1);
 }
 
+struct OpenSettings {
+    static constexpr std::string_view action_name = "keldo_writer::OpenSettings";
+    bool operator==(const OpenSettings&) const = default;
+};
+struct Quit {
+    static constexpr std::string_view action_name = "keldo_writer::Quit";
+    bool operator==(const Quit&) const = default;
+};
+
+TEST(AppServices, MenuRowsShowTheKeyBoundToTheirAction) {
+    ui::TestAppContext cx;
+    cx.app().bind_keys({{"cmd-,", OpenSettings{}}, {"cmd-q", Quit{}, "Editing"}, {"secondary-q", Quit{}}});
+    cx.app().set_menus({{"Keldo Writer",
+                         {ui::MenuItem::action("Settings", OpenSettings{}), ui::MenuItem::separator(),
+                          ui::MenuItem::action("Quit Keldo Writer", Quit{})}}});
+    EXPECT_EQ(cx.platform().menu_rows(), (std::vector<std::string>{"Keldo Writer/Settings\tcmd-,", "Keldo Writer/-",
+                                                                   "Keldo Writer/Quit Keldo Writer\tcmd-q"}));
+}
+
 TEST(AppServices, ReduceMotionStartsFromTheOsPreference) {
     auto platform = std::make_shared<ui::TestPlatform>();
     platform->set_reduce_motion(true);

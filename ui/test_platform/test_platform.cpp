@@ -34,4 +34,19 @@ std::unique_ptr<PlatformWindow> TestPlatform::open_window(const WindowOptions& o
     return std::make_unique<TestPlatformWindow>(std::move(record));
 }
 
+void TestPlatform::set_menus(const std::vector<Menu>& menus, const Keymap& keymap) {
+    menu_rows_.clear();
+    for (const Menu& menu : menus) {
+        for (const MenuItem& item : menu.items) {
+            if (item.is_separator()) {
+                menu_rows_.push_back(menu.name + "/-");
+                continue;
+            }
+            const KeyBinding* binding = keymap.binding_for_action(*item.action());
+            menu_rows_.push_back(menu.name + "/" + item.name() + "\t" +
+                                 (binding ? binding->keystroke().to_string() : std::string()));
+        }
+    }
+}
+
 }  // namespace ui

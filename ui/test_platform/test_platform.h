@@ -50,11 +50,14 @@ public:
     void open_url(std::string_view url) override { opened_urls_.emplace_back(url); }
     bool reduce_motion() const override { return reduce_motion_; }
     std::unique_ptr<PlatformWindow> open_window(const WindowOptions& options) override;
+    void set_menus(const std::vector<Menu>& menus, const Keymap& keymap) override;
 
     TestDispatcher& test_dispatcher() { return *dispatcher_; }
     TestClipboard& test_clipboard() { return *clipboard_; }
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
     int quit_requests() const { return quit_requests_; }
+    // The menus last set, one line a row: "Menu/Row<TAB>shortcut" ("Menu/-" for a separator).
+    const std::vector<std::string>& menu_rows() const { return menu_rows_; }
     void set_reduce_motion(bool value) { reduce_motion_ = value; }
     // One record per window opened, in order; records outlive their windows.
     const std::vector<std::shared_ptr<TestWindowRecord>>& windows() const { return windows_; }
@@ -63,6 +66,7 @@ private:
     std::shared_ptr<TestDispatcher> dispatcher_ = std::make_shared<TestDispatcher>();
     std::unique_ptr<TestClipboard> clipboard_;
     std::vector<std::string> opened_urls_;
+    std::vector<std::string> menu_rows_;
     std::vector<std::shared_ptr<TestWindowRecord>> windows_;
     int quit_requests_ = 0;
     bool reduce_motion_ = false;
