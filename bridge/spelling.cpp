@@ -122,7 +122,10 @@ void deliver(std::unique_ptr<Delivery> delivery) {
     deliver_now(delivery.release());
 }
 
-std::string dump(const nlohmann::json& json) { return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+// Compact JSON; a string that is not UTF-8 has its invalid bytes replaced rather than failing the answer.
+std::string dump(const nlohmann::json& json) {
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::string check_answer(std::string_view text) {
     try {

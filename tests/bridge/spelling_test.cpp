@@ -1,6 +1,7 @@
 #include "bridge/spelling.h"
 
 #include <gtest/gtest.h>
+#include <hunspell/hunspell.hxx>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -140,7 +141,11 @@ TEST_F(Spelling, ConvertsWordsToAndFromALatin1Dictionary) {
 
 TEST_F(Spelling, GivesAtMostFiveGuessesAndAnEmptyListWhenThereAreNone) {
     use_small_dictionary("UTF-8", {"cast", "fast", "last", "mast", "past", "vast", "taste"});
-    EXPECT_EQ(suggestions("tast").size(), 5u);
+    Hunspell hunspell((files_.path / "small.aff").c_str(), (files_.path / "small.dic").c_str());
+    std::vector<std::string> all = hunspell.suggest("tast");
+    ASSERT_GT(all.size(), 5u);
+    all.resize(5);
+    EXPECT_EQ(suggestions("tast"), all) << "the checker's first five, in its order";
     EXPECT_EQ(suggestions("qqqqqqqqqqqq"), std::vector<std::string>{});
     EXPECT_EQ(suggestions(nullptr), std::vector<std::string>{});
 }
