@@ -2,7 +2,6 @@
 // and the digest pass) against the curl program fetching the same file to disk.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <openssl/evp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,18 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr size_t SIZE = 256u << 20;
 
-std::string sha256_hex(const std::string& data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += HEX[digest[i] >> 4];
-        hex += HEX[digest[i] & 15];
-    }
-    return hex;
-}
 
 struct Fixture {
     Fixture() : content(SIZE, '\0') {
@@ -39,7 +26,7 @@ struct Fixture {
             const uint64_t r = rng();
             std::memcpy(content.data() + i, &r, 8);
         }
-        digest = sha256_hex(content);
+        digest = local_models::sha256_hex(content);
         home = fs::temp_directory_path() / ("keldo-bench-download-" + std::to_string(::getpid()));
         fs::create_directories(home);
         ::setenv("HOME", home.c_str(), 1);

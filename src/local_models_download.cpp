@@ -206,6 +206,16 @@ Outcome receive(const LocalModel& model, Download& download, const fs::path& par
     return {};
 }
 
+std::string hex(const unsigned char* bytes, unsigned int length) {
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += DIGITS[bytes[i] >> 4];
+        out += DIGITS[bytes[i] & 15];
+    }
+    return out;
+}
+
 std::expected<std::string, std::string> file_sha256(const fs::path& path) {
     File file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.open()) return std::unexpected(system_text(errno));
@@ -222,13 +232,7 @@ std::expected<std::string, std::string> file_sha256(const fs::path& path) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_DigestFinal_ex(context.get(), digest, &length);
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += HEX[digest[i] >> 4];
-        hex += HEX[digest[i] & 15];
-    }
-    return hex;
+    return hex(digest, length);
 }
 
 Outcome verify(const LocalModel& model, const fs::path& partial) {
@@ -262,6 +266,13 @@ Outcome run(const LocalModel& model, Download& download, std::string_view hub) {
 }
 
 }  // namespace
+
+std::string sha256_hex(std::string_view data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
+    return hex(digest, length);
+}
 
 std::string download_url(const LocalModel& model, std::string_view hub) {
     std::string url(hub);

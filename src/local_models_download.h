@@ -32,6 +32,9 @@ private:
     std::optional<std::string> error_;
 };
 
+// The SHA-256 digest of `data` as 64 lowercase hexadecimal digits, the form the catalogue stores.
+std::string sha256_hex(std::string_view data);
+
 // "{hub}/{repo}/resolve/{revision}/{file}", filled exactly as stored.
 std::string download_url(const LocalModel& model, std::string_view hub = HUB);
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,18 +28,6 @@ enum class Serve : uint8_t {
     Overlong206,    // answers 206 but sends the whole file from its first byte
 };
 
-std::string sha256(const std::string& data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        static constexpr char HEX[] = "0123456789abcdef";
-        hex += HEX[digest[i] >> 4];
-        hex += HEX[digest[i] & 15];
-    }
-    return hex;
-}
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -146,7 +133,7 @@ std::string random_bytes(size_t size) {
 }
 
 const std::string CONTENT = random_bytes(3 * (1 << 20) + 12345);
-const std::string DIGEST = sha256(CONTENT);
+const std::string DIGEST = local_models::sha256_hex(CONTENT);
 const LocalModel MODEL{"test-model", "Test Model", "", "", "owner/repo", "0123456789abcdef0123456789abcdef01234567",
                        "test-model.gguf", DIGEST, 0, CONTENT.size(), local_models::PromptStyle::GemmaTurns};
 
