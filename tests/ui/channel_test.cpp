@@ -15,13 +15,19 @@ ui::Task<void> drain(ui::Receiver<int> rx, std::shared_ptr<std::vector<int>> out
     *ended = true;
 }
 
-TEST(Channel, KeepsOrderAndEndsWhenEverySenderIsGone) {
+// A channel whose receiver is being drained by a foreground task.
+struct Drained {
     ui::TestAppContext cx;
-    auto [tx, rx] = ui::unbounded_channel<int>(cx.app().foreground_executor());
-    auto out = std::make_shared<std::vector<int>>();
-    auto ended = std::make_shared<bool>(false);
-    auto task = cx.app().foreground_executor().spawn_task(drain(std::move(rx), out, ended));
+    std::pair<ui::Sender<int>, ui::Receiver<int>> channel = ui::unbounded_channel<int>(cx.app().foreground_executor());
+    ui::Sender<int>& tx = channel.first;
+    std::shared_ptr<std::vector<int>> out = std::make_shared<std::vector<int>>();
+    std::shared_ptr<bool> ended = std::make_shared<bool>(false);
+    ui::Task<void> task = cx.app().foreground_executor().spawn_task(drain(std::move(channel.second), out, ended));
+};
 
+TEST(Channel, KeepsOrderAndEndsWhenEverySenderIsGone) {
+    Drained d;
+    auto& [cx, channel, tx, out, ended, task] = d;
     auto second = std::make_unique<ui::Sender<int>>(tx);
     EXPECT_TRUE(tx.send(1));
     EXPECT_TRUE(second->send(2));
@@ -39,11 +45,8 @@ TEST(Channel, KeepsOrderAndEndsWhenEverySenderIsGone) {
 }
 
 TEST(Channel, SendsFromOtherThreadsArriveInEachSendersOrder) {
-    ui::TestAppContext cx;
-    auto [tx, rx] = ui::unbounded_channel<int>(cx.app().foreground_executor());
-    auto out = std::make_shared<std::vector<int>>();
-    auto ended = std::make_shared<bool>(false);
-    auto task = cx.app().foreground_executor().spawn_task(drain(std::move(rx), out, ended));
+    Drained d;
+    auto& [cx, channel, tx, out, ended, task] = d;
     {
         std::jthread a([tx = tx] { for (int i = 0; i < 100; ++i) tx.send(i); });
         std::jthread b([tx = std::move(tx)] { for (int i = 1000; i < 1100; ++i) tx.send(i); });

@@ -104,11 +104,11 @@ TEST(Dispatch, CaptureRunsRootToFocusedThenBubbleBackUntilAListenerDoesNotPropag
                                                   "input bubble input::Backspace"}));
 }
 
-TEST(Dispatch, DeeperContextBindingIsOfferedFirstAndTheNextOneOnlyIfUnhandled) {
+TEST(Dispatch, TiedBindingsOfferTheLaterActionFirstAndTheNextOnlyIfUnhandled) {
     Fixture f;
     f.input_focus.focus(f.window);
-    // "enter" maps to MoveUp in "Input mode=editor" (later) and to Enter in "Input" (earlier), both on the input
-    // element: MoveUp goes first and nobody ends it (the root leaves the switch clear, so it is handled there).
+    // "enter" maps to MoveUp in "Input mode=editor" (later) and to Enter in "Input" (earlier), both matching the
+    // input's context: MoveUp goes first and the root handles it, so Enter is never offered.
     f.cx.simulate_keystrokes(f.window, "enter");
     EXPECT_EQ(f.take().back(), "root bubble input::MoveUp");
     // "escape": the later binding's action has no listener anywhere, so the earlier binding's is offered.

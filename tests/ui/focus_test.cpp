@@ -55,6 +55,17 @@ ui::Entity<Owner> make_owner(ui::App& app, const std::vector<ui::Entity<Field>>&
     });
 }
 
+// Two fields in one window and an owner that logs their events.
+struct Fixture {
+    ui::TestAppContext cx;
+    Trace trace = std::make_shared<std::vector<std::string>>();
+    ui::Window& window = cx.open_window();
+    std::vector<ui::Entity<Field>> fields{make_field(cx.app(), window), make_field(cx.app(), window)};
+    ui::Entity<Owner> owner = make_owner(cx.app(), fields, trace);
+
+    ui::FocusHandle focus_of(std::size_t i) { return fields[i].read(cx.app()).focus; }
+};
+
 // Draws `outer` containing `fields[0]`, and `fields[1]` beside it.
 void draw(ui::Window& window, const ui::FocusHandle& outer, const std::vector<ui::FocusHandle>& fields) {
     ui::DispatchTree& tree = window.next_dispatch_tree();
@@ -73,36 +84,27 @@ void draw(ui::Window& window, const ui::FocusHandle& outer, const std::vector<ui
 }
 
 TEST(Focus, FocusAndBlurFireOnlyOnTransitionsOfTheHandleItself) {
-    ui::TestAppContext cx;
-    auto trace = std::make_shared<std::vector<std::string>>();
-    ui::Window& window = cx.open_window();
-    std::vector<ui::Entity<Field>> fields{make_field(cx.app(), window), make_field(cx.app(), window)};
-    auto owner = make_owner(cx.app(), fields, trace);
-    ui::FocusHandle outer = cx.app().new_focus_handle();
-    ui::FocusHandle other = cx.app().new_focus_handle();
-    auto focus_of = [&](std::size_t i) { return fields[i].read(cx.app()).focus; };
+    Fixture f;
+    ui::FocusHandle outer = f.cx.app().new_focus_handle();
+    ui::FocusHandle other = f.cx.app().new_focus_handle();
 
-    focus_of(0).focus(window);
-    EXPECT_EQ(*trace, (std::vector<std::string>{"field 0 focus"}));
-    focus_of(0).focus(window);
-    focus_of(1).focus(window);
-    other.focus(window);
-    outer.focus(window);
-    window.blur();
-    EXPECT_EQ(*trace, (std::vector<std::string>{"field 0 focus", "field 0 blur", "field 1 focus", "field 1 blur"}));
+    f.focus_of(0).focus(f.window);
+    EXPECT_EQ(*f.trace, (std::vector<std::string>{"field 0 focus"}));
+    f.focus_of(0).focus(f.window);
+    f.focus_of(1).focus(f.window);
+    other.focus(f.window);
+    outer.focus(f.window);
+    f.window.blur();
+    EXPECT_EQ(*f.trace, (std::vector<std::string>{"field 0 focus", "field 0 blur", "field 1 focus", "field 1 blur"}));
 }
 
 TEST(Focus, ListenersRunAfterTheUpdateThatMovedTheFocus) {
-    ui::TestAppContext cx;
-    auto trace = std::make_shared<std::vector<std::string>>();
-    ui::Window& window = cx.open_window();
-    std::vector<ui::Entity<Field>> fields{make_field(cx.app(), window), make_field(cx.app(), window)};
-    auto owner = make_owner(cx.app(), fields, trace);
-    cx.app().update([&](ui::App& app) {
-        fields[0].read(app).focus.focus(window);
-        trace->push_back("focused inside the update");
+    Fixture f;
+    f.cx.app().update([&](ui::App&) {
+        f.focus_of(0).focus(f.window);
+        f.trace->push_back("focused inside the update");
     });
-    EXPECT_EQ(*trace, (std::vector<std::string>{"focused inside the update", "field 0 focus"}));
+    EXPECT_EQ(*f.trace, (std::vector<std::string>{"focused inside the update", "field 0 focus"}));
 }
 
 TEST(Focus, ContainsFocusedFollowsTheLastFrameAndWeakHandlesExpire) {
@@ -129,18 +131,14 @@ TEST(Focus, ContainsFocusedFollowsTheLastFrameAndWeakHandlesExpire) {
 }
 
 TEST(Focus, ActivationObserversSeeEachChangeOnce) {
-    ui::TestAppContext cx;
-    auto trace = std::make_shared<std::vector<std::string>>();
-    ui::Window& window = cx.open_window();
-    std::vector<ui::Entity<Field>> fields{make_field(cx.app(), window), make_field(cx.app(), window)};
-    auto owner = make_owner(cx.app(), fields, trace);
-    fields[1].read(cx.app()).focus.focus(window);
-    trace->clear();
+    Fixture f;
+    f.focus_of(1).focus(f.window);
+    f.trace->clear();
 
-    window.set_active(false);
-    window.set_active(true);
-    window.set_active(true);
-    EXPECT_EQ(*trace, (std::vector<std::string>{"field 1 activated"}));
+    f.window.set_active(false);
+    f.window.set_active(true);
+    f.window.set_active(true);
+    EXPECT_EQ(*f.trace, (std::vector<std::string>{"field 1 activated"}));
 }
 
 }  // namespace
