@@ -1,0 +1,47 @@
+#pragma once
+// A line of text as a text system shaped it: glyphs to paint, and the x of every grapheme start to answer
+// byte-offset and position queries. All indices are UTF-8 byte offsets into the line.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "ui/geometry.h"
+#include "ui/text/font.h"
+
+namespace ui {
+
+struct ShapedGlyph {
+    FontId font;
+    std::uint32_t id = 0;
+    Point position;           // baseline origin, relative to the line's start on its baseline
+    std::size_t index = 0;    // the byte where the glyph's run of text starts (or its grapheme, where known)
+    bool operator==(const ShapedGlyph&) const = default;
+};
+
+// Where a caret stands before the grapheme that starts at `index`.
+struct Caret {
+    std::size_t index = 0;
+    Pixels x = 0;
+    bool operator==(const Caret&) const = default;
+};
+
+struct LineLayout {
+    Pixels font_size = 0;
+    Pixels width = 0;
+    Pixels ascent = 0;
+    Pixels descent = 0;
+    std::size_t len = 0;
+    std::vector<ShapedGlyph> glyphs;
+    std::vector<Caret> carets;  // by ascending index, one per grapheme start
+
+    // The x of the first grapheme starting at or after `index`; the width when there is none.
+    Pixels x_for_index(std::size_t index) const;
+    // The start of the grapheme under `x`; the length at the right edge; nothing left of 0 or right of the width.
+    std::optional<std::size_t> index_for_x(Pixels x) const;
+    // The grapheme boundary nearest to `x`: in a grapheme's left half its start, in its right half its end.
+    std::size_t closest_index_for_x(Pixels x) const;
+};
+
+}  // namespace ui

@@ -1,0 +1,87 @@
+#include "ui/text/text_system.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "lib/unicode/grapheme.h"
+#include "lib/unicode/line_break.h"
+
+namespace ui {
+
+std::size_t TextSystem::KeyHash::operator()(const Key& key) const {
+    std::size_t h = std::hash<std::string>{}(key.text) ^ (std::hash<float>{}(key.font_size) << 1);
+    for (const FontRun& run : key.runs) h = h * 31 + run.len * 7 + run.font.value;
+    return h;
+}
+
+FontId TextSystem::resolve_font(const Font& font) {
+    for (const auto& [known, id] : fonts_) {
+        if (known == font) return id;
+    }
+    FontId id = platform_->font_id(font);
+    fonts_.emplace_back(font, id);
+    return id;
+}
+
+std::shared_ptr<const LineLayout> TextSystem::layout(std::string_view text, Pixels font_size,
+                                                     std::span<const TextRun> runs) {
+    Key key{std::string(text), font_size, {}};
+    key.runs.reserve(runs.size());
+    for (const TextRun& run : runs) key.runs.push_back({run.len, resolve_font(run.font)});
+    if (auto it = current_.find(key); it != current_.end()) return it->second;
+    if (auto it = previous_.find(key); it != previous_.end()) {
+        auto layout = it->second;
+        previous_.erase(it);
+        return current_.emplace(std::move(key), std::move(layout)).first->second;
+    }
+    auto layout = std::make_shared<const LineLayout>(platform_->layout_line(text, font_size, key.runs));
+    return current_.emplace(std::move(key), std::move(layout)).first->second;
+}
+
+ShapedLine TextSystem::shape_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs) {
+    return ShapedLine(std::string(text), layout(text, font_size, runs), {runs.begin(), runs.end()});
+}
+
+std::vector<std::size_t> TextSystem::wrap_line(std::string_view text, Pixels font_size,
+                                               std::span<const TextRun> runs, Pixels width) {
+    std::shared_ptr<const LineLayout> line = layout(text, font_size, runs);
+    auto is_space = [&](std::size_t i) { return text[i] == ' ' || text[i] == '\t'; };
+    // The width of [start, end) without the spaces that end it.
+    auto row_width = [&](std::size_t start, std::size_t end) {
+        while (end > start && is_space(end - 1)) --end;
+        return line->x_for_index(end) - line->x_for_index(start);
+    };
+    std::vector<std::size_t> starts;
+    std::size_t row = 0;
+    std::size_t last_fit = 0;  // the last break opportunity whose row fits, 0 when none does
+    for (const unicode::LineBreak& brk : unicode::line_breaks(text)) {
+        if (row_width(row, brk.offset) <= width) {
+            last_fit = brk.offset;
+            continue;
+        }
+        // This opportunity overflows: end the row at the last that fitted, or cut the word between graphemes.
+        while (row_width(row, brk.offset) > width) {
+            std::size_t end = last_fit;
+            if (end <= row) {
+                end = unicode::next_grapheme_boundary(text, row);
+                for (std::size_t next = end; next < brk.offset; next = unicode::next_grapheme_boundary(text, next)) {
+                    if (row_width(row, next) > width) break;
+                    end = next;
+                }
+            }
+            if (end >= text.size()) break;
+            starts.push_back(end);
+            row = end;
+            last_fit = 0;
+        }
+        if (row_width(row, brk.offset) <= width) last_fit = brk.offset;
+    }
+    return starts;
+}
+
+void TextSystem::finish_frame() {
+    previous_ = std::move(current_);
+    current_.clear();
+}
+
+}  // namespace ui
