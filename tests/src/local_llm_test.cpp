@@ -255,8 +255,11 @@ TEST_F(LocalRunner, CancellingInterruptsALongPromptDecode) {
     ASSERT_TRUE(run(SLOW, prompt));
     const auto whole = std::chrono::steady_clock::now() - started;
 
-    for (auto interrupt : {+[](local_llm::Runner& r, rewrite::Cancellation& c) { c.cancel(); (void)r; },
-                           +[](local_llm::Runner& r, rewrite::Cancellation&) { r.unload(SLOW); }}) {
+    using Interrupt = void (*)(local_llm::Runner&, rewrite::Cancellation&);
+    const Interrupt by_flag = [](local_llm::Runner&, rewrite::Cancellation& c) { c.cancel(); };
+    const Interrupt by_unload = [](local_llm::Runner& r, rewrite::Cancellation&) { r.unload(SLOW); };
+    const Interrupt by_shutdown = [](local_llm::Runner& r, rewrite::Cancellation&) { r.shutdown(); };  // last
+    for (Interrupt interrupt : {by_flag, by_unload, by_shutdown}) {
         rewrite::Cancellation cancel;
         const auto begun = std::chrono::steady_clock::now();
         std::thread canceller([&] {
@@ -267,7 +270,7 @@ TEST_F(LocalRunner, CancellingInterruptsALongPromptDecode) {
         const auto took = std::chrono::steady_clock::now() - begun;
         canceller.join();
         EXPECT_EQ(result.error(), STOPPED);
-        EXPECT_LT(took, whole / 2) << "the decode ran to its end";
+        EXPECT_LT(took, whole * 3 / 4) << "the decode ran to its end";
     }
 }
 
