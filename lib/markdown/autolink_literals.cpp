@@ -86,6 +86,14 @@ std::optional<std::size_t> scan_web_address(std::string_view text, std::size_t p
   else if (starts_with_ci(text, pos, "http://")) domain_start = pos + 7;
   else if (starts_with_ci(text, pos, "https://")) domain_start = pos + 8;
   else return std::nullopt;
+  // The domain is checked before the rest of the address is read, so that a long word full of failed
+  // candidates is not read once per candidate. Trailing punctuation that ends the word is no part of it.
+  std::size_t domain_run = domain_start;
+  while (domain_run < text.size() && (is_domain_char(text[domain_run]) || text[domain_run] == '.')) ++domain_run;
+  std::size_t domain_limit = domain_run;
+  if (domain_run == text.size() || is_ascii_whitespace(text[domain_run]) || text[domain_run] == '<')
+    domain_limit = trim_trailing(text, domain_start, domain_run);
+  if (!scan_domain(text, domain_start, domain_limit)) return std::nullopt;
   // The address runs to white space or "<", or to a "]" that a link's destination or label follows.
   std::size_t end = domain_start;
   while (end < text.size() && !is_ascii_whitespace(text[end]) && text[end] != '<') {

@@ -87,6 +87,7 @@ struct ListMarker {
 class BlockParser {
  public:
   BlockParser(std::string_view text, const Options& options) : text_(text), options_(options) {
+    blocks_.reserve(text.size() / 32 + 16);
     blocks_.push_back(Block(NodeType::Root));
     blocks_[0].end = text.size();
   }
@@ -150,6 +151,9 @@ class BlockParser {
   std::size_t first_nonspace_ = 0, first_nonspace_column_ = 0, indent_ = 0;
   bool blank_ = false;
   bool partially_consumed_tab_ = false;
+  // Where a thematic break of `spoiled_break_char_` was last found impossible on line `spoiled_break_line_`.
+  char spoiled_break_char_ = 0;
+  std::size_t spoiled_break_at_ = 0, spoiled_break_line_ = 0;
 };
 
 Node BlockParser::parse() {
@@ -647,10 +651,21 @@ bool BlockParser::try_setext_underline(int container) {
 
 bool BlockParser::try_thematic_break(int& container) {
   char c = text_[first_nonspace_];
+  // Nested list markers ("- - - … x") ask again at every level; the first byte that spoils the line is
+  // remembered so that the line is read once.
+  if (c == spoiled_break_char_ && first_nonspace_ >= line_start_ && first_nonspace_ < spoiled_break_at_ &&
+      spoiled_break_at_ < line_end_ && spoiled_break_line_ == line_number_)
+    return false;
   std::size_t count = 0;
   for (std::size_t p = first_nonspace_; p < line_end_; ++p) {
-    if (text_[p] == c) ++count;
-    else if (!is_space_or_tab(text_[p])) return false;
+    if (text_[p] == c) {
+      ++count;
+    } else if (!is_space_or_tab(text_[p])) {
+      spoiled_break_char_ = c;
+      spoiled_break_at_ = p;
+      spoiled_break_line_ = line_number_;
+      return false;
+    }
   }
   if (count < 3) return false;
   container = add_child(container, NodeType::ThematicBreak, first_nonspace_);

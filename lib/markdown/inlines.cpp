@@ -83,6 +83,7 @@ class InlineParser {
         definitions_(definitions),
         gfm_(gfm),
         table_cell_(table_cell) {
+    items_.reserve(text_.size() / 4 + 8);  // about one item per word; growing by copies costs more
     items_.emplace_back().type = NodeType::Root;
   }
 

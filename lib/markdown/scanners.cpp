@@ -377,7 +377,6 @@ int html_block_start(std::string_view line, bool can_be_kind_7) {
     if (end) {
       bool rest_blank = std::all_of(line.begin() + static_cast<std::ptrdiff_t>(*end), line.end(),
                                     [](char c) { return is_space_or_tab(c); });
-      // The raw-text elements of kind 1 never open a kind-7 block.
       if (rest_blank) return 7;
     }
   }

@@ -96,6 +96,8 @@ TEST(MarkdownRobustness, LongRuns) {
       {"definitions", repeat("[a]: b\n", n / 7)},
       {"entities", repeat("&amp", n / 4)},
       {"www", repeat("www.", n / 4)},
+      {"failing web addresses", repeat("(www._", n / 6)},
+      {"failing urls", repeat("(http://a.b_/", n / 13)},
       {"at signs", repeat("a@", n / 2)},
   };
   for (const auto& [what, text] : cases) expect_positions_sound(text, what);
