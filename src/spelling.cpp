@@ -70,7 +70,7 @@ public:
         return open_value();
     }
     bool end_object() override {
-        if (skip_ > 0) return --skip_, true;
+        if (skipping()) return --skip_, true;
         for (auto [name, value] : {std::pair{"start", start_}, std::pair{"end", end_}}) {
             if (!value) return fail(std::string("a misspelling has no member \"") + name + "\"");
         }
@@ -79,13 +79,14 @@ public:
         return true;
     }
     bool end_array() override {
-        if (skip_ > 0) return --skip_, true;
-        place_ = Place::Done;
-        return true;
+        if (skipping()) --skip_;
+        return true;  // the end of the answer's array: only white space may follow, which the parser checks
     }
     bool key(string_t& key) override {
         if (skipping()) return true;
-        if (std::ranges::find(keys_, key) != keys_.end()) return fail("a misspelling repeats the member \"" + key + "\"");
+        if (std::ranges::find(keys_, key) != keys_.end()) {
+            return fail("a misspelling repeats the member \"" + key + "\"");
+        }
         keys_.push_back(key);
         return true;
     }
@@ -95,7 +96,7 @@ public:
     }
 
 private:
-    enum class Place { Top, InArray, InObject, Done };
+    enum class Place { Top, InArray, InObject };
 
     bool skipping() const { return skip_ > 0; }
     bool fail(std::string why) {
@@ -154,7 +155,9 @@ std::string exclude_terms(std::string_view source, std::string_view prose, std::
         if (term.empty()) continue;
         for (std::size_t at = source.find(term); at != std::string_view::npos; at = source.find(term, at)) {
             const std::size_t end = at + term.size();
-            if (whole_word(source, at, end) && end <= checked.size()) checked.replace(at, term.size(), term.size(), ' ');
+            if (whole_word(source, at, end) && end <= checked.size()) {
+                checked.replace(at, term.size(), term.size(), ' ');
+            }
             at = end;
         }
     }
@@ -204,7 +207,8 @@ CheckResult read_answer(std::string_view answer) {
 std::vector<std::string> suggestions(std::string_view word) {
     if (word.find('\0') != std::string_view::npos) return {};
     const std::string copy(word);
-    const nlohmann::json guesses = nlohmann::json::parse(take(keldo_spelling_suggestions(copy.c_str())), nullptr, false);
+    const std::string answer = take(keldo_spelling_suggestions(copy.c_str()));
+    const nlohmann::json guesses = nlohmann::json::parse(answer, nullptr, false);
     if (!guesses.is_array()) return {};
     std::vector<std::string> texts;
     for (const nlohmann::json& guess : guesses) {

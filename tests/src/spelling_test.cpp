@@ -95,7 +95,8 @@ TEST(SpellingRanges, KeepsSortedUniqueRangesThatFitBothTexts) {
         {14, 17}, {7, 12},  {14, 17}, {17, 19}, {3, 3},   {19, 23},
         {19, 24}, {5, 2},   {100, 104}, {2, 5}, {14, 16}, {22, 24},
     };
-    EXPECT_EQ(spelling::ranges(source, checked, answer), (Misspellings{{2, 5}, {14, 16}, {14, 17}, {19, 24}, {22, 24}}));
+    EXPECT_EQ(spelling::ranges(source, checked, answer),
+              (Misspellings{{2, 5}, {14, 16}, {14, 17}, {19, 24}, {22, 24}}));
     EXPECT_FALSE(spelling::misspelling_kept("a\u3000b", "a\u3000b", {1, 4})) << "an ideographic space is white space";
     EXPECT_FALSE(spelling::misspelling_kept("abc", "ab", {0, 3})) << "past the end of the checked text";
 }
