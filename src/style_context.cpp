@@ -1,0 +1,93 @@
+#include "src/style_context.h"
+
+#include <algorithm>
+
+namespace style_context {
+namespace {
+
+constexpr std::string_view AFTER_MEANINGFUL_JUST[] = {
+    "as", "met", "one", "two", "left", "sent", "seen", "four", "five", "over", "like", "begun", "heard", "three",
+    "after", "under", "cause", "world", "called", "turned", "spoken", "enough", "before", "arrived", "started",
+    "because", "society", "outcome", "returned", "finished", "received", "happened", "decision", "punishment",
+};
+constexpr std::string_view AFTER_MEANINGFUL_FAIRLY[] = {"paid", "traded", "judged", "treated", "elected", "distributed"};
+constexpr std::string_view AFTER_MEANINGFUL_LITERALLY[] = {"mean", "means", "meaning", "speaking", "translated"};
+constexpr std::string_view ABBREVIATED_NOUNS[] = {"code", "number", "format", "memory", "machine"};
+constexpr std::string_view RESULT_NOUNS[] = {"result", "outcome", "conclusion"};
+constexpr std::string_view AFTER_MEANINGFUL_VIRTUALLY[] = {
+    "all", "none", "full", "every", "empty", "certain", "everyone", "identical", "everything", "impossible",
+};
+
+bool is_one_of(std::string_view word, std::span<const std::string_view> list) {
+    return std::ranges::find(list, word) != list.end();
+}
+
+bool only_spaces_and_tabs(std::string_view text) {
+    return !text.empty() && text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool meaningful(std::span<const std::string> words, std::size_t index, const surface::Sentence& sentence) {
+    if (index >= words.size()) return false;
+    const auto neighbour = [&](std::size_t at) -> std::string_view {
+        if (at == 0 || at >= words.size() || !only_spaces_and_tabs(sentence.gap(at))) return {};
+        return words[at];
+    };
+    // The word before is the one whose gap leads to `index`; the word after is reached through its own gap.
+    const std::string_view previous = index > 0 && only_spaces_and_tabs(sentence.gap(index))
+                                          ? std::string_view(words[index - 1])
+                                          : std::string_view{};
+    const std::string_view next = neighbour(index + 1);
+    const std::string_view word = words[index];
+
+    if (word == "just") return is_one_of(next, AFTER_MEANINGFUL_JUST) || previous == "and" || previous == "not";
+    if (word == "quite") {
+        const auto third = neighbour(index + 2);
+        return next == "a" && (third == "few" || third == "lot" || third == "bit");
+    }
+    if (word == "simply") return next == "typed" || next == "connected";
+    if (word == "fairly") return is_one_of(next, AFTER_MEANINGFUL_FAIRLY);
+    if (word == "rather") {
+        return next == "than" || previous == "would" || (previous.size() >= 2 && previous.ends_with("'d"));
+    }
+    if (word == "actually") return previous == "but";
+    if (word == "literally") return is_one_of(next, AFTER_MEANINGFUL_LITERALLY);
+    if (word == "virtually" || word == "practically") return is_one_of(next, AFTER_MEANINGFUL_VIRTUALLY);
+    return false;
+}
+
+std::string_view redundancy_reason(std::string_view shorter, std::string_view omitted) {
+    if (omitted == "free" && shorter.find("gift") != std::string_view::npos) {
+        return "A gift normally means something given without payment, so 'free' often repeats information the noun "
+               "already supplies.";
+    }
+    if (is_one_of(omitted, ABBREVIATED_NOUNS)) {
+        return "The abbreviation already includes the meaning of the extra noun. Saying both can repeat the same "
+               "information.";
+    }
+    if (omitted == "ahead" || omitted == "in advance") {
+        return "Planning already looks ahead. The extra timing phrase often repeats that idea; keep it when you are "
+               "contrasting early planning with planning at the last minute.";
+    }
+    if (omitted == "together") {
+        return "The verb already describes bringing people or things together, so the extra word often repeats that "
+               "relationship.";
+    }
+    if (shorter == "essential" || shorter == "necessary") {
+        return "The adjective already expresses a requirement. An added intensifier rarely tells the reader what "
+               "makes that requirement important.";
+    }
+    if (is_one_of(shorter, RESULT_NOUNS)) {
+        return "The noun already describes what comes out of a process. The extra modifier often restates that "
+               "endpoint; keep it if you are distinguishing an interim result from a final one.";
+    }
+    if (omitted == "back") {
+        return "The verb can already carry the idea of returning or repeating. 'Back' is often unnecessary unless "
+               "direction or contrast matters here.";
+    }
+    return "The shorter wording retains the main idea of this phrase. The omitted words may repeat it or add emphasis "
+           "rather than a new fact.";
+}
+
+}  // namespace style_context
