@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/input/editor/display_map/line_wrap.h"
+#include "base/input/editor/display_map/text_system_measurement.h"
 #include "tests/base/display_map/monospace_measurement.h"
+#include "ui/text/monospace_text_system.h"
 
 namespace base::input::display_map::text_wrapper {
 namespace {
@@ -213,6 +216,39 @@ TEST(TextWrapper, InlineMetricsWrapTheirLineThroughThePlatform) {
   EXPECT_EQ(measurement.wrapped_lines.size(), 1u);
   wrapper.adjust_inline_metrics({9, 10}, 0);
   EXPECT_EQ(wrapper.inline_metrics(), (std::vector<InlineMetric>{{2, 6, 20}}));
+}
+
+TEST(TextWrapper, FragmentsWithElementsFillRowsWhole) {
+  struct Case {
+    const char* name;
+    std::vector<WrapFragment> fragments;
+    float width;
+    std::vector<std::size_t> ends;
+  };
+  const std::vector<Case> cases = {
+      {"a row may end before an element, and after it at a space",
+       {TextFragment{"two "}, ElementFragment{30, 5}, TextFragment{" end"}}, 60, {4, 10}},
+      {"an element wider than the row is a row of its own",
+       {TextFragment{"ab"}, ElementFragment{500, 3}, TextFragment{"cd"}}, 60, {2, 5}},
+      {"a line that fits is one row", {ElementFragment{20, 4}, TextFragment{" x"}}, 60, {}},
+  };
+  MonospaceMeasurement measurement;
+  const auto measurer = measurement.line_measurer(ui::Font{}, 16);
+  for (const Case& c : cases) {
+    std::vector<std::size_t> ends;
+    for (const WrapBoundary& boundary : wrap_fragments(c.fragments, c.width, *measurer)) ends.push_back(boundary.ix);
+    EXPECT_EQ(ends, c.ends) << c.name;
+  }
+}
+
+TEST(TextWrapper, WrapsThroughTheWindowTextSystem) {
+  ui::TextSystem text_system(std::make_shared<ui::MonospaceTextSystem>(10));
+  TextSystemMeasurement measurement(text_system);
+  TextWrapper wrapper(ui::Font{}, 16, 60);
+  wrapper.initialize(rope::Rope("hello world foo\ntwo @chip end"), measurement);
+  wrapper.set_inline_metrics(
+      std::make_shared<const std::vector<InlineMetric>>(std::vector<InlineMetric>{{20, 25, 30}}), measurement);
+  EXPECT_EQ(rows_of(wrapper), (std::vector<std::string>{"hello ", "world ", "foo", "two ", "@chip ", "end"}));
 }
 
 TEST(InlineMetrics, AdjustAcrossAnEdit) {

@@ -38,7 +38,7 @@ std::optional<std::vector<WrapBoundary>> row_ends_with_metrics(std::string_view 
   std::size_t position = 0;
   bool has_element = false;
   for (; metric != metrics.end() && metric->start < start + n; ++metric) {
-    if (metric->start < start || metric->end > start + n || metric->end < metric->start) continue;
+    if (metric->start < start || metric->end > start + n || metric->end <= metric->start) continue;
     const std::size_t local_start = metric->start - start;
     const std::size_t local_end = metric->end - start;
     // A metric overlapping one already placed cannot be laid out beside it.
@@ -60,32 +60,66 @@ std::size_t leading_spaces(std::string_view line) {
   return std::min(count, kMaxWrapIndent);
 }
 
-// Grapheme ends of the line and the line-break opportunities among them, both ascending.
+// A stretch of a line: text, or an unbreakable element of a fixed width.
+struct Piece {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::string_view text;              // the stretch's text; unused for an element
+  std::optional<float> element_width;
+};
+
+// The units a row is filled with (graphemes, and elements whole) by their ends, and the line-break opportunities
+// among those ends: inside text by the line-breaking algorithm, and on both sides of an element.
 struct BreakPoints {
-  std::vector<std::size_t> grapheme_ends;
+  std::vector<std::size_t> unit_ends;
   std::vector<std::size_t> candidates;
 };
 
-BreakPoints break_points(std::string_view line) {
+BreakPoints break_points(std::span<const Piece> pieces) {
   BreakPoints points;
-  for (unicode::Segment grapheme : unicode::Graphemes(line)) points.grapheme_ends.push_back(grapheme.end);
-  for (const unicode::LineBreak& opportunity : unicode::line_breaks(line)) {
-    if (std::binary_search(points.grapheme_ends.begin(), points.grapheme_ends.end(), opportunity.offset)) {
-      points.candidates.push_back(opportunity.offset);
+  for (const Piece& piece : pieces) {
+    if (piece.element_width) {
+      points.unit_ends.push_back(piece.end);
+      points.candidates.push_back(piece.end);
+      continue;
+    }
+    const std::size_t first = points.unit_ends.size();
+    for (unicode::Segment grapheme : unicode::Graphemes(piece.text)) points.unit_ends.push_back(piece.start + grapheme.end);
+    for (const unicode::LineBreak& opportunity : unicode::line_breaks(piece.text)) {
+      const std::size_t at = piece.start + opportunity.offset;
+      if (std::binary_search(points.unit_ends.begin() + static_cast<std::ptrdiff_t>(first), points.unit_ends.end(), at)) {
+        points.candidates.push_back(at);
+      }
     }
   }
   return points;
 }
 
-// Greedy fill: each row takes the longest run of graphemes that fits (found by galloping, then bisecting), ended
-// at the last break opportunity inside it when there is one. Stops after `max_rows` ends.
-std::vector<WrapBoundary> fill_rows(std::string_view line, float wrap_width, bool wrapping_indent,
-                                    LineMeasurer& measurer, std::size_t max_rows) {
-  const std::size_t n = line.size();
-  const std::size_t indent = wrapping_indent && n > 0 ? leading_spaces(line) : 0;
-  const float indent_width = indent > 0 ? measurer.width(line.substr(0, indent)) : 0.0f;
-  const BreakPoints points = break_points(line);
-  const std::vector<std::size_t>& g = points.grapheme_ends;
+// The width of the bytes [from, to) of the line, which start and end on unit boundaries: text shaped piece by
+// piece, elements at their fixed widths.
+float measure(std::span<const Piece> pieces, std::size_t from, std::size_t to, LineMeasurer& measurer) {
+  auto piece = std::partition_point(pieces.begin(), pieces.end(), [from](const Piece& p) { return p.end <= from; });
+  float width = 0;
+  for (; piece != pieces.end() && piece->start < to; ++piece) {
+    if (piece->element_width) {
+      width += *piece->element_width;
+      continue;
+    }
+    const std::size_t a = std::max(from, piece->start) - piece->start;
+    const std::size_t b = std::min(to, piece->end) - piece->start;
+    width += measurer.width(piece->text.substr(a, b - a));
+  }
+  return width;
+}
+
+// Greedy fill: each row takes the longest run of units that fits (found by galloping, then bisecting), ended at
+// the last break opportunity inside it when there is one. On the first row an opportunity counts only beyond the
+// indent. Stops after `max_rows` ends.
+std::vector<WrapBoundary> fill_rows(std::span<const Piece> pieces, float wrap_width, std::size_t indent,
+                                    float indent_width, LineMeasurer& measurer, std::size_t max_rows) {
+  const std::size_t n = pieces.empty() ? 0 : pieces.back().end;
+  const BreakPoints points = break_points(pieces);
+  const std::vector<std::size_t>& g = points.unit_ends;
 
   std::vector<WrapBoundary> ends;
   std::size_t row_start = 0;
@@ -93,12 +127,10 @@ std::vector<WrapBoundary> fill_rows(std::string_view line, float wrap_width, boo
   while (e < g.size() && ends.size() < max_rows) {
     const float available = row_start == 0 ? wrap_width : wrap_width - indent_width;
     const std::size_t remaining = g.size() - e;
-    auto fits = [&](std::size_t graphemes) {
-      return measurer.width(line.substr(row_start, g[e + graphemes - 1] - row_start)) <= available;
-    };
+    auto fits = [&](std::size_t units) { return measure(pieces, row_start, g[e + units - 1], measurer) <= available; };
     std::size_t lo = 0;
     std::size_t hi = 1;
-    // No text has a negative width, so with no room at all every row is one grapheme: found without shaping.
+    // No text has a negative width, so with no room at all every row is one unit: found without shaping.
     if (available > 0) {
       while (fits(hi)) {
         lo = hi;
@@ -125,13 +157,21 @@ std::vector<WrapBoundary> fill_rows(std::string_view line, float wrap_width, boo
   return ends;
 }
 
+std::vector<WrapBoundary> fill_plain_rows(std::string_view line, float wrap_width, bool wrapping_indent,
+                                          LineMeasurer& measurer, std::size_t max_rows) {
+  const std::size_t indent = wrapping_indent && !line.empty() ? leading_spaces(line) : 0;
+  const float indent_width = indent > 0 ? measurer.width(line.substr(0, indent)) : 0.0f;
+  const Piece whole{0, line.size(), line, std::nullopt};
+  return fill_rows(std::span(&whole, 1), wrap_width, indent, indent_width, measurer, max_rows);
+}
+
 std::vector<WrapBoundary> row_ends(std::string_view line, std::size_t start, float wrap_width, const WrapSettings& settings,
                                    LineMeasurer& measurer, std::size_t max_rows) {
   if (auto with_metrics = row_ends_with_metrics(line, start, wrap_width, settings.metrics, measurer)) {
     if (with_metrics->size() > max_rows) with_metrics->resize(max_rows);
     return std::move(*with_metrics);
   }
-  return fill_rows(line, wrap_width, settings.wrapping_indent, measurer, max_rows);
+  return fill_plain_rows(line, wrap_width, settings.wrapping_indent, measurer, max_rows);
 }
 
 LineItem item_of(std::size_t len, const std::vector<WrapBoundary>& ends, std::uint32_t wrap_indent) {
@@ -142,6 +182,23 @@ LineItem item_of(std::size_t len, const std::vector<WrapBoundary>& ends, std::ui
 }
 
 }  // namespace
+
+std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments, float wrap_width,
+                                         LineMeasurer& measurer) {
+  std::vector<Piece> pieces;
+  std::size_t offset = 0;
+  for (const WrapFragment& fragment : fragments) {
+    if (const auto* text = std::get_if<TextFragment>(&fragment)) {
+      if (text->text.empty()) continue;
+      pieces.push_back({offset, offset + text->text.size(), text->text, std::nullopt});
+    } else {
+      const auto& element = std::get<ElementFragment>(fragment);
+      pieces.push_back({offset, offset + element.len, {}, element.width});
+    }
+    offset = pieces.back().end;
+  }
+  return fill_rows(pieces, wrap_width, 0, 0, measurer, kAllRows);
+}
 
 LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer) {
   const std::size_t n = line.size();

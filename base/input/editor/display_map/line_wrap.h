@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "base/input/editor/display_map/inline_metric.h"
 #include "base/input/editor/display_map/line_item.h"
@@ -25,5 +26,10 @@ inline constexpr std::size_t kMaxWrapIndent = 256;
 // at line-break opportunities that are grapheme boundaries where one fits, else inside a word at the last
 // grapheme that fits; a row always holds at least one grapheme.
 LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer);
+
+// The platform's wrapping of a line that holds fixed-width elements: the same greedy fill, with each element one
+// unbreakable unit that a row may end before or after.
+std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments, float wrap_width,
+                                         LineMeasurer& measurer);
 
 }  // namespace base::input::display_map::text_wrapper
