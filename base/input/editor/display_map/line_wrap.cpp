@@ -193,6 +193,7 @@ std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments
       pieces.push_back({offset, offset + text->text.size(), text->text, std::nullopt});
     } else {
       const auto& element = std::get<ElementFragment>(fragment);
+      if (element.len == 0) continue;  // covers no byte, so no row can end around it
       pieces.push_back({offset, offset + element.len, {}, element.width});
     }
     offset = pieces.back().end;
