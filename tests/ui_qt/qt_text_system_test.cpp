@@ -7,6 +7,9 @@
 
 #include "tests/ui_qt/qt_app.h"
 
+// Fontconfig keeps a cache for the life of the process, which the leak checker of sanitizer builds reports.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
+
 namespace {
 
 std::vector<ui::FontRun> one_run(ui::QtTextSystem& text, std::size_t len, const std::string& family) {
