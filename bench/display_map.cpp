@@ -7,25 +7,14 @@
 #include <string>
 
 #include "base/input/editor/display_map/display_map.h"
+#include "base/input/editor/display_map/text_system_measurement.h"
 #include "lib/rope/rope.h"
+#include "ui/text/monospace_text_system.h"
 
 namespace {
 
 namespace text_wrapper = base::input::display_map::text_wrapper;
 using base::input::display_map::display_map::DisplayMap;
-
-// Every byte 8 px wide: the wrap logic is what is measured, not shaping.
-struct FixedAdvance : text_wrapper::LineMeasurer {
-  float width(std::string_view text) override { return 8.0f * static_cast<float>(text.size()); }
-  std::vector<text_wrapper::WrapBoundary> wrap_line(std::span<const text_wrapper::WrapFragment>, float) override {
-    return {};
-  }
-};
-struct FixedAdvanceMeasurement : text_wrapper::TextMeasurement {
-  std::unique_ptr<text_wrapper::LineMeasurer> line_measurer(const ui::Font&, float) override {
-    return std::make_unique<FixedAdvance>();
-  }
-};
 
 // Paragraphs of a few hundred bytes, each its own line, that wrap at 640 px into several rows.
 std::string prose(std::size_t megabytes) {
@@ -40,12 +29,14 @@ std::string prose(std::size_t megabytes) {
 }
 
 struct Fixture {
-  explicit Fixture(std::size_t megabytes) : text(prose(megabytes)), map(text_wrapper::TextWrapper(ui::Font{}, 16, 640)) {
+  explicit Fixture(std::size_t megabytes)
+      : text(prose(megabytes)), text_system(8), measurement(text_system), map(text_wrapper::TextWrapper(ui::Font{}, 16, 640)) {
     map.wrapper().initialize(text, measurement);
     map.refresh_folds();
   }
   rope::Rope text;
-  FixedAdvanceMeasurement measurement;
+  ui::MonospaceTextSystem text_system;  // 8 px a grapheme: the wrap logic is measured, not a font's shaping
+  text_wrapper::TextSystemMeasurement measurement;
   DisplayMap map;
 };
 

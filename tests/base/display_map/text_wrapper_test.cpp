@@ -241,8 +241,8 @@ TEST(TextWrapper, FragmentsWithElementsFillRowsWhole) {
   }
 }
 
-TEST(TextWrapper, WrapsThroughTheWindowTextSystem) {
-  ui::TextSystem text_system(std::make_shared<ui::MonospaceTextSystem>(10));
+TEST(TextWrapper, WrapsThroughThePlatformTextSystem) {
+  ui::MonospaceTextSystem text_system(10);
   TextSystemMeasurement measurement(text_system);
   TextWrapper wrapper(ui::Font{}, 16, 60);
   wrapper.initialize(rope::Rope("hello world foo\ntwo @chip end"), measurement);

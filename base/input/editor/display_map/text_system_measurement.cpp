@@ -5,14 +5,14 @@
 namespace base::input::display_map::text_wrapper {
 namespace {
 
-class TextSystemMeasurer : public LineMeasurer {
+class PlatformMeasurer : public LineMeasurer {
  public:
-  TextSystemMeasurer(ui::TextSystem& text_system, const ui::Font& font, float font_size)
-      : text_system_(text_system), font_(font), font_size_(font_size) {}
+  PlatformMeasurer(ui::PlatformTextSystem& text_system, const ui::Font& font, float font_size)
+      : text_system_(text_system), font_(text_system.font_id(font)), font_size_(font_size) {}
 
   float width(std::string_view text) override {
-    const ui::TextRun run{text.size(), font_, ui::black(), std::nullopt, std::nullopt, std::nullopt};
-    return text_system_.shape_line(text, font_size_, std::span(&run, 1)).width();
+    const ui::FontRun run{text.size(), font_};
+    return text_system_.layout_line(text, font_size_, std::span(&run, 1)).width;
   }
 
   std::vector<WrapBoundary> wrap_line(std::span<const WrapFragment> fragments, float wrap_width) override {
@@ -20,15 +20,15 @@ class TextSystemMeasurer : public LineMeasurer {
   }
 
  private:
-  ui::TextSystem& text_system_;
-  ui::Font font_;
+  ui::PlatformTextSystem& text_system_;
+  ui::FontId font_;
   float font_size_;
 };
 
 }  // namespace
 
 std::unique_ptr<LineMeasurer> TextSystemMeasurement::line_measurer(const ui::Font& font, float font_size) {
-  return std::make_unique<TextSystemMeasurer>(text_system_, font, font_size);
+  return std::make_unique<PlatformMeasurer>(text_system_, font, font_size);
 }
 
 }  // namespace base::input::display_map::text_wrapper

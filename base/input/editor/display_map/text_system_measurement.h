@@ -3,19 +3,21 @@
 #include <memory>
 
 #include "base/input/editor/display_map/line_measurer.h"
-#include "ui/text/text_system.h"
+#include "ui/text/platform_text_system.h"
 
 namespace base::input::display_map::text_wrapper {
 
-// Measures with a window's text system: text shaped as one run in the wrapper's font and size, and lines with
-// fixed-width elements wrapped by the same greedy fill as plain lines.
+// Measures with the platform's text system: text shaped as one run in the wrapper's font and size, and lines with
+// fixed-width elements wrapped by the same greedy fill as plain lines. It shapes through the platform directly,
+// not through the window's cache of shaped lines: filling a row measures many prefixes that no frame paints, and
+// a full wrap of a long text would fill that cache with all of them.
 class TextSystemMeasurement : public TextMeasurement {
  public:
-  explicit TextSystemMeasurement(ui::TextSystem& text_system) : text_system_(text_system) {}
+  explicit TextSystemMeasurement(ui::PlatformTextSystem& text_system) : text_system_(text_system) {}
   std::unique_ptr<LineMeasurer> line_measurer(const ui::Font& font, float font_size) override;
 
  private:
-  ui::TextSystem& text_system_;
+  ui::PlatformTextSystem& text_system_;
 };
 
 }  // namespace base::input::display_map::text_wrapper
