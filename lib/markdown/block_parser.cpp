@@ -62,6 +62,7 @@ struct Block {
   std::size_t fence_length = 0, fence_offset = 0;
   // Html.
   int html_kind = 0;
+  bool runs_to_end = false;  // left open at the end of the text
   // Paragraph, Heading, TableCell.
   std::vector<Line> lines;
   std::unique_ptr<BlockData> extra;
@@ -184,8 +185,10 @@ Node BlockParser::parse() {
   // included: its last line is content, never a closing fence.
   for (int b = tip_; b != NONE; b = blocks_[b].parent) {
     const Block& block = blocks_[b];
-    if ((block.type == NodeType::Code && block.fenced) || (block.type == NodeType::Html && block.html_kind <= 5))
+    if ((block.type == NodeType::Code && block.fenced) || (block.type == NodeType::Html && block.html_kind <= 5)) {
       touch(b, text_.size());
+      blocks_[b].runs_to_end = true;
+    }
   }
   while (tip_ != NONE) tip_ = finalize(tip_);
   return build();
@@ -345,7 +348,8 @@ bool BlockParser::open_new_block(int& container, bool& line_consumed, bool maybe
   if (options_.gfm && !indented && c == '[' && try_footnote_definition(container)) return true;
   if (indent_ < CODE_INDENT && try_list_item(container)) return true;
   if (indented && !maybe_lazy && !blank_ && type != NodeType::Table) {
-    std::size_t start = offset_;
+    // A tab that the container's marker took in part belongs to the container.
+    std::size_t start = partially_consumed_tab_ ? offset_ + 1 : offset_;
     advance_offset(CODE_INDENT, true);
     container = add_child(container, NodeType::Code, start);
     return true;
@@ -859,10 +863,13 @@ Node BlockParser::build() {
         }
         case NodeType::Html:
         case NodeType::Yaml:
-        case NodeType::Toml:
+        case NodeType::Toml: {
           node.value = b.data().literal;
-          if (!node.value.empty() && node.value.back() == '\n') node.value.pop_back();
+          // Raw HTML left open keeps the text's last line ending, which belongs to it.
+          bool keeps_line_ending = b.runs_to_end && !text_.empty() && is_line_ending(text_.back());
+          if (!keeps_line_ending && !node.value.empty() && node.value.back() == '\n') node.value.pop_back();
           break;
+        }
         case NodeType::Definition:
         case NodeType::FootnoteDefinition: {
           Attributes& a = node.attributes_for_writing();

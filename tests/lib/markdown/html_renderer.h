@@ -158,7 +158,7 @@ class HtmlRenderer {
       case NodeType::Html:
         cr();
         out_ += n.value;
-        out_ += '\n';
+        cr();  // raw HTML left open at the end keeps its last line ending
         break;
       default: break;
     }
