@@ -299,6 +299,8 @@ bool BlockParser::continues(int block, bool& line_done) {
         for (std::size_t i = b.fence_offset; i > 0 && is_space_or_tab(peek(offset_)); --i) advance_offset(1, true);
         return true;
       }
+      // A white-space line indented as far as the code is part of its extent, though not of its value.
+      if (blank_ && indent_ >= CODE_INDENT) touch(block, line_end_);
       return continues_indented(CODE_INDENT, true);
     case NodeType::List: return true;  // its items decide
     case NodeType::Html: return b.html_kind <= 5 || !blank_;

@@ -133,12 +133,12 @@ std::vector<Record> load_records() {
 TEST(MarkdownReference, TreesMatchTheMdastReference) {
   std::vector<Record> records = load_records();
   ASSERT_EQ(records.size(), 690u);
-  // Known differences, by record, all in the CommonMark examples (record 38 + example - 1): blank lines after
-  // indented code (117); a setext heading below a definition starts at the definition there (215); a list ends
-  // at a blank quoted line there (260); a label keeps a continuation line's indentation there (541); an e-mail
-  // address after an escaped character (606).
+  // Known differences, by record, all in the CommonMark examples (record 38 + example - 1): a setext heading
+  // below a definition starts at the definition there (215); a list ends at a blank quoted line there (260); a
+  // label keeps a continuation line's indentation there (541); an e-mail address after an escaped character
+  // (606).
   std::set<std::size_t> known;
-  for (int example : {117, 215, 260, 541, 606}) known.insert(38 + static_cast<std::size_t>(example) - 1);
+  for (int example : {215, 260, 541, 606}) known.insert(38 + static_cast<std::size_t>(example) - 1);
   std::set<std::size_t> differing;
   std::ostringstream report;
   for (std::size_t i = 0; i < records.size(); ++i) {
