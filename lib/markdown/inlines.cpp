@@ -119,6 +119,14 @@ class InlineParser {
   }
 
   void unwrap_bare_addresses(int link);
+  // A link whose text is the address written at [start, end); its URL is `scheme` followed by that address.
+  void add_bare_address(std::size_t start, std::size_t end, std::string_view scheme) {
+    int link = add_item(NodeType::Link, start, end);
+    items_[link].bare_address = true;
+    items_[link].target = link_target(std::string(scheme) + std::string(text_.substr(start, end - start)));
+    append(0, link);
+    append(link, add_item(NodeType::Text, start, end));
+  }
   void pop_bracket() {
     brackets_.pop_back();
     links_inactive_below_ = std::min(links_inactive_below_, brackets_.size());
@@ -252,13 +260,7 @@ std::vector<Node> InlineParser::parse() {
           continue;
         }
         flush(pos);
-        int link = add_item(NodeType::Link, pos, *end);
-        items_[link].bare_address = true;
-        std::string_view address = text_.substr(pos, *end - pos);
-        items_[link].target = link_target((www ? "http://" : "") + std::string(address));
-        append(0, link);
-        int label = add_item(NodeType::Text, pos, *end);
-        append(link, label);
+        add_bare_address(pos, *end, www ? "http://" : "");
         next = *end;
         break;
       }
@@ -271,11 +273,7 @@ std::vector<Node> InlineParser::parse() {
           continue;
         }
         flush(local);
-        int link = add_item(NodeType::Link, local, *end);
-        items_[link].bare_address = true;
-        items_[link].target = link_target("mailto:" + std::string(text_.substr(local, *end - local)));
-        append(0, link);
-        append(link, add_item(NodeType::Text, local, *end));
+        add_bare_address(local, *end, "mailto:");
         next = *end;
         break;
       }
