@@ -180,19 +180,23 @@ Size LayoutEngine::compute_uncached(std::uint32_t id, const Constraints& constra
     return compute_flex(id, constraints, available, perform);
 }
 
-Size LayoutEngine::compute_leaf(Node& node, const Constraints& c, AvailableSize available) {
-    Size frame = extent(sum(resolve_edges(node.style.padding, std::nullopt), node.style.border_widths));
-    KnownSize known;
-    AvailableSize inner = available;
+LayoutEngine::ContentBox LayoutEngine::content_box(const Constraints& c, AvailableSize available, Size frame) {
+    ContentBox box{{}, available};
     for (bool horizontal : {true, false}) {
         if (auto size = along(c.size, horizontal)) {
-            along(known, horizontal) = std::max(0.0f, *size - along(frame, horizontal));
-            along(inner, horizontal) = AvailableSpace::definite(*along(known, horizontal));
+            along(box.known, horizontal) = std::max(0.0f, *size - along(frame, horizontal));
+            along(box.space, horizontal) = AvailableSpace::definite(*along(box.known, horizontal));
         } else if (auto space = along(available, horizontal).as_definite()) {
             Pixels limit = std::min(*space, along(c.max, horizontal));
-            along(inner, horizontal) = AvailableSpace::definite(std::max(0.0f, limit - along(frame, horizontal)));
+            along(box.space, horizontal) = AvailableSpace::definite(std::max(0.0f, limit - along(frame, horizontal)));
         }
     }
+    return box;
+}
+
+Size LayoutEngine::compute_leaf(Node& node, const Constraints& c, AvailableSize available) {
+    Size frame = extent(sum(resolve_edges(node.style.padding, std::nullopt), node.style.border_widths));
+    auto [known, inner] = content_box(c, available, frame);
     Size content = node.measure(known, inner);
     Size result;
     for (bool horizontal : {true, false}) {
@@ -228,17 +232,7 @@ Size LayoutEngine::compute_flex(std::uint32_t id, const Constraints& c, Availabl
     const Edges<Pixels> frame_edges = sum(padding, style.border_widths);
     const Size frame = extent(frame_edges);
 
-    KnownSize inner_known;
-    AvailableSize inner_space = available;
-    for (bool horizontal : {true, false}) {
-        if (auto size = along(c.size, horizontal)) {
-            along(inner_known, horizontal) = std::max(0.0f, *size - along(frame, horizontal));
-            along(inner_space, horizontal) = AvailableSpace::definite(*along(inner_known, horizontal));
-        } else if (auto space = along(available, horizontal).as_definite()) {
-            Pixels limit = std::min(*space, along(c.max, horizontal));
-            along(inner_space, horizontal) = AvailableSpace::definite(std::max(0.0f, limit - along(frame, horizontal)));
-        }
-    }
+    const auto [inner_known, inner_space] = content_box(c, available, frame);
     const Length& main_gap_length = row ? style.column_gap : style.row_gap;
     const Length& cross_gap_length = row ? style.row_gap : style.column_gap;
     const Pixels main_gap = main_gap_length.resolve_or(along(inner_known, row), rem_size_, 0);

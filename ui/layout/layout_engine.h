@@ -72,10 +72,16 @@ private:
         Size content_size;
         std::vector<CacheEntry> cache;
     };
+    // What is known of a box's content box, and the space it has, from the box's constraints and space.
+    struct ContentBox {
+        KnownSize known;
+        AvailableSize space;
+    };
     struct FlexItem;
     struct FlexLine;
     static constexpr std::uint32_t NO_PARENT = std::numeric_limits<std::uint32_t>::max();
 
+    static ContentBox content_box(const Constraints& constraints, AvailableSize available, Size frame);
     Constraints resolve_constraints(const Style& style, KnownSize reference) const;
     Edges<Pixels> resolve_edges(const Edges<Length>& edges, std::optional<Pixels> reference) const;
     Size compute(std::uint32_t node, const Constraints& constraints, AvailableSize available, bool perform);
