@@ -13,10 +13,6 @@
 namespace analysis {
 namespace {
 
-constexpr std::string_view INTENSIFIERS[] = {
-    "very", "really", "highly", "truly", "totally", "utterly", "awfully", "terribly", "extremely", "certainly",
-    "literally", "absolutely", "completely", "definitely", "incredibly",
-};
 // "not" before one of these says less clearly what a positive word would say.
 constexpr std::string_view NEGATABLE_ADJECTIVES[] = {
     "illegal", "invalid", "incorrect", "impossible", "infrequent", "irrelevant", "inaccurate", "incomplete",
@@ -57,7 +53,7 @@ std::string_view without_plural(std::string_view word) {
     return word;
 }
 
-std::optional<PhraseMatch> built_in_pattern(std::span<const std::string> words, std::size_t i) {
+std::optional<PhraseMatch> built_in_pattern(std::span<const std::string> words, std::size_t i, bool light_verb) {
     const auto remaining = words.size() - i;
     const std::string_view word = words[i];
     if (remaining >= 2 && word == "not" && words[i + 1].size() >= 6) {
@@ -73,7 +69,7 @@ std::optional<PhraseMatch> built_in_pattern(std::span<const std::string> words, 
         is_one_of(words[i + 2], IT_IS_ADJECTIVES)) {
         return PhraseMatch{i + 2, Kind::WeakVerb, std::nullopt};
     }
-    if (remaining >= 2 && LEXICON->light_verbs.contains(word)) {
+    if (remaining >= 2 && light_verb) {
         if (has_action_ending(without_plural(words[i + 1]))) return PhraseMatch{i + 1, Kind::HiddenAction, {}};
         if (remaining >= 3 && is_one_of(words[i + 1], DETERMINERS)) {
             if (is_action_noun(words[i + 2])) return PhraseMatch{i + 2, Kind::HiddenAction, std::nullopt};
@@ -119,15 +115,15 @@ bool any_word(const Piece& piece, std::span<const std::string_view> list) {
 
 // The dictionary matches that start at word i, longest first, exact before inflected.
 std::vector<DictionaryMatch> dictionary_matches(const Piece& piece, std::size_t i) {
-    std::vector<std::string_view> keys{piece.lower(i)};
-    for (const auto& stem : piece.stems[i]) keys.push_back(stem.base);
-    std::ranges::sort(keys);
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     std::vector<DictionaryMatch> matches;
-    for (const auto key : keys) {
-        const auto bucket = DICTIONARY->find(key);
-        if (bucket == DICTIONARY->end()) continue;
-        for (const auto& entry : bucket->second) {
+    const auto remaining = piece.size() - i;
+    for (const auto* list : piece.facts[i]->phrase_lists) {
+        for (const auto& entry : *list) {
+            // A quick look first: an ending never changes a word's first letter.
+            if (entry.words.size() > remaining ||
+                (entry.words.size() >= 2 && entry.words[1].front() != piece.lower(i + 1).front())) {
+                continue;
+            }
             if (auto match = phrase_words_match(piece, entry, i)) matches.push_back(*match);
         }
     }
@@ -138,23 +134,27 @@ std::vector<DictionaryMatch> dictionary_matches(const Piece& piece, std::size_t 
     return matches;
 }
 
-}  // namespace
+// The lexicon phrase (from the phrases that begin with word i) or built-in pattern that starts at word i.
+std::optional<PhraseMatch> match_at(std::span<const std::string> words, std::size_t index,
+                                    const std::vector<LexiconEntry>* phrases, bool light_verb) {
+    const auto remaining = words.size() - index;
+    for (const auto& entry : phrases ? std::span(*phrases) : std::span<const LexiconEntry>{}) {
+        if (entry.words.size() > remaining) continue;
+        if (!std::equal(entry.words.begin(), entry.words.end(), words.begin() + index)) continue;
+        if (!entry.condition(words.first(index), words.subspan(index), entry.words)) continue;
+        return PhraseMatch{index + entry.words.size() - 1, entry.kind, entry.replacement};
+    }
+    return built_in_pattern(words, index, light_verb);
+}
 
-bool is_intensifier(std::string_view word) { return is_one_of(word, INTENSIFIERS); }
+}  // namespace
 
 std::optional<PhraseMatch> phrase_at(std::span<const std::string> words, std::size_t index) {
     if (index >= words.size()) return std::nullopt;
-    const auto remaining = words.size() - index;
-    const auto bucket = LEXICON->phrases.find(std::string_view(words[index]));
-    if (bucket != LEXICON->phrases.end()) {
-        for (const auto& entry : bucket->second) {
-            if (entry.words.size() > remaining) continue;
-            if (!std::equal(entry.words.begin(), entry.words.end(), words.begin() + index)) continue;
-            if (!entry.condition(words.first(index), words.subspan(index), entry.words)) continue;
-            return PhraseMatch{index + entry.words.size() - 1, entry.kind, entry.replacement};
-        }
-    }
-    return built_in_pattern(words, index);
+    const auto& lexicon = *LEXICON;
+    const auto list = lexicon.phrases.find(std::string_view(words[index]));
+    return match_at(words, index, list == lexicon.phrases.end() ? nullptr : &list->second,
+                    lexicon.light_verbs.contains(words[index]));
 }
 
 std::optional<DictionaryMatch> phrase_words_match(const Piece& piece, const DictionaryEntry& entry, std::size_t start) {
@@ -162,17 +162,18 @@ std::optional<DictionaryMatch> phrase_words_match(const Piece& piece, const Dict
     if (count == 0 || start + count > piece.size()) return std::nullopt;
     DictionaryMatch match{&entry, Side::Exact, inflect::Ending::S};
     for (std::size_t m = 0; m < count; ++m) {
+        const auto& word = piece.lower(start + m);
+        if (word != entry.words[m]) {
+            if (match.side != Side::Exact || (m != 0 && m != count - 1) || !re_inflects(entry.kind)) return std::nullopt;
+            const auto ending = inflect::ending_of(word, entry.words[m]);
+            if (!ending) return std::nullopt;
+            match.side = m == 0 ? Side::First : Side::Last;
+            match.ending = *ending;
+        }
         if (m >= 1) {
             const auto gap = piece.sentence.gap(start + m);
             if (!gap.empty() && gap != entry.gaps[m - 1]) return std::nullopt;
         }
-        const auto& word = piece.lower(start + m);
-        if (word == entry.words[m]) continue;
-        if (match.side != Side::Exact || (m != 0 && m != count - 1) || !re_inflects(entry.kind)) return std::nullopt;
-        const auto ending = inflect::ending_of(word, entry.words[m]);
-        if (!ending) return std::nullopt;
-        match.side = m == 0 ? Side::First : Side::Last;
-        match.ending = *ending;
     }
     return match;
 }
@@ -259,15 +260,25 @@ void explain_redundancy(Finding& finding, std::string_view source) {
     finding.fix = std::move(removal);
 }
 
-void mark_covered(Piece& piece) {
+PhraseMatches phrase_matches(const Piece& piece) {
+    PhraseMatches matches;
+    matches.reserve(piece.size());
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        const auto& facts = *piece.facts[i];
+        matches.push_back(match_at(piece.sentence.lower, i, facts.lexicon_phrases, facts.light_verb));
+    }
+    return matches;
+}
+
+void mark_covered(Piece& piece, const PhraseMatches& matches) {
     for (const auto& [be, participle] : piece.passives) {
         for (auto i = be; i <= participle; ++i) piece.covered[i] = 1;
     }
     for (std::size_t i = 0; i < piece.size(); ++i) {
-        if (const auto match = phrase_at(piece.sentence.lower, i)) {
+        if (const auto& match = matches[i]) {
             for (auto k = i; k <= match->last; ++k) piece.covered[k] = 1;
         }
-        if (is_intensifier(piece.lower(i))) piece.covered[i] = 1;
+        if (piece.facts[i]->intensifier) piece.covered[i] = 1;
     }
 }
 
@@ -325,10 +336,10 @@ void dictionary_pass(Piece& piece, std::vector<Finding>& findings) {
     }
 }
 
-void lexicon_pass(Piece& piece, std::vector<Finding>& findings) {
+void lexicon_pass(Piece& piece, const PhraseMatches& matches, std::vector<Finding>& findings) {
     const auto source = piece.sentence.source;
     for (std::size_t i = 0; i < piece.size();) {
-        const auto match = phrase_at(piece.sentence.lower, i);
+        const auto& match = matches[i];
         bool free = match.has_value();
         for (auto k = i; free && k <= match->last; ++k) free = piece.free(k);
         if (!free) {

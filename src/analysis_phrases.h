@@ -51,17 +51,18 @@ std::optional<Fix> replacement_fix(std::string_view replacement, const Dictionar
 // into the removal of those words.
 void explain_redundancy(Finding& finding, std::string_view source);
 
+// The lexicon phrase or built-in pattern that starts at each word of the piece.
+using PhraseMatches = std::vector<std::optional<PhraseMatch>>;
+PhraseMatches phrase_matches(const Piece& piece);
+
 // Marks the words that other rules judge (passive voice, lexicon phrases, intensifiers), so that the vague-phrase
 // check leaves them alone.
-void mark_covered(Piece& piece);
+void mark_covered(Piece& piece, const PhraseMatches& matches);
 
 // Finds the dictionary's phrases among the free words of the piece; appends findings and takes their words.
 void dictionary_pass(Piece& piece, std::vector<Finding>& findings);
 
 // Finds the lexicon's phrases and built-in patterns among the free words; appends findings and takes their words.
-void lexicon_pass(Piece& piece, std::vector<Finding>& findings);
-
-// The intensifiers the word rules report.
-bool is_intensifier(std::string_view word);
+void lexicon_pass(Piece& piece, const PhraseMatches& matches, std::vector<Finding>& findings);
 
 }  // namespace analysis

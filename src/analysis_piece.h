@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "src/analysis_result.h"
-#include "src/inflect.h"
+#include "src/analysis_word_facts.h"
 #include "src/surface.h"
 
 namespace analysis {
@@ -20,7 +20,7 @@ struct Piece {
     std::vector<std::uint8_t> taken;       // claimed by a finding or a construct; later rules leave it alone
     std::vector<std::uint8_t> covered;     // judged by another rule; keeps the vague-phrase check off it
     std::vector<std::uint8_t> meaningful;  // used in a construction that carries meaning
-    std::vector<std::vector<inflect::Stem>> stems;             // candidate base forms of every word
+    std::vector<const WordFacts*> facts;                        // what the rules look up about each word
     std::vector<std::pair<std::size_t, std::size_t>> passives;  // ("be" word, participle) index pairs
 
     std::size_t size() const { return sentence.words.size(); }

@@ -21,12 +21,8 @@ constexpr std::uint64_t HARD_GRADE = 10;
 constexpr std::uint64_t VERY_HARD_GRADE = 14;
 constexpr std::size_t MOST_SKIPPED_BEFORE_PARTICIPLE = 3;
 
-constexpr std::string_view FORMS_OF_BE[] = {"is", "be", "am", "are", "was", "were", "been", "being"};
 constexpr std::string_view BETWEEN_BE_AND_PARTICIPLE[] = {
     "not", "also", "then", "been", "never", "being", "still", "often", "always", "already",
-};
-constexpr std::string_view FILLER_WORDS[] = {
-    "actually", "honestly", "simply", "basically", "virtually", "just", "essentially", "practically",
 };
 constexpr std::string_view OPENING_DETERMINERS[] = {
     "a", "an", "the", "this", "that", "these", "those", "one", "two", "three", "four", "five", "six", "seven",
@@ -42,10 +38,6 @@ bool is_one_of(std::string_view word, std::span<const std::string_view> list) {
 bool starts_with_capital(std::string_view text) {
     const auto first = unicode::decode(text, 0);
     return first.length > 0 && unicode::is_uppercase(first.code_point);
-}
-
-bool is_adverb(std::string_view word) {
-    return word.size() >= 2 && word.ends_with("ly") && !LEXICON->not_adverbs.contains(word);
 }
 
 std::string_view written(const Piece& piece, std::size_t i) {
@@ -130,15 +122,16 @@ void surface_rules(Run& run, Piece& piece) {
 void passive_pairs(Piece& piece) {
     const auto& lexicon = *LEXICON;
     for (std::size_t i = 0; i < piece.size();) {
-        if (!is_one_of(piece.lower(i), FORMS_OF_BE)) {
+        if (!piece.facts[i]->be_form) {
             ++i;
             continue;
         }
         auto candidate = i + 1;
         for (std::size_t skipped = 0; skipped < MOST_SKIPPED_BEFORE_PARTICIPLE && candidate < piece.size();
              ++skipped, ++candidate) {
-            const auto& word = piece.lower(candidate);
-            if (!is_one_of(word, BETWEEN_BE_AND_PARTICIPLE) && !is_adverb(word)) break;
+            if (!is_one_of(piece.lower(candidate), BETWEEN_BE_AND_PARTICIPLE) && !piece.facts[candidate]->ly_adverb) {
+                break;
+            }
         }
         if (candidate >= piece.size()) {
             ++i;
@@ -170,13 +163,13 @@ void passive_findings(Run& run, Piece& piece) {
 void single_words(Run& run, Piece& piece) {
     for (std::size_t i = 0; i < piece.size(); ++i) {
         if (!piece.free(i)) continue;
-        const auto& word = piece.lower(i);
+        const auto& facts = *piece.facts[i];
         Kind kind;
-        if (is_one_of(word, FILLER_WORDS)) {
+        if (facts.filler) {
             kind = Kind::FillerWord;
-        } else if (is_intensifier(word)) {
+        } else if (facts.intensifier) {
             kind = Kind::Intensifier;
-        } else if (is_adverb(word) && !(i > 0 && starts_with_capital(written(piece, i)))) {
+        } else if (facts.ly_adverb && !(i > 0 && starts_with_capital(written(piece, i)))) {
             kind = Kind::Adverb;
         } else {
             continue;
@@ -212,19 +205,8 @@ void engagement_question(Run& run, Piece& piece) {
 }
 
 void ai_words(Run& run, Piece& piece) {
-    const auto& set = LEXICON->ai_words;
     for (std::size_t i = 0; i < piece.size(); ++i) {
-        std::optional<std::string_view> lemma;
-        if (const auto found = set.find(piece.lower(i)); found != set.end()) {
-            lemma = *found;
-        } else {
-            for (const auto& stem : piece.stems[i]) {
-                if (const auto from_stem = set.find(stem.base); from_stem != set.end()) {
-                    lemma = *from_stem;
-                    break;
-                }
-            }
-        }
+        const auto lemma = piece.facts[i]->ai_lemma;
         if (!lemma || (piece.taken[i] & 1) || (i > 0 && starts_with_capital(written(piece, i)))) continue;
         run.ai_words.push_back({*lemma, piece.range_of(i), piece.context});
     }
@@ -278,6 +260,9 @@ void sentence_pass(Run& run, ByteRange range) {
     const auto first_finding = run.result.findings.size();
     auto& findings = run.result.findings;
 
+    piece.facts.reserve(count);
+    for (const auto& word : lower) piece.facts.push_back(&run.word_facts.of(word));
+
     readability(run, piece);
     match_terms(piece, run.terms, findings);
     signs(run, piece);
@@ -287,12 +272,11 @@ void sentence_pass(Run& run, ByteRange range) {
         piece.meaningful[i] = style_context::meaningful(lower, i, piece.sentence) ? 1 : 0;
     }
     passive_pairs(piece);
-    mark_covered(piece);
-    piece.stems.reserve(count);
-    for (const auto& word : lower) piece.stems.push_back(inflect::stems(word));
+    const auto phrases = phrase_matches(piece);
+    mark_covered(piece, phrases);
     dictionary_pass(piece, findings);
     passive_findings(run, piece);
-    lexicon_pass(piece, findings);
+    lexicon_pass(piece, phrases, findings);
     single_words(run, piece);
     engagement_question(run, piece);
     ai_words(run, piece);

@@ -12,6 +12,7 @@
 #include "src/analysis_result.h"
 #include "src/analysis_sentences.h"
 #include "src/analysis_terms.h"
+#include "src/analysis_word_facts.h"
 
 namespace analysis {
 
@@ -52,6 +53,7 @@ struct Run {
     std::vector<AiWordRecord> ai_words;
     std::vector<OpeningRecord> openings;
     Paragraph paragraph;
+    WordFactsCache word_facts;
 
     Run(std::string_view source, std::string_view prose, std::span<const PreparedTerm> terms)
         : source(source), prose(prose), terms(terms), lines(source) {}

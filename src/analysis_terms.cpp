@@ -14,6 +14,13 @@ namespace {
 std::string key_of(std::string_view text) {
     std::string key;
     for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (static_cast<unsigned char>(c) < 0x80) {  // most words are ASCII
+            if (c >= 'A' && c <= 'Z') key += static_cast<char>(c - 'A' + 'a');
+            if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key += c;
+            ++at;
+            continue;
+        }
         const auto decoded = unicode::decode(text, at);
         if (unicode::is_alphanumeric(decoded.code_point)) unicode::append_lowercase(key, decoded.code_point);
         at += decoded.length;

@@ -30,30 +30,34 @@ bool only_spaces_and_tabs(std::string_view text) {
 
 bool meaningful(std::span<const std::string> words, std::size_t index, const surface::Sentence& sentence) {
     if (index >= words.size()) return false;
-    const auto neighbour = [&](std::size_t at) -> std::string_view {
-        if (at == 0 || at >= words.size() || !only_spaces_and_tabs(sentence.gap(at))) return {};
-        return words[at];
-    };
-    // The word before is the one whose gap leads to `index`; the word after is reached through its own gap.
-    const std::string_view previous = index > 0 && only_spaces_and_tabs(sentence.gap(index))
-                                          ? std::string_view(words[index - 1])
-                                          : std::string_view{};
-    const std::string_view next = neighbour(index + 1);
     const std::string_view word = words[index];
+    // A neighbour counts only when nothing but spaces and tabs separates it from the word.
+    const auto gap_is_space = [&](std::size_t at) { return only_spaces_and_tabs(sentence.gap(at)); };
+    const auto previous = [&]() -> std::string_view {
+        return index > 0 && gap_is_space(index) ? std::string_view(words[index - 1]) : std::string_view{};
+    };
+    // The word `at`, reached from the word before it.
+    const auto neighbour = [&](std::size_t at) -> std::string_view {
+        return at < words.size() && gap_is_space(at) ? std::string_view(words[at]) : std::string_view{};
+    };
+    const auto next = [&] { return neighbour(index + 1); };
 
-    if (word == "just") return is_one_of(next, AFTER_MEANINGFUL_JUST) || previous == "and" || previous == "not";
+    if (word == "just") {
+        return is_one_of(next(), AFTER_MEANINGFUL_JUST) || previous() == "and" || previous() == "not";
+    }
     if (word == "quite") {
         const auto third = neighbour(index + 2);
-        return next == "a" && (third == "few" || third == "lot" || third == "bit");
+        return next() == "a" && (third == "few" || third == "lot" || third == "bit");
     }
-    if (word == "simply") return next == "typed" || next == "connected";
-    if (word == "fairly") return is_one_of(next, AFTER_MEANINGFUL_FAIRLY);
+    if (word == "simply") return next() == "typed" || next() == "connected";
+    if (word == "fairly") return is_one_of(next(), AFTER_MEANINGFUL_FAIRLY);
     if (word == "rather") {
-        return next == "than" || previous == "would" || (previous.size() >= 2 && previous.ends_with("'d"));
+        const auto before = previous();
+        return next() == "than" || before == "would" || (before.size() >= 2 && before.ends_with("'d"));
     }
-    if (word == "actually") return previous == "but";
-    if (word == "literally") return is_one_of(next, AFTER_MEANINGFUL_LITERALLY);
-    if (word == "virtually" || word == "practically") return is_one_of(next, AFTER_MEANINGFUL_VIRTUALLY);
+    if (word == "actually") return previous() == "but";
+    if (word == "literally") return is_one_of(next(), AFTER_MEANINGFUL_LITERALLY);
+    if (word == "virtually" || word == "practically") return is_one_of(next(), AFTER_MEANINGFUL_VIRTUALLY);
     return false;
 }
 
