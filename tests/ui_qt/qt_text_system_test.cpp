@@ -51,6 +51,15 @@ TEST(QtTextSystem, ShapedLinesAnswerInByteOffsets) {
     EXPECT_EQ(line.closest_index_for_x(line.width + 50), s.size());
 }
 
+TEST(QtTextSystem, WidthsScaleWithTheFontSize) {
+    ensure_qt_app();
+    ui::QtTextSystem text;
+    std::string s = "Writing at a zoom";
+    auto width = [&](float size) { return text.layout_line(s, size, one_run(text, s.size(), "Sans")).width; };
+    EXPECT_LT(width(14), width(15));
+    EXPECT_NEAR(width(28) / width(14), 2, 0.01);
+}
+
 TEST(QtTextSystem, BadInputStillGivesALine) {
     ensure_qt_app();
     ui::QtTextSystem text;

@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -38,6 +40,12 @@ Utf16Text to_utf16(std::string_view text) {
     }
     out.offset_of_byte[text.size()] = static_cast<int>(out.text.size());
     return out;
+}
+
+// The resolution QTextLayout converts point sizes with when it has no paint device: the primary screen's.
+qreal layout_dpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
 }  // namespace
@@ -102,7 +110,9 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels font_size, st
     Utf16Text utf16 = to_utf16(text);
     auto sized = [&](FontId id) {
         QFont q = id.value < faces_.size() ? faces_[id.value].font : QFont();
-        q.setPixelSize(std::max(1, static_cast<int>(std::lround(font_size))));
+        // A point size at the layout's resolution (QFont's pixel sizes are whole numbers; the font engine may
+        // still round the size it renders at).
+        q.setPointSizeF(std::max(1.0f, font_size) * 72.0 / layout_dpi());
         return q;
     };
     // Byte ranges of the runs, cut to the text; a text the runs do not reach takes the last run's font.
@@ -134,6 +144,8 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels font_size, st
     layout.setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    // Advances that scale with the size (not rounded to the pixel grid), so a zoomed line measures in proportion.
+    option.setUseDesignMetrics(true);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine qline = layout.createLine();
