@@ -113,9 +113,9 @@ bool any_word(const Piece& piece, std::span<const std::string_view> list) {
     return false;
 }
 
-// The dictionary matches that start at word i, longest first, exact before inflected.
-std::vector<DictionaryMatch> dictionary_matches(const Piece& piece, std::size_t i) {
-    std::vector<DictionaryMatch> matches;
+// The dictionary matches that start at word i, longest first, exact before inflected, into `matches`.
+void dictionary_matches(const Piece& piece, std::size_t i, std::vector<DictionaryMatch>& matches) {
+    matches.clear();
     const auto remaining = piece.size() - i;
     for (const auto* list : piece.facts[i]->phrase_lists) {
         for (const auto& entry : *list) {
@@ -131,7 +131,6 @@ std::vector<DictionaryMatch> dictionary_matches(const Piece& piece, std::size_t 
         if (a.entry->words.size() != b.entry->words.size()) return a.entry->words.size() > b.entry->words.size();
         return a.side == Side::Exact && b.side != Side::Exact;
     });
-    return matches;
 }
 
 // The lexicon phrase (from the phrases that begin with word i) or built-in pattern that starts at word i.
@@ -285,9 +284,10 @@ void mark_covered(Piece& piece, const PhraseMatches& matches) {
 void dictionary_pass(Piece& piece, std::vector<Finding>& findings) {
     const auto source = piece.sentence.source;
     std::optional<bool> charity;  // whether the piece asks for help; looked up once, when bait is found
+    std::vector<DictionaryMatch> matches;
     for (std::size_t i = 0; i < piece.size(); ++i) {
         if (piece.taken[i] & 1) continue;
-        const auto matches = dictionary_matches(piece, i);
+        dictionary_matches(piece, i, matches);
         const DictionaryMatch* accepted = nullptr;
         ByteRange range;
         for (const auto& match : matches) {

@@ -1,6 +1,8 @@
 #include "src/analysis_terms.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 
 #include "lib/unicode/case_map.h"
 #include "lib/unicode/properties.h"
@@ -13,6 +15,7 @@ namespace {
 // The letters and digits of a text, each with its full lowercase mapping.
 std::string key_of(std::string_view text) {
     std::string key;
+    key.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
         const char c = text[at];
         if (static_cast<unsigned char>(c) < 0x80) {  // most words are ASCII
@@ -53,17 +56,46 @@ bool has_lowercase(std::string_view text) {
     return false;
 }
 
+// The keys of a piece's words: the word without a possessive ending, its letters and digits in lower case. Worked
+// out only for the words a term could start at or run through, since most words never meet a term.
+class WordKeys {
+  public:
+    explicit WordKeys(const surface::Sentence& sentence)
+        : sentence_(sentence), keys_(sentence.words.size()), known_(sentence.words.size()) {}
+
+    const std::string& at(std::size_t i) {
+        if (!known_[i]) {
+            const auto word = sentence_.words[i].text;
+            keys_[i] = key_of(word.substr(0, word.size() - possessive_length(word)));
+            known_[i] = true;
+        }
+        return keys_[i];
+    }
+
+  private:
+    const surface::Sentence& sentence_;
+    std::vector<std::string> keys_;
+    std::vector<bool> known_;
+};
+
 // The index of the last word of a match of `key` that starts at word `first`.
-std::optional<std::size_t> match_end(const Piece& piece, std::span<const std::string> word_keys,
-                                     std::string_view key, std::size_t first) {
+std::optional<std::size_t> match_end(const Piece& piece, WordKeys& keys, std::string_view key, std::size_t first) {
     for (auto j = first; j < piece.size(); ++j) {
-        if (!key.starts_with(word_keys[j])) return std::nullopt;
-        key.remove_prefix(word_keys[j].size());
+        const auto& word_key = keys.at(j);
+        if (!key.starts_with(word_key)) return std::nullopt;
+        key.remove_prefix(word_key.size());
         if (key.empty()) return j;
         const auto gap = piece.sentence.gap(j + 1);
         if (gap != " " && gap != "-") return std::nullopt;
     }
     return std::nullopt;
+}
+
+// Whether a term may start at a word: a word that begins with an ASCII letter or digit begins its key with it.
+bool may_start_a_term(std::string_view word, const std::array<bool, 128>& first_bytes) {
+    const auto c = static_cast<unsigned char>(word.front());
+    if (c >= 0x80 || !std::isalnum(c)) return true;
+    return first_bytes[static_cast<std::size_t>(std::tolower(c))];
 }
 
 }  // namespace
@@ -94,10 +126,11 @@ std::vector<PreparedTerm> prepare_terms(std::span<const std::string> terms) {
 void match_terms(Piece& piece, std::span<const PreparedTerm> terms, std::vector<Finding>& findings) {
     if (terms.empty()) return;
     const auto& sentence = piece.sentence;
-    std::vector<std::string> word_keys;
-    word_keys.reserve(piece.size());
-    for (const auto& word : sentence.words) {
-        word_keys.push_back(key_of(word.text.substr(0, word.text.size() - possessive_length(word.text))));
+    WordKeys word_keys(sentence);
+    std::array<bool, 128> first_bytes{};
+    for (const auto& term : terms) {
+        const auto c = static_cast<unsigned char>(term.key.front());
+        if (c < 0x80) first_bytes[c] = true;
     }
     struct Match {
         std::size_t first;
@@ -107,7 +140,8 @@ void match_terms(Piece& piece, std::span<const PreparedTerm> terms, std::vector<
     std::vector<Match> matches;
     for (std::size_t i = 0; i < piece.size();) {
         std::optional<Match> found;
-        for (const auto& term : terms) {
+        for (const auto& term : may_start_a_term(sentence.words[i].text, first_bytes) ? terms
+                                                                                          : std::span<const PreparedTerm>{}) {
             if (const auto last = match_end(piece, word_keys, term.key, i)) {
                 found = Match{i, *last, &term};
                 break;
