@@ -188,7 +188,16 @@ void ScenePainter::paint_entry(QPainter& painter, const SceneEntry& entry) const
 void ScenePainter::paint(QPainter& painter, const Scene& scene) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const SceneEntry& entry : scene.entries()) paint_entry(painter, entry);
+    // What is wholly outside the device is not painted at all. (Its size in its own units is at least its logical
+    // size, so nothing visible is left out.)
+    QRectF device(-1e9, -1e9, 2e9, 2e9);
+    if (const QPaintDevice* d = painter.device()) {
+        device = painter.transform().inverted().mapRect(QRectF(0, 0, d->width(), d->height()));
+    }
+    for (const SceneEntry& entry : scene.entries()) {
+        if (!device.intersects(qrect(paint_bounds(entry.primitive)))) continue;
+        paint_entry(painter, entry);
+    }
 }
 
 QImage ScenePainter::render(const Scene& scene, Size size, float scale, Hsla background) const {

@@ -93,4 +93,7 @@ struct Image {
 
 using Primitive = std::variant<Quad, Shadow, Path, GlyphRun, Underline, Strikethrough, SvgImage, Image>;
 
+// Bounds that hold everything the primitive may paint (a little more for glyphs, blurs and wavy lines).
+Bounds paint_bounds(const Primitive& primitive);
+
 }  // namespace ui

@@ -46,6 +46,24 @@ TEST(Scene, PrimitivesKeepPaintOrderWithTheMaskOpacityAndLayerInEffect) {
     EXPECT_EQ(scene.layer_bounds().at(0), (ui::Bounds{{10, 10.5f}, {5.5f, 5.5f}}));
 }
 
+TEST(Scene, PaintBoundsHoldWhatAPrimitiveMayTouch) {
+    ui::Bounds box{{10, 10}, {20, 10}};
+    auto path = ui::PathBuilder::stroke(2).move_to({0, 5}).line_to({10, 0}).build(ui::black());
+    struct Case {
+        ui::Primitive primitive;
+        ui::Bounds expected;
+    };
+    std::vector<Case> cases = {
+        {quad(4), {{4, 0}, {10, 10}}},
+        {ui::Shadow{box, {}, {ui::black(), {0, 4}, 6, 2, false}}, {{2, 6}, {36, 26}}},
+        {ui::Shadow{box, {}, {ui::black(), {0, 4}, 6, 2, true}}, box},
+        {*path, {{-2, -2}, {14, 9}}},
+        {ui::Underline{{5, 20}, 30, 1, ui::black(), true}, {{5, 16}, {30, 8}}},
+        {ui::SvgImage{{{0, 0}, {6, 8}}, nullptr, ui::black(), 1}, {{-2, -1}, {10, 10}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::paint_bounds(c.primitive), c.expected) << c.primitive.index();
+}
+
 TEST(PathBuilder, BuildsContoursAndRefusesWhatCannotBeDrawn) {
     auto square = ui::PathBuilder::fill().move_to({0, 0}).line_to({4, 0}).line_to({4, 4}).close().build(ui::black());
     ASSERT_TRUE(square);
