@@ -6,6 +6,7 @@
 #include <llama.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -42,62 +43,84 @@ const fs::path& model_path() {
     return path;
 }
 
-void BM_Runner(benchmark::State& state) {
-    model_path();
-    local_llm::Runner runner(local_llm::start_backend, static_cast<int32_t>(state.range(0)));
-    size_t tokens = 0;
-    for (auto _ : state) {
-        rewrite::Cancellation cancel;
-        size_t calls = 0;
-        auto answer = runner.stream(MODEL, SYSTEM, USER, cancel, [&calls](const std::string&) { ++calls; });
-        if (!answer) state.SkipWithError(answer.error().c_str());
-        tokens += CHAIN;
-        benchmark::DoNotOptimize(calls);
-    }
-    state.counters["tokens_per_second"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
+// One answer of the runner; the number of tokens it generated.
+size_t runner_answer(local_llm::Runner& runner) {
+    rewrite::Cancellation cancel;
+    size_t calls = 0;
+    auto answer = runner.stream(MODEL, SYSTEM, USER, cancel, [&calls](const std::string&) { ++calls; });
+    if (!answer) std::abort();
+    return calls;
 }
 
-void BM_PlainLoop(benchmark::State& state) {
+// One answer of a decode loop written directly on the C API, with a fresh context like the runner's.
+size_t plain_answer(llama_model* model, const std::vector<llama_token>& prompt, int32_t threads) {
+    const llama_vocab* vocab = llama_model_get_vocab(model);
+    llama_context_params params = llama_context_default_params();
+    params.n_ctx = params.n_batch = 4096;
+    params.n_threads = params.n_threads_batch = threads;
+    llama_context* ctx = llama_init_from_model(model, params);
+    llama_sampler* chain = llama_sampler_chain_init(llama_sampler_chain_default_params());
+    llama_sampler_chain_add(chain, llama_sampler_init_temp(0.2f));
+    llama_sampler_chain_add(chain, llama_sampler_init_dist(1234));
+    std::vector<llama_token> tokens = prompt;
+    llama_batch batch = llama_batch_get_one(tokens.data(), static_cast<int32_t>(tokens.size()));
+    std::string out;
+    size_t generated = 0;
+    llama_token token = 0;
+    while (llama_decode(ctx, batch) == 0) {
+        token = llama_sampler_sample(chain, ctx, -1);
+        if (llama_vocab_is_eog(vocab, token)) break;
+        char piece[64];
+        const int32_t n = llama_token_to_piece(vocab, token, piece, sizeof piece, 0, false);
+        out.append(piece, static_cast<size_t>(std::max(n, 0)));
+        ++generated;
+        batch = llama_batch_get_one(&token, 1);
+    }
+    benchmark::DoNotOptimize(out);
+    llama_sampler_free(chain);
+    llama_free(ctx);
+    return generated;
+}
+
+// Each iteration answers once with each, alternating which goes first, so that both meet the same machine load.
+void BM_RunnerAgainstPlainLoop(benchmark::State& state) {
     model_path();
-    if (!local_llm::start_backend()) std::abort();
+    const auto threads = static_cast<int32_t>(state.range(0));
+    local_llm::Runner runner(local_llm::start_backend, threads);
+    runner_answer(runner);  // loads the model
     llama_model* model = llama_model_load_from_file(MODEL.path().c_str(), llama_model_default_params());
     const llama_vocab* vocab = llama_model_get_vocab(model);
-    auto prompt = local_llm::prompt(model, MODEL, SYSTEM, USER);
-    const std::string text = prompt->text();
-    std::vector<llama_token> tokens(text.size() + 8);
-    tokens.resize(static_cast<size_t>(llama_tokenize(vocab, text.data(), static_cast<int32_t>(text.size()),
-                                                     tokens.data(), static_cast<int32_t>(tokens.size()), false, true)));
-    size_t generated = 0;
+    const std::string text = local_llm::prompt(model, MODEL, SYSTEM, USER)->text();
+    std::vector<llama_token> prompt(text.size() + 8);
+    prompt.resize(static_cast<size_t>(llama_tokenize(vocab, text.data(), static_cast<int32_t>(text.size()),
+                                                     prompt.data(), static_cast<int32_t>(prompt.size()), false, true)));
+
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> runner_time{}, plain_time{};
+    size_t runner_tokens = 0, plain_tokens = 0;
+    bool runner_first = true;
     for (auto _ : state) {
-        llama_context_params params = llama_context_default_params();
-        params.n_ctx = params.n_batch = 4096;
-        params.n_threads = params.n_threads_batch = static_cast<int32_t>(state.range(0));
-        llama_context* ctx = llama_init_from_model(model, params);
-        llama_sampler* chain = llama_sampler_chain_init(llama_sampler_chain_default_params());
-        llama_sampler_chain_add(chain, llama_sampler_init_temp(0.2f));
-        llama_sampler_chain_add(chain, llama_sampler_init_dist(1234));
-        llama_batch batch = llama_batch_get_one(tokens.data(), static_cast<int32_t>(tokens.size()));
-        std::string out;
-        llama_token token = 0;
-        while (llama_decode(ctx, batch) == 0) {
-            token = llama_sampler_sample(chain, ctx, -1);
-            if (llama_vocab_is_eog(vocab, token)) break;
-            char piece[64];
-            const int32_t n = llama_token_to_piece(vocab, token, piece, sizeof piece, 0, false);
-            out.append(piece, static_cast<size_t>(std::max(n, 0)));
-            ++generated;
-            batch = llama_batch_get_one(&token, 1);
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto begun = Clock::now();
+            if ((turn == 0) == runner_first) {
+                runner_tokens += runner_answer(runner);
+                runner_time += Clock::now() - begun;
+            } else {
+                plain_tokens += plain_answer(model, prompt, threads);
+                plain_time += Clock::now() - begun;
+            }
         }
-        benchmark::DoNotOptimize(out);
-        llama_sampler_free(chain);
-        llama_free(ctx);
+        runner_first = !runner_first;
     }
-    state.counters["tokens_per_second"] = benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
+    const double runner_rate = static_cast<double>(runner_tokens) / runner_time.count();
+    const double plain_rate = static_cast<double>(plain_tokens) / plain_time.count();
+    state.counters["runner_tokens_per_s"] = runner_rate;
+    state.counters["plain_tokens_per_s"] = plain_rate;
+    state.counters["ratio"] = runner_rate / plain_rate;
     llama_model_free(model);
 }
 
 // The argument is the number of CPU threads; llama.cpp's default is 4.
-BENCHMARK(BM_Runner)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(4);
-BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(4);
+BENCHMARK(BM_RunnerAgainstPlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0)->Arg(1)->Arg(4);
 
 }  // namespace
