@@ -41,10 +41,6 @@ constexpr std::string_view CHARITY_WORDS[] = {
     "recommendation", "recommendations",
 };
 
-bool is_one_of(std::string_view word, std::span<const std::string_view> list) {
-    return std::ranges::find(list, word) != list.end();
-}
-
 // The word without a plural "s" ("decisions" → "decision"; "analysis" and "process" stay).
 std::string_view without_plural(std::string_view word) {
     if (word.size() >= 2 && word.back() == 's' && word[word.size() - 2] != 's' && word[word.size() - 2] != 'i') {
@@ -62,16 +58,16 @@ std::optional<PhraseMatch> built_in_pattern(std::span<const std::string> words, 
                              next != "unless" && next != "unanimous";
         const bool negated = un_word ? std::ranges::any_of(UN_ADJECTIVE_ENDINGS,
                                                            [next](std::string_view end) { return next.ends_with(end); })
-                                     : is_one_of(next, NEGATABLE_ADJECTIVES);
+                                     : is_listed(next, NEGATABLE_ADJECTIVES);
         if (negated) return PhraseMatch{i + 1, Kind::NegativePhrase, std::nullopt};
     }
     if (remaining >= 3 && word == "it" && (words[i + 1] == "is" || words[i + 1] == "was") &&
-        is_one_of(words[i + 2], IT_IS_ADJECTIVES)) {
+        is_listed(words[i + 2], IT_IS_ADJECTIVES)) {
         return PhraseMatch{i + 2, Kind::WeakVerb, std::nullopt};
     }
     if (remaining >= 2 && light_verb) {
         if (has_action_ending(without_plural(words[i + 1]))) return PhraseMatch{i + 1, Kind::HiddenAction, {}};
-        if (remaining >= 3 && is_one_of(words[i + 1], DETERMINERS)) {
+        if (remaining >= 3 && is_listed(words[i + 1], DETERMINERS)) {
             if (is_action_noun(words[i + 2])) return PhraseMatch{i + 2, Kind::HiddenAction, std::nullopt};
             if (remaining >= 4 && is_action_noun(words[i + 3])) return PhraseMatch{i + 3, Kind::HiddenAction, {}};
         }
@@ -82,11 +78,6 @@ std::optional<PhraseMatch> built_in_pattern(std::span<const std::string> words, 
 bool re_inflects(Kind kind) {
     return kind == Kind::SimplerAlternative || kind == Kind::Cliche || kind == Kind::Buzzword ||
            kind == Kind::RedundantPhrase || kind == Kind::StockPhrase;
-}
-
-bool starts_with_capital(std::string_view text) {
-    const auto first = unicode::decode(text, 0);
-    return first.length > 0 && unicode::is_alphabetic(first.code_point) && unicode::is_uppercase(first.code_point);
 }
 
 std::string_view slice(std::string_view text, ByteRange range) {
@@ -108,7 +99,7 @@ bool is_quote_at(std::string_view text, std::size_t at, std::size_t& length) {
 
 bool any_word(const Piece& piece, std::span<const std::string_view> list) {
     for (std::size_t i = 0; i < piece.size(); ++i) {
-        if (is_one_of(piece.lower(i), list)) return true;
+        if (is_listed(piece.lower(i), list)) return true;
     }
     return false;
 }
@@ -314,7 +305,7 @@ void dictionary_pass(Piece& piece, std::vector<Finding>& findings) {
             is_quote_at(source, range.end, quote)) {
             range.end += quote;
         }
-        const bool participle = i == 0 || is_one_of(piece.lower(i - 1), BEFORE_PARTICIPLE);
+        const bool participle = i == 0 || is_listed(piece.lower(i - 1), BEFORE_PARTICIPLE);
         std::vector<Fix> fixes;
         for (const auto replacement : entry.replacements) {
             if (auto fix = replacement_fix(replacement, *accepted, participle, source, range, piece.context)) {

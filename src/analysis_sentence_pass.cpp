@@ -31,15 +31,6 @@ constexpr std::string_view OPENING_DETERMINERS[] = {
 // Whole sentences that fish for replies.
 constexpr std::string_view ENGAGEMENT_QUESTIONS[] = {"agree", "thoughts", "who agrees", "am i wrong"};
 
-bool is_one_of(std::string_view word, std::span<const std::string_view> list) {
-    return std::ranges::find(list, word) != list.end();
-}
-
-bool starts_with_capital(std::string_view text) {
-    const auto first = unicode::decode(text, 0);
-    return first.length > 0 && unicode::is_uppercase(first.code_point);
-}
-
 std::string_view written(const Piece& piece, std::size_t i) {
     const auto range = piece.range_of(i);
     return piece.sentence.source.substr(range.start, range.end - range.start);
@@ -129,7 +120,7 @@ void passive_pairs(Piece& piece) {
         auto candidate = i + 1;
         for (std::size_t skipped = 0; skipped < MOST_SKIPPED_BEFORE_PARTICIPLE && candidate < piece.size();
              ++skipped, ++candidate) {
-            if (!is_one_of(piece.lower(candidate), BETWEEN_BE_AND_PARTICIPLE) && !piece.facts[candidate]->ly_adverb) {
+            if (!is_listed(piece.lower(candidate), BETWEEN_BE_AND_PARTICIPLE) && !piece.facts[candidate]->ly_adverb) {
                 break;
             }
         }
@@ -186,7 +177,7 @@ void engagement_question(Run& run, Piece& piece) {
         if (!words.empty()) words += ' ';
         words += word;
     }
-    const bool asks = is_one_of(words, ENGAGEMENT_QUESTIONS);
+    const bool asks = is_listed(words, ENGAGEMENT_QUESTIONS);
     if (!asks || std::ranges::any_of(piece.taken, [](std::uint8_t mark) { return mark & 1; })) return;
     const auto text = piece.sentence.text;
     auto end = text.size();
@@ -233,7 +224,7 @@ bool structural(const Run& run, const Piece& piece) {
 }
 
 void opening(Run& run, const Piece& piece, bool is_structural) {
-    const auto count = piece.size() >= 2 && is_one_of(piece.lower(0), OPENING_DETERMINERS) ? 2 : 1;
+    const auto count = piece.size() >= 2 && is_listed(piece.lower(0), OPENING_DETERMINERS) ? 2 : 1;
     std::string text = piece.lower(0);
     if (count == 2) text.append(" ").append(piece.lower(1));
     run.openings.push_back({std::move(text), {piece.range_of(0).start, piece.range_of(count - 1).end},

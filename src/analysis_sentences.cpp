@@ -198,6 +198,11 @@ ByteRange trimmed(std::string_view text, ByteRange range) {
     return range;
 }
 
+bool starts_with_capital(std::string_view text) {
+    const auto first = unicode::decode(text, 0);
+    return first.length > 0 && unicode::is_uppercase(first.code_point);
+}
+
 LineStarts::LineStarts(std::string_view text) {
     if (text.empty()) return;
     for (const char* at = text.data(); const void* found = std::memchr(at, '\n', text.data() + text.size() - at);) {

@@ -1,7 +1,9 @@
 #pragma once
 // How the analysis reads text: sentence ranges, table rows cut into cells, words and their lowercase forms.
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +46,18 @@ class LineStarts {
   private:
     std::vector<std::size_t> line_feeds_;
 };
+
+// Whether `word` is one of the words of `list`.
+inline bool is_listed(std::string_view word, std::span<const std::string_view> list) {
+    return std::ranges::find(list, word) != list.end();
+}
+
+// Whether a gap between two words is a plain separation: not empty, spaces and tabs only.
+inline bool only_spaces_and_tabs(std::string_view text) {
+    return !text.empty() && text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Whether a text starts with an upper-case character (Unicode Uppercase).
+bool starts_with_capital(std::string_view text);
 
 }  // namespace analysis

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "src/analysis_sentences.h"
+
 namespace analysis {
 namespace {
 
@@ -14,10 +16,6 @@ constexpr std::string_view INTENSIFIERS[] = {
     "very", "really", "highly", "truly", "totally", "utterly", "awfully", "terribly", "extremely", "certainly",
     "literally", "absolutely", "completely", "definitely", "incredibly",
 };
-
-bool is_one_of(std::string_view word, std::span<const std::string_view> list) {
-    return std::ranges::find(list, word) != list.end();
-}
 
 WordFacts facts_of(const std::string& word) {
     WordFacts facts;
@@ -44,8 +42,8 @@ WordFacts facts_of(const std::string& word) {
         }
     }
     facts.light_verb = lexicon.light_verbs.contains(word);
-    facts.be_form = is_one_of(word, FORMS_OF_BE);
-    facts.filler = is_one_of(word, FILLER_WORDS);
+    facts.be_form = is_listed(word, FORMS_OF_BE);
+    facts.filler = is_listed(word, FILLER_WORDS);
     facts.intensifier = is_intensifier(word);
     facts.ly_adverb = word.size() >= 2 && word.ends_with("ly") && !lexicon.not_adverbs.contains(word);
     return facts;
@@ -53,7 +51,7 @@ WordFacts facts_of(const std::string& word) {
 
 }  // namespace
 
-bool is_intensifier(std::string_view word) { return is_one_of(word, INTENSIFIERS); }
+bool is_intensifier(std::string_view word) { return is_listed(word, INTENSIFIERS); }
 
 const WordFacts& WordFactsCache::of(const std::string& word) {
     if (const auto known = facts_.find(word); known != facts_.end()) return known->second;

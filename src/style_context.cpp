@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src/analysis_sentences.h"
+
 namespace style_context {
 namespace {
 
@@ -18,21 +20,13 @@ constexpr std::string_view AFTER_MEANINGFUL_VIRTUALLY[] = {
     "all", "none", "full", "every", "empty", "certain", "everyone", "identical", "everything", "impossible",
 };
 
-bool is_one_of(std::string_view word, std::span<const std::string_view> list) {
-    return std::ranges::find(list, word) != list.end();
-}
-
-bool only_spaces_and_tabs(std::string_view text) {
-    return !text.empty() && text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 }  // namespace
 
 bool meaningful(std::span<const std::string> words, std::size_t index, const surface::Sentence& sentence) {
     if (index >= words.size()) return false;
     const std::string_view word = words[index];
     // A neighbour counts only when nothing but spaces and tabs separates it from the word.
-    const auto gap_is_space = [&](std::size_t at) { return only_spaces_and_tabs(sentence.gap(at)); };
+    const auto gap_is_space = [&](std::size_t at) { return analysis::only_spaces_and_tabs(sentence.gap(at)); };
     const auto previous = [&]() -> std::string_view {
         return index > 0 && gap_is_space(index) ? std::string_view(words[index - 1]) : std::string_view{};
     };
@@ -43,21 +37,21 @@ bool meaningful(std::span<const std::string> words, std::size_t index, const sur
     const auto next = [&] { return neighbour(index + 1); };
 
     if (word == "just") {
-        return is_one_of(next(), AFTER_MEANINGFUL_JUST) || previous() == "and" || previous() == "not";
+        return analysis::is_listed(next(), AFTER_MEANINGFUL_JUST) || previous() == "and" || previous() == "not";
     }
     if (word == "quite") {
         const auto third = neighbour(index + 2);
         return next() == "a" && (third == "few" || third == "lot" || third == "bit");
     }
     if (word == "simply") return next() == "typed" || next() == "connected";
-    if (word == "fairly") return is_one_of(next(), AFTER_MEANINGFUL_FAIRLY);
+    if (word == "fairly") return analysis::is_listed(next(), AFTER_MEANINGFUL_FAIRLY);
     if (word == "rather") {
         const auto before = previous();
         return next() == "than" || before == "would" || (before.size() >= 2 && before.ends_with("'d"));
     }
     if (word == "actually") return previous() == "but";
-    if (word == "literally") return is_one_of(next(), AFTER_MEANINGFUL_LITERALLY);
-    if (word == "virtually" || word == "practically") return is_one_of(next(), AFTER_MEANINGFUL_VIRTUALLY);
+    if (word == "literally") return analysis::is_listed(next(), AFTER_MEANINGFUL_LITERALLY);
+    if (word == "virtually" || word == "practically") return analysis::is_listed(next(), AFTER_MEANINGFUL_VIRTUALLY);
     return false;
 }
 
@@ -66,7 +60,7 @@ std::string_view redundancy_reason(std::string_view shorter, std::string_view om
         return "A gift normally means something given without payment, so 'free' often repeats information the noun "
                "already supplies.";
     }
-    if (is_one_of(omitted, ABBREVIATED_NOUNS)) {
+    if (analysis::is_listed(omitted, ABBREVIATED_NOUNS)) {
         return "The abbreviation already includes the meaning of the extra noun. Saying both can repeat the same "
                "information.";
     }
@@ -82,7 +76,7 @@ std::string_view redundancy_reason(std::string_view shorter, std::string_view om
         return "The adjective already expresses a requirement. An added intensifier rarely tells the reader what "
                "makes that requirement important.";
     }
-    if (is_one_of(shorter, RESULT_NOUNS)) {
+    if (analysis::is_listed(shorter, RESULT_NOUNS)) {
         return "The noun already describes what comes out of a process. The extra modifier often restates that "
                "endpoint; keep it if you are distinguishing an interim result from a final one.";
     }

@@ -45,17 +45,8 @@ constexpr std::string_view CONTRAST_TURNS[] = {
 
 constexpr std::size_t LONGEST_PLACEHOLDER = 80;
 
-template <std::size_t N>
-bool is_one_of(std::string_view word, const std::string_view (&list)[N]) {
-    return std::ranges::find(list, word) != std::end(list);
-}
-
 bool has_non_ascii(std::string_view text) {
     return std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-bool only_spaces_and_tabs(std::string_view text) {
-    return !text.empty() && text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 bool is_letter(char32_t c) { return c < 0x80 ? unicode::is_alphabetic(c) : c >= 0xAA && unicode::is_alphabetic(c); }
@@ -215,7 +206,7 @@ std::vector<RuleFinding> placeholders(const Sentence& sentence) {
         if (closing - open > LONGEST_PLACEHOLDER) continue;
         const auto inner = text.substr(open + 1, closing - open - 1);
         const auto words = analysis::words_of(inner);
-        if (words.empty() || !is_one_of(unicode::lowercase(words.front().text), PLACEHOLDER_WORDS)) continue;
+        if (words.empty() || !analysis::is_listed(unicode::lowercase(words.front().text), PLACEHOLDER_WORDS)) continue;
         if (closing + 1 < text.size() && (text[closing + 1] == '(' || text[closing + 1] == '[')) continue;
         found.push_back({Kind::LeftoverText, {sentence.start + open, sentence.start + closing + 1}, std::nullopt});
         at = closing + 1;
@@ -304,8 +295,8 @@ std::vector<RuleFinding> doubled(const Sentence& sentence, TakenMarks taken) {
     for (std::size_t i = 1; i < sentence.words.size(); ++i) {
         if (taken[i] & 1) continue;
         const auto& word = sentence.lower[i];
-        if (word != sentence.lower[i - 1] || is_one_of(word, ALLOWED_REPEATS) || !has_letter(word)) continue;
-        if (!only_spaces_and_tabs(sentence.gap(i))) continue;
+        if (word != sentence.lower[i - 1] || analysis::is_listed(word, ALLOWED_REPEATS) || !has_letter(word)) continue;
+        if (!analysis::only_spaces_and_tabs(sentence.gap(i))) continue;
         const auto range = sentence.range_of(i);
         const ByteRange removed{sentence.range_of(i - 1).end, range.end};
         RuleFinding finding{Kind::RepeatedWord, range, std::nullopt};
@@ -330,7 +321,7 @@ std::vector<RuleFinding> capitals(const Sentence& sentence, TakenMarks taken) {
         std::size_t j = i + 1;
         std::size_t long_words = letters_of(i) >= 2 ? 1 : 0;
         std::size_t letters = letters_of(i);
-        while (j < count && only_spaces_and_tabs(sentence.gap(j)) && letters_of(j) > 0) {
+        while (j < count && analysis::only_spaces_and_tabs(sentence.gap(j)) && letters_of(j) > 0) {
             long_words += letters_of(j) >= 2 ? 1 : 0;
             letters += letters_of(j);
             ++j;
@@ -399,9 +390,9 @@ std::vector<RuleFinding> contrast(const Sentence& sentence, TakenMarks taken) {
     // "It's not just fast, it's cheap."
     for (std::size_t i = 0; i + 1 < count; ++i) {
         if ((taken[i] & 1) || (taken[i + 1] & 1)) continue;
-        if (!is_one_of(lower[i], CONTRAST_OPENERS) || (lower[i + 1] != "just" && lower[i + 1] != "merely")) continue;
+        if (!analysis::is_listed(lower[i], CONTRAST_OPENERS) || (lower[i + 1] != "just" && lower[i + 1] != "merely")) continue;
         for (auto k = i + 3; k < count; ++k) {
-            if (is_one_of(lower[k], CONTRAST_TURNS) && gap_has(k, {":", ";", ",", "\u2013", "\u2014"})) {
+            if (analysis::is_listed(lower[k], CONTRAST_TURNS) && gap_has(k, {":", ";", ",", "\u2013", "\u2014"})) {
                 report(i, i + 1);
                 break;
             }
