@@ -42,4 +42,9 @@ std::size_t LineLayout::closest_index_for_x(Pixels x) const {
     return std::fabs(x - left) < std::fabs(right - x) ? carets[k].index : end;
 }
 
+Pixels trimmed_width(const LineLayout& line, std::string_view text, std::size_t start, std::size_t end) {
+    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    return line.x_for_index(end) - line.x_for_index(start);
+}
+
 }  // namespace ui

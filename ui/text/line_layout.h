@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "ui/geometry.h"
@@ -43,5 +44,9 @@ struct LineLayout {
     // The grapheme boundary nearest to `x`: in a grapheme's left half its start, in its right half its end.
     std::size_t closest_index_for_x(Pixels x) const;
 };
+
+// The width of the bytes [start, end) of the line laid out from `text`, without the spaces and tabs that end them
+// (they may hang past a wrap width).
+Pixels trimmed_width(const LineLayout& line, std::string_view text, std::size_t start, std::size_t end);
 
 }  // namespace ui

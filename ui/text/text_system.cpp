@@ -45,12 +45,7 @@ ShapedLine TextSystem::shape_line(std::string_view text, Pixels font_size, std::
 std::vector<std::size_t> TextSystem::wrap_line(std::string_view text, Pixels font_size,
                                                std::span<const TextRun> runs, Pixels width) {
     std::shared_ptr<const LineLayout> line = layout(text, font_size, runs);
-    auto is_space = [&](std::size_t i) { return text[i] == ' ' || text[i] == '\t'; };
-    // The width of [start, end) without the spaces that end it.
-    auto row_width = [&](std::size_t start, std::size_t end) {
-        while (end > start && is_space(end - 1)) --end;
-        return line->x_for_index(end) - line->x_for_index(start);
-    };
+    auto row_width = [&](std::size_t start, std::size_t end) { return trimmed_width(*line, text, start, end); };
     std::vector<std::size_t> starts;
     std::size_t row = 0;
     std::size_t last_fit = 0;  // the last break opportunity whose row fits, 0 when none does
@@ -68,6 +63,7 @@ std::vector<std::size_t> TextSystem::wrap_line(std::string_view text, Pixels fon
                     if (row_width(row, next) > width) break;
                     end = next;
                 }
+                while (end < brk.offset && (text[end] == ' ' || text[end] == '\t')) ++end;  // spaces hang
             }
             if (end >= text.size()) break;
             starts.push_back(end);
