@@ -81,15 +81,12 @@ std::vector<ByteRange> sentence_ranges(std::string_view text) {
     const auto push = [&](std::size_t end) {
         if (start < end && !blank(text.substr(start, end - start))) ranges.push_back({start, end});
     };
-    for (std::size_t at = 0; at < text.size();) {
+    // Only line breaks and terminators matter, and neither byte occurs inside a multi-byte character.
+    for (std::size_t at = text.find_first_of("\n\r.!?"); at < text.size(); at = text.find_first_of("\n\r.!?", at)) {
         const char c = text[at];
         if (c == '\n' || c == '\r') {
             push(at);
             start = ++at;
-            continue;
-        }
-        if (!is_terminator(c)) {
-            at += unicode::decode(text, at).length;
             continue;
         }
         std::size_t end = at;
