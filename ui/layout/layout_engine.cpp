@@ -481,27 +481,19 @@ void LayoutEngine::place_absolute_child(std::uint32_t child, const Node& parent)
     Edges<Pixels> content = sum(resolve_edges(parent.style.padding, std::nullopt), border);
     Size content_size{parent.size.width - content.left - content.right,
                       parent.size.height - content.top - content.bottom};
-    auto static_offset = [&](bool horizontal) {
-        Pixels outer = along(size, horizontal) + (horizontal ? margin.left + margin.right : margin.top + margin.bottom);
-        Pixels free = along(content_size, horizontal) - outer;
-        if (horizontal == row) return justify(parent.style.justify_content, free, 1).first;
-        return align_offset(style.align_self.value_or(parent.style.align_items), free);
+    // The box's place on one axis, from the inset at its start, else the one at its end, else the static place.
+    auto place = [&](bool horizontal, std::optional<Pixels> start, std::optional<Pixels> end) {
+        Pixels border_start = horizontal ? border.left : border.top;
+        Pixels margin_start = horizontal ? margin.left : margin.top;
+        Pixels margin_end = horizontal ? margin.right : margin.bottom;
+        if (start) return border_start + *start + margin_start;
+        if (end) return border_start + *along(padding_box, horizontal) - *end - margin_end - along(size, horizontal);
+        Pixels free = along(content_size, horizontal) - along(size, horizontal) - margin_start - margin_end;
+        Pixels offset = horizontal == row ? justify(parent.style.justify_content, free, 1).first
+                                          : align_offset(style.align_self.value_or(parent.style.align_items), free);
+        return (horizontal ? content.left : content.top) + margin_start + offset;
     };
-    Point position;
-    if (left) {
-        position.x = border.left + *left + margin.left;
-    } else if (right) {
-        position.x = border.left + *padding_box.width - *right - margin.right - size.width;
-    } else {
-        position.x = content.left + margin.left + static_offset(true);
-    }
-    if (top) {
-        position.y = border.top + *top + margin.top;
-    } else if (bottom) {
-        position.y = border.top + *padding_box.height - *bottom - margin.bottom - size.height;
-    } else {
-        position.y = content.top + margin.top + static_offset(false);
-    }
+    Point position{place(true, left, right), place(false, top, bottom)};
     nodes_[child].position = position;
 }
 

@@ -6,7 +6,8 @@
 // widths and heights in px, rem and % with min and max sizes; absolutely placed children with insets; align-items,
 // align-self and justify-content. Sizes are border-box sizes. An item's automatic minimum on the main axis is its
 // min-content size unless it clips its overflow (hidden or scroll), as in CSS. Lines of a wrapping container are
-// packed at the start of the cross axis. Auto margins, baselines and align-content are not part of the subset.
+// packed at the start of the cross axis. Auto margins, baselines and align-content are not part of the subset;
+// padding in % counts as 0 (margins in % are of the parent's inner width).
 //
 // A box with no size of its own is as wide and tall as its content, within the space given ("fit-content"),
 // unless its parent stretches or flexes it.
