@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "lib/unicode/grapheme.h"
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis_document.h"
