@@ -51,6 +51,9 @@ TEST(ScenePainter, QuadsBordersCornersMasksAndOpacity) {
     scene.push_content_mask({{{80, 40}, {10, 20}}, {}});
     scene.insert(ui::Quad{{{80, 40}, {20, 20}}, ui::rgb(0x00FF00), {}, {}, {}});
     scene.pop_content_mask();
+    // A gradient from red on the left to blue on the right.
+    scene.insert(ui::Quad{{{10, 55}, {60, 10}}, ui::LinearGradient{90, {{ui::rgb(0xFF0000), 0}, {ui::rgb(0x0000FF), 1}}},
+                          {}, {}, {}});
     for (float scale : {1.0f, 2.0f}) {
         QImage image = f.render(scene, {110, 70}, scale);
         auto at = [scale](float v) { return static_cast<int>(v * scale); };
@@ -61,6 +64,9 @@ TEST(ScenePainter, QuadsBordersCornersMasksAndOpacity) {
         expect_color(image, at(90), at(20), QColor(128, 128, 128));
         expect_color(image, at(85), at(50), Qt::green);
         expect_color(image, at(95), at(50), Qt::white);      // clipped away
+        expect_color(image, at(11), at(60), Qt::red, 12);
+        expect_color(image, at(40), at(60), QColor(128, 0, 128), 12);
+        expect_color(image, at(69), at(60), Qt::blue, 12);
     }
 }
 

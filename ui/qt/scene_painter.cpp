@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QGlyphRun>
+#include <QLinearGradient>
 #include <QPainterPath>
 #include <QSvgRenderer>
 #include <algorithm>
@@ -18,6 +19,19 @@ QColor qcolor(Hsla c) {
 }
 
 QRectF qrect(const Bounds& b) { return {b.origin.x, b.origin.y, b.size.width, b.size.height}; }
+
+// A gradient runs through the box's centre along its angle, far enough that its ends touch opposite corners.
+QBrush brush(const Background& background, const Bounds& bounds) {
+    if (const auto* color = std::get_if<Hsla>(&background.fill)) return qcolor(*color);
+    const LinearGradient& gradient = std::get<LinearGradient>(background.fill);
+    QRectF r = qrect(bounds);
+    qreal radians = gradient.angle * std::numbers::pi / 180;
+    QPointF direction(std::sin(radians), -std::cos(radians));
+    qreal half = (std::fabs(r.width() * direction.x()) + std::fabs(r.height() * direction.y())) / 2;
+    QLinearGradient q(r.center() - direction * half, r.center() + direction * half);
+    for (const ColorStop& stop : gradient.stops) q.setColorAt(std::clamp<qreal>(stop.position, 0, 1), qcolor(stop.color));
+    return q;
+}
 
 // A rectangle with a radius per corner, each at most half the shorter side.
 QPainterPath rounded_rect(const Bounds& b, const Corners<Pixels>& radii) {
@@ -51,7 +65,7 @@ Bounds outset(const Bounds& b, Pixels by) {
 
 void paint_quad(QPainter& painter, const Quad& quad) {
     QPainterPath outer = rounded_rect(quad.bounds, quad.corner_radii);
-    if (quad.background) painter.fillPath(outer, qcolor(*quad.background));
+    if (quad.background) painter.fillPath(outer, brush(*quad.background, quad.bounds));
     const Edges<Pixels>& w = quad.border_widths;
     if (w.top <= 0 && w.right <= 0 && w.bottom <= 0 && w.left <= 0) return;
     Pixels widest = std::max({w.top, w.right, w.bottom, w.left});

@@ -10,6 +10,7 @@
 
 #include "ui/geometry.h"
 #include "ui/geometry/edges.h"
+#include "ui/style/background.h"
 #include "ui/style/color.h"
 #include "ui/style/style.h"
 #include "ui/text/font.h"
@@ -19,7 +20,7 @@ namespace ui {
 // A box with an optional fill, per-side borders and rounded corners. Borders are drawn inside the bounds.
 struct Quad {
     Bounds bounds;
-    std::optional<Hsla> background;
+    std::optional<Background> background;
     Edges<Pixels> border_widths;
     Hsla border_color;
     Corners<Pixels> corner_radii;

@@ -9,6 +9,7 @@
 
 #include "ui/geometry.h"
 #include "ui/geometry/edges.h"
+#include "ui/style/background.h"
 #include "ui/style/color.h"
 #include "ui/style/length.h"
 #include "ui/style/text_style.h"
@@ -62,7 +63,7 @@ std::vector<BoxShadow> large_shadow();
     X(JustifyContent, justify_content, JustifyContent::Start)            \
     X(Overflow, overflow_x, Overflow::Visible)                           \
     X(Overflow, overflow_y, Overflow::Visible)                           \
-    X(std::optional<Hsla>, background, std::nullopt)                     \
+    X(std::optional<Background>, background, std::nullopt)               \
     X(Hsla, border_color, transparent_black())                           \
     X(Corners<Length>, corner_radii, Corners<Length>::all(Length::px(0))) \
     X(std::vector<BoxShadow>, box_shadows, {})                           \

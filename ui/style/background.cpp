@@ -1,0 +1,12 @@
+#include "ui/style/background.h"
+
+namespace ui {
+
+Background Background::opacity(float factor) const {
+    if (const auto* color = std::get_if<Hsla>(&fill)) return color->opacity(factor);
+    LinearGradient gradient = std::get<LinearGradient>(fill);
+    for (ColorStop& stop : gradient.stops) stop.color = stop.color.opacity(factor);
+    return gradient;
+}
+
+}  // namespace ui
