@@ -43,8 +43,14 @@ void readability(Run& run, Piece& piece) {
     std::uint64_t letters = 0;
     const auto text = piece.sentence.text;
     for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (static_cast<unsigned char>(c) < 0x80) {  // most prose is ASCII
+            if (c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) ++letters;
+            ++at;
+            continue;
+        }
         const auto decoded = unicode::decode(text, at);
-        if (decoded.code_point == '_' || unicode::is_alphanumeric(decoded.code_point)) ++letters;
+        if (unicode::is_alphanumeric(decoded.code_point)) ++letters;
         at += decoded.length;
     }
     const auto words = piece.size();

@@ -82,7 +82,11 @@ std::vector<ByteRange> sentence_ranges(std::string_view text) {
         if (start < end && !blank(text.substr(start, end - start))) ranges.push_back({start, end});
     };
     // Only line breaks and terminators matter, and neither byte occurs inside a multi-byte character.
-    for (std::size_t at = text.find_first_of("\n\r.!?"); at < text.size(); at = text.find_first_of("\n\r.!?", at)) {
+    const auto next_mark = [text](std::size_t at) {
+        while (at < text.size() && text[at] != '\n' && text[at] != '\r' && !is_terminator(text[at])) ++at;
+        return at;
+    };
+    for (std::size_t at = next_mark(0); at < text.size(); at = next_mark(at)) {
         const char c = text[at];
         if (c == '\n' || c == '\r') {
             push(at);
@@ -146,6 +150,13 @@ std::vector<surface::Word> words_of(std::string_view text) {
 }
 
 std::string lowercase_word(std::string_view word) {
+    if (std::ranges::all_of(word, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string lower(word);
+        for (auto& c : lower) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return lower;
+    }
     std::string lower;
     lower.reserve(word.size());
     for (std::size_t at = 0; at < word.size();) {
