@@ -144,18 +144,19 @@ std::vector<ByteRange> vague_links(std::string_view source, std::size_t start, s
                                    std::span<const std::string_view> table) {
     std::vector<ByteRange> found;
     end = std::min(end, source.size());
+    const auto within = source.substr(0, end);  // searches stop at the piece's end, however long the document
     std::size_t closing = 0;  // the first "]" at or after the current "[", found once per "]"
     bool closing_known = false;
     for (std::size_t at = start; at < end;) {
-        const auto open = source.find('[', at);
-        if (open == std::string_view::npos || open >= end) break;
+        const auto open = within.find('[', at);
+        if (open == std::string_view::npos) break;
         at = open + 1;
         if (open > 0 && (source[open - 1] == '!' || source[open - 1] == '\\')) continue;
         if (!closing_known || closing < open) {
-            closing = source.find(']', open);
+            closing = within.find(']', open);
             closing_known = true;
         }
-        if (closing == std::string_view::npos || closing >= end) break;
+        if (closing == std::string_view::npos) break;
         if (closing + 1 >= source.size() || (source[closing + 1] != '(' && source[closing + 1] != '[')) continue;
         const auto inner = source.substr(open + 1, closing - open - 1);
         std::string normal;
