@@ -391,7 +391,9 @@ std::vector<RuleFinding> contrast(const Sentence& sentence, TakenMarks taken) {
     // "It's not just fast, it's cheap."
     for (std::size_t i = 0; i + 1 < count; ++i) {
         if ((taken[i] & 1) || (taken[i + 1] & 1)) continue;
-        if (!analysis::is_listed(lower[i], CONTRAST_OPENERS) || (lower[i + 1] != "just" && lower[i + 1] != "merely")) continue;
+        if ((lower[i + 1] != "just" && lower[i + 1] != "merely") || !analysis::is_listed(lower[i], CONTRAST_OPENERS)) {
+            continue;
+        }
         for (auto k = i + 3; k < count; ++k) {
             if (analysis::is_listed(lower[k], CONTRAST_TURNS) && gap_has(k, {":", ";", ",", "\u2013", "\u2014"})) {
                 report(i, i + 1);
