@@ -52,7 +52,7 @@ TEST(ScenePainter, QuadsBordersCornersMasksAndOpacity) {
     scene.insert(ui::Quad{{{80, 40}, {20, 20}}, ui::rgb(0x00FF00), {}, {}, {}});
     scene.pop_content_mask();
     // A gradient from red on the left to blue on the right.
-    scene.insert(ui::Quad{{{10, 55}, {60, 10}}, ui::LinearGradient{90, {{ui::rgb(0xFF0000), 0}, {ui::rgb(0x0000FF), 1}}},
+    scene.insert(ui::Quad{{{10, 55}, {60, 10}}, ui::LinearGradient{90, {ui::rgb(0xFF0000), 0}, {ui::rgb(0x0000FF), 1}},
                           {}, {}, {}});
     for (float scale : {1.0f, 2.0f}) {
         QImage image = f.render(scene, {110, 70}, scale);

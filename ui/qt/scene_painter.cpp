@@ -29,7 +29,9 @@ QBrush brush(const Background& background, const Bounds& bounds) {
     QPointF direction(std::sin(radians), -std::cos(radians));
     qreal half = (std::fabs(r.width() * direction.x()) + std::fabs(r.height() * direction.y())) / 2;
     QLinearGradient q(r.center() - direction * half, r.center() + direction * half);
-    for (const ColorStop& stop : gradient.stops) q.setColorAt(std::clamp<qreal>(stop.position, 0, 1), qcolor(stop.color));
+    for (const ColorStop& stop : {gradient.from, gradient.to}) {
+        q.setColorAt(std::clamp<qreal>(stop.position, 0, 1), qcolor(stop.color));
+    }
     return q;
 }
 

@@ -5,7 +5,8 @@ namespace ui {
 Background Background::opacity(float factor) const {
     if (const auto* color = std::get_if<Hsla>(&fill)) return color->opacity(factor);
     LinearGradient gradient = std::get<LinearGradient>(fill);
-    for (ColorStop& stop : gradient.stops) stop.color = stop.color.opacity(factor);
+    gradient.from.color = gradient.from.color.opacity(factor);
+    gradient.to.color = gradient.to.color.opacity(factor);
     return gradient;
 }
 

@@ -2,7 +2,6 @@
 // What fills a box: one colour, or a linear gradient.
 
 #include <variant>
-#include <vector>
 
 #include "ui/style/color.h"
 
@@ -14,10 +13,12 @@ struct ColorStop {
     bool operator==(const ColorStop&) const = default;
 };
 
-// Colours changing along a direction: an angle in degrees as in CSS (0 runs upwards, 90 to the right, 180 down).
+// Two colours blending along a direction: an angle in degrees as in CSS (0 runs upwards, 90 to the right, 180
+// down). Before the first stop the first colour holds, after the second the second.
 struct LinearGradient {
     float angle = 180;
-    std::vector<ColorStop> stops;
+    ColorStop from{{}, 0};
+    ColorStop to{{}, 1};
     bool operator==(const LinearGradient&) const = default;
 };
 

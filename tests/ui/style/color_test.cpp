@@ -50,10 +50,10 @@ TEST(Color, BlendOpacityAndFadeOut) {
     EXPECT_EQ(red.fade_out(2).a, 0);
 
     // Fading a background fades every colour of a gradient.
-    ui::Background gradient = ui::LinearGradient{90, {{red, 0}, {blue.with_alpha(0.5f), 1}}};
+    ui::Background gradient = ui::LinearGradient{90, {red, 0}, {blue.with_alpha(0.5f), 1}};
     auto faded = std::get<ui::LinearGradient>(gradient.opacity(0.5f).fill);
-    EXPECT_EQ(faded.stops[0].color.a, 0.5f);
-    EXPECT_EQ(faded.stops[1].color.a, 0.25f);
+    EXPECT_EQ(faded.from.color.a, 0.5f);
+    EXPECT_EQ(faded.to.color.a, 0.25f);
     EXPECT_EQ(ui::Background(red).opacity(0.5f), ui::Background(red.with_alpha(0.5f)));
 }
 
