@@ -111,6 +111,22 @@ TEST(ScenePainter, TextPathsUnderlinesAndSvg) {
     expect_color(image, 120, 44, Qt::white);
 }
 
+TEST(ScenePainter, ImagesFromFilesScaleIntoTheirBounds) {
+    Fixture f;
+    QImage source(2, 1, QImage::Format_RGB32);
+    source.setPixelColor(0, 0, Qt::red);
+    source.setPixelColor(1, 0, Qt::blue);
+    std::string path = testing::TempDir() + "two_pixels.png";
+    ASSERT_TRUE(source.save(QString::fromStdString(path)));
+    ui::Scene scene;
+    scene.insert(ui::Image{{{0, 0}, {40, 20}}, path});
+    scene.insert(ui::Image{{{0, 20}, {40, 20}}, path + ".missing"});  // left out
+    QImage image = f.render(scene, {40, 40}, 1);
+    expect_color(image, 5, 10, Qt::red, 30);
+    expect_color(image, 35, 10, Qt::blue, 30);
+    expect_color(image, 20, 30, Qt::white, 0);
+}
+
 TEST(ScenePainter, ShadowsDarkenAroundTheBoxOnly) {
     Fixture f;
     ui::Scene scene;

@@ -193,12 +193,17 @@ void ScenePainter::paint_entry(QPainter& painter, const SceneEntry& entry) const
             } else if constexpr (std::is_same_v<T, SvgImage>) {
                 paint_svg(painter, p);
             } else if constexpr (std::is_same_v<T, Image>) {
-                QImage image(QString::fromStdString(p.path));
-                if (!image.isNull()) painter.drawImage(qrect(p.bounds), image);
+                if (const QImage& file = image(p.path); !file.isNull()) painter.drawImage(qrect(p.bounds), file);
             }
         },
         entry.primitive);
     painter.restore();
+}
+
+const QImage& ScenePainter::image(const std::string& path) const {
+    auto it = images_.find(path);
+    if (it == images_.end()) it = images_.emplace(path, QImage(QString::fromStdString(path))).first;
+    return it->second;
 }
 
 void ScenePainter::paint(QPainter& painter, const Scene& scene) const {

@@ -3,6 +3,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <string>
+#include <unordered_map>
 
 #include "ui/qt/qt_text_system.h"
 #include "ui/scene/scene.h"
@@ -22,8 +24,11 @@ public:
 
 private:
     void paint_entry(QPainter& painter, const SceneEntry& entry) const;
+    // An image file, read once per painter (a null image when it cannot be read).
+    const QImage& image(const std::string& path) const;
 
     const QtTextSystem& text_system_;
+    mutable std::unordered_map<std::string, QImage> images_;
 };
 
 }  // namespace ui
