@@ -24,7 +24,7 @@ TEST(Action, UnitTypesBuildFromAnyJsonAndTypesWithFieldsRefuse) {
     ui::TestAppContext cx;
     for (const nlohmann::json& value : {nlohmann::json(nullptr), nlohmann::json(42), nlohmann::json::object()}) {
         auto built = cx.app().build_action("input::Backspace", value);
-        ASSERT_TRUE(built.has_value()) << value.dump();
+        ASSERT_TRUE(built.has_value()) << value.dump() << ": " << built.error();
         EXPECT_TRUE((*built)->equals(Backspace{}));
     }
     auto enter = cx.app().build_action("input::Enter", {{"secondary", true}, {"shift", true}});
