@@ -193,10 +193,14 @@ public:
     struct Awaiter {
         std::shared_ptr<detail::TaskCore<T>> core;
         bool await_ready() const noexcept { return core->finished(); }
+        // Starts a coroutine task that has not run yet; one that finishes without suspending resumes the
+        // awaiting coroutine at once.
         template <class Promise>
-        void await_suspend(std::coroutine_handle<Promise> waiting) {
-            core->on_finished(detail::resumer(waiting.promise()));
+        bool await_suspend(std::coroutine_handle<Promise> waiting) {
             core->start_if_unstarted();
+            if (core->finished()) return false;
+            core->on_finished(detail::resumer(waiting.promise()));
+            return true;
         }
         T await_resume() {
             if constexpr (!std::is_void_v<T>) return std::move(*core->value);

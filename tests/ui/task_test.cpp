@@ -132,6 +132,19 @@ ui::Task<int> add_later(ui::App& app, int a, int b) {
     co_return a + b;
 }
 
+ui::Task<int> answer_now(int value) { co_return value; }
+
+TEST(Task, TasksThatNeverSuspendFinishOnTheirFirstTurn) {
+    ui::TestAppContext cx;
+    auto task = cx.app().spawn([](ui::App&) -> ui::Task<int> {
+        const int a = co_await answer_now(1);
+        const int b = co_await answer_now(2);
+        co_return a + b;
+    });
+    cx.run_until_parked();
+    EXPECT_EQ(task.take_result(), 3);
+}
+
 TEST(Task, AwaitingNestedTasksAndReadyTasks) {
     ui::TestAppContext cx;
     auto task = cx.app().spawn([](ui::App& app) -> ui::Task<int> {
