@@ -196,7 +196,8 @@ public:
     WindowHandle open_window(const WindowOptions& options, std::function<void(Window&, App&)> build);
     Window* window(WindowId id);
     std::vector<WindowId> window_ids() const;
-    // The platform closed a window: it is dropped, then the window-closed hooks run.
+    // The window closed: handles to it fail at once; it is dropped when the current update ends, and then the
+    // window-closed hooks run.
     void close_window(WindowId id);
     Subscription on_window_closed(std::function<void(App&)> hook) {
         return window_closed_hooks_->insert(0, std::move(hook));

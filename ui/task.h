@@ -148,13 +148,10 @@ public:
     using promise_type = detail::Promise<T>;
     using value_type = T;
 
-    // An empty slot: a Task<void> that has already finished. A default Task<T> of another type is empty and
-    // never finishes.
-    Task() {
-        if constexpr (std::is_void_v<T>) {
-            core_ = std::make_shared<detail::TaskCore<void>>();
-            core_->finish();
-        }
+    // An empty slot: a Task<void> that has already finished. A default Task<T> of another type never finishes.
+    Task() : core_(std::make_shared<detail::TaskCore<T>>()) {
+        core_->mark_started();
+        if constexpr (std::is_void_v<T>) core_->finish();
     }
     explicit Task(std::shared_ptr<detail::TaskCore<T>> core) : core_(std::move(core)) {}
     Task(Task&&) noexcept = default;

@@ -34,9 +34,11 @@ std::vector<WindowId> App::window_ids() const {
 void App::close_window(WindowId id) {
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
-    auto closing = std::move(it->second);
+    // Handles fail from now on; the window itself lives until the current update ends, because the close may
+    // come from one of its own listeners.
+    std::shared_ptr<Window> closing = std::move(it->second);
     windows_.erase(it);
-    update([&](App& app) {
+    queue_effect([closing](App& app) mutable {
         closing.reset();
         for (const auto& weak : app.window_closed_hooks_->snapshot(0)) {
             if (auto hook = weak.lock()) (*hook)(app);

@@ -43,6 +43,19 @@ TEST(Windows, HandlesFailCleanlyOnceTheWindowHasClosed) {
     EXPECT_EQ(update.error(), "window not found");
 }
 
+TEST(Windows, AListenerMayCloseItsOwnWindow) {
+    ui::TestAppContext cx;
+    ui::Window& window = cx.open_window();
+    const ui::WindowId id = window.id();
+    window.on_window_event<ui::MouseDownEvent>([id](const ui::MouseDownEvent&, ui::DispatchPhase, ui::Window& w, ui::App& app) {
+        app.close_window(id);
+        w.prevent_default();  // the window is still alive until the dispatch has ended
+    });
+    window.present_frame();
+    cx.simulate_event(window, ui::MouseDownEvent{});
+    EXPECT_TRUE(cx.app().window_ids().empty());
+}
+
 TEST(Windows, DeferredCallRunsAfterTheCurrentDispatchNotInsideIt) {
     ui::TestAppContext cx;
     auto trace = std::make_shared<std::vector<std::string>>();
