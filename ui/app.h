@@ -115,19 +115,17 @@ public:
     // Queues `subscriber` for every event of type E emitted by `emitter`; used by Context::subscribe.
     template <class E>
     Subscription subscribe_to_events(EntityId emitter, std::function<void(const E&, App&)> subscriber) {
-        return event_subscribers_->insert(
-            {emitter, std::type_index(typeid(E))},
-            [subscriber = std::move(subscriber)](const void* event, App& app) {
-                subscriber(*static_cast<const E*>(event), app);
-            });
+        return event_subscribers_->insert({emitter, std::type_index(typeid(E))},
+                                          [subscriber = std::move(subscriber)](const void* event, App& app) {
+                                              subscriber(*static_cast<const E*>(event), app);
+                                          });
     }
     void notify(EntityId entity);
     template <class E>
     void emit(EntityId emitter, E event) {
         auto shared = std::make_shared<E>(std::move(event));
-        queue_effect([emitter, shared](App& app) {
-            app.deliver_event(emitter, std::type_index(typeid(E)), shared.get());
-        });
+        queue_effect(
+            [emitter, shared](App& app) { app.deliver_event(emitter, std::type_index(typeid(E)), shared.get()); });
     }
 
     // ---- executors and time
@@ -152,9 +150,8 @@ public:
     // An application-level listener for A, offered after the focus path's bubble phase: f(const A&, App&).
     template <ActionType A, class F>
     void on_action(F f) {
-        global_action_listeners_.emplace_back(action_type_id<A>(), [f = std::move(f)](const Action& a, App& app) {
-            f(*a.as<A>(), app);
-        });
+        global_action_listeners_.emplace_back(action_type_id<A>(),
+                                              [f = std::move(f)](const Action& a, App& app) { f(*a.as<A>(), app); });
     }
     // Offers `action` to the application-level listeners; true when one handled it.
     bool dispatch_global_action(const Action& action);

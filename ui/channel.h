@@ -104,9 +104,7 @@ private:
 template <class T>
 class Sender {
 public:
-    explicit Sender(std::shared_ptr<detail::ChannelState<T>> state) : state_(std::move(state)) {
-        state_->add_sender();
-    }
+    explicit Sender(std::shared_ptr<detail::ChannelState<T>> state) : state_(std::move(state)) { state_->add_sender(); }
     Sender(const Sender& other) : Sender(other.state_) {}
     Sender(Sender&&) noexcept = default;
     Sender& operator=(Sender other) noexcept {

@@ -69,13 +69,12 @@ public:
 
     template <class E, class U, class F>
     Subscription subscribe(const Entity<U>& emitter, F f) {
-        return app_.subscribe_to_events<E>(
-            emitter.entity_id(), [self = weak_entity(), emitter = emitter.downgrade(), f = std::move(f)](
-                                     const E& event, App& app) mutable {
-                auto source = emitter.upgrade();
-                if (!source) return;
-                (void)self.update(app, [&](T& state, Context<T>& cx) { f(state, *source, event, cx); });
-            });
+        return app_.subscribe_to_events<E>(emitter.entity_id(), [self = weak_entity(), emitter = emitter.downgrade(),
+                                                                 f = std::move(f)](const E& event, App& app) mutable {
+            auto source = emitter.upgrade();
+            if (!source) return;
+            (void)self.update(app, [&](T& state, Context<T>& cx) { f(state, *source, event, cx); });
+        });
     }
 
     // Like subscribe, within `window`: f(T&, Entity<U>&, const E&, Window&, Context<T>&); nothing once the window
@@ -87,9 +86,8 @@ public:
                                   f = std::move(f)](const E& event, App& app) mutable {
                 auto source = emitter.upgrade();
                 if (!source) return;
-                (void)self.update_in(app, window, [&](T& state, Window& w, Context<T>& cx) {
-                    f(state, *source, event, w, cx);
-                });
+                (void)self.update_in(app, window,
+                                     [&](T& state, Window& w, Context<T>& cx) { f(state, *source, event, w, cx); });
             });
     }
 
@@ -112,15 +110,15 @@ public:
     // f(T&, Window&, Context<T>&) when `handle` gains the focus.
     template <class F>
     Subscription on_focus(const FocusHandle& handle, Window& window, F f) {
-        return window.on_focus(handle, [g = bind_window_callback(std::move(f))](const FocusEvent&, Window& w,
-                                                                                  App& app) { g(w, app); });
+        return window.on_focus(
+            handle, [g = bind_window_callback(std::move(f))](const FocusEvent&, Window& w, App& app) { g(w, app); });
     }
 
     // f(T&, Window&, Context<T>&) when `handle` loses the focus.
     template <class F>
     Subscription on_blur(const FocusHandle& handle, Window& window, F f) {
-        return window.on_blur(handle, [g = bind_window_callback(std::move(f))](const FocusEvent&, Window& w,
-                                                                                 App& app) { g(w, app); });
+        return window.on_blur(
+            handle, [g = bind_window_callback(std::move(f))](const FocusEvent&, Window& w, App& app) { g(w, app); });
     }
 
     template <class F>
@@ -131,9 +129,8 @@ public:
     // f(WeakEntity<T>, AsyncWindowContext) -> Task<R>.
     template <class F>
     auto spawn_in(Window& window, F f) {
-        return window.spawn([f = std::move(f), self = weak_entity()](AsyncWindowContext cx) mutable {
-            return f(self, cx);
-        });
+        return window.spawn(
+            [f = std::move(f), self = weak_entity()](AsyncWindowContext cx) mutable { return f(self, cx); });
     }
 
     template <class F>

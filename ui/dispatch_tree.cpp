@@ -32,7 +32,9 @@ void DispatchTree::on_action(ActionTypeId type, ActionListener listener) {
     current().action_listeners.emplace_back(type, std::move(listener));
 }
 
-void DispatchTree::on_key_down(KeyDownListener listener) { current().key_down_listeners.push_back(std::move(listener)); }
+void DispatchTree::on_key_down(KeyDownListener listener) {
+    current().key_down_listeners.push_back(std::move(listener));
+}
 
 std::optional<DispatchNodeId> DispatchTree::focusable_node(FocusId focus) const {
     for (DispatchNodeId id = 0; id < nodes_.size(); ++id) {

@@ -50,10 +50,10 @@ public:
     // Listener for one action type, bubble phase only: f(const A&, Window&, App&).
     template <ActionType A, class F>
     void on_action(F f) {
-        on_action(action_type_id<A>(), [f = std::move(f)](const Action& action, DispatchPhase phase, Window& window,
-                                                          App& app) {
-            if (phase == DispatchPhase::Bubble) f(*action.as<A>(), window, app);
-        });
+        on_action(action_type_id<A>(),
+                  [f = std::move(f)](const Action& action, DispatchPhase phase, Window& window, App& app) {
+                      if (phase == DispatchPhase::Bubble) f(*action.as<A>(), window, app);
+                  });
     }
 
     const DispatchNode& node(DispatchNodeId id) const { return nodes_[id]; }

@@ -36,9 +36,7 @@ public:
         return ask(app, [&](V& v, Context<V>& cx) { return v.text_for_range(range, adjusted, window, cx); });
     }
     std::optional<Utf16Selection> selected_text_range(bool ignore_disabled_input, Window& window, App& app) override {
-        return ask(app, [&](V& v, Context<V>& cx) {
-            return v.selected_text_range(ignore_disabled_input, window, cx);
-        });
+        return ask(app, [&](V& v, Context<V>& cx) { return v.selected_text_range(ignore_disabled_input, window, cx); });
     }
     std::optional<Utf16Range> marked_text_range(Window& window, App& app) override {
         return ask(app, [&](V& v, Context<V>& cx) { return v.marked_text_range(window, cx); });
@@ -46,19 +44,19 @@ public:
     void unmark_text(Window& window, App& app) override {
         (void)view_.update(app, [&](V& v, Context<V>& cx) { v.unmark_text(window, cx); });
     }
-    void replace_text_in_range(std::optional<Utf16Range> range, std::string_view text, Window& window, App& app) override {
+    void replace_text_in_range(std::optional<Utf16Range> range, std::string_view text, Window& window,
+                               App& app) override {
         (void)view_.update(app, [&](V& v, Context<V>& cx) { v.replace_text_in_range(range, text, window, cx); });
     }
     void replace_and_mark_text_in_range(std::optional<Utf16Range> range, std::string_view text,
-                                        std::optional<Utf16Range> new_selected_range, Window& window, App& app) override {
+                                        std::optional<Utf16Range> new_selected_range, Window& window,
+                                        App& app) override {
         (void)view_.update(app, [&](V& v, Context<V>& cx) {
             v.replace_and_mark_text_in_range(range, text, new_selected_range, window, cx);
         });
     }
     std::optional<Bounds> bounds_for_range(Utf16Range range, Window& window, App& app) override {
-        return ask(app, [&](V& v, Context<V>& cx) {
-            return v.bounds_for_range(range, element_bounds_, window, cx);
-        });
+        return ask(app, [&](V& v, Context<V>& cx) { return v.bounds_for_range(range, element_bounds_, window, cx); });
     }
     std::optional<std::size_t> character_index_for_point(Point point, Window& window, App& app) override {
         return ask(app, [&](V& v, Context<V>& cx) { return v.character_index_for_point(point, window, cx); });

@@ -74,8 +74,7 @@ private:
 
 class BackgroundExecutor {
 public:
-    explicit BackgroundExecutor(std::shared_ptr<PlatformDispatcher> dispatcher)
-        : dispatcher_(std::move(dispatcher)) {}
+    explicit BackgroundExecutor(std::shared_ptr<PlatformDispatcher> dispatcher) : dispatcher_(std::move(dispatcher)) {}
 
     // Runs `f()` on a background thread. Dropping the task does not interrupt `f`, but its result is then
     // discarded on the UI thread.

@@ -59,7 +59,6 @@ struct ScrollWheelEvent {
 };
 
 // The pointer and modifier events a window dispatches to its window-level listeners.
-using WindowEvent =
-    std::variant<MouseDownEvent, MouseUpEvent, MouseMoveEvent, ScrollWheelEvent, ModifiersChangedEvent>;
+using WindowEvent = std::variant<MouseDownEvent, MouseUpEvent, MouseMoveEvent, ScrollWheelEvent, ModifiersChangedEvent>;
 
 }  // namespace ui

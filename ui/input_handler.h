@@ -34,8 +34,7 @@ public:
     // The text in `range` (which may come reversed or past the end); `adjusted` receives the range answered.
     virtual std::optional<std::string> text_for_range(Utf16Range range, std::optional<Utf16Range>& adjusted,
                                                       Window& window, App& app) = 0;
-    virtual std::optional<Utf16Selection> selected_text_range(bool ignore_disabled_input, Window& window,
-                                                              App& app) = 0;
+    virtual std::optional<Utf16Selection> selected_text_range(bool ignore_disabled_input, Window& window, App& app) = 0;
     virtual std::optional<Utf16Range> marked_text_range(Window& window, App& app) = 0;
     virtual void unmark_text(Window& window, App& app) = 0;
     // Typing and committing a composition; no range means the current selection or marked text.

@@ -8,8 +8,8 @@ namespace ui {
 namespace {
 
 constexpr std::array<std::string_view, 14> kNamedKeys = {
-    "backspace", "delete", "enter", "escape", "up", "down", "left",
-    "right", "pageup", "pagedown", "home", "end", "tab", "space",
+    "backspace", "delete", "enter",    "escape", "up",  "down", "left",
+    "right",     "pageup", "pagedown", "home",   "end", "tab",  "space",
 };
 
 bool is_key_name(std::string_view key) {

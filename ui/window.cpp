@@ -70,9 +70,7 @@ Window::Window(App& app, WindowId id, std::unique_ptr<PlatformWindow> platform_w
 
 Window::~Window() = default;
 
-std::optional<FocusHandle> Window::focused() const {
-    return focused_ ? focused_->upgrade() : std::nullopt;
-}
+std::optional<FocusHandle> Window::focused() const { return focused_ ? focused_->upgrade() : std::nullopt; }
 
 std::optional<FocusId> Window::focused_id() const {
     if (auto handle = focused()) return handle->id();

@@ -109,10 +109,14 @@ public:
     // ---- activation and appearance (set by the platform)
     bool is_window_active() const { return active_; }
     void set_active(bool active);
-    Subscription observe_activation(WindowListener listener) { return activation_observers_->insert(0, std::move(listener)); }
+    Subscription observe_activation(WindowListener listener) {
+        return activation_observers_->insert(0, std::move(listener));
+    }
     WindowAppearance appearance() const { return appearance_; }
     void set_appearance(WindowAppearance appearance);
-    Subscription observe_appearance(WindowListener listener) { return appearance_observers_->insert(0, std::move(listener)); }
+    Subscription observe_appearance(WindowListener listener) {
+        return appearance_observers_->insert(0, std::move(listener));
+    }
 
     // ---- metrics
     Pixels rem_size() const { return rem_size_; }

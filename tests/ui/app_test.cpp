@@ -28,7 +28,8 @@ TEST(Windows, HandlesFailCleanlyOnceTheWindowHasClosed) {
     // A window task and a deferred call queued in the same update as the close both end quietly.
     auto task = window.spawn([trace, weak = view.downgrade()](ui::AsyncWindowContext acx) -> ui::Task<void> {
         co_await acx.app.timer(10ms);
-        auto result = weak.update_in(acx.app, acx.window, [](View& v, ui::Window&, ui::Context<View>&) { ++v.renders; });
+        auto result =
+            weak.update_in(acx.app, acx.window, [](View& v, ui::Window&, ui::Context<View>&) { ++v.renders; });
         trace->push_back(result ? "updated" : result.error());
     });
     cx.app().update([&](ui::App& app) {
@@ -47,10 +48,11 @@ TEST(Windows, AListenerMayCloseItsOwnWindow) {
     ui::TestAppContext cx;
     ui::Window& window = cx.open_window();
     const ui::WindowId id = window.id();
-    window.on_window_event<ui::MouseDownEvent>([id](const ui::MouseDownEvent&, ui::DispatchPhase, ui::Window& w, ui::App& app) {
-        app.close_window(id);
-        w.prevent_default();  // the window is still alive until the dispatch has ended
-    });
+    window.on_window_event<ui::MouseDownEvent>(
+        [id](const ui::MouseDownEvent&, ui::DispatchPhase, ui::Window& w, ui::App& app) {
+            app.close_window(id);
+            w.prevent_default();  // the window is still alive until the dispatch has ended
+        });
     window.present_frame();
     cx.simulate_event(window, ui::MouseDownEvent{});
     EXPECT_TRUE(cx.app().window_ids().empty());

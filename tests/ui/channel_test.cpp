@@ -48,8 +48,12 @@ TEST(Channel, SendsFromOtherThreadsArriveInEachSendersOrder) {
     Drained d;
     auto& [cx, channel, tx, out, ended, task] = d;
     {
-        std::jthread a([tx = tx] { for (int i = 0; i < 100; ++i) tx.send(i); });
-        std::jthread b([tx = std::move(tx)] { for (int i = 1000; i < 1100; ++i) tx.send(i); });
+        std::jthread a([tx = tx] {
+            for (int i = 0; i < 100; ++i) tx.send(i);
+        });
+        std::jthread b([tx = std::move(tx)] {
+            for (int i = 1000; i < 1100; ++i) tx.send(i);
+        });
     }
     cx.run_until_parked();
     ASSERT_TRUE(*ended);

@@ -25,8 +25,7 @@ public:
     std::optional<ui::Utf16Selection> selected_text_range(bool, ui::Window&, ui::App&) override { return {}; }
     std::optional<ui::Utf16Range> marked_text_range(ui::Window&, ui::App&) override { return {}; }
     void unmark_text(ui::Window&, ui::App&) override {}
-    void replace_text_in_range(std::optional<ui::Utf16Range>, std::string_view text, ui::Window&,
-                               ui::App&) override {
+    void replace_text_in_range(std::optional<ui::Utf16Range>, std::string_view text, ui::Window&, ui::App&) override {
         trace_->push_back("text " + std::string(text));
     }
     void replace_and_mark_text_in_range(std::optional<ui::Utf16Range>, std::string_view, std::optional<ui::Utf16Range>,
@@ -136,16 +135,15 @@ TEST(Dispatch, UnboundOrUnhandledTypingBecomesTextForTheFocusedInput) {
 TEST(Dispatch, InterceptorSeesEveryKeystrokeBeforeDispatchWithoutConsumingIt) {
     Fixture f;
     f.input_focus.focus(f.window);
-    auto subscription = f.cx.app().intercept_keystrokes(
-        [&](const ui::KeystrokeEvent& e, ui::Window& window, ui::App&) {
-            const bool focused = f.input_focus.is_focused(window);
-            f.trace->push_back("intercepted " + e.keystroke.to_string() + (focused ? " (input focused)" : ""));
-        });
+    auto subscription = f.cx.app().intercept_keystrokes([&](const ui::KeystrokeEvent& e, ui::Window& window, ui::App&) {
+        const bool focused = f.input_focus.is_focused(window);
+        f.trace->push_back("intercepted " + e.keystroke.to_string() + (focused ? " (input focused)" : ""));
+    });
     f.cx.simulate_keystrokes(f.window, "backspace x");
-    EXPECT_EQ(f.take(), (std::vector<std::string>{
-                            "intercepted backspace (input focused)", "root capture input::Backspace",
-                            "input capture input::Backspace", "input bubble input::Backspace",
-                            "intercepted x (input focused)", "text x"}));
+    EXPECT_EQ(f.take(),
+              (std::vector<std::string>{"intercepted backspace (input focused)", "root capture input::Backspace",
+                                        "input capture input::Backspace", "input bubble input::Backspace",
+                                        "intercepted x (input focused)", "text x"}));
     { auto drop = std::move(subscription); }
     f.cx.simulate_keystrokes(f.window, "y");
     EXPECT_EQ(f.take(), (std::vector<std::string>{"text y"}));
@@ -191,10 +189,12 @@ TEST(Dispatch, WindowEventsRunCaptureInOrderThenBubbleInReverse) {
             });
     }
     window.present_frame();
-    EXPECT_TRUE(cx.simulate_event(window, ui::MouseDownEvent{.button = ui::MouseButton::Left, .position = {3, 4}, .modifiers = {}, .click_count = 2}));
+    EXPECT_TRUE(cx.simulate_event(
+        window,
+        ui::MouseDownEvent{.button = ui::MouseButton::Left, .position = {3, 4}, .modifiers = {}, .click_count = 2}));
     EXPECT_FALSE(cx.simulate_event(window, ui::MouseUpEvent{}));
-    EXPECT_EQ(*trace, (std::vector<std::string>{"outer capture 2", "inner capture 2", "inner bubble 2",
-                                                "outer bubble 2"}));
+    EXPECT_EQ(*trace,
+              (std::vector<std::string>{"outer capture 2", "inner capture 2", "inner bubble 2", "outer bubble 2"}));
     EXPECT_EQ(window.mouse_position(), (ui::Point{0, 0}));
 }
 

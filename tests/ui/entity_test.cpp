@@ -58,7 +58,8 @@ TEST(Entity, EffectsAreDeliveredInOrderWhenTheOutermostUpdateEnds) {
         source.update(app, [&](Source& s, ui::Context<Source>& scx) {
             s.value = 1;
             scx.emit(Changed{1});
-            scx.defer([trace](Source& s, ui::Context<Source>&) { trace->push_back("deferred " + std::to_string(s.value)); });
+            scx.defer(
+                [trace](Source& s, ui::Context<Source>&) { trace->push_back("deferred " + std::to_string(s.value)); });
             scx.notify();
             s.value = 2;
         });
@@ -69,8 +70,8 @@ TEST(Entity, EffectsAreDeliveredInOrderWhenTheOutermostUpdateEnds) {
 
     // Nothing is delivered inside the update that queued it; afterwards everything, in queue order, and the
     // observer reads the state as it was left.
-    EXPECT_EQ(*trace, (std::vector<std::string>{"inner update ended", "outer update ending", "event 1",
-                                                "deferred 2", "notified 2", "event 2"}));
+    EXPECT_EQ(*trace, (std::vector<std::string>{"inner update ended", "outer update ending", "event 1", "deferred 2",
+                                                "notified 2", "event 2"}));
 }
 
 TEST(Entity, EffectsQueuedWhileDeliveringRunAfterTheQueuedOnes) {

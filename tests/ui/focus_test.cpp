@@ -23,12 +23,10 @@ struct Field {
 ui::Entity<Field> make_field(ui::App& app, ui::Window& window) {
     return app.new_entity<Field>([&](ui::Context<Field>& cx) {
         Field field{cx.focus_handle().tab_stop(true), {}};
-        field.subscriptions.push_back(cx.on_focus(field.focus, window, [](Field&, ui::Window&, ui::Context<Field>& cx) {
-            cx.emit(InputEvent{"focus"});
-        }));
-        field.subscriptions.push_back(cx.on_blur(field.focus, window, [](Field&, ui::Window&, ui::Context<Field>& cx) {
-            cx.emit(InputEvent{"blur"});
-        }));
+        field.subscriptions.push_back(cx.on_focus(
+            field.focus, window, [](Field&, ui::Window&, ui::Context<Field>& cx) { cx.emit(InputEvent{"focus"}); }));
+        field.subscriptions.push_back(cx.on_blur(
+            field.focus, window, [](Field&, ui::Window&, ui::Context<Field>& cx) { cx.emit(InputEvent{"blur"}); }));
         field.subscriptions.push_back(
             cx.observe_window_activation(window, [](Field& self, ui::Window& w, ui::Context<Field>& cx) {
                 if (w.is_window_active() && self.focus.is_focused(w)) cx.emit(InputEvent{"activated"});

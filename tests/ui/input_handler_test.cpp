@@ -60,7 +60,8 @@ TEST(ElementInputHandler, CompositionCommitTypingAndPasteReachTheFocusedView) {
     window.next_dispatch_tree().push_node();
     window.next_dispatch_tree().set_focus_id(focus.id());
     window.next_dispatch_tree().pop_node();
-    window.handle_input(focus, std::make_shared<ui::ElementInputHandler<Field>>(field, ui::Bounds{{100, 50}, {200, 20}}));
+    window.handle_input(focus,
+                        std::make_shared<ui::ElementInputHandler<Field>>(field, ui::Bounds{{100, 50}, {200, 20}}));
     window.present_frame();
 
     EXPECT_EQ(window.input_handler(), nullptr) << "only while its element holds the focus";

@@ -1,10 +1,11 @@
+#include "ui/keymap.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/ui/test_actions.h"
-#include "ui/keymap.h"
 
 namespace {
 
@@ -18,12 +19,18 @@ TEST(Keystroke, ParsesModifiersInAnyOrderAndSymbolKeys) {
         const char* canonical;
     };
     const Case cases[] = {
-        {"cmd-shift-e", "shift-cmd-e"},       {"shift-cmd-left", "shift-cmd-left"},
-        {"secondary-enter", "cmd-enter"},     {"cmd--", "cmd--"},
-        {"cmd-+", "cmd-+"},                   {"cmd-=", "cmd-="},
-        {"ctrl-cmd-space", "ctrl-cmd-space"}, {"alt-backspace", "alt-backspace"},
-        {"-", "-"},                           {"escape", "escape"},
-        {"cmd-,", "cmd-,"},                   {"cmd-]", "cmd-]"},
+        {"cmd-shift-e", "shift-cmd-e"},
+        {"shift-cmd-left", "shift-cmd-left"},
+        {"secondary-enter", "cmd-enter"},
+        {"cmd--", "cmd--"},
+        {"cmd-+", "cmd-+"},
+        {"cmd-=", "cmd-="},
+        {"ctrl-cmd-space", "ctrl-cmd-space"},
+        {"alt-backspace", "alt-backspace"},
+        {"-", "-"},
+        {"escape", "escape"},
+        {"cmd-,", "cmd-,"},
+        {"cmd-]", "cmd-]"},
     };
     for (const auto& c : cases) {
         auto parsed = ui::parse_keystroke(c.text);
@@ -42,8 +49,13 @@ TEST(Keystroke, TypedTextIsOnlyForPrintableKeysWithoutCommandModifiers) {
         std::optional<std::string> typed;
     };
     const Case cases[] = {
-        {"a", "a"}, {"shift-a", "A"}, {"space", " "}, {"alt-e", "e"},
-        {"cmd-a", std::nullopt}, {"ctrl-a", std::nullopt}, {"enter", std::nullopt},
+        {"a", "a"},
+        {"shift-a", "A"},
+        {"space", " "},
+        {"alt-e", "e"},
+        {"cmd-a", std::nullopt},
+        {"ctrl-a", std::nullopt},
+        {"enter", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ui::parse_keystroke(c.text)->key_char, c.typed) << c.text;
 }
@@ -58,8 +70,7 @@ TEST(KeyContext, PredicateMatchesContextsCarryingAllItsEntries) {
     for (const char* bad : {"=x", "mode=", "a=b=c"}) EXPECT_FALSE(ui::KeyContext::parse(bad).has_value()) << bad;
 }
 
-std::vector<std::string> resolve(const ui::Keymap& keymap, const char* keystroke,
-                                 std::vector<const char*> contexts) {
+std::vector<std::string> resolve(const ui::Keymap& keymap, const char* keystroke, std::vector<const char*> contexts) {
     std::vector<ui::KeyContext> stack;
     for (const char* c : contexts) stack.push_back(*ui::KeyContext::parse(c));
     std::vector<std::string> out;

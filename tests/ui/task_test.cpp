@@ -29,10 +29,10 @@ TEST(Task, SpawnedTaskStartsOnALaterTurnAndTimersFireInDueOrder) {
         return cx.app().spawn([trace, delay, name](ui::App& app) -> ui::Task<void> {
             trace->push_back(name + " started");
             co_await app.timer(delay);
-            trace->push_back(name + " at " +
-                             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                app.now().time_since_epoch())
-                                                .count()));
+            trace->push_back(
+                name + " at " +
+                std::to_string(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(app.now().time_since_epoch()).count()));
         });
     };
     auto slow = wait_then_log(300ms, "slow");
@@ -167,9 +167,8 @@ TEST(Task, CancellingAnOuterTaskCancelsTheTaskItAwaits) {
         co_await app.timer(10ms);
         trace->push_back("inner resumed");
     };
-    std::optional<ui::Task<void>> outer = cx.app().spawn([inner](ui::App& app) -> ui::Task<void> {
-        co_await inner(app);
-    });
+    std::optional<ui::Task<void>> outer =
+        cx.app().spawn([inner](ui::App& app) -> ui::Task<void> { co_await inner(app); });
     cx.run_until_parked();
     outer.reset();
     cx.advance_clock(1s);

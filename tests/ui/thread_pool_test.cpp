@@ -1,11 +1,11 @@
+#include "ui/thread_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
 #include <set>
 #include <thread>
-
-#include "ui/thread_pool.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string_view>
 
-#include "ui/ui.h"
 #include "ui/test_platform/test_platform.h"
+#include "ui/ui.h"
 
 namespace ui {
 

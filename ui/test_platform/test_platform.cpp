@@ -19,8 +19,8 @@ private:
 }  // namespace
 
 void TestClipboard::read_async(std::move_only_function<void(ClipboardReadResult)> done) {
-    ClipboardReadResult result = async_error_ ? ClipboardReadResult(std::unexpected(*async_error_))
-                                              : ClipboardReadResult(item_);
+    ClipboardReadResult result =
+        async_error_ ? ClipboardReadResult(std::unexpected(*async_error_)) : ClipboardReadResult(item_);
     dispatcher_->dispatch_on_main_thread(
         [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); });
 }
