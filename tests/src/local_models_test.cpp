@@ -6,20 +6,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 namespace {
 
 namespace fs = std::filesystem;
 using local_models::MODELS;
 
+bool is_lower_hex(std::string_view text, size_t length) {
+    return text.size() == length &&
+           text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 TEST(Catalogue, RowsArePinnedAndOrdered) {
-    const std::regex revision("[0-9a-f]{40}"), digest("[0-9a-f]{64}");
     std::vector<std::string_view> ids;
     for (const auto& row : MODELS) {
         ids.push_back(row.id);
-        EXPECT_TRUE(std::regex_match(std::string(row.revision), revision)) << row.id;
-        EXPECT_TRUE(std::regex_match(std::string(row.sha256), digest)) << row.id;
+        EXPECT_TRUE(is_lower_hex(row.revision, 40)) << row.id;
+        EXPECT_TRUE(is_lower_hex(row.sha256, 64)) << row.id;
         EXPECT_NE(row.size_label.find(" \u00b7 "), std::string_view::npos) << row.id;
     }
     EXPECT_EQ(ids, (std::vector<std::string_view>{"ministral-3-3b", "gemma-4-e4b", "gemma-4-12b", "gemma-4-26b-a4b"}));
