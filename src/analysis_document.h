@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "src/analysis_piece.h"
+#include "src/analysis_rule_state.h"
 #include "src/analysis_sentence_pass.h"
 
 namespace analysis {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/analysis_piece.h"
+#include "src/analysis_rule_state.h"
 #include "src/analysis_result.h"
 #include "src/dictionary.h"
 #include "src/inflect.h"

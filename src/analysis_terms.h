@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/analysis_piece.h"
+#include "src/analysis_rule_state.h"
 #include "src/analysis_result.h"
 
 namespace analysis {

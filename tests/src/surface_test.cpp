@@ -100,7 +100,7 @@ TEST(SurfaceRules, VagueLinksFindLinkTextsThatSayNothingAboutTheTarget) {
         {"[click here](page.md)", {"click here"}},
         {"[Read more…](u)", {"Read more…"}},
         {"[ Learn   MORE ][ref]", {"Learn   MORE"}},
-        {"Read [this](a) and [the spec](b).", {"this"}},
+        {"Read [this](a) and [the notes](b).", {"this"}},
         {"![click here](a.png)", {}},
         {"\\[click here](x)", {}},
         {"[click here] to start", {}},
