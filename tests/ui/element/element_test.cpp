@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/element/div.h"
+#include "ui/element/text.h"
+#include "ui/element/window_renderer.h"
+#include "ui/test_platform/test_app_context.h"
+#include "ui/text/monospace_text_system.h"
+
+namespace ui {
+namespace {
+
+const Hsla kRed{0, 1, 0.5f, 1};
+const Hsla kBlue{0.66f, 1, 0.5f, 1};
+
+// A view whose tree each test supplies; it counts its renders.
+struct TestView {
+    std::function<AnyElement()> build;
+    int renders = 0;
+    AnyElement render(Window&, Context<TestView>&) {
+        ++renders;
+        return build();
+    }
+};
+
+MouseMoveEvent move_to(Point p, std::optional<MouseButton> pressed = std::nullopt) {
+    MouseMoveEvent e;
+    e.position = p;
+    e.pressed_button = pressed;
+    return e;
+}
+
+ScrollWheelEvent wheel(Point p, ScrollDelta::Unit unit, Pixels dy) {
+    ScrollWheelEvent e;
+    e.position = p;
+    e.delta = {unit, {0, dy}};
+    return e;
+}
+
+struct Fixture {
+    TestAppContext cx;
+    Window& window = cx.open_window([](Window& w, App&) { w.set_viewport_size({200, 100}); });
+    Entity<TestView> root;
+    WindowRenderer renderer;
+
+    explicit Fixture(std::function<AnyElement()> build)
+        : root(cx.app().new_entity<TestView>([&](Context<TestView>&) { return TestView{std::move(build)}; })),
+          renderer(WindowRenderer::for_view(window, std::make_shared<MonospaceTextSystem>(), root)) {
+        renderer.draw();
+    }
+    void event(const WindowEvent& e) {
+        cx.simulate_event(window, e);
+        renderer.draw_if_needed();
+    }
+    std::vector<Quad> quads() const {
+        std::vector<Quad> out;
+        for (const auto& entry : renderer.scene().entries())
+            if (auto q = std::get_if<Quad>(&entry.primitive)) out.push_back(*q);
+        return out;
+    }
+};
+
+TEST(Element, LaysOutTheTreeAndPaintsInTreeOrder) {
+    Fixture f([] {
+        return AnyElement(div().id("root").flex_row().size_full().p(px(10)).gap(px(5)).bg(kRed)
+                              .child(div().id(ElementId("cell", 0)).w(px(30)).h(px(20)).bg(kBlue))
+                              .child(div().id(ElementId("cell", 1)).flex_1().h(px(20)).opacity(0.5f))
+                              .child(div().id("label").child(text("abc"))));
+    });
+    EXPECT_EQ(f.renderer.bounds_of({"root"}), (Bounds{{0, 0}, {200, 100}}));
+    EXPECT_EQ(f.renderer.bounds_of({"root", ElementId("cell", 0)}), (Bounds{{10, 10}, {30, 20}}));
+    // 200 − 2·10 padding − 30 − 30 (the label's three 10-px glyphs) − 2·5 gaps = 110.
+    EXPECT_EQ(f.renderer.bounds_of({"root", ElementId("cell", 1)}), (Bounds{{45, 10}, {110, 20}}));
+    EXPECT_EQ(f.renderer.bounds_of({"root", "label"}), (Bounds{{160, 10}, {30, 80}}));
+    auto quads = f.quads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].background, Background(kRed));
+    EXPECT_EQ(quads[1].background, Background(kBlue));
+    bool has_glyphs = false;
+    for (const auto& entry : f.renderer.scene().entries()) has_glyphs |= std::holds_alternative<GlyphRun>(entry.primitive);
+    EXPECT_TRUE(has_glyphs);
+}
+
+TEST(Element, HoverStyleFollowsThePointerAndClicksCountOnlyOnTheElement) {
+    std::vector<int> clicks;
+    int outer_downs = 0;
+    Fixture f([&] {
+        return AnyElement(
+            div().id("outer").size_full().on_mouse_down(MouseButton::Left, [&](auto&, Window&, App&) { ++outer_downs; })
+                .child(div().id("button").w(px(50)).h(px(20)).bg(kRed)
+                           .hover([](StyleRefinement& s) { s.background = Background(kBlue); })
+                           .on_mouse_down(MouseButton::Left, [](auto&, Window&, App& a) { a.stop_propagation(); })
+                           .on_click([&](const ClickEvent& e, Window&, App&) { clicks.push_back(e.click_count()); })));
+    });
+    f.event(move_to({150, 80}));
+    EXPECT_EQ(f.quads()[0].background, Background(kRed));
+    f.event(move_to({10, 10}));
+    EXPECT_EQ(f.quads()[0].background, Background(kBlue));
+
+    f.event(MouseDownEvent{MouseButton::Left, {10, 10}, {}, 1});
+    f.event(MouseUpEvent{MouseButton::Left, {12, 10}, {}, 1});
+    f.event(MouseDownEvent{MouseButton::Left, {12, 10}, {}, 2});
+    f.event(MouseUpEvent{MouseButton::Left, {12, 10}, {}, 2});
+    // Pressed on the button, released outside it: no click.
+    f.event(MouseDownEvent{MouseButton::Left, {12, 10}, {}, 1});
+    f.event(MouseUpEvent{MouseButton::Left, {100, 50}, {}, 1});
+    EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
+    EXPECT_EQ(outer_downs, 0);  // the button stopped every press
+    f.event(MouseDownEvent{MouseButton::Left, {100, 50}, {}, 1});
+    EXPECT_EQ(outer_downs, 1);
+
+    f.event(move_to({100, 50}));
+    EXPECT_EQ(f.quads()[0].background, Background(kRed));
+}
+
+TEST(Element, AnOverlayDrawnAboveTakesThePointer) {
+    int under = 0;
+    Fixture f([&] {
+        return AnyElement(div().size_full()
+                              .child(div().id("under").w(px(100)).h(px(100))
+                                         .on_mouse_down(MouseButton::Left, [&](auto&, Window&, App&) { ++under; }))
+                              .child(div().id("overlay").absolute().inset(Edges<Length>::all(px(0)))));
+    });
+    f.event(MouseDownEvent{MouseButton::Left, {10, 10}, {}, 1});
+    EXPECT_EQ(under, 0);
+}
+
+TEST(Element, DragReportsMovesWhileThePressThatBeganOnTheElementIsHeld) {
+    std::vector<Point> moves;
+    Fixture f([&] {
+        return AnyElement(div().id("handle").w(px(20)).h(px(20)).on_drag(
+            [&](const DragMoveEvent& e, Window&, App&) { moves.push_back(e.event.position); }));
+    });
+    f.event(move_to({50, 50}, MouseButton::Left));  // not pressed on the handle
+    f.event(MouseDownEvent{MouseButton::Left, {5, 5}, {}, 1});
+    f.event(move_to({80, 40}, MouseButton::Left));
+    f.event(MouseUpEvent{MouseButton::Left, {80, 40}, {}, 1});
+    f.event(move_to({90, 40}, MouseButton::Left));
+    EXPECT_EQ(moves, (std::vector<Point>{{80, 40}}));
+}
+
+TEST(Element, WheelScrollsTheBoxUnderThePointerOnlyWithinItsContent) {
+    ScrollHandle inner, outer;
+    Fixture f([&] {
+        std::vector<AnyElement> rows;
+        for (int i = 0; i < 10; ++i) rows.emplace_back(div().id(ElementId("row", i)).flex_none().h(px(20)));
+        return AnyElement(div().id("outer").size_full().flex_col().overflow_y_scroll(outer)
+                              .child(div().id("list").flex_col().flex_none().h(px(50)).overflow_y_scroll(inner)
+                                         .children(std::move(rows)))
+                              .child(div().flex_none().h(px(300))));
+    });
+    f.event(wheel({10, 10}, ScrollDelta::Unit::Pixels, -30));
+    EXPECT_EQ(inner.offset().y, -30);
+    EXPECT_EQ(outer.offset().y, 0);  // the inner box kept the wheel
+    EXPECT_EQ(f.renderer.bounds_of({"outer", "list", ElementId("row", 2)})->origin.y, 40 - 30);
+    f.event(wheel({10, 10}, ScrollDelta::Unit::Lines, -10));
+    EXPECT_EQ(inner.offset().y, -150);  // 200 of content in a 50-px box
+}
+
+TEST(Element, ElementStateLivesByIdAcrossFramesAndStartsAfreshUnderANewId) {
+    std::string id = "a";
+    int hover_changes = 0;
+    Fixture f([&] {
+        return AnyElement(div().id(ElementId(id)).w(px(50)).h(px(50)).on_hover([&](bool, Window&, App&) {
+            ++hover_changes;
+        }));
+    });
+    f.event(move_to({10, 10}));
+    f.renderer.draw();
+    f.event(move_to({20, 20}));  // still hovered: the state from earlier frames remembers it
+    EXPECT_EQ(hover_changes, 1);
+    id = "b";
+    f.renderer.draw();
+    f.renderer.draw();
+    f.event(move_to({25, 25}));  // a new id knows nothing of the hover
+    EXPECT_EQ(hover_changes, 2);
+    EXPECT_EQ(f.renderer.element_states(), 1u);
+}
+
+TEST(Element, ClickableTextReportsTheRangeUnderBothPressAndRelease) {
+    std::vector<std::size_t> clicked;
+    Fixture f([&] {
+        return AnyElement(div().child(ClickableText("links", text("see one or two"), {{4, 7}, {11, 14}},
+                                                    [&](std::size_t i, Window&, App&) { clicked.push_back(i); })));
+    });
+    auto click = [&](Pixels down_x, Pixels up_x) {
+        f.event(MouseDownEvent{MouseButton::Left, {down_x, 5}, {}, 1});
+        f.event(MouseUpEvent{MouseButton::Left, {up_x, 5}, {}, 1});
+    };
+    click(45, 55);    // both in "one"
+    click(115, 125);  // both in "two"
+    click(45, 115);   // press in one, release in the other
+    click(5, 5);      // outside every range
+    EXPECT_EQ(clicked, (std::vector<std::size_t>{0, 1}));
+}
+
+TEST(Element, NotifyOfTheRootViewAsksForAFrameThatRebuildsTheTree) {
+    Fixture f([] { return AnyElement(div()); });
+    EXPECT_FALSE(f.renderer.draw_if_needed());
+    f.root.update(f.cx.app(), [](TestView&, Context<TestView>& cx) { cx.notify(); });
+    EXPECT_TRUE(f.renderer.draw_if_needed());
+    EXPECT_EQ(f.root.read(f.cx.app()).renders, 2);
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,58 @@
+#include "ui/element/frame.h"
+
+#include <limits>
+
+#include "ui/window.h"
+
+namespace ui {
+
+Frame::Frame(Window& window, TextSystem& text_system, ElementStateStore& states)
+    : window_(window), text_system_(text_system), states_(states) {
+    TextStyle base;
+    base.font_family = text_system.default_ui_font_family();
+    text_styles_.push_back(base);
+    masks_.push_back({Bounds{{0, 0}, window.viewport_size()}, {}});
+    push_layout_engine();
+}
+
+App& Frame::app() { return window_.app(); }
+
+Pixels Frame::rem_size() const { return window_.rem_size(); }
+
+LayoutEngine& Frame::push_layout_engine() {
+    engines_.push_back(std::make_unique<LayoutEngine>(rem_size()));
+    open_engines_.push_back(engines_.size() - 1);
+    return *engines_.back();
+}
+
+void Frame::push_text_style(const TextStyleRefinement& refinement) {
+    TextStyle style = text_styles_.back();
+    style.refine(refinement);
+    text_styles_.push_back(std::move(style));
+}
+
+void Frame::push_content_mask(const ContentMask& mask) {
+    masks_.push_back({intersect(masks_.back().bounds, mask.bounds), mask.corner_radii});
+    scene_.push_content_mask(mask);
+}
+
+void Frame::pop_content_mask() {
+    masks_.pop_back();
+    scene_.pop_content_mask();
+}
+
+HitboxId Frame::insert_hitbox(Bounds bounds) { return hitboxes_->insert(intersect(bounds, content_mask().bounds)); }
+
+bool Frame::is_hovered(HitboxId id) const { return hitboxes_->is_hovered(id, window_.mouse_position()); }
+
+std::optional<HitboxId> Frame::group_hitbox(const std::string& name) const {
+    auto found = groups_.find(name);
+    if (found == groups_.end() || found->second.empty()) return std::nullopt;
+    return found->second.back();
+}
+
+void Frame::set_cursor_style(CursorStyle style, HitboxId hitbox) {
+    if (is_hovered(hitbox)) cursor_ = style;
+}
+
+}  // namespace ui
