@@ -1,0 +1,162 @@
+#pragma once
+
+// The whole state of one text input: its text, selections, undo history and inline tokens, the options its owner
+// sets, and the bookkeeping that commands keep between events. It lives in an entity and is touched only inside
+// updates of that entity. Generic over its mode (state_mode.h).
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/input/base/change.h"
+#include "base/input/base/cursor.h"
+#include "base/input/base/inline_tokens.h"
+#include "base/input/base/mask_pattern.h"
+#include "base/input/base/range.h"
+#include "base/input/base/rope_ext.h"
+#include "base/input/base/selection.h"
+#include "base/input/base/state_batch.h"
+#include "base/input/base/state_event.h"
+#include "base/input/base/state_mode.h"
+#include "base/input/base/undo_manager.h"
+#include "base/regex.h"
+#include "base/shared_string.h"
+#include "lib/rope/rope.h"
+#include "ui/context.h"
+#include "ui/subscription.h"
+#include "ui/window.h"
+
+namespace base::input::state {
+
+// Bounds a number-masked field clamps its value into when it loses focus.
+struct NumberStep {
+  double step = 1.0;
+  std::optional<double> min;
+  std::optional<double> max;
+};
+
+// Touch selection handles on show; any edit dismisses them.
+struct TouchSelection {
+  std::optional<std::size_t> dragged_handle;
+  bool flag = false;
+};
+
+template <kind::InputModeKind M>
+class InputBaseState {
+ public:
+  using Self = InputBaseState<M>;
+  using Cx = ui::Context<Self>;
+  using Validator = std::function<bool(std::string_view)>;
+
+  // Builds the state inside the creation of its entity: `cx` belongs to the entity being created.
+  InputBaseState(ui::Window& window, Cx& cx);
+
+  // A new input entity in `window`.
+  static ui::Entity<Self> create(ui::Window& window, ui::App& app) {
+    return app.new_entity<Self>([&](Cx& cx) { return Self(window, cx); });
+  }
+
+  // ---- owned parts
+  typename M::Extras extras{};
+  ui::FocusHandle focus_handle;
+  std::optional<ui::WeakFocusHandle> selection_focus;
+  rope::Rope text;
+  undo_manager::UndoManager history;
+  std::unique_ptr<inline_tokens::InlineTokenStore> inline_tokens;
+  std::optional<inline_tokens::InlineTokenSpan> pending_token_delta;
+  cursor::Selections selections;
+  std::optional<Regex> pattern;
+  Validator validator;
+  NumberStep number_step;
+  mask_pattern::MaskPattern mask;
+  SharedString placeholder;
+
+  // ---- options the owner sets
+  bool disabled = false;
+  bool read_only = false;
+  bool masked = false;
+  bool clear_on_escape = false;
+  bool enter_submits = false;
+  bool search_enabled = M::kEditor;
+  bool soft_wrap = true;
+  bool context_menu_enabled = true;
+  bool suppress_completions = false;
+
+  // ---- editing bookkeeping
+  bool emit_change_events = true;
+  bool replaying_history = false;
+  bool command_edit = false;
+  std::optional<cursor::Selection> marked_range;
+  bool cursor_affinity = false;
+  std::uint64_t text_version = 0;
+  std::optional<cursor::Selection> anchor_selection;
+  std::optional<TouchSelection> touch_selection;
+
+  // ---- text replacement
+  // The edit primitive: applies every replacement of the batch (ranges in the text before the batch), records
+  // them as one undo step, leaves one caret after each inserted text and emits one Change. Nothing happens for
+  // an empty batch or a disabled or read-only input.
+  void replace_text_in_ranges(std::vector<RangeEdit> batch, ui::Window& window, Cx& cx);
+  // Owner operation: puts `new_text` in place of the composition, else of every selection, as one undoable step
+  // of kind Other, even in a disabled or read-only input; the caret ends after the inserted text.
+  void replace(std::string new_text, ui::Window& window, Cx& cx);
+  // Owner operation: a fresh start with `value` as the whole text: no Change, no history, caret at the end.
+  void set_value(std::string_view value, ui::Window& window, Cx& cx);
+
+  // ---- history
+  // Records one edit of `before` (the text before it). Result: whether the history recorded it.
+  bool push_history(const rope::Rope& before, ByteRange range, std::string_view new_text, undo_manager::ChangeKind kind,
+                    const cursor::Selection& selection_before, std::optional<cursor::Selection> selection_after);
+  // The body of Undo (`is_undo`) and Redo.
+  void replay_history(bool is_undo, ui::Window& window, Cx& cx);
+
+  // ---- selections
+  // The active selection becomes a caret at `offset` (moved to the end of a token it lies strictly inside).
+  cursor::Selection& set_cursor_to(std::size_t offset);
+  // Selects a range from code: one selection, reversed false, widened to token bounds and clipped.
+  void set_selected_range(ByteRange range, Cx& cx);
+  // Moves the active selection's head to `offset`, keeping its tail.
+  void select_to_with_affinity(std::size_t offset, bool affinity, Cx& cx);
+  // The word at `offset` (the whole text when masked) becomes the only selection and the anchor of a drag.
+  void select_word(std::size_t offset, Cx& cx);
+  // Adds a caret at `offset` unless a selection already holds it.
+  void add_cursor_at(std::size_t offset, Cx& cx);
+  // The texts of the non-empty selections in text order.
+  std::vector<std::string> selected_texts() const;
+  // Whether selections show: the input or the outer selection-focus handle holds the focus.
+  bool has_selection_focus(const ui::Window& window) const;
+  void set_selection_focus(const ui::FocusHandle* handle, Cx& cx);
+
+  // ---- tokens and masks
+  std::pair<std::size_t, std::size_t> normalize_token_range(std::size_t start, std::size_t end) const {
+    return inline_tokens::normalize_token_range(inline_tokens.get(), replaying_history, start, end);
+  }
+  SharedString unmask_value() const { return SharedString(mask.unmask(text.to_string())); }
+
+  // Runs when the focus handle stops being focused; tells the owner.
+  void on_blur(ui::Window& window, Cx& cx);
+
+ private:
+  // One replacement made on behalf of a command or a replay, through the mode's text-input path.
+  void replace_as_command(ByteRange range, std::string new_text, ui::Window& window, Cx& cx);
+  // A token that strictly contains `offset` moves it to the token's end.
+  std::size_t past_token(std::size_t offset) const;
+  void restore_token_spans(const change::Change& change, bool is_undo);
+  void break_coalescing_and_keep_active();
+
+  std::vector<ui::Subscription> subscriptions_;
+};
+
+using TextInput = InputBaseState<kind::InputMode>;
+using Editor = InputBaseState<kind::EditorMode>;
+
+}  // namespace base::input::state
+
+#include "base/input/base/state_impl.h"

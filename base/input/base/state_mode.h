@@ -1,0 +1,58 @@
+#pragma once
+
+// The mode types of a text input. The mode fixes at compile time which extra state an input carries and what its
+// editing hooks do; plain fields pay nothing for the document editor's features.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "base/input/base/range.h"
+
+namespace base::input::kind {
+
+// What the document editor keeps beside the text. The language features, menus and decoration sets join it as
+// they are built; for now it only marks the editor's state apart.
+struct EditorExtras {};
+
+struct NoExtras {};
+
+// The hooks every generic operation calls at fixed points. Every mode inherits the defaults, which do nothing.
+struct DefaultHooks {
+  template <class State, class Window, class Cx>
+  static void on_text_typed(State&, std::string_view, Window&, Cx&) {}
+  template <class Extras, class Cx>
+  static void hide_context_menu(Extras&, Cx&) {}
+  template <class Extras>
+  static void adjust_annotations(Extras&, ByteRange, std::size_t) {}
+  template <class State, class Cx>
+  static void clear_inline_completion(State&, Cx&) {}
+  template <class State, class Window, class Cx>
+  static void refresh_language_features(State&, Window&, Cx&) {}
+};
+
+// Every one-line field.
+struct InputMode : DefaultHooks {
+  using Extras = NoExtras;
+  static constexpr bool kEditor = false;
+};
+
+// A multi-line plain field: no extras and the default hooks, like InputMode.
+struct TextareaMode : DefaultHooks {
+  using Extras = NoExtras;
+  static constexpr bool kEditor = false;
+};
+
+// The document editor.
+struct EditorMode : DefaultHooks {
+  using Extras = EditorExtras;
+  static constexpr bool kEditor = true;
+};
+
+template <class M>
+concept InputModeKind = requires {
+  typename M::Extras;
+  { M::kEditor } -> std::convertible_to<bool>;
+};
+
+}  // namespace base::input::kind

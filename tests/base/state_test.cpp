@@ -1,0 +1,436 @@
+#include "base/input/base/state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/test_platform/test_app_context.h"
+
+namespace {
+
+using base::input::ByteRange;
+using base::input::cursor::Selection;
+using base::input::inline_tokens::InlineToken;
+using base::input::inline_tokens::InlineTokenSpan;
+using base::input::state::InputEvent;
+using base::input::state::RangeEdit;
+using base::input::undo_manager::ChangeKind;
+
+// One input of mode M in a test window, with the events it emitted.
+template <class State>
+struct Harness {
+  ui::TestAppContext cx;
+  ui::Window& window = cx.open_window();
+  ui::Entity<State> input = State::create(window, cx.app());
+  std::vector<InputEvent> events;
+  ui::Subscription recorder = cx.app().subscribe_to_events<InputEvent>(
+      input.entity_id(), [this](const InputEvent& e, ui::App&) { events.push_back(e); });
+
+  template <class F>
+  void update(F f) {
+    input.update(cx.app(), [&](State& s, ui::Context<State>& c) { f(s, c); });
+    cx.run_until_parked();
+  }
+  const State& state() { return input.read(cx.app()); }
+  std::string text() { return state().text.to_string(); }
+  std::size_t changes() {
+    std::size_t n = 0;
+    for (const InputEvent& e : events) n += std::holds_alternative<InputEvent::Change>(e.value);
+    return n;
+  }
+  void set_text(std::string_view t) {
+    update([&](State& s, auto& c) {
+      s.replace_text_in_ranges({RangeEdit{{0, s.text.len()}, std::string(t)}}, window, c);
+      s.history.clear();
+    });
+    events.clear();
+  }
+  void set_selections(std::vector<Selection> list) {
+    update([&](State& s, auto&) { s.selections.replace_all(std::move(list)); });
+  }
+  void batch(std::vector<RangeEdit> edits) {
+    update([&](State& s, auto& c) { s.replace_text_in_ranges(std::move(edits), window, c); });
+  }
+  void undo() {
+    update([&](State& s, auto& c) { s.replay_history(true, window, c); });
+  }
+  void redo() {
+    update([&](State& s, auto& c) { s.replay_history(false, window, c); });
+  }
+  std::vector<std::size_t> carets() {
+    std::vector<std::size_t> out;
+    for (const Selection& s : state().selections.all()) out.push_back(s.head());
+    return out;
+  }
+};
+
+using EditorHarness = Harness<base::input::state::Editor>;
+using FieldHarness = Harness<base::input::state::TextInput>;
+
+Selection caret(std::size_t id, std::size_t at) { return Selection{std::nullopt, id, at, at, false}; }
+
+TEST(InputState, NewInputsStartEmptyWithOneCaretAndEmitNothing) {
+  FieldHarness field;
+  EXPECT_EQ(field.text(), "");
+  ASSERT_EQ(field.state().selections.size(), 1u);
+  EXPECT_EQ(field.state().selections.active(), caret(0, 0));
+  EXPECT_EQ(field.state().selections.next_id(), 1u);
+  EXPECT_FALSE(field.state().search_enabled);
+  EXPECT_TRUE(field.state().emit_change_events);
+  EXPECT_TRUE(field.events.empty());
+
+  EditorHarness editor;
+  EXPECT_TRUE(editor.state().search_enabled);
+  EXPECT_TRUE(editor.state().history.undo_stack().empty());
+  EXPECT_TRUE(editor.events.empty());
+}
+
+TEST(InputState, FocusAndBlurAreEmittedOnceEach) {
+  EditorHarness h;
+  auto other = h.cx.app().new_focus_handle();
+  h.update([&](auto& s, auto&) { s.focus_handle.focus(h.window); });
+  h.update([&](auto& s, auto&) { s.focus_handle.focus(h.window); });
+  h.update([&](auto&, auto&) { other.focus(h.window); });
+  ASSERT_EQ(h.events.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<InputEvent::Focus>(h.events[0].value));
+  EXPECT_TRUE(std::holds_alternative<InputEvent::Blur>(h.events[1].value));
+}
+
+TEST(InputState, DroppedInputNoLongerListensToFocus) {
+  std::vector<InputEvent> events;
+  ui::TestAppContext cx;
+  ui::Window& window = cx.open_window();
+  std::optional<ui::FocusHandle> handle;
+  ui::Subscription recorder;
+  {
+    auto input = base::input::state::Editor::create(window, cx.app());
+    handle = input.read(cx.app()).focus_handle;
+    recorder = cx.app().subscribe_to_events<InputEvent>(input.entity_id(),
+                                                        [&](const InputEvent& e, ui::App&) { events.push_back(e); });
+  }
+  handle->focus(window);
+  cx.run_until_parked();
+  EXPECT_TRUE(events.empty());
+}
+
+// Two insertions into "0123456789", in either order, form one step with one event.
+TEST(InputState, BatchAppliesEveryRangeAsOneStepWithOneChange) {
+  for (bool reversed : {false, true}) {
+    EditorHarness h;
+    h.set_text("0123456789");
+    h.set_selections({caret(0, 2), caret(1, 5)});
+    std::vector<RangeEdit> edits{{{2, 2}, "a"}, {{5, 5}, "b"}};
+    if (reversed) std::swap(edits[0], edits[1]);
+    h.batch(edits);
+    EXPECT_EQ(h.text(), "01a234b56789");
+    EXPECT_EQ(h.carets(), (std::vector<std::size_t>{3, 7}));
+    EXPECT_EQ(h.changes(), 1u);
+    h.undo();
+    EXPECT_EQ(h.text(), "0123456789");
+    EXPECT_EQ(h.carets(), (std::vector<std::size_t>{2, 5}));
+    EXPECT_TRUE(h.state().history.undo_stack().empty());
+  }
+}
+
+TEST(InputState, RefusedBatchesChangeNothing) {
+  struct Case {
+    const char* name;
+    bool disabled;
+    bool read_only;
+    bool empty;
+  };
+  for (const Case& c : {Case{"empty", false, false, true}, Case{"disabled", true, false, false},
+                        Case{"read-only", false, true, false}}) {
+    SCOPED_TRACE(c.name);
+    EditorHarness h;
+    h.set_text("abc");
+    h.update([&](auto& s, auto&) {
+      s.disabled = c.disabled;
+      s.read_only = c.read_only;
+      s.history.set_next_change_kind(ChangeKind::Backspace);
+    });
+    h.batch(c.empty ? std::vector<RangeEdit>{} : std::vector<RangeEdit>{{{0, 1}, "x"}});
+    EXPECT_EQ(h.text(), "abc");
+    EXPECT_TRUE(h.events.empty());
+    EXPECT_EQ(h.state().history.next_change_kind(), ChangeKind::Backspace);
+  }
+}
+
+TEST(InputState, RepeatedEmptyRangeAppliesTwiceWithoutTokensAndOnceWithThem) {
+  EditorHarness plain;
+  plain.set_text("ab");
+  plain.batch({{{1, 1}, "x"}, {{1, 1}, "x"}});
+  EXPECT_EQ(plain.text(), "axxb");
+  EXPECT_EQ(plain.carets(), (std::vector<std::size_t>{2, 3}));
+
+  EditorHarness tokens;
+  tokens.set_text("ab cd");
+  tokens.update([](auto& s, auto&) {
+    s.inline_tokens = std::make_unique<base::input::inline_tokens::InlineTokenStore>();
+    s.inline_tokens->replace({3, 3}, 0, {InlineTokenSpan{InlineToken{"k", "d", "l"}, {0, 2}}});
+  });
+  tokens.batch({{{1, 1}, "x"}, {{1, 1}, "x"}});
+  EXPECT_EQ(tokens.text(), "axb cd");
+  EXPECT_EQ(tokens.carets(), (std::vector<std::size_t>{2}));
+}
+
+TEST(InputState, RangesWidenedIntoOneTokenMergeKeepingTheLaterText) {
+  EditorHarness h;
+  h.set_text("ab@tokcd");
+  h.update([](auto& s, auto&) {
+    s.inline_tokens = std::make_unique<base::input::inline_tokens::InlineTokenStore>();
+    s.inline_tokens->replace({2, 2}, 0, {InlineTokenSpan{InlineToken{"k", "d", "l"}, {0, 4}}});
+  });
+  h.batch({{{1, 3}, "X"}, {{5, 7}, "Y"}});
+  EXPECT_EQ(h.text(), "aYd");
+  EXPECT_EQ(h.changes(), 1u);
+}
+
+TEST(InputState, UnmatchedCaretIsDroppedAndNewCaretsTakeFreshIds) {
+  EditorHarness h;
+  h.set_text("abcdef");
+  h.set_selections({caret(0, 1), caret(7, 4)});
+  h.update([](auto& s, auto&) {
+    while (s.selections.next_id() < 8) s.selections.take_next_id();
+  });
+  h.batch({{{1, 1}, "x"}, {{3, 3}, "y"}});
+  const auto& all = h.state().selections.all();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0], caret(0, 2));
+  EXPECT_EQ(all[1], caret(8, 5));
+}
+
+TEST(InputState, UndoOfBackspaceAndDeleteRestoresCaretsAtTheDeletedCharacters) {
+  struct Case {
+    ChangeKind kind;
+    std::vector<std::size_t> restored;
+  };
+  for (const Case& c : {Case{ChangeKind::Backspace, {1, 4, 7}}, Case{ChangeKind::Delete, {0, 3, 6}}}) {
+    EditorHarness h;
+    h.set_text("abcdefghi");
+    h.set_selections({Selection{std::nullopt, 0, 0, 1, false}, Selection{std::nullopt, 1, 3, 4, false},
+                      Selection{std::nullopt, 2, 6, 7, false}});
+    h.update([&](auto& s, auto& cx) {
+      s.history.set_next_change_kind(c.kind);
+      s.replace_text_in_ranges({{{0, 1}, ""}, {{3, 4}, ""}, {{6, 7}, ""}}, h.window, cx);
+    });
+    EXPECT_EQ(h.text(), "bcefhi");
+    h.undo();
+    EXPECT_EQ(h.text(), "abcdefghi");
+    EXPECT_EQ(h.carets(), c.restored);
+  }
+}
+
+TEST(InputState, ChangeEventsFollowTheFlag) {
+  EditorHarness h;
+  h.set_text("abc");
+  h.update([&](auto& s, auto& cx) {
+    s.emit_change_events = false;
+    s.replace_text_in_ranges({{{3, 3}, "d"}}, h.window, cx);
+  });
+  EXPECT_EQ(h.changes(), 0u);
+  EXPECT_EQ(h.text(), "abcd");
+
+  h.update([&](auto& s, auto& cx) {
+    s.emit_change_events = true;
+    std::vector<RangeEdit> ten;
+    for (std::size_t i = 0; i < 10; ++i) ten.push_back({{i % 4, i % 4}, "."});
+    s.replace_text_in_ranges(std::move(ten), h.window, cx);
+  });
+  EXPECT_EQ(h.changes(), 1u);
+}
+
+TEST(InputState, BatchEndsACompositionAndTouchSelection) {
+  EditorHarness h;
+  h.set_text("abc");
+  h.update([](auto& s, auto&) {
+    s.marked_range = Selection{std::nullopt, 0, 1, 2, false};
+    s.touch_selection = base::input::state::TouchSelection{};
+  });
+  h.batch({{{3, 3}, "d"}});
+  EXPECT_FALSE(h.state().marked_range);
+  EXPECT_FALSE(h.state().touch_selection);
+}
+
+TEST(InputState, ReplaceEditsReadOnlyInputsAsOneOtherStepAtEveryCaret) {
+  EditorHarness h;
+  h.set_text("ab\ncd\nef");
+  h.set_selections({caret(0, 2), caret(1, 5), caret(2, 8)});
+  h.update([&](auto& s, auto& cx) {
+    s.read_only = true;
+    s.replace(")", h.window, cx);
+  });
+  EXPECT_EQ(h.text(), "ab)\ncd)\nef)");
+  EXPECT_TRUE(h.state().read_only);
+  EXPECT_FALSE(h.state().command_edit);
+  ASSERT_EQ(h.state().history.undo_stack().size(), 1u);
+  EXPECT_EQ(h.state().history.undo_stack()[0].kind, ChangeKind::Other);
+  EXPECT_EQ(h.changes(), 1u);
+
+  // A second replace never coalesces with the first.
+  h.update([&](auto& s, auto& cx) { s.replace("x", h.window, cx); });
+  EXPECT_EQ(h.state().history.undo_stack().size(), 2u);
+  EXPECT_EQ(h.state().selections.active().head(), 4u);
+}
+
+TEST(InputState, ReplaceSelectionPutsTheCaretAfterTheText) {
+  EditorHarness h;
+  h.set_text("hello world");
+  h.update([&](auto& s, auto& cx) {
+    s.set_selected_range({6, 11}, cx);
+    s.replace("there", h.window, cx);
+  });
+  EXPECT_EQ(h.text(), "hello there");
+  EXPECT_EQ(h.state().selections.active(), caret(0, 11));
+}
+
+TEST(InputState, SetValueIsAFreshStartWithoutChange) {
+  FieldHarness h;
+  h.set_text("old");
+  h.update([&](auto& s, auto& cx) { s.replace_text_in_ranges({{{3, 3}, "!"}}, h.window, cx); });
+  h.events.clear();
+  h.update([&](auto& s, auto& cx) { s.set_value("one\r\ntwo\n", h.window, cx); });
+  EXPECT_EQ(h.text(), "onetwo");
+  EXPECT_EQ(h.changes(), 0u);
+  EXPECT_EQ(h.carets(), (std::vector<std::size_t>{6}));
+  EXPECT_TRUE(h.state().history.undo_stack().empty());
+  EXPECT_TRUE(h.state().emit_change_events);
+  h.undo();
+  EXPECT_EQ(h.text(), "onetwo");
+
+  h.update([&](auto& s, auto& cx) { s.replace_text_in_ranges({{{6, 6}, "x"}}, h.window, cx); });
+  EXPECT_EQ(h.changes(), 1u);
+}
+
+TEST(InputState, SetValueRefusedByValidationKeepsTextButResetsTheRest) {
+  FieldHarness h;
+  h.set_text("12");
+  h.update([&](auto& s, auto& cx) {
+    s.validator = [](std::string_view t) { return t.find_first_not_of("0123456789") == std::string_view::npos; };
+    s.set_selected_range({0, 1}, cx);
+    s.replace_text_in_ranges({{{2, 2}, "3"}}, h.window, cx);
+    s.set_value("abc", h.window, cx);
+  });
+  EXPECT_EQ(h.text(), "123");
+  EXPECT_EQ(h.state().selections.size(), 1u);
+  EXPECT_EQ(h.state().selections.active().start, 3u);
+  EXPECT_EQ(h.state().selections.active().end, 3u);
+  EXPECT_TRUE(h.state().history.undo_stack().empty());
+}
+
+TEST(InputState, UndoEmitsPerChangeWithoutTokensAndOnceWithThem) {
+  for (bool with_tokens : {false, true}) {
+    SCOPED_TRACE(with_tokens);
+    EditorHarness h;
+    h.set_text("a b c");
+    if (with_tokens) {
+      h.update([](auto& s, auto&) { s.inline_tokens = std::make_unique<base::input::inline_tokens::InlineTokenStore>(); });
+    }
+    h.batch({{{0, 1}, "x"}, {{2, 3}, "y"}, {{4, 5}, "z"}});
+    h.events.clear();
+    h.undo();
+    EXPECT_EQ(h.text(), "a b c");
+    EXPECT_EQ(h.changes(), with_tokens ? 1u : 3u);
+  }
+}
+
+TEST(InputState, UndoWhileOwnerSilencedChangesEmitsNothing) {
+  EditorHarness h;
+  h.set_text("abc");
+  h.batch({{{3, 3}, "d"}});
+  h.events.clear();
+  h.update([](auto& s, auto&) { s.emit_change_events = false; });
+  h.undo();
+  EXPECT_EQ(h.changes(), 0u);
+  EXPECT_FALSE(h.state().emit_change_events);
+}
+
+TEST(InputState, UndoAndRedoRestoreDestroyedTokens) {
+  EditorHarness h;
+  h.set_text("ab@tokcd");
+  const InlineToken token{"k", "d", "l"};
+  h.update([&](auto& s, auto&) {
+    s.inline_tokens = std::make_unique<base::input::inline_tokens::InlineTokenStore>();
+    s.inline_tokens->replace({2, 2}, 0, {InlineTokenSpan{token, {0, 4}}});
+  });
+  h.batch({{{2, 6}, ""}});
+  EXPECT_EQ(h.text(), "abcd");
+  EXPECT_TRUE(h.state().inline_tokens->empty());
+  h.undo();
+  EXPECT_EQ(h.text(), "ab@tokcd");
+  ASSERT_EQ(h.state().inline_tokens->spans().size(), 1u);
+  EXPECT_EQ(h.state().inline_tokens->spans()[0], (InlineTokenSpan{token, {2, 6}}));
+  h.redo();
+  EXPECT_EQ(h.text(), "abcd");
+  EXPECT_TRUE(h.state().inline_tokens->empty());
+}
+
+// A restored selection is clipped to the text and to character boundaries.
+TEST(InputState, ReplayClipsRestoredSelectionsToCharacterBoundaries) {
+  EditorHarness h;
+  h.set_text("aé");  // "é" occupies bytes 1..3
+  h.update([&](auto& s, auto&) {
+    const auto before = s.text;
+    base::input::rope_ext::replace(s.text, {3, 3}, "!");
+    s.push_history(before, {3, 3}, "!", ChangeKind::Other, Selection{std::nullopt, 0, 2, 9, false}, std::nullopt);
+  });
+  h.undo();
+  EXPECT_EQ(h.text(), "aé");
+  const Selection& active = h.state().selections.active();
+  EXPECT_EQ(active.start, 1u);
+  EXPECT_EQ(active.end, 3u);
+}
+
+TEST(InputState, TypingCoalescesAndPushHistoryRaisesTheVersion) {
+  EditorHarness h;
+  for (std::size_t i = 0; i < 3; ++i) {
+    h.update([&](auto& s, auto& cx) { s.replace_text_in_ranges({{{i, i}, "a"}}, h.window, cx); });
+  }
+  EXPECT_EQ(h.state().text_version, 3u);
+  ASSERT_EQ(h.state().history.undo_stack().size(), 1u);
+  EXPECT_EQ(h.state().history.undo_stack()[0].kind, ChangeKind::Typing);
+  h.undo();
+  EXPECT_EQ(h.text(), "");
+}
+
+TEST(InputState, SelectionSetters) {
+  EditorHarness h;
+  h.set_text("one two\r\nthree");
+  h.update([&](auto& s, auto& cx) {
+    s.set_selected_range({9, 4}, cx);  // reversed: a caret at its start
+    EXPECT_EQ(s.selections.active(), caret(0, 9));
+    s.set_selected_range({4, 8}, cx);  // the end would split "\r\n"
+    EXPECT_EQ(s.selections.active().start, 4u);
+    EXPECT_EQ(s.selections.active().end, 7u);
+    s.select_to_with_affinity(1, false, cx);
+    EXPECT_EQ(s.selections.active().start, 1u);
+    EXPECT_EQ(s.selections.active().end, 4u);
+    EXPECT_TRUE(s.selections.active().reversed);
+
+    s.select_word(5, cx);
+    EXPECT_EQ(s.selections.active().start, 4u);
+    EXPECT_EQ(s.selections.active().end, 7u);
+    s.select_to_with_affinity(5, false, cx);  // the double-clicked word stays covered
+    EXPECT_EQ(s.selections.active().start, 4u);
+    EXPECT_EQ(s.selections.active().end, 7u);
+
+    s.add_cursor_at(5, cx);  // inside the selection: nothing
+    s.add_cursor_at(0, cx);
+    s.add_cursor_at(0, cx);
+    EXPECT_EQ(s.selections.size(), 2u);
+    EXPECT_EQ(s.selected_texts(), (std::vector<std::string>{"two"}));
+  });
+}
+
+TEST(InputState, MaskedWordSelectionTakesTheWholeText) {
+  FieldHarness h;
+  h.set_text("pass word");
+  h.update([&](auto& s, auto& cx) {
+    s.masked = true;
+    s.select_word(2, cx);
+  });
+  EXPECT_EQ(h.state().selections.active().end, 9u);
+}
+
+}  // namespace
