@@ -51,9 +51,17 @@ LayoutId Text::request_layout(Frame& frame) {
     Pixels rem = frame.rem_size();
     ParagraphStyle paragraph{style.font_size_px(rem), style.line_height_px(rem), style.white_space};
     TextSystem& text_system = frame.text_system();
+    bool cut = style.white_space == WhiteSpace::Nowrap && style.text_overflow == TextOverflow::Ellipsis;
     return frame.layout_engine().request_measured_layout(
-        Style{}, [&text_system, text = text_, runs = runs(style), paragraph](KnownSize known, AvailableSize available) {
-            return measure_paragraph(text_system, text, runs, paragraph, known, available);
+        Style{},
+        [&text_system, text = text_, runs = runs(style), paragraph, cut](KnownSize known, AvailableSize available) {
+            Size size = measure_paragraph(text_system, text, runs, paragraph, known, available);
+            // A line cut with an ellipsis fits whatever width it is given, so it asks for none of its own.
+            if (cut && !known.width) {
+                if (available.width.kind == AvailableSpace::Kind::MinContent) size.width = 0;
+                if (auto width = available.width.as_definite()) size.width = std::min(size.width, *width);
+            }
+            return size;
         });
 }
 

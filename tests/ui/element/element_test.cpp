@@ -9,6 +9,7 @@
 #include "ui/element/window_renderer.h"
 #include "ui/test_platform/test_app_context.h"
 #include "ui/text/monospace_text_system.h"
+#include "tests/ui/test_actions.h"
 
 namespace ui {
 namespace {
@@ -203,6 +204,83 @@ TEST(Element, NotifyOfTheRootViewAsksForAFrameThatRebuildsTheTree) {
     f.root.update(f.cx.app(), [](TestView&, Context<TestView>& cx) { cx.notify(); });
     EXPECT_TRUE(f.renderer.draw_if_needed());
     EXPECT_EQ(f.root.read(f.cx.app()).renders, 2);
+}
+
+TEST(Element, KeysReachTheActionListenersOnTheFocusPathOfTheDrawnTree) {
+    std::vector<std::string> handled;
+    std::optional<FocusHandle> focus;
+    Fixture f([&] {
+        Div input = focus ? div().track_focus(*focus) : div();
+        std::move(input).key_context("Input").on_action<ui_test::Backspace>(
+            [&](auto&, Window&, App&) { handled.push_back("input"); });
+        return AnyElement(div().key_context("Editing")
+                              .on_action<ui_test::MoveUp>([&](auto&, Window&, App&) { handled.push_back("root"); })
+                              .child(std::move(input)));
+    });
+    focus = f.cx.app().new_focus_handle();
+    f.cx.app().bind_keys({KeyBinding("backspace", ui_test::Backspace{}, "Input"), KeyBinding("up", ui_test::MoveUp{})});
+    f.renderer.draw();
+    f.window.focus(*focus);
+    f.cx.simulate_keystrokes(f.window, "backspace up");
+    EXPECT_EQ(handled, (std::vector<std::string>{"input", "root"}));
+}
+
+TEST(Element, GroupHoverAndClippingFollowTheBoxesThatSetThem) {
+    Fixture f([] {
+        return AnyElement(
+            div().id("footer").group("footer").w(px(100)).h(px(40)).overflow_hidden().rounded(px(4))
+                .child(div().w(px(300)).h(px(10)).flex_none().bg(kRed).opacity(0).group_hover(
+                    "footer", [](StyleRefinement& s) { s.opacity = 1.0f; })));
+    });
+    auto painted = [&] { return f.renderer.scene().entries().at(0); };
+    f.event(move_to({150, 80}));
+    EXPECT_EQ(painted().opacity, 0);
+    ASSERT_TRUE(painted().mask);
+    EXPECT_EQ(painted().mask->bounds, (Bounds{{0, 0}, {100, 40}}));
+    EXPECT_EQ(painted().mask->corner_radii, Corners<Pixels>::all(4));
+    f.event(move_to({50, 30}));  // over the group, not over the child
+    EXPECT_EQ(painted().opacity, 1);
+}
+
+TEST(Element, ManualLayoutMeasuresAChildInTheSpaceItIsGiven) {
+    std::vector<Size> sizes;
+    struct Measuring : Element {
+        std::vector<Size>* sizes;
+        std::optional<AnyElement> child;
+        LayoutId request_layout(Frame& frame) override {
+            return frame.layout_engine().request_layout(Style{}, {});
+        }
+        void prepaint(Bounds bounds, Frame& frame) override {
+            child.emplace(text("one two"));
+            sizes->push_back(child->layout_as_root({AvailableSpace::min_content(), AvailableSpace::max_content()}, frame));
+            sizes->push_back(child->layout_as_root({AvailableSpace::max_content(), AvailableSpace::max_content()}, frame));
+            sizes->push_back(child->layout_as_root({AvailableSpace::definite(50), AvailableSpace::max_content()}, frame));
+            child->prepaint_at({bounds.origin.x + 7, bounds.origin.y + 3}, frame);
+        }
+        void paint(Bounds, Frame& frame) override { child->paint(frame); }
+    };
+    Fixture f([&] {
+        Measuring m;
+        m.sizes = &sizes;
+        return AnyElement(std::move(m));
+    });
+    // 10-px glyphs, 20-px lines (the default 125 % of a 16-px font).
+    EXPECT_EQ(sizes, (std::vector<Size>{{30, 40}, {70, 20}, {30, 40}}));
+    const auto& first = std::get<GlyphRun>(f.renderer.scene().entries().at(0).primitive);
+    EXPECT_EQ(first.positions.at(0).x, 7);
+}
+
+TEST(Element, TextInheritsTheStyleOfItsContainersAndCutsWithAnEllipsis) {
+    Fixture f([] {
+        return AnyElement(div().text([](TextStyleRefinement& t) { t.color = kBlue; }).child(
+            div().w(px(50)).text([](TextStyleRefinement& t) {
+                t.white_space = WhiteSpace::Nowrap;
+                t.text_overflow = TextOverflow::Ellipsis;
+            }).child(text("abcdefghij"))));
+    });
+    const auto& run = std::get<GlyphRun>(f.renderer.scene().entries().at(0).primitive);
+    EXPECT_EQ(run.color, kBlue);
+    EXPECT_EQ(run.glyphs.size(), 5u);  // four letters and the ellipsis in 50 px
 }
 
 }  // namespace
