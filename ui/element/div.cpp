@@ -28,17 +28,21 @@ Div&& Div::key_context(std::string_view context) && {
     return self();
 }
 
-void Div::with_own_context(Frame& frame, const std::function<void()>& f) {
+void Div::with_own_context(Frame& frame, const Style& style, std::optional<Bounds> bounds,
+                           const std::function<void()>& f) {
+    bool mask = bounds && clips();
     if (id_) frame.push_id(*id_);
-    frame.push_text_style(style_.text);
+    frame.push_text_style(style.text);
+    if (mask) frame.push_content_mask({*bounds, resolve_radii(style.corner_radii, *bounds, frame.rem_size())});
     f();
+    if (mask) frame.pop_content_mask();
     frame.pop_text_style();
     if (id_) frame.pop_id();
 }
 
 LayoutId Div::request_layout(Frame& frame) {
     std::vector<LayoutId> children;
-    with_own_context(frame, [&] {
+    with_own_context(frame, style_, std::nullopt, [&] {
         global_id_ = frame.current_global_id();
         for (auto& child : children_) children.push_back(child.request_layout(frame));
     });
@@ -65,10 +69,8 @@ void Div::prepaint(Bounds bounds, Frame& frame) {
     Point scroll = scroll_ ? scroll_->offset() : Point{};
     Point origin = frame.element_origin();
     frame.push_element_origin({origin.x + scroll.x, origin.y + scroll.y});
-    with_own_context(frame, [&] {
-        if (clips()) frame.push_content_mask({bounds, resolve_radii(style_.corner_radii, bounds, frame.rem_size())});
+    with_own_context(frame, style_, bounds, [&] {
         for (auto& child : children_) child.prepaint(frame);
-        if (clips()) frame.pop_content_mask();
     });
     frame.pop_element_origin();
     if (group_ && hitbox_) frame.pop_group(*group_);
@@ -107,13 +109,9 @@ void Div::paint(Bounds bounds, Frame& frame) {
     if (style.cursor && hitbox_) frame.set_cursor_style(*style.cursor, *hitbox_);
     if (hitbox_) register_listeners(frame);
 
-    if (id_) frame.push_id(*id_);
-    frame.push_text_style(style.text);
-    if (clips()) frame.push_content_mask({bounds, resolve_radii(style.corner_radii, bounds, frame.rem_size())});
-    for (auto& child : children_) child.paint(frame);
-    if (clips()) frame.pop_content_mask();
-    frame.pop_text_style();
-    if (id_) frame.pop_id();
+    with_own_context(frame, style, bounds, [&] {
+        for (auto& child : children_) child.paint(frame);
+    });
 
     paint_border(style, bounds, frame);
     frame.scene().pop_opacity();

@@ -195,7 +195,9 @@ private:
 
     bool needs_hitbox() const;
     bool clips() const { return style_.overflow_x != Overflow::Visible || style_.overflow_y != Overflow::Visible; }
-    void with_own_context(Frame& frame, const std::function<void()>& f);
+    // Runs f with the div's id, its text style and, once placed at `bounds`, its content mask when it clips.
+    void with_own_context(Frame& frame, const Style& style, std::optional<Bounds> bounds,
+                          const std::function<void()>& f);
     Style painted_style(Frame& frame) const;
     void paint_background(const Style& style, Bounds bounds, Frame& frame) const;
     void paint_border(const Style& style, Bounds bounds, Frame& frame) const;

@@ -117,16 +117,22 @@ TEST(Element, HoverStyleFollowsThePointerAndClicksCountOnlyOnTheElement) {
     EXPECT_EQ(f.quads()[0].background, Background(kRed));
 }
 
-TEST(Element, AnOverlayDrawnAboveTakesThePointer) {
-    int under = 0;
+TEST(Element, HitboxesYieldToOverlaysAboveThemAndToTheBoxesThatClipThem) {
+    int under = 0, spilled = 0;
     Fixture f([&] {
-        return AnyElement(div().size_full()
-                              .child(div().id("under").w(px(100)).h(px(100))
-                                         .on_mouse_down(MouseButton::Left, [&](auto&, Window&, App&) { ++under; }))
-                              .child(div().id("overlay").absolute().inset(Edges<Length>::all(px(0)))));
+        return AnyElement(
+            div().size_full()
+                .child(div().id("under").w(px(100)).h(px(100))
+                           .on_mouse_down(MouseButton::Left, [&](auto&, Window&, App&) { ++under; }))
+                .child(div().id("overlay").absolute().inset(Edges<Length>::all(px(0))).w(px(100)).h(px(100)))
+                .child(div().absolute().inset({px(0), px(0), px(0), px(150)}).w(px(20)).h(px(20)).overflow_hidden()
+                           .child(div().id("spill").flex_none().w(px(40)).h(px(20)).on_mouse_down(
+                               MouseButton::Left, [&](auto&, Window&, App&) { ++spilled; }))));
     });
-    f.event(MouseDownEvent{MouseButton::Left, {10, 10}, {}, 1});
-    EXPECT_EQ(under, 0);
+    for (Point p : {Point{10, 10}, Point{180, 10}, Point{160, 10}})
+        f.event(MouseDownEvent{MouseButton::Left, p, {}, 1});
+    EXPECT_EQ(under, 0);    // the overlay lies on top
+    EXPECT_EQ(spilled, 1);  // only inside the clipping box
 }
 
 TEST(Element, DragReportsMovesWhileThePressThatBeganOnTheElementIsHeld) {
