@@ -17,6 +17,12 @@ TEST(QtSmoke, DemoWindowTakesAKeyAndAClickAndPaintsThem) {
     EXPECT_NE(result.out.find("key: cmd-+\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("clicked: yes\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("menu: Demo/Quit Demo\tCtrl+Q;Demo/-;"), std::string::npos) << result.out;
+    // The composition is marked with its caret, the candidate window goes by the marked text's start, and the
+    // commit replaces it.
+    EXPECT_NE(result.out.find("ime caret: 10,150\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("ime: mark(ka,2);replace(\u304B);\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("maximised: yes\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("quit hook ran\n"), std::string::npos) << result.out;
 
     QImage image(QString::fromStdString(screenshot));
     ASSERT_FALSE(image.isNull());
