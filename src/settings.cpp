@@ -48,6 +48,13 @@ std::string env(const char* name) {
 
 std::error_code last_os_error() { return {errno, std::system_category()}; }
 
+// The error of the call that just failed on `fd`, after closing it.
+std::unexpected<std::error_code> closing(int fd) {
+    const std::error_code error = last_os_error();
+    ::close(fd);
+    return std::unexpected(error);
+}
+
 // ---- writing
 
 // The shortest text that reads back as the same 32-bit value, with ".0" after whole numbers. JSON has no
@@ -180,11 +187,7 @@ std::expected<std::string, std::error_code> read_file(const fs::path& file) {
     for (;;) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const std::error_code error = last_os_error();
-            ::close(fd);
-            return std::unexpected(error);
-        }
+        if (n < 0) return closing(fd);
         if (n == 0) break;
         text.append(buffer.data(), static_cast<size_t>(n));
     }
@@ -199,18 +202,10 @@ std::expected<void, std::error_code> write_file(const fs::path& file, std::strin
     while (!text.empty()) {
         const ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const std::error_code error = last_os_error();
-            ::close(fd);
-            return std::unexpected(error);
-        }
+        if (n < 0) return closing(fd);
         text.remove_prefix(static_cast<size_t>(n));
     }
-    if (::fsync(fd) != 0) {
-        const std::error_code error = last_os_error();
-        ::close(fd);
-        return std::unexpected(error);
-    }
+    if (::fsync(fd) != 0) return closing(fd);
     if (::close(fd) != 0) return std::unexpected(last_os_error());
     return {};
 }
@@ -254,6 +249,41 @@ std::string spelling_key(std::string_view text) {
 
 void onboarding_rule(Person& person, bool onboarding) {
     if (onboarding) person.setup_model_chosen = true;
+}
+
+std::expected<void, std::error_code> write_at(const fs::path& file, const Person& person, const Machine& machine) {
+    std::error_code error;
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), error);
+        if (error) return std::unexpected(error);
+    }
+    fs::path temporary = file;
+    temporary += ".tmp";
+    if (auto written = write_file(temporary, to_text(person, machine)); !written) return written;
+    if (auto kept = set_aside_if_damaged(file, machine); !kept) return kept;
+    fs::rename(temporary, file, error);
+    if (error) return std::unexpected(error);
+    return {};
+}
+
+Person load_at(const fs::path& file, const Machine& machine) {
+    struct stat info{};
+    if (::stat(file.c_str(), &info) != 0) {
+        const std::error_code error = last_os_error();
+        Person person = Person::defaults(machine);
+        if (error != std::errc::no_such_file_or_directory) {
+            report(file.string() + ": " + error.message() + "; using the default settings");
+        } else if (auto written = write_at(file, person, machine); !written) {
+            report("couldn't create " + file.string() + ": " + written.error().message());
+        }
+        return person;
+    }
+    auto person = read_record(file, machine);
+    if (!person) {
+        report(file.string() + ": " + person.error() + "; using the default settings");
+        return Person::defaults(machine);
+    }
+    return *person;
 }
 
 }  // namespace
@@ -353,50 +383,24 @@ std::expected<Person, std::string> from_text(std::string_view text, const Machin
     return person;
 }
 
-Person load(const Machine& machine) {
-    const fs::path file = path();
-    struct stat info{};
-    if (::stat(file.c_str(), &info) != 0) {
-        const std::error_code error = last_os_error();
-        Person person = Person::defaults(machine);
-        if (error != std::errc::no_such_file_or_directory) {
-            report(file.string() + ": " + error.message() + "; using the default settings");
-        } else if (auto written = write(person, machine); !written) {
-            report("couldn't create " + file.string() + ": " + written.error().message());
-        }
-        return person;
-    }
-    auto person = read_record(file, machine);
-    if (!person) {
-        report(file.string() + ": " + person.error() + "; using the default settings");
-        return Person::defaults(machine);
-    }
-    return *person;
-}
+Person load(const Machine& machine) { return load_at(path(), machine); }
 
 std::expected<void, std::error_code> write(const Person& person, const Machine& machine) {
-    const fs::path file = path();
-    std::error_code error;
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), error);
-        if (error) return std::unexpected(error);
-    }
-    fs::path temporary = file;
-    temporary += ".tmp";
-    if (auto written = write_file(temporary, to_text(person, machine)); !written) return written;
-    if (auto kept = set_aside_if_damaged(file, machine); !kept) return kept;
-    fs::rename(temporary, file, error);
-    if (error) return std::unexpected(error);
-    return {};
+    return write_at(path(), person, machine);
+}
+
+std::string write_failure_notice(const std::error_code& error) {
+    const std::string cause = error.message();
+    report(cause);
+    return std::string(NOTICE_PREFIX) + cause;
 }
 
 Changed change(const Edit& edit, const Machine& machine) {
-    Changed changed{load(machine), std::nullopt};
+    const fs::path file = path();
+    Changed changed{load_at(file, machine), std::nullopt};
     edit(changed.person);
-    if (auto written = write(changed.person, machine); !written) {
-        const std::string cause = written.error().message();
-        report(cause);
-        changed.notice = std::string(NOTICE_PREFIX) + cause;
+    if (auto written = write_at(file, changed.person, machine); !written) {
+        changed.notice = write_failure_notice(written.error());
     }
     return changed;
 }

@@ -105,9 +105,12 @@ struct Changed {
     std::optional<std::string> notice;
 };
 
-// Loads the record, applies `edit` and writes the result. A failed write is reported on standard error and in
-// the notice "Couldn't save settings: <cause>".
+// Loads the record, applies `edit` and writes the result. A failed write is reported as
+// `write_failure_notice` does.
 Changed change(const Edit& edit, const Machine& machine = Machine::current());
+
+// Reports a failed write on standard error and returns the notice "Couldn't save settings: <cause>".
+std::string write_failure_notice(const std::error_code& error);
 
 // ---- The edits that `change` applies for the zoom actions and the settings panel. `onboarding` is set while
 // the panel runs the first-run setup; such an edit also records that a setting was chosen during the setup.
