@@ -434,3 +434,27 @@ TEST(InputState, MaskedWordSelectionTakesTheWholeText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A token handed over before an edit arrives with that edit, and undo and redo take it away and bring it back.
+TEST(InputState, PendingTokenArrivesWithTheNextEditAndReplaysWithIt) {
+  EditorHarness h;
+  h.set_text("hi ");
+  const InlineToken token{"user", "42", "@ann"};
+  h.update([&](auto& s, auto& cx) {
+    s.pending_token_delta = InlineTokenSpan{token, {0, 4}};
+    s.replace_text_in_ranges({{{3, 3}, "@ann"}}, h.window, cx);
+  });
+  EXPECT_FALSE(h.state().pending_token_delta);
+  ASSERT_TRUE(h.state().inline_tokens);
+  EXPECT_EQ(h.state().inline_tokens->spans(), (std::vector<InlineTokenSpan>{{token, {3, 7}}}));
+  h.undo();
+  EXPECT_EQ(h.text(), "hi ");
+  EXPECT_TRUE(h.state().inline_tokens->empty());
+  h.redo();
+  EXPECT_EQ(h.text(), "hi @ann");
+  EXPECT_EQ(h.state().inline_tokens->spans(), (std::vector<InlineTokenSpan>{{token, {3, 7}}}));
+}
+
+}  // namespace
