@@ -12,8 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "ui/element/div.h"
+#include "ui/element/text.h"
+#include "ui/element/window_renderer.h"
 #include "ui/qt/qt_platform.h"
-#include "ui/text/text_system.h"
 
 namespace {
 
@@ -22,8 +24,6 @@ struct DemoQuit {
     bool operator==(const DemoQuit&) const = default;
 };
 KELDO_UI_REGISTER_ACTION(DemoQuit);
-
-constexpr ui::Bounds kButton{{40, 40}, {120, 80}};
 
 // Records the input method's calls; a composition is marked from the start of the text.
 class RecordingInput : public ui::InputHandler {
@@ -61,38 +61,29 @@ private:
     std::optional<ui::Utf16Range> marked_;
 };
 
-struct DemoState {
+// A box that turns green when clicked, and a line naming the last key.
+struct DemoView {
     std::string last_key = "none";
     bool clicked = false;
     int frames = 0;
     ui::FocusHandle focus;
     std::shared_ptr<RecordingInput> input = std::make_shared<RecordingInput>();
-};
 
-ui::Scene draw_demo(DemoState& state, ui::TextSystem& text, ui::Window& window) {
-    window.handle_input(state.focus, state.input);
-    window.on_window_event<ui::MouseDownEvent>(
-        [&state](const ui::MouseDownEvent& event, ui::DispatchPhase phase, ui::Window& window, ui::App&) {
-            if (phase != ui::DispatchPhase::Bubble || !kButton.contains(event.position)) return;
-            state.clicked = true;
-            window.invalidate();
+    ui::AnyElement render(ui::Window& window, ui::Context<DemoView>& cx) {
+        ++frames;
+        window.handle_input(focus, input);
+        auto on_click = cx.listener([](DemoView& view, const ui::ClickEvent&, ui::Window&, ui::Context<DemoView>& cx) {
+            view.clicked = true;
+            cx.notify();
         });
-    window.present_frame();
-    ++state.frames;
-
-    ui::Scene scene;
-    ui::Size size = window.viewport_size();
-    scene.insert(ui::Quad{{{0, 0}, size}, ui::rgb(0xFFFFFF), {}, {}, {}});
-    scene.insert(ui::Quad{kButton, ui::rgb(state.clicked ? 0x00C000 : 0x808080), ui::Edges<ui::Pixels>::all(2),
-                          ui::rgb(0x000000), ui::Corners<ui::Pixels>::all(8)});
-    std::string label = "Key: " + state.last_key;
-    ui::TextRun run;
-    run.len = label.size();
-    run.font = ui::Font::named(ui::SYSTEM_UI_FONT_FAMILY);
-    run.color = ui::black();
-    text.shape_line(label, 18, std::span(&run, 1)).paint(scene, {40, 150}, 24);
-    return scene;
-}
+        return ui::AnyElement(
+            ui::div().id("root").size_full().bg(ui::rgb(0xFFFFFF)).p(ui::px(40)).flex_col().gap(ui::px(20))
+                .child(ui::div().id("button").w(ui::px(120)).h(ui::px(80)).rounded(ui::px(8))
+                           .bg(ui::rgb(clicked ? 0x00C000 : 0x808080)).border(ui::Edges<ui::Pixels>::all(2), ui::black())
+                           .cursor(ui::CursorStyle::PointingHand).on_click(std::move(on_click)))
+                .child(ui::text("Key: " + last_key)));
+    }
+};
 
 QString menu_rows(QMenuBar& bar) {
     QString rows;
@@ -114,8 +105,6 @@ int main(int argc, char** argv) {
     const QString screenshot = QString::fromLocal8Bit(argv[1]);
     auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
     ui::App app(platform);
-    ui::TextSystem text(platform->text_system());
-    DemoState state{.focus = app.new_focus_handle()};
     bool saved = false;
     auto quit_hook = app.on_app_quit([](ui::App&) { std::printf("quit hook ran\n"); });
 
@@ -123,18 +112,24 @@ int main(int argc, char** argv) {
     bindings.emplace_back("cmd-q", DemoQuit{});
     app.bind_keys(std::move(bindings));
     app.set_menus({ui::Menu{"Demo", {ui::MenuItem::action("Quit Demo", DemoQuit{}), ui::MenuItem::separator()}}});
-    auto interceptor = app.intercept_keystrokes([&state](const ui::KeystrokeEvent& event, ui::Window& window, ui::App&) {
-        state.last_key = event.keystroke.to_string();
-        window.invalidate();
+    auto root = app.new_entity<DemoView>([&](ui::Context<DemoView>& cx) { return DemoView{.focus = cx.focus_handle()}; });
+    auto interceptor = app.intercept_keystrokes([&root](const ui::KeystrokeEvent& event, ui::Window&, ui::App& app) {
+        root.update(app, [&](DemoView& view, ui::Context<DemoView>& cx) {
+            view.last_key = event.keystroke.to_string();
+            cx.notify();
+        });
     });
 
+    std::optional<ui::WindowRenderer> renderer;
     app.run([&](ui::App& app) {
         ui::QtTopLevel* top = nullptr;
-        app.open_window({"Keldo smoke demo", {360, 220}}, [&](ui::Window& window, ui::App&) {
-            ui::attach_qt_window(window,
-                                 [&](ui::Window& window, ui::App&) { return draw_demo(state, text, window); });
+        app.open_window({"Keldo smoke demo", {360, 220}}, [&](ui::Window& window, ui::App& app) {
+            renderer.emplace(ui::WindowRenderer::for_view(window, platform->text_system(), root));
+            ui::attach_qt_window(window, [&](ui::Window&, ui::App&) {
+                return ui::PaintedFrame{renderer->draw(), renderer->cursor_style()};
+            });
             top = dynamic_cast<ui::QtPlatformWindow&>(window.platform_window()).top_level();
-            window.focus(state.focus);
+            window.focus(root.read(app).focus);
         });
         QWidget* canvas = &top->canvas();
         QTimer::singleShot(500, canvas, [canvas] {
@@ -157,11 +152,13 @@ int main(int argc, char** argv) {
             commit.setCommitString(QString::fromUtf8("\u304B"));
             QApplication::sendEvent(canvas, &commit);
         });
-        QTimer::singleShot(1000, top, [&, top] {
+        QTimer::singleShot(1000, top, [&app, &root, &saved, &screenshot, top] {
             saved = top->grab().save(screenshot);
-            std::printf("key: %s\nclicked: %s\nframes: %d\nmenu: %s\nime: %s\n", state.last_key.c_str(),
-                        state.clicked ? "yes" : "no", state.frames, menu_rows(*top->menuBar()).toStdString().c_str(),
-                        state.input->log.c_str());
+            const DemoView& view = root.read(app);
+            std::printf("key: %s\nclicked: %s\nframes: %d\nmenu: %s\nime: %s\ncursor: %s\n", view.last_key.c_str(),
+                        view.clicked ? "yes" : "no", view.frames, menu_rows(*top->menuBar()).toStdString().c_str(),
+                        view.input->log.c_str(),
+                        top->canvas().cursor().shape() == Qt::PointingHandCursor ? "hand" : "other");
             if (ui::Window* window = app.window(app.window_ids().front())) window->perform_titlebar_double_click();
             std::printf("maximised: %s\n", top->isMaximized() ? "yes" : "no");
             std::fflush(stdout);

@@ -21,6 +21,7 @@ TEST(QtSmoke, DemoWindowTakesAKeyAndAClickAndPaintsThem) {
     // commit replaces it.
     EXPECT_NE(result.out.find("ime caret: 10,150\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("ime: mark(ka,2);replace(\u304B);\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("cursor: hand\n"), std::string::npos) << result.out;  // over the clickable box
     EXPECT_NE(result.out.find("maximised: yes\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("quit hook ran\n"), std::string::npos) << result.out;
 

@@ -77,9 +77,10 @@ void QtCanvas::paintEvent(QPaintEvent*) {
     Window* window = binding_.window();
     if (window == nullptr || !binding_.draw) return;
     if (window->needs_frame()) {
-        scene_ = binding_.app->update([&](App& app) { return binding_.draw(*window, app); });
+        frame_ = binding_.app->update([&](App& app) { return binding_.draw(*window, app); });
+        setCursor(cursor_shape(frame_.cursor.value_or(CursorStyle::Arrow)));
     }
-    painter_.paint(painter, scene_);
+    painter_.paint(painter, frame_.scene);
     // The focused input and its caret may have moved with the frame.
     if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
 }

@@ -48,7 +48,7 @@ private:
 
     const QtWindowBinding& binding_;
     ScenePainter painter_;
-    Scene scene_;
+    PaintedFrame frame_;
     QTimer frame_timer_;
     Instant last_frame_{};
     ClickCounter clicks_;

@@ -47,6 +47,20 @@ TouchPhase touch_phase_from_qt(Qt::ScrollPhase phase) {
     }
 }
 
+Qt::CursorShape cursor_shape(CursorStyle style) {
+    switch (style) {
+        case CursorStyle::IBeam:
+            return Qt::IBeamCursor;
+        case CursorStyle::Crosshair:
+            return Qt::CrossCursor;
+        case CursorStyle::PointingHand:
+            return Qt::PointingHandCursor;
+        case CursorStyle::Arrow:
+            break;
+    }
+    return Qt::ArrowCursor;
+}
+
 int ClickCounter::press(MouseButton button, Point position, Instant at) {
     bool continues = count_ > 0 && button == button_ && at - at_ <= interval_ &&
                      std::abs(position.x - position_.x) <= slop_ && std::abs(position.y - position_.y) <= slop_;

@@ -7,6 +7,7 @@
 
 #include "ui/clock.h"
 #include "ui/input_events.h"
+#include "ui/style/style.h"
 
 namespace ui {
 
@@ -18,6 +19,8 @@ std::optional<MouseButton> pressed_button_from_qt(Qt::MouseButtons buttons);
 // (towards its start), as Qt reports it.
 ScrollDelta scroll_delta_from_qt(QPoint pixel_delta, QPoint angle_delta);
 TouchPhase touch_phase_from_qt(Qt::ScrollPhase phase);
+
+Qt::CursorShape cursor_shape(CursorStyle style);
 
 // Counts the presses of one click run: a press of the same button, soon enough and near enough to the last one,
 // continues the run (2 = double click, 3 = triple click); anything else starts a new run.
