@@ -53,6 +53,8 @@ void QtCanvas::sync_window_state() {
         window->set_active(isActiveWindow());
         window->invalidate();
     });
+    // The window may have been waiting for its first frame, which asks for no other.
+    schedule_frame();
 }
 
 bool QtCanvas::event(QEvent* event) {
