@@ -458,3 +458,44 @@ TEST(InputState, PendingTokenArrivesWithTheNextEditAndReplaysWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputState, TypedLineBreakIsAStepOfItsOwn) {
+  EditorHarness h;
+  for (std::string_view typed : {"a", "b", "\n", "c"}) {
+    h.update([&](auto& s, auto& cx) {
+      const std::size_t at = s.selections.active().head();
+      s.replace_text_in_ranges({{{at, at}, std::string(typed)}}, h.window, cx);
+    });
+  }
+  const auto& steps = h.state().history.undo_stack();
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].kind, ChangeKind::Typing);
+  EXPECT_EQ(steps[1].kind, ChangeKind::Other);
+  EXPECT_EQ(steps[2].kind, ChangeKind::Typing);
+}
+
+TEST(InputState, RedoRestoresTheSelectionsOfAfterTheStep) {
+  EditorHarness h;
+  h.set_text("a b c");
+  h.batch({{{0, 1}, "xx"}, {{4, 5}, "yy"}});
+  h.undo();
+  h.set_selections({caret(0, 0)});
+  h.redo();
+  EXPECT_EQ(h.text(), "xx b yy");
+  EXPECT_EQ(h.carets(), (std::vector<std::size_t>{2, 7}));
+}
+
+TEST(InputState, UndoDoesNothingInDisabledOrReadOnlyInputs) {
+  for (bool disabled : {true, false}) {
+    EditorHarness h;
+    h.batch({{{0, 0}, "abc"}});
+    h.update([&](auto& s, auto&) { (disabled ? s.disabled : s.read_only) = true; });
+    h.undo();
+    EXPECT_EQ(h.text(), "abc");
+    EXPECT_EQ(h.state().history.undo_stack().size(), 1u);
+  }
+}
+
+}  // namespace
