@@ -8,9 +8,7 @@ namespace ui {
 
 Frame::Frame(Window& window, TextSystem& text_system, ElementStateStore& states)
     : window_(window), text_system_(text_system), states_(states) {
-    TextStyle base;
-    base.font_family = text_system.default_ui_font_family();
-    text_styles_.push_back(base);
+    text_styles_.emplace_back();
     masks_.push_back({Bounds{{0, 0}, window.viewport_size()}, {}});
     push_layout_engine();
 }
