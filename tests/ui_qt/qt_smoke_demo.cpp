@@ -17,6 +17,9 @@
 #include "ui/element/window_renderer.h"
 #include "ui/qt/qt_platform.h"
 
+// Leaks inside the system's font and D-Bus libraries, which Qt's desktop integration loads, are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so"; }
+
 namespace {
 
 struct DemoQuit {
