@@ -181,8 +181,8 @@ std::uint64_t count_lines(std::string_view prose) {
 }
 
 std::uint64_t count_characters(std::string_view text) {
-    std::uint64_t characters = 0;
-    for (std::size_t at = 0; at < text.size(); ++characters) at += unicode::decode(text, at).length;
+    std::uint64_t characters = unicode::ascii_prefix(text);
+    for (std::size_t at = characters; at < text.size(); ++characters) at += unicode::decode(text, at).length;
     return characters;
 }
 

@@ -1,6 +1,7 @@
 #include "src/analysis_sentence_pass.h"
 
 #include <algorithm>
+#include <array>
 
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
@@ -20,6 +21,15 @@ constexpr std::uint64_t HARD_GRADE = 10;
 constexpr std::uint64_t VERY_HARD_GRADE = 14;
 constexpr std::size_t MOST_SKIPPED_BEFORE_PARTICIPLE = 3;
 
+// The ASCII characters the reading grade counts as letters: letters, digits and the underscore.
+constexpr auto ASCII_LETTERS = [] {
+    std::array<bool, 0x80> letters{};
+    for (int c = 0; c < 0x80; ++c) {
+        letters[c] = c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    }
+    return letters;
+}();
+
 constexpr std::string_view BETWEEN_BE_AND_PARTICIPLE[] = {
     "not", "also", "then", "been", "never", "being", "still", "often", "always", "already",
 };
@@ -29,6 +39,14 @@ constexpr std::string_view OPENING_DETERMINERS[] = {
 };
 // Whole sentences that fish for replies.
 constexpr std::string_view ENGAGEMENT_QUESTIONS[] = {"agree", "thoughts", "who agrees", "am i wrong"};
+// Words never hold a space, so a piece of more words than this is no such sentence.
+constexpr std::size_t LONGEST_ENGAGEMENT_QUESTION = [] {
+    std::size_t words = 0;
+    for (const auto question : ENGAGEMENT_QUESTIONS) {
+        words = std::max(words, static_cast<std::size_t>(std::ranges::count(question, ' ')) + 1);
+    }
+    return words;
+}();
 
 std::string_view written(const Piece& piece, std::size_t i) {
     const auto range = piece.range_of(i);
@@ -45,7 +63,7 @@ void readability(Run& run, Piece& piece) {
     for (std::size_t at = 0; at < text.size();) {
         const char c = text[at];
         if (static_cast<unsigned char>(c) < 0x80) {  // most prose is ASCII
-            if (c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) ++letters;
+            letters += ASCII_LETTERS[static_cast<unsigned char>(c)];
             ++at;
             continue;
         }
@@ -177,6 +195,7 @@ void single_words(Run& run, Piece& piece) {
 }
 
 void engagement_question(Run& run, Piece& piece) {
+    if (piece.size() > LONGEST_ENGAGEMENT_QUESTION) return;
     std::string words;
     for (const auto& word : piece.sentence.lower) {
         if (!words.empty()) words += ' ';

@@ -1,6 +1,7 @@
 #include "src/analysis_sentences.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "lib/unicode/case_map.h"
@@ -82,8 +83,13 @@ std::vector<ByteRange> sentence_ranges(std::string_view text) {
         if (start < end && !blank(text.substr(start, end - start))) ranges.push_back({start, end});
     };
     // Only line breaks and terminators matter, and neither byte occurs inside a multi-byte character.
+    static constexpr auto MARKS = [] {
+        std::array<bool, 256> marks{};
+        for (const unsigned char mark : {'\n', '\r', '.', '!', '?'}) marks[mark] = true;
+        return marks;
+    }();
     const auto next_mark = [text](std::size_t at) {
-        while (at < text.size() && text[at] != '\n' && text[at] != '\r' && !is_terminator(text[at])) ++at;
+        while (at < text.size() && !MARKS[static_cast<unsigned char>(text[at])]) ++at;
         return at;
     };
     for (std::size_t at = next_mark(0); at < text.size(); at = next_mark(at)) {
@@ -150,7 +156,7 @@ std::vector<surface::Word> words_of(std::string_view text) {
 }
 
 std::string lowercase_word(std::string_view word) {
-    if (std::ranges::all_of(word, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (unicode::ascii_prefix(word) == word.size()) {
         std::string lower(word);
         for (auto& c : lower) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

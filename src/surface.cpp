@@ -45,9 +45,7 @@ constexpr std::string_view CONTRAST_TURNS[] = {
 
 constexpr std::size_t LONGEST_PLACEHOLDER = 80;
 
-bool has_non_ascii(std::string_view text) {
-    return std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
+bool has_non_ascii(std::string_view text) { return unicode::ascii_prefix(text) < text.size(); }
 
 bool is_letter(char32_t c) { return c < 0x80 ? unicode::is_alphabetic(c) : c >= 0xAA && unicode::is_alphabetic(c); }
 
@@ -119,11 +117,14 @@ ByteRange Sentence::range_of(std::size_t i) const {
 std::vector<RuleFinding> punctuation(const Sentence& sentence) {
     std::vector<RuleFinding> found;
     const auto text = sentence.text;
+    // The next "!" and the next "?" are each searched for again only once the scan has passed them.
+    auto exclamation = text.find('!');
+    auto question = text.find('?');
     for (std::size_t at = 0; at < text.size();) {
-        if (text[at] != '!' && text[at] != '?') {
-            ++at;
-            continue;
-        }
+        if (exclamation < at) exclamation = text.find('!', at);
+        if (question < at) question = text.find('?', at);
+        at = std::min({exclamation, question, text.size()});
+        if (at == text.size()) break;
         const auto end = std::min(text.find_first_not_of("!?", at), text.size());
         const auto run = text.substr(at, end - at);
         const auto exclamations = std::ranges::count(run, '!');
@@ -350,6 +351,8 @@ std::vector<RuleFinding> contrast(const Sentence& sentence, TakenMarks taken) {
     std::vector<RuleFinding> found;
     const auto& lower = sentence.lower;
     const auto count = lower.size();
+    // Compared as views, which check the length before any byte: most words differ in length from the ones sought.
+    const auto word = [&](std::size_t i) { return std::string_view(lower[i]); };
     const auto any_taken = [&](std::size_t from, std::size_t to) {
         return std::any_of(taken.begin() + from, taken.begin() + to + 1, [](std::uint8_t mark) { return mark & 1; });
     };
@@ -364,21 +367,21 @@ std::vector<RuleFinding> contrast(const Sentence& sentence, TakenMarks taken) {
 
     // "No fluff, no filler, just results."
     for (std::size_t c = 0; c < count;) {
-        if (lower[c] != "no") {
+        if (word(c) != "no") {
             ++c;
             continue;
         }
         std::size_t chain = 1;
         std::size_t last = c;
         for (auto k = c + 1; k < std::min(count, c + 9); ++k) {
-            if (lower[k] == "no" && gap_has(k, {","})) {
+            if (word(k) == "no" && gap_has(k, {","})) {
                 ++chain;
                 last = k;
             }
         }
         std::optional<std::size_t> turn;
         for (auto k = last + 2; k <= last + 3 && k < count && !turn; ++k) {
-            if ((lower[k] == "just" || lower[k] == "only") && gap_has(k, {",", "\u2013", "\u2014"})) turn = k;
+            if ((word(k) == "just" || word(k) == "only") && gap_has(k, {",", "\u2013", "\u2014"})) turn = k;
         }
         if (turn && chain >= 2 && !any_taken(c, *turn)) {
             report(c, *turn);
@@ -391,7 +394,7 @@ std::vector<RuleFinding> contrast(const Sentence& sentence, TakenMarks taken) {
     // "It's not just fast, it's cheap."
     for (std::size_t i = 0; i + 1 < count; ++i) {
         if ((taken[i] & 1) || (taken[i + 1] & 1)) continue;
-        if ((lower[i + 1] != "just" && lower[i + 1] != "merely") || !analysis::is_listed(lower[i], CONTRAST_OPENERS)) {
+        if ((word(i + 1) != "just" && word(i + 1) != "merely") || !analysis::is_listed(lower[i], CONTRAST_OPENERS)) {
             continue;
         }
         for (auto k = i + 3; k < count; ++k) {

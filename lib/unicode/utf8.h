@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,18 @@ Decoded decode_before(std::string_view text, std::size_t offset);
 // Whether a character starts at `offset` in a forward walk from the text's start (true at the end, false past it
 // and inside a well-formed multi-byte sequence).
 bool starts_char(std::string_view text, std::size_t offset);
+
+// The length of the text's leading run of ASCII bytes: the part a caller may read byte by byte.
+inline std::size_t ascii_prefix(std::string_view text) {
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080;
+  std::size_t at = 0;
+  for (std::uint64_t block; at + sizeof block <= text.size(); at += sizeof block) {  // eight bytes at a time
+    std::memcpy(&block, text.data() + at, sizeof block);
+    if (block & HIGH_BITS) break;
+  }
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  return at;
+}
 
 // Appends the UTF-8 form of a code point; surrogates and values above U+10FFFF append U+FFFD.
 void append_utf8(std::string& out, char32_t code_point);

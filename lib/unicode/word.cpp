@@ -23,6 +23,17 @@ bool is_mid_letter(WordBreak b) { return b == U_WB_MIDLETTER || b == U_WB_MIDNUM
 bool is_mid_number(WordBreak b) { return b == U_WB_MIDNUM || b == U_WB_MIDNUMLET || b == U_WB_SINGLE_QUOTE; }
 bool joins_connector(WordBreak b) { return is_letter_or_number(b) || b == U_WB_KATAKANA || b == U_WB_EXTENDNUMLET; }
 
+// Whether the segment surely ends before the ASCII character `byte`, judged from the character before it alone:
+// a line break ends a segment unless it is the LF of a CR LF pair, a space continues only a run of spaces, and
+// nothing ASCII but another space continues one. Spaces and line breaks make up half the segments of prose.
+bool ends_before_ascii(WordBreak last, unsigned char byte) {
+  if (last == U_WB_CR) return byte != '\n';
+  if (is_newline(last)) return true;
+  if (byte == '\n' || byte == '\r' || byte == '\v' || byte == '\f') return true;
+  if (last == U_WB_WSEGSPACE) return byte != ' ';
+  return byte == ' ';
+}
+
 // The first character from `offset` on that is not ignorable; Other at the end of the text.
 WordBreak next_significant(std::string_view text, std::size_t offset) {
   while (offset < text.size()) {
@@ -122,6 +133,13 @@ void WordSegments::Iterator::scan() {
       all_white_space = false;
       continue;
     }
+    const auto byte = static_cast<unsigned char>(text_[offset]);
+    if (byte == ' ' && context.last == U_WB_WSEGSPACE) {
+      while (offset < text_.size() && text_[offset] == ' ') ++offset;
+      count(U_WB_WSEGSPACE);  // the space before was counted already, so both counted characters are spaces
+      continue;
+    }
+    if (byte < 0x80 && ends_before_ascii(context.last, byte)) break;
     const Decoded next = decode(text_, offset);
     const WordBreak value = detail::word_break(next.code_point);
     if (!joins(text_, context, next.code_point, value, offset + next.length)) break;

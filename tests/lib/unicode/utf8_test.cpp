@@ -79,5 +79,21 @@ TEST(Utf8, EncodesScalarValuesAndReplacesTheRest) {
   }
 }
 
+// The prefix is measured eight bytes at a time and then byte by byte: a non-ASCII byte anywhere in or after the
+// first blocks must stop it exactly there.
+TEST(Utf8, AsciiPrefixStopsAtTheFirstByteAboveAscii) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    const std::string ascii(length, 'a');
+    EXPECT_EQ(ascii_prefix(ascii), length);
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char high : {'\x80', '\xC3', '\xFF'}) {
+        std::string text = ascii;
+        text[at] = high;
+        EXPECT_EQ(ascii_prefix(text), at) << "length " << length << ", byte " << at;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace unicode
