@@ -266,9 +266,9 @@ TEST(Element, ManualLayoutMeasuresAChildInTheSpaceItIsGiven) {
         void paint(Bounds, Frame& frame) override { child->paint(frame); }
     };
     Fixture f([&] {
-        Measuring m;
-        m.sizes = &sizes;
-        return AnyElement(std::move(m));
+        auto m = std::make_unique<Measuring>();
+        m->sizes = &sizes;
+        return AnyElement(std::unique_ptr<Element>(std::move(m)));
     });
     // 10-px glyphs, 20-px lines (the default 125 % of a 16-px font).
     EXPECT_EQ(sizes, (std::vector<Size>{{30, 40}, {70, 20}, {30, 40}}));
