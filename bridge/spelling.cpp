@@ -144,15 +144,7 @@ std::string check_answer(std::string_view text) {
 
 // A borrowed input string, with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string copy_input(const char* text) {
-    const std::string_view in = text == nullptr ? std::string_view() : std::string_view(text);
-    std::string out;
-    out.reserve(in.size());
-    for (std::size_t at = 0; at < in.size();) {
-        const unicode::Decoded decoded = unicode::decode(in, at);
-        unicode::append_utf8(out, decoded.code_point);
-        at += decoded.length;
-    }
-    return out;
+    return unicode::valid_utf8(text == nullptr ? std::string_view() : std::string_view(text));
 }
 
 }  // namespace

@@ -15,17 +15,6 @@ struct SnapshotContext {
     const imp::OnText& on_text;
 };
 
-std::string lossy_utf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t at = 0; at < text.size();) {
-        const unicode::Decoded d = unicode::decode(text, at);
-        unicode::append_utf8(out, d.code_point);
-        at += d.length;
-    }
-    return out;
-}
-
 }  // namespace
 
 const Bridge& system_bridge() {
@@ -47,7 +36,7 @@ std::expected<std::string, std::string> review(std::string_view instructions, st
 namespace imp {
 
 std::string take(char* text) {
-    std::string owned = lossy_utf8(text);
+    std::string owned = unicode::valid_utf8(text);
     std::free(text);
     return owned;
 }
@@ -74,7 +63,7 @@ bool snapshot(const char* text, void* context) noexcept {
     const auto& call = *static_cast<const SnapshotContext*>(context);
     if (call.cancellation.cancelled()) return false;
     try {
-        call.on_text(lossy_utf8(text));
+        call.on_text(unicode::valid_utf8(text));
         return true;
     } catch (...) {
         // Nothing may unwind into the bridge; a failing receiver ends the generation instead.

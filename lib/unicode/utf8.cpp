@@ -97,4 +97,15 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+std::string valid_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const Decoded decoded = decode(text, at);
+    append_utf8(out, decoded.code_point);
+    at += decoded.length;
+  }
+  return out;
+}
+
 }  // namespace unicode

@@ -57,4 +57,8 @@ inline std::size_t ascii_prefix(std::string_view text) {
 // Appends the UTF-8 form of a code point; surrogates and values above U+10FFFF append U+FFFD.
 void append_utf8(std::string& out, char32_t code_point);
 
+// The text with every byte that does not start a well-formed sequence replaced by U+FFFD, for text that
+// crosses into the program from outside and must be valid UTF-8 from then on.
+std::string valid_utf8(std::string_view text);
+
 }  // namespace unicode
