@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include "bench/support/text_page.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,16 +17,9 @@
 
 namespace {
 
-constexpr int ROWS = 100;
-constexpr int RUNS_PER_ROW = 20;
-
-QGuiApplication& qt_app() {
-    static int argc = 1;
-    static char name[] = "bench_ui_elements";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication instance(argc, argv);
-    return instance;
-}
+using bench_support::ROWS;
+using bench_support::RUNS_PER_ROW;
+using bench_support::sample_words;
 
 struct Page {
     std::vector<std::string> words;
@@ -45,14 +38,6 @@ struct Page {
     ui::ScrollHandle scroll;
 };
 
-std::vector<std::string> sample_words() {
-    const char* vocabulary[] = {"writer", "paragraph", "draft", "revision", "sentence", "clarity", "the", "of",
-                                "Markdown", "editor", "suggestion", "spelling", "résumé", "naïve", "café"};
-    std::vector<std::string> words;
-    for (int i = 0; i < ROWS * RUNS_PER_ROW; ++i) words.push_back(std::string(vocabulary[i % 15]) + std::to_string(i));
-    return words;
-}
-
 struct Setup {
     ui::TestAppContext cx;
     ui::Window& window = cx.open_window([](ui::Window& w, ui::App&) { w.set_viewport_size({1280, 800}); });
@@ -61,7 +46,7 @@ struct Setup {
 };
 
 void BM_ElementFrameCold(benchmark::State& state) {
-    qt_app();
+    bench_support::ensure_qt_app();
     Setup setup;
     for (auto _ : state) {
         auto renderer = ui::WindowRenderer::for_view(setup.window, setup.text_system, setup.page);
@@ -72,7 +57,7 @@ void BM_ElementFrameCold(benchmark::State& state) {
 BENCHMARK(BM_ElementFrameCold)->Unit(benchmark::kMillisecond);
 
 void BM_ElementFrameWarm(benchmark::State& state) {
-    qt_app();
+    bench_support::ensure_qt_app();
     Setup setup;
     auto renderer = ui::WindowRenderer::for_view(setup.window, setup.text_system, setup.page);
     renderer.draw();

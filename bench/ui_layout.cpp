@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include "bench/support/text_page.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,18 +17,11 @@
 
 namespace {
 
-constexpr int ROWS = 100;
-constexpr int RUNS_PER_ROW = 20;
+using bench_support::ROWS;
+using bench_support::RUNS_PER_ROW;
+using bench_support::sample_words;
 constexpr ui::Pixels FONT_SIZE = 14;
 constexpr ui::Pixels LINE_HEIGHT = 20;
-
-QGuiApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench_ui_layout";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication instance(argc, argv);
-    return instance;
-}
 
 std::vector<ui::TextRun> runs_for(const std::string& text) {
     ui::TextRun run;
@@ -78,16 +71,8 @@ void frame(ui::TextSystem& text, const std::vector<std::string>& words, ui::Scen
     text.finish_frame();
 }
 
-std::vector<std::string> sample_words() {
-    const char* vocabulary[] = {"writer", "paragraph", "draft", "revision", "sentence", "clarity", "the", "of",
-                                "Markdown", "editor", "suggestion", "spelling", "résumé", "naïve", "café"};
-    std::vector<std::string> words;
-    for (int i = 0; i < ROWS * RUNS_PER_ROW; ++i) words.push_back(std::string(vocabulary[i % 15]) + std::to_string(i));
-    return words;
-}
-
 void BM_LayoutAndPaintCold(benchmark::State& state) {
-    app();
+    bench_support::ensure_qt_app();
     auto platform = std::make_shared<ui::QtTextSystem>();
     std::vector<std::string> words = sample_words();
     ui::Scene scene;
@@ -101,7 +86,7 @@ void BM_LayoutAndPaintCold(benchmark::State& state) {
 BENCHMARK(BM_LayoutAndPaintCold)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutAndPaintWarm(benchmark::State& state) {
-    app();
+    bench_support::ensure_qt_app();
     ui::TextSystem text(std::make_shared<ui::QtTextSystem>());
     std::vector<std::string> words = sample_words();
     ui::Scene scene;
@@ -115,7 +100,7 @@ void BM_LayoutAndPaintWarm(benchmark::State& state) {
 BENCHMARK(BM_LayoutAndPaintWarm)->Unit(benchmark::kMillisecond);
 
 void BM_RasterizeFrame(benchmark::State& state) {
-    app();
+    bench_support::ensure_qt_app();
     auto platform = std::make_shared<ui::QtTextSystem>();
     ui::TextSystem text(platform);
     ui::Scene scene;
