@@ -13,6 +13,21 @@
 //   Window       (window.h) focus, activation and keyboard dispatch along the focus path of its last frame.
 //   Platform     (platform.h) the loop, clipboard, URL opener and windows; the test platform
 //                (test_platform/) is headless and fully deterministic.
+//
+// How an application starts its window on the Qt platform (ui/qt/qt_root_window.h); the root view is any T
+// with `AnyElement render(Window&, Context<T>&)`, rendered afresh every frame after it (or a view it drew)
+// notifies:
+//
+//   auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
+//   ui::App app(platform);
+//   app.run([](ui::App& app) {
+//       ui::open_qt_root_window<RootView>(app, {"Title", {980, 760}}, [](ui::Window& window, ui::App& app) {
+//           auto root = app.new_entity<RootView>([&](ui::Context<RootView>& cx) { return RootView(window, cx); });
+//           window.focus(root.read(app).focus_handle);
+//           return root;
+//       });
+//   });
+//   return 0;   // run returns when the loop ends
 
 #include <cstdint>
 #include <functional>

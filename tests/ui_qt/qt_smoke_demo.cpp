@@ -14,8 +14,8 @@
 
 #include "ui/element/div.h"
 #include "ui/element/text.h"
-#include "ui/element/window_renderer.h"
 #include "ui/qt/qt_platform.h"
+#include "ui/qt/qt_root_window.h"
 
 // Leaks inside the system's font and D-Bus libraries, which Qt's desktop integration loads, are not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so"; }
@@ -115,24 +115,21 @@ int main(int argc, char** argv) {
     bindings.emplace_back("cmd-q", DemoQuit{});
     app.bind_keys(std::move(bindings));
     app.set_menus({ui::Menu{"Demo", {ui::MenuItem::action("Quit Demo", DemoQuit{}), ui::MenuItem::separator()}}});
-    auto root = app.new_entity<DemoView>([&](ui::Context<DemoView>& cx) { return DemoView{.focus = cx.focus_handle()}; });
+    std::optional<ui::Entity<DemoView>> root;
     auto interceptor = app.intercept_keystrokes([&root](const ui::KeystrokeEvent& event, ui::Window&, ui::App& app) {
-        root.update(app, [&](DemoView& view, ui::Context<DemoView>& cx) {
+        root->update(app, [&](DemoView& view, ui::Context<DemoView>& cx) {
             view.last_key = event.keystroke.to_string();
             cx.notify();
         });
     });
 
-    std::optional<ui::WindowRenderer> renderer;
     app.run([&](ui::App& app) {
         ui::QtTopLevel* top = nullptr;
-        app.open_window({"Keldo smoke demo", {360, 220}}, [&](ui::Window& window, ui::App& app) {
-            renderer.emplace(ui::WindowRenderer::for_view(window, platform->text_system(), root));
-            ui::attach_qt_window(window, [&](ui::Window&, ui::App&) {
-                return ui::PaintedFrame{renderer->draw(), renderer->cursor_style()};
-            });
+        ui::open_qt_root_window<DemoView>(app, {"Keldo smoke demo", {360, 220}}, [&](ui::Window& window, ui::App& app) {
+            root = app.new_entity<DemoView>([](ui::Context<DemoView>& cx) { return DemoView{.focus = cx.focus_handle()}; });
             top = dynamic_cast<ui::QtPlatformWindow&>(window.platform_window()).top_level();
-            window.focus(root.read(app).focus);
+            window.focus(root->read(app).focus);
+            return *root;
         });
         QWidget* canvas = &top->canvas();
         QTimer::singleShot(500, canvas, [canvas] {
@@ -157,7 +154,7 @@ int main(int argc, char** argv) {
         });
         QTimer::singleShot(1000, top, [&app, &root, &saved, &screenshot, top] {
             saved = top->grab().save(screenshot);
-            const DemoView& view = root.read(app);
+            const DemoView& view = root->read(app);
             std::printf("key: %s\nclicked: %s\nframes: %d\nmenu: %s\nime: %s\ncursor: %s\n", view.last_key.c_str(),
                         view.clicked ? "yes" : "no", view.frames, menu_rows(*top->menuBar()).toStdString().c_str(),
                         view.input->log.c_str(),
