@@ -8,12 +8,16 @@
 #include <string_view>
 
 #include "base/input/base/range.h"
+#include "base/input/editor/decorations.h"
 
 namespace base::input::kind {
 
-// What the document editor keeps beside the text. The language features, menus and decoration sets join it as
-// they are built; for now it only marks the editor's state apart.
-struct EditorExtras {};
+// What the document editor keeps beside the text. The language features and menus join it as they are built.
+struct EditorExtras {
+  // The owner's keyed decoration sets, kept in step with every edit.
+  decorations::DecorationCollections<decorations::TextDecoration> text_decorations;
+  decorations::DecorationCollections<decorations::RangeDecoration> range_decorations;
+};
 
 struct NoExtras {};
 
@@ -47,6 +51,12 @@ struct TextareaMode : DefaultHooks {
 struct EditorMode : DefaultHooks {
   using Extras = EditorExtras;
   static constexpr bool kEditor = true;
+
+  // Every replaced range moves the stored decorations with it.
+  static void adjust_annotations(EditorExtras& extras, ByteRange replaced, std::size_t inserted) {
+    extras.text_decorations.adjust_for_edit(replaced, inserted);
+    extras.range_decorations.adjust_for_edit(replaced, inserted);
+  }
 };
 
 template <class M>

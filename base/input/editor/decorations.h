@@ -12,10 +12,27 @@
 #include "base/input/base/range.h"
 #include "base/input/editor/decoration_index.h"
 #include "lib/rope/rope.h"
+#include "ui/style/color.h"
+#include "ui/text/highlight.h"
 
 namespace base::input::decorations {
 
 using DecorationCollectionId = std::uint64_t;
+
+// A styled stretch of the text, merged into the runs the editor paints.
+struct TextDecoration {
+  ByteRange range;
+  ui::HighlightStyle style;
+  bool operator==(const TextDecoration&) const = default;
+};
+
+// A stretch drawn behind the text: filled with `color`, or stroked when `outline` is set.
+struct RangeDecoration {
+  ByteRange range;
+  std::optional<ui::Hsla> color;
+  bool outline = false;
+  bool operator==(const RangeDecoration&) const = default;
+};
 
 // Where an edit that replaced `replaced` (of the old text) with `inserted` bytes moves a stored range; none when
 // the range disappears. Text inserted exactly at a range's start pushes it right, exactly at its end stays out of

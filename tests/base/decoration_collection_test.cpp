@@ -1,0 +1,71 @@
+#include "base/input/editor/decoration_collection.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/test_platform/test_app_context.h"
+
+namespace {
+
+using base::input::ByteRange;
+using base::input::decorations::RangeDecoration;
+using base::input::decorations::RangeDecorationCollection;
+using base::input::decorations::TextDecoration;
+using base::input::decorations::TextDecorationCollection;
+using base::input::decorations::create_decorations_collection;
+using base::input::decorations::create_range_decorations_collection;
+using base::input::state::Editor;
+using base::input::state::RangeEdit;
+
+std::vector<ByteRange> stored_ranges(const Editor& editor, base::input::decorations::DecorationCollectionId id) {
+  std::vector<ByteRange> ranges;
+  for (const RangeDecoration& d : editor.extras.range_decorations.find(id)->entries) ranges.push_back(d.range);
+  return ranges;
+}
+
+TEST(DecorationCollection, SetsClipToTheTextAndFollowEveryEdit) {
+  ui::TestAppContext cx;
+  ui::Window& window = cx.open_window();
+  ui::Entity<Editor> editor = Editor::create(window, cx.app());
+  std::optional<RangeDecorationCollection> ranges;
+  std::optional<TextDecorationCollection> texts;
+  editor.update(cx.app(), [&](Editor& e, Editor::Cx& c) {
+    e.set_value("one two three", window, c);
+    ranges = create_range_decorations_collection(e, {}, c);
+    texts = create_decorations_collection(e, {TextDecoration{{0, 3}, {}}}, c);
+  });
+  // The two kinds count their ids apart.
+  EXPECT_EQ(ranges->id(), 0u);
+  EXPECT_EQ(texts->id(), 0u);
+
+  ranges->set({{{4, 7}, ui::rgb(0xFF0000), false}, {{8, 99}, std::nullopt, false}, {{5, 5}, std::nullopt, false}},
+              cx.app());
+  EXPECT_EQ(stored_ranges(editor.read(cx.app()), ranges->id()), (std::vector<ByteRange>{{4, 7}, {8, 13}}));
+
+  // Typing before the marks moves them; their contents stay marked.
+  editor.update(cx.app(), [&](Editor& e, Editor::Cx& c) {
+    e.replace_text_in_ranges({RangeEdit{{0, 0}, "so "}}, window, c);
+  });
+  EXPECT_EQ(stored_ranges(editor.read(cx.app()), ranges->id()), (std::vector<ByteRange>{{7, 10}, {11, 16}}));
+  EXPECT_EQ(editor.read(cx.app()).extras.text_decorations.find(texts->id())->entries.front().range,
+            (ByteRange{3, 6}));
+
+  texts->clear(cx.app());
+  EXPECT_TRUE(editor.read(cx.app()).extras.text_decorations.find(texts->id())->entries.empty());
+}
+
+TEST(DecorationCollection, AHandleOutlivesItsEditorHarmlessly) {
+  ui::TestAppContext cx;
+  ui::Window& window = cx.open_window();
+  std::optional<RangeDecorationCollection> ranges;
+  {
+    ui::Entity<Editor> editor = Editor::create(window, cx.app());
+    editor.update(cx.app(), [&](Editor& e, Editor::Cx& c) { ranges = create_range_decorations_collection(e, {}, c); });
+  }
+  ranges->set({{{0, 1}, std::nullopt, false}}, cx.app());
+}
+
+}  // namespace
