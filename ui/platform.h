@@ -18,6 +18,7 @@
 #include "ui/geometry.h"
 #include "ui/keymap.h"
 #include "ui/menu.h"
+#include "ui/style/style.h"
 
 namespace ui {
 
@@ -38,6 +39,8 @@ public:
     virtual void show_character_palette() = 0;
     virtual void begin_window_drag() = 0;
     virtual void perform_titlebar_double_click() = 0;
+    // The pointer's shape over the window from now on.
+    virtual void set_cursor_style(CursorStyle style) = 0;
 };
 
 class Platform {

@@ -49,8 +49,4 @@ std::optional<HitboxId> Frame::group_hitbox(const std::string& name) const {
     return found->second.back();
 }
 
-void Frame::set_cursor_style(CursorStyle style, HitboxId hitbox) {
-    if (is_hovered(hitbox)) cursor_ = style;
-}
-
 }  // namespace ui

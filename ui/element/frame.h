@@ -77,8 +77,8 @@ public:
     std::optional<HitboxId> group_hitbox(const std::string& name) const;
 
     // ---- cursor: the last request whose hitbox is hovered wins
-    void set_cursor_style(CursorStyle style, HitboxId hitbox);
-    std::optional<CursorStyle> cursor_style() const { return cursor_; }
+    void set_cursor_style(CursorStyle style, HitboxId hitbox) { cursors_->add(hitbox, style); }
+    const std::shared_ptr<CursorRequests>& cursor_requests() const { return cursors_; }
 
 private:
     Window& window_;
@@ -94,7 +94,7 @@ private:
     std::vector<ContentMask> masks_;
     std::shared_ptr<Hitboxes> hitboxes_ = std::make_shared<Hitboxes>();
     std::map<std::string, std::vector<HitboxId>> groups_;
-    std::optional<CursorStyle> cursor_;
+    std::shared_ptr<CursorRequests> cursors_ = std::make_shared<CursorRequests>();
 };
 
 }  // namespace ui

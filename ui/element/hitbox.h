@@ -4,9 +4,11 @@
 // its children while an overlay drawn above it takes the pointer.
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "ui/geometry.h"
+#include "ui/style/style.h"
 
 namespace ui {
 
@@ -41,6 +43,22 @@ private:
         std::size_t subtree_end;
     };
     std::vector<Entry> entries_;
+};
+
+// The cursors elements asked for over their hitboxes in one frame: where several hitboxes under the pointer
+// asked, the last request wins; where none did, the arrow.
+class CursorRequests {
+public:
+    void add(HitboxId hitbox, CursorStyle style) { requests_.push_back({hitbox, style}); }
+    CursorStyle at(const Hitboxes& hitboxes, Point point) const {
+        for (auto it = requests_.rbegin(); it != requests_.rend(); ++it) {
+            if (hitboxes.is_hovered(it->first, point)) return it->second;
+        }
+        return CursorStyle::Arrow;
+    }
+
+private:
+    std::vector<std::pair<HitboxId, CursorStyle>> requests_;
 };
 
 }  // namespace ui

@@ -14,13 +14,16 @@ const Scene& WindowRenderer::draw() {
                             frame);
         root.prepaint_at({0, 0}, frame);
         root.paint(frame);
+        follow_cursor(frame);
         window_.present_frame();
         text_system_.finish_frame();
         states_.finish_frame();
         scene_ = std::move(frame.scene());
         element_bounds_ = frame.element_bounds();
-        cursor_ = frame.cursor_style();
+        hitboxes_ = frame.hitboxes();
+        cursors_ = frame.cursor_requests();
     });
+    window_.platform_window().set_cursor_style(cursor_style());
     return scene_;
 }
 
@@ -29,6 +32,16 @@ bool WindowRenderer::draw_if_needed() {
     draw();
     return true;
 }
+
+void WindowRenderer::follow_cursor(Frame& frame) {
+    // The pointer may cross into another element's cursor without anything being redrawn.
+    window_.on_window_event<MouseMoveEvent>([hitboxes = frame.hitboxes(), cursors = frame.cursor_requests()](
+                                                const MouseMoveEvent& e, DispatchPhase phase, Window& window, App&) {
+        if (phase == DispatchPhase::Capture) window.platform_window().set_cursor_style(cursors->at(*hitboxes, e.position));
+    });
+}
+
+CursorStyle WindowRenderer::cursor_style() const { return cursors_->at(*hitboxes_, window_.mouse_position()); }
 
 std::optional<Bounds> WindowRenderer::bounds_of(const GlobalElementId& id) const {
     auto found = element_bounds_.find(id);

@@ -9,6 +9,7 @@
 
 #include "ui/element/element.h"
 #include "ui/element/element_state.h"
+#include "ui/element/hitbox.h"
 #include "ui/element/view.h"
 #include "ui/scene/scene.h"
 #include "ui/text/text_system.h"
@@ -36,17 +37,21 @@ public:
     // Where the last frame placed each element that has an id.
     const std::map<GlobalElementId, Bounds>& element_bounds() const { return element_bounds_; }
     std::optional<Bounds> bounds_of(const GlobalElementId& id) const;
-    std::optional<CursorStyle> cursor_style() const { return cursor_; }
+    // The cursor of the last frame where the pointer now is; the platform window is kept up to date with it.
+    CursorStyle cursor_style() const;
     std::size_t element_states() const { return states_.size(); }
 
 private:
+    void follow_cursor(Frame& frame);
+
     Window& window_;
     TextSystem text_system_;
     ViewElement::RenderFn root_;
     ElementStateStore states_;
     Scene scene_;
     std::map<GlobalElementId, Bounds> element_bounds_;
-    std::optional<CursorStyle> cursor_;
+    std::shared_ptr<const Hitboxes> hitboxes_ = std::make_shared<Hitboxes>();
+    std::shared_ptr<const CursorRequests> cursors_ = std::make_shared<CursorRequests>();
 };
 
 }  // namespace ui

@@ -80,9 +80,8 @@ void QtCanvas::paintEvent(QPaintEvent*) {
     if (window == nullptr || !binding_.draw) return;
     if (window->needs_frame()) {
         frame_ = binding_.app->update([&](App& app) { return binding_.draw(*window, app); });
-        setCursor(cursor_shape(frame_.cursor.value_or(CursorStyle::Arrow)));
     }
-    painter_.paint(painter, frame_.scene);
+    painter_.paint(painter, frame_);
     // The focused input and its caret may have moved with the frame.
     if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
 }

@@ -48,7 +48,7 @@ private:
 
     const QtWindowBinding& binding_;
     ScenePainter painter_;
-    PaintedFrame frame_;
+    Scene frame_;
     QTimer frame_timer_;
     Instant last_frame_{};
     ClickCounter clicks_;

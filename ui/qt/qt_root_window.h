@@ -26,10 +26,7 @@ WindowHandle open_qt_root_window(App& app, const WindowOptions& options,
         Entity<T> root = build(window, app);
         auto renderer = std::make_shared<WindowRenderer>(
             WindowRenderer::for_view(window, platform->text_system(), root));
-        attach_qt_window(window, [renderer](Window&, App&) {
-            const Scene& scene = renderer->draw();
-            return PaintedFrame{scene, renderer->cursor_style()};
-        });
+        attach_qt_window(window, [renderer](Window&, App&) { return renderer->draw(); });
     });
 }
 

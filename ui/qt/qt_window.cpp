@@ -74,6 +74,10 @@ void QtPlatformWindow::perform_titlebar_double_click() {
     }
 }
 
+void QtPlatformWindow::set_cursor_style(CursorStyle style) {
+    if (top_level_) top_level_->canvas().setCursor(cursor_shape(style));
+}
+
 bool attach_qt_window(Window& window, FrameSource draw) {
     auto* platform_window = dynamic_cast<QtPlatformWindow*>(&window.platform_window());
     if (platform_window == nullptr || platform_window->top_level() == nullptr) return false;

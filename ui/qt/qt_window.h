@@ -48,6 +48,7 @@ public:
     void show_character_palette() override {}
     void begin_window_drag() override;
     void perform_titlebar_double_click() override;
+    void set_cursor_style(CursorStyle style) override;
 
     QtTopLevel* top_level() { return top_level_; }
 

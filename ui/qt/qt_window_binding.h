@@ -5,20 +5,13 @@
 #include <optional>
 
 #include "ui/scene/scene.h"
-#include "ui/style/style.h"
 #include "ui/window.h"
 
 namespace ui {
 
-// What a drawn frame shows: its scene and the pointer's cursor over it (an arrow when none).
-struct PaintedFrame {
-    Scene scene;
-    std::optional<CursorStyle> cursor;
-};
-
-// Draws the window's next frame, presents it (Window::present_frame) and returns what to paint. Glyph runs
+// Draws the window's next frame, presents it (Window::present_frame) and returns the scene to paint. Glyph runs
 // must be shaped with the platform's text system (QtPlatform::text_system).
-using FrameSource = std::function<PaintedFrame(Window&, App&)>;
+using FrameSource = std::function<Scene(Window&, App&)>;
 
 struct QtWindowBinding {
     App* app = nullptr;

@@ -11,6 +11,7 @@ public:
     void show_character_palette() override { ++record_->character_palettes_shown; }
     void begin_window_drag() override { ++record_->window_drags; }
     void perform_titlebar_double_click() override { ++record_->titlebar_double_clicks; }
+    void set_cursor_style(CursorStyle style) override { record_->cursor = style; }
 
 private:
     std::shared_ptr<TestWindowRecord> record_;

@@ -36,6 +36,7 @@ struct TestWindowRecord {
     int character_palettes_shown = 0;
     int window_drags = 0;
     int titlebar_double_clicks = 0;
+    CursorStyle cursor = CursorStyle::Arrow;
 };
 
 class TestPlatform : public Platform {
