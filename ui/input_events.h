@@ -58,7 +58,25 @@ struct ScrollWheelEvent {
     TouchPhase touch_phase = TouchPhase::Moved;
 };
 
-// The pointer and modifier events a window dispatches to its window-level listeners.
-using WindowEvent = std::variant<MouseDownEvent, MouseUpEvent, MouseMoveEvent, ScrollWheelEvent, ModifiersChangedEvent>;
+// The stages of a recognised touch gesture.
+enum class GesturePhase : std::uint8_t { Began, Moved, Ended, Cancelled };
+
+// A finger held still, then possibly moved; positions are window points.
+struct LongPressEvent {
+    Point start_position;
+    Point position;
+    GesturePhase phase = GesturePhase::Began;
+};
+
+// One finger dragged across the window.
+struct TouchDragEvent {
+    GesturePhase phase = GesturePhase::Began;
+    Point start;
+    Point position;
+};
+
+// The pointer, touch and modifier events a window dispatches to its window-level listeners.
+using WindowEvent = std::variant<MouseDownEvent, MouseUpEvent, MouseMoveEvent, ScrollWheelEvent, ModifiersChangedEvent,
+                                 LongPressEvent, TouchDragEvent>;
 
 }  // namespace ui

@@ -258,26 +258,35 @@ bool Window::dispatch_action(const Action& action) {
 }
 
 bool Window::dispatch_window_event(const WindowEvent& event) {
+    std::optional<GesturePhase> gesture;
+    std::visit(
+        [&](const auto& e) {
+            if constexpr (requires { e.position; }) mouse_position_ = e.position;
+            if constexpr (requires { e.modifiers; }) modifiers_ = e.modifiers;
+            if constexpr (requires { e.phase; }) gesture = e.phase;
+        },
+        event);
+    if (gesture == GesturePhase::Began) gesture_owner_.reset();
+    // Inside the update: a listener may close the window, which then goes when the update ends.
     return app_.update([&](App& app) {
-        std::visit(
-            [&](const auto& e) {
-                if constexpr (requires { e.position; }) mouse_position_ = e.position;
-                if constexpr (requires { e.modifiers; }) modifiers_ = e.modifiers;
-            },
-            event);
         default_prevented_ = false;
         // Copied: a listener may present a new frame.
         const auto listeners = current_.event_listeners;
-        app.set_propagating(true);
-        for (const auto& listener : listeners) {
-            listener(event, DispatchPhase::Capture, *this, app);
-            if (!app.propagating()) return true;
-        }
-        for (const auto& listener : listeners | std::views::reverse) {
-            listener(event, DispatchPhase::Bubble, *this, app);
-            if (!app.propagating()) return true;
-        }
-        return false;
+        auto run_listeners = [&] {
+            app.set_propagating(true);
+            for (const auto& listener : listeners) {
+                listener(event, DispatchPhase::Capture, *this, app);
+                if (!app.propagating()) return true;
+            }
+            for (const auto& listener : listeners | std::views::reverse) {
+                listener(event, DispatchPhase::Bubble, *this, app);
+                if (!app.propagating()) return true;
+            }
+            return false;
+        };
+        bool stopped = run_listeners();
+        if (gesture == GesturePhase::Ended || gesture == GesturePhase::Cancelled) gesture_owner_.reset();
+        return stopped;
     });
 }
 

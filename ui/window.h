@@ -163,6 +163,10 @@ public:
     bool dispatch_window_event(const WindowEvent& event);
     void prevent_default() { default_prevented_ = true; }
     bool default_prevented() const { return default_prevented_; }
+    // The touch gesture in progress belongs to the listener that claimed its began phase (an input names its
+    // entity); the window forgets the owner when the gesture ends or is cancelled, and at the next began phase.
+    void claim_gesture(EntityId owner) { gesture_owner_ = owner; }
+    std::optional<EntityId> gesture_owner() const { return gesture_owner_; }
 
     // ---- deferred work and tasks
     // Runs f(Window&, App&) after the current update; dropped if the window has closed by then.
@@ -216,6 +220,7 @@ private:
     Modifiers modifiers_;
     Point mouse_position_;
     bool default_prevented_ = false;
+    std::optional<EntityId> gesture_owner_;
     bool dirty_ = true;
 
     Frame next_;

@@ -53,7 +53,8 @@ LayoutId Div::request_layout(Frame& frame) {
 
 bool Div::needs_hitbox() const {
     return id_ || hover_ || group_hover_ || group_ || scroll_ || style_.cursor || !mouse_down_.empty() ||
-           !mouse_up_.empty() || !mouse_move_.empty() || !scroll_wheel_.empty() || !click_.empty() ||
+           !mouse_up_.empty() || !mouse_move_.empty() || !scroll_wheel_.empty() ||
+           !long_press_.empty() || !touch_drag_.empty() || !click_.empty() ||
            !drag_.empty() || hover_listener_;
 }
 
@@ -146,18 +147,17 @@ void Div::register_listeners(Frame& frame) {
                 if (phase == DispatchPhase::Bubble && e.button == button && hovered(e.position)) f(e, w, a);
             });
     }
-    for (auto& f : mouse_move_) {
-        window.on_window_event<MouseMoveEvent>(
-            [f, hovered](const MouseMoveEvent& e, DispatchPhase phase, Window& w, App& a) {
+    auto while_hovered = [&]<class E>(const std::vector<MouseListener<E>>& listeners) {
+        for (auto& f : listeners) {
+            window.on_window_event<E>([f, hovered](const E& e, DispatchPhase phase, Window& w, App& a) {
                 if (phase == DispatchPhase::Bubble && hovered(e.position)) f(e, w, a);
             });
-    }
-    for (auto& f : scroll_wheel_) {
-        window.on_window_event<ScrollWheelEvent>(
-            [f, hovered](const ScrollWheelEvent& e, DispatchPhase phase, Window& w, App& a) {
-                if (phase == DispatchPhase::Bubble && hovered(e.position)) f(e, w, a);
-            });
-    }
+        }
+    };
+    while_hovered(mouse_move_);
+    while_hovered(scroll_wheel_);
+    while_hovered(long_press_);
+    while_hovered(touch_drag_);
     if (scroll_) register_scrolling(frame);
 
     // Hover styles and hover listeners: a change of hover redraws (styles) or is reported (listeners).

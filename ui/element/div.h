@@ -153,6 +153,9 @@ public:
     Div&& on_scroll_wheel(MouseListener<ScrollWheelEvent> f) && {
         scroll_wheel_.push_back(std::move(f)); return self();
     }
+    // Touch gestures over the div (where the platform recognises them).
+    Div&& on_long_press(MouseListener<LongPressEvent> f) && { long_press_.push_back(std::move(f)); return self(); }
+    Div&& on_touch_drag(MouseListener<TouchDragEvent> f) && { touch_drag_.push_back(std::move(f)); return self(); }
     Div&& on_click(MouseListener<ClickEvent> f) && { click_.push_back(std::move(f)); return self(); }
     Div&& on_drag(MouseListener<DragMoveEvent> f) && { drag_.push_back(std::move(f)); return self(); }
     Div&& on_hover(std::function<void(bool, Window&, App&)> f) && { hover_listener_ = std::move(f); return self(); }
@@ -218,6 +221,8 @@ private:
     std::vector<ButtonListener<MouseUpEvent>> mouse_up_;
     std::vector<MouseListener<MouseMoveEvent>> mouse_move_;
     std::vector<MouseListener<ScrollWheelEvent>> scroll_wheel_;
+    std::vector<MouseListener<LongPressEvent>> long_press_;
+    std::vector<MouseListener<TouchDragEvent>> touch_drag_;
     std::vector<MouseListener<ClickEvent>> click_;
     std::vector<MouseListener<DragMoveEvent>> drag_;
     std::function<void(bool, Window&, App&)> hover_listener_;
