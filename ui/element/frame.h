@@ -76,6 +76,10 @@ public:
     void pop_group(const std::string& name) { groups_[name].pop_back(); }
     std::optional<HitboxId> group_hitbox(const std::string& name) const;
 
+    // ---- another frame as soon as the platform allows (animations)
+    void request_animation_frame() { animation_frame_ = true; }
+    bool animation_frame_requested() const { return animation_frame_; }
+
     // ---- cursor: the last request whose hitbox is hovered wins
     void set_cursor_style(CursorStyle style, HitboxId hitbox) { cursors_->add(hitbox, style); }
     const std::shared_ptr<CursorRequests>& cursor_requests() const { return cursors_; }
@@ -94,6 +98,7 @@ private:
     std::vector<ContentMask> masks_;
     std::shared_ptr<Hitboxes> hitboxes_ = std::make_shared<Hitboxes>();
     std::map<std::string, std::vector<HitboxId>> groups_;
+    bool animation_frame_ = false;
     std::shared_ptr<CursorRequests> cursors_ = std::make_shared<CursorRequests>();
 };
 

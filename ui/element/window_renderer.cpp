@@ -16,6 +16,7 @@ const Scene& WindowRenderer::draw() {
         root.paint(frame);
         follow_cursor(frame);
         window_.present_frame();
+        if (frame.animation_frame_requested()) window_.invalidate();
         text_system_.finish_frame();
         states_.finish_frame();
         scene_ = std::move(frame.scene());
