@@ -17,6 +17,7 @@
 
 #include "base/input/base/change.h"
 #include "base/input/base/cursor.h"
+#include "base/input/base/element/longest_line.h"
 #include "base/input/base/inline_tokens.h"
 #include "base/input/base/mask_pattern.h"
 #include "base/input/base/range.h"
@@ -30,6 +31,7 @@
 #include "base/shared_string.h"
 #include "lib/rope/rope.h"
 #include "ui/context.h"
+#include "ui/style/text_style.h"
 #include "ui/subscription.h"
 #include "ui/window.h"
 
@@ -98,6 +100,16 @@ class InputBaseState {
   std::uint64_t text_version = 0;
   std::optional<cursor::Selection> anchor_selection;
   std::optional<TouchSelection> touch_selection;
+  // The active selection as the last paint found it; the view follows the caret only when it changes.
+  std::optional<cursor::Selection> painted_selection;
+  // The caret's offset at the last paint.
+  std::optional<std::size_t> painted_cursor_offset;
+  // How the text sits in the element's width.
+  ui::TextAlign text_align = ui::TextAlign::Left;
+  // Draws a mark on every space and tab.
+  bool show_whitespace = false;
+  // The longest line's width with the key it was measured under; the text element writes it while reading.
+  mutable std::optional<std::pair<::base::input::element::LongestLineKey, float>> longest_line_cache;
 
   // ---- text replacement
   // The edit primitive: applies every replacement of the batch (ranges in the text before the batch), records
