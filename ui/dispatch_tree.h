@@ -40,6 +40,10 @@ public:
     // Opens a node under the currently open one (or a root) and returns it; close it with pop_node.
     DispatchNodeId push_node();
     void pop_node();
+    // The open nodes, root first. Drawing that is deferred reopens the nodes that were open where it was placed,
+    // so that its nodes hang there.
+    const std::vector<DispatchNodeId>& open_nodes() const { return open_; }
+    void reopen(std::vector<DispatchNodeId> nodes) { open_ = std::move(nodes); }
 
     // These apply to the node opened last and not yet closed.
     void set_key_context(KeyContext context);

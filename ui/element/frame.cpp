@@ -1,6 +1,7 @@
 #include "ui/element/frame.h"
 
 #include <limits>
+#include <utility>
 
 #include "ui/window.h"
 
@@ -37,6 +38,28 @@ void Frame::push_content_mask(const ContentMask& mask) {
 void Frame::pop_content_mask() {
     masks_.pop_back();
     scene_.pop_content_mask();
+}
+
+void Frame::defer_draw(std::function<void(Frame&)> prepaint, std::function<void(Frame&)> paint) {
+    deferred_.push_back({ids_, text_style(), std::move(prepaint), std::move(paint)});
+}
+
+void Frame::run_deferred(std::size_t index, std::function<void(Frame&)> DeferredDraw::*phase) {
+    // Copied out: the draw may defer more, which moves the list.
+    std::function<void(Frame&)> f = deferred_[index].*phase;
+    GlobalElementId ids = std::exchange(ids_, deferred_[index].ids);
+    text_styles_.push_back(deferred_[index].text_style);
+    f(*this);
+    text_styles_.pop_back();
+    ids_ = std::move(ids);
+}
+
+void Frame::prepaint_deferred() {
+    for (std::size_t i = 0; i < deferred_.size(); ++i) run_deferred(i, &DeferredDraw::prepaint);
+}
+
+void Frame::paint_deferred() {
+    for (std::size_t i = 0; i < deferred_.size(); ++i) run_deferred(i, &DeferredDraw::paint);
 }
 
 HitboxId Frame::insert_hitbox(Bounds bounds) { return hitboxes_->insert(intersect(bounds, content_mask().bounds)); }

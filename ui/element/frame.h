@@ -76,6 +76,13 @@ public:
     void pop_group(const std::string& name) { groups_[name].pop_back(); }
     std::optional<HitboxId> group_hitbox(const std::string& name) const;
 
+    // ---- deferred drawing: `prepaint` runs after the whole tree's prepaint and `paint` after its paint, in the
+    // order deferred (a deferred draw may defer more), with the element ids and text style in effect now and no
+    // clipping. What they draw lies above the tree and their hitboxes on top of its.
+    void defer_draw(std::function<void(Frame&)> prepaint, std::function<void(Frame&)> paint);
+    void prepaint_deferred();
+    void paint_deferred();
+
     // ---- another frame as soon as the platform allows (animations)
     void request_animation_frame() { animation_frame_ = true; }
     bool animation_frame_requested() const { return animation_frame_; }
@@ -98,6 +105,15 @@ private:
     std::vector<ContentMask> masks_;
     std::shared_ptr<Hitboxes> hitboxes_ = std::make_shared<Hitboxes>();
     std::map<std::string, std::vector<HitboxId>> groups_;
+    struct DeferredDraw {
+        GlobalElementId ids;
+        TextStyle text_style;
+        std::function<void(Frame&)> prepaint;
+        std::function<void(Frame&)> paint;
+    };
+    void run_deferred(std::size_t index, std::function<void(Frame&)> DeferredDraw::*phase);
+
+    std::vector<DeferredDraw> deferred_;
     bool animation_frame_ = false;
     std::shared_ptr<CursorRequests> cursors_ = std::make_shared<CursorRequests>();
 };

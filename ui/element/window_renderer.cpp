@@ -13,7 +13,9 @@ const Scene& WindowRenderer::draw() {
         root.layout_as_root({AvailableSpace::definite(viewport.width), AvailableSpace::definite(viewport.height)},
                             frame);
         root.prepaint_at({0, 0}, frame);
+        frame.prepaint_deferred();
         root.paint(frame);
+        frame.paint_deferred();
         follow_cursor(frame);
         window_.present_frame();
         if (frame.animation_frame_requested()) window_.invalidate();

@@ -1,0 +1,46 @@
+#pragma once
+// An overlay anchored at a window point (or, without one, where the element sits in the layout), drawn after
+// the whole tree so that it lies above everything and takes the pointer first. It takes no room in its parent's
+// layout; its child is laid out at its content size and, with a margin set, moved as little as needed to keep it
+// that far inside the window on every side. Keys dispatched while the overlay holds the focus pass through the
+// elements around the anchor, as if the overlay were drawn where it is anchored.
+
+#include <optional>
+#include <vector>
+
+#include "ui/dispatch_tree.h"
+#include "ui/element/element.h"
+
+namespace ui {
+
+class Anchored : public Element {
+public:
+    Anchored&& position(Point window_point) && { position_ = window_point; return std::move(*this); }
+    Anchored&& snap_to_window_with_margin(Pixels margin) && { margin_ = margin; return std::move(*this); }
+    template <IntoElement C>
+    Anchored&& child(C c) && {
+        child_.emplace(std::move(c));
+        return std::move(*this);
+    }
+
+    LayoutId request_layout(Frame& frame) override;
+    void prepaint(Bounds bounds, Frame& frame) override;
+    void paint(Bounds bounds, Frame& frame) override;
+
+private:
+    void prepaint_overlay(Point anchor, Frame& frame);
+    void paint_overlay(Frame& frame);
+
+    std::optional<Point> position_;
+    std::optional<Pixels> margin_;
+    std::optional<AnyElement> child_;
+    std::vector<DispatchNodeId> dispatch_parent_;
+};
+
+inline Anchored anchored() { return Anchored(); }
+
+// Where a box of `size` anchored at `anchor` goes to stay `margin` inside `window` (at the near edge when it
+// cannot fit).
+Point fit_inside(Point anchor, Size size, Size window, Pixels margin);
+
+}  // namespace ui
