@@ -1,0 +1,129 @@
+#include "base/scrollbar/scrollbar_input.h"
+
+#include "ui/app.h"
+#include "ui/window.h"
+
+namespace base::scrollbar {
+
+namespace {
+
+float along(ui::Point p, Axis axis) { return axis == Axis::Vertical ? p.y : p.x; }
+
+ui::Point with_along(ui::Point p, Axis axis, float value) {
+  if (axis == Axis::Vertical) p.y = value;
+  else p.x = value;
+  return p;
+}
+
+}  // namespace
+
+ui::Point BarListener::drag_target(ui::Point pointer) const {
+  const ui::Point offset = handle->offset();
+  const std::optional<float> position =
+      position_for_pointer(bar.drag, along(pointer, bar.axis), along(state->grab_offset, bar.axis));
+  return position ? with_along(offset, bar.axis, *position) : offset;
+}
+
+void BarListener::start_drag(ui::Point pointer, ui::App& app) const {
+  const ui::Point grab{pointer.x - bar.thumb_hit.origin.x, pointer.y - bar.thumb_hit.origin.y};
+  handle->start_drag();
+  state->last_notify = app.now();
+  state->grab_offset = with_along(state->grab_offset, bar.axis, along(grab, bar.axis));
+  ++state->drag_generation;
+  state->notify_pending = false;
+  state->drag_axis = bar.axis;
+}
+
+void BarListener::end_drag(ui::Point pointer, ui::App& app) const {
+  handle->set_offset(drag_target(pointer));
+  handle->end_drag();
+  state->last_activity = app.now();
+  ++state->drag_generation;
+  state->notify_pending = false;
+  state->drag_axis.reset();
+}
+
+void BarListener::on_scroll_wheel(const ui::ScrollWheelEvent& e, ui::DispatchPhase phase, ui::Window&,
+                                  ui::App& app) const {
+  if (phase != ui::DispatchPhase::Bubble || !scrollbar_bounds.contains(e.position)) return;
+  const ui::Point offset = handle->offset();
+  if (offset == state->last_offset) return;
+  state->last_activity = app.now();
+  state->last_offset = offset;
+  view.request(app);
+}
+
+void BarListener::on_mouse_down(const ui::MouseDownEvent& e, ui::DispatchPhase phase, ui::Window&, ui::App& app) const {
+  if (phase != ui::DispatchPhase::Bubble || !bar.track.contains(e.position)) return;
+  app.stop_propagation();
+  if (bar.thumb_hit.contains(e.position)) {
+    start_drag(e.position, app);
+    handle->set_offset(drag_target(e.position));
+  } else {
+    // The thumb's centre jumps under the pointer.
+    const ui::Point offset = handle->offset();
+    const std::optional<float> position =
+        position_for_pointer(bar.current, along(e.position, bar.axis), bar.current.length / 2);
+    handle->set_offset(position ? with_along(offset, bar.axis, *position) : offset);
+  }
+  view.request(app);
+}
+
+void BarListener::on_mouse_move(const ui::MouseMoveEvent& e, ui::DispatchPhase, ui::Window& window,
+                                ui::App& app) const {
+  const ui::Instant now = app.now();
+  bool hover_changed = false;
+  const bool over_track = bar.track.contains(e.position) && (mode == ScrollbarShow::Hover || visible_at_paint());
+  if (over_track) {
+    hover_changed = state->track_hover != bar.axis;
+    state->last_activity = now;
+    state->track_hover = bar.axis;
+  } else if (state->track_hover == bar.axis) {
+    state->last_activity = now;
+    state->track_hover.reset();
+    hover_changed = true;
+  }
+
+  if ((mode == ScrollbarShow::Hover || visible_at_paint()) && bar.thumb_hit.contains(e.position)) {
+    if (state->thumb_hover != bar.axis) {
+      state->thumb_hover = bar.axis;
+      hover_changed = true;
+      if (state->drag_axis || state->visibility.sample(now).opacity > 0) state->last_activity = now;
+    }
+  } else if (state->thumb_hover == bar.axis) {
+    state->thumb_hover.reset();
+    hover_changed = true;
+  }
+
+  if (state->drag_axis == bar.axis && e.pressed_button == ui::MouseButton::Left) {
+    app.stop_propagation();
+    const ui::Point target = drag_target(e.position);
+    const bool moved = target != handle->offset();
+    if (moved) handle->set_offset(target);
+    if (moved || hover_changed) ScrollbarState::notify_drag(state, now, drag_interval, view, window, app);
+  } else if (hover_changed) {
+    view.request(app);
+  }
+}
+
+void BarListener::on_mouse_up(const ui::MouseUpEvent& e, ui::DispatchPhase phase, ui::Window&, ui::App& app) const {
+  if (phase != ui::DispatchPhase::Bubble || state->drag_axis != bar.axis) return;
+  end_drag(e.position, app);
+  view.request(app);
+}
+
+void BarListener::register_all(const BarListener& listener, ui::Window& window) {
+  auto shared = std::make_shared<const BarListener>(listener);
+  window.on_window_event<ui::ScrollWheelEvent>(
+      [shared](const auto& e, ui::DispatchPhase p, ui::Window& w, ui::App& a) { shared->on_scroll_wheel(e, p, w, a); });
+  if (listener.visible_at_paint()) {
+    window.on_window_event<ui::MouseDownEvent>(
+        [shared](const auto& e, ui::DispatchPhase p, ui::Window& w, ui::App& a) { shared->on_mouse_down(e, p, w, a); });
+  }
+  window.on_window_event<ui::MouseMoveEvent>(
+      [shared](const auto& e, ui::DispatchPhase p, ui::Window& w, ui::App& a) { shared->on_mouse_move(e, p, w, a); });
+  window.on_window_event<ui::MouseUpEvent>(
+      [shared](const auto& e, ui::DispatchPhase p, ui::Window& w, ui::App& a) { shared->on_mouse_up(e, p, w, a); });
+}
+
+}  // namespace base::scrollbar
