@@ -1,0 +1,70 @@
+#pragma once
+
+// The input's action listeners: one per action type it answers in its mode, each turning a dispatched action into
+// a call of its handler inside an update of the input entity. The input acts in the bubble phase only; the
+// framework stops the dispatch after a handler unless the handler lets the action go on (`cx.propagate()`).
+// Listeners hold the input weakly: an action that reaches a released input does nothing and goes no further.
+
+#include <utility>
+#include <vector>
+
+#include "base/actions.h"
+#include "base/input/base/actions.h"
+#include "base/input/base/clipboard.h"
+#include "base/input/base/state.h"
+#include "ui/dispatch_tree.h"
+#include "ui/panic.h"
+
+namespace base::input::state {
+
+using InputActionListener = std::pair<ui::ActionTypeId, ui::ActionListener>;
+
+namespace detail {
+
+// The listener of action A: `handler(state, action, window, cx)`.
+template <ui::ActionType A, kind::InputModeKind M, class Handler>
+InputActionListener listen(ui::WeakEntity<InputBaseState<M>> input, Handler handler) {
+  return {ui::action_type_id<A>(), [input = std::move(input), handler = std::move(handler)](
+                                       const ui::Action& action, ui::DispatchPhase phase, ui::Window& window,
+                                       ui::App& app) {
+            const A* typed = action.as<A>();
+            if (typed == nullptr) ui::panic("an input action listener was offered an action of another type");
+            if (phase == ui::DispatchPhase::Capture) return;
+            (void)input.update(app, [&](InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx) {
+              handler(self, *typed, window, cx);
+            });
+          }};
+}
+
+}  // namespace detail
+
+// The listeners of one render of the input, in the order they are attached. The editing actions are left out
+// while the input is disabled or read-only, and the multi-line actions in a one-line field, so those actions
+// pass on to outer listeners.
+template <kind::InputModeKind M>
+std::vector<InputActionListener> input_action_listeners(const InputBaseState<M>& self,
+                                                        ui::Context<InputBaseState<M>>& cx) {
+  using State = InputBaseState<M>;
+  using Cx = ui::Context<State>;
+  std::vector<InputActionListener> out;
+  const auto weak = cx.weak_entity();
+#define KELDO_INPUT_LISTENER(Action, handler)                                                                      \
+  out.push_back(detail::listen<Action>(weak, [](State& s, const Action&, ui::Window& w, Cx& c) { handler(s, w, c); }))
+
+  if (!self.disabled && !self.read_only) {
+    KELDO_INPUT_LISTENER(Paste, paste);
+    KELDO_INPUT_LISTENER(Cut, cut);
+  }
+  KELDO_INPUT_LISTENER(Copy, copy);
+
+#undef KELDO_INPUT_LISTENER
+  return out;
+}
+
+// Attaches the input's listeners to the dispatch node being drawn.
+template <kind::InputModeKind M>
+void attach_input_actions(ui::DispatchTree& tree, const InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx) {
+  for (auto& [type, listener] : input_action_listeners(self, cx)) tree.on_action(type, std::move(listener));
+}
+
+}  // namespace base::input::state

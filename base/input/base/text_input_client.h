@@ -1,0 +1,361 @@
+#pragma once
+
+// The input as the operating system's text-input client: typed text, input-method composition and the queries
+// an input method asks, all in UTF-16 code units at this boundary and in UTF-8 byte offsets inside. The same
+// functions are the common entry through which commands replace the current selection (`replace_text_in_range`
+// with `command_edit` set and the history's next change kind chosen).
+//
+// `TextInputClient` forwards the platform's calls into updates of the input entity; the text element registers
+// one for each frame it paints.
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "base/input/base/state.h"
+#include "ui/input_handler.h"
+
+namespace base::input::state {
+
+// ---- UTF-16 boundary
+
+// Each end on its own; an end past the text gives the text's UTF-16 length. Not reordered.
+template <kind::InputModeKind M>
+Utf16Range range_to_utf16(const InputBaseState<M>& self, ByteRange range) {
+  return rope_ext::range_to_utf16(self.text, range);
+}
+
+// Each end on its own; an index past the text gives its byte length, one between the units of a surrogate pair
+// the start of that character. Not reordered.
+template <kind::InputModeKind M>
+ByteRange range_from_utf16(const InputBaseState<M>& self, Utf16Range range) {
+  return rope_ext::range_from_utf16(self.text, range);
+}
+
+namespace detail {
+
+inline ui::Utf16Range to_ui(Utf16Range r) { return {r.start, r.end}; }
+inline Utf16Range from_ui(ui::Utf16Range r) { return {r.start, r.end}; }
+
+inline bool is_number_mask(const mask_pattern::MaskPattern& mask) {
+  return std::holds_alternative<mask_pattern::MaskPattern::Number>(mask.kind());
+}
+
+// Whether the mask rewrites the whole text after each edit: a number format, or a pattern with positions.
+inline bool mask_reformats(const mask_pattern::MaskPattern& mask) {
+  if (is_number_mask(mask)) return true;
+  const auto* pattern = std::get_if<mask_pattern::MaskPattern::Pattern>(&mask.kind());
+  return pattern != nullptr && !pattern->tokens.empty();
+}
+
+// The byte range a replacement works on: the given UTF-16 range, else the text being composed, else the active
+// selection; widened to whole inline tokens. A reversed range from the platform is put in order here, so the
+// rope never sees one.
+template <kind::InputModeKind M>
+ByteRange resolve_range(const InputBaseState<M>& self, std::optional<Utf16Range> range) {
+  ByteRange bytes;
+  if (range) {
+    bytes = range_from_utf16(self, *range);
+  } else if (self.marked_range) {
+    bytes = range_from_utf16(self, range_to_utf16(self, ByteRange{self.marked_range->start, self.marked_range->end}));
+  } else {
+    bytes = ByteRange{self.selections.active().start, self.selections.active().end};
+  }
+  if (bytes.end < bytes.start) std::swap(bytes.start, bytes.end);
+  auto [start, end] = self.normalize_token_range(bytes.start, bytes.end);
+  return ByteRange{start, std::max(start, end)};
+}
+
+// Typed text as a field of this mode takes it: a one-line field cleans number forms and drops line breaks, the
+// editor only cleans number forms under a number mask. History replays pass through untouched.
+template <kind::InputModeKind M>
+std::string normalize_typed(const InputBaseState<M>& self, std::string_view text) {
+  if (self.replaying_history) return std::string(text);
+  std::optional<std::string> normalized;
+  if constexpr (M::kEditor) {
+    if (is_number_mask(self.mask)) normalized = mask_pattern::normalize_number_input(text);
+  } else {
+    normalized = mask_pattern::normalize_input(self.mask, text);
+  }
+  return normalized ? std::move(*normalized) : std::string(text);
+}
+
+// Whether the edit that turned `old_text` into the current text must be refused: it made valid text invalid.
+template <kind::InputModeKind M>
+bool refuses_edit(const InputBaseState<M>& self, const rope::Rope& old_text) {
+  if (self.replaying_history) return false;
+  return !mask_pattern::is_valid_input(self.text.to_string(), self.validator, self.mask, self.pattern) &&
+         mask_pattern::is_valid_input(old_text.to_string(), self.validator, self.mask, self.pattern);
+}
+
+// A one-line field's single edit: validation, mask reformatting, history, caret, composition end and events.
+template <kind::InputModeKind M>
+void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, const std::string& typed,
+                      undo_manager::ChangeKind kind, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
+  const cursor::Selection before = self.selections.active();
+  const bool was_composing = self.marked_range.has_value();
+  const ByteRange replaced = resolve_range(self, range);
+
+  const rope::Rope old_text = self.text;
+  rope_ext::replace(self.text, replaced, typed);
+  std::size_t caret = std::min(replaced.start + typed.size(), self.text.len());
+  if (refuses_edit(self, old_text)) {
+    self.text = old_text;
+    return;
+  }
+
+  if (!self.replaying_history && mask_reformats(self.mask)) {
+    const std::string unmasked = self.text.to_string();
+    const SharedString masked = self.mask.mask(unmasked);
+    if (masked.view() != unmasked) {
+      self.text = rope::Rope(masked.view());
+      const auto grown = static_cast<std::ptrdiff_t>(typed.size() + masked.view().size()) -
+                         static_cast<std::ptrdiff_t>(unmasked.size());
+      caret = std::min(masked.view().size(), replaced.start + static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, grown)));
+      self.push_history(old_text, ByteRange{0, old_text.len()}, masked.view(), undo_manager::ChangeKind::Other, before,
+                        cursor::Selection{std::nullopt, 0, caret, caret, false});
+    } else {
+      self.push_history(old_text, replaced, typed, kind, before, std::nullopt);
+    }
+  } else {
+    self.push_history(old_text, replaced, typed, kind, before, std::nullopt);
+  }
+
+  self.set_cursor_to(caret);
+  self.marked_range.reset();
+  if (was_composing) {
+    self.history.record_selections({before}, {self.selections.active()});
+    self.history.commit_transaction();
+  }
+  if (self.touch_selection) {
+    self.touch_selection.reset();
+    cx.notify();
+  }
+  if (self.emit_change_events) cx.template emit<InputEvent>(InputEvent{InputEvent::Change{}});
+  cx.notify();
+}
+
+// The editor's replacement: one edit at every caret when several type at once, else one range; always through
+// the multi-range edit, which records history, moves carets and emits the change.
+template <kind::InputModeKind M>
+void replace_in_editor(InputBaseState<M>& self, std::optional<Utf16Range> range, const std::string& typed,
+                       undo_manager::ChangeKind kind, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
+  using undo_manager::ChangeKind;
+  const bool was_composing = self.marked_range.has_value();
+  const ByteRange replaced = resolve_range(self, range);
+
+  if (!range && !was_composing && self.selections.size() > 1) {
+    self.selections.merge_overlapping();
+    std::vector<RangeEdit> edits;
+    bool any_selected = false;
+    for (const cursor::Selection& s : self.selections.all()) {
+      edits.push_back(RangeEdit{ByteRange{s.start, s.end}, typed});
+      any_selected |= !s.is_collapsed();
+    }
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const RangeEdit& a, const RangeEdit& b) { return a.range.start < b.range.start; });
+    if (kind == ChangeKind::Auto) {
+      const bool breaks = typed.find_first_of("\n\r") != std::string::npos;
+      kind = typed.empty() || breaks || any_selected ? ChangeKind::Other : ChangeKind::Typing;
+    }
+    self.history.begin_transaction_with(kind);
+    self.history.set_next_change_kind(kind);
+    self.replace_text_in_ranges(std::move(edits), window, cx);
+    self.history.commit_transaction();
+  } else {
+    if (range) self.selections.replace_all({self.selections.active()});
+    if (kind != ChangeKind::Auto) self.history.set_next_change_kind(kind);
+    self.replace_text_in_ranges({RangeEdit{replaced, typed}}, window, cx);
+  }
+
+  // The multi-range edit cleared the composition; its transaction ends here.
+  if (was_composing) self.history.commit_transaction();
+  if (!self.command_edit) M::on_text_typed(self, typed, window, cx);
+}
+
+// `replace_text_in_range` with text already cleaned as its caller wants it.
+template <kind::InputModeKind M>
+void replace_cleaned_text(InputBaseState<M>& self, std::optional<Utf16Range> range, const std::string& text,
+                          ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
+  const undo_manager::ChangeKind kind = self.history.take_next_change_kind();
+  if (self.disabled || self.read_only) return;
+  if constexpr (M::kEditor) {
+    replace_in_editor(self, range, text, kind, window, cx);
+  } else {
+    replace_in_field(self, range, text, kind, window, cx);
+  }
+}
+
+}  // namespace detail
+
+// ---- typing and composition
+
+// Typing, dictation and the commit of a composition; the common entry of commands that replace the selection.
+// Without a range it replaces the text being composed, else the selection (in the editor every selection).
+// A disabled or read-only input ignores it, but the pending change kind is still consumed.
+template <kind::InputModeKind M>
+void replace_text_in_range(InputBaseState<M>& self, std::optional<Utf16Range> range, std::string_view text,
+                           ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
+  detail::replace_cleaned_text(self, range, detail::normalize_typed(self, text), window, cx);
+}
+
+// One step of an input method's composition: the marked text is replaced in place and stays marked, with the
+// input method's selection inside it. The whole composition is one undo step; it never emits a change.
+// `selected` is relative to `text`; an empty `text` ends the composition.
+template <kind::InputModeKind M>
+void replace_and_mark_text_in_range(InputBaseState<M>& self, std::optional<Utf16Range> range, std::string_view text,
+                                    std::optional<Utf16Range> selected, ui::Window& window,
+                                    ui::Context<InputBaseState<M>>& cx) {
+  const undo_manager::ChangeKind kind = self.history.take_next_change_kind();
+  if (self.disabled || self.read_only) return;
+  const cursor::Selection before = self.selections.active();
+  const bool was_composing = self.marked_range.has_value();
+  if (!was_composing) {
+    self.history.break_transaction_coalescing();
+    self.history.begin_transaction_with(undo_manager::ChangeKind::Other);
+  }
+  self.selections.replace_all({self.selections.active()});
+
+  const std::string typed = detail::normalize_typed(self, text);
+  const ByteRange replaced = detail::resolve_range(self, range);
+  const rope::Rope old_text = self.text;
+  rope_ext::replace(self.text, replaced, typed);
+
+  if constexpr (!M::kEditor) {
+    if (detail::refuses_edit(self, old_text)) {
+      self.text = old_text;
+      if (!was_composing) self.history.commit_transaction();
+      return;
+    }
+  } else {
+    M::adjust_annotations(self.extras, replaced, typed.size());
+    M::refresh_language_features(self, window, cx);
+  }
+
+  const std::size_t start = replaced.start;
+  cursor::Selection& active = self.selections.active_mut();
+  if (!typed.empty()) {
+    self.marked_range = cursor::Selection{std::nullopt, 0, start, start + typed.size(), false};
+    ByteRange inside{typed.size(), typed.size()};
+    if (selected) inside = rope_ext::range_from_utf16(rope::Rope(typed), *selected);
+    auto [s, e] = self.normalize_token_range(start + std::min(inside.start, inside.end),
+                                             start + std::max(inside.start, inside.end));
+    active.start = s;
+    active.end = std::max(s, e);
+  } else {
+    self.set_cursor_to(start);
+    self.marked_range.reset();
+  }
+
+  const cursor::Selection after = self.selections.active();
+  if (self.push_history(old_text, replaced, typed, kind, before, after)) {
+    self.history.record_selections({before}, {after});
+  }
+  if (typed.empty()) self.history.commit_transaction();
+  cx.notify();
+}
+
+// Ends the composition and keeps its text; closes the composition's undo step. Emits nothing.
+template <kind::InputModeKind M>
+void unmark_text(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>&) {
+  self.marked_range.reset();
+  self.history.commit_transaction();
+}
+
+// ---- queries
+
+// The text of a UTF-16 range, clamped to the text; `adjusted` receives the range answered. A reversed range
+// answers the text between its ends.
+template <kind::InputModeKind M>
+std::string text_for_range(const InputBaseState<M>& self, Utf16Range range, std::optional<Utf16Range>& adjusted) {
+  const ByteRange bytes = range_from_utf16(self, range);
+  adjusted = range_to_utf16(self, bytes);
+  return self.text.slice(std::min(bytes.start, bytes.end), std::max(bytes.start, bytes.end));
+}
+
+// The active selection in UTF-16, with whether its head is its start.
+template <kind::InputModeKind M>
+ui::Utf16Selection selected_text_range(const InputBaseState<M>& self) {
+  const cursor::Selection& active = self.selections.active();
+  return ui::Utf16Selection{detail::to_ui(range_to_utf16(self, ByteRange{active.start, active.end})), active.reversed};
+}
+
+// The text being composed, in UTF-16; none when nothing is.
+template <kind::InputModeKind M>
+std::optional<Utf16Range> marked_text_range(const InputBaseState<M>& self) {
+  if (!self.marked_range) return std::nullopt;
+  return range_to_utf16(self, ByteRange{self.marked_range->start, self.marked_range->end});
+}
+
+// ---- the platform's client
+
+// Forwards every call of the platform's text-input client into an update of the input entity; a released input
+// answers nothing and ignores edits.
+template <kind::InputModeKind M>
+class TextInputClient : public ui::InputHandler {
+ public:
+  using State = InputBaseState<M>;
+  using Cx = ui::Context<State>;
+
+  TextInputClient(const ui::Entity<State>& input, ui::Bounds element_bounds)
+      : input_(input.downgrade()), element_bounds_(element_bounds) {}
+
+  std::optional<std::string> text_for_range(ui::Utf16Range range, std::optional<ui::Utf16Range>& adjusted,
+                                            ui::Window&, ui::App& app) override {
+    return ask(app, [&](State& s, Cx&) -> std::optional<std::string> {
+      std::optional<Utf16Range> answered;
+      std::string text = state::text_for_range(s, detail::from_ui(range), answered);
+      if (answered) adjusted = detail::to_ui(*answered);
+      return text;
+    });
+  }
+  std::optional<ui::Utf16Selection> selected_text_range(bool, ui::Window&, ui::App& app) override {
+    return ask(app, [&](State& s, Cx&) -> std::optional<ui::Utf16Selection> { return state::selected_text_range(s); });
+  }
+  std::optional<ui::Utf16Range> marked_text_range(ui::Window&, ui::App& app) override {
+    return ask(app, [&](State& s, Cx&) -> std::optional<ui::Utf16Range> {
+      if (auto marked = state::marked_text_range(s)) return detail::to_ui(*marked);
+      return std::nullopt;
+    });
+  }
+  void unmark_text(ui::Window& window, ui::App& app) override {
+    (void)input_.update(app, [&](State& s, Cx& cx) { state::unmark_text(s, window, cx); });
+  }
+  void replace_text_in_range(std::optional<ui::Utf16Range> range, std::string_view text, ui::Window& window,
+                             ui::App& app) override {
+    (void)input_.update(app, [&](State& s, Cx& cx) { state::replace_text_in_range(s, convert(range), text, window, cx); });
+  }
+  void replace_and_mark_text_in_range(std::optional<ui::Utf16Range> range, std::string_view text,
+                                      std::optional<ui::Utf16Range> selected, ui::Window& window,
+                                      ui::App& app) override {
+    (void)input_.update(app, [&](State& s, Cx& cx) {
+      state::replace_and_mark_text_in_range(s, convert(range), text, convert(selected), window, cx);
+    });
+  }
+  std::optional<ui::Bounds> bounds_for_range(ui::Utf16Range, ui::Window&, ui::App&) override { return std::nullopt; }
+  std::optional<std::size_t> character_index_for_point(ui::Point, ui::Window&, ui::App&) override {
+    return std::nullopt;
+  }
+
+  ui::Bounds element_bounds() const { return element_bounds_; }
+
+ private:
+  static std::optional<Utf16Range> convert(std::optional<ui::Utf16Range> range) {
+    if (!range) return std::nullopt;
+    return detail::from_ui(*range);
+  }
+  template <class F>
+  auto ask(ui::App& app, F&& f) -> std::invoke_result_t<F&, State&, Cx&> {
+    auto answer = input_.update(app, f);
+    return answer ? std::move(*answer) : std::nullopt;
+  }
+
+  ui::WeakEntity<State> input_;
+  ui::Bounds element_bounds_;
+};
+
+}  // namespace base::input::state
