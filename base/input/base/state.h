@@ -15,11 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/input/base/auto_scroll.h"
 #include "base/input/base/change.h"
 #include "base/input/base/cursor.h"
 #include "base/input/base/element/longest_line.h"
 #include "base/input/base/inline_tokens.h"
 #include "base/input/base/mask_pattern.h"
+#include "base/input/base/pointer_types.h"
 #include "base/input/base/range.h"
 #include "base/input/base/rope_ext.h"
 #include "base/input/base/selection.h"
@@ -100,6 +102,18 @@ class InputBaseState {
   std::uint64_t text_version = 0;
   std::optional<cursor::Selection> anchor_selection;
   std::optional<TouchSelection> touch_selection;
+  // A pointer drag extends the selection: set by a press, cleared by every release.
+  bool selecting = false;
+  // Where a box drag began: the anchor offset and how many columns past its line's end the pointer lay.
+  std::optional<std::pair<std::size_t, std::size_t>> column_anchor;
+  // The last right press (window point, offset) until its release takes it.
+  std::optional<std::pair<ui::Point, std::size_t>> pending_right_click;
+  // The owner's right-click hook, run after the right release's event; none unless the owner installs one.
+  std::shared_ptr<RightClickHook> right_click_hook;
+  // The range the touch handles belong to (with `touch_selection` holding the menu and handle state).
+  std::optional<ByteRange> kept_touch_selection;
+  // Scrolls while a drag rests past the top or bottom edge.
+  auto_scroll::AutoScroll auto_scroll;
   // The active selection as the last paint found it; the view follows the caret only when it changes.
   std::optional<cursor::Selection> painted_selection;
   // The caret's offset at the last paint.
