@@ -54,7 +54,7 @@ LayoutId Div::request_layout(Frame& frame) {
 bool Div::needs_hitbox() const {
     return id_ || hover_ || group_hover_ || group_ || scroll_ || style_.cursor || !mouse_down_.empty() ||
            !mouse_up_.empty() || !mouse_move_.empty() || !scroll_wheel_.empty() ||
-           !long_press_.empty() || !touch_drag_.empty() || !click_.empty() ||
+           !long_press_.empty() || !touch_drag_.empty() || tooltip_ || !click_.empty() ||
            !drag_.empty() || hover_listener_;
 }
 
@@ -76,6 +76,10 @@ void Div::prepaint(Bounds bounds, Frame& frame) {
     frame.pop_element_origin();
     if (group_ && hitbox_) frame.pop_group(*group_);
     if (hitbox_) frame.close_hitbox(*hitbox_);
+    if (tooltip_ && id_) {
+        tooltip_overlay_ = tooltip_overlay(*frame.element_state<InteractiveState>(global_id_)->tooltip);
+        if (tooltip_overlay_) tooltip_overlay_->prepaint(bounds, frame);
+    }
 }
 
 Style Div::painted_style(Frame& frame) const {
@@ -115,6 +119,7 @@ void Div::paint(Bounds bounds, Frame& frame) {
     });
 
     paint_border(style, bounds, frame);
+    if (tooltip_overlay_) tooltip_overlay_->paint(bounds, frame);
     frame.scene().pop_opacity();
     tree.pop_node();
 }
@@ -173,6 +178,7 @@ void Div::register_listeners(Frame& frame) {
     }
     if (!id_) return;
     auto state = frame.element_state<InteractiveState>(global_id_);
+    if (tooltip_) register_tooltip(frame, hitbox, state->tooltip, tooltip_);
     if (hover_listener_) {
         window.on_window_event<MouseMoveEvent>(
             [f = hover_listener_, state, hovered](const MouseMoveEvent& e, DispatchPhase phase, Window& w, App& a) {

@@ -23,6 +23,7 @@
 #include "ui/element/element.h"
 #include "ui/element/element_id.h"
 #include "ui/element/hitbox.h"
+#include "ui/element/tooltip.h"
 #include "ui/focus.h"
 #include "ui/input_events.h"
 #include "ui/key_context.h"
@@ -159,6 +160,8 @@ public:
     Div&& on_click(MouseListener<ClickEvent> f) && { click_.push_back(std::move(f)); return self(); }
     Div&& on_drag(MouseListener<DragMoveEvent> f) && { drag_.push_back(std::move(f)); return self(); }
     Div&& on_hover(std::function<void(bool, Window&, App&)> f) && { hover_listener_ = std::move(f); return self(); }
+    // A tooltip (tooltip.h): `build` makes its view each time it is shown. Needs an id.
+    Div&& tooltip(TooltipBuilder build) && { tooltip_ = std::move(build); return self(); }
     Div&& capture_any_mouse_down(MouseListener<MouseDownEvent> f) && {
         capture_down_.push_back(std::move(f)); return self();
     }
@@ -185,6 +188,7 @@ public:
     struct InteractiveState {
         bool hovered = false;
         std::optional<MouseDownEvent> pending_press;
+        std::shared_ptr<TooltipState> tooltip = std::make_shared<TooltipState>();
     };
 
 private:
@@ -226,6 +230,7 @@ private:
     std::vector<MouseListener<ClickEvent>> click_;
     std::vector<MouseListener<DragMoveEvent>> drag_;
     std::function<void(bool, Window&, App&)> hover_listener_;
+    TooltipBuilder tooltip_;
     std::vector<MouseListener<MouseDownEvent>> capture_down_;
     std::vector<MouseListener<MouseUpEvent>> capture_up_;
 
@@ -235,6 +240,7 @@ private:
     GlobalElementId global_id_;
     std::optional<HitboxId> hitbox_;
     std::optional<HitboxId> group_hitbox_;
+    std::optional<Anchored> tooltip_overlay_;
     Size content_size_;
     LayoutEngine* engine_ = nullptr;
     LayoutId layout_id_;

@@ -39,11 +39,26 @@ private:
     std::optional<AnyElement> element_;
 };
 
+// A view of any type, held by a strong handle; `element()` places it as a child for one frame.
+class AnyView {
+public:
+    template <Render T>
+    AnyView(const Entity<T>& entity)
+        : entity_(entity.entity_id()), render_([entity](Window& window, App& app) {
+              return entity.update(app, [&](T& state, Context<T>& cx) { return AnyElement(state.render(window, cx)); });
+          }) {}
+
+    EntityId entity_id() const { return entity_; }
+    ViewElement element() const { return ViewElement(entity_, render_); }
+
+private:
+    EntityId entity_;
+    ViewElement::RenderFn render_;
+};
+
 template <Render T>
 ViewElement view(const Entity<T>& entity) {
-    return ViewElement(entity.entity_id(), [entity](Window& window, App& app) {
-        return entity.update(app, [&](T& state, Context<T>& cx) { return AnyElement(state.render(window, cx)); });
-    });
+    return AnyView(entity).element();
 }
 
 }  // namespace ui
