@@ -1,0 +1,221 @@
+#include "base/input/base/actions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/actions.h"
+#include "base/init.h"
+#include "base/input/base/key_bindings.h"
+#include "tests/base/input_harness.h"
+
+namespace {
+
+using namespace input_test;
+namespace state = base::input::state;
+
+ui::Keystroke keystroke(std::string_view text) { return *ui::parse_keystroke(text); }
+
+// The action a key string gives under one context, or none.
+const ui::Action* resolve(const ui::App& app, std::string_view keys, std::string_view context) {
+  auto found = app.keymap().bindings_for_input(keystroke(keys), {*ui::KeyContext::parse(context)});
+  return found.empty() ? nullptr : &found.front()->action();
+}
+
+TEST(InputActions, FortySevenActionsAreRegisteredUnderInputAndOnlyEnterRefusesJson) {
+  ui::TestAppContext cx;
+  std::vector<std::string_view> names;
+  for (std::string_view name : cx.app().actions().all_names()) {
+    if (name.starts_with("input::")) names.push_back(name);
+  }
+  EXPECT_EQ(names.size(), 47u);
+  for (std::string_view name : names) {
+    if (name == "input::Enter") continue;
+    for (const nlohmann::json& value : {nlohmann::json(), nlohmann::json(42), nlohmann::json{{"shift", true}}}) {
+      auto built = cx.app().build_action(name, value);
+      ASSERT_TRUE(built) << name;
+      EXPECT_EQ((*built)->name(), name);
+    }
+  }
+  auto enter = cx.app().build_action("input::Enter", nlohmann::json{{"secondary", true}, {"shift", false}});
+  ASSERT_FALSE(enter);
+  EXPECT_EQ(enter.error(), "input::Enter cannot be built from JSON");
+  auto confirm = cx.app().build_action("ui::Confirm");
+  ASSERT_FALSE(confirm);
+  EXPECT_EQ(confirm.error(), "ui::Confirm cannot be built from JSON");
+
+  const auto secondary = ui::make_action(state::Enter{.secondary = true, .shift = false});
+  EXPECT_TRUE(secondary->partial_eq(*ui::make_action(state::Enter{.secondary = true, .shift = false})));
+  EXPECT_FALSE(secondary->partial_eq(*ui::make_action(state::Enter{})));
+  EXPECT_FALSE(secondary->partial_eq(*ui::make_action(state::Enter{.secondary = false, .shift = true})));
+  EXPECT_FALSE(secondary->partial_eq(*ui::make_action(state::Copy{})));
+  EXPECT_TRUE(secondary->partial_eq(*secondary->boxed_clone()));
+  EXPECT_TRUE(ui::make_action(state::Copy{})->partial_eq(*ui::make_action(state::Copy{})));
+}
+
+// The text input's default key table, in its order.
+TEST(InputActions, DefaultKeyTableBindsFiftyNineKeysInTheInputContextInOrder) {
+  struct Row {
+    const char* keys;
+    const char* action;
+  };
+  const std::vector<Row> table = {
+      {"backspace", "input::Backspace"},
+      {"shift-backspace", "input::Backspace"},
+      {"ctrl-backspace", "input::Backspace"},
+      {"delete", "input::Delete"},
+      {"shift-delete", "input::Delete"},
+      {"cmd-backspace", "input::DeleteToBeginningOfLine"},
+      {"cmd-delete", "input::DeleteToEndOfLine"},
+      {"alt-backspace", "input::DeleteToPreviousWordStart"},
+      {"alt-delete", "input::DeleteToNextWordEnd"},
+      {"enter", "input::Enter"},
+      {"shift-enter", "input::Enter"},
+      {"secondary-enter", "input::Enter"},
+      {"escape", "input::Escape"},
+      {"up", "input::MoveUp"},
+      {"down", "input::MoveDown"},
+      {"left", "input::MoveLeft"},
+      {"right", "input::MoveRight"},
+      {"pageup", "input::MovePageUp"},
+      {"pagedown", "input::MovePageDown"},
+      {"tab", "input::IndentInline"},
+      {"shift-tab", "input::OutdentInline"},
+      {"cmd-]", "input::Indent"},
+      {"cmd-[", "input::Outdent"},
+      {"shift-left", "ui::SelectLeft"},
+      {"shift-right", "ui::SelectRight"},
+      {"shift-up", "ui::SelectUp"},
+      {"shift-down", "ui::SelectDown"},
+      {"cmd-alt-up", "input::AddCursorAbove"},
+      {"cmd-alt-down", "input::AddCursorBelow"},
+      {"home", "input::MoveHome"},
+      {"end", "input::MoveEnd"},
+      {"shift-home", "input::SelectToStartOfLine"},
+      {"shift-end", "input::SelectToEndOfLine"},
+      {"ctrl-shift-a", "input::SelectToStartOfLine"},
+      {"ctrl-shift-e", "input::SelectToEndOfLine"},
+      {"shift-cmd-left", "input::SelectToStartOfLine"},
+      {"shift-cmd-right", "input::SelectToEndOfLine"},
+      {"alt-shift-left", "input::SelectToPreviousWordStart"},
+      {"alt-shift-right", "input::SelectToNextWordEnd"},
+      {"ctrl-cmd-space", "input::ShowCharacterPalette"},
+      {"cmd-a", "input::SelectAll"},
+      {"cmd-c", "input::Copy"},
+      {"cmd-x", "input::Cut"},
+      {"cmd-v", "input::Paste"},
+      {"ctrl-a", "input::MoveHome"},
+      {"cmd-left", "input::MoveHome"},
+      {"ctrl-e", "input::MoveEnd"},
+      {"cmd-right", "input::MoveEnd"},
+      {"cmd-z", "input::Undo"},
+      {"cmd-shift-z", "input::Redo"},
+      {"cmd-up", "input::MoveToStart"},
+      {"cmd-down", "input::MoveToEnd"},
+      {"alt-left", "input::MoveToPreviousWord"},
+      {"alt-right", "input::MoveToNextWord"},
+      {"cmd-shift-up", "input::SelectToStart"},
+      {"cmd-shift-down", "input::SelectToEnd"},
+      {"cmd-.", "input::ToggleCodeActions"},
+      {"cmd-f", "input::Search"},
+      {"cmd-shift-f", "input::Replace"},
+  };
+  ui::TestAppContext cx;
+  state::init(cx.app());
+  const auto& bindings = cx.app().keymap().bindings();
+  ASSERT_EQ(bindings.size(), table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_TRUE(bindings[i].keystroke().matches(keystroke(table[i].keys))) << table[i].keys;
+    EXPECT_EQ(bindings[i].action().name(), table[i].action) << table[i].keys;
+    EXPECT_EQ(bindings[i].predicate(), ui::KeyContext::parse("Input")) << table[i].keys;
+    // Both modes' contexts reach every binding.
+    EXPECT_EQ(resolve(cx.app(), table[i].keys, "Input mode=editor"), &bindings[i].action()) << table[i].keys;
+  }
+  EXPECT_TRUE(resolve(cx.app(), "enter", "Input")->equals(state::Enter{.secondary = false, .shift = false}));
+  EXPECT_TRUE(resolve(cx.app(), "shift-enter", "Input")->equals(state::Enter{.secondary = false, .shift = true}));
+  EXPECT_TRUE(resolve(cx.app(), "cmd-enter", "Input")->equals(state::Enter{.secondary = true, .shift = false}));
+  EXPECT_EQ(resolve(cx.app(), "cmd-shift-enter", "Input"), nullptr);
+  EXPECT_EQ(resolve(cx.app(), "cmd-c", "Editing"), nullptr);
+}
+
+TEST(InputActions, LibraryInitBindsNinetySixKeysWithTheInputTableBetweenNumberInputAndTree) {
+  ui::TestAppContext cx;
+  base::init(cx.app());
+  const auto& bindings = cx.app().keymap().bindings();
+  ASSERT_EQ(bindings.size(), 96u);
+  const auto context_at = [&](std::size_t i) { return *bindings[i].predicate(); };
+  EXPECT_EQ(context_at(27), ui::KeyContext::parse("TimeField"));
+  for (std::size_t i = 28; i < 28 + 59; ++i) EXPECT_EQ(context_at(i), ui::KeyContext::parse("Input")) << i;
+  EXPECT_EQ(context_at(87), ui::KeyContext::parse("Tree"));
+  EXPECT_EQ(context_at(95), ui::KeyContext::parse("Root"));
+
+  using base::actions::Confirm;
+  EXPECT_TRUE(resolve(cx.app(), "cmd-enter", "Combobox")->equals(Confirm{.secondary = true}));
+  EXPECT_TRUE(resolve(cx.app(), "enter", "Combobox")->equals(Confirm{.secondary = false}));
+  EXPECT_TRUE(resolve(cx.app(), "space", "Popover")->equals(Confirm{.secondary = false}));
+  EXPECT_EQ(resolve(cx.app(), "backspace", "TimeField")->name(), "input::Delete");
+  EXPECT_EQ(resolve(cx.app(), "shift-tab", "Root")->name(), "root::TabPrev");
+
+  base::init(cx.app());
+  EXPECT_EQ(cx.app().keymap().bindings().size(), 192u);
+}
+
+// Which key strings the focused input handles, per mode and while it accepts edits or not; the others pass on.
+TEST(InputActions, EachModeHandlesItsActionsAndLetsTheOthersPass) {
+  struct Row {
+    const char* keys;
+    bool editor;
+    bool field;
+    bool editing;  // attached only while the input accepts edits
+  };
+  const std::vector<Row> table = {
+      {"cmd-v", true, true, true},
+      {"cmd-x", true, true, true},
+      {"cmd-c", true, true, false},
+      {"cmd-alt-down", false, false, false},  // editor only, not yet answered: passes in both
+  };
+  for (bool locked : {false, true}) {
+    EditorHarness editor;
+    FieldHarness field;
+    editor.update([&](auto& s, auto&) { s.read_only = locked; });
+    field.update([&](auto& s, auto&) { s.disabled = locked; });
+    editor.draw();
+    field.draw();
+    for (const Row& row : table) {
+      const bool attached = !(row.editing && locked);
+      EXPECT_EQ(editor.window.dispatch_keystroke(keystroke(row.keys)), row.editor && attached) << row.keys;
+      EXPECT_EQ(field.window.dispatch_keystroke(keystroke(row.keys)), row.field && attached) << row.keys;
+    }
+  }
+}
+
+TEST(InputActions, ReleasedInputsSwallowActionsAndCaptureIsIgnored) {
+  ui::TestAppContext cx;
+  ui::Window& window = cx.open_window();
+  int outer = 0;
+  cx.app().on_action<state::Copy>([&](const state::Copy&, ui::App&) { ++outer; });
+  {
+    auto input = state::Editor::create(window, cx.app());
+    ui::DispatchTree& tree = window.next_dispatch_tree();
+    tree.push_node();
+    input.update(cx.app(), [&](state::Editor& s, ui::Context<state::Editor>& c) {
+      tree.set_focus_id(s.focus_handle.id());
+      for (auto& [type, listener] : state::input_action_listeners(s, c)) {
+        if (type == ui::action_type_id<state::Copy>()) {
+          // Offered in the capture phase, the input does nothing and the action goes on.
+          cx.app().set_propagating(true);
+          listener(*ui::make_action(state::Copy{}), ui::DispatchPhase::Capture, window, cx.app());
+          EXPECT_TRUE(cx.app().propagating());
+        }
+        tree.on_action(type, std::move(listener));
+      }
+      s.focus_handle.focus(window);
+    });
+    tree.pop_node();
+    window.present_frame();
+  }
+  EXPECT_TRUE(window.dispatch_action(*ui::make_action(state::Copy{})));
+  EXPECT_EQ(outer, 0);
+}
+
+}  // namespace
