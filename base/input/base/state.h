@@ -16,10 +16,13 @@
 #include <vector>
 
 #include "base/input/base/auto_scroll.h"
+#include "base/input/base/blink_cursor.h"
 #include "base/input/base/change.h"
 #include "base/input/base/cursor.h"
+#include "base/input/base/highlighting.h"
 #include "base/input/base/element/longest_line.h"
 #include "base/input/base/inline_tokens.h"
+#include "base/input/base/layout_mode.h"
 #include "base/input/base/mask_pattern.h"
 #include "base/input/base/pointer_types.h"
 #include "base/input/base/range.h"
@@ -29,6 +32,7 @@
 #include "base/input/base/state_event.h"
 #include "base/input/base/state_mode.h"
 #include "base/input/base/undo_manager.h"
+#include "base/input/editor/search.h"
 #include "base/regex.h"
 #include "base/shared_string.h"
 #include "lib/rope/rope.h"
@@ -71,15 +75,24 @@ class InputBaseState {
   typename M::Extras extras{};
   ui::FocusHandle focus_handle;
   std::optional<ui::WeakFocusHandle> selection_focus;
+  // Rows, tab size and, in the document editor, the language, highlighter and tracked auto-closed pairs.
+  ::base::input::mode::LayoutMode mode;
   rope::Rope text;
   undo_manager::UndoManager history;
   std::unique_ptr<inline_tokens::InlineTokenStore> inline_tokens;
   std::optional<inline_tokens::InlineTokenSpan> pending_token_delta;
+  // The in-input search: query and matches.
+  ::base::input::search::SearchSession search;
+  // The caret blink; every notification of it redraws the input.
+  ui::Entity<::base::input::blink_cursor::BlinkCursor> blink_cursor;
   cursor::Selections selections;
   std::optional<Regex> pattern;
   Validator validator;
   NumberStep number_step;
   mask_pattern::MaskPattern mask;
+  // The colour style in use and the style as the owner set it.
+  highlighting::InputEditorStyle editor_style;
+  highlighting::InputEditorStyle base_editor_style;
   SharedString placeholder;
 
   // ---- options the owner sets

@@ -5,8 +5,15 @@
 namespace base::input::state {
 
 template <kind::InputModeKind M>
-InputBaseState<M>::InputBaseState(ui::Window& window, Cx& cx) : focus_handle(cx.focus_handle()) {
+InputBaseState<M>::InputBaseState(ui::Window& window, Cx& cx)
+    : focus_handle(cx.focus_handle()),
+      blink_cursor(cx.app().template new_entity<::base::input::blink_cursor::BlinkCursor>(
+          [](auto&) { return ::base::input::blink_cursor::BlinkCursor{}; })) {
   focus_handle.tab_stop(true);
+  if constexpr (M::kEditor) {
+    mode = ::base::input::mode::LayoutMode::code_editor({SharedString(""), language::Languages::global(cx.app())});
+  }
+  subscriptions_.push_back(cx.observe(blink_cursor, [](Self&, auto&, Cx& cx) { cx.notify(); }));
   subscriptions_.push_back(cx.on_focus(focus_handle, window, [](Self&, ui::Window&, Cx& cx) {
     cx.template emit<InputEvent>(InputEvent{InputEvent::Focus{}});
   }));
@@ -42,19 +49,24 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
 
   const bool grouped = batch.size() >= 2;
   if (grouped) history.begin_transaction();
+  const undo_manager::PairList pairs_before = mode.auto_closed_pairs();
   bool recorded = false;
   for (const RangeEdit& edit : batch) {
     const rope::Rope old_text = text;
+    mode.adjust_auto_closed_pair(edit.range, edit.text.size());
     rope_ext::replace(text, edit.range, edit.text);
+    mode.update_highlighter({edit.range, old_text, text, edit.text}, M::kEditor, window, cx.app());
     M::adjust_annotations(extras, edit.range, edit.text.size());
     recorded |= push_history(old_text, edit.range, edit.text, kind, active, std::nullopt);
   }
   if (grouped) history.commit_transaction();
   M::refresh_language_features(*this, window, cx);
+  search.on_text_changed(text);
 
   selections.replace_all(carets_after_edits(batch, before_batch, text.len(), selections));
   selections.merge_overlapping();
   if (recorded) history.record_selections(std::move(before_step), selections.all());
+  if (recorded) history.record_auto_closed_pairs(pairs_before, mode.auto_closed_pairs());
 
   marked_range.reset();
   if (touch_selection) touch_selection.reset();
@@ -242,6 +254,9 @@ void InputBaseState<M>::replay_history(bool is_undo, ui::Window& window, Cx& cx)
       s.end = std::max(s.start, s.end);
     }
     selections.replace_all(std::move(restored));
+  }
+  if (::base::input::mode::CodeEditor* editor = mode.code_editor(); editor && replay->auto_closed_pairs) {
+    editor->auto_closed_pairs = *replay->auto_closed_pairs;
   }
   selections.merge_overlapping();
 

@@ -1,0 +1,40 @@
+#pragma once
+
+// The caret blink of one input: a small entity whose `visible` flag the text element reads when it paints the
+// caret. Each phase bumps `epoch`, so a timer from an earlier phase finds a different epoch and does nothing.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "ui/context.h"
+#include "ui/task.h"
+
+namespace base::input::blink_cursor {
+
+inline constexpr std::chrono::milliseconds kBlinkInterval{500};
+inline constexpr std::chrono::milliseconds kPauseDelay{300};
+
+class BlinkCursor {
+ public:
+  using Cx = ui::Context<BlinkCursor>;
+
+  // Replacing or clearing it cancels the pending timer.
+  std::optional<ui::Task<void>> task;
+  // 0 while stopped (never started, or stopped by losing focus).
+  std::uint64_t epoch = 0;
+  bool visible = false;
+  // A solid caret after recent activity.
+  bool paused = false;
+
+  // Begins blinking; from a stopped caret it shows at once.
+  void start(Cx& cx) { blink(epoch, cx); }
+  // One phase step, ignored unless `for_epoch` is current.
+  void blink(std::uint64_t for_epoch, Cx& cx);
+  // Shows the caret solid now and resumes blinking 300 ms after the last call; nothing while stopped.
+  void pause(Cx& cx);
+  // Hides the caret and forgets every timer.
+  void stop(Cx& cx);
+};
+
+}  // namespace base::input::blink_cursor
