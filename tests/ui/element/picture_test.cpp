@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/ui/element/element_fixture.h"
+#include "ui/element/canvas.h"
 #include "ui/element/img.h"
 #include "ui/element/svg.h"
 
@@ -70,6 +71,19 @@ TEST(Picture, ImageKeepsItsProportionsAtTheWidthItIsGiven) {
         EXPECT_EQ(images[0].bounds.size, expected);
         EXPECT_EQ(images[0].path, "/tmp/a.png");
     }
+}
+
+TEST(Picture, CanvasDrawsWithItsClosuresInTheBoxItsStyleAsks) {
+    std::vector<Bounds> prepainted;
+    Fixture f([&] {
+        return AnyElement(div().flex_row().p(px(5)).child(div().w(px(10)).h(px(10))).child(
+            std::move(canvas([&](Bounds b, Frame&) { prepainted.push_back(b); },
+                             [](Bounds b, Frame& frame) { frame.scene().insert(Quad{b, Background(kRed), {}, {}, {}}); }))
+                .size(px(14))
+                .flex_none()));
+    });
+    EXPECT_EQ(prepainted, (std::vector<Bounds>{{{15, 5}, {14, 14}}}));
+    EXPECT_EQ(painted<Quad>(f.renderer.scene()).at(0).bounds, (Bounds{{15, 5}, {14, 14}}));
 }
 
 }  // namespace
