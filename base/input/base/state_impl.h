@@ -22,10 +22,8 @@ InputBaseState<M>::InputBaseState(ui::Window& window, Cx& cx)
 }
 
 template <kind::InputModeKind M>
-void InputBaseState<M>::on_blur(ui::Window&, Cx& cx) {
-  touch_selection.reset();
-  cx.notify();
-  cx.template emit<InputEvent>(InputEvent{InputEvent::Blur{}});
+void InputBaseState<M>::on_blur(ui::Window& window, Cx& cx) {
+  handle_blur(*this, window, cx);
 }
 
 // ---- text replacement
@@ -393,3 +391,5 @@ void InputBaseState<M>::set_selection_focus(const ui::FocusHandle* handle, Cx& c
 }
 
 }  // namespace base::input::state
+
+#include "base/input/base/blink_cursor_input.h"
