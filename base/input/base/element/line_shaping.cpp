@@ -1,0 +1,106 @@
+#include "base/input/base/element/line_shaping.h"
+
+#include <string>
+
+#include "base/input/base/element/text_runs.h"
+#include "ui/panic.h"
+
+namespace base::input::element {
+
+namespace {
+
+const display_map::text_wrapper::LineItem& line_item(const display_map::text_wrapper::TextWrapper& wrapper,
+                                                     std::size_t line) {
+  auto cursor = wrapper.lines().seek(
+      [line](const display_map::text_wrapper::LineSummary& through) { return through.lines > line; });
+  if (cursor.item() == nullptr) ui::panic("line should exists in wrapper");
+  return *cursor.item();
+}
+
+bool any_background(std::span<const ui::TextRun> runs) {
+  for (const ui::TextRun& run : runs) {
+    if (run.background) return true;
+  }
+  return false;
+}
+
+// Shapes one row with its runs aligned to the row's characters.
+ui::ShapedLine shape_row(ui::TextSystem& text_system, float font_size, std::string_view text, std::vector<ui::TextRun> runs) {
+  if (auto aligned = align_runs_to_char_boundaries(text, runs)) runs = std::move(*aligned);
+  return text_system.shape_line(text, font_size, runs);
+}
+
+// The byte length of the first `count` characters of `text`.
+std::size_t chars_prefix(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  while (count > 0 && at < text.size()) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    --count;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::vector<ui::TextRun> plain_runs(std::size_t len, const ui::Font& font, ui::Hsla color) {
+  ui::TextRun run;
+  run.len = len;
+  run.font = font;
+  run.color = color;
+  return {run};
+}
+
+std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float font_size, const rope::Rope& text,
+                                            const display_map::text_wrapper::TextWrapper& wrapper,
+                                            std::span<const std::size_t> lines, std::span<const ui::TextRun> runs,
+                                            const std::optional<layout::WhitespaceIndicators>& indicators) {
+  std::vector<LineLayout> out;
+  out.reserve(lines.size());
+  std::size_t offset = 0;
+  for (std::size_t line : lines) {
+    const std::string line_text = text.line(line);
+    const auto& item = line_item(wrapper, line);
+    std::vector<ui::ShapedLine> rows;
+    bool backgrounds = false;
+    for (std::size_t k = 0; k < item.row_count(); ++k) {
+      const ByteRange row = item.row(k);
+      std::vector<ui::TextRun> row_runs = runs_for_range(runs, offset, row);
+      backgrounds |= any_background(row_runs);
+      rows.push_back(shape_row(text_system, font_size,
+                               std::string_view(line_text).substr(row.start, row.end - row.start), std::move(row_runs)));
+    }
+    float indent = 0;
+    if (item.wrap_indent() > 0 && rows.size() >= 2) indent = rows[0].x_for_index(chars_prefix(line_text, item.wrap_indent()));
+    LineLayout laid_out = LineLayout().lines(std::move(rows));
+    laid_out.wrap_indent_x = indent;
+    laid_out.has_backgrounds = backgrounds;
+    out.push_back(std::move(laid_out).with_whitespaces(indicators));
+    offset += line_text.size() + 1;
+  }
+  return out;
+}
+
+LineLayout shape_placeholder(ui::TextSystem& text_system, float font_size, std::string_view placeholder,
+                             std::span<const ui::TextRun> runs,
+                             const std::optional<layout::WhitespaceIndicators>& indicators) {
+  std::vector<ui::ShapedLine> rows;
+  bool backgrounds = false;
+  for (PlaceholderLine& line : placeholder_line_runs(placeholder, runs)) {
+    backgrounds |= any_background(line.runs);
+    rows.push_back(shape_row(text_system, font_size, line.text, std::move(line.runs)));
+  }
+  LineLayout laid_out = LineLayout().lines(std::move(rows));
+  laid_out.has_backgrounds = backgrounds;
+  return std::move(laid_out).with_whitespaces(indicators);
+}
+
+LineLayout shape_single_row(ui::TextSystem& text_system, float font_size, std::string_view text,
+                            std::span<const ui::TextRun> runs,
+                            const std::optional<layout::WhitespaceIndicators>& indicators) {
+  LineLayout laid_out = LineLayout().lines({shape_row(text_system, font_size, text, {runs.begin(), runs.end()})});
+  laid_out.has_backgrounds = any_background(runs);
+  return std::move(laid_out).with_whitespaces(indicators);
+}
+
+}  // namespace base::input::element

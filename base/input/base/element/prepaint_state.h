@@ -1,0 +1,42 @@
+#pragma once
+
+// What the text element's prepaint hands to its paint for one frame.
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/input/base/last_layout.h"
+#include "ui/element/hitbox.h"
+#include "ui/geometry.h"
+#include "ui/scene/primitives.h"
+#include "ui/style/color.h"
+#include "ui/text/shaped_line.h"
+
+namespace base::input::element {
+
+// One caret: x includes the horizontal scroll offset, y does not (paint adds the vertical one).
+struct CaretRect {
+  ui::Bounds bounds;
+  bool active = false;
+  bool operator==(const CaretRect&) const = default;
+};
+
+struct PrepaintState {
+  std::optional<std::size_t> cursor_line;  // buffer line of the active caret
+  layout::LastLayout last_layout;
+  std::vector<CaretRect> cursors;
+  std::vector<ui::Path> selection_paths;
+  std::vector<std::pair<ui::Path, bool>> search_match_paths;  // true for the current match
+  std::vector<std::pair<ui::Path, ui::Hsla>> range_decoration_paths;
+  std::vector<std::pair<ui::Path, ui::Hsla>> range_decoration_frame_paths;
+  std::optional<std::vector<std::vector<ui::ShapedLine>>> line_numbers;  // per visible line, one per row
+  ui::HitboxId gutter_hitbox;
+  ui::HitboxId text_hitbox;
+  ui::Size scroll_size;
+  ui::Point scroll_offset;
+  ui::Bounds text_bounds;  // the element bounds moved by the scroll offset
+};
+
+}  // namespace base::input::element

@@ -1,0 +1,24 @@
+#pragma once
+
+// Which buffer lines a frame lays out: those the viewport touches and up to two below it.
+
+#include <cstddef>
+#include <vector>
+
+#include "base/input/editor/display_map/display_map.h"
+
+namespace base::input::element {
+
+struct VisibleRange {
+  std::vector<std::size_t> lines;  // ascending, every one with a visible row
+  std::size_t start = 0;
+  std::size_t end = 0;  // exclusive
+  float top = 0;        // content y of the first listed line
+  bool operator==(const VisibleRange&) const = default;
+};
+
+// `scroll_y` is the vertical scroll offset (zero or negative); the auto-grow layout clamps it to its content.
+VisibleRange calculate_visible_range(const display_map::display_map::DisplayMap& map, float scroll_y, bool auto_grow,
+                                     float line_height, float viewport_height);
+
+}  // namespace base::input::element
