@@ -19,9 +19,10 @@
 #include "base/input/base/blink_cursor.h"
 #include "base/input/base/change.h"
 #include "base/input/base/cursor.h"
-#include "base/input/base/highlighting.h"
 #include "base/input/base/element/longest_line.h"
+#include "base/input/base/highlighting.h"
 #include "base/input/base/inline_tokens.h"
+#include "base/input/base/last_layout.h"
 #include "base/input/base/layout_mode.h"
 #include "base/input/base/mask_pattern.h"
 #include "base/input/base/pointer_types.h"
@@ -33,10 +34,13 @@
 #include "base/input/base/state_mode.h"
 #include "base/input/base/undo_manager.h"
 #include "base/input/editor/search.h"
+#include "base/input/editor/display_map/display_map.h"
 #include "base/regex.h"
 #include "base/shared_string.h"
 #include "lib/rope/rope.h"
 #include "ui/context.h"
+#include "ui/geometry.h"
+#include "ui/layout/scroll_handle.h"
 #include "ui/style/text_style.h"
 #include "ui/subscription.h"
 #include "ui/window.h"
@@ -78,6 +82,9 @@ class InputBaseState {
   // Rows, tab size and, in the document editor, the language, highlighter and tracked auto-closed pairs.
   ::base::input::mode::LayoutMode mode;
   rope::Rope text;
+  // Wrap rows and folds of the text; a plain wrapper until the first frame gives it the window's font and width.
+  ::base::input::display_map::display_map::DisplayMap display_map{
+      ::base::input::display_map::text_wrapper::TextWrapper(ui::Font{}, 16.0f, std::nullopt)};
   undo_manager::UndoManager history;
   std::unique_ptr<inline_tokens::InlineTokenStore> inline_tokens;
   std::optional<inline_tokens::InlineTokenSpan> pending_token_delta;
@@ -86,6 +93,8 @@ class InputBaseState {
   // The caret blink; every notification of it redraws the input.
   ui::Entity<::base::input::blink_cursor::BlinkCursor> blink_cursor;
   cursor::Selections selections;
+  // The layout of the last paint, for hit testing, caret positions, vertical motion and scrolling.
+  std::optional<layout::LastLayout> last_layout;
   std::optional<Regex> pattern;
   Validator validator;
   NumberStep number_step;
@@ -93,6 +102,8 @@ class InputBaseState {
   // The colour style in use and the style as the owner set it.
   highlighting::InputEditorStyle editor_style;
   highlighting::InputEditorStyle base_editor_style;
+  // The applied scroll offset (both axes zero or negative).
+  ui::ScrollHandle scroll_handle;
   SharedString placeholder;
 
   // ---- options the owner sets
@@ -137,6 +148,14 @@ class InputBaseState {
   bool show_whitespace = false;
   // The longest line's width with the key it was measured under; the text element writes it while reading.
   mutable std::optional<std::pair<::base::input::element::LongestLineKey, float>> longest_line_cache;
+  // The input's bounds as last given to it; their size is the viewport that scrolling clamps to.
+  ui::Bounds input_bounds;
+  // The text area's bounds at the last paint; none before the first paint.
+  std::optional<ui::Bounds> last_bounds;
+  // The laid-out text's size at the last paint.
+  ui::Size content_size;
+  // A scroll offset asked for by scrolling a caret into view, applied and cleared by the next paint.
+  std::optional<ui::Point> pending_scroll_offset;
 
   // ---- text replacement
   // The edit primitive: applies every replacement of the batch (ranges in the text before the batch), records
