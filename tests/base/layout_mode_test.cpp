@@ -35,7 +35,8 @@ TEST(LayoutMode, PlainLayoutsHaveNoLanguageAndTheLastRegisteredNameWins) {
 // Counts what the editor tells it.
 class CountingHighlighter : public base::input::mode::SyntaxHighlighter {
  public:
-  explicit CountingHighlighter(std::vector<base::input::rope_ext::InputEdit>& edits) : edits_(edits) {}
+  CountingHighlighter(std::vector<base::input::rope_ext::InputEdit>& edits, int& batches)
+      : edits_(edits), batches_(batches) {}
   void update(std::optional<base::input::rope_ext::InputEdit> edit, const rope::Rope&, bool, ui::Window&,
               ui::App&) override {
     edits_.push_back(*edit);
@@ -43,6 +44,7 @@ class CountingHighlighter : public base::input::mode::SyntaxHighlighter {
   void update_batch(const std::vector<std::pair<base::input::rope_ext::InputEdit, rope::Rope>>& edits, bool,
                     ui::Window&, ui::App&) override {
     for (const auto& [edit, text] : edits) edits_.push_back(edit);
+    ++batches_;
   }
   std::vector<base::input::display_map::fold_map::LineRange> fold_candidates_in(std::size_t, std::size_t,
                                                                                 const rope::Rope&) override {
@@ -51,17 +53,19 @@ class CountingHighlighter : public base::input::mode::SyntaxHighlighter {
 
  private:
   std::vector<base::input::rope_ext::InputEdit>& edits_;
+  int& batches_;
 };
 
 TEST(LayoutMode, TheEditorBuildsItsHighlighterOnFirstUseAndFeedsItEveryEdit) {
   input_test::EditorHarness h;
   std::vector<base::input::rope_ext::InputEdit> edits;
   int made = 0;
+  int batches = 0;
   h.update([&](auto& s, auto&) {
     s.mode.code_editor()->highlighter_factory = std::make_shared<const base::input::mode::HighlighterFactory>(
         [&](std::string_view) {
           ++made;
-          return std::make_unique<CountingHighlighter>(edits);
+          return std::make_unique<CountingHighlighter>(edits, batches);
         });
   });
   h.set_text("ab\ncd");
@@ -72,6 +76,13 @@ TEST(LayoutMode, TheEditorBuildsItsHighlighterOnFirstUseAndFeedsItEveryEdit) {
   EXPECT_EQ(edits[1].old_end, 5u);
   EXPECT_EQ(edits[1].new_end, 7u);
   EXPECT_EQ(edits[1].new_end_point, (rope::Point{1, 4}));
+
+  // The edits of one batch arrive in one call, in the order they were applied (from the end of the text).
+  h.update([&](auto& s, auto& cx) { s.replace_text_in_ranges({{{0, 0}, "<"}, {{7, 7}, ">"}}, h.window, cx); });
+  EXPECT_EQ(batches, 1);
+  ASSERT_EQ(edits.size(), 4u);
+  EXPECT_EQ(edits[2].start, 7u);
+  EXPECT_EQ(edits[3].start, 0u);
 
   h.update([](auto& s, auto& cx) { base::input::state::reset_highlighter(s, cx); });
   EXPECT_FALSE(h.state().mode.code_editor()->highlighter->has_highlighter());

@@ -120,6 +120,16 @@ void LayoutMode::update_highlighter(const HighlighterEditRequest& request, bool 
   if (*highlighter) (*highlighter)->update(edit, request.new_text, editor->folding, window, app);
 }
 
+void LayoutMode::update_highlighter_batch(const std::vector<std::pair<rope_ext::InputEdit, rope::Rope>>& edits,
+                                          bool drive, ui::Window& window, ui::App& app) {
+  CodeEditor* editor = code_editor();
+  if (editor == nullptr || edits.empty()) return;
+  if (!ensure_highlighter(*editor->highlighter, editor->highlighter_factory.get(), editor->language.name.view())) return;
+  if (!drive) return;
+  auto highlighter = editor->highlighter->borrow_mut();
+  if (*highlighter) (*highlighter)->update_batch(edits, editor->folding, window, app);
+}
+
 void LayoutMode::reset_highlighter() {
   if (CodeEditor* editor = code_editor()) editor->highlighter->borrow_mut()->reset();
 }

@@ -152,6 +152,10 @@ class LayoutMode {
   // Code editor only: makes sure a highlighter exists and, with `drive` (the document editor), hands it the edit;
   // a plain input only creates it.
   void update_highlighter(const HighlighterEditRequest& request, bool drive, ui::Window& window, ui::App& app);
+  // The same for the edits of one batch, in the order they were applied, each with the text right after it: the
+  // highlighter hears of them in one call.
+  void update_highlighter_batch(const std::vector<std::pair<rope_ext::InputEdit, rope::Rope>>& edits, bool drive,
+                                ui::Window& window, ui::App& app);
   // Drops the highlighter; the next edit makes a fresh one through the factory.
   void reset_highlighter();
 

@@ -48,15 +48,22 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
   const bool grouped = batch.size() >= 2;
   if (grouped) history.begin_transaction();
   const undo_manager::PairList pairs_before = mode.auto_closed_pairs();
+  std::vector<std::pair<rope_ext::InputEdit, rope::Rope>> highlighter_edits;
   bool recorded = false;
   for (const RangeEdit& edit : batch) {
     const rope::Rope old_text = text;
     mode.adjust_auto_closed_pair(edit.range, edit.text.size());
     rope_ext::replace(text, edit.range, edit.text);
-    mode.update_highlighter({edit.range, old_text, text, edit.text}, M::kEditor, window, cx.app());
+    if (!grouped) {
+      mode.update_highlighter({edit.range, old_text, text, edit.text}, M::kEditor, window, cx.app());
+    } else if (mode.code_editor() != nullptr) {
+      highlighter_edits.emplace_back(
+          ::base::input::mode::replacement_input_edit(old_text, text, edit.range, edit.text), text);
+    }
     M::adjust_annotations(extras, edit.range, edit.text.size());
     recorded |= push_history(old_text, edit.range, edit.text, kind, active, std::nullopt);
   }
+  mode.update_highlighter_batch(highlighter_edits, M::kEditor, window, cx.app());
   if (grouped) history.commit_transaction();
   M::refresh_language_features(*this, window, cx);
   search.on_text_changed(text);
