@@ -1,0 +1,84 @@
+#pragma once
+
+// The element that lays out and paints one text input each frame. Prepaint computes the frame from the input's
+// text, selections, scroll position and style and the final bounds, writing back what must outlive the frame
+// through synchronous updates of the input; paint draws the result back to front and hands the frame's layout to
+// the input, which later events hit-test against.
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/input/base/element/caret_follow.h"
+#include "base/input/base/element/line_shaping.h"
+#include "base/input/base/element/prepaint_state.h"
+#include "base/input/base/element/range_paths.h"
+#include "base/input/base/element/text_runs.h"
+#include "base/input/base/element/visible_range.h"
+#include "base/input/base/element/wrapper_sync.h"
+#include "base/input/base/state.h"
+// After the state, whose definitions it completes.
+#include "base/input/base/movement_scroll.h"
+#include "base/input/editor/display_map/text_system_measurement.h"
+#include "base/shared_string.h"
+#include "ui/element/element.h"
+#include "ui/element/frame.h"
+#include "ui/panic.h"
+
+namespace base::input::element {
+
+// Frame values that every prepaint step reads.
+struct FrameMetrics {
+  ui::Font font;
+  float font_size = 0;
+  float line_height = 0;
+  float space_width = 0;
+  float gutter_width = 0;
+  std::optional<float> wrap_width;
+  float text_width = 1;
+  // Digits the line numbers are measured and padded for.
+  std::size_t number_width = 3;
+};
+
+template <kind::InputModeKind M>
+class TextElement : public ui::Element {
+ public:
+  using State = state::InputBaseState<M>;
+  using Cx = ui::Context<State>;
+
+  TextElement(SharedString placeholder, ui::Entity<State> input)
+      : placeholder_(std::move(placeholder)), input_(std::move(input)) {}
+
+  ui::LayoutId request_layout(ui::Frame& frame) override;
+  void prepaint(ui::Bounds bounds, ui::Frame& frame) override;
+  void paint(ui::Bounds bounds, ui::Frame& frame) override;
+
+  // What the last prepaint produced (paint consumes its paths).
+  const std::optional<PrepaintState>& prepaint_state() const { return state_; }
+
+ private:
+  const State& read(ui::Frame& frame) const { return input_.read(frame.app()); }
+  // One synchronous write into the input; the update must have run.
+  template <class F>
+  void update(ui::Frame& frame, F&& f);
+
+  FrameMetrics measure(const State& input, ui::Bounds bounds, ui::Frame& frame) const;
+  Runs frame_runs(const State& input, const VisibleRange& visible, ByteRange visible_bytes, ui::Frame& frame) const;
+  std::optional<layout::WhitespaceIndicators> whitespace_indicators(const State& input, const FrameMetrics& metrics,
+                                                                    ui::Frame& frame) const;
+  float longest_width(const State& input, const FrameMetrics& metrics, ui::Frame& frame) const;
+  void layout_carets(const State& input, ui::Bounds bounds, PrepaintState& out, ui::Frame& frame);
+  void layout_paths(const State& input, PrepaintState& out, ui::Frame& frame) const;
+  void layout_line_numbers(const State& input, const FrameMetrics& metrics, PrepaintState& out,
+                           ui::Frame& frame) const;
+  void commit(ui::Bounds bounds, const cursor::Selection& painted_selection, ui::Frame& frame);
+
+  SharedString placeholder_;
+  ui::Entity<State> input_;
+  std::optional<PrepaintState> state_;
+};
+
+}  // namespace base::input::element
+
+#include "base/input/base/element/text_element_impl.h"

@@ -1,0 +1,522 @@
+#pragma once
+
+// Definitions of the text element's template members; included by text_element.h only.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace base::input::element {
+
+namespace detail {
+
+// The number of decimal digits of n.
+inline std::size_t decimal_digits(std::size_t n) {
+  std::size_t digits = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+inline ui::Hsla halved_if(ui::Hsla color, bool disabled) { return disabled ? color.opacity(0.5f) : color; }
+
+}  // namespace detail
+
+template <kind::InputModeKind M>
+template <class F>
+void TextElement<M>::update(ui::Frame& frame, F&& f) {
+  bool done = false;
+  input_.update(frame.app(), [&](State& input, Cx& cx) {
+    f(input, cx);
+    done = true;
+  });
+  if (!done) ui::panic("the text element's update of its input did not run");
+}
+
+template <kind::InputModeKind M>
+ui::LayoutId TextElement<M>::request_layout(ui::Frame& frame) {
+  const State& input = read(frame);
+  const float line_height = frame.text_style().line_height_px(frame.rem_size());
+  ui::Style style;
+  style.width = ui::Length::percent(100);
+  if constexpr (M::kEditor) {
+    std::size_t rows = 1;
+    if (const auto* plain = std::get_if<mode::Plain>(&input.mode.kind())) rows = plain->rows;
+    if (const auto* grow = std::get_if<mode::AutoGrow>(&input.mode.kind())) rows = std::min(grow->rows, grow->max_rows);
+    style.height = ui::Length::percent(100);
+    style.flex_grow = 1;
+    style.min_height = ui::Length::px(line_height * static_cast<float>(std::max<std::size_t>(rows, 1)));
+  } else {
+    style.height = ui::Length::px(line_height);
+  }
+  return frame.layout_engine().request_layout(style, {});
+}
+
+template <kind::InputModeKind M>
+FrameMetrics TextElement<M>::measure(const State& input, ui::Bounds bounds, ui::Frame& frame) const {
+  const ui::TextStyle& style = frame.text_style();
+  FrameMetrics m;
+  m.font = style.font();
+  m.font_size = style.font_size_px(frame.rem_size());
+  m.line_height = style.line_height_px(frame.rem_size());
+  const auto space = plain_runs(1, m.font, ui::black());
+  m.space_width = frame.text_system().shape_line(" ", m.font_size, space).width();
+
+  m.number_width = std::min<std::size_t>(std::max<std::size_t>(detail::decimal_digits(input.text.line_count()), 3), 7);
+  m.gutter_width = M::kEditor ? 6 : 0;
+  if (const mode::CodeEditor* editor = input.mode.code_editor()) {
+    if (editor->line_numbers) {
+      const std::string pluses(m.number_width, '+');
+      m.gutter_width = frame.text_system().shape_line(pluses, m.font_size, plain_runs(pluses.size(), m.font, ui::black())).width() + 6;
+    }
+    if (editor->folding) m.gutter_width += 18;
+  }
+  const float text_area = bounds.size.width - m.gutter_width - 10;
+  if (input.soft_wrap) m.wrap_width = text_area;
+  m.text_width = std::max(text_area, 1.0f);
+  return m;
+}
+
+template <kind::InputModeKind M>
+Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible, ByteRange visible_bytes,
+                                ui::Frame& frame) const {
+  const ui::TextStyle& style = frame.text_style();
+  const bool empty = input.text.len() == 0;
+  const ui::Hsla display = detail::halved_if(empty ? input.editor_style.muted_foreground : style.color, input.disabled);
+  const ui::UnderlineStyle ime{display, 1, false};
+  std::optional<ByteRange> composing;
+  if (input.marked_range) composing = ByteRange{input.marked_range->start, input.marked_range->end};
+
+  Runs runs;
+  auto append = [&](ui::TextRun run, ByteRange range) {
+    for (ui::TextRun& piece : split_run_for_ime_underline(std::move(run), range, composing, ime)) runs.push_back(std::move(piece));
+  };
+  if (empty) {
+    append(plain_runs(placeholder_.size(), style.font(), display)[0], {0, placeholder_.size()});
+    return runs;
+  }
+  if constexpr (!M::kEditor) {
+    append(plain_runs(input.text.len(), style.font(), display)[0], {0, input.text.len()});
+    return runs;
+  }
+
+  // The visible lines, each with its line break.
+  std::vector<ByteRange> line_ranges;
+  for (std::size_t line : visible.lines) {
+    line_ranges.push_back({input.text.line_start(line), std::min(input.text.line_end(line) + 1, input.text.len())});
+  }
+  std::optional<Highlights> highlights;
+  if constexpr (M::kEditor) {
+    if (!input.masked) {
+      std::vector<const std::vector<decorations::TextDecoration>*> lists;
+      for (const auto& [id, collection] : input.extras.text_decorations.collections()) lists.push_back(&collection.entries);
+      highlights = compose_decoration_collections({}, lists, visible_bytes.start, visible_bytes.end);
+      if (highlights) highlights = clip_styles_to_ranges(*highlights, line_ranges);
+    }
+  }
+  if (!highlights) {
+    for (const ByteRange& range : line_ranges) append(plain_runs(range.end - range.start, style.font(), display)[0], range);
+    return runs;
+  }
+  for (const ui::Highlight& h : *highlights) {
+    ui::TextRun run = ui::highlighted_run(style, h.style, h.end > h.start ? h.end - h.start : 0);
+    run.color = detail::halved_if(run.color, input.disabled);
+    append(std::move(run), {h.start, h.end});
+  }
+  return runs;
+}
+
+template <kind::InputModeKind M>
+std::optional<layout::WhitespaceIndicators> TextElement<M>::whitespace_indicators(const State& input,
+                                                                                  const FrameMetrics& m,
+                                                                                  ui::Frame& frame) const {
+  if (!input.show_whitespace) return std::nullopt;
+  const ui::Hsla color = input.editor_style.whitespace.value_or(input.editor_style.muted_foreground);
+  auto mark = [&](std::string_view glyph) {
+    return frame.text_system().shape_line(glyph, m.font_size, plain_runs(glyph.size(), m.font, color));
+  };
+  return layout::WhitespaceIndicators{mark("•"), mark("→")};
+}
+
+template <kind::InputModeKind M>
+float TextElement<M>::longest_width(const State& input, const FrameMetrics& m, ui::Frame& frame) const {
+  if (m.wrap_width) return *m.wrap_width;
+  const auto& summary = input.display_map.wrapper().lines().summary();
+  LongestLineKey key{std::nullopt, m.font, 0, summary.longest_line, summary.longest_len, m.font_size};
+  if (input.longest_line_cache && input.longest_line_cache->first == key) return input.longest_line_cache->second;
+  const std::string line = input.text.line(summary.longest_line);
+  const float width = frame.text_system().shape_line(line, m.font_size, plain_runs(line.size(), m.font, ui::black())).width();
+  input.longest_line_cache = std::make_pair(key, width);
+  return width;
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
+  PrepaintState out;
+  FrameMetrics m = measure(read(frame), bounds, frame);
+
+  // The soft-wrap index learns the text, the font and the wrap width.
+  display_map::text_wrapper::TextSystemMeasurement measurement(frame.text_system().platform());
+  update(frame, [&](State& input, Cx&) {
+    auto& wrapper = input.display_map.wrapper();
+    if (wrapper.initialized()) sync_display_map(input.display_map, input.text, measurement);
+    wrapper.set_font(m.font, m.font_size, measurement);
+    wrapper.set_wrap_width(m.wrap_width, measurement);
+    if (!wrapper.initialized()) wrapper.initialize(input.text, measurement);
+    input.display_map.refresh_folds();
+  });
+
+  const State& input = read(frame);
+  const float h = m.line_height;
+  const float scroll_y = input.pending_scroll_offset ? input.pending_scroll_offset->y : input.scroll_handle.offset().y;
+  VisibleRange visible;
+  if constexpr (M::kEditor) {
+    visible = calculate_visible_range(input.display_map, scroll_y, input.mode.is_auto_grow(), h, bounds.size.height);
+  } else {
+    visible = VisibleRange{{0}, 0, 1, 0};
+  }
+  ByteRange visible_bytes;
+  if (!visible.lines.empty()) {
+    visible_bytes = {input.text.line_start(visible.lines.front()), input.text.line_end(visible.lines.back())};
+  }
+
+  layout::LastLayout& last = out.last_layout;
+  last.visible_rows = visible.lines;
+  for (std::size_t line : visible.lines) last.row_start_offsets.push_back(input.text.line_start(line));
+  last.wrap_width = m.wrap_width;
+  last.visible_line_range = {visible.start, visible.end};
+  last.visible_range = visible_bytes;
+  last.first_line_top = visible.top;
+  last.line_height = h;
+  last.text_offset_x = m.gutter_width;
+  last.space_width = m.space_width;
+  last.element_width = bounds.size.width;
+  last.wrapping_indent = input.display_map.wrapper().wrapping_indent();
+  last.text_align = input.text_align;
+
+  const Runs runs = frame_runs(input, visible, visible_bytes, frame);
+  const auto indicators = whitespace_indicators(input, m, frame);
+  layout::LastLayout::Lines lines;
+  if (input.text.len() == 0) {
+    if constexpr (M::kEditor) {
+      lines.push_back(shape_placeholder(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
+    } else {
+      lines.push_back(shape_single_row(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
+    }
+  } else if constexpr (M::kEditor) {
+    lines = shape_wrapped_lines(frame.text_system(), m.font_size, input.text, input.display_map.wrapper(),
+                                visible.lines, runs, indicators);
+  } else {
+    lines.push_back(shape_single_row(frame.text_system(), m.font_size, input.text.to_string(), runs, indicators));
+  }
+  last.lines = std::make_shared<const layout::LastLayout::Lines>(std::move(lines));
+
+  // The content size used for scrolling.
+  const float longest = longest_width(input, m, frame);
+  const float content_width = m.gutter_width + longest + 10;
+  out.scroll_size.width = input.text_align == ui::TextAlign::Left ? (content_width > bounds.size.width ? content_width : longest)
+                                                                  : m.gutter_width + longest;
+  const float bottom_space = std::max(bounds.size.height / 2, 3 * h);
+  out.scroll_size.height = std::max(
+      bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) + bottom_space);
+
+  layout_carets(input, bounds, out, frame);
+  state_ = std::move(out);
+  layout_paths(read(frame), *state_, frame);
+  layout_line_numbers(read(frame), m, *state_, frame);
+
+  const ui::Point origin = state_->text_bounds.origin;
+  state_->gutter_hitbox = frame.insert_hitbox(
+      ui::Bounds{{bounds.origin.x, origin.y + visible.top}, {m.gutter_width, bounds.size.height}});
+  state_->text_hitbox = frame.insert_hitbox(bounds);
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::layout_carets(const State& input, ui::Bounds bounds, PrepaintState& out, ui::Frame& frame) {
+  const layout::LastLayout& last = out.last_layout;
+  const float h = last.line_height;
+  ui::Point scroll = input.scroll_handle.offset();
+
+  // The position of an offset on buffer line `line`: x from the text area's left edge, y in content coordinates.
+  auto position = [&](std::size_t offset, std::size_t line, bool upstream) {
+    ui::Point p{0, h * static_cast<float>(input.display_map.buffer_line_to_display_row(line))};
+    const auto it = std::lower_bound(last.visible_rows.begin(), last.visible_rows.end(), line);
+    if (it != last.visible_rows.end() && *it == line) {
+      const auto i = static_cast<std::size_t>(it - last.visible_rows.begin());
+      const std::size_t start = last.row_start_offsets[i];
+      if (i < last.lines->size()) {
+        if (auto at = (*last.lines)[i].position_for_index(offset > start ? offset - start : 0, last, upstream)) {
+          p.x = at->x;
+          p.y += at->y;
+        }
+      }
+    }
+    return p;
+  };
+
+  const auto& all = input.selections.all();
+  if (all.empty()) ui::panic("Selections always has at least one selection");
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    cursor::Selection selection = all[k];
+    const bool active = k == 0;
+    if (active && input.marked_range) selection = {std::nullopt, selection.id, input.marked_range->end, input.marked_range->end, false};
+    const std::size_t head = selection.head();
+    const std::size_t line = input.text.offset_to_point(head).row;
+    if (!active && (line + 2 < last.visible_line_range.start || line > last.visible_line_range.end + 2)) continue;
+
+    const ui::Point at = position(head, line, active && input.cursor_affinity);
+    if (active) {
+      out.cursor_line = line;
+      const bool unchanged = input.painted_selection && *input.painted_selection == all[0];
+      const bool whole_text = selection.end - selection.start == input.text.len();
+      if (!unchanged && !whole_text) {
+        const std::size_t tail_offset = selection.reversed ? selection.start : selection.end;
+        const ui::Point tail = position(tail_offset, input.text.offset_to_point(tail_offset).row, false);
+        CaretFollow view;
+        view.viewport_width = bounds.size.width - last.text_offset_x;
+        view.viewport_height = bounds.size.height;
+        view.margin = scroll_margin(h, bounds.size.height, std::nullopt, input.mode.is_auto_grow() || !M::kEditor);
+        view.align = last.text_align;
+        scroll = follow_caret(scroll, at, tail, view);
+      }
+    }
+    out.cursors.push_back({{{bounds.origin.x + last.text_offset_x + at.x, bounds.origin.y + at.y + 0.075f * h},
+                            {2, 0.85f * h}},
+                           active});
+  }
+
+  if (input.pending_scroll_offset) scroll = *input.pending_scroll_offset;
+  const float a = last.text_align == ui::TextAlign::Left ? 0.0f : -2.0f;
+  scroll.x = std::clamp(scroll.x, std::min(a, bounds.size.width - out.scroll_size.width + a), 0.0f);
+  for (CaretRect& caret : out.cursors) {
+    caret.bounds.origin.x += scroll.x;
+    if (last.text_align == ui::TextAlign::Right) {
+      caret.bounds.origin.x = std::min(caret.bounds.origin.x, bounds.origin.x + bounds.size.width - 2);
+    }
+  }
+  if (input.mode.is_auto_grow()) {
+    scroll.y = std::clamp(scroll.y, std::min(bounds.size.height - out.scroll_size.height, 0.0f), 0.0f);
+  }
+  if (!M::kEditor) scroll.y = 0;
+  out.scroll_offset = scroll;
+  out.text_bounds = {{bounds.origin.x + scroll.x, bounds.origin.y + scroll.y}, bounds.size};
+  for (const CaretRect& caret : out.cursors) {
+    if (caret.active) {
+      out.last_layout.cursor_bounds = caret.bounds;
+      break;
+    }
+  }
+  (void)frame;
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::layout_paths(const State& input, PrepaintState& out, ui::Frame& frame) const {
+  const layout::LastLayout& last = out.last_layout;
+  const ui::Point origin = out.text_bounds.origin;
+
+  if (input.search.active) {
+    const auto& matches = *input.search.matcher.matches;
+    auto it = std::upper_bound(matches.begin(), matches.end(), last.visible_range.start,
+                               [](std::size_t at, const ByteRange& match) { return at < match.end; });
+    for (; it != matches.end() && it->start < last.visible_range.end; ++it) {
+      if (auto path = layout_match_range(it->start, it->end, last, origin)) {
+        const auto index = static_cast<std::size_t>(it - matches.begin());
+        out.search_match_paths.emplace_back(std::move(*path), index == input.search.matcher.current);
+      }
+    }
+  }
+
+  if (input.has_selection_focus(frame.window())) {
+    const auto& all = input.selections.all();
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      const cursor::Selection& s = all[k];
+      if ((k == 0 && input.marked_range && !input.marked_range->is_collapsed()) || s.is_collapsed()) continue;
+      if (auto path = layout_match_range(s.start, s.end, last, origin)) out.selection_paths.push_back(std::move(*path));
+    }
+  }
+
+  if constexpr (M::kEditor) {
+    std::vector<ByteRange> ranges;
+    const auto n = std::min(last.visible_rows.size(), last.row_start_offsets.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t start = last.row_start_offsets[i];
+      const std::size_t end = std::min(start + input.text.line_len(last.visible_rows[i]) + 1, last.visible_range.end);
+      if (end <= start) continue;
+      if (!ranges.empty() && ranges.back().end == start) {
+        ranges.back().end = end;
+      } else {
+        ranges.push_back({start, end});
+      }
+    }
+    const ui::Hsla foreground = input.editor_style.foreground;
+    for (const decorations::RangeDecoration* d : input.extras.range_decorations.intersecting(ranges)) {
+      if (!d->outline) {
+        if (auto path = layout_match_range(d->range.start, d->range.end, last, origin)) {
+          out.range_decoration_paths.emplace_back(std::move(*path), d->color.value_or(foreground.opacity(0.12f)));
+        }
+        continue;
+      }
+      auto rows = layout_range_corners(d->range.start, d->range.end, last);
+      if (!rows) continue;
+      const ui::Point shift{origin.x + last.text_offset_x, origin.y};
+      auto path = frame_path(*rows, shift, frame.window().scale_factor(), frame.content_mask().bounds);
+      if (path) {
+        out.range_decoration_frame_paths.emplace_back(std::move(*path), d->color.value_or(foreground));
+      }
+    }
+  }
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::layout_line_numbers(const State& input, const FrameMetrics& m, PrepaintState& out,
+                                         ui::Frame& frame) const {
+  const mode::CodeEditor* editor = input.mode.code_editor();
+  if (editor == nullptr || !editor->line_numbers) return;
+  const auto normal = plain_runs(m.number_width, m.font, input.editor_style.muted_foreground);
+  const auto current = plain_runs(m.number_width, m.font, input.editor_style.foreground);
+  std::vector<std::vector<ui::ShapedLine>> labels;
+  const auto& lines = *out.last_layout.lines;
+  for (std::size_t i = 0; i < out.last_layout.visible_rows.size() && i < lines.size(); ++i) {
+    const std::size_t line = out.last_layout.visible_rows[i];
+    std::string label = std::to_string(std::min<std::size_t>(line + 1, 9999999));
+    label.insert(0, m.number_width > label.size() ? m.number_width - label.size() : 0, ' ');
+    std::vector<ui::ShapedLine> entry;
+    entry.push_back(frame.text_system().shape_line(label, m.font_size, out.cursor_line == line ? current : normal));
+    for (std::size_t row = 1; row < lines[i].row_count(); ++row) entry.emplace_back();
+    labels.push_back(std::move(entry));
+  }
+  out.line_numbers = std::move(labels);
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
+  if (!state_) return;
+  PrepaintState& s = *state_;
+  const State& input = read(frame);
+  const highlighting::InputEditorStyle& style = input.editor_style;
+  ui::Scene& scene = frame.scene();
+  const layout::LastLayout& last = s.last_layout;
+  const float h = last.line_height;
+  const cursor::Selection painted_selection = input.selections.active();
+  const bool window_active = frame.window().is_window_active();
+  const bool focused = input.focus_handle.is_focused(frame.window());
+  auto quad = [&](ui::Bounds b, ui::Hsla color) { scene.insert(ui::Quad{b, ui::Background(color), {}, {}, {}}); };
+  auto fill = [&](ui::Path path, ui::Hsla color) {
+    path.color = color;
+    scene.insert(std::move(path));
+  };
+  auto rows_of = [&](std::size_t i) {
+    return std::max<std::size_t>(i < last.lines->size() ? (*last.lines)[i].row_count() : 1, 1);
+  };
+
+  // Active line.
+  if (s.line_numbers && s.cursor_line && style.active_line) {
+    float y = s.text_bounds.origin.y + last.first_line_top;
+    for (std::size_t i = 0; i < last.visible_rows.size(); ++i) {
+      const float height = h * static_cast<float>(rows_of(i));
+      if (last.visible_rows[i] == *s.cursor_line) {
+        quad({{bounds.origin.x, y}, {s.text_bounds.size.width, height}}, detail::halved_if(*style.active_line, input.disabled));
+      }
+      y += height;
+    }
+  }
+
+  float shift = 0;
+  if (last.text_align != ui::TextAlign::Left) {
+    shift = s.scroll_size.width - s.text_bounds.size.width;
+    if (last.text_align == ui::TextAlign::Center) shift /= 2;
+    shift = std::max(shift, 0.0f);
+  }
+  const float line_x = s.text_bounds.origin.x + shift + last.text_offset_x;
+
+  // Text backgrounds.
+  {
+    float y = s.text_bounds.origin.y + last.first_line_top;
+    for (std::size_t i = 0; i < last.lines->size(); ++i) {
+      const auto& line = (*last.lines)[i];
+      for (std::size_t k = 0; line.has_backgrounds && k < line.row_count(); ++k) {
+        line.row(k).paint_pass(last.text_align, last.element_width, true, scene,
+                               {line_x + (k ? line.wrap_indent_x : 0), y + h * static_cast<float>(k)}, h);
+      }
+      y += h * static_cast<float>(std::max<std::size_t>(line.row_count(), 1));
+    }
+  }
+
+  for (auto& [path, color] : s.range_decoration_paths) fill(std::move(path), color);
+  for (auto& [path, color] : s.range_decoration_frame_paths) fill(std::move(path), color);
+
+  if (window_active) {
+    ui::Hsla muted = style.selection;
+    muted.s = 0.1f;
+    for (auto& [path, current] : s.search_match_paths) {
+      fill(path, muted);
+      if (current) fill(path, style.selection);
+    }
+    for (ui::Path& path : s.selection_paths) fill(std::move(path), style.selection);
+    s.selection_paths.clear();
+  }
+
+  // Text.
+  {
+    float y = s.text_bounds.origin.y + last.first_line_top;
+    for (std::size_t i = 0; i < last.lines->size(); ++i) {
+      const auto& line = (*last.lines)[i];
+      line.paint(scene, {line_x, y}, h, last.text_align, last.element_width);
+      y += h * static_cast<float>(std::max<std::size_t>(line.row_count(), 1));
+    }
+  }
+
+  // Carets.
+  const auto& blink = input.blink_cursor.read(frame.app());
+  if (focused && !input.disabled && (blink.visible || blink.paused) && window_active) {
+    for (const CaretRect& caret : s.cursors) {
+      quad({{caret.bounds.origin.x, caret.bounds.origin.y + s.scroll_offset.y}, caret.bounds.size}, style.cursor);
+    }
+  }
+
+  // Gutter.
+  if (s.line_numbers) {
+    const ui::Bounds gutter{bounds.origin, {last.text_offset_x, bounds.size.height}};
+    quad(gutter, style.gutter_background.value_or(detail::halved_if(style.muted_background, input.disabled)));
+    float y = s.text_bounds.origin.y + last.first_line_top;
+    for (std::size_t i = 0; i < s.line_numbers->size(); ++i) {
+      const auto& labels = (*s.line_numbers)[i];
+      const float height = h * static_cast<float>(std::max<std::size_t>(labels.size(), 1));
+      if (s.cursor_line && i < last.visible_rows.size() && last.visible_rows[i] == *s.cursor_line && style.active_line) {
+        quad({{gutter.origin.x, y}, {gutter.size.width, height}}, detail::halved_if(*style.active_line, input.disabled));
+      }
+      for (std::size_t k = 0; k < labels.size(); ++k) labels[k].paint(scene, {bounds.origin.x, y + h * static_cast<float>(k)}, h);
+      y += height;
+    }
+  }
+
+  commit(bounds, painted_selection, frame);
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::commit(ui::Bounds bounds, const cursor::Selection& painted_selection, ui::Frame& frame) {
+  const PrepaintState& s = *state_;
+  display_map::text_wrapper::TextSystemMeasurement measurement(frame.text_system().platform());
+  update(frame, [&](State& input, Cx& cx) {
+    bool notify = true;
+    if (input.last_bounds == s.text_bounds && input.input_bounds == bounds && input.content_size == s.scroll_size &&
+        input.last_layout) {
+      notify = input.last_layout->cursor_bounds != s.last_layout.cursor_bounds ||
+               input.last_layout->line_height != s.last_layout.line_height;
+    }
+    input.last_layout = s.last_layout;
+    input.last_bounds = s.text_bounds;
+    input.painted_cursor_offset = input.marked_range ? input.marked_range->end : input.selections.active().head();
+    state::set_input_bounds(input, bounds, measurement, cx);
+    input.painted_selection = painted_selection;
+    input.content_size = s.scroll_size;
+    input.scroll_handle.update(bounds, s.scroll_size);
+    state::update_scroll_offset(input, s.scroll_offset, cx);
+    input.pending_scroll_offset.reset();
+    if (notify) cx.notify();
+  });
+}
+
+}  // namespace base::input::element

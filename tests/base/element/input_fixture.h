@@ -1,0 +1,102 @@
+#pragma once
+// A window of the test platform that draws one text input through its text element.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/input/base/element/text_element.h"
+#include "base/input/base/state.h"
+#include "ui/element/window_renderer.h"
+#include "ui/test_platform/test_app_context.h"
+#include "ui/text/monospace_text_system.h"
+
+namespace base::input::element::testing {
+
+inline const ui::Hsla kText{0, 0, 0, 1};
+inline const ui::Hsla kMuted{0, 0, 0.5f, 1};
+inline const ui::Hsla kCaret{0.6f, 1, 0.5f, 1};
+inline const ui::Hsla kSelection{0.6f, 1, 0.5f, 0.4f};
+
+// Renders the input's text element as the window's whole tree.
+template <class Mode>
+struct InputView {
+  ui::Entity<state::InputBaseState<Mode>> input;
+  SharedString placeholder;
+  ui::Subscription redraw_on_notify;  // stands in for the input being a view of its own
+  ui::AnyElement render(ui::Window&, ui::Context<InputView>&) { return TextElement<Mode>(placeholder, input); }
+};
+
+template <class Mode>
+struct InputFixture {
+  using State = state::InputBaseState<Mode>;
+
+  explicit InputFixture(ui::Size size, std::shared_ptr<ui::PlatformTextSystem> text_system =
+                                           std::make_shared<ui::MonospaceTextSystem>(10),
+                        SharedString placeholder = {})
+      : window(cx.open_window([size](ui::Window& w, ui::App&) { w.set_viewport_size(size); })),
+        input(State::create(window, cx.app())),
+        root(cx.app().new_entity<InputView<Mode>>([&](ui::Context<InputView<Mode>>& c) {
+          auto redraw = c.observe(input, [](InputView<Mode>&, auto&, auto& c) { c.notify(); });
+          return InputView<Mode>{input, std::move(placeholder), std::move(redraw)};
+        })),
+        renderer(ui::WindowRenderer::for_view(window, std::move(text_system), root)) {
+    window.set_active(true);
+    update([](State& s, auto&) {
+      s.mode = mode::LayoutMode(mode::Plain{});
+      s.editor_style.foreground = kText;
+      s.editor_style.muted_foreground = kMuted;
+      s.editor_style.cursor = kCaret;
+      s.editor_style.selection = kSelection;
+    });
+  }
+
+  template <class F>
+  void update(F&& f) {
+    input.update(cx.app(), [&](State& s, ui::Context<State>& c) { f(s, c); });
+  }
+  // Replaces the text as it is, caret at the start.
+  void set_text(std::string_view text) {
+    update([&](State& s, ui::Context<State>& c) {
+      s.text = rope::Rope(text);
+      s.selections.replace_all({cursor::Selection{std::nullopt, s.selections.active().id, 0, 0, false}});
+      c.notify();
+    });
+  }
+  void select(std::size_t start, std::size_t end, bool reversed = false) {
+    update([&](State& s, auto& c) {
+      s.selections.replace_all({cursor::Selection{std::nullopt, s.selections.active().id, start, end, reversed}});
+      c.notify();
+    });
+  }
+  // Focuses the input with its caret shown.
+  void focus() {
+    window.focus(state().focus_handle);
+    state().blink_cursor.update(cx.app(), [](auto& blink, auto&) { blink.visible = true; });
+  }
+  // Draws until no frame is asked for (a commit that changed the scroll offset asks for one more).
+  int settle() {
+    int frames = 0;
+    renderer.draw();
+    ++frames;
+    while (renderer.draw_if_needed() && frames < 10) ++frames;
+    return frames;
+  }
+  const State& state() { return input.read(cx.app()); }
+  template <class P>
+  std::vector<P> primitives() const {
+    std::vector<P> out;
+    for (const auto& entry : renderer.scene().entries()) {
+      if (auto p = std::get_if<P>(&entry.primitive)) out.push_back(*p);
+    }
+    return out;
+  }
+
+  ui::TestAppContext cx;
+  ui::Window& window;
+  ui::Entity<State> input;
+  ui::Entity<InputView<Mode>> root;
+  ui::WindowRenderer renderer;
+};
+
+}  // namespace base::input::element::testing

@@ -1,0 +1,156 @@
+#include "base/input/base/element/text_element.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/base/element/input_fixture.h"
+
+namespace base::input::element {
+namespace {
+
+using testing::InputFixture;
+using testing::kCaret;
+
+// Lines of 10 px glyphs, 20 px line height; the gutter of a plain editor is 6 px.
+class EditorElementTest : public ::testing::Test {
+ protected:
+  InputFixture<kind::EditorMode> f{ui::Size{200, 100}};
+};
+
+std::string numbered_lines(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i ? "\nline " : "line ") + std::to_string(i);
+  return text;
+}
+
+TEST_F(EditorElementTest, LaysOutWrappedLinesIntoTheLastLayout) {
+  // 184 px of wrap width holds 18 glyphs: the first line wraps after "quick brown ".
+  f.set_text("the quick brown fox jumps\nsecond line");
+  f.settle();
+  const layout::LastLayout& last = *f.state().last_layout;
+  EXPECT_EQ(last.visible_rows, (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(last.row_start_offsets, (std::vector<std::size_t>{0, 26}));
+  EXPECT_EQ(last.visible_range, (ByteRange{0, 37}));
+  EXPECT_EQ(last.wrap_width, 184.0f);
+  EXPECT_EQ(last.text_offset_x, 6);
+  EXPECT_EQ(last.line_height, 20);
+  ASSERT_EQ(last.lines->size(), 2u);
+  const auto& first = (*last.lines)[0];
+  ASSERT_EQ(first.row_count(), 2u);
+  EXPECT_EQ(first.row(0).text.view(), "the quick brown ");
+  EXPECT_EQ(first.row(1).text.view(), "fox jumps");
+  // Hit testing through the committed layout: a point on the second row.
+  EXPECT_EQ(first.closest_index_for_position({31, 25}, last), (display_map::text_wrapper::ClosestIndex{19, false}));
+  EXPECT_EQ(last.line_and_position_for_offset(30).point, (ui::Point{6 + 40, 40}));
+  // As wide as the wrap width; three rows and three lines of bottom space.
+  EXPECT_EQ(f.state().content_size, (ui::Size{184, 60 + 60}));
+}
+
+TEST_F(EditorElementTest, CaretsSitAtTheHeadOfEverySelection) {
+  f.set_text("the quick brown fox jumps\nsecond line");
+  f.focus();
+  f.select(4, 20, false);  // head at 20, on the wrapped row
+  f.settle();
+  auto carets = f.primitives<ui::Quad>();
+  ASSERT_EQ(carets.size(), 1u);
+  EXPECT_EQ(carets[0].bounds, (ui::Bounds{{6 + 40, 20 + 1.5f}, {2, 17}}));
+  EXPECT_EQ(carets[0].background, ui::Background(kCaret));
+
+  f.select(4, 20, true);  // reversed: head at the start
+  f.settle();
+  carets = f.primitives<ui::Quad>();
+  ASSERT_EQ(carets.size(), 1u);
+  EXPECT_EQ(carets[0].bounds.origin, (ui::Point{6 + 40, 1.5f}));
+  // One selection path over both rows.
+  const auto paths = f.primitives<ui::Path>();
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(paths[0].color, testing::kSelection);
+  float top = 1e9, bottom = -1e9;
+  for (const ui::Point& p : paths[0].contours.at(0)) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(bottom, 40);
+}
+
+TEST_F(EditorElementTest, UnfocusedInputShowsNoCaretOrSelection) {
+  f.set_text("some text");
+  f.select(0, 4);
+  f.settle();
+  EXPECT_TRUE(f.primitives<ui::Quad>().empty());
+  EXPECT_TRUE(f.primitives<ui::Path>().empty());
+}
+
+TEST_F(EditorElementTest, ViewFollowsTheCaretOnlyWhenTheSelectionChanges) {
+  f.update([](auto& s, auto&) { s.soft_wrap = false; });
+  f.set_text(numbered_lines(100));
+  f.focus();
+  const std::size_t line_50 = f.state().text.line_start(50);
+  f.select(line_50, line_50);
+  f.settle();
+  // Five lines fit, so the margin is one line: the caret's row top ends 20 px above the bottom edge.
+  EXPECT_EQ(f.state().scroll_handle.offset().y, 100 - 20 - 50 * 20);
+  EXPECT_EQ(f.state().last_layout->visible_rows.front(), 46u);
+  EXPECT_EQ(f.state().last_layout->visible_rows.back(), 52u);  // two lines below the viewport
+
+  // Scrolled away with the wheel: later frames keep the view.
+  f.update([](auto& s, auto& c) {
+    s.scroll_handle.set_offset({0, -200});
+    c.notify();
+  });
+  f.settle();
+  EXPECT_EQ(f.state().scroll_handle.offset().y, -200);
+
+  // Select all does not move the view; a caret move does.
+  f.select(0, f.state().text.len());
+  f.settle();
+  EXPECT_EQ(f.state().scroll_handle.offset().y, -200);
+  f.select(0, 0);
+  f.settle();
+  EXPECT_EQ(f.state().scroll_handle.offset().y, 0);
+}
+
+TEST_F(EditorElementTest, SteadyFrameDoesNotAskForAnother) {
+  f.set_text("steady");
+  f.focus();
+  f.settle();
+  f.renderer.draw();
+  EXPECT_FALSE(f.window.needs_frame());
+}
+
+TEST_F(EditorElementTest, DecorationsBecomeUnderlinesAndBackgrounds) {
+  f.set_text("one two three");
+  const ui::Hsla red{0, 1, 0.5f, 1};
+  f.update([&](auto& s, auto&) {
+    ui::HighlightStyle wavy;
+    wavy.underline = ui::UnderlineStyle{red, 1, true};
+    s.extras.text_decorations.create({decorations::TextDecoration{{4, 7}, wavy}});
+    s.extras.range_decorations.create({decorations::RangeDecoration{{8, 13}, red, false}});
+  });
+  f.settle();
+  const auto underlines = f.primitives<ui::Underline>();
+  ASSERT_EQ(underlines.size(), 1u);
+  EXPECT_TRUE(underlines[0].wavy);
+  EXPECT_EQ(underlines[0].origin.x, 6 + 40);
+  EXPECT_EQ(underlines[0].width, 30);
+  const auto paths = f.primitives<ui::Path>();
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(paths[0].color, red);
+  EXPECT_EQ(paths[0].contours.at(0).front(), (ui::Point{6 + 80, 0}));
+}
+
+TEST(TextInputElementTest, EmptyInputShowsItsPlaceholderMuted) {
+  InputFixture<kind::InputMode> f{ui::Size{200, 20}, std::make_shared<ui::MonospaceTextSystem>(10),
+                                  SharedString("Search")};
+  f.settle();
+  const layout::LastLayout& last = *f.state().last_layout;
+  ASSERT_EQ(last.lines->size(), 1u);
+  ASSERT_EQ((*last.lines)[0].row_count(), 1u);
+  EXPECT_EQ((*last.lines)[0].row(0).text.view(), "Search");
+  EXPECT_EQ(last.text_offset_x, 0);
+  const auto glyphs = f.primitives<ui::GlyphRun>();
+  ASSERT_FALSE(glyphs.empty());
+  EXPECT_EQ(glyphs[0].color, testing::kMuted);
+}
+
+}  // namespace
+}  // namespace base::input::element
