@@ -39,7 +39,9 @@ void add_cursor_vertical(InputBaseState<M>& self, std::ptrdiff_t delta, ui::Cont
   for (const Origin& origin : origins) {
     const std::optional<cursor::PreferredColumn> column =
         origin.column ? origin.column : preferred_column_at(self, origin.head, false);
-    const std::size_t target = vertical_target(self, origin.head, column, origin.affinity, delta).offset;
+    // Clipped like every caret: a layout older than the text may point past its end.
+    const std::size_t target = cursor_boundary(
+        self, vertical_target(self, origin.head, column, origin.affinity, delta).offset, rope::Bias::Left);
     if (target == origin.head || !occupied.insert(target).second) continue;
     list.push_back(cursor::Selection{column, self.selections.take_next_id(), target, target, false});
     last_added = target;

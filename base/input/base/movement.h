@@ -13,6 +13,7 @@
 
 #include "base/input/base/blink_cursor_input.h"
 #include "base/input/base/last_layout.h"
+#include "base/input/base/movement_direction.h"
 #include "base/input/base/movement_rows.h"
 #include "base/input/base/movement_scroll.h"
 #include "base/input/base/movement_words.h"

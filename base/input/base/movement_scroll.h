@@ -5,34 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 
 #include "base/input/base/last_layout.h"
+#include "base/input/base/movement_direction.h"
 #include "base/input/base/movement_rows.h"
 #include "base/input/base/state.h"
 
 namespace base::input::state {
-
-// Which way the view may move to bring an offset into view.
-enum class ScrollDirection : std::uint8_t {
-  TowardStart = 0,  // the view may only scroll up
-  TowardEnd = 1,    // the view may only scroll down
-  Either = 2,
-};
-
-// Room kept between the caret and the side of the view it comes near, by the text's alignment.
-inline float horizontal_scroll_padding(ui::TextAlign align) {
-  switch (align) {
-    case ui::TextAlign::Left:
-      return 10;
-    case ui::TextAlign::Center:
-      return 2;
-    case ui::TextAlign::Right:
-      return 0;
-  }
-  return 0;
-}
 
 // Asks the next paint to scroll so that `offset` is in view. The margin keeps one line around the caret in short
 // views and three (the caret's row and two more) in views of 24 rows or more; the one-line field and the
