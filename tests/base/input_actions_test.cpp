@@ -160,7 +160,8 @@ TEST(InputActions, LibraryInitBindsNinetySixKeysWithTheInputTableBetweenNumberIn
   EXPECT_EQ(cx.app().keymap().bindings().size(), 192u);
 }
 
-// Which key strings the focused input handles, per mode and while it accepts edits or not; the others pass on.
+// Which default key strings the focused input handles, per mode and while it accepts edits or not; the others pass
+// on to outer listeners.
 TEST(InputActions, EachModeHandlesItsActionsAndLetsTheOthersPass) {
   struct Row {
     const char* keys;
@@ -169,23 +170,72 @@ TEST(InputActions, EachModeHandlesItsActionsAndLetsTheOthersPass) {
     bool editing;  // attached only while the input accepts edits
   };
   const std::vector<Row> table = {
-      {"cmd-v", true, true, true},
-      {"cmd-x", true, true, true},
-      {"cmd-c", true, true, false},
-      {"cmd-alt-down", false, false, false},  // editor only, not yet answered: passes in both
+      {"backspace", true, true, true},         {"shift-backspace", true, true, true},
+      {"ctrl-backspace", true, true, true},    {"delete", true, true, true},
+      {"shift-delete", true, true, true},      {"cmd-backspace", true, true, true},
+      {"cmd-delete", true, true, true},        {"alt-backspace", true, true, true},
+      {"alt-delete", true, true, true},        {"cmd-v", true, true, true},
+      {"cmd-x", true, true, true},             {"left", true, true, false},
+      {"right", true, true, false},            {"shift-left", true, true, false},
+      {"shift-right", true, true, false},      {"up", true, false, false},
+      {"down", true, false, false},            {"shift-up", true, false, false},
+      {"shift-down", true, false, false},      {"pageup", true, false, false},
+      {"pagedown", true, false, false},        {"cmd-alt-up", true, false, false},
+      {"cmd-alt-down", true, false, false},    {"cmd-a", true, true, false},
+      {"shift-home", true, true, false},       {"shift-end", true, true, false},
+      {"ctrl-shift-a", true, true, false},     {"ctrl-shift-e", true, true, false},
+      {"shift-cmd-left", true, true, false},   {"shift-cmd-right", true, true, false},
+      {"alt-shift-left", true, true, false},   {"alt-shift-right", true, true, false},
+      {"home", true, true, false},             {"end", true, true, false},
+      {"ctrl-a", true, true, false},           {"cmd-left", true, true, false},
+      {"ctrl-e", true, true, false},           {"cmd-right", true, true, false},
+      {"cmd-up", true, true, false},           {"cmd-down", true, true, false},
+      {"alt-left", true, true, false},         {"alt-right", true, true, false},
+      {"cmd-shift-up", true, true, false},     {"cmd-shift-down", true, true, false},
+      {"cmd-c", true, true, false},            {"cmd-.", false, false, false},
   };
   for (bool locked : {false, true}) {
-    EditorHarness editor;
-    FieldHarness field;
-    editor.update([&](auto& s, auto&) { s.read_only = locked; });
-    field.update([&](auto& s, auto&) { s.disabled = locked; });
-    editor.draw();
-    field.draw();
     for (const Row& row : table) {
+      EditorHarness editor;
+      FieldHarness field;
+      editor.set_text("ab cd\nef gh");
+      field.set_text("ab cd ef");
+      editor.set_selections({range(0, 2, 4)});
+      field.set_selections({range(0, 2, 4)});
+      editor.cx.clipboard().write(ui::ClipboardItem::new_string("x"));
+      field.cx.clipboard().write(ui::ClipboardItem::new_string("x"));
+      editor.update([&](auto& s, auto&) { s.read_only = locked; });
+      field.update([&](auto& s, auto&) { s.disabled = locked; });
+      editor.draw();
+      field.draw();
       const bool attached = !(row.editing && locked);
-      EXPECT_EQ(editor.window.dispatch_keystroke(keystroke(row.keys)), row.editor && attached) << row.keys;
-      EXPECT_EQ(field.window.dispatch_keystroke(keystroke(row.keys)), row.field && attached) << row.keys;
+      EXPECT_EQ(editor.window.dispatch_keystroke(keystroke(row.keys)), row.editor && attached) << row.keys << locked;
+      EXPECT_EQ(field.window.dispatch_keystroke(keystroke(row.keys)), row.field && attached) << row.keys << locked;
     }
+  }
+}
+
+// Key strings reach the handler of their action: the effect on "ab cd" with "b c" selected.
+TEST(InputActions, KeyStringsReachTheirHandlers) {
+  struct Row {
+    const char* keys;
+    std::string text;
+    std::size_t start, end;
+  };
+  const std::vector<Row> table = {
+      {"backspace", "ad", 1, 1}, {"delete", "ad", 1, 1},   {"left", "ab cd", 1, 1},
+      {"right", "ab cd", 4, 4},  {"cmd-a", "ab cd", 0, 5}, {"home", "ab cd", 0, 0},
+      {"end", "ab cd", 5, 5},    {"cmd-v", "aPd", 2, 2},   {"cmd-x", "ad", 1, 1},
+  };
+  for (const Row& row : table) {
+    FieldHarness h;
+    h.set_text("ab cd");
+    h.set_selections({range(0, 1, 4)});
+    h.cx.clipboard().write(ui::ClipboardItem::new_string("P"));
+    h.keys(row.keys);
+    EXPECT_EQ(h.text(), row.text) << row.keys;
+    EXPECT_EQ(h.state().selections.active().start, row.start) << row.keys;
+    EXPECT_EQ(h.state().selections.active().end, row.end) << row.keys;
   }
 }
 

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+// The state first: its definitions pull in the typing path, which needs the whole of the movement headers.
 #include "base/input/base/state.h"
+#include "base/input/base/movement_scroll.h"
 #include "base/input/base/text_input_client.h"
 #include "ui/clipboard.h"
 #include "ui/task.h"
@@ -86,6 +88,8 @@ void insert_clipboard(InputBaseState<M>& self, const ui::ClipboardItem& item, ui
     detail::replace_cleaned_text(self, std::nullopt, *text, window, cx);
     self.command_edit = false;
   }
+  const std::size_t caret = self.marked_range ? self.marked_range->end : self.selections.active().head();
+  scroll_to_with_padding(self, caret, ScrollDirection::Either, true, cx);
 }
 
 namespace detail {

@@ -11,6 +11,8 @@
 #include "base/actions.h"
 #include "base/input/base/actions.h"
 #include "base/input/base/clipboard.h"
+#include "base/input/base/deletion.h"
+#include "base/input/base/movement_commands.h"
 #include "base/input/base/state.h"
 #include "ui/dispatch_tree.h"
 #include "ui/panic.h"
@@ -51,10 +53,44 @@ std::vector<InputActionListener> input_action_listeners(const InputBaseState<M>&
 #define KELDO_INPUT_LISTENER(Action, handler)                                                                      \
   out.push_back(detail::listen<Action>(weak, [](State& s, const Action&, ui::Window& w, Cx& c) { handler(s, w, c); }))
 
+  using namespace base::actions;
   if (!self.disabled && !self.read_only) {
+    KELDO_INPUT_LISTENER(Backspace, backspace);
+    KELDO_INPUT_LISTENER(Delete, delete_);
+    KELDO_INPUT_LISTENER(DeleteToBeginningOfLine, delete_to_beginning_of_line);
+    KELDO_INPUT_LISTENER(DeleteToEndOfLine, delete_to_end_of_line);
+    KELDO_INPUT_LISTENER(DeleteToPreviousWordStart, delete_to_previous_word_start);
+    KELDO_INPUT_LISTENER(DeleteToNextWordEnd, delete_to_next_word_end);
     KELDO_INPUT_LISTENER(Paste, paste);
     KELDO_INPUT_LISTENER(Cut, cut);
   }
+  KELDO_INPUT_LISTENER(MoveLeft, move_left);
+  KELDO_INPUT_LISTENER(MoveRight, move_right);
+  KELDO_INPUT_LISTENER(SelectLeft, select_left);
+  KELDO_INPUT_LISTENER(SelectRight, select_right);
+  if constexpr (M::kEditor) {
+    KELDO_INPUT_LISTENER(MoveUp, move_up);
+    KELDO_INPUT_LISTENER(MoveDown, move_down);
+    KELDO_INPUT_LISTENER(SelectUp, select_up);
+    KELDO_INPUT_LISTENER(SelectDown, select_down);
+    KELDO_INPUT_LISTENER(MovePageUp, move_page_up);
+    KELDO_INPUT_LISTENER(MovePageDown, move_page_down);
+    KELDO_INPUT_LISTENER(AddCursorAbove, add_cursor_above);
+    KELDO_INPUT_LISTENER(AddCursorBelow, add_cursor_below);
+  }
+  KELDO_INPUT_LISTENER(SelectAll, select_all);
+  KELDO_INPUT_LISTENER(SelectToStartOfLine, select_to_start_of_line);
+  KELDO_INPUT_LISTENER(SelectToEndOfLine, select_to_end_of_line);
+  KELDO_INPUT_LISTENER(SelectToPreviousWordStart, select_to_previous_word_start);
+  KELDO_INPUT_LISTENER(SelectToNextWordEnd, select_to_next_word_end);
+  KELDO_INPUT_LISTENER(MoveHome, move_home);
+  KELDO_INPUT_LISTENER(MoveEnd, move_end);
+  KELDO_INPUT_LISTENER(MoveToStart, move_to_start);
+  KELDO_INPUT_LISTENER(MoveToEnd, move_to_end);
+  KELDO_INPUT_LISTENER(MoveToPreviousWord, move_to_previous_word);
+  KELDO_INPUT_LISTENER(MoveToNextWord, move_to_next_word);
+  KELDO_INPUT_LISTENER(SelectToStart, select_to_start);
+  KELDO_INPUT_LISTENER(SelectToEnd, select_to_end);
   KELDO_INPUT_LISTENER(Copy, copy);
 
 #undef KELDO_INPUT_LISTENER

@@ -16,6 +16,9 @@
 #include <string_view>
 #include <variant>
 
+#include "base/input/base/blink_cursor_input.h"
+#include "base/input/base/editing_commands_pairs.h"
+#include "base/input/base/movement.h"
 #include "base/input/base/state.h"
 #include "ui/input_handler.h"
 
@@ -95,9 +98,10 @@ bool refuses_edit(const InputBaseState<M>& self, const rope::Rope& old_text) {
 // A one-line field's single edit: validation, mask reformatting, history, caret, composition end and events.
 template <kind::InputModeKind M>
 void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, const std::string& typed,
-                      undo_manager::ChangeKind kind, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
+                      undo_manager::ChangeKind kind, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   const cursor::Selection before = self.selections.active();
   const bool was_composing = self.marked_range.has_value();
+  pause_blink_cursor(self, cx);
   const ByteRange replaced = resolve_range(self, range);
 
   const rope::Rope old_text = self.text;
@@ -107,6 +111,8 @@ void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, 
     self.text = old_text;
     return;
   }
+  // Only an edit that stands moves the tracked pairs.
+  self.mode.adjust_auto_closed_pair(replaced, typed.size());
 
   if (!self.replaying_history && mask_reformats(self.mask)) {
     const std::string unmasked = self.text.to_string();
@@ -124,6 +130,7 @@ void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, 
   } else {
     self.push_history(old_text, replaced, typed, kind, before, std::nullopt);
   }
+  self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::kEditor, window, cx.app());
 
   self.set_cursor_to(caret);
   self.marked_range.reset();
@@ -131,6 +138,8 @@ void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, 
     self.history.record_selections({before}, {self.selections.active()});
     self.history.commit_transaction();
   }
+  update_preferred_column(self);
+  self.search.on_text_changed(self.text);
   if (self.touch_selection) {
     self.touch_selection.reset();
     cx.notify();
@@ -139,14 +148,42 @@ void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, 
   cx.notify();
 }
 
+// Types an opener with its closer after it, leaves the caret between them and tracks the pair, so that typing
+// the closer skips over it and Backspace removes both.
+template <kind::InputModeKind M>
+void insert_auto_closed_pair(InputBaseState<M>& self, ByteRange at, const std::string& typed, std::string_view opener,
+                             std::string_view closer, const cursor::Selection& before, ui::Window& window,
+                             ui::Context<InputBaseState<M>>& cx) {
+  self.replace_text_in_ranges({RangeEdit{at, typed + std::string(closer)}}, window, cx);
+  const std::size_t p = at.start + typed.size();
+  self.mode.track_auto_closed_pair(p - opener.size(), p, p, p + closer.size());
+  self.history.record_auto_closed_pairs_after(self.mode.auto_closed_pairs());
+  self.set_cursor_to(p);
+  update_preferred_column(self);
+  self.history.record_selections({before}, self.selections.all());
+}
+
 // The editor's replacement: one edit at every caret when several type at once, else one range; always through
 // the multi-range edit, which records history, moves carets and emits the change.
 template <kind::InputModeKind M>
 void replace_in_editor(InputBaseState<M>& self, std::optional<Utf16Range> range, const std::string& typed,
                        undo_manager::ChangeKind kind, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   using undo_manager::ChangeKind;
+  const cursor::Selection before = self.selections.active();
   const bool was_composing = self.marked_range.has_value();
+  pause_blink_cursor(self, cx);
   const ByteRange replaced = resolve_range(self, range);
+  const bool lone_caret_typing = !self.command_edit && !was_composing && self.selections.size() == 1 &&
+                                 before.is_collapsed() && replaced.start == before.head();
+
+  if (lone_caret_typing && replaced.is_empty()) {
+    if (std::optional<std::size_t> past = auto_close::skip_over_target(self.mode, self.text, typed, replaced.start)) {
+      self.set_cursor_to(*past);
+      update_preferred_column(self);
+      cx.notify();
+      return;
+    }
+  }
 
   if (!range && !was_composing && self.selections.size() > 1) {
     self.selections.merge_overlapping();
@@ -169,7 +206,15 @@ void replace_in_editor(InputBaseState<M>& self, std::optional<Utf16Range> range,
   } else {
     if (range) self.selections.replace_all({self.selections.active()});
     if (kind != ChangeKind::Auto) self.history.set_next_change_kind(kind);
-    self.replace_text_in_ranges({RangeEdit{replaced, typed}}, window, cx);
+    std::optional<std::pair<SharedString, SharedString>> pair;
+    if (lone_caret_typing && replaced.is_empty()) {
+      pair = auto_close::auto_close_target(self.mode, self.text, typed, replaced.start);
+    }
+    if (pair) {
+      insert_auto_closed_pair(self, replaced, typed, pair->first.view(), pair->second.view(), before, window, cx);
+    } else {
+      self.replace_text_in_ranges({RangeEdit{replaced, typed}}, window, cx);
+    }
   }
 
   // The multi-range edit cleared the composition; its transaction ends here.
@@ -222,6 +267,7 @@ void replace_and_mark_text_in_range(InputBaseState<M>& self, std::optional<Utf16
 
   const std::string typed = detail::normalize_typed(self, text);
   const ByteRange replaced = detail::resolve_range(self, range);
+  const undo_manager::PairList pairs_before = self.mode.auto_closed_pairs();
   const rope::Rope old_text = self.text;
   rope_ext::replace(self.text, replaced, typed);
 
@@ -231,10 +277,15 @@ void replace_and_mark_text_in_range(InputBaseState<M>& self, std::optional<Utf16
       if (!was_composing) self.history.commit_transaction();
       return;
     }
-  } else {
+  }
+  self.mode.adjust_auto_closed_pair(replaced, typed.size());
+  if constexpr (M::kEditor) {
     M::adjust_annotations(self.extras, replaced, typed.size());
     M::refresh_language_features(self, window, cx);
   }
+
+  self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::kEditor, window, cx.app());
+  if constexpr (M::kEditor) self.mode.update_auto_grow(self.display_map);
 
   const std::size_t start = replaced.start;
   cursor::Selection& active = self.selections.active_mut();
@@ -254,6 +305,7 @@ void replace_and_mark_text_in_range(InputBaseState<M>& self, std::optional<Utf16
   const cursor::Selection after = self.selections.active();
   if (self.push_history(old_text, replaced, typed, kind, before, after)) {
     self.history.record_selections({before}, {after});
+    self.history.record_auto_closed_pairs(pairs_before, self.mode.auto_closed_pairs());
   }
   if (typed.empty()) self.history.commit_transaction();
   cx.notify();
@@ -289,6 +341,78 @@ template <kind::InputModeKind M>
 std::optional<Utf16Range> marked_text_range(const InputBaseState<M>& self) {
   if (!self.marked_range) return std::nullopt;
   return range_to_utf16(self, ByteRange{self.marked_range->start, self.marked_range->end});
+}
+
+// ---- geometry
+
+// The window rectangle of a byte range as the last paint laid it out: from the start's row top to the end's row
+// bottom, as wide as from the start to the end. None before the first paint or when an end was not laid out.
+template <kind::InputModeKind M>
+std::optional<ui::Bounds> range_to_bounds(const InputBaseState<M>& self, ByteRange range) {
+  if (!self.last_layout || !self.last_bounds) return std::nullopt;
+  const auto a = self.last_layout->line_and_position_for_offset(range.start).point;
+  const auto b = self.last_layout->line_and_position_for_offset(range.end).point;
+  if (!a || !b) return std::nullopt;
+  const ui::Point origin = self.last_bounds->origin;
+  return ui::Bounds{{origin.x + a->x, origin.y + a->y}, {b->x - a->x, b->y + self.last_layout->line_height - a->y}};
+}
+
+// Where the input method places its candidate window: one line high at the range's start, as wide as the range
+// on that row. A start that was not laid out falls back to the caret of the last paint.
+template <kind::InputModeKind M>
+std::optional<ui::Bounds> bounds_for_range(const InputBaseState<M>& self, Utf16Range range, ui::Bounds element_bounds) {
+  if (!self.last_layout) return std::nullopt;
+  const layout::LastLayout& layout = *self.last_layout;
+  const ByteRange bytes = range_from_utf16(self, range);
+  std::optional<ui::Point> start;
+  std::optional<float> end_x;
+  float y = layout.first_line_top;
+  const std::size_t n = std::min(layout.lines->size(), layout.row_start_offsets.size());
+  for (std::size_t i = 0; i < n && (!start || !end_x); ++i) {
+    const auto& line = (*layout.lines)[i];
+    const std::size_t line_start = layout.row_start_offsets[i];
+    const auto column = [&](std::size_t offset) { return offset > line_start ? offset - line_start : 0; };
+    if (!start) {
+      if (auto p = line.position_for_index(column(bytes.start), layout, false)) start = ui::Point{p->x, y + p->y};
+    }
+    if (!end_x) {
+      if (auto p = line.position_for_index(column(bytes.end), layout, false)) end_x = p->x;
+    }
+    y += line.size(layout.line_height).height;
+  }
+  if (!start) {
+    const std::size_t caret = self.painted_cursor_offset.value_or(caret_position(self));
+    const auto p = layout.line_and_position_for_offset(caret).point;
+    if (!p) return std::nullopt;
+    start = ui::Point{p->x - layout.text_offset_x, p->y};
+  }
+  const float right = end_x.value_or(start->x);
+  const ui::Point base{element_bounds.origin.x + layout.text_offset_x, element_bounds.origin.y};
+  return ui::Bounds{{base.x + start->x, base.y + start->y}, {right - start->x, layout.line_height}};
+}
+
+// The UTF-16 index of the character under a window point; none outside the painted text or between lines.
+template <kind::InputModeKind M>
+std::optional<std::size_t> character_index_for_point(const InputBaseState<M>& self, ui::Point point) {
+  if (!self.last_layout || !self.last_bounds) return std::nullopt;
+  const layout::LastLayout& layout = *self.last_layout;
+  const ui::Bounds& bounds = *self.last_bounds;
+  if (point.x < bounds.origin.x || point.x >= bounds.origin.x + bounds.size.width || point.y < bounds.origin.y ||
+      point.y >= bounds.origin.y + bounds.size.height) {
+    return std::nullopt;
+  }
+  float top = layout.first_line_top;
+  const std::size_t n = std::min(layout.lines->size(), layout.row_start_offsets.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto& line = (*layout.lines)[i];
+    const ui::Point local{point.x - bounds.origin.x - layout.text_offset_x, point.y - bounds.origin.y - top};
+    if (auto index = line.index_for_position(local, layout)) {
+      const std::size_t offset = layout.row_start_offsets[i] + *index;
+      return offset > self.text.len() ? self.text.len_utf16() : self.text.offset_to_utf16(offset);
+    }
+    top += line.size(layout.line_height).height;
+  }
+  return std::nullopt;
 }
 
 // ---- the platform's client
@@ -336,9 +460,11 @@ class TextInputClient : public ui::InputHandler {
       state::replace_and_mark_text_in_range(s, convert(range), text, convert(selected), window, cx);
     });
   }
-  std::optional<ui::Bounds> bounds_for_range(ui::Utf16Range, ui::Window&, ui::App&) override { return std::nullopt; }
-  std::optional<std::size_t> character_index_for_point(ui::Point, ui::Window&, ui::App&) override {
-    return std::nullopt;
+  std::optional<ui::Bounds> bounds_for_range(ui::Utf16Range range, ui::Window&, ui::App& app) override {
+    return ask(app, [&](State& s, Cx&) { return state::bounds_for_range(s, detail::from_ui(range), element_bounds_); });
+  }
+  std::optional<std::size_t> character_index_for_point(ui::Point point, ui::Window&, ui::App& app) override {
+    return ask(app, [&](State& s, Cx&) { return state::character_index_for_point(s, point); });
   }
 
   ui::Bounds element_bounds() const { return element_bounds_; }
