@@ -6,6 +6,7 @@
 
 #include "base/actions.h"
 #include "base/init.h"
+#include "base/input/base/input_dispatch_focus.h"
 #include "base/input/base/key_bindings.h"
 #include "tests/base/input_harness.h"
 
@@ -269,3 +270,56 @@ TEST(InputActions, ReleasedInputsSwallowActionsAndCaptureIsIgnored) {
 }
 
 }  // namespace
+
+namespace focus_wiring {
+
+using namespace input_test;
+namespace state = base::input::state;
+
+// Two inputs in one window, each wired to focus, activation and keystrokes.
+struct TwoInputs {
+  EditorHarness h;
+  ui::Entity<state::Editor> other = state::Editor::create(h.window, h.cx.app());
+  std::vector<ui::Subscription> wiring;
+
+  TwoInputs() {
+    for (auto* input : {&h.input, &other}) {
+      input->update(h.cx.app(), [&](state::Editor& s, ui::Context<state::Editor>& c) {
+        for (auto& sub : state::subscribe_focus_and_keystrokes(s, h.window, c)) wiring.push_back(std::move(sub));
+      });
+    }
+    h.window.set_active(true);
+  }
+  const base::input::blink_cursor::BlinkCursor& caret(const ui::Entity<state::Editor>& input) {
+    return input.read(h.cx.app()).blink_cursor.read(h.cx.app());
+  }
+};
+
+TEST(InputFocus, FocusStartsTheCaretAndKeystrokesPauseOnlyTheFocusedOne) {
+  TwoInputs t;
+  t.h.update([&](auto& s, auto&) {
+    t.other.read(t.h.cx.app()).focus_handle.focus(t.h.window);
+    s.focus_handle.focus(t.h.window);
+  });
+  EXPECT_GT(t.caret(t.h.input).epoch, 0u);
+  t.h.keys("right");
+  EXPECT_TRUE(t.caret(t.h.input).paused);
+  EXPECT_FALSE(t.caret(t.other).paused);
+}
+
+TEST(InputFocus, ReactivatingTheWindowRestartsTheFocusedCaretOnly) {
+  TwoInputs t;
+  t.h.update([&](auto& s, auto& c) {
+    s.focus_handle.focus(t.h.window);
+    state::detail::stop_blink_cursor(s, c);
+  });
+  t.h.window.set_active(false);
+  t.h.cx.run_until_parked();
+  EXPECT_EQ(t.caret(t.h.input).epoch, 0u);
+  t.h.window.set_active(true);
+  t.h.cx.run_until_parked();
+  EXPECT_GT(t.caret(t.h.input).epoch, 0u);
+  EXPECT_EQ(t.caret(t.other).epoch, 0u);
+}
+
+}  // namespace focus_wiring
