@@ -138,6 +138,19 @@ TEST_F(EditorElementTest, DecorationsBecomeUnderlinesAndBackgrounds) {
   EXPECT_EQ(paths[0].contours.at(0).front(), (ui::Point{6 + 80, 0}));
 }
 
+TEST_F(EditorElementTest, FocusedInputTakesTheTextInputOfTheFrame) {
+  f.set_text("ab");
+  f.select(2, 2);
+  f.settle();
+  EXPECT_EQ(f.window.input_handler(), nullptr);
+  f.focus();
+  f.settle();
+  ui::InputHandler* client = f.window.input_handler();
+  ASSERT_NE(client, nullptr);
+  client->replace_text_in_range(std::nullopt, "c", f.window, f.cx.app());
+  EXPECT_EQ(f.state().text.to_string(), "abc");
+}
+
 TEST(TextInputElementTest, EmptyInputShowsItsPlaceholderMuted) {
   InputFixture<kind::InputMode> f{ui::Size{200, 20}, std::make_shared<ui::MonospaceTextSystem>(10),
                                   SharedString("Search")};

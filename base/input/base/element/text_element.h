@@ -20,6 +20,7 @@
 #include "base/input/base/state.h"
 // After the state, whose definitions it completes.
 #include "base/input/base/movement_scroll.h"
+#include "base/input/base/text_input_client.h"
 #include "base/input/editor/display_map/text_system_measurement.h"
 #include "base/shared_string.h"
 #include "ui/element/element.h"

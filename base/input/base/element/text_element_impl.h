@@ -407,6 +407,9 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
     path.color = color;
     scene.insert(std::move(path));
   };
+  // The operating system's text input reaches the input through this frame's text bounds.
+  frame.window().handle_input(input.focus_handle, std::make_shared<state::TextInputClient<M>>(input_, s.text_bounds));
+
   auto rows_of = [&](std::size_t i) {
     return std::max<std::size_t>(i < last.lines->size() ? (*last.lines)[i].row_count() : 1, 1);
   };
