@@ -1,0 +1,94 @@
+// Frames of the document editor in a 980 × 760 window over 1 MB of prose, laid out and painted with the Qt text
+// system: one typed character followed by its frame (prepaint and paint), cold (a fresh text system, every visible
+// line shaped) and warm (the previous frame's shaped lines reused), and a full scroll from the top to the bottom
+// in page steps.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/support/text_page.h"
+#include "tests/base/element/input_fixture.h"
+#include "ui/qt/qt_text_system.h"
+
+namespace {
+
+using Fixture = base::input::element::testing::InputFixture<base::input::kind::EditorMode>;
+
+// About 1 MB of paragraphs of a few hundred bytes each.
+std::string prose() {
+  const std::vector<std::string> words = bench_support::sample_words();
+  std::string text;
+  std::size_t i = 0;
+  while (text.size() < (1u << 20)) {
+    for (int w = 0; w < 60; ++w) text += words[i++ % words.size()] + (w % 12 == 11 ? ". " : " ");
+    text += "\n";
+  }
+  return text;
+}
+
+struct Editor {
+  Editor() : f((bench_support::ensure_qt_app(), ui::Size{980, 760}), std::make_shared<ui::QtTextSystem>()) {
+    f.set_text(prose());
+    f.focus();
+    caret = f.state().text.len() / 2;
+    f.select(caret, caret);
+    f.settle();
+  }
+  void type() {
+    f.update([&](auto& s, auto& cx) {
+      s.replace_text_in_ranges({base::input::state::RangeEdit{{caret, caret}, "x"}}, f.window, cx);
+    });
+    ++caret;
+  }
+  Fixture f;
+  std::size_t caret = 0;
+};
+
+void BM_TypedCharacterFrameWarm(benchmark::State& state) {
+  Editor editor;
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.type();
+    state.ResumeTiming();
+    editor.f.renderer.draw();
+  }
+}
+BENCHMARK(BM_TypedCharacterFrameWarm)->Unit(benchmark::kMillisecond);
+
+void BM_TypedCharacterFrameCold(benchmark::State& state) {
+  Editor editor;
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.type();
+    ui::WindowRenderer fresh = ui::WindowRenderer::for_view(editor.f.window, std::make_shared<ui::QtTextSystem>(),
+                                                            editor.f.root);
+    state.ResumeTiming();
+    fresh.draw();
+  }
+}
+BENCHMARK(BM_TypedCharacterFrameCold)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollTopToBottomInPages(benchmark::State& state) {
+  Editor editor;
+  std::size_t pages = 0;
+  for (auto _ : state) {
+    pages = 0;
+    float y = 0;
+    const float bottom = -editor.f.state().content_size.height;
+    while (y > bottom) {
+      editor.f.update([&](auto& s, auto& cx) {
+        s.scroll_handle.set_offset({0, y});
+        cx.notify();
+      });
+      editor.f.renderer.draw();
+      y -= 760;
+      ++pages;
+    }
+  }
+  state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK(BM_ScrollTopToBottomInPages)->Unit(benchmark::kMillisecond);
+
+}  // namespace
