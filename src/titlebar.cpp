@@ -7,6 +7,7 @@
 #include "ui/element/animation.h"
 #include "ui/element/svg.h"
 #include "ui/element/text.h"
+#include "ui/element/view.h"
 
 namespace keldo_writer {
 
@@ -23,9 +24,12 @@ ui::Div TitlebarTooltip::render(ui::Window&, ui::Context<TitlebarTooltip>&) cons
         .child(ui::text(text));
 }
 
-ui::Div titlebar_button(std::string_view id, std::string_view icon, std::string_view, std::string_view, bool active,
-                        const theme::Theme& theme) {
+ui::Div titlebar_button(std::string_view id, std::string_view icon, std::string_view label, std::string_view shortcut,
+                        bool active, const theme::Theme& theme) {
     using namespace ui;
+    auto tip = [tooltip = TitlebarTooltip{TitlebarTooltip::text_for(label, shortcut), theme}](Window&, App& app) {
+        return AnyView(app.new_entity<TitlebarTooltip>([&](Context<TitlebarTooltip>&) { return tooltip; }));
+    };
     auto hover_fill = theme.glass_hover;
     auto icon_color = active ? theme.accent : theme.muted;
     return div().id(std::string(id)).size(px(28)).flex_none().items(AlignItems::Center)
@@ -34,6 +38,7 @@ ui::Div titlebar_button(std::string_view id, std::string_view icon, std::string_
         .shadow({BoxShadow{theme.glass_highlight, {0, 1}, 0, 0, true}, BoxShadow{theme.glass_shadow, {0, 2}, 8, 0}})
         .hover([hover_fill](StyleRefinement& s) { s.background = Background(hover_fill); })
         .on_mouse_down(MouseButton::Left, [](const MouseDownEvent&, Window&, App& app) { app.stop_propagation(); })
+        .tooltip(std::move(tip))
         .child(svg().path(std::string(icon)).size(px(15)).text_color(icon_color));
 }
 

@@ -132,7 +132,19 @@ TEST(Titlebar, ChromeFadesWithTheHoverAndButtonsLightWithTheirState) {
 }
 
 TEST(TitlebarButton, TooltipReadsLabelTwoSpacesShortcut) {
-    EXPECT_EQ(TitlebarTooltip::text_for("Preview", "⌘⇧P"), "Preview  ⌘⇧P");
+    harness::Harness h([&] {
+        return ui::AnyElement(ui::div().items(ui::AlignItems::Start).p(ui::px(20))
+                                  .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", "⌘⇧P", false,
+                                                         LIGHT)));
+    });
+    EXPECT_FALSE(h.find_text("Preview"));
+    h.move({34, 34});
+    h.cx().advance_clock(std::chrono::milliseconds(500));
+    h.redraw();
+    auto tip = h.find_text("Preview  ⌘⇧P");
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->font_size, 12);
+    EXPECT_EQ(tip->color, LIGHT.text);
     EXPECT_EQ(TitlebarTooltip::text_for("Edit text", "⌘⇧E"), "Edit text  ⌘⇧E");
 }
 
