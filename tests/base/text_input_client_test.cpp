@@ -71,6 +71,28 @@ TEST(TextInputClient, EditorTypesAtEveryCaretAsOneStep) {
   EXPECT_EQ(h.carets(), (std::vector<std::size_t>{1, 4, 7}));
 }
 
+TEST(TextInputClient, EditorAutoClosesAnOpenerAndSkipsOverItsCloser) {
+  EditorHarness h;
+  h.set_text(" x");
+  h.set_selections({caret(0, 0)});
+  h.type("(");
+  EXPECT_EQ(h.text(), "() x");
+  EXPECT_EQ(h.carets(), (std::vector<std::size_t>{1}));
+  h.type(")");
+  EXPECT_EQ(h.text(), "() x");
+  EXPECT_EQ(h.carets(), (std::vector<std::size_t>{2}));
+
+  // A command's text gets neither.
+  h.set_text(" x");
+  h.set_selections({caret(0, 0)});
+  h.update([&](auto& s, auto& c) {
+    s.command_edit = true;
+    state::replace_text_in_range(s, std::nullopt, "(", h.window, c);
+    s.command_edit = false;
+  });
+  EXPECT_EQ(h.text(), "( x");
+}
+
 TEST(TextInputClient, LineBreaksStayOnlyInTheEditor) {
   FieldHarness field;
   field.type("a\r\nb");
