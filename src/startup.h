@@ -1,8 +1,12 @@
 #pragma once
-// The process entry of Keldo Writer: the command-line switch and the start of the application.
+// The process entry of Keldo Writer: the command-line switch, the start of the application and its one window.
 
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "ui/app.h"
+#include "ui/platform.h"
 
 namespace startup {
 
@@ -10,10 +14,19 @@ inline constexpr std::string_view EXECUTABLE_NAME = "keldo-writer";
 // The version the updater compares release versions against.
 inline constexpr std::string_view VERSION = "0.1.5";
 
+inline constexpr std::string_view WINDOW_TITLE = "Keldo Writer";
+
 // True when the first argument after the program path is exactly "--version"; every other argument is ignored.
 bool asks_for_version(std::span<const char* const> args);
 
+// The main window: 980 × 760, titled "Keldo Writer", focused and shown.
+ui::WindowOptions window_options();
+
+// Sets the application up once it has launched: the component library, the key table, the menu, the quit
+// handler and hooks. The window is opened by the platform's own code (open_main_window).
+void start_app(ui::App& app);
+
 // Runs the program for the given process arguments and returns the exit status.
-int run(std::span<const char* const> args);
+int run(int argc, char** argv);
 
 }  // namespace startup

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "tests/support/process.h"
 
 namespace {
@@ -34,10 +37,17 @@ TEST(Startup, OnlyAnExactFirstArgumentAsksForTheVersion) {
     }
 }
 
-TEST(Startup, OtherArgumentsDoNotPrintTheVersion) {
-    const auto result = test_support::run_process(KELDO_WRITER_EXE, {"x", "--version"});
-    EXPECT_EQ(result.exit_status, 0);
+TEST(Startup, OtherArgumentsStartTheApplication) {
+    // The application keeps running until the timeout ends it; its settings go to a temporary home.
+    std::string home = (std::filesystem::temp_directory_path() / "keldo-startup-XXXXXX").string();
+    ASSERT_NE(mkdtemp(home.data()), nullptr);
+    const auto result = test_support::run_process(
+        "/usr/bin/env", {"KELDO_WRITER_HOME=" + home, "QT_QPA_PLATFORM=offscreen", "/usr/bin/timeout", "3",
+                         KELDO_WRITER_EXE, "x", "--version"});
+    EXPECT_EQ(result.exit_status, 124) << result.err;
     EXPECT_EQ(result.out.find("0.1.5"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(home) / "settings.json"));
+    std::filesystem::remove_all(home);
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+#pragma once
+// KeldoWriter: the root view of the one main window. It owns the document editor and the six decoration sets on
+// it, analyses the text after every change, keeps the applied settings and the palette, and will hold the state
+// of every panel and card the window shows.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/input/base/state.h"
+#include "base/input/editor/decoration_collection.h"
+#include "base/shared_string.h"
+#include "src/analysis_result.h"
+#include "src/preview.h"
+#include "src/settings.h"
+#include "src/spelling.h"
+#include "src/text_change.h"
+#include "src/theme.h"
+#include "ui/clock.h"
+#include "ui/context.h"
+#include "ui/element/element.h"
+#include "ui/entity.h"
+#include "ui/focus.h"
+#include "ui/subscription.h"
+#include "ui/task.h"
+#include "ui/window.h"
+
+// The panels and background services whose state the root view holds once they exist; until then their fields
+// stay empty: nothing open, nothing running.
+namespace settings_view {
+class SettingsView;
+}
+namespace update_notes {
+struct Note;
+}
+namespace writing_feedback {
+struct Review;
+}
+namespace feedback_view {
+struct ReviewTask;
+}
+struct Rewrite;
+struct EditingMenu;
+
+// The spelling card's state: the misspelt word at the caret, the checker's guesses and the word's range.
+struct SpellingSuggestion {
+    std::string word;
+    std::vector<std::string> suggestions;  // at most five
+    spelling::Misspelling range;
+    bool operator==(const SpellingSuggestion&) const = default;
+};
+
+// A transient status text for the writer and when it was set.
+struct Notice {
+    std::string text;
+    ui::Instant set_at;
+};
+
+// The fields of the last analysis after its findings, in the order of analysis::Analysis.
+struct Counts {
+    std::uint64_t hard_sentences = 0;
+    std::uint64_t very_hard_sentences = 0;
+    std::uint64_t adverbs_and_hedges = 0;
+    std::uint64_t passives = 0;
+    std::uint64_t simpler_alternatives = 0;
+    std::uint64_t weakeners = 0;
+    std::uint64_t style_issues = 0;
+    std::uint64_t terms_to_fix = 0;
+    std::uint64_t words = 0;
+    std::uint64_t sentences = 0;
+    std::uint64_t letters = 0;
+    std::uint64_t characters = 0;
+    std::uint64_t lines = 0;
+    std::uint64_t grade = 0;
+    bool operator==(const Counts&) const = default;
+
+    static Counts of(const analysis::Analysis& analysis);
+};
+
+class KeldoWriter {
+public:
+    using Editor = base::input::state::Editor;
+    using Cx = ui::Context<KeldoWriter>;
+
+    // Builds the root view inside its entity's creation. `installed_fonts` are the text system's family names.
+    KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> installed_fonts);
+    // A new root view entity for `window`.
+    static ui::Entity<KeldoWriter> create(ui::Window& window, ui::App& app, std::vector<std::string> installed_fonts);
+
+    // Applies a settings record to the view and the editor, then analyses the text again.
+    void apply_person(settings::Person person, ui::Window& window, Cx& cx);
+
+    // ---- the text-change pipeline
+    // Analyses the whole text, replaces the decoration sets and schedules the spelling check.
+    void analyze(Cx& cx);
+    // Starts the spelling check of `checked` 300 ms from now, dropping the one scheduled before.
+    void check_spelling(std::string checked, std::string text, Cx& cx);
+    // The spelling card for the misspelt word at the caret; does not notify.
+    void update_spelling_suggestion(Cx& cx);
+    // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
+    void replace(base::input::ByteRange range, std::string text, ui::Window& window, Cx& cx);
+    // The ticker's step: the update status texts and the notice's expiry.
+    void tick(const text_change::UpdateStatus& status, Cx& cx);
+
+    // The caret as the root view takes it: the end of a composition, else the active selection's head.
+    std::size_t caret(ui::App& app) const;
+    // Gives the editor the keyboard focus.
+    void focus_editor(ui::Window& window, ui::App& app) const;
+
+    ui::AnyElement render(ui::Window& window, Cx& cx);
+
+    // ---- owned resources, released in this order
+    ui::Entity<Editor> editor;
+    base::input::decorations::RangeDecorationCollection word_marks;
+    base::input::decorations::RangeDecorationCollection sentence_marks;
+    base::input::decorations::RangeDecorationCollection review_marks;
+    base::input::decorations::TextDecorationCollection removal_marks;
+    base::input::decorations::TextDecorationCollection syntax_marks;
+    base::input::decorations::TextDecorationCollection spelling_marks;
+    std::vector<spelling::Misspelling> misspellings;
+    std::optional<SpellingSuggestion> spelling_suggestion;
+    std::optional<ui::Task<void>> spelling_task;
+    std::vector<analysis::Finding> findings;
+    std::shared_ptr<writing_feedback::Review> review;
+    std::shared_ptr<feedback_view::ReviewTask> review_task;
+    settings::Person person;
+    std::optional<base::SharedString> default_font;
+    std::optional<base::SharedString> font;
+    std::shared_ptr<settings_view::SettingsView> settings;
+    std::optional<preview::Preview> preview;
+    std::shared_ptr<Rewrite> rewrite;
+    std::shared_ptr<EditingMenu> editing_menu;
+    std::shared_ptr<const std::vector<update_notes::Note>> whats_new;
+    std::optional<std::string> update_ready;
+    std::optional<std::string> dismissed_update;
+    std::optional<Notice> notice;
+    ui::FocusHandle focus_handle;
+    ui::Task<void> ticker;
+    std::vector<ui::Subscription> subscriptions;
+
+    // ---- plain fields
+    Counts counts;
+    theme::Theme theme;
+    bool onboarding = false;
+    bool titlebar_drag = false;
+    bool titlebar_hovered = false;
+    bool writing_mode = false;
+    bool updated = false;
+    bool checking_updates = false;
+    // The text system's font families, for choosing the document font.
+    std::vector<std::string> installed_fonts;
+
+private:
+    // The first of the preferred families that is installed.
+    std::optional<base::SharedString> installed(std::string_view family) const;
+};
