@@ -84,10 +84,17 @@ TEST(LayoutMode, TheEditorBuildsItsHighlighterOnFirstUseAndFeedsItEveryEdit) {
   EXPECT_EQ(edits[2].start, 7u);
   EXPECT_EQ(edits[3].start, 0u);
 
+  // Every edit drops the diagnostics until the language features deliver new ones.
+  h.update([](auto& s, auto&) {
+    s.mode.code_editor()->diagnostics.insert({base::input::diagnostics::DiagnosticEntry{}});
+  });
+  ASSERT_FALSE(h.state().mode.code_editor()->diagnostics.empty());
+
   h.update([](auto& s, auto& cx) { base::input::state::reset_highlighter(s, cx); });
   EXPECT_FALSE(h.state().mode.code_editor()->highlighter->has_highlighter());
   h.update([&](auto& s, auto& cx) { s.replace_text_in_ranges({{{0, 0}, "!"}}, h.window, cx); });
   EXPECT_EQ(made, 2) << "a fresh highlighter after the reset";
+  EXPECT_TRUE(h.state().mode.code_editor()->diagnostics.empty());
 }
 
 }  // namespace

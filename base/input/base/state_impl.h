@@ -65,6 +65,7 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
   }
   mode.update_highlighter_batch(highlighter_edits, M::kEditor, window, cx.app());
   if (grouped) history.commit_transaction();
+  if (::base::input::mode::CodeEditor* editor = mode.code_editor()) editor->diagnostics.reset(text);
   M::refresh_language_features(*this, window, cx);
   search.on_text_changed(text);
 
