@@ -151,6 +151,20 @@ TEST_F(EditorElementTest, FocusedInputTakesTheTextInputOfTheFrame) {
   EXPECT_EQ(f.state().text.to_string(), "abc");
 }
 
+TEST(EditorElementWidthTest, NoRoomKeepsTheRowsItHas) {
+  InputFixture<kind::EditorMode> f{ui::Size{0, 100}};
+  std::string long_line(5000, 'x');
+  f.set_text(long_line + "\n" + long_line);
+  f.settle();
+  EXPECT_EQ(f.state().display_map.wrapper().row_count(), 2u);  // not one row per character
+  EXPECT_EQ(f.state().last_layout->lines->size(), 2u);
+  f.window.set_viewport_size({200, 100});
+  f.window.invalidate();
+  f.settle();
+  EXPECT_EQ(f.state().last_layout->wrap_width, 184.0f);
+  EXPECT_GT(f.state().display_map.wrapper().row_count(), 2u);
+}
+
 TEST(TextInputElementTest, EmptyInputShowsItsPlaceholderMuted) {
   InputFixture<kind::InputMode> f{ui::Size{200, 20}, std::make_shared<ui::MonospaceTextSystem>(10),
                                   SharedString("Search")};

@@ -75,6 +75,9 @@ FrameMetrics TextElement<M>::measure(const State& input, ui::Bounds bounds, ui::
   }
   const float text_area = bounds.size.width - m.gutter_width - 10;
   if (input.soft_wrap) m.wrap_width = text_area;
+  // A width with no room would put every character on a row of its own, shaping each; such a frame keeps the
+  // rows it has until there is room again.
+  if (m.wrap_width && *m.wrap_width <= 0) m.wrap_width = input.display_map.wrapper().wrap_width();
   m.text_width = std::max(text_area, 1.0f);
   return m;
 }
