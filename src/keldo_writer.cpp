@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "base/input/base/element/text_element.h"
 #include "base/input/base/layout_mode_input.h"
 #include "src/app_actions.h"
 #include "src/root_helpers.h"
@@ -33,6 +34,8 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
     ui::App& app = cx.app();
     editor.update(app, [&](Editor& state, Editor::Cx& ecx) {
         using namespace base::input::decorations;
+        // The gutter draws no line numbers.
+        if (auto* layout = state.mode.code_editor()) layout->line_numbers = false;
         sentence_marks = create_range_decorations_collection(state, {}, ecx);
         review_marks = create_range_decorations_collection(state, {}, ecx);
         word_marks = create_range_decorations_collection(state, {}, ecx);
@@ -143,5 +146,7 @@ ui::AnyElement KeldoWriter::render(ui::Window&, Cx& cx) {
                 }))
             .on_action<app_actions::ZoomIn>(zoom(1))
             .on_action<app_actions::ZoomOut>(zoom(-1))
-            .on_action<app_actions::ZoomReset>(zoom(0)));
+            .on_action<app_actions::ZoomReset>(zoom(0))
+            .child(ui::div().id("editor").size_full().child(
+                base::input::element::TextElement<base::input::kind::EditorMode>(base::SharedString(""), editor))));
 }

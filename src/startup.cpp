@@ -55,6 +55,19 @@ void start_app(ui::App& app) {
     app.set_global(std::make_shared<AppHooks>(std::move(hooks)));
 }
 
+ui::WindowHandle open_main_window(ui::App& app) {
+    auto& platform = dynamic_cast<ui::QtPlatform&>(app.platform());
+    const ui::WindowHandle window =
+        ui::open_qt_root_window<KeldoWriter>(app, window_options(), [&](ui::Window& window, ui::App& app) {
+            return KeldoWriter::create(window, app, platform.text_system()->all_font_names());
+        });
+    if (app.window(window.id()) == nullptr) {
+        std::fprintf(stderr, "failed to open the Keldo Writer window\n");
+        std::abort();
+    }
+    return window;
+}
+
 int run(int argc, char** argv) {
     if (asks_for_version({const_cast<const char* const*>(argv), static_cast<std::size_t>(argc)})) {
         print_version();
@@ -65,14 +78,7 @@ int run(int argc, char** argv) {
     spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());
     app.run([&](ui::App& app) {
         start_app(app);
-        const ui::WindowHandle window = ui::open_qt_root_window<KeldoWriter>(
-            app, window_options(), [&](ui::Window& window, ui::App& app) {
-                return KeldoWriter::create(window, app, platform->text_system()->all_font_names());
-            });
-        if (app.window(window.id()) == nullptr) {
-            std::fprintf(stderr, "failed to open the Keldo Writer window\n");
-            std::abort();
-        }
+        open_main_window(app);
         app.activate();
     });
     spelling::imp::answer_on_main_thread(nullptr);

@@ -7,6 +7,7 @@
 
 #include "ui/app.h"
 #include "ui/platform.h"
+#include "ui/window.h"
 
 namespace startup {
 
@@ -25,6 +26,9 @@ ui::WindowOptions window_options();
 // Sets the application up once it has launched: the component library, the key table, the menu, the quit
 // handler and hooks. The window is opened by the platform's own code (open_main_window).
 void start_app(ui::App& app);
+
+// Opens the main window on the Qt platform with the root view; aborts when it cannot be opened.
+ui::WindowHandle open_main_window(ui::App& app);
 
 // Runs the program for the given process arguments and returns the exit status.
 int run(int argc, char** argv);

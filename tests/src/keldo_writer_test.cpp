@@ -47,6 +47,7 @@ TEST(KeldoWriter, ConstructionCreatesTheSixSetsLoadsTheSettingsAndFocusesTheEdit
     EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
     EXPECT_NE(view.focus_handle.id(), shell.editor().focus_handle.id());
     EXPECT_TRUE(shell.editor().blink_cursor.read(shell.cx.app()).visible);
+    EXPECT_FALSE(shell.editor().mode.code_editor()->line_numbers);
     // A first run: the file is created with the defaults, and onboarding is pending.
     EXPECT_TRUE(std::filesystem::exists(shell.home.path / "settings.json"));
     EXPECT_TRUE(view.onboarding);
