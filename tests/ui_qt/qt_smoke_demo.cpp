@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
     app.run([&](ui::App& app) {
         ui::QtTopLevel* top = nullptr;
         ui::open_qt_root_window<DemoView>(app, {"Keldo smoke demo", {360, 220}}, [&](ui::Window& window, ui::App& app) {
-            root = app.new_entity<DemoView>([](ui::Context<DemoView>& cx) { return DemoView{.focus = cx.focus_handle()}; });
+            root = app.new_entity<DemoView>(
+                [](ui::Context<DemoView>& cx) { return DemoView{.focus = cx.focus_handle()}; });
             top = dynamic_cast<ui::QtPlatformWindow&>(window.platform_window()).top_level();
             window.focus(root->read(app).focus);
             return *root;

@@ -34,8 +34,8 @@ class OneIcon : public AssetSource {
 public:
     std::optional<std::vector<std::uint8_t>> load(std::string_view path) const override {
         // The left half of the box filled.
-        static const std::string svg =
-            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><rect width="12" height="24" fill="currentColor"/></svg>)";
+        static const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)"
+                                       R"(<rect width="12" height="24" fill="currentColor"/></svg>)";
         if (path != "icons/half.svg") return std::nullopt;
         return std::vector<std::uint8_t>(svg.begin(), svg.end());
     }

@@ -40,7 +40,8 @@ void WindowRenderer::follow_cursor(Frame& frame) {
     // The pointer may cross into another element's cursor without anything being redrawn.
     window_.on_window_event<MouseMoveEvent>([hitboxes = frame.hitboxes(), cursors = frame.cursor_requests()](
                                                 const MouseMoveEvent& e, DispatchPhase phase, Window& window, App&) {
-        if (phase == DispatchPhase::Capture) window.platform_window().set_cursor_style(cursors->at(*hitboxes, e.position));
+        if (phase != DispatchPhase::Capture) return;
+        window.platform_window().set_cursor_style(cursors->at(*hitboxes, e.position));
     });
 }
 

@@ -78,7 +78,9 @@ TEST(Picture, CanvasDrawsWithItsClosuresInTheBoxItsStyleAsks) {
     Fixture f([&] {
         return AnyElement(div().flex_row().p(px(5)).child(div().w(px(10)).h(px(10))).child(
             std::move(canvas([&](Bounds b, Frame&) { prepainted.push_back(b); },
-                             [](Bounds b, Frame& frame) { frame.scene().insert(Quad{b, Background(kRed), {}, {}, {}}); }))
+                             [](Bounds b, Frame& frame) {
+                                 frame.scene().insert(Quad{b, Background(kRed), {}, {}, {}});
+                             }))
                 .size(px(14))
                 .flex_none()));
     });
