@@ -10,6 +10,9 @@
 #include "src/update_pill.h"
 #include "tests/src/element_harness.h"
 
+// The system's font configuration library keeps a cache for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
+
 namespace keldo_writer {
 namespace {
 
