@@ -194,6 +194,13 @@ TEST(InputActions, EachModeHandlesItsActionsAndLetsTheOthersPass) {
       {"alt-left", true, true, false},         {"alt-right", true, true, false},
       {"cmd-shift-up", true, true, false},     {"cmd-shift-down", true, true, false},
       {"cmd-c", true, true, false},            {"cmd-.", false, false, false},
+      {"enter", true, false, true},            {"shift-enter", true, false, true},
+      {"secondary-enter", true, false, true},  {"escape", false, false, true},
+      {"cmd-z", true, true, true},             {"cmd-shift-z", true, true, true},
+      {"tab", true, false, true},              {"shift-tab", true, false, true},
+      {"cmd-]", true, false, true},            {"cmd-[", true, false, true},
+      {"ctrl-cmd-space", true, true, false},   {"cmd-f", true, false, false},
+      {"cmd-shift-f", true, false, false},
   };
   for (bool locked : {false, true}) {
     for (const Row& row : table) {

@@ -12,8 +12,10 @@
 #include "base/input/base/actions.h"
 #include "base/input/base/clipboard.h"
 #include "base/input/base/deletion.h"
+#include "base/input/base/editing_commands.h"
 #include "base/input/base/movement_commands.h"
 #include "base/input/base/state.h"
+#include "base/input/editor/search_commands.h"
 #include "ui/dispatch_tree.h"
 #include "ui/panic.h"
 
@@ -61,8 +63,19 @@ std::vector<InputActionListener> input_action_listeners(const InputBaseState<M>&
     KELDO_INPUT_LISTENER(DeleteToEndOfLine, delete_to_end_of_line);
     KELDO_INPUT_LISTENER(DeleteToPreviousWordStart, delete_to_previous_word_start);
     KELDO_INPUT_LISTENER(DeleteToNextWordEnd, delete_to_next_word_end);
+    out.push_back(detail::listen<Enter>(
+        weak, [](State& s, const Enter& action, ui::Window& w, Cx& c) { enter(s, action, w, c); }));
+    KELDO_INPUT_LISTENER(Escape, escape);
     KELDO_INPUT_LISTENER(Paste, paste);
     KELDO_INPUT_LISTENER(Cut, cut);
+    KELDO_INPUT_LISTENER(Undo, undo);
+    KELDO_INPUT_LISTENER(Redo, redo);
+    if constexpr (M::kEditor) {
+      KELDO_INPUT_LISTENER(IndentInline, indent_inline);
+      KELDO_INPUT_LISTENER(OutdentInline, outdent_inline);
+      KELDO_INPUT_LISTENER(Indent, indent);
+      KELDO_INPUT_LISTENER(Outdent, outdent);
+    }
   }
   KELDO_INPUT_LISTENER(MoveLeft, move_left);
   KELDO_INPUT_LISTENER(MoveRight, move_right);
@@ -91,7 +104,10 @@ std::vector<InputActionListener> input_action_listeners(const InputBaseState<M>&
   KELDO_INPUT_LISTENER(MoveToNextWord, move_to_next_word);
   KELDO_INPUT_LISTENER(SelectToStart, select_to_start);
   KELDO_INPUT_LISTENER(SelectToEnd, select_to_end);
+  KELDO_INPUT_LISTENER(ShowCharacterPalette, show_character_palette);
   KELDO_INPUT_LISTENER(Copy, copy);
+  KELDO_INPUT_LISTENER(Search, search);
+  KELDO_INPUT_LISTENER(Replace, open_replace);
 
 #undef KELDO_INPUT_LISTENER
   return out;
