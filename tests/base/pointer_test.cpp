@@ -1,0 +1,210 @@
+#include "base/input/base/pointer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/input/base/state.h"
+#include "ui/test_platform/test_app_context.h"
+#include "ui/text/monospace_text_system.h"
+#include "ui/text/text_system.h"
+
+namespace base::input::state {
+namespace {
+
+using namespace std::chrono_literals;
+using display_map::text_wrapper::LineLayout;
+
+constexpr float kLineHeight = 20;
+
+// A document editor over three lines whose last frame laid out every line as one row of 10 px glyphs, with the
+// text area at the window's origin, 300 × 40 px over 1000 px of content.
+struct Fixture {
+  ui::TestAppContext cx;
+  ui::Window& window = cx.open_window();
+  ui::Entity<Editor> editor = Editor::create(window, cx.app());
+  ui::TextSystem text_system{std::make_shared<ui::MonospaceTextSystem>(10)};
+
+  Fixture() {
+    const std::vector<std::string> lines = {"alpha beta", "gamma delta", "epsilon"};
+    update([&](Editor& e, Editor::Cx&) {
+      e.text = rope::Rope("alpha beta\ngamma delta\nepsilon");
+      layout::LastLayout last;
+      auto laid_out = std::make_shared<layout::LastLayout::Lines>();
+      std::size_t start = 0;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        laid_out->push_back(LineLayout().lines({shape(lines[i])}));
+        last.visible_rows.push_back(i);
+        last.row_start_offsets.push_back(start);
+        start += lines[i].size() + 1;
+      }
+      last.lines = laid_out;
+      last.visible_range = {0, e.text.len()};
+      last.line_height = kLineHeight;
+      last.space_width = 10;
+      last.element_width = 300;
+      e.last_layout = std::move(last);
+      e.last_bounds = ui::Bounds{{0, 0}, {300, 1000}};
+      e.input_bounds = ui::Bounds{{0, 0}, {300, 40}};
+      e.content_size = ui::Size{300, 1000};
+      e.scroll_handle.update(e.input_bounds, e.content_size);
+    });
+    window.focus(read().focus_handle);
+    cx.run_until_parked();
+  }
+
+  ui::ShapedLine shape(std::string_view text) {
+    ui::TextRun run;
+    run.len = text.size();
+    run.font = ui::Font::named("Mono");
+    return text_system.shape_line(text, 16, std::span(&run, 1));
+  }
+  template <class F>
+  void update(F f) {
+    editor.update(cx.app(), f);
+  }
+  const Editor& read() { return editor.read(cx.app()); }
+
+  void press(ui::Point at, int clicks = 1, ui::Modifiers mods = {}, ui::MouseButton button = ui::MouseButton::Left) {
+    update([&](Editor& e, Editor::Cx& c) { on_mouse_down(e, ui::MouseDownEvent{button, at, mods, clicks}, window, c); });
+  }
+  void release(ui::Point at, ui::MouseButton button = ui::MouseButton::Left) {
+    update([&](Editor& e, Editor::Cx& c) { on_mouse_up(e, ui::MouseUpEvent{button, at, {}, 1}, window, c); });
+  }
+  void drag(ui::Point at) {
+    update([&](Editor& e, Editor::Cx& c) { on_drag_move(e, at, window, c); });
+  }
+  void click(ui::Point at, int clicks = 1, ui::Modifiers mods = {}) {
+    press(at, clicks, mods);
+    release(at);
+  }
+  std::pair<std::size_t, std::size_t> active() {
+    const cursor::Selection& s = read().selections.active();
+    return {s.start, s.end};
+  }
+};
+
+std::pair<std::size_t, std::size_t> span(std::size_t start, std::size_t end) { return {start, end}; }
+ui::Modifiers shift() { return {.shift = true}; }
+ui::Modifiers alt() { return {.alt = true}; }
+
+TEST(Pointer, ClickResolvesThePointThroughTheLastLayout) {
+  Fixture f;
+  struct Case {
+    const char* what;
+    ui::Point at;
+    std::size_t offset;
+  };
+  const Case cases[] = {
+      {"inside the first line", {32, 5}, 3},
+      {"second line", {12, 25}, 12},
+      {"right of a line's end", {290, 5}, 10},
+      {"above the first laid-out line", {40, -30}, 0},
+      {"below the last line: its end", {40, 500}, 30},
+  };
+  for (const Case& c : cases) {
+    f.click(c.at);
+    EXPECT_EQ(f.active(), std::make_pair(c.offset, c.offset)) << c.what;
+    EXPECT_FALSE(f.read().selecting) << c.what;
+  }
+}
+
+TEST(Pointer, DoubleAndTripleClickSelectWordAndLineAndDragNeverShrinksTheWord) {
+  Fixture f;
+  f.click({72, 25}, 2);  // "delta"
+  EXPECT_EQ(f.active(), span(17, 22));
+
+  f.press({72, 25}, 2);
+  f.drag({22, 25});  // back into "gamma": the word stays selected
+  EXPECT_EQ(f.active(), span(13, 22));
+  f.drag({70, 25});
+  EXPECT_EQ(f.active(), span(17, 22));
+  f.release({70, 25});
+  EXPECT_FALSE(f.read().anchor_selection.has_value()) << "the word anchor ends with the release";
+
+  f.click({22, 25}, 3);
+  EXPECT_EQ(f.active(), span(11, 22));
+}
+
+TEST(Pointer, ShiftClickExtendsAndAltClickAddsACaret) {
+  Fixture f;
+  f.click({20, 5});
+  f.click({30, 25}, 1, shift());
+  EXPECT_EQ(f.active(), span(2, 14));
+
+  f.click({10, 45}, 1, alt());
+  ASSERT_EQ(f.read().selections.size(), 2u);
+  EXPECT_EQ(f.read().selections.all()[1].start, 24u);
+  EXPECT_EQ(f.active(), span(2, 14)) << "the active selection stays first";
+}
+
+TEST(Pointer, RightPressOutsideTheSelectionMovesTheCaretAndInsideKeepsIt) {
+  Fixture f;
+  f.click({72, 25}, 2);
+  f.press({80, 25}, 1, {}, ui::MouseButton::Right);
+  EXPECT_EQ(f.active(), span(17, 22));
+  f.release({80, 25}, ui::MouseButton::Right);
+  f.press({20, 5}, 1, {}, ui::MouseButton::Right);
+  EXPECT_EQ(f.active(), span(2, 2));
+  EXPECT_TRUE(f.read().pending_right_click.has_value());
+  f.release({20, 5}, ui::MouseButton::Right);
+  EXPECT_FALSE(f.read().pending_right_click.has_value());
+}
+
+TEST(Pointer, DragPastTheBottomEdgeAutoScrollsUntilTheRelease) {
+  Fixture f;
+  f.press({2, 5});
+  f.drag({2, 39});  // 15 px past the bottom zone's inner line at 24
+  EXPECT_EQ(f.active(), span(0, 11));
+  const float step = -(12 + 52 * 15 / 96.0f);
+  EXPECT_FLOAT_EQ(*f.read().auto_scroll.delta(), step);
+  EXPECT_EQ(f.read().scroll_handle.offset().y, 0) << "the first step comes one tick later";
+
+  f.cx.advance_clock(16ms);
+  EXPECT_FLOAT_EQ(f.read().scroll_handle.offset().y, step);
+  f.cx.advance_clock(16ms);
+  EXPECT_FLOAT_EQ(f.read().scroll_handle.offset().y, 2 * step);
+
+  f.drag({5, 20});  // between the zones: the scrolling stops, the drag goes on
+  f.cx.advance_clock(48ms);
+  EXPECT_FLOAT_EQ(f.read().scroll_handle.offset().y, 2 * step);
+
+  f.drag({5, 39});
+  f.update([](Editor& e, Editor::Cx&) { on_window_mouse_up(e); });  // released outside the input
+  f.cx.advance_clock(48ms);
+  EXPECT_FLOAT_EQ(f.read().scroll_handle.offset().y, 2 * step);
+  EXPECT_FALSE(f.read().selecting);
+  const auto selected = f.active();
+  f.drag({5, 5});
+  EXPECT_EQ(f.active(), selected) << "the selection no longer follows the pointer";
+}
+
+TEST(Pointer, WheelScrollsByLinesOrPixelsAndLetsTheEventGoOnAtTheEnds) {
+  Fixture f;
+  struct Case {
+    ui::ScrollDelta delta;
+    float expected_y;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {{ui::ScrollDelta::Unit::Lines, {0, -3}}, -60, true},
+      {{ui::ScrollDelta::Unit::Pixels, {0, -7.5f}}, -67.5f, true},
+      {{ui::ScrollDelta::Unit::Lines, {0, 100}}, 0, true},
+      {{ui::ScrollDelta::Unit::Pixels, {0, 10}}, 0, false},  // already at the top
+      {{ui::ScrollDelta::Unit::Pixels, {0, -5000}}, -960, true},
+  };
+  for (const Case& c : cases) {
+    f.cx.app().set_propagating(true);
+    f.update([&](Editor& e, Editor::Cx& cx) {
+      on_scroll_wheel(e, ui::ScrollWheelEvent{{5, 5}, c.delta, {}, ui::TouchPhase::Moved}, f.window, cx);
+    });
+    EXPECT_FLOAT_EQ(f.read().scroll_handle.offset().y + 0.0f, c.expected_y);
+    EXPECT_EQ(!f.cx.app().propagating(), c.stopped) << c.expected_y;
+  }
+}
+
+}  // namespace
+}  // namespace base::input::state
