@@ -43,7 +43,7 @@ struct InputFixture {
         renderer(ui::WindowRenderer::for_view(window, std::move(text_system), root)) {
     window.set_active(true);
     update([](State& s, auto&) {
-      s.mode = mode::LayoutMode(mode::Plain{});
+      s.mode.kind().template emplace<mode::Plain>();  // in place: assigning a whole layout warns falsely under the sanitizers
       s.editor_style.foreground = kText;
       s.editor_style.muted_foreground = kMuted;
       s.editor_style.cursor = kCaret;
