@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "base/input/base/element/text_element.h"
+#include "base/input/base/render.h"
 #include "base/input/base/layout_mode_input.h"
 #include "src/app_actions.h"
 #include "src/root_helpers.h"
@@ -119,7 +119,7 @@ std::optional<base::SharedString> KeldoWriter::installed(std::string_view family
     return base::SharedString(family);
 }
 
-ui::AnyElement KeldoWriter::render(ui::Window&, Cx& cx) {
+ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
     const keldo_writer::OpenPanels open{.whats_new = whats_new != nullptr,
                                         .editing_menu = editing_menu != nullptr,
                                         .rewrite = rewrite != nullptr,
@@ -147,6 +147,6 @@ ui::AnyElement KeldoWriter::render(ui::Window&, Cx& cx) {
             .on_action<app_actions::ZoomIn>(zoom(1))
             .on_action<app_actions::ZoomOut>(zoom(-1))
             .on_action<app_actions::ZoomReset>(zoom(0))
-            .child(ui::div().id("editor").size_full().child(
-                base::input::element::TextElement<base::input::kind::EditorMode>(base::SharedString(""), editor))));
+            .child(ui::div().id("editor").size_full().child(editor.update(
+                cx.app(), [&](Editor& state, Editor::Cx& ecx) { return base::input::state::render(state, window, ecx); }))));
 }

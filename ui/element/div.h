@@ -61,6 +61,12 @@ public:
         actions_.push_back([f = std::move(f)](DispatchTree& tree) { tree.on_action<A>(f); });
         return self();
     }
+    // A listener of an action known only by its type id, for listener lists built apart from the tree.
+    Div&& on_action(ActionTypeId type, ActionListener listener) && {
+        actions_.push_back(
+            [type, listener = std::move(listener)](DispatchTree& tree) { tree.on_action(type, listener); });
+        return self();
+    }
     // A group's hitbox is what `group_hover` styles of the div's descendants follow.
     Div&& group(std::string name) && { group_ = std::move(name); return self(); }
 

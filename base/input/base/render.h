@@ -1,0 +1,67 @@
+#pragma once
+
+// The input's root element, built afresh each frame: it names the input, gives it the "Input" key context and
+// its focus, carries every action and pointer listener the input answers in its current state, shows the text
+// cursor and holds the text element that paints the input. Which actions are attached decides which keys stop
+// at the input and which reach its owner.
+
+#include <utility>
+
+#include "base/input/base/element/text_element.h"
+#include "base/input/base/input_dispatch.h"
+#include "base/input/base/input_dispatch_focus.h"
+#include "base/input/base/pointer.h"
+#include "base/input/base/state.h"
+#include "base/theme/theme.h"
+#include "ui/element/div.h"
+
+namespace base::input::state {
+
+// The kit's theme as the colours an unset editor colour falls back to.
+inline highlighting::ThemeColors theme_colors(const theme::Theme& kit) {
+  const theme_tokens::ColorTokens& c = kit.tokens.colors;
+  return {c.text, c.soft_text, c.soft, c.line, c.selection};
+}
+
+template <kind::InputModeKind M>
+ui::AnyElement render(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
+  using State = InputBaseState<M>;
+  using Cx = ui::Context<State>;
+  // Resolved on every render, so a theme change shows at the next frame without bookkeeping.
+  self.editor_style = self.base_editor_style.resolved(theme_colors(theme::Theme::global(cx.app())));
+
+  ui::Div root = ui::div().id("input-state").key_context(M::kEditor ? "Input mode=editor" : "Input")
+                     .track_focus(self.focus_handle);
+  for (auto& [type, listener] : input_action_listeners(self, cx)) {
+    root = std::move(root).on_action(type, std::move(listener));
+  }
+
+  auto pointer = [&cx](auto handler) {
+    return [weak = cx.weak_entity(), handler](const auto& event, ui::Window& window, ui::App& app) {
+      (void)weak.update(app, [&](State& s, Cx& c) { handler(s, event, window, c); });
+    };
+  };
+  auto down = pointer([](State& s, const ui::MouseDownEvent& e, ui::Window& w, Cx& c) { on_mouse_down(s, e, w, c); });
+  auto up = pointer([](State& s, const ui::MouseUpEvent& e, ui::Window& w, Cx& c) { on_mouse_up(s, e, w, c); });
+  root = std::move(root)
+             .on_mouse_down(ui::MouseButton::Left, down)
+             .on_mouse_down(ui::MouseButton::Right, down)
+             .on_mouse_up(ui::MouseButton::Left, up)
+             .on_mouse_up(ui::MouseButton::Right, up)
+             .on_drag(pointer([](State& s, const ui::DragMoveEvent& e, ui::Window& w, Cx& c) {
+               on_drag_move(s, e.event.position, w, c);
+             }))
+             .capture_any_mouse_up(pointer([](State& s, const ui::MouseUpEvent&, ui::Window&, Cx&) {
+               on_window_mouse_up(s);
+             }))
+             .on_scroll_wheel(pointer([](State& s, const ui::ScrollWheelEvent& e, ui::Window& w, Cx& c) {
+               on_scroll_wheel(s, e, w, c);
+             }));
+  // The document editor fills its owner's area; a one-line field takes the text element's height.
+  if constexpr (M::kEditor) root = std::move(root).size_full();
+  if (!self.disabled) root = std::move(root).cursor(ui::CursorStyle::IBeam);
+
+  return ui::AnyElement(std::move(root).child(element::TextElement<M>(self.placeholder, cx.entity())));
+}
+
+}  // namespace base::input::state
