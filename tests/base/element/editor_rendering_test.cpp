@@ -12,6 +12,9 @@
 #include "ui/qt/frame_image.h"
 #include "ui/qt/qt_text_system.h"
 
+// The font configuration library keeps a cache for the life of the process; it is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
+
 namespace base::input::element {
 namespace {
 
