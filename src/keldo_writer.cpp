@@ -22,13 +22,6 @@ constexpr float REM_AT_ZOOM_1 = 16.0f;
 
 }  // namespace
 
-Counts Counts::of(const analysis::Analysis& a) {
-    return Counts{a.hard_sentences, a.very_hard_sentences, a.adverbs_and_hedges, a.passives,
-                  a.simpler_alternatives, a.weakeners, a.style_issues, a.terms_to_fix,
-                  a.words, a.sentences, a.letters, a.characters,
-                  a.lines, a.grade};
-}
-
 KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fonts)
     : editor(Editor::create(window, cx.app())), focus_handle(cx.focus_handle()), installed_fonts(std::move(fonts)) {
     ui::App& app = cx.app();

@@ -15,6 +15,7 @@
 #include "base/input/editor/decoration_collection.h"
 #include "base/shared_string.h"
 #include "src/analysis_result.h"
+#include "src/footer.h"
 #include "src/preview.h"
 #include "src/settings.h"
 #include "src/spelling.h"
@@ -60,26 +61,8 @@ struct Notice {
     ui::Instant set_at;
 };
 
-// The fields of the last analysis after its findings, in the order of analysis::Analysis.
-struct Counts {
-    std::uint64_t hard_sentences = 0;
-    std::uint64_t very_hard_sentences = 0;
-    std::uint64_t adverbs_and_hedges = 0;
-    std::uint64_t passives = 0;
-    std::uint64_t simpler_alternatives = 0;
-    std::uint64_t weakeners = 0;
-    std::uint64_t style_issues = 0;
-    std::uint64_t terms_to_fix = 0;
-    std::uint64_t words = 0;
-    std::uint64_t sentences = 0;
-    std::uint64_t letters = 0;
-    std::uint64_t characters = 0;
-    std::uint64_t lines = 0;
-    std::uint64_t grade = 0;
-    bool operator==(const Counts&) const = default;
-
-    static Counts of(const analysis::Analysis& analysis);
-};
+// The counters of the last analysis, shown by the footer.
+using Counts = keldo_writer::Counts;
 
 class KeldoWriter {
 public:
