@@ -1,8 +1,10 @@
 // Starts Keldo Writer's own start-up and main window in a real Qt window, types a sentence with a passive
-// voice and a misspelt word, waits past the spelling delay, saves a screenshot to argv[1] and quits. It prints
-// what the root view then holds.
+// voice and a misspelt word plus a stray letter, erases the letter with Backspace, selects all and copies, waits
+// past the spelling delay, saves a screenshot to argv[1] and quits. It prints what the clipboard then holds, which
+// shows that editing keys reach the editor through the window.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +36,13 @@ void type(QWidget* target, const QString& text) {
     }
 }
 
+void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +64,14 @@ int main(int argc, char** argv) {
                 target = QApplication::topLevelWidgets().first();
             }
             std::printf("typing into: %s\n", target ? target->metaObject()->className() : "nothing");
-            if (target) type(target, QString::fromUtf8(SENTENCE));
+            if (target) {
+                type(target, QString::fromUtf8(SENTENCE) + "x");
+                press(target, Qt::Key_Backspace);
+                press(target, Qt::Key_A, Qt::ControlModifier);
+                press(target, Qt::Key_C, Qt::ControlModifier);
+                std::printf("clipboard: %s\n", QApplication::clipboard()->text().toUtf8().constData());
+                press(target, Qt::Key_Down, Qt::ControlModifier);
+            }
             QTimer::singleShot(1000, [&app, window, screenshot] {
                 (void)window.update(app, [&](ui::Window& w, ui::App&) {
                     std::printf("window: %dx%d\n", static_cast<int>(w.viewport_size().width),

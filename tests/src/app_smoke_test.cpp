@@ -41,6 +41,9 @@ TEST(AppSmoke, TypedSentenceShowsItsFindingAndItsMisspelling) {
     ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("title: Keldo Writer\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("window: 980x"), std::string::npos) << result.out;
+    // Backspace erased the stray letter; select-all and copy reached the editor through the window's keys.
+    EXPECT_NE(result.out.find("clipboard: The report was written by the team. Teh end.\n"), std::string::npos)
+        << result.out;
 
     QImage image(QString::fromStdString(screenshot));
     ASSERT_FALSE(image.isNull());

@@ -10,11 +10,15 @@
 // Pointer listeners of a div run in the bubble phase while the pointer is over its hitbox (not covered by an
 // element drawn above it); capture listeners run in the capture phase wherever the pointer is. A click is a
 // left press and release both on the div; it needs an id, which also keys its hover and press state across frames.
+//
+// Never reassign a div from its own builder (`d = std::move(d).bg(c)`): the method returns the div itself, so the
+// assignment moves the div onto itself and empties its lists. Chain on, or use `when` for conditional parts.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -65,6 +69,19 @@ public:
     Div&& on_action(ActionTypeId type, ActionListener listener) && {
         actions_.push_back(
             [type, listener = std::move(listener)](DispatchTree& tree) { tree.on_action(type, listener); });
+        return self();
+    }
+    // Several such listeners at once.
+    Div&& on_actions(std::vector<std::pair<ActionTypeId, ActionListener>> listeners) && {
+        for (auto& [type, listener] : listeners) std::move(*this).on_action(type, std::move(listener));
+        return self();
+    }
+    // Applies `f` only when `condition` holds, keeping the chain one expression. `f` takes the div and returns it
+    // from its builders (`[](Div&& d) -> Div&& { return std::move(d).size_full(); }`), never a new div.
+    template <class F>
+    Div&& when(bool condition, F f) && {
+        static_assert(std::is_same_v<std::invoke_result_t<F, Div&&>, Div&&>, "return the div itself");
+        if (condition) (void)f(self());
         return self();
     }
     // A group's hitbox is what `group_hover` styles of the div's descendants follow.

@@ -30,12 +30,6 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window&, ui::Context<InputBas
   // Resolved on every render, so a theme change shows at the next frame without bookkeeping.
   self.editor_style = self.base_editor_style.resolved(theme_colors(theme::Theme::global(cx.app())));
 
-  ui::Div root = ui::div().id("input-state").key_context(M::kEditor ? "Input mode=editor" : "Input")
-                     .track_focus(self.focus_handle);
-  for (auto& [type, listener] : input_action_listeners(self, cx)) {
-    root = std::move(root).on_action(type, std::move(listener));
-  }
-
   auto pointer = [&cx](auto handler) {
     return [weak = cx.weak_entity(), handler](const auto& event, ui::Window& window, ui::App& app) {
       (void)weak.update(app, [&](State& s, Cx& c) { handler(s, event, window, c); });
@@ -43,23 +37,28 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window&, ui::Context<InputBas
   };
   auto down = pointer([](State& s, const ui::MouseDownEvent& e, ui::Window& w, Cx& c) { on_mouse_down(s, e, w, c); });
   auto up = pointer([](State& s, const ui::MouseUpEvent& e, ui::Window& w, Cx& c) { on_mouse_up(s, e, w, c); });
-  root = std::move(root)
-             .on_mouse_down(ui::MouseButton::Left, down)
-             .on_mouse_down(ui::MouseButton::Right, down)
-             .on_mouse_up(ui::MouseButton::Left, up)
-             .on_mouse_up(ui::MouseButton::Right, up)
-             .on_drag(pointer([](State& s, const ui::DragMoveEvent& e, ui::Window& w, Cx& c) {
-               on_drag_move(s, e.event.position, w, c);
-             }))
-             .capture_any_mouse_up(pointer([](State& s, const ui::MouseUpEvent&, ui::Window&, Cx&) {
-               on_window_mouse_up(s);
-             }))
-             .on_scroll_wheel(pointer([](State& s, const ui::ScrollWheelEvent& e, ui::Window& w, Cx& c) {
-               on_scroll_wheel(s, e, w, c);
-             }));
-  // The document editor fills its owner's area; a one-line field takes the text element's height.
-  if constexpr (M::kEditor) root = std::move(root).size_full();
-  if (!self.disabled) root = std::move(root).cursor(ui::CursorStyle::IBeam);
+  ui::Div root =
+      ui::div()
+          .id("input-state")
+          .key_context(M::kEditor ? "Input mode=editor" : "Input")
+          .track_focus(self.focus_handle)
+          .on_actions(input_action_listeners(self, cx))
+          .on_mouse_down(ui::MouseButton::Left, down)
+          .on_mouse_down(ui::MouseButton::Right, down)
+          .on_mouse_up(ui::MouseButton::Left, up)
+          .on_mouse_up(ui::MouseButton::Right, up)
+          .on_drag(pointer([](State& s, const ui::DragMoveEvent& e, ui::Window& w, Cx& c) {
+            on_drag_move(s, e.event.position, w, c);
+          }))
+          .capture_any_mouse_up(
+              pointer([](State& s, const ui::MouseUpEvent&, ui::Window&, Cx&) { on_window_mouse_up(s); }))
+          .on_scroll_wheel(pointer([](State& s, const ui::ScrollWheelEvent& e, ui::Window& w, Cx& c) {
+            on_scroll_wheel(s, e, w, c);
+          }))
+          // The document editor fills its owner's area; a one-line field takes the text element's height.
+          .when(M::kEditor, [](ui::Div&& d) -> ui::Div&& { return std::move(d).size_full(); })
+          .when(!self.disabled,
+                [](ui::Div&& d) -> ui::Div&& { return std::move(d).cursor(ui::CursorStyle::IBeam); });
 
   return ui::AnyElement(std::move(root).child(element::TextElement<M>(self.placeholder, cx.entity())));
 }
