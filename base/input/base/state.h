@@ -116,6 +116,8 @@ class InputBaseState {
   bool soft_wrap = true;
   bool context_menu_enabled = true;
   bool suppress_completions = false;
+  // The space kept around the text inside the input's box (top, right, bottom, left); the owner may set it any frame.
+  ui::Edges<ui::Pixels> padding;
 
   // ---- editing bookkeeping
   bool emit_change_events = true;
