@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "ui/element/element.h"
 #include "ui/entity.h"
 #include "ui/focus.h"
+#include "ui/input_events.h"
 #include "ui/subscription.h"
 #include "ui/task.h"
 #include "ui/window.h"
@@ -46,6 +48,9 @@ struct ReviewTask;
 }
 struct Rewrite;
 struct EditingMenu;
+namespace keldo_writer {
+struct ShownFix;
+}
 
 // The spelling card's state: the misspelt word at the caret, the checker's guesses and the word's range.
 struct SpellingSuggestion {
@@ -93,6 +98,46 @@ public:
     std::size_t caret(ui::App& app) const;
     // Gives the editor the keyboard focus.
     void focus_editor(ui::Window& window, ui::App& app) const;
+
+    // ---- commands and handlers: the actions bound on the root element and the clicks and pointer events of the
+    // elements it draws. Each runs inside an update of the view and redraws it, itself or through what it calls.
+
+    // TogglePreview and "preview-toggle": opens the preview on the current text and gives the view the focus, or
+    // closes it and focuses the editor; nothing at all while the suggestion panel is open.
+    void toggle_preview(ui::Window& window, Cx& cx);
+    // ClosePreview: closes an open preview; never opens one.
+    void close_preview(ui::Window& window, Cx& cx);
+    // ZoomIn (+1), ZoomOut (-1) and ZoomReset (0): stores the stepped zoom and applies the record; a failed save
+    // becomes the notice.
+    void zoom(int step, ui::Window& window, Cx& cx);
+    // ToggleWritingMode and "writing-mode": hides or shows the finding marks.
+    void toggle_writing_mode(ui::Window& window, Cx& cx);
+    // CheckForUpdates: shows a dismissed pill again and says why no check runs in a build without the updater.
+    void check_for_updates(ui::Window& window, Cx& cx);
+
+    // "apply-fix" and ("alternative", i): the fix as one undoable edit, while its range still holds what the
+    // card showed; otherwise nothing.
+    void apply_fix(const keldo_writer::ShownFix& shown, ui::Window& window, Cx& cx);
+    // ("spelling-replacement", i): `guess` in place of the misspelt `word` at `range`, while it is still there.
+    void replace_spelling(std::string_view word, spelling::Misspelling range, std::string guess, ui::Window& window,
+                          Cx& cx);
+    // "learn-spelling": the spell checker accepts `word` from now on (while it is still at `range`), the text is
+    // analysed again and the editor takes the focus.
+    void learn_spelling(std::string_view word, spelling::Misspelling range, ui::Window& window, Cx& cx);
+
+    // "update-dismiss": hides the pill while it shows `text`.
+    void dismiss_update(std::string text, ui::Window& window, Cx& cx);
+    // "update-notes": the "Updated to" pill goes away once its notes are asked for; a waiting update's stays.
+    void show_update_notes(bool shows_updated, ui::Window& window, Cx& cx);
+
+    // The titlebar moves the window: a single press arms the drag, the first move with the button held starts
+    // the platform's window move, a release disarms; a double press asks for the titlebar's double-click action.
+    void titlebar_hover(bool hovered, ui::Window& window, Cx& cx);
+    void titlebar_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx);
+    void titlebar_mouse_move(const ui::MouseMoveEvent& event, ui::Window& window, Cx& cx);
+    void titlebar_mouse_up(const ui::MouseUpEvent& event, ui::Window& window, Cx& cx);
+    // A press in the text area gives the editor the focus; the editor handles the press itself as well.
+    void text_area_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx);
 
     ui::AnyElement render(ui::Window& window, Cx& cx);
 
