@@ -20,6 +20,7 @@
 #include "base/input/base/change.h"
 #include "base/input/base/cursor.h"
 #include "base/input/base/element/longest_line.h"
+#include "base/input/base/element/scrollbar_metrics.h"
 #include "base/input/base/highlighting.h"
 #include "base/input/base/inline_tokens.h"
 #include "base/input/base/last_layout.h"
@@ -158,6 +159,10 @@ class InputBaseState {
   ui::Size content_size;
   // A scroll offset asked for by scrolling a caret into view, applied and cleared by the next paint.
   std::optional<ui::Point> pending_scroll_offset;
+  // The last frame's area, content size and offset for the editor's scrollbar; written by the text element.
+  mutable std::optional<::base::input::element::ScrollbarMetrics> scrollbar_metrics;
+  // The diagnostic under the pointer, shown as a popover.
+  std::shared_ptr<const ::base::input::diagnostics::DiagnosticEntry> hovered_diagnostic;
 
   // ---- text replacement
   // The edit primitive: applies every replacement of the batch (ranges in the text before the batch), records
