@@ -33,6 +33,7 @@
 #include "base/input/base/state_batch.h"
 #include "base/input/base/state_event.h"
 #include "base/input/base/state_mode.h"
+#include "base/input/base/token_presentation.h"
 #include "base/input/base/undo_manager.h"
 #include "base/input/editor/search.h"
 #include "base/input/editor/display_map/display_map.h"
@@ -89,6 +90,8 @@ class InputBaseState {
   undo_manager::UndoManager history;
   std::unique_ptr<inline_tokens::InlineTokenStore> inline_tokens;
   std::optional<inline_tokens::InlineTokenSpan> pending_token_delta;
+  // How inline tokens look and what their clicks and hovers tell the owner; the views install it each frame.
+  ::base::input::token_presentation::InlineTokenPresentation token_presentation;
   // The in-input search: query and matches.
   ::base::input::search::SearchSession search;
   // The caret blink; every notification of it redraws the input.
