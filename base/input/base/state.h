@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,7 @@
 #include "base/input/base/undo_manager.h"
 #include "base/input/editor/search.h"
 #include "base/input/editor/display_map/display_map.h"
+#include "base/input/editor/display_map/token_layout_cache.h"
 #include "base/regex.h"
 #include "base/shared_string.h"
 #include "lib/rope/rope.h"
@@ -92,6 +95,14 @@ class InputBaseState {
   std::optional<inline_tokens::InlineTokenSpan> pending_token_delta;
   // How inline tokens look and what their clicks and hovers tell the owner; the views install it each frame.
   ::base::input::token_presentation::InlineTokenPresentation token_presentation;
+  // The chip widths measured per token and the style they were measured in; none before chips were laid out.
+  std::optional<::base::input::token_presentation::TokenLayoutCache> token_layout_cache;
+  // Each token chip's window bounds at the last frame, by token start.
+  std::map<std::size_t, ui::Bounds> token_chip_bounds;
+  // A plain single press on a chip (token start, text version, position) that the click may still activate.
+  std::optional<std::tuple<std::size_t, std::uint64_t, ui::Point>> pending_token_press;
+  // The chip under the pointer (token start and bounds) as last reported to the owner.
+  std::optional<std::pair<std::size_t, ui::Bounds>> hovered_token;
   // The in-input search: query and matches.
   ::base::input::search::SearchSession search;
   // The caret blink; every notification of it redraws the input.
