@@ -1,5 +1,6 @@
 #include "src/preview.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "src/syntax.h"
@@ -40,6 +41,14 @@ HeadingScale heading_scale(unsigned depth) {
 HighlightStyle over(HighlightStyle inherited, const HighlightStyle& own) {
     inherited.merge(own);
     return inherited;
+}
+
+// A line ending inside a paragraph's text is a soft break: it reads as a space, not as two words run together.
+// One byte for one, so the runs and links over the text keep their offsets.
+std::string soft_breaks_as_spaces(std::string_view s) {
+    std::string out(s);
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    return out;
 }
 
 void append(std::string_view s, const HighlightStyle& style, std::string& text, std::vector<Highlight>& highlights) {
@@ -196,7 +205,7 @@ void Builder::flatten(const std::vector<Node>& nodes, const HighlightStyle& styl
     for (const Node& node : nodes) {
         HighlightStyle own;
         switch (node.type) {
-            case NodeType::Text: append(node.value, style, text, highlights); break;
+            case NodeType::Text: append(soft_breaks_as_spaces(node.value), style, text, highlights); break;
             case NodeType::Break: append("\n", style, text, highlights); break;
             case NodeType::InlineCode:
                 own.background_color = theme.border;
@@ -204,7 +213,7 @@ void Builder::flatten(const std::vector<Node>& nodes, const HighlightStyle& styl
                 break;
             case NodeType::Image:
                 own.color = theme.muted;
-                append(node.attributes().alt, over(style, own), text, highlights);
+                append(soft_breaks_as_spaces(node.attributes().alt), over(style, own), text, highlights);
                 break;
             case NodeType::Strong:
                 own.font_weight = FONT_WEIGHT_BOLD;

@@ -106,6 +106,27 @@ TEST_P(ShellPartsRender, Preview) {
     expect_pixel(image, {4, 4}, t.background);
 }
 
+TEST_P(ShellPartsRender, QuoteBarLeavesTheOtherEdgesBare) {
+    auto t = theme();
+    auto p = preview::Preview::open("> Quoted words stay\n> in italics.");
+    harness::Harness h(
+        [&] {
+            preview::Builder b{t, 19, 33};
+            return ui::AnyElement(ui::div().size_full().flex_col().p(ui::px(20)).bg(t.background)
+                                      .child(ui::div().id("quote").flex_col().child(*b.block(p.root.children[0]))));
+        },
+        {400, 160}, std::make_shared<ui::QtTextSystem>());
+    QImage image = h.png("quote" + suffix(), t.background);
+    auto quote = h.bounds({"quote"});
+    ASSERT_TRUE(quote);
+    const float left = quote->origin.x, top = quote->origin.y;
+    const float right = left + quote->size.width, bottom = top + quote->size.height;
+    expect_pixel(image, {left + 0.5f, (top + bottom) / 2}, t.faint);
+    expect_pixel(image, {(left + right) / 2, top}, t.background);
+    expect_pixel(image, {(left + right) / 2, bottom - 0.5f}, t.background);
+    expect_pixel(image, {right - 0.5f, (top + bottom) / 2}, t.background);
+}
+
 INSTANTIATE_TEST_SUITE_P(Palettes, ShellPartsRender,
                          testing::Values(ui::WindowAppearance::Light, ui::WindowAppearance::Dark));
 

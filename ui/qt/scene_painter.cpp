@@ -71,7 +71,13 @@ void paint_quad(QPainter& painter, const Quad& quad) {
     const Edges<Pixels>& w = quad.border_widths;
     if (w.top <= 0 && w.right <= 0 && w.bottom <= 0 && w.left <= 0) return;
     Pixels widest = std::max({w.top, w.right, w.bottom, w.left});
-    QPainterPath inner = rounded_rect(inset(quad.bounds, w), shrink(quad.corner_radii, widest));
+    // A side without a border pushes the inner edge past the outer one: edges that coincide would leave a faint
+    // antialiased line where no border was asked for.
+    Edges<Pixels> cut = w;
+    for (Pixels* side : {&cut.top, &cut.right, &cut.bottom, &cut.left}) {
+        if (*side <= 0) *side = -1;
+    }
+    QPainterPath inner = rounded_rect(inset(quad.bounds, cut), shrink(quad.corner_radii, widest));
     painter.fillPath(outer.subtracted(inner), qcolor(quad.border_color));
 }
 
