@@ -140,6 +140,12 @@ public:
     void text_area_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx);
 
     ui::AnyElement render(ui::Window& window, Cx& cx);
+    // The pieces of the frame the render places: the spelling card for the misspelt word at the caret and the
+    // finding card for `finding` (each none when the editor cannot place it yet), and the update pill (none when
+    // it has nothing to say).
+    std::optional<ui::AnyElement> spelling_card(Cx& cx);
+    std::optional<ui::AnyElement> suggestion(analysis::Finding finding, Cx& cx);
+    std::optional<ui::AnyElement> update_pill(Cx& cx);
 
     // ---- owned resources, released in this order
     ui::Entity<Editor> editor;
@@ -179,6 +185,8 @@ public:
     bool writing_mode = false;
     bool updated = false;
     bool checking_updates = false;
+    // Where the preview is scrolled to, kept from frame to frame.
+    ui::ScrollHandle preview_scroll;
     // The text system's font families, for choosing the document font.
     std::vector<std::string> installed_fonts;
 
