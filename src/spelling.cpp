@@ -218,6 +218,11 @@ std::vector<std::string> suggestions(std::string_view word) {
     return texts;
 }
 
+void learn(std::string_view word) {
+    if (word.find('\0') != std::string_view::npos) return;
+    keldo_spelling_learn(std::string(word).c_str());
+}
+
 std::string take(char* c_text) { return apple::imp::take(c_text); }
 
 void answer_on_main_thread(std::shared_ptr<ui::PlatformDispatcher> dispatcher) {

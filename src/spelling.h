@@ -57,6 +57,9 @@ CheckResult read_answer(std::string_view answer);
 // The checker's guesses for `word`, in its order; empty on any failure.
 std::vector<std::string> suggestions(std::string_view word);
 
+// Makes the checker accept `word` from now on. A word with a NUL byte cannot be passed and is not learned.
+void learn(std::string_view word);
+
 // Copies a text the bridge handed out (invalid UTF-8 replaced by U+FFFD) and frees the bridge's copy.
 std::string take(char* c_text);
 

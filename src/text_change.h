@@ -28,6 +28,7 @@ struct SpellChecker {
     std::function<ui::Receiver<spelling::CheckResult>(const ui::ForegroundExecutor&, std::string_view)> check =
         spelling::imp::check;
     std::function<std::vector<std::string>(std::string_view)> suggestions = spelling::imp::suggestions;
+    std::function<void(std::string_view)> learn = spelling::imp::learn;
 };
 
 // What the ticker learns from the updater: the version of an update waiting to be installed, and whether a
