@@ -4,11 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "base/input/base/render.h"
 #include "base/input/base/layout_mode_input.h"
-#include "src/app_actions.h"
-#include "src/root_helpers.h"
-#include "ui/element/div.h"
 
 namespace {
 
@@ -110,36 +106,4 @@ void KeldoWriter::focus_editor(ui::Window& window, ui::App& app) const {
 std::optional<base::SharedString> KeldoWriter::installed(std::string_view family) const {
     if (std::ranges::find(installed_fonts, family) == installed_fonts.end()) return std::nullopt;
     return base::SharedString(family);
-}
-
-ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
-    const keldo_writer::OpenPanels open{.whats_new = whats_new != nullptr,
-                                        .editing_menu = editing_menu != nullptr,
-                                        .rewrite = rewrite != nullptr,
-                                        .preview = preview.has_value(),
-                                        .settings = settings != nullptr};
-    auto zoom = [&](int step) {
-        return cx.listener([step](KeldoWriter& view, const auto&, ui::Window& window, Cx& cx) {
-            settings::Changed changed = settings::change(settings::zoom_step(step));
-            if (changed.notice) view.notice = Notice{std::move(*changed.notice), cx.app().now()};
-            view.apply_person(std::move(changed.person), window, cx);
-        });
-    };
-    return ui::AnyElement(
-        ui::div()
-            .id("keldo-writer")
-            .key_context(keldo_writer::key_context(open))
-            .track_focus(focus_handle)
-            .size_full()
-            .bg(theme.background)
-            .on_action<app_actions::ToggleWritingMode>(
-                cx.listener([](KeldoWriter& view, const auto&, ui::Window&, Cx& cx) {
-                    view.writing_mode = !view.writing_mode;
-                    view.analyze(cx);
-                }))
-            .on_action<app_actions::ZoomIn>(zoom(1))
-            .on_action<app_actions::ZoomOut>(zoom(-1))
-            .on_action<app_actions::ZoomReset>(zoom(0))
-            .child(ui::div().id("editor").size_full().child(editor.update(
-                cx.app(), [&](Editor& state, Editor::Cx& ecx) { return base::input::state::render(state, window, ecx); }))));
 }

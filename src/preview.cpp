@@ -74,7 +74,8 @@ Toggled toggle(std::optional<Preview>& preview, bool suggestion_open, std::strin
 Div frame(const Preview& preview, Builder& builder, const std::optional<std::string>& font, float zoom,
           float block_gap, ScrollHandle scroll) {
     auto column = div().w(percent(100)).max_w(px(924 * zoom))
-                      .padding({px(48 * zoom), rems(2), px(96 * zoom), rems(2)}).flex_col().gap(px(block_gap)).children(builder.blocks(preview.root.children));
+                      .padding({px(48 * zoom), rems(2), px(96 * zoom), rems(2)}).flex_col().gap(px(block_gap))
+                      .children(builder.blocks(preview.root.children));
     // Builder calls change the element in place; the one they return is the same.
     if (font) std::move(column).text([&](TextStyleRefinement& t) { t.font_family = *font; });
     return div().id("preview").flex_1().min_h(px(0)).flex_col().overflow_y_scroll(std::move(scroll))
