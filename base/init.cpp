@@ -6,6 +6,10 @@
 #include "base/actions.h"
 #include "base/input/base/actions.h"
 #include "base/input/base/key_bindings.h"
+#include "base/theme/theme.h"
+#include "base/widgets/focus_trap.h"
+#include "base/widgets/global_state.h"
+#include "base/widgets/reduce_motion.h"
 #include "ui/app.h"
 
 namespace base {
@@ -40,7 +44,12 @@ constexpr Confirm kSecondaryConfirm{.secondary = true};
 }  // namespace
 
 void init(ui::App& app) {
+  // The theme and the global record an owner installed earlier stay; the focus-trap registry starts empty.
+  (void)theme::Theme::global_mut(app);
+  (void)app.default_global<global_state::GlobalState>();
+  reduce_motion::apply_system_reduce_motion(app);
   Table("Dialog").bind("escape", Cancel{}).bind("enter", kConfirm).install(app);
+  app.set_global(focus_trap::FocusTrapManager{});
   Table("Popover").bind("escape", Cancel{}).bind("enter", kConfirm).bind("space", kConfirm).install(app);
   Table("Sheet").bind("escape", Cancel{}).install(app);
   Table("Combobox")

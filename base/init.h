@@ -8,8 +8,9 @@ class App;
 
 namespace base {
 
-// Called once, first, by the application's start-up: binds every default key table of the library (96 bindings),
-// the text input's among them, before the application binds its own.
+// Called once, first, by the application's start-up: installs the library's theme, global record and focus-trap
+// registry, applies the system's reduce-motion preference and binds every default key table of the library
+// (96 bindings), the text input's among them, before the application binds its own.
 void init(ui::App& app);
 
 }  // namespace base
