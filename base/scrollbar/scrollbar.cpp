@@ -174,10 +174,9 @@ std::optional<AxisLayout> Scrollbar::layout_axis(Axis axis, ScrollbarState& stat
 }
 
 void Scrollbar::prepaint(ui::Bounds bounds, ui::Frame& frame) {
+  // No hitbox over the whole area: a later hitbox takes the pointer from everything beneath it, and the content
+  // under the bars must keep its hover, cursor and presses. Each bar's track gets its own.
   area_ = bounds_ ? *bounds_ : use_layout_bounds_ ? bounds : handle_->viewport_bounds();
-  frame.push_content_mask({area_, {}});
-  frame.insert_hitbox(area_);
-  frame.pop_content_mask();
 
   ui::GlobalElementId id = frame.current_global_id();
   id.push_back(id_);

@@ -36,6 +36,10 @@ void BarListener::start_drag(ui::Point pointer, ui::App& app) const {
 
 void BarListener::end_drag(ui::Point pointer, ui::App& app) const {
   handle->set_offset(drag_target(pointer));
+  finish_drag(app);
+}
+
+void BarListener::finish_drag(ui::App& app) const {
   handle->end_drag();
   state->last_activity = app.now();
   ++state->drag_generation;
@@ -112,10 +116,38 @@ void BarListener::on_mouse_up(const ui::MouseUpEvent& e, ui::DispatchPhase phase
   view.request(app);
 }
 
+void BarListener::on_touch_drag(const ui::TouchDragEvent& e, ui::DispatchPhase phase, ui::Window& window,
+                                ui::App& app) const {
+  if (phase != ui::DispatchPhase::Bubble) return;
+  if (e.phase == ui::GesturePhase::Began) {
+    const bool claimed = window.gesture_owner().has_value();
+    if (!visible_at_paint() || claimed || !bar.thumb_hit.contains(e.start)) return;
+    start_drag(e.start, app);
+  } else if (state->drag_axis != bar.axis) {
+    return;
+  }
+  switch (e.phase) {
+    case ui::GesturePhase::Began:
+    case ui::GesturePhase::Moved: handle->set_offset(drag_target(e.position)); break;
+    case ui::GesturePhase::Ended: end_drag(e.position, app); break;
+    case ui::GesturePhase::Cancelled: finish_drag(app); break;
+  }
+  if (!state->gesture_owner) state->gesture_owner = app.next_entity_id();
+  window.claim_gesture(*state->gesture_owner);
+  app.stop_propagation();
+  if (e.phase == ui::GesturePhase::Moved) {
+    ScrollbarState::notify_drag(state, app.now(), drag_interval, view, window, app);
+  } else {
+    view.request(app);
+  }
+}
+
 void BarListener::register_all(const BarListener& listener, ui::Window& window) {
   auto shared = std::make_shared<const BarListener>(listener);
   window.on_window_event<ui::ScrollWheelEvent>(
       [shared](const auto& e, ui::DispatchPhase p, ui::Window& w, ui::App& a) { shared->on_scroll_wheel(e, p, w, a); });
+  window.on_window_event<ui::TouchDragEvent>(
+      [shared](const auto& e, ui::DispatchPhase p, ui::Window& w, ui::App& a) { shared->on_touch_drag(e, p, w, a); });
   if (listener.visible_at_paint()) {
     window.on_window_event<ui::MouseDownEvent>(
         [shared](const auto& e, ui::DispatchPhase p, ui::Window& w, ui::App& a) { shared->on_mouse_down(e, p, w, a); });

@@ -1,7 +1,7 @@
 #pragma once
 
 // What one painted bar does with the pointer: notices scrolling, tracks hover of its track and thumb, drags the
-// thumb and jumps on a track click. Each listener holds the bar's geometry from the frame that registered it.
+// thumb with the pointer or a touch and jumps on a track click. Each listener holds the bar's geometry from the frame that registered it.
 
 #include <memory>
 
@@ -25,6 +25,7 @@ struct BarListener {
   void on_mouse_down(const ui::MouseDownEvent& e, ui::DispatchPhase phase, ui::Window& window, ui::App& app) const;
   void on_mouse_move(const ui::MouseMoveEvent& e, ui::DispatchPhase phase, ui::Window& window, ui::App& app) const;
   void on_mouse_up(const ui::MouseUpEvent& e, ui::DispatchPhase phase, ui::Window& window, ui::App& app) const;
+  void on_touch_drag(const ui::TouchDragEvent& e, ui::DispatchPhase phase, ui::Window& window, ui::App& app) const;
 
   // Registers the listeners of a bar in the window's next frame; the press listener only for a bar that shows.
   static void register_all(const BarListener& listener, ui::Window& window);
@@ -35,6 +36,7 @@ struct BarListener {
   ui::Point drag_target(ui::Point pointer) const;
   void start_drag(ui::Point pointer, ui::App& app) const;
   void end_drag(ui::Point pointer, ui::App& app) const;
+  void finish_drag(ui::App& app) const;
 };
 
 }  // namespace base::scrollbar

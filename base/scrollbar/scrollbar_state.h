@@ -36,6 +36,8 @@ struct ScrollbarState {
   std::optional<Axis> track_hover;
   std::optional<Axis> thumb_hover;
   std::optional<Axis> drag_axis;
+  // The name under which a touch drag of this scrollbar claims the window's gesture; taken at the first claim.
+  std::optional<ui::EntityId> gesture_owner;
 
   ThicknessTween& thickness(Axis axis) { return axis == Axis::Vertical ? vertical_thickness : horizontal_thickness; }
 

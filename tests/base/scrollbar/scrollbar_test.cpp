@@ -178,5 +178,39 @@ TEST(Scrollbar, HorizontalDragLeavesTheVerticalOffset) {
   EXPECT_FLOAT_EQ(f.target->at.y, -37);
 }
 
+ui::TouchDragEvent touch(ui::GesturePhase phase, ui::Point start, ui::Point at) { return {phase, start, at}; }
+
+TEST(Scrollbar, TouchDragMovesTheThumbAndEndsOrCancels) {
+  using ui::GesturePhase;
+  struct Case {
+    const char* what;
+    GesturePhase last;
+    float final_y;  // the offset after the last phase
+  };
+  // Thumb at y 4..44 of a 100 px track: travel 52, maximum scroll 300; 26 px down is half way.
+  const Case cases[] = {{"ended", GesturePhase::Ended, -300}, {"cancelled", GesturePhase::Cancelled, -150}};
+  for (const Case& c : cases) {
+    Fixture f(ScrollbarShow::Always);
+    EXPECT_TRUE(f.event(touch(GesturePhase::Began, {195, 10}, {195, 10}))) << c.what;
+    EXPECT_EQ(f.target->drags_started, 1) << c.what;
+    EXPECT_TRUE(f.window.gesture_owner().has_value()) << "the thumb claims the gesture";
+    EXPECT_TRUE(f.event(touch(GesturePhase::Moved, {195, 10}, {195, 36})));
+    EXPECT_FLOAT_EQ(f.target->at.y, -150) << c.what;
+    f.event(touch(c.last, {195, 10}, {195, 90}));
+    EXPECT_FLOAT_EQ(f.target->at.y, c.final_y) << c.what;
+    EXPECT_EQ(f.target->drags_ended, 1) << c.what;
+    EXPECT_FALSE(f.event(touch(GesturePhase::Moved, {195, 10}, {195, 60}))) << c.what << ": the drag is over";
+  }
+}
+
+TEST(Scrollbar, TouchOutsideTheThumbOrOnAHiddenBarStartsNothing) {
+  Fixture shown(ScrollbarShow::Always);
+  EXPECT_FALSE(shown.event(touch(ui::GesturePhase::Began, {195, 80}, {195, 80})));
+  EXPECT_FALSE(shown.window.gesture_owner().has_value());
+  Fixture hidden(ScrollbarShow::Scrolling);
+  EXPECT_FALSE(hidden.event(touch(ui::GesturePhase::Began, {195, 10}, {195, 10})));
+  EXPECT_EQ(hidden.target->drags_started, 0);
+}
+
 }  // namespace
 }  // namespace base::scrollbar
