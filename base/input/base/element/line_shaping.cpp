@@ -1,5 +1,6 @@
 #include "base/input/base/element/line_shaping.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/input/base/element/text_runs.h"
@@ -77,6 +78,66 @@ std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float f
     laid_out.has_backgrounds = backgrounds;
     out.push_back(std::move(laid_out).with_whitespaces(indicators));
     offset += line_text.size() + 1;
+  }
+  return out;
+}
+
+display_map::inline_line::InputLine shape_token_row(ui::TextSystem& text_system, float font_size,
+                                                    const rope::Rope& text, ByteRange row,
+                                                    std::span<const ui::TextRun> runs, const TokenSlots& slots) {
+  using display_map::inline_line::Segment;
+  const std::string row_text = text.slice(row.start, row.end);
+  std::vector<Segment> segments;
+  float x = 0;
+  std::size_t at = row.start;
+  auto piece = [&](std::size_t end) {
+    if (end <= at) return;
+    ui::ShapedLine shaped =
+        shape_row(text_system, font_size, std::string_view(row_text).substr(at - row.start, end - at),
+                  runs_for_range(runs, 0, {at - slots.runs_start, end - slots.runs_start}));
+    const float width = shaped.width();
+    segments.push_back({std::move(shaped), at - row.start, end - row.start, x, width});
+    x += width;
+    at = end;
+  };
+  auto token = std::lower_bound(slots.tokens.begin(), slots.tokens.end(), row.start,
+                                [](const inline_tokens::InlineTokenSpan& t, std::size_t offset) { return t.range.end <= offset; });
+  for (; token != slots.tokens.end() && token->range.start < row.end; ++token) {
+    piece(std::max(at, token->range.start));
+    const std::size_t end = std::min(token->range.end, row.end);
+    // A token that began on an earlier row has its chip there.
+    const float width = token->range.start >= row.start ? slots.width_of(token->token) : 0;
+    segments.push_back({std::nullopt, at - row.start, end - row.start, x, width});
+    x += width;
+    at = end;
+  }
+  piece(row.end);
+  return display_map::inline_line::InputLine::segments(SharedString(row_text), std::move(segments),
+                                                       row.end - row.start, x);
+}
+
+std::vector<LineLayout> shape_token_lines(ui::TextSystem& text_system, float font_size, const rope::Rope& text,
+                                          const display_map::text_wrapper::TextWrapper& wrapper,
+                                          std::span<const std::size_t> lines, std::span<const ui::TextRun> runs,
+                                          const TokenSlots& slots,
+                                          const std::optional<layout::WhitespaceIndicators>& indicators) {
+  std::vector<LineLayout> out;
+  out.reserve(lines.size());
+  for (std::size_t line : lines) {
+    const std::size_t start = text.line_start(line);
+    const auto& item = line_item(wrapper, line);
+    std::vector<display_map::inline_line::InputLine> rows;
+    for (std::size_t k = 0; k < item.row_count(); ++k) {
+      const ByteRange row = item.row(k);
+      rows.push_back(shape_token_row(text_system, font_size, text, {start + row.start, start + row.end}, runs, slots));
+    }
+    float indent = 0;
+    if (item.wrap_indent() > 0 && rows.size() >= 2) {
+      indent = rows[0].x_for_index(chars_prefix(text.line(line), item.wrap_indent()));
+    }
+    LineLayout laid_out = LineLayout().inline_lines(std::move(rows));
+    laid_out.wrap_indent_x = indent;
+    out.push_back(std::move(laid_out).with_whitespaces(indicators));
   }
   return out;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/input/base/last_layout.h"
+#include "ui/element/element.h"
 #include "ui/element/hitbox.h"
 #include "ui/geometry.h"
 #include "ui/scene/primitives.h"
@@ -26,6 +27,7 @@ struct CaretRect {
 struct PrepaintState {
   std::optional<std::size_t> cursor_line;  // buffer line of the active caret
   layout::LastLayout last_layout;
+  std::vector<ui::AnyElement> token_elements;  // the chips in view, placed
   std::vector<CaretRect> cursors;
   std::vector<ui::Path> selection_paths;
   std::vector<std::pair<ui::Path, bool>> search_match_paths;  // true for the current match

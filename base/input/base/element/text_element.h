@@ -6,17 +6,21 @@
 // the input, which later events hit-test against.
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "base/input/base/element/caret_follow.h"
+#include "base/input/base/element/editor_scrollbar.h"
 #include "base/input/base/element/line_shaping.h"
 #include "base/input/base/element/prepaint_state.h"
 #include "base/input/base/element/range_paths.h"
 #include "base/input/base/element/text_runs.h"
+#include "base/input/base/element/token_chips.h"
 #include "base/input/base/element/visible_range.h"
 #include "base/input/base/element/wrapper_sync.h"
+#include "base/input/base/element/window_listeners.h"
 #include "base/input/base/state.h"
 // After the state, whose definitions it completes.
 #include "base/input/base/movement_scroll.h"
@@ -74,10 +78,26 @@ class TextElement : public ui::Element {
   void layout_line_numbers(const State& input, const FrameMetrics& metrics, PrepaintState& out,
                            ui::Frame& frame) const;
   void commit(ui::Bounds bounds, const cursor::Selection& painted_selection, ui::Frame& frame);
+  // Inline tokens show as chips: the text is not masked and holds tokens.
+  static bool shows_chips(const State& input) {
+    return !input.masked && input.inline_tokens && !input.inline_tokens->empty();
+  }
+  // Builds and measures the chips the frame needs and gives their widths to the soft-wrap index; without chips,
+  // takes the reserved widths back.
+  void measure_tokens(ui::Bounds bounds, const FrameMetrics& metrics, ui::Frame& frame);
+  // Places the chips of the tokens in view over their slots and records where they went.
+  void place_tokens(PrepaintState& out, ui::Frame& frame);
+  // Hands an owner callback that an update returned to the owner, after the update.
+  template <class Callback>
+  static void call_owner(const Callback& owner, ui::Frame& frame) {
+    if (owner) (*owner->first)(owner->second, frame.window(), frame.app());
+  }
 
   SharedString placeholder_;
   ui::Entity<State> input_;
   std::optional<PrepaintState> state_;
+  // The chips built while measuring, by token start, for placing.
+  std::map<std::size_t, ui::AnyElement> chips_;
 };
 
 }  // namespace base::input::element

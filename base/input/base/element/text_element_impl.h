@@ -22,6 +22,33 @@ inline std::size_t decimal_digits(std::size_t n) {
 
 inline ui::Hsla halved_if(ui::Hsla color, bool disabled) { return disabled ? color.opacity(0.5f) : color; }
 
+// How far a centred or right-aligned text moves right within the text bounds; never left.
+inline float alignment_shift(const PrepaintState& s) {
+  if (s.last_layout.text_align == ui::TextAlign::Left) return 0;
+  float shift = s.scroll_size.width - s.text_bounds.size.width;
+  if (s.last_layout.text_align == ui::TextAlign::Center) shift /= 2;
+  return std::max(shift, 0.0f);
+}
+
+// The buffer lines in view at the input's scroll position; a one-line input always shows its one line.
+template <kind::InputModeKind M>
+VisibleRange visible_lines(const state::InputBaseState<M>& input, float line_height, float height) {
+  if constexpr (M::kEditor) {
+    const float scroll_y =
+        input.pending_scroll_offset ? input.pending_scroll_offset->y : input.scroll_handle.offset().y;
+    return calculate_visible_range(input.display_map, scroll_y, input.mode.is_auto_grow(), line_height, height);
+  } else {
+    return VisibleRange{{0}, 0, 1, 0};
+  }
+}
+
+// From the start of the first line in view to the end of the last.
+template <kind::InputModeKind M>
+ByteRange visible_bytes(const state::InputBaseState<M>& input, const VisibleRange& visible) {
+  if (visible.lines.empty()) return {};
+  return {input.text.line_start(visible.lines.front()), input.text.line_end(visible.lines.back())};
+}
+
 }  // namespace detail
 
 template <kind::InputModeKind M>
@@ -170,20 +197,12 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
     if (!wrapper.initialized()) wrapper.initialize(input.text, measurement);
     input.display_map.refresh_folds();
   });
+  measure_tokens(bounds, m, frame);
 
   const State& input = read(frame);
   const float h = m.line_height;
-  const float scroll_y = input.pending_scroll_offset ? input.pending_scroll_offset->y : input.scroll_handle.offset().y;
-  VisibleRange visible;
-  if constexpr (M::kEditor) {
-    visible = calculate_visible_range(input.display_map, scroll_y, input.mode.is_auto_grow(), h, bounds.size.height);
-  } else {
-    visible = VisibleRange{{0}, 0, 1, 0};
-  }
-  ByteRange visible_bytes;
-  if (!visible.lines.empty()) {
-    visible_bytes = {input.text.line_start(visible.lines.front()), input.text.line_end(visible.lines.back())};
-  }
+  const VisibleRange visible = detail::visible_lines(input, h, bounds.size.height);
+  const ByteRange visible_bytes = detail::visible_bytes(input, visible);
 
   layout::LastLayout& last = out.last_layout;
   last.visible_rows = visible.lines;
@@ -208,6 +227,19 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
     } else {
       lines.push_back(shape_single_row(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
     }
+  } else if (shows_chips(input)) {
+    if (!input.token_layout_cache) ui::panic("tokens measured before shaping");
+    const token_presentation::TokenLayoutCache& cache = *input.token_layout_cache;
+    const TokenSlots slots{input.inline_tokens->spans(),
+                           [&cache](const inline_tokens::InlineToken& t) { return cache.width_of(t).value_or(0.0f); },
+                           M::kEditor ? visible_bytes.start : 0};
+    if constexpr (M::kEditor) {
+      lines = shape_token_lines(frame.text_system(), m.font_size, input.text, input.display_map.wrapper(),
+                                visible.lines, runs, slots, indicators);
+    } else {
+      auto row = shape_token_row(frame.text_system(), m.font_size, input.text, {0, input.text.len()}, runs, slots);
+      lines.push_back(LineLayout().inline_lines({std::move(row)}).with_whitespaces(indicators));
+    }
   } else if constexpr (M::kEditor) {
     lines = shape_wrapped_lines(frame.text_system(), m.font_size, input.text, input.display_map.wrapper(),
                                 visible.lines, runs, indicators);
@@ -226,6 +258,10 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
       bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) + bottom_space);
 
   layout_carets(input, bounds, out, frame);
+  if constexpr (M::kEditor) {
+    input.scrollbar_metrics = scrollbar_metrics(bounds, input.padding, m.gutter_width, out.scroll_size,
+                                                out.scroll_offset, input.soft_wrap);
+  }
   state_ = std::move(out);
   layout_paths(read(frame), *state_, frame);
   layout_line_numbers(read(frame), m, *state_, frame);
@@ -234,6 +270,71 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   state_->gutter_hitbox = frame.insert_hitbox(
       ui::Bounds{{bounds.origin.x, origin.y + visible.top}, {m.gutter_width, bounds.size.height}});
   state_->text_hitbox = frame.insert_hitbox(bounds);
+  // Over the text hitbox, so that the pointer over a chip is the chip's.
+  place_tokens(*state_, frame);
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::measure_tokens(ui::Bounds bounds, const FrameMetrics& m, ui::Frame& frame) {
+  chips_.clear();
+  display_map::text_wrapper::TextSystemMeasurement measurement(frame.text_system().platform());
+  if (!shows_chips(read(frame))) {
+    if (!read(frame).token_layout_cache) return;
+    update(frame, [&](State& input, Cx&) {
+      input.display_map.wrapper().set_inline_metrics(nullptr, measurement);
+      input.display_map.refresh_folds();
+    });
+    return;
+  }
+  const State& input = read(frame);
+  const float h = m.line_height;
+  const token_presentation::TokenStyleKey key{m.font, m.font_size, m.text_width, h, !input.soft_wrap};
+  const ByteRange visible = detail::visible_bytes(input, detail::visible_lines(input, h, bounds.size.height));
+  const token_presentation::TokenLayoutCache* cache = input.token_layout_cache ? &*input.token_layout_cache : nullptr;
+  std::vector<token_presentation::MeasuredChip> measured;
+  for (const InlineTokenContext& context :
+       collect_token_contexts(input, *input.inline_tokens, visible, std::nullopt, h, m.text_width, cache, key)) {
+    ui::AnyElement chip(token_element(input_, context, frame.window(), frame.app()));
+    const ui::Size size = chip.layout_as_root({ui::AvailableSpace::max_content(), ui::AvailableSpace::definite(h)}, frame);
+    measured.push_back({context.token, std::max(std::min(size.width, m.text_width), 1.0f)});
+    chips_.emplace(context.range.start, std::move(chip));
+  }
+  update(frame, [&](State& s, Cx&) {
+    if (!s.token_layout_cache) s.token_layout_cache.emplace();
+    const auto& wrapper = s.display_map.wrapper();
+    const token_presentation::TokenLayoutInput about{s.inline_tokens->spans(), s.text_version, &s.text,
+                                                     wrapper.lines().summary().longest_line, nullptr};
+    auto metrics = s.token_layout_cache->update(measured, key, about);
+    s.display_map.wrapper().set_inline_metrics(std::move(metrics), measurement);
+    s.display_map.refresh_folds();
+  });
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::place_tokens(PrepaintState& out, ui::Frame& frame) {
+  const layout::LastLayout& last = out.last_layout;
+  const ui::Point origin{out.text_bounds.origin.x + detail::alignment_shift(out), out.text_bounds.origin.y};
+  std::map<std::size_t, ui::Bounds> placed;
+  if (shows_chips(read(frame))) {
+    for (const inline_tokens::InlineTokenSpan& span : read(frame).inline_tokens->spans()) {
+      if (span.range.start < last.visible_range.start || span.range.start > last.visible_range.end) continue;
+      const auto chip = chips_.find(span.range.start);
+      const std::optional<ui::Point> at = last.line_and_position_for_offset(span.range.start).point;
+      if (chip == chips_.end() || !at) continue;
+      const ui::Point corner{origin.x + at->x, origin.y + at->y};
+      chip->second.prepaint_at(corner, frame);
+      placed.emplace(span.range.start, chip->second.bounds());
+      out.token_elements.push_back(std::move(chip->second));
+    }
+  }
+  chips_.clear();
+  if (placed.empty() && read(frame).token_chip_bounds.empty()) return;
+  state::HoverCallback owner;
+  update(frame, [&](State& input, Cx&) {
+    input.token_chip_bounds = std::move(placed);
+    owner = state::reconcile_token_hover(input, frame.window().mouse_position());
+  });
+  call_owner(owner, frame);
 }
 
 template <kind::InputModeKind M>
@@ -429,13 +530,7 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
     }
   }
 
-  float shift = 0;
-  if (last.text_align != ui::TextAlign::Left) {
-    shift = s.scroll_size.width - s.text_bounds.size.width;
-    if (last.text_align == ui::TextAlign::Center) shift /= 2;
-    shift = std::max(shift, 0.0f);
-  }
-  const float line_x = s.text_bounds.origin.x + shift + last.text_offset_x;
+  const float line_x = s.text_bounds.origin.x + detail::alignment_shift(s) + last.text_offset_x;
 
   // Text backgrounds.
   {
@@ -474,6 +569,8 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
     }
   }
 
+  for (ui::AnyElement& chip : s.token_elements) chip.paint(frame);
+
   // Carets.
   const auto& blink = input.blink_cursor.read(frame.app());
   if (focused && !input.disabled && (blink.visible || blink.paused) && window_active) {
@@ -499,6 +596,7 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
   }
 
   commit(bounds, painted_selection, frame);
+  register_window_listeners<M>(input_, frame.hitboxes(), s.text_hitbox, frame.window());
 }
 
 template <kind::InputModeKind M>

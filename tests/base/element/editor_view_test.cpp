@@ -1,0 +1,208 @@
+// The document editor drawn through its own render: its scrollbar scrolls it, the pointer hovers its diagnostics
+// and the text element's window listeners note touches and take long presses. One frame is kept as
+// <temp>/editor_scrollbar.png for a look.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "base/input/base/key_bindings.h"
+#include "base/input/base/pointer_hover.h"
+#include "base/input/base/render.h"
+#include "base/widgets/global_state.h"
+#include "tests/ui_qt/qt_app.h"
+#include "ui/element/window_renderer.h"
+#include "ui/qt/frame_image.h"
+#include "ui/qt/qt_text_system.h"
+#include "ui/test_platform/test_app_context.h"
+#include "ui/text/monospace_text_system.h"
+
+namespace base::input::element {
+namespace {
+
+using state::Editor;
+using EditorCx = ui::Context<Editor>;
+
+struct EditorView {
+  ui::Entity<Editor> input;
+  ui::Subscription redraw_on_notify;
+  ui::AnyElement render(ui::Window& window, ui::Context<EditorView>& cx) {
+    ui::AnyElement editor =
+        input.update(cx.app(), [&](Editor& s, EditorCx& c) { return state::render(s, window, c); });
+    return ui::AnyElement(ui::div().size_full().child(std::move(editor)).child(EditorScrollbar(input)));
+  }
+};
+
+// An editor of 100 numbered lines in a 400 × 200 window.
+struct RenderedEditor {
+  ui::TestAppContext cx;
+  ui::Window& window = cx.open_window([](ui::Window& w, ui::App&) { w.set_viewport_size({400, 200}); });
+  ui::Entity<Editor> input = Editor::create(window, cx.app());
+  ui::Entity<EditorView> root = cx.app().new_entity<EditorView>([this](ui::Context<EditorView>& c) {
+    auto redraw = c.observe(input, [](EditorView&, auto&, auto& c) { c.notify(); });
+    return EditorView{input, std::move(redraw)};
+  });
+  ui::WindowRenderer renderer;
+
+  explicit RenderedEditor(std::shared_ptr<ui::PlatformTextSystem> text_system =
+                              std::make_shared<ui::MonospaceTextSystem>(10))
+      : renderer(ui::WindowRenderer::for_view(window, std::move(text_system), root)) {
+    window.set_active(true);
+    std::string text;
+    for (int i = 1; i <= 100; ++i) text += "Line " + std::to_string(i) + " of the long text\n";
+    update([&](Editor& s, EditorCx& c) {
+      s.mode.kind().emplace<mode::Plain>();
+      s.replace_text_in_ranges({{{0, 0}, text}}, window, c);
+      s.selections.replace_all({cursor::Selection{std::nullopt, s.selections.active().id, 0, 0, false}});
+    });
+    draw();
+    window.focus(state().focus_handle);
+    draw();
+  }
+  template <class F>
+  void update(F&& f) {
+    input.update(cx.app(), [&](Editor& s, EditorCx& c) { f(s, c); });
+  }
+  void draw() {
+    renderer.draw();
+    for (int i = 0; i < 10 && renderer.draw_if_needed(); ++i) {
+    }
+  }
+  bool event(const ui::WindowEvent& e) {
+    const bool stopped = cx.simulate_event(window, e);
+    draw();
+    return stopped;
+  }
+  const Editor& state() { return input.read(cx.app()); }
+  float offset_y() { return state().scroll_handle.offset().y; }
+};
+
+// The vertical bar's geometry from the metrics the text element published: track 16 px wide at the right edge,
+// thumb inset 4 px, at least 48 px long.
+struct VerticalBar {
+  float x, length, travel, max_scroll;
+  explicit VerticalBar(const ScrollbarMetrics& m) {
+    const float viewport = m.area.size.height;
+    x = m.area.origin.x + m.area.size.width - 8;
+    length = std::min(std::max(viewport * viewport / m.content_size.height, 48.0f), viewport);
+    travel = viewport - length;
+    max_scroll = m.content_size.height - viewport;
+  }
+  float thumb_top(float offset_y) const { return -offset_y / max_scroll * travel; }
+};
+
+TEST(EditorView, ScrollbarTrackClickAndThumbDragScrollTheEditor) {
+  RenderedEditor e;
+  ASSERT_TRUE(e.state().scrollbar_metrics.has_value());
+  const ScrollbarMetrics metrics = *e.state().scrollbar_metrics;
+  EXPECT_EQ(metrics.area, e.state().input_bounds) << "no gutter: the bar covers the whole editor";
+  const VerticalBar bar(metrics);
+  ASSERT_GT(bar.max_scroll, 0);
+
+  // The bar shows once the editor scrolls; then a click low on the track puts the thumb's centre there.
+  e.event(ui::ScrollWheelEvent{{100, 100}, {ui::ScrollDelta::Unit::Pixels, {0, -10}}, {}, ui::TouchPhase::Moved});
+  ASSERT_FLOAT_EQ(e.offset_y(), -10);
+  const float low = bar.length / 2 + bar.travel * 0.75f;
+  EXPECT_TRUE(e.event(ui::MouseDownEvent{ui::MouseButton::Left, {bar.x, low}, {}, 1}));
+  e.event(ui::MouseUpEvent{ui::MouseButton::Left, {bar.x, low}, {}, 1});
+  EXPECT_NEAR(e.offset_y(), -0.75f * bar.max_scroll, 0.5f);
+  EXPECT_GT(e.state().last_layout->visible_rows.front(), 0u) << "the text element drew the scrolled lines";
+  EXPECT_EQ(e.state().selections.active().head(), 0u) << "the track press did not reach the text";
+
+  // Dragging the thumb to the top scrolls back to the first line.
+  const float grab = bar.thumb_top(e.offset_y()) + 10;
+  EXPECT_TRUE(e.event(ui::MouseDownEvent{ui::MouseButton::Left, {bar.x, grab}, {}, 1}));
+  e.event(ui::MouseMoveEvent{{bar.x, grab - bar.travel * 0.5f}, ui::MouseButton::Left, {}});
+  EXPECT_NEAR(e.offset_y(), -0.25f * bar.max_scroll, 0.5f);
+  e.event(ui::MouseMoveEvent{{bar.x, -50}, ui::MouseButton::Left, {}});
+  e.event(ui::MouseUpEvent{ui::MouseButton::Left, {bar.x, -50}, {}, 1});
+  EXPECT_EQ(e.offset_y(), 0);
+  EXPECT_EQ(e.state().last_layout->visible_rows.front(), 0u);
+  EXPECT_FALSE(e.state().selecting) << "the drag selected no text";
+}
+
+TEST(EditorView, HoverKeepsTheDiagnosticUnderThePointer) {
+  RenderedEditor e;
+  e.update([](Editor& s, EditorCx&) {
+    s.mode.kind().emplace<mode::CodeEditor>();
+    s.mode.code_editor()->line_numbers = false;
+    s.mode.code_editor()->folding = false;
+  });
+  e.draw();
+  const std::string text = e.state().text.to_string();
+  const std::size_t second = text.find("Line 2 ");
+  e.update([&](Editor& s, EditorCx&) {
+    s.mode.code_editor()->diagnostics.reset(s.text);
+    diagnostics::DiagnosticEntry entry;
+    entry.diagnostic.message = SharedString("second line");
+    entry.range = {second, second + 6};
+    s.mode.code_editor()->diagnostics.insert({entry});
+  });
+  // Scrolled by one line, so the text bounds no longer cover the whole box: the hover still follows the box.
+  e.update([](Editor& s, EditorCx& c) { state::update_scroll_offset(s, ui::Point{0, -s.last_layout->line_height}, c); });
+  e.draw();
+  const layout::LastLayout& last = *e.state().last_layout;
+  const ui::Bounds box = e.state().input_bounds;
+  const ui::Point on_second = *last.line_and_position_for_offset(second + 2).point;
+  const ui::Point over{e.state().last_bounds->origin.x + on_second.x,
+                       e.state().last_bounds->origin.y + on_second.y + last.line_height / 2};
+  ASSERT_TRUE(box.contains(over));
+
+  int notified = 0;
+  ui::Subscription counting = e.cx.app().observe_entity(e.input.entity_id(), [&](ui::App&) { ++notified; });
+  auto move = [&](ui::Point p) {
+    e.update([&](Editor& s, EditorCx& c) { state::on_mouse_move(s, ui::MouseMoveEvent{p, std::nullopt, {}}, e.window, c); });
+  };
+  move(over);
+  ASSERT_NE(e.state().hovered_diagnostic, nullptr);
+  EXPECT_EQ(e.state().hovered_diagnostic->diagnostic.message.view(), "second line");
+  const auto* held = e.state().hovered_diagnostic.get();
+  move({over.x + 1, over.y});
+  EXPECT_EQ(e.state().hovered_diagnostic.get(), held) << "the same diagnostic is kept";
+  EXPECT_EQ(notified, 1) << "and not redrawn for";
+  move({over.x, over.y + 3 * last.line_height});
+  EXPECT_EQ(e.state().hovered_diagnostic, nullptr);
+  EXPECT_EQ(notified, 2);
+}
+
+TEST(EditorView, WindowListenersNoteTouchesAndTakeLongPressesOverTheText) {
+  RenderedEditor e;
+  EXPECT_FALSE(global_state::GlobalState::touched_within_a_second(e.cx.app()));
+  e.event(ui::TouchDragEvent{ui::GesturePhase::Began, {300, 300}, {300, 300}});
+  EXPECT_TRUE(global_state::GlobalState::touched_within_a_second(e.cx.app())) << "a touch anywhere is noted";
+  e.event(ui::TouchDragEvent{ui::GesturePhase::Ended, {300, 300}, {300, 300}});
+
+  const ui::Bounds box = e.state().input_bounds;
+  const ui::Point on_word{box.origin.x + 6 + 1, box.origin.y + 2};  // in "Line" of the first line
+  EXPECT_TRUE(e.event(ui::LongPressEvent{on_word, on_word, ui::GesturePhase::Began}));
+  EXPECT_EQ(e.window.gesture_owner(), std::optional(e.input.entity_id()));
+  const cursor::Selection word = e.state().selections.active();
+  EXPECT_EQ(word.start, 0u);
+  EXPECT_EQ(word.end, 4u);
+  EXPECT_TRUE(e.event(ui::LongPressEvent{on_word, on_word, ui::GesturePhase::Ended}));
+  EXPECT_FALSE(e.state().selecting);
+}
+
+TEST(EditorView, LongTextShowsItsScrollbar) {
+  ensure_qt_app();
+  auto text_system = std::make_shared<ui::QtTextSystem>();
+  RenderedEditor e(text_system);
+  e.event(ui::ScrollWheelEvent{{100, 100}, {ui::ScrollDelta::Unit::Pixels, {0, -400}}, {}, ui::TouchPhase::Moved});
+  const VerticalBar bar(*e.state().scrollbar_metrics);
+  const QImage image = ui::render_frame(e.renderer.scene(), e.window, *text_system, ui::rgb(0xFFFFFF));
+  image.save(QString::fromStdString(::testing::TempDir() + "editor_scrollbar.png"));
+
+  // The thumb: the text colour at 35 % over white, a grey, where the offset puts it; above it nothing.
+  const int x = static_cast<int>(bar.x) + 2;
+  const float top = bar.thumb_top(e.offset_y());
+  const QColor thumb = image.pixelColor(x, static_cast<int>(top + bar.length / 2));
+  EXPECT_LT(thumb.red(), 200);
+  EXPECT_EQ(thumb.red(), thumb.blue());
+  EXPECT_EQ(image.pixelColor(x, static_cast<int>(top) - 4), QColor(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace base::input::element
