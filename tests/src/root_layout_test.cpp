@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lib/unicode/utf8.h"
+#include "src/app_actions.h"
 #include "src/keldo_writer.h"
 #include "tests/src/keldo_writer_harness.h"
 
@@ -31,6 +32,15 @@ std::optional<ui::Bounds> element(Shell& shell, std::initializer_list<const char
     for (const char* name : path) id.emplace_back(name);
     return shell.renderer->bounds_of(id);
 }
+
+// Where the last frame drew the element whose own id is `id`, wherever it sits in the tree.
+std::optional<ui::Bounds> anywhere(Shell& shell, const ui::ElementId& id) {
+    for (const auto& [path, bounds] : shell.renderer->element_bounds())
+        if (path.back() == id) return bounds;
+    return std::nullopt;
+}
+
+ui::Point centre(ui::Bounds b) { return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}; }
 
 // The drawn text runs (the monospace text system's glyph ids are code points) with their sizes.
 struct Run {
@@ -249,6 +259,73 @@ TEST(WindowLayout, FindingCardHangsBelowItsWordAndGoesAwayWithASelection) {
     shell.cx.run_until_parked();
     show(shell);
     EXPECT_FALSE(run_with(shell, title));
+}
+
+TEST(WindowLayout, ClicksPointerAndKeysReachTheRootViewsHandlers) {
+    Shell shell;
+    shell.cx.app().bind_keys(app_actions::key_table());
+    misspelt_at_caret(shell);
+    shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.notice = Notice{"Saved", cx.app().now()}; });
+    show(shell);
+    auto event = [&](const ui::WindowEvent& e) {
+        shell.cx.simulate_event(shell.window, e);
+        shell.cx.run_until_parked();
+        shell.draw();
+    };
+    auto press = [&](ui::Point at, int count = 1) {
+        event(ui::MouseMoveEvent{at, std::nullopt, {}});
+        event(ui::MouseDownEvent{ui::MouseButton::Left, at, {}, count});
+    };
+    auto release = [&](ui::Point at) { event(ui::MouseUpEvent{ui::MouseButton::Left, at, {}, 1}); };
+    auto click = [&](const ui::ElementId& id) {
+        auto bounds = anywhere(shell, id);
+        ASSERT_TRUE(bounds) << id.name;
+        press(centre(*bounds));
+        release(centre(*bounds));
+    };
+
+    // The card's guess replaces the word; the pill's "×" hides the notice's pill.
+    click(ui::ElementId("spelling-replacement", 0));
+    EXPECT_EQ(shell.text(), "A guess here");
+    click("update-dismiss");
+    EXPECT_EQ(shell.view().dismissed_update, "Saved");
+    EXPECT_FALSE(anywhere(shell, "update-dismiss"));
+
+    // The titlebar: hover, a press on its empty part arms the drag, one on a button does not.
+    event(ui::MouseMoveEvent{{100, 20}, std::nullopt, {}});
+    EXPECT_TRUE(shell.view().titlebar_hovered);
+    press({100, 20});
+    EXPECT_TRUE(shell.view().titlebar_drag);
+    release({100, 20});
+    EXPECT_FALSE(shell.view().titlebar_drag);
+    click("writing-mode");
+    EXPECT_FALSE(shell.view().titlebar_drag);
+    EXPECT_TRUE(shell.view().writing_mode);
+    click("writing-mode");
+    EXPECT_FALSE(shell.view().writing_mode);
+    event(ui::MouseMoveEvent{{100, 300}, std::nullopt, {}});
+    EXPECT_FALSE(shell.view().titlebar_hovered);
+
+    // The preview button and keys: the editor's keys do not reach it while the preview is open.
+    click("preview-toggle");
+    ASSERT_TRUE(shell.view().preview);
+    EXPECT_EQ(shell.window.focused_id(), shell.view().focus_handle.id());
+    shell.cx.simulate_keystrokes(shell.window, "cmd-shift-w");
+    EXPECT_FALSE(shell.view().writing_mode);
+    shell.cx.simulate_keystrokes(shell.window, "escape");
+    EXPECT_FALSE(shell.view().preview);
+    shell.draw();
+    shell.cx.simulate_keystrokes(shell.window, "cmd-shift-p");
+    EXPECT_TRUE(shell.view().preview);
+    shell.draw();
+    shell.cx.simulate_keystrokes(shell.window, "cmd-shift-p");
+    EXPECT_FALSE(shell.view().preview);
+
+    // A press in the text area gives the editor the focus back.
+    shell.window.focus(shell.view().focus_handle);
+    show(shell);
+    press(centre(*element(shell, {"text"})));
+    EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
 }
 
 }  // namespace
