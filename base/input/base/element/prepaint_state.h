@@ -34,6 +34,7 @@ struct PrepaintState {
   std::vector<std::pair<ui::Path, ui::Hsla>> range_decoration_paths;
   std::vector<std::pair<ui::Path, ui::Hsla>> range_decoration_frame_paths;
   std::optional<std::vector<std::vector<ui::ShapedLine>>> line_numbers;  // per visible line, one per row
+  std::optional<ui::Path> indent_guides_path;
   ui::HitboxId gutter_hitbox;
   ui::HitboxId text_hitbox;
   ui::Size scroll_size;

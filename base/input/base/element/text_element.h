@@ -13,6 +13,7 @@
 
 #include "base/input/base/element/caret_follow.h"
 #include "base/input/base/element/editor_scrollbar.h"
+#include "base/input/base/element/indent_guides.h"
 #include "base/input/base/element/line_shaping.h"
 #include "base/input/base/element/prepaint_state.h"
 #include "base/input/base/element/range_paths.h"
@@ -77,6 +78,8 @@ class TextElement : public ui::Element {
   void layout_paths(const State& input, PrepaintState& out, ui::Frame& frame) const;
   void layout_line_numbers(const State& input, const FrameMetrics& metrics, PrepaintState& out,
                            ui::Frame& frame) const;
+  void layout_indent_guides(const State& input, const FrameMetrics& metrics, PrepaintState& out,
+                            ui::Frame& frame) const;
   void commit(ui::Bounds bounds, const cursor::Selection& painted_selection, ui::Frame& frame);
   // Inline tokens show as chips: the text is not masked and holds tokens.
   static bool shows_chips(const State& input) {

@@ -265,6 +265,7 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   state_ = std::move(out);
   layout_paths(read(frame), *state_, frame);
   layout_line_numbers(read(frame), m, *state_, frame);
+  layout_indent_guides(read(frame), m, *state_, frame);
 
   const ui::Point origin = state_->text_bounds.origin;
   state_->gutter_hitbox = frame.insert_hitbox(
@@ -495,6 +496,20 @@ void TextElement<M>::layout_line_numbers(const State& input, const FrameMetrics&
 }
 
 template <kind::InputModeKind M>
+void TextElement<M>::layout_indent_guides(const State& input, const FrameMetrics& m, PrepaintState& out,
+                                          ui::Frame& frame) const {
+  const mode::CodeEditor* editor = input.mode.code_editor();
+  if (editor == nullptr || !editor->indent_guides) return;
+  const indent::TabSize tab = editor->tab_size;
+  const std::string unit(tab.tab_size, ' ');
+  const float unit_width = frame.text_system().shape_line(unit, m.font_size, plain_runs(unit.size(), m.font, ui::black())).width();
+  const layout::LastLayout& last = out.last_layout;
+  out.indent_guides_path = indent_guides_path(input.text, last.visible_rows, *last.lines,
+                                              {tab, unit_width, last.text_offset_x, last.first_line_top,
+                                               last.line_height, out.text_bounds.origin});
+}
+
+template <kind::InputModeKind M>
 void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
   if (!state_) return;
   PrepaintState& s = *state_;
@@ -545,6 +560,10 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
     }
   }
 
+  if (s.indent_guides_path) {
+    fill(std::move(*s.indent_guides_path), style.indent_guide.opacity(0.85f));
+    s.indent_guides_path.reset();
+  }
   for (auto& [path, color] : s.range_decoration_paths) fill(std::move(path), color);
   for (auto& [path, color] : s.range_decoration_frame_paths) fill(std::move(path), color);
 
