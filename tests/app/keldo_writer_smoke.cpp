@@ -1,13 +1,17 @@
-// Starts Keldo Writer's own start-up and main window in a real Qt window, types a sentence with a passive
-// voice and a misspelt word plus a stray letter, erases the letter with Backspace, selects all and copies, waits
-// past the spelling delay, saves a screenshot to argv[1] and quits. It prints what the clipboard then holds, which
-// shows that editing keys reach the editor through the window.
+// Starts Keldo Writer's own start-up and main window in a real Qt window and uses it as a writer would: types a
+// sentence with a passive voice and a misspelt word plus a stray letter, erases the letter with Backspace,
+// selects all and copies, drags a selection with the mouse and copies it, pastes at the end and undoes the paste.
+// It prints what the clipboard holds after each step, waits past the spelling delay, saves a screenshot to argv[1]
+// and quits.
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -43,6 +47,60 @@ void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
     QApplication::sendEvent(target, &release);
 }
 
+void mouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// The first line of text below the titlebar, found in a picture of the window: the vertical middle of its band of
+// dark pixels and the band's leftmost and rightmost dark pixel.
+struct TextLine {
+    int y = -1, left = -1, right = -1;
+};
+
+TextLine first_text_line(const QImage& image) {
+    constexpr int TITLEBAR = 40;
+    auto dark = [&](int x, int y) { return image.pixelColor(x, y).lightness() < 100; };
+    TextLine line;
+    int top = -1, bottom = -1;
+    for (int y = TITLEBAR; y < image.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < image.width(); ++x) {
+            if (!dark(x, y)) continue;
+            any = true;
+            line.left = line.left < 0 ? x : std::min(line.left, x);
+            line.right = std::max(line.right, x);
+        }
+        if (any && top < 0) top = y;
+        if (any) bottom = y;
+        if (!any && top >= 0) break;
+    }
+    if (top >= 0) line.y = (top + bottom) / 2;
+    return line;
+}
+
+std::string clipboard_text() { return QApplication::clipboard()->text().toStdString(); }
+
+void copy_all(QWidget* target) {
+    press(target, Qt::Key_A, Qt::ControlModifier);
+    press(target, Qt::Key_C, Qt::ControlModifier);
+}
+
+// Drags from the left end of the first text line to its middle and copies what the drag selected.
+void drag_select_and_copy(QWidget* target) {
+    const TextLine line = first_text_line(target->grab().toImage());
+    if (line.y < 0) {
+        std::printf("mouse selection: no text line found\n");
+        return;
+    }
+    const QPointF from(line.left - 1, line.y), to((line.left + line.right) / 2.0, line.y);
+    mouse(target, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(target, QEvent::MouseMove, to, Qt::LeftButton);
+    mouse(target, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    press(target, Qt::Key_C, Qt::ControlModifier);
+    std::printf("mouse selection: %s\n", clipboard_text().c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,9 +125,17 @@ int main(int argc, char** argv) {
             if (target) {
                 type(target, QString::fromUtf8(SENTENCE) + "x");
                 press(target, Qt::Key_Backspace);
-                press(target, Qt::Key_A, Qt::ControlModifier);
-                press(target, Qt::Key_C, Qt::ControlModifier);
-                std::printf("clipboard: %s\n", QApplication::clipboard()->text().toUtf8().constData());
+                copy_all(target);
+                std::printf("clipboard: %s\n", clipboard_text().c_str());
+                drag_select_and_copy(target);
+                QApplication::clipboard()->setText(" Added.");
+                press(target, Qt::Key_Down, Qt::ControlModifier);
+                press(target, Qt::Key_V, Qt::ControlModifier);
+                copy_all(target);
+                std::printf("after paste: %s\n", clipboard_text().c_str());
+                press(target, Qt::Key_Z, Qt::ControlModifier);
+                copy_all(target);
+                std::printf("after undo: %s\n", clipboard_text().c_str());
                 press(target, Qt::Key_Down, Qt::ControlModifier);
             }
             QTimer::singleShot(1000, [&app, window, screenshot] {

@@ -42,8 +42,16 @@ TEST(AppSmoke, TypedSentenceShowsItsFindingAndItsMisspelling) {
     EXPECT_NE(result.out.find("title: Keldo Writer\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("window: 980x"), std::string::npos) << result.out;
     // Backspace erased the stray letter; select-all and copy reached the editor through the window's keys.
-    EXPECT_NE(result.out.find("clipboard: The report was written by the team. Teh end.\n"), std::string::npos)
-        << result.out;
+    const std::string sentence = "The report was written by the team. Teh end.";
+    EXPECT_NE(result.out.find("clipboard: " + sentence + "\n"), std::string::npos) << result.out;
+    // A drag from the line's start to its middle selects a leading part of the sentence.
+    const std::string::size_type at = result.out.find("mouse selection: ");
+    ASSERT_NE(at, std::string::npos) << result.out;
+    const std::string selected = result.out.substr(at + 17, result.out.find('\n', at) - at - 17);
+    EXPECT_TRUE(selected.size() > 3 && selected.size() < sentence.size() && sentence.starts_with(selected))
+        << selected;
+    EXPECT_NE(result.out.find("after paste: " + sentence + " Added.\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("after undo: " + sentence + "\n"), std::string::npos) << result.out;
 
     QImage image(QString::fromStdString(screenshot));
     ASSERT_FALSE(image.isNull());
