@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QColor>
 #include <QImage>
 #include <functional>
 #include <map>
@@ -23,6 +24,16 @@
 #include "ui/text/monospace_text_system.h"
 
 namespace harness {
+
+// The pixel of a frame rendered at scale 2 under the logical point `at` has the colour `expected`, within a
+// rounding step of each channel.
+inline void expect_pixel(const QImage& image, ui::Point at, ui::Hsla expected) {
+    ui::Rgba want = ui::to_rgba(expected);
+    QColor seen = image.pixelColor(static_cast<int>(at.x * 2), static_cast<int>(at.y * 2));
+    EXPECT_NEAR(seen.redF(), want.r, 3.0 / 255) << at.x << "," << at.y;
+    EXPECT_NEAR(seen.greenF(), want.g, 3.0 / 255) << at.x << "," << at.y;
+    EXPECT_NEAR(seen.blueF(), want.b, 3.0 / 255) << at.x << "," << at.y;
+}
 
 inline void ensure_qt_app() {
     static int argc = 1;

@@ -25,13 +25,7 @@ const char* const MARKDOWN =
     "# Field notes\n\nA **bold** claim, an *aside*, ~~gone~~, `code` and a [link](https://example.org).\n"
     "A second line of the same paragraph.\n\n> Quoted words stay\n> in italics.\n\n- [x] done\n- plain\n";
 
-void expect_pixel(const QImage& image, ui::Point at, ui::Hsla expected) {
-    ui::Rgba want = ui::to_rgba(expected);
-    QColor seen = image.pixelColor(static_cast<int>(at.x * 2), static_cast<int>(at.y * 2));
-    EXPECT_NEAR(seen.redF(), want.r, 0.02) << at.x << "," << at.y;
-    EXPECT_NEAR(seen.greenF(), want.g, 0.02) << at.x << "," << at.y;
-    EXPECT_NEAR(seen.blueF(), want.b, 0.02) << at.x << "," << at.y;
-}
+using harness::expect_pixel;
 
 class RootFrames : public testing::TestWithParam<ui::WindowAppearance> {
 protected:

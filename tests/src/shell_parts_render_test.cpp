@@ -19,18 +19,7 @@ namespace {
 using analysis::Fix;
 using analysis::Kind;
 
-QColor qcolor(ui::Hsla c) {
-    ui::Rgba rgba = ui::to_rgba(c);
-    return QColor::fromRgbF(rgba.r, rgba.g, rgba.b);
-}
-
-void expect_pixel(const QImage& image, ui::Point at, ui::Hsla expected) {
-    QColor seen = image.pixelColor(static_cast<int>(at.x * 2), static_cast<int>(at.y * 2));
-    QColor want = qcolor(expected);
-    EXPECT_NEAR(seen.red(), want.red(), 3) << at.x << "," << at.y;
-    EXPECT_NEAR(seen.green(), want.green(), 3) << at.x << "," << at.y;
-    EXPECT_NEAR(seen.blue(), want.blue(), 3) << at.x << "," << at.y;
-}
+using harness::expect_pixel;
 
 const char* const DOC = "He ran very quickly home, and the report was written by the team.";
 
