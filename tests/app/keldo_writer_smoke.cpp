@@ -1,8 +1,10 @@
 // Starts Keldo Writer's own start-up and main window in a real Qt window and uses it as a writer would: types a
 // sentence with a passive voice and a misspelt word plus a stray letter, erases the letter with Backspace,
 // selects all and copies, drags a selection with the mouse and copies it, pastes at the end and undoes the paste.
-// It prints what the clipboard holds after each step, waits past the spelling delay, saves a screenshot to argv[1]
-// and quits.
+// It prints what the clipboard holds after each step, waits past the spelling delay and saves a screenshot to
+// argv[1]. Then it writes a sentence with a finding that has a fix, clicks the marked word, clicks the fix on the
+// card that opens (screenshot argv[1]-card.png), undoes the fix, opens the preview (screenshot
+// argv[1]-preview.png) and quits.
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,12 +14,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "src/keldo_writer.h"
 #include "src/spelling.h"
+#include "src/theme.h"
 #include "src/startup.h"
 #include "ui/qt/qt_platform.h"
 
@@ -55,14 +59,15 @@ void mouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons held
 // The first line of text below the titlebar, found in a picture of the window: the vertical middle of its band of
 // dark pixels and the band's leftmost and rightmost dark pixel.
 struct TextLine {
-    int y = -1, left = -1, right = -1;
+    int y = -1, top = -1, bottom = -1, left = -1, right = -1;
 };
 
 TextLine first_text_line(const QImage& image) {
     constexpr int TITLEBAR = 40;
     auto dark = [&](int x, int y) { return image.pixelColor(x, y).lightness() < 100; };
     TextLine line;
-    int top = -1, bottom = -1;
+    int& top = line.top;
+    int& bottom = line.bottom;
     for (int y = TITLEBAR; y < image.height(); ++y) {
         bool any = false;
         for (int x = 0; x < image.width(); ++x) {
@@ -77,6 +82,68 @@ TextLine first_text_line(const QImage& image) {
     }
     if (top >= 0) line.y = (top + bottom) / 2;
     return line;
+}
+
+// The middle of word `n` (from 0) of `line`: words are runs of columns with dark pixels in the line's band, apart
+// by gaps wider than letters leave.
+QPointF word_middle(const QImage& image, const TextLine& line, int n) {
+    constexpr int WORD_GAP = 5;
+    auto dark_column = [&](int x) {
+        for (int y = line.top; y <= line.bottom; ++y) {
+            if (image.pixelColor(x, y).lightness() < 100) return true;
+        }
+        return false;
+    };
+    int word = -1, start = -1, last_dark = -WORD_GAP - 1;
+    for (int x = line.left; x <= line.right + WORD_GAP + 1 && x < image.width(); ++x) {
+        if (!dark_column(x)) {
+            if (start >= 0 && x - last_dark > WORD_GAP) {
+                if (word == n) return {(start + last_dark) / 2.0, static_cast<double>(line.y)};
+                start = -1;
+            }
+            continue;
+        }
+        if (start < 0) {
+            start = x;
+            ++word;
+        }
+        last_dark = x;
+    }
+    return {-1, -1};
+}
+
+// The middle of the first run of `color` wider than a dot below `below`: on a card, its first link-coloured label.
+QPointF first_label_in(const QImage& image, ui::Hsla color, int below) {
+    const ui::Rgba want = ui::to_rgba(color);
+    auto near = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return std::abs(c.redF() - want.r) + std::abs(c.greenF() - want.g) + std::abs(c.blueF() - want.b) < 0.25;
+    };
+    constexpr int MIN_WIDTH = 20, LABEL_HEIGHT = 12;
+    auto row_has_color = [&](int y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (near(x, y)) return true;
+        }
+        return false;
+    };
+    for (int y = below; y < image.height(); ++y) {
+        if (!row_has_color(y)) continue;
+        int left = image.width(), right = -1;
+        const int end = std::min(y + LABEL_HEIGHT, image.height());
+        for (int yy = y; yy < end; ++yy) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (near(x, yy)) left = std::min(left, x), right = std::max(right, x);
+            }
+        }
+        if (right - left >= MIN_WIDTH) return {(left + right) / 2.0, (y + end) / 2.0};
+        y = end;  // a dot or a caret: look further down
+    }
+    return {-1, -1};
+}
+
+void click(QWidget* target, QPointF at) {
+    mouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(target, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
 std::string clipboard_text() { return QApplication::clipboard()->text().toStdString(); }
@@ -99,6 +166,29 @@ void drag_select_and_copy(QWidget* target) {
     mouse(target, QEvent::MouseButtonRelease, to, Qt::NoButton);
     press(target, Qt::Key_C, Qt::ControlModifier);
     std::printf("mouse selection: %s\n", clipboard_text().c_str());
+}
+
+// Writes a sentence whose second word has a fix, opens its card with a click, applies the fix, undoes it and
+// opens the preview, saving the card and the preview next to `screenshot`.
+void fix_a_finding_and_preview(QWidget* target, const QString& screenshot) {
+    press(target, Qt::Key_A, Qt::ControlModifier);
+    type(target, "We utilized the tool.");
+    const QImage written = target->grab().toImage();
+    const QPointF word = word_middle(written, first_text_line(written), 1);
+    click(target, word);
+    const QImage card = target->grab().toImage();
+    card.save(screenshot + "-card.png");
+    const theme::Theme light = theme::Theme::for_appearance(ui::WindowAppearance::Light);
+    const QPointF fix = first_label_in(card, light.accent, static_cast<int>(word.y()) + 16);
+    std::printf("fix label at: %d,%d\n", static_cast<int>(fix.x()), static_cast<int>(fix.y()));
+    click(target, fix);
+    copy_all(target);
+    std::printf("after fix: %s\n", clipboard_text().c_str());
+    press(target, Qt::Key_Z, Qt::ControlModifier);
+    copy_all(target);
+    std::printf("after fix undo: %s\n", clipboard_text().c_str());
+    press(target, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    std::printf("preview saved: %s\n", target->grab().save(screenshot + "-preview.png") ? "yes" : "no");
 }
 
 }  // namespace
@@ -149,6 +239,7 @@ int main(int argc, char** argv) {
                         std::printf("saved: %s\n", top->grab().save(screenshot) ? "yes" : "no");
                     }
                 }
+                if (QWidget* target = QApplication::focusWidget()) fix_a_finding_and_preview(target, screenshot);
                 app.quit();
             });
         });

@@ -52,6 +52,10 @@ TEST(AppSmoke, TypedSentenceShowsItsFindingAndItsMisspelling) {
         << selected;
     EXPECT_NE(result.out.find("after paste: " + sentence + " Added.\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("after undo: " + sentence + "\n"), std::string::npos) << result.out;
+    // A click on the marked word opened its card; the card's fix replaced the word as one undoable edit.
+    EXPECT_NE(result.out.find("after fix: We used the tool.\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("after fix undo: We utilized the tool.\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("preview saved: yes\n"), std::string::npos) << result.out;
 
     QImage image(QString::fromStdString(screenshot));
     ASSERT_FALSE(image.isNull());
