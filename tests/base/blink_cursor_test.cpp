@@ -47,6 +47,26 @@ TEST(BlinkCursor, BlinksInHalfSecondPhasesFromTheFirstStart) {
   EXPECT_EQ(c.sample(250ms, 6), (std::vector<bool>{true, false, false, true, true, false}));
 }
 
+TEST(BlinkCursor, StartingARunningCaretShowsItAndBeginsAFreshPhase) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds before;
+    bool pause;
+  };
+  for (const Case& k : {Case{"while shown", 250ms, false}, Case{"while hidden", 750ms, false},
+                        Case{"while paused", 500ms, true}}) {
+    SCOPED_TRACE(k.name);
+    Caret c;
+    c.start();
+    c.cx.advance_clock(k.before);
+    if (k.pause) c.pause();
+    c.start();
+    EXPECT_TRUE(c.visible());
+    EXPECT_FALSE(c.caret.read(c.cx.app()).paused);
+    EXPECT_EQ(c.sample(250ms, 4), (std::vector<bool>{true, false, false, true})) << "500 ms phases from the restart";
+  }
+}
+
 TEST(BlinkCursor, PausesKeepItSolidUntil300MsAfterTheLast) {
   Caret c;
   c.start();

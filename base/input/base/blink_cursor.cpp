@@ -28,6 +28,14 @@ void BlinkCursor::blink(std::uint64_t for_epoch, Cx& cx) {
   task = after(cx, kBlinkInterval, [next](BlinkCursor& caret, Cx& inner) { caret.blink(next, inner); });
 }
 
+void BlinkCursor::start(Cx& cx) {
+  // Shown from hidden by the phase step itself, which also moves to a new epoch and so retires any pending pause
+  // or phase timer.
+  paused = false;
+  visible = false;
+  blink(epoch, cx);
+}
+
 void BlinkCursor::pause(Cx& cx) {
   if (epoch == 0) return;
   visible = true;

@@ -27,8 +27,9 @@ class BlinkCursor {
   // A solid caret after recent activity.
   bool paused = false;
 
-  // Begins blinking; from a stopped caret it shows at once.
-  void start(Cx& cx) { blink(epoch, cx); }
+  // (Re)starts the cycle: the caret shows at once and blinks from now on. Unlike a phase step it never hides a
+  // running caret, so a focus change and an owner that both restart the blink leave the caret visible.
+  void start(Cx& cx);
   // One phase step, ignored unless `for_epoch` is current.
   void blink(std::uint64_t for_epoch, Cx& cx);
   // Shows the caret solid now and resumes blinking 300 ms after the last call; nothing while stopped.

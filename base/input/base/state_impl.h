@@ -13,12 +13,7 @@ InputBaseState<M>::InputBaseState(ui::Window& window, Cx& cx)
   if constexpr (M::kEditor) {
     mode = ::base::input::mode::LayoutMode::code_editor({SharedString(""), language::Languages::global(cx.app())});
   }
-  subscriptions_.push_back(cx.observe(blink_cursor, [](Self&, auto&, Cx& cx) { cx.notify(); }));
-  subscriptions_.push_back(cx.on_focus(focus_handle, window, [](Self&, ui::Window&, Cx& cx) {
-    cx.template emit<InputEvent>(InputEvent{InputEvent::Focus{}});
-  }));
-  subscriptions_.push_back(
-      cx.on_blur(focus_handle, window, [](Self& self, ui::Window& w, Cx& cx) { self.on_blur(w, cx); }));
+  subscriptions_ = subscribe_focus_and_keystrokes(*this, window, cx);
 }
 
 template <kind::InputModeKind M>
@@ -401,3 +396,4 @@ void InputBaseState<M>::set_selection_focus(const ui::FocusHandle* handle, Cx& c
 }  // namespace base::input::state
 
 #include "base/input/base/blink_cursor_input.h"
+#include "base/input/base/input_dispatch_focus.h"
