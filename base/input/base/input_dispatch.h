@@ -3,7 +3,8 @@
 // The input's action listeners: one per action type it answers in its mode, each turning a dispatched action into
 // a call of its handler inside an update of the input entity. The input acts in the bubble phase only; the
 // framework stops the dispatch after a handler unless the handler lets the action go on (`cx.propagate()`).
-// Listeners hold the input weakly: an action that reaches a released input does nothing and goes no further.
+// Listeners hold the input weakly (all but the token activation, see input_dispatch_token.h): an action that
+// reaches a released input does nothing and goes no further.
 
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/input/base/clipboard.h"
 #include "base/input/base/deletion.h"
 #include "base/input/base/editing_commands.h"
+#include "base/input/base/input_dispatch_token.h"
 #include "base/input/base/movement_commands.h"
 #include "base/input/base/state.h"
 #include "base/input/editor/search_commands.h"
@@ -105,6 +107,7 @@ std::vector<InputActionListener> input_action_listeners(const InputBaseState<M>&
   KELDO_INPUT_LISTENER(SelectToStart, select_to_start);
   KELDO_INPUT_LISTENER(SelectToEnd, select_to_end);
   KELDO_INPUT_LISTENER(ShowCharacterPalette, show_character_palette);
+  out.push_back(activate_token_listener(cx.entity()));
   KELDO_INPUT_LISTENER(Copy, copy);
   KELDO_INPUT_LISTENER(Search, search);
   KELDO_INPUT_LISTENER(Replace, open_replace);

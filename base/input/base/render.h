@@ -14,6 +14,7 @@
 #include "base/input/base/state.h"
 #include "base/theme/theme.h"
 #include "ui/element/div.h"
+#include "ui/element/view.h"
 
 namespace base::input::state {
 
@@ -23,8 +24,34 @@ inline highlighting::ThemeColors theme_colors(const theme::Theme& kit) {
   return {c.text, c.soft_text, c.soft, c.line, c.selection};
 }
 
+// The mode's own part of the root, added last. The document editor names its mode in the key context; the
+// default bindings, all declared for "Input", still match there. The editor's language-feature actions (code
+// actions, completions, go to definition) belong here once their handlers exist.
 template <kind::InputModeKind M>
-ui::AnyElement render(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
+ui::Div&& register_actions(ui::Div&& root, const ui::Entity<InputBaseState<M>>&, ui::Context<InputBaseState<M>>&) {
+  if constexpr (M::kEditor) return std::move(root).key_context("Input mode=editor");
+  return std::move(root);
+}
+
+// The pointer over an enabled input: the I-beam, or in the document editor the crosshair while Alt is held, the
+// modifier that adds carets and draws column selections. The editor redraws whenever a modifier changes, so the
+// cursor follows the key without the pointer moving.
+template <kind::InputModeKind M>
+ui::CursorStyle pointer_cursor(const InputBaseState<M>&, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
+  if constexpr (M::kEditor) {
+    window.on_window_event<ui::ModifiersChangedEvent>([weak = cx.weak_entity()](const ui::ModifiersChangedEvent&,
+                                                                                ui::DispatchPhase phase, ui::Window&,
+                                                                                ui::App& app) {
+      if (phase != ui::DispatchPhase::Bubble) return;
+      (void)weak.update(app, [](InputBaseState<M>&, ui::Context<InputBaseState<M>>& c) { c.notify(); });
+    });
+    if (window.modifiers().alt) return ui::CursorStyle::Crosshair;
+  }
+  return ui::CursorStyle::IBeam;
+}
+
+template <kind::InputModeKind M>
+ui::AnyElement render(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   using State = InputBaseState<M>;
   using Cx = ui::Context<State>;
   // Resolved on every render, so a theme change shows at the next frame without bookkeeping.
@@ -40,7 +67,7 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window&, ui::Context<InputBas
   ui::Div root =
       ui::div()
           .id("input-state")
-          .key_context(M::kEditor ? "Input mode=editor" : "Input")
+          .key_context("Input")
           .track_focus(self.focus_handle)
           .on_actions(input_action_listeners(self, cx))
           .on_mouse_down(ui::MouseButton::Left, down)
@@ -55,12 +82,29 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window&, ui::Context<InputBas
           .on_scroll_wheel(pointer([](State& s, const ui::ScrollWheelEvent& e, ui::Window& w, Cx& c) {
             on_scroll_wheel(s, e, w, c);
           }))
-          // The document editor fills its owner's area; a one-line field takes the text element's height.
+          // The document editor fills its owner's area; a one-line field fills its width and takes the text
+          // element's height.
           .when(M::kEditor, [](ui::Div&& d) -> ui::Div&& { return std::move(d).size_full(); })
-          .when(!self.disabled,
-                [](ui::Div&& d) -> ui::Div&& { return std::move(d).cursor(ui::CursorStyle::IBeam); });
+          .when(!M::kEditor, [](ui::Div&& d) -> ui::Div&& { return std::move(d).w(ui::percent(100)); })
+          .when(!self.disabled, [&](ui::Div&& d) -> ui::Div&& {
+            return std::move(d).cursor(pointer_cursor(self, window, cx));
+          });
 
-  return ui::AnyElement(std::move(root).child(element::TextElement<M>(self.placeholder, cx.entity())));
+  // The document editor's scrollbar, a second child holding the input strongly, follows the text element.
+  return ui::AnyElement(register_actions(
+      std::move(root).child(element::TextElement<M>(self.placeholder, cx.entity())), cx.entity(), cx));
+}
+
+// Places the input entity where an owner's view puts it: the framework renders it through `render` when it lays
+// the element out, after `prepare(state)` in the same update, and a notify of the input asks for a new frame.
+template <kind::InputModeKind M, class Prepare = void (*)(InputBaseState<M>&)>
+ui::ViewElement state_view(const ui::Entity<InputBaseState<M>>& input, Prepare prepare = [](InputBaseState<M>&) {}) {
+  return ui::ViewElement(input.entity_id(), [input, prepare = std::move(prepare)](ui::Window& window, ui::App& app) {
+    return input.update(app, [&](InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx) {
+      prepare(self);
+      return render(self, window, cx);
+    });
+  });
 }
 
 }  // namespace base::input::state

@@ -1,0 +1,78 @@
+#pragma once
+
+// The styled frame owners put around an input: a container with an id, its own style, two extra styles that
+// apply while their flags are set, children and an accessibility role.
+
+// The namespace of this file, base::input::base, hides ::base from code inside base::input that follows it in a
+// translation unit; the input's headers are therefore read first.
+#include "base/input/base/render.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "ui/element/div.h"
+#include "ui/element/element.h"
+#include "ui/style/style.h"
+
+namespace base::input::base {
+
+// An accessibility role as the platform's accessibility interface numbers them.
+using A11yRole = std::uint8_t;
+// The role a frame reports when its owner set none.
+inline constexpr A11yRole kDefaultA11yRole = 17;
+
+struct InputStyles {
+  ui::StyleRefinement first;
+  ui::StyleRefinement second;
+};
+
+class InputBase {
+ public:
+  // The frame itself; owners attach pointer listeners to it through `with_base`.
+  ui::Div base;
+  ui::StyleRefinement style;
+  InputStyles styles;
+  std::vector<ui::AnyElement> children;
+  bool first_enabled = false;
+  bool second_enabled = false;
+  std::optional<A11yRole> a11y_role;
+
+  explicit InputBase(ui::ElementId id) : base(ui::div().id(std::move(id))) {}
+
+  // f(ui::StyleRefinement&) sets properties of the frame's own style.
+  template <class F>
+  InputBase&& refine(F f) && {
+    f(style);
+    return std::move(*this);
+  }
+  template <ui::IntoElement C>
+  InputBase&& child(C c) && {
+    children.emplace_back(std::move(c));
+    return std::move(*this);
+  }
+  // f(ui::Div&&) -> ui::Div&& builds on the container, for example its listeners.
+  template <class F>
+  InputBase&& with_base(F f) && {
+    (void)f(std::move(base));
+    return std::move(*this);
+  }
+
+  // The role the frame reports.
+  A11yRole role() const { return a11y_role.value_or(kDefaultA11yRole); }
+
+  // The container with the children appended and the styles laid over whatever the owner set on it: the own
+  // style first, then each extra style whose flag is set; later ones win.
+  operator ui::AnyElement() && {
+    ui::StyleRefinement refinement;
+    refinement.refine(style);
+    if (first_enabled) refinement.refine(styles.first);
+    if (second_enabled) refinement.refine(styles.second);
+    return ui::AnyElement(std::move(base).children(std::move(children)).style([&](ui::Style& s) {
+      s.refine(refinement);
+    }));
+  }
+};
+
+}  // namespace base::input::base
