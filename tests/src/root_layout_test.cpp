@@ -97,58 +97,54 @@ void misspelt_at_caret(Shell& shell) {
 }
 
 TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
+    // Every case but the first starts with a misspelt word at the caret, whose card shows unless something hides it.
     struct Case {
         const char* name;
-        std::function<void(Shell&)> setup;
+        std::function<void(KeldoWriter&, KeldoWriter::Cx&)> change;
         std::vector<const char*> present;
         std::vector<const char*> absent;
         const char* context;
     } cases[] = {
-        {"editor", [](Shell&) {}, {"titlebar", "text", "footer"}, {"preview", "learn-spelling"}, "Editing"},
-        {"card shown", misspelt_at_caret, {"titlebar", "text", "footer", "learn-spelling"}, {"preview"}, "Editing"},
+        {"editor", nullptr, {"titlebar", "text", "footer"}, {"preview", "learn-spelling"}, "Editing"},
+        {"card shown",
+         [](KeldoWriter&, KeldoWriter::Cx&) {},
+         {"titlebar", "text", "footer", "learn-spelling"},
+         {"preview"},
+         "Editing"},
         {"writing mode",
-         [](Shell& s) {
-             misspelt_at_caret(s);
-             s.update([](KeldoWriter& v, KeldoWriter::Cx& cx) {
-                 v.writing_mode = true;
-                 v.notice = Notice{"Saved", cx.app().now()};
-             });
+         [](KeldoWriter& v, KeldoWriter::Cx& cx) {
+             v.writing_mode = true;
+             v.notice = Notice{"Saved", cx.app().now()};
          },
          {"titlebar", "text", "update-dismiss"},
          {"footer", "learn-spelling", "preview"},
          "Editing"},
         {"preview",
-         [](Shell& s) {
-             misspelt_at_caret(s);
-             s.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open("# Title"); });
-         },
+         [](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open("# Title"); },
          {"titlebar", "preview", "footer"},
          {"text", "learn-spelling"},
          "Preview"},
         {"menu under the notes",
-         [](Shell& s) {
-             misspelt_at_caret(s);
-             s.update([](KeldoWriter& v, KeldoWriter::Cx&) {
-                 v.editing_menu = open_panel<EditingMenu>();
-                 v.whats_new = open_panel<const std::vector<update_notes::Note>>();
-                 v.preview = preview::Preview::open("");
-             });
+         [](KeldoWriter& v, KeldoWriter::Cx&) {
+             v.editing_menu = open_panel<EditingMenu>();
+             v.whats_new = open_panel<const std::vector<update_notes::Note>>();
+             v.preview = preview::Preview::open("");
          },
          {"titlebar", "preview", "footer"},
          {"text", "learn-spelling"},
          "WhatsNew"},
         {"menu alone",
-         [](Shell& s) {
-             misspelt_at_caret(s);
-             s.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.editing_menu = open_panel<EditingMenu>(); });
-         },
+         [](KeldoWriter& v, KeldoWriter::Cx&) { v.editing_menu = open_panel<EditingMenu>(); },
          {"titlebar", "text", "footer"},
          {"learn-spelling"},
          "EditingMenu"},
     };
     for (const auto& c : cases) {
         Shell shell;
-        c.setup(shell);
+        if (c.change) {
+            misspelt_at_caret(shell);
+            shell.update(c.change);
+        }
         show(shell);
         for (const char* id : c.present) EXPECT_TRUE(element(shell, {id})) << c.name << ": " << id;
         for (const char* id : c.absent) EXPECT_FALSE(element(shell, {id})) << c.name << ": " << id;
