@@ -8,7 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "base/input/base/render.h"
+#include "base/input/base/input_base.h"
+#include "base/input/editor/editor.h"
 #include "src/app_actions.h"
 #include "src/finding_card.h"
 #include "src/footer.h"
@@ -103,28 +104,28 @@ ui::Div titlebar_of(const KeldoWriter& view, Cx& cx) {
 }
 
 // The editor area: the document editor filling a centred box; a press anywhere in it focuses the editor.
-ui::AnyElement editor_area(KeldoWriter& view, const DocumentMetrics& metrics, ui::Window& window, Cx& cx) {
+ui::AnyElement editor_area(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx) {
     using namespace ui;
-    TextStyleRefinement text;
-    text.font_size = px(metrics.text_size);
-    text.line_height = px(metrics.line_height);
-    if (view.font) text.font_family = std::string(view.font->view());
-    AnyElement drawn = view.editor.update(cx.app(), [&](KeldoWriter::Editor& state, KeldoWriter::Editor::Cx& ecx) {
-        return base::input::state::render(state, window, ecx);
+    auto on_press = cx.listener([](KeldoWriter& v, const MouseDownEvent& e, Window& w, Cx& c) {
+        v.text_area_mouse_down(e, w, c);
     });
-    return AnyElement(
-        div().flex_1().min_h(px(0)).flex_row().justify(JustifyContent::Center).child(
-            div().relative().size_full().child(
-                div().id("text").text_style(text).size_full()
-                    .on_mouse_down(MouseButton::Left,
-                                   cx.listener([](KeldoWriter& v, const MouseDownEvent& e, Window& w, Cx& c) {
-                                       v.text_area_mouse_down(e, w, c);
-                                   }))
-                    .child(div().size_full().child(std::move(drawn))))));
+    auto text = base::input::base::InputBase("text")
+                    .refine([&](StyleRefinement& s) {
+                        s.text.font_size = px(metrics.text_size);
+                        s.text.line_height = px(metrics.line_height);
+                        if (view.font) s.text.font_family = std::string(view.font->view());
+                        s.width = percent(100);
+                    })
+                    .with_base([&](Div&& d) -> Div&& {
+                        return std::move(d).on_mouse_down(MouseButton::Left, on_press);
+                    })
+                    .child(div().size_full().child(base::input::editor::Editor(view.editor)));
+    return AnyElement(div().flex_1().min_h(px(0)).flex_row().justify(JustifyContent::Center)
+                          .child(div().relative().size_full().child(std::move(text))));
 }
 
-ui::AnyElement content(KeldoWriter& view, const DocumentMetrics& metrics, ui::Window& window, Cx& cx) {
-    if (!view.preview) return editor_area(view, metrics, window, cx);
+ui::AnyElement content(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx) {
+    if (!view.preview) return editor_area(view, metrics, cx);
     preview::Builder builder{view.theme, metrics.text_size, metrics.line_height};
     return ui::AnyElement(preview::frame(*view.preview, builder, family(view.font), settings::ZOOM,
                                          metrics.block_gap, view.preview_scroll));
@@ -194,7 +195,7 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
 
     const DocumentMetrics metrics = document_metrics(person.font_size, settings::ZOOM);
     std::optional<AnyElement> card = card_slot(*this, cx);
-    AnyElement shown = content(*this, metrics, window, cx);
+    AnyElement shown = content(*this, metrics, cx);
     std::optional<AnyElement> pill = update_pill(cx);
 
     TextStyleRefinement root_text;
