@@ -92,7 +92,9 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window& window, ui::Context<I
 
   // The document editor's scrollbar, a second child holding the input strongly, follows the text element.
   return ui::AnyElement(register_actions(
-      std::move(root).child(element::TextElement<M>(self.placeholder, cx.entity())), cx.entity(), cx));
+      element::with_editor_scrollbar<M>(
+          std::move(root).child(element::TextElement<M>(self.placeholder, cx.entity())), cx.entity()),
+      cx.entity(), cx));
 }
 
 // Places the input entity where an owner's view puts it: the framework renders it through `render` when it lays
