@@ -1,7 +1,8 @@
 #pragma once
 
 // What one painted bar does with the pointer: notices scrolling, tracks hover of its track and thumb, drags the
-// thumb with the pointer or a touch and jumps on a track click. Each listener holds the bar's geometry from the frame that registered it.
+// thumb with the pointer or a touch and jumps on a track click. Each listener holds the bar's geometry from the
+// frame that registered it.
 
 #include <memory>
 

@@ -20,10 +20,13 @@
 
 namespace base::input::state {
 
-using HoverCallback = std::optional<std::pair<std::shared_ptr<const token_presentation::InlineTokenPresentation::OnHover>,
-                                              token_presentation::InlineTokenHoverEvent>>;
-using ClickCallback = std::optional<std::pair<std::shared_ptr<const token_presentation::InlineTokenPresentation::OnClick>,
-                                              token_presentation::InlineTokenClickEvent>>;
+// An owner callback with the event to call it with, taken out of the update that produced it.
+template <class Callback, class Event>
+using OwnerCallback = std::optional<std::pair<std::shared_ptr<const Callback>, Event>>;
+using HoverCallback = OwnerCallback<token_presentation::InlineTokenPresentation::OnHover,
+                                    token_presentation::InlineTokenHoverEvent>;
+using ClickCallback = OwnerCallback<token_presentation::InlineTokenPresentation::OnClick,
+                                    token_presentation::InlineTokenClickEvent>;
 
 namespace token_chip_detail {
 

@@ -30,9 +30,7 @@ struct EditorView {
   ui::Entity<Editor> input;
   ui::Subscription redraw_on_notify;
   ui::AnyElement render(ui::Window& window, ui::Context<EditorView>& cx) {
-    ui::AnyElement editor =
-        input.update(cx.app(), [&](Editor& s, EditorCx& c) { return state::render(s, window, c); });
-    return ui::AnyElement(ui::div().size_full().child(std::move(editor)).child(EditorScrollbar(input)));
+    return input.update(cx.app(), [&](Editor& s, EditorCx& c) { return state::render(s, window, c); });
   }
 };
 
@@ -142,7 +140,9 @@ TEST(EditorView, HoverKeepsTheDiagnosticUnderThePointer) {
     s.mode.code_editor()->diagnostics.insert({entry});
   });
   // Scrolled by one line, so the text bounds no longer cover the whole box: the hover still follows the box.
-  e.update([](Editor& s, EditorCx& c) { state::update_scroll_offset(s, ui::Point{0, -s.last_layout->line_height}, c); });
+  e.update([](Editor& s, EditorCx& c) {
+    state::update_scroll_offset(s, ui::Point{0, -s.last_layout->line_height}, c);
+  });
   e.draw();
   const layout::LastLayout& last = *e.state().last_layout;
   const ui::Bounds box = e.state().input_bounds;
@@ -154,7 +154,9 @@ TEST(EditorView, HoverKeepsTheDiagnosticUnderThePointer) {
   int notified = 0;
   ui::Subscription counting = e.cx.app().observe_entity(e.input.entity_id(), [&](ui::App&) { ++notified; });
   auto move = [&](ui::Point p) {
-    e.update([&](Editor& s, EditorCx& c) { state::on_mouse_move(s, ui::MouseMoveEvent{p, std::nullopt, {}}, e.window, c); });
+    e.update([&](Editor& s, EditorCx& c) {
+      state::on_mouse_move(s, ui::MouseMoveEvent{p, std::nullopt, {}}, e.window, c);
+    });
   };
   move(over);
   ASSERT_NE(e.state().hovered_diagnostic, nullptr);

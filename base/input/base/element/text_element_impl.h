@@ -502,7 +502,8 @@ void TextElement<M>::layout_indent_guides(const State& input, const FrameMetrics
   if (editor == nullptr || !editor->indent_guides) return;
   const indent::TabSize tab = editor->tab_size;
   const std::string unit(tab.tab_size, ' ');
-  const float unit_width = frame.text_system().shape_line(unit, m.font_size, plain_runs(unit.size(), m.font, ui::black())).width();
+  const float unit_width =
+      frame.text_system().shape_line(unit, m.font_size, plain_runs(unit.size(), m.font, ui::black())).width();
   const layout::LastLayout& last = out.last_layout;
   out.indent_guides_path = indent_guides_path(input.text, last.visible_rows, *last.lines,
                                               {tab, unit_width, last.text_offset_x, last.first_line_top,
