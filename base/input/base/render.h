@@ -82,6 +82,9 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window& window, ui::Context<I
           .on_scroll_wheel(pointer([](State& s, const ui::ScrollWheelEvent& e, ui::Window& w, Cx& c) {
             on_scroll_wheel(s, e, w, c);
           }))
+          // The owner's space around the text; the text element lays the text out inside it.
+          .padding({ui::px(self.padding.top), ui::px(self.padding.right), ui::px(self.padding.bottom),
+                    ui::px(self.padding.left)})
           // The document editor fills its owner's area; a one-line field fills its width and takes the text
           // element's height.
           .when(M::kEditor, [](ui::Div&& d) -> ui::Div&& { return std::move(d).size_full(); })
