@@ -195,6 +195,10 @@ TEST(WindowLayout, TextColumnAndSizesFollowTheWidthAndZoom) {
         shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.apply_person(person, shell.window, cx); });
         show(shell, {c.width, 700});
         EXPECT_EQ(shell.editor().padding, c.padding) << c.width << " at " << c.zoom;
+        // The editor lays its text out inside the padding, below the 40 px titlebar.
+        ASSERT_TRUE(shell.editor().last_bounds);
+        EXPECT_EQ(shell.editor().last_bounds->origin, (ui::Point{c.padding.left, 40 + c.padding.top}));
+        EXPECT_EQ(shell.editor().last_bounds->size.width, c.width - c.padding.left - c.padding.right);
         ASSERT_TRUE(shell.editor().last_layout);
         EXPECT_FLOAT_EQ(shell.editor().last_layout->line_height, c.line_height) << c.width << " at " << c.zoom;
         auto words = run_with(shell, "Words");
