@@ -43,7 +43,9 @@ std::size_t LineLayout::closest_index_for_x(Pixels x) const {
 }
 
 Pixels trimmed_width(const LineLayout& line, std::string_view text, std::size_t start, std::size_t end) {
-    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    // Trailing blanks hang past the row's end and a row's closing line feed takes no room.
+    auto hangs = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (end > start && hangs(text[end - 1])) --end;
     return line.x_for_index(end) - line.x_for_index(start);
 }
 

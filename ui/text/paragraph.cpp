@@ -21,6 +21,12 @@ Pixels min_content_width(const LineLayout& line, std::string_view text) {
     return widest;
 }
 
+// A line feed or another forced break before the end of the text.
+bool breaks_inside(std::string_view text) {
+    return std::ranges::any_of(unicode::line_breaks(text),
+                               [&](const unicode::LineBreak& brk) { return brk.mandatory && brk.offset < text.size(); });
+}
+
 }  // namespace
 
 Size measure_paragraph(TextSystem& text_system, std::string_view text, std::span<const TextRun> runs,
@@ -34,7 +40,9 @@ Size measure_paragraph(TextSystem& text_system, std::string_view text, std::span
     } else if (available.width.kind == AvailableSpace::Kind::MinContent) {
         limit = min_content_width(line.layout(), text);
     }
-    if (style.white_space == WhiteSpace::Nowrap || line.width() <= limit) return {line.width(), style.line_height};
+    if (style.white_space == WhiteSpace::Nowrap || (line.width() <= limit && !breaks_inside(text))) {
+        return {line.width(), style.line_height};
+    }
     std::vector<std::size_t> starts = text_system.wrap_line(text, style.font_size, runs, limit);
     starts.push_back(text.size());
     Pixels widest = 0;

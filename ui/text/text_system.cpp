@@ -50,11 +50,7 @@ std::vector<std::size_t> TextSystem::wrap_line(std::string_view text, Pixels fon
     std::size_t row = 0;
     std::size_t last_fit = 0;  // the last break opportunity whose row fits, 0 when none does
     for (const unicode::LineBreak& brk : unicode::line_breaks(text)) {
-        if (row_width(row, brk.offset) <= width) {
-            last_fit = brk.offset;
-            continue;
-        }
-        // This opportunity overflows: end the row at the last that fitted, or cut the word between graphemes.
+        // This opportunity overflows: end rows at the last that fitted, or cut the word between graphemes.
         while (row_width(row, brk.offset) > width) {
             std::size_t end = last_fit;
             if (end <= row) {
@@ -71,6 +67,12 @@ std::vector<std::size_t> TextSystem::wrap_line(std::string_view text, Pixels fon
             last_fit = 0;
         }
         if (row_width(row, brk.offset) <= width) last_fit = brk.offset;
+        // A line feed (or another forced break) inside the text always starts a new row.
+        if (brk.mandatory && brk.offset < text.size() && brk.offset > row) {
+            starts.push_back(brk.offset);
+            row = brk.offset;
+            last_fit = 0;
+        }
     }
     return starts;
 }

@@ -52,6 +52,16 @@ TEST(Paragraph, MeasuresForEachKindOfSpace) {
     }
 }
 
+TEST(Paragraph, ALineFeedStartsARowEvenWhenTheTextWouldFitOnOne) {
+    Fixture f;
+    const std::string s = "one\nthree";
+    const std::vector<TextRun> runs = {run(s.size(), ui::black())};
+    const ui::Size size = ui::measure_paragraph(f.text, s, runs, ui::ParagraphStyle{16, 20, ui::WhiteSpace::Normal}, {},
+                                                {AvailableSpace::max_content(), AvailableSpace::max_content()});
+    EXPECT_EQ(size.width, 50);
+    EXPECT_EQ(size.height, 40);
+}
+
 TEST(Paragraph, TruncatesWithAnEllipsisInTheStyleOfTheRunItFollows) {
     Fixture f;
     ui::Hsla red = ui::rgb(0xFF0000), blue = ui::rgb(0x0000FF);

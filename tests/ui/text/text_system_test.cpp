@@ -85,6 +85,10 @@ TEST(TextSystem, WrapsAtBreakOpportunitiesThenBetweenGraphemes) {
         {"aa    bb", 20, {6}},  // the spaces hang at the end of the first row
         {"abc", 0, {1, 2}},
         {"", 10, {}},
+        {"ab\ncd", 140, {3}},  // a line feed always ends its row
+        {"ab\n\ncd", 140, {3, 4}},
+        {"aaaa bbbb\ncc", 60, {5, 10}},
+        {"ab\n", 140, {}},  // closing the text, it opens no empty row
     };
     Fixture f;
     for (const Case& c : cases) EXPECT_EQ(f.wrap(c.text, c.width), c.starts) << c.text << " at " << c.width;
