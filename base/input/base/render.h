@@ -11,6 +11,7 @@
 #include "base/input/base/input_dispatch.h"
 #include "base/input/base/input_dispatch_focus.h"
 #include "base/input/base/pointer.h"
+#include "base/input/base/pointer_hover.h"
 #include "base/input/base/state.h"
 #include "base/theme/theme.h"
 #include "ui/element/div.h"
@@ -74,11 +75,11 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window& window, ui::Context<I
           .on_mouse_down(ui::MouseButton::Right, down)
           .on_mouse_up(ui::MouseButton::Left, up)
           .on_mouse_up(ui::MouseButton::Right, up)
-          .on_drag(pointer([](State& s, const ui::DragMoveEvent& e, ui::Window& w, Cx& c) {
-            on_drag_move(s, e.event.position, w, c);
+          // Drags and releases anywhere in the window are the text element's window listeners; over the input a
+          // move only updates what the pointer hovers.
+          .on_mouse_move(pointer([](State& s, const ui::MouseMoveEvent& e, ui::Window& w, Cx& c) {
+            on_mouse_move(s, e, w, c);
           }))
-          .capture_any_mouse_up(
-              pointer([](State& s, const ui::MouseUpEvent&, ui::Window&, Cx&) { on_window_mouse_up(s); }))
           .on_scroll_wheel(pointer([](State& s, const ui::ScrollWheelEvent& e, ui::Window& w, Cx& c) {
             on_scroll_wheel(s, e, w, c);
           }))
