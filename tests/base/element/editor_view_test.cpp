@@ -12,6 +12,7 @@
 #include "base/input/base/key_bindings.h"
 #include "base/input/base/pointer_hover.h"
 #include "base/input/base/render.h"
+#include "tests/base/element/rendered_editor.h"
 #include "base/widgets/global_state.h"
 #include "tests/ui_qt/qt_app.h"
 #include "ui/element/window_renderer.h"
@@ -26,55 +27,16 @@ namespace {
 using state::Editor;
 using EditorCx = ui::Context<Editor>;
 
-struct EditorView {
-  ui::Entity<Editor> input;
-  ui::Subscription redraw_on_notify;
-  ui::AnyElement render(ui::Window& window, ui::Context<EditorView>& cx) {
-    return input.update(cx.app(), [&](Editor& s, EditorCx& c) { return state::render(s, window, c); });
-  }
-};
-
-// An editor of 100 numbered lines in a 400 × 200 window.
-struct RenderedEditor {
-  ui::TestAppContext cx;
-  ui::Window& window = cx.open_window([](ui::Window& w, ui::App&) { w.set_viewport_size({400, 200}); });
-  ui::Entity<Editor> input = Editor::create(window, cx.app());
-  ui::Entity<EditorView> root = cx.app().new_entity<EditorView>([this](ui::Context<EditorView>& c) {
-    auto redraw = c.observe(input, [](EditorView&, auto&, auto& c) { c.notify(); });
-    return EditorView{input, std::move(redraw)};
-  });
-  ui::WindowRenderer renderer;
-
+// An editor of 100 numbered lines in a 400 × 200 window, the caret at the start.
+struct RenderedEditor : test_support::RenderedEditor {
   explicit RenderedEditor(std::shared_ptr<ui::PlatformTextSystem> text_system =
                               std::make_shared<ui::MonospaceTextSystem>(10))
-      : renderer(ui::WindowRenderer::for_view(window, std::move(text_system), root)) {
-    window.set_active(true);
+      : test_support::RenderedEditor(numbered_lines(), 0, std::move(text_system)) {}
+  static std::string numbered_lines() {
     std::string text;
     for (int i = 1; i <= 100; ++i) text += "Line " + std::to_string(i) + " of the long text\n";
-    update([&](Editor& s, EditorCx& c) {
-      s.mode.kind().emplace<mode::Plain>();
-      s.replace_text_in_ranges({{{0, 0}, text}}, window, c);
-      s.selections.replace_all({cursor::Selection{std::nullopt, s.selections.active().id, 0, 0, false}});
-    });
-    draw();
-    window.focus(state().focus_handle);
-    draw();
+    return text;
   }
-  template <class F>
-  void update(F&& f) {
-    input.update(cx.app(), [&](Editor& s, EditorCx& c) { f(s, c); });
-  }
-  void draw() {
-    renderer.draw();
-    for (int i = 0; i < 10 && renderer.draw_if_needed(); ++i) {
-    }
-  }
-  bool event(const ui::WindowEvent& e) {
-    const bool stopped = cx.simulate_event(window, e);
-    draw();
-    return stopped;
-  }
-  const Editor& state() { return input.read(cx.app()); }
   float offset_y() { return state().scroll_handle.offset().y; }
 };
 

@@ -3,69 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <utility>
-
-#include "base/input/base/key_bindings.h"
-#include "base/input/base/render.h"
-#include "ui/element/window_renderer.h"
-#include "ui/test_platform/test_app_context.h"
-#include "ui/text/monospace_text_system.h"
+#include "tests/base/element/rendered_editor.h"
 
 namespace {
 
-using Editor = base::input::state::Editor;
-using EditorCx = ui::Context<Editor>;
-
-struct EditorView {
-  ui::Entity<Editor> input;
-  ui::Subscription redraw_on_notify;
-  ui::AnyElement render(ui::Window& window, ui::Context<EditorView>& cx) {
-    return input.update(cx.app(), [&](Editor& s, EditorCx& c) { return base::input::state::render(s, window, c); });
-  }
-};
-
-struct RenderedEditor {
-  ui::TestAppContext cx;
-  ui::Window& window = cx.open_window([](ui::Window& w, ui::App&) { w.set_viewport_size({400, 200}); });
-  ui::Entity<Editor> input = Editor::create(window, cx.app());
-  ui::Entity<EditorView> root = cx.app().new_entity<EditorView>([this](ui::Context<EditorView>& c) {
-    auto redraw = c.observe(input, [](EditorView&, auto&, auto& c) { c.notify(); });
-    return EditorView{input, std::move(redraw)};
-  });
-  ui::WindowRenderer renderer =
-      ui::WindowRenderer::for_view(window, std::make_shared<ui::MonospaceTextSystem>(10), root);
-
-  RenderedEditor() {
-    base::input::state::init(cx.app());
-    window.set_active(true);
-    input.update(cx.app(), [this](Editor& s, EditorCx& c) {
-      s.mode.kind().emplace<base::input::mode::Plain>();
-      s.replace_text_in_ranges({{{0, 0}, "ab\ncd"}}, window, c);
-      s.history.clear();
-    });
-    draw();
-    window.focus(input.read(cx.app()).focus_handle);
-    draw();
-  }
-  void draw() {
-    renderer.draw();
-    while (renderer.draw_if_needed()) {
-    }
-  }
-  void keys(std::string_view k) {
-    cx.simulate_keystrokes(window, k);
-    draw();
-  }
-  std::string text() { return input.read(cx.app()).text.to_string(); }
-  std::size_t caret() { return input.read(cx.app()).selections.active().head(); }
-};
+using test_support::Editor;
+using test_support::RenderedEditor;
 
 }  // namespace
 
 TEST(InputRender, BoundKeysReachTheEditorThroughItsRoot) {
-  RenderedEditor e;
+  RenderedEditor e("ab\ncd", 5);
   e.keys("backspace");
   EXPECT_EQ(e.text(), "ab\nc");
   e.keys("left enter");
@@ -76,8 +24,8 @@ TEST(InputRender, BoundKeysReachTheEditorThroughItsRoot) {
 }
 
 TEST(InputRender, AClickPlacesTheCaretUnderThePointer) {
-  RenderedEditor e;
-  const Editor& state = e.input.read(e.cx.app());
+  RenderedEditor e("ab\ncd", 5);
+  const Editor& state = e.state();
   ASSERT_TRUE(state.last_layout.has_value()) << "the render's text element painted the editor";
   const ui::Point first_line{state.input_bounds.origin.x + 1, state.input_bounds.origin.y + 1};
   e.cx.simulate_event(e.window, ui::MouseDownEvent{ui::MouseButton::Left, first_line, {}, 1});
