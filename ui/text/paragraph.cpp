@@ -21,8 +21,11 @@ Pixels min_content_width(const LineLayout& line, std::string_view text) {
     return widest;
 }
 
-// A line feed or another forced break before the end of the text.
+// A line feed or another forced break before the end of the text. Most labels hold none of the bytes such a
+// break is made of (line feed, carriage return, vertical tab, form feed, the last byte of NEL, LS and PS), so the
+// break analysis runs only when one may be there.
 bool breaks_inside(std::string_view text) {
+    if (text.find_first_of("\n\r\v\f\x85\xa8\xa9") == std::string_view::npos) return false;
     return std::ranges::any_of(unicode::line_breaks(text),
                                [&](const unicode::LineBreak& brk) { return brk.mandatory && brk.offset < text.size(); });
 }
