@@ -19,10 +19,10 @@
 #include <memory>
 #include <string>
 
-#include "src/keldo_writer.h"
-#include "src/spelling.h"
-#include "src/theme.h"
-#include "src/startup.h"
+#include "src/window/keldo_writer.h"
+#include "src/spelling/spelling.h"
+#include "src/window/theme.h"
+#include "src/shell/startup.h"
 #include "ui/qt/qt_platform.h"
 
 // Leaks inside the system's font and D-Bus libraries, which Qt's desktop integration loads, are not ours.

@@ -1,0 +1,38 @@
+#pragma once
+// The rules that need the whole document (long paragraphs, AI-sounding words, repeated openings, too many
+// hashtags) and the document's counts.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "src/analysis/rule_state.h"
+#include "src/analysis/sentence_pass.h"
+
+namespace analysis {
+
+// The automated readability index, rounded half away from zero, never below 0; 0 without words or sentences.
+std::uint64_t reading_grade(std::uint64_t letters, std::uint64_t words, std::uint64_t sentences);
+
+// Counts a piece into its paragraph and, the first time the paragraph grows too long (more than five pieces, or
+// more than 150 words over at least two), reports it on the first free word of the piece. Findings from
+// `first_finding` on are the piece's own.
+void check_paragraph(Run& run, const Piece& piece, std::size_t first_finding, bool structural);
+
+// When several distinct AI-sounding words stand close enough together, reports each of them in place of any
+// other finding on exactly that word.
+void report_ai_words(Run& run);
+
+// Three or more sentences in a row that open with the same words.
+void report_repeated_openings(Run& run);
+
+// Every hashtag after the third.
+void report_hashtags(Run& run);
+
+// The lines of `prose` that hold anything but white space.
+std::uint64_t count_lines(std::string_view prose);
+
+// The Unicode scalar values of a text; an invalid byte counts as one.
+std::uint64_t count_characters(std::string_view text);
+
+}  // namespace analysis

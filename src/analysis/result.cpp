@@ -1,0 +1,106 @@
+#include "src/analysis/result.h"
+
+#include <array>
+
+namespace analysis {
+namespace {
+
+struct KindText {
+  std::string_view title;
+  std::string_view explanation;
+};
+
+constexpr std::array<KindText, 29> KIND_TEXTS = {{
+    {"Hard to read", "Shorten the sentence or split it in two."},
+    {"Very hard to read", "Simplify the wording or split this sentence into smaller ideas."},
+    {"Adverb", "A stronger verb or adjective usually says it without the adverb."},
+    {"Passive voice", "Say who acts: the active verb is shorter and clearer."},
+    {"Qualifier",
+     "This phrase adds uncertainty. Remove it to make a direct statement; keep it when that uncertainty is part "
+     "of your meaning."},
+    {"Intensifier",
+     "This word adds emphasis rather than a precise detail. Read the sentence without it: if the meaning stays "
+     "the same, cut it. If the degree matters, try a specific description or measurement. Keep the emphasis when "
+     "it serves your voice."},
+    {"Filler word",
+     "Read the sentence without this word. If the reader learns the same thing, removing it makes the point "
+     "easier to find. Keep it when it signals a correction, timing or another distinction you intend. The aim is "
+     "useful words, not simply fewer words."},
+    {"Weak verb", "The verb says little. Start with who acts and what they do."},
+    {"Hidden action", "The action hides in a noun. Use its verb: \"make a decision\" \u2192 \"decide\"."},
+    {"Negative phrase", "Say what is, not what isn't: \"not many\" \u2192 \"few\"."},
+    {"Simpler alternative", "A simpler word or phrase says the same thing."},
+    {"Clich\u00e9", "A familiar phrase can hide your point. Say what you mean directly."},
+    {"Buzzword", "Use a concrete word your reader understands."},
+    {"Vague phrase", "Be specific where the reader needs a clear amount or description."},
+    {"Redundant phrase", "One word already says what the other adds: an \"end result\" is a result."},
+    {"Stock phrase",
+     "Readers meet this phrase in countless posts, many of them generated, and skim past it. Say the specific "
+     "thing you mean."},
+    {"Engagement bait",
+     "LinkedIn and Facebook show posts that ask for likes, comments, shares or tags to fewer people. End on your "
+     "point, or ask a question you want answered."},
+    {"All caps", "Capitals read as shouting and are slower to read. Let one strong word carry the emphasis."},
+    {"Repeated punctuation", "One mark makes the point; a row of them reads as shouting."},
+    {"Emoji run",
+     "Screen readers announce every emoji by name, and a row of them buries the point. One is enough."},
+    {"Repeated word", "The same word appears twice in a row."},
+    {"Repeated opening",
+     "Three or more sentences in a row start with this word. Vary the openings unless the repetition is "
+     "deliberate."},
+    {"Vague link text",
+     "Say where the link leads. Screen readers list links on their own, and skimming readers see only the link "
+     "text."},
+    {"Too many hashtags",
+     "Past three, more hashtags look like spam and do little to help people find the post. X recommends two at "
+     "most, and Threads uses only one."},
+    {"Styled Unicode letters",
+     "These are maths symbols that look like bold or italic letters. Screen readers skip them or read them out "
+     "one by one, and search cannot find the words. Use plain letters."},
+    {"Long paragraph",
+     "Readers skim past long blocks, on phones most of all. Start a new paragraph here, or where the thought "
+     "turns: GOV.UK keeps paragraphs to five sentences, Yoast to 150 words."},
+    {"Leftover text",
+     "This looks like text left over from a chat assistant or a template. Remove it, or fill it in, before you "
+     "publish."},
+    {"AI-sounding word",
+     "Language models use this word far more often than people do. One is fine; several together make readers "
+     "suspect generated text. Use a plainer word for some of them."},
+    {"Term", "Your term list spells it another way."},
+}};
+
+}  // namespace
+
+std::string_view title(Kind kind) { return KIND_TEXTS.at(static_cast<std::size_t>(kind)).title; }
+
+std::string_view explanation(Kind kind) { return KIND_TEXTS.at(static_cast<std::size_t>(kind)).explanation; }
+
+std::string_view Finding::shown_explanation() const {
+  return explanation ? std::string_view(*explanation) : analysis::explanation(kind);
+}
+
+std::uint64_t& counter_for(Analysis& analysis, Kind kind) {
+  switch (kind) {
+    case Kind::HardToRead: return analysis.hard_sentences;
+    case Kind::VeryHardToRead: return analysis.very_hard_sentences;
+    case Kind::Adverb:
+    case Kind::Qualifier: return analysis.adverbs_and_hedges;
+    case Kind::PassiveVoice: return analysis.passives;
+    case Kind::SimplerAlternative:
+    case Kind::RedundantPhrase: return analysis.simpler_alternatives;
+    case Kind::Intensifier:
+    case Kind::FillerWord:
+    case Kind::WeakVerb:
+    case Kind::HiddenAction:
+    case Kind::NegativePhrase:
+    case Kind::Cliche:
+    case Kind::Buzzword:
+    case Kind::VaguePhrase:
+    case Kind::StockPhrase:
+    case Kind::AiSoundingWord: return analysis.weakeners;
+    case Kind::Term: return analysis.terms_to_fix;
+    default: return analysis.style_issues;  // kinds 16 to 26
+  }
+}
+
+}  // namespace analysis

@@ -1,0 +1,68 @@
+#pragma once
+// What the writing analysis reports: findings with their fixes, the title and explanation of every kind, and
+// the result of one run.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/analysis/kind.h"
+
+namespace analysis {
+
+// Byte offsets into the document text, end exclusive.
+struct ByteRange {
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+  bool operator==(const ByteRange&) const = default;
+};
+
+// One proposed replacement.
+struct Fix {
+  std::string label;        // shown on the fix button: Use “…”, Keep “…”, Remove, Start a new paragraph
+  std::string replacement;  // empty for a removal
+  ByteRange range;          // what the replacement takes the place of
+  bool operator==(const Fix&) const = default;
+};
+
+struct Finding {
+  std::vector<Fix> fixes;                  // the choices after the first one
+  std::optional<Fix> fix;                  // the choice offered first
+  std::optional<std::string> explanation;  // replaces the kind's explanation for this finding
+  ByteRange range;                         // what the finding marks
+  ByteRange context;                       // its sentence (or table cell), trimmed of white space
+  Kind kind = Kind::HardToRead;
+
+  Finding clone() const { return *this; }
+  // The explanation a reader shows: the finding's own, else its kind's.
+  std::string_view shown_explanation() const;
+};
+
+std::string_view title(Kind kind);
+std::string_view explanation(Kind kind);
+
+// The result of one analysis run. The eight counters always equal what `findings` holds.
+struct Analysis {
+  std::vector<Finding> findings;
+  std::uint64_t hard_sentences = 0;        // kind 0
+  std::uint64_t very_hard_sentences = 0;   // kind 1
+  std::uint64_t adverbs_and_hedges = 0;    // kinds 2 and 4
+  std::uint64_t passives = 0;              // kind 3
+  std::uint64_t simpler_alternatives = 0;  // kinds 10 and 14
+  std::uint64_t weakeners = 0;             // kinds 5 to 9, 11 to 13, 15 and 27
+  std::uint64_t style_issues = 0;          // kinds 16 to 26
+  std::uint64_t terms_to_fix = 0;          // kind 28
+  std::uint64_t words = 0;
+  std::uint64_t sentences = 0;
+  std::uint64_t letters = 0;
+  std::uint64_t characters = 0;
+  std::uint64_t lines = 0;
+  std::uint64_t grade = 0;
+};
+
+// The counter of `analysis` that findings of `kind` are counted in.
+std::uint64_t& counter_for(Analysis& analysis, Kind kind);
+
+}  // namespace analysis

@@ -1,0 +1,63 @@
+#pragma once
+// How the analysis reads text: sentence ranges, table rows cut into cells, words and their lowercase forms.
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/analysis/result.h"
+#include "src/analysis/surface.h"
+
+namespace analysis {
+
+// The sentences of a text in order: never overlapping, never white space only, not trimmed (a sentence after
+// ". " starts with the space). A line break always ends a sentence; ".", "!" and "?" runs end one when white
+// space or the end follows, except after an abbreviation or an initial.
+std::vector<ByteRange> sentence_ranges(std::string_view text);
+
+// The pieces of one sentence range of `prose`: the range itself, or, when the line of `source` that starts at
+// `line_start` and holds the sentence is a table row, its cells (cut at the pipes that the prose view blanks),
+// blank cells dropped.
+std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, ByteRange sentence,
+                              std::size_t line_start);
+
+// The words of a text: the word segments that hold a letter or digit ("don't" is one word, "Wi-Fi" two).
+std::vector<surface::Word> words_of(std::string_view text);
+
+// A word as the rules compare it: ’ becomes ', every other character takes its full lowercase mapping.
+std::string lowercase_word(std::string_view word);
+
+// `text` with its first character replaced by its full uppercase mapping ("ßtraße" → "SStraße").
+std::string capitalized(std::string_view text);
+
+// `range` of `text` without the white space at either end.
+ByteRange trimmed(std::string_view text, ByteRange range);
+
+// The starts of the lines of a text, to find the line that holds an offset in logarithmic time.
+class LineStarts {
+  public:
+    explicit LineStarts(std::string_view text);
+    // One past the last line feed before `offset`, or 0.
+    std::size_t of(std::size_t offset) const;
+
+  private:
+    std::vector<std::size_t> line_feeds_;
+};
+
+// Whether `word` is one of the words of `list`.
+inline bool is_listed(std::string_view word, std::span<const std::string_view> list) {
+    return std::ranges::find(list, word) != list.end();
+}
+
+// Whether a gap between two words is a plain separation: not empty, spaces and tabs only.
+inline bool only_spaces_and_tabs(std::string_view text) {
+    return !text.empty() && text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Whether a text starts with an upper-case character (Unicode Uppercase).
+bool starts_with_capital(std::string_view text);
+
+}  // namespace analysis

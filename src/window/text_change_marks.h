@@ -1,0 +1,39 @@
+#pragma once
+// The decoration sets one analysis of the document becomes: coloured sentence and word ranges, struck-through
+// removals, Markdown styling and the wavy underlines of misspelt words. Pure functions of the results and the
+// palette; the root view hands them to the editor's collections.
+
+#include <span>
+#include <vector>
+
+#include "base/input/editor/decorations.h"
+#include "src/analysis/result.h"
+#include "src/spelling/spelling.h"
+#include "src/document/syntax.h"
+#include "src/window/theme.h"
+#include "ui/text/highlight.h"
+
+namespace text_change {
+
+using base::input::decorations::RangeDecoration;
+using base::input::decorations::TextDecoration;
+
+// The marks of the findings, each list in drawing order. In writing mode all of them are empty.
+struct FindingMarks {
+    std::vector<RangeDecoration> sentences;  // hard and very hard sentences
+    std::vector<RangeDecoration> words;      // every other finding but removals, thinned
+    std::vector<TextDecoration> removals;    // findings whose one offer is to remove their text
+};
+FindingMarks finding_marks(std::span<const analysis::Finding> findings, const theme::Theme& theme,
+                           bool writing_mode);
+
+// How a Markdown span is styled in the editor.
+ui::HighlightStyle syntax_style(syntax::SpanKind kind, const theme::Theme& theme);
+// One styled entry per span of the document, in its order.
+std::vector<TextDecoration> syntax_marks(const syntax::Document& document, const theme::Theme& theme);
+
+// A wavy 1 px underline in the danger colour under every misspelt range.
+std::vector<TextDecoration> spelling_marks(std::span<const spelling::Misspelling> misspellings,
+                                           const theme::Theme& theme);
+
+}  // namespace text_change

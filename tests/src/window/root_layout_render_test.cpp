@@ -1,0 +1,102 @@
+// Whole frames of the main window drawn with the real Qt text system, in both palettes: the editor with its
+// footer shown, a finding card at the caret and the preview. The PNGs land in the test temp directory for a look;
+// the checks catch a piece that does not reach the pixels where it belongs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "src/window/keldo_writer.h"
+#include "tests/src/window/element_harness.h"
+#include "tests/src/window/keldo_writer_harness.h"
+
+namespace {
+
+using shell_test::Shell;
+
+constexpr ui::Size WINDOW{1000, 640};
+
+const char* const PROSE =
+    "The report was written by the team, and it was very carefully checked.\n\n"
+    "We basically think that the plan is quite good. In order to finish, we need to utilize every hour.\n";
+
+const char* const MARKDOWN =
+    "# Field notes\n\nA **bold** claim, an *aside*, ~~gone~~, `code` and a [link](https://example.org).\n"
+    "A second line of the same paragraph.\n\n> Quoted words stay\n> in italics.\n\n- [x] done\n- plain\n";
+
+using harness::expect_pixel;
+
+class RootFrames : public testing::TestWithParam<ui::WindowAppearance> {
+protected:
+    void SetUp() override {
+        harness::ensure_qt_app();
+        shell.cx.app().set_asset_source(std::make_shared<harness::SquareIcons>());
+        shell.window.set_appearance(GetParam());
+        shell.window.set_viewport_size(WINDOW);
+        shell.cx.run_until_parked();
+        shell.renderer.emplace(ui::WindowRenderer::for_view(shell.window, qt, *shell.root));
+    }
+
+    // Two frames (the first lays the editor out, the second hangs a card from it), saved as <name>_<palette>.png.
+    QImage frame(const std::string& name) {
+        shell.draw();
+        shell.draw();
+        ui::ScenePainter painter(*qt);
+        QImage image = painter.render(shell.renderer->scene(), WINDOW, 2, theme().background);
+        std::string palette = GetParam() == ui::WindowAppearance::Dark ? "_dark" : "_light";
+        image.save(QString::fromStdString(testing::TempDir() + name + palette + ".png"));
+        return image;
+    }
+
+    const theme::Theme& theme() { return shell.view().theme; }
+
+    std::optional<ui::Bounds> element(const char* id) {
+        return shell.renderer->bounds_of({ui::ElementId("keldo-writer"), ui::ElementId(id)});
+    }
+
+    Shell shell;
+    std::shared_ptr<ui::QtTextSystem> qt = std::make_shared<ui::QtTextSystem>();
+};
+
+TEST_P(RootFrames, EditorWithItsFooterShown) {
+    shell.set_text(PROSE);
+    ASSERT_EQ(theme(), theme::Theme::for_appearance(GetParam()));
+    frame("window_editor");
+    shell.cx.simulate_event(shell.window, ui::MouseMoveEvent{{500, WINDOW.height - 20}, std::nullopt, {}});
+    QImage image = frame("window_editor_footer");
+    auto footer = element("footer");
+    ASSERT_TRUE(footer);
+    expect_pixel(image, {4, 60}, theme().background);
+    expect_pixel(image, {4, footer->origin.y + 4}, theme().background);
+}
+
+TEST_P(RootFrames, FindingCardAtTheCaret) {
+    shell.set_text(PROSE);
+    const auto& findings = shell.view().findings;
+    auto passive = std::find_if(findings.begin(), findings.end(),
+                                [](const analysis::Finding& f) { return f.kind == analysis::Kind::PassiveVoice; });
+    ASSERT_NE(passive, findings.end());
+    const std::size_t at = passive->range.start + 1;
+    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+        e.set_selected_range({at, at}, c);
+    });
+    shell.cx.run_until_parked();
+    QImage image = frame("window_finding_card");
+    auto button = element("rewrite");
+    ASSERT_TRUE(button) << "no card";
+    expect_pixel(image, {button->origin.x + 3, button->origin.y + button->size.height / 2}, theme().accent);
+}
+
+TEST_P(RootFrames, Preview) {
+    shell.set_text(MARKDOWN);
+    shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open(MARKDOWN); });
+    QImage image = frame("window_preview");
+    ASSERT_TRUE(element("preview"));
+    expect_pixel(image, {4, 200}, theme().background);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, RootFrames,
+                         testing::Values(ui::WindowAppearance::Light, ui::WindowAppearance::Dark));
+
+}  // namespace
