@@ -5,6 +5,7 @@
 #include <QImage>
 #include <filesystem>
 
+#include "test_paths.h"
 #include "tests/support/process.h"
 
 TEST(QtSmoke, DemoWindowTakesAKeyAndAClickAndPaintsThem) {

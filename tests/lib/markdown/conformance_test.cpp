@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lib/markdown/parser.h"
+#include "test_paths.h"
 #include "tests/lib/markdown/html_renderer.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "src/window/theme.h"
+#include "test_paths.h"
 #include "tests/support/process.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "test_paths.h"
 #include "tests/support/process.h"
 
 namespace {
