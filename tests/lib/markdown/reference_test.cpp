@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lib/markdown/parser.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ struct Record {
 };
 
 std::vector<Record> load_records() {
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "mdast_reference.txt", std::ios::binary);
+  std::ifstream in(std::filesystem::path(KELDO_SOURCE_DIR) / "tests/lib/markdown/mdast_reference.txt", std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
   std::string data = buffer.str();
