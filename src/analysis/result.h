@@ -8,16 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/text/byte_range.h"
 #include "src/analysis/kind.h"
 
 namespace analysis {
 
 // Byte offsets into the document text, end exclusive.
-struct ByteRange {
-  std::uint64_t start = 0;
-  std::uint64_t end = 0;
-  bool operator==(const ByteRange&) const = default;
-};
+using ByteRange = ::keldo_text::ByteRange;
 
 // One proposed replacement.
 struct Fix {
