@@ -16,6 +16,8 @@
 //   };
 //   KELDO_UI_REGISTER_ACTION(Backspace);   // at namespace scope, beside the type
 //
+// A unit type like Backspace is declared and registered in one line: `KELDO_UI_UNIT_ACTION("input", Backspace);`.
+//
 // `make_action(Enter{.secondary = true})` boxes a value behind the type-erased `Action` interface; `as<A>()`
 // gets it back. Registration happens before `main`: each registered type (and each type ever boxed) links a
 // builder into a process-wide list, and every App builds its `ActionRegistry` from that list, indexed by name
@@ -144,6 +146,15 @@ std::unique_ptr<Action> make_action(A value) {
 
 #define KELDO_UI_REGISTER_ACTION(Type) \
     [[maybe_unused]] inline const bool keldo_ui_action_registered_##Type = ::ui::detail::ActionModel<Type>::registered
+
+// Declares the unit action type `Type`, named `prefix` "::" and the type's name (`prefix` is a string literal),
+// and registers it. At namespace scope.
+#define KELDO_UI_UNIT_ACTION(prefix, Type)                                   \
+    struct Type {                                                            \
+        static constexpr std::string_view action_name = prefix "::" #Type;   \
+        bool operator==(const Type&) const = default;                        \
+    };                                                                       \
+    KELDO_UI_REGISTER_ACTION(Type)
 
 // The actions known to one App, built from the process-wide list when the App is created.
 class ActionRegistry {
