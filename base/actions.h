@@ -7,26 +7,19 @@
 
 #include "ui/action.h"
 
-#define KELDO_BASE_UNIT_ACTION(Namespace, Type)                               \
-  struct Type {                                                               \
-    static constexpr std::string_view action_name = Namespace "::" #Type;     \
-    bool operator==(const Type&) const = default;                             \
-  };                                                                          \
-  KELDO_UI_REGISTER_ACTION(Type)
-
 namespace base::actions {
 
-KELDO_BASE_UNIT_ACTION("ui", Cancel);
-KELDO_BASE_UNIT_ACTION("ui", SelectUp);
-KELDO_BASE_UNIT_ACTION("ui", SelectDown);
-KELDO_BASE_UNIT_ACTION("ui", SelectLeft);
-KELDO_BASE_UNIT_ACTION("ui", SelectRight);
-KELDO_BASE_UNIT_ACTION("ui", SelectFirst);
-KELDO_BASE_UNIT_ACTION("ui", SelectLast);
-KELDO_BASE_UNIT_ACTION("ui", SelectPageUp);
-KELDO_BASE_UNIT_ACTION("ui", SelectPageDown);
-KELDO_BASE_UNIT_ACTION("ui", SelectNextColumn);
-KELDO_BASE_UNIT_ACTION("ui", SelectPrevColumn);
+KELDO_UI_UNIT_ACTION("ui", Cancel);
+KELDO_UI_UNIT_ACTION("ui", SelectUp);
+KELDO_UI_UNIT_ACTION("ui", SelectDown);
+KELDO_UI_UNIT_ACTION("ui", SelectLeft);
+KELDO_UI_UNIT_ACTION("ui", SelectRight);
+KELDO_UI_UNIT_ACTION("ui", SelectFirst);
+KELDO_UI_UNIT_ACTION("ui", SelectLast);
+KELDO_UI_UNIT_ACTION("ui", SelectPageUp);
+KELDO_UI_UNIT_ACTION("ui", SelectPageDown);
+KELDO_UI_UNIT_ACTION("ui", SelectNextColumn);
+KELDO_UI_UNIT_ACTION("ui", SelectPrevColumn);
 
 // Accepts the focused widget's choice; `secondary` for the platform-modified Enter.
 struct Confirm {
@@ -40,16 +33,14 @@ KELDO_UI_REGISTER_ACTION(Confirm);
 
 namespace base::root {
 
-KELDO_BASE_UNIT_ACTION("root", Tab);
-KELDO_BASE_UNIT_ACTION("root", TabPrev);
+KELDO_UI_UNIT_ACTION("root", Tab);
+KELDO_UI_UNIT_ACTION("root", TabPrev);
 
 }  // namespace base::root
 
 namespace base::number_input {
 
-KELDO_BASE_UNIT_ACTION("number_input", Increment);
-KELDO_BASE_UNIT_ACTION("number_input", Decrement);
+KELDO_UI_UNIT_ACTION("number_input", Increment);
+KELDO_UI_UNIT_ACTION("number_input", Decrement);
 
 }  // namespace base::number_input
-
-#undef KELDO_BASE_UNIT_ACTION

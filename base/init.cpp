@@ -1,8 +1,5 @@
 #include "base/init.h"
 
-#include <string_view>
-#include <vector>
-
 #include "base/actions.h"
 #include "base/input/base/actions.h"
 #include "base/input/base/key_bindings.h"
@@ -11,6 +8,7 @@
 #include "base/widgets/global_state.h"
 #include "base/widgets/reduce_motion.h"
 #include "ui/app.h"
+#include "ui/keymap.h"
 
 namespace base {
 
@@ -20,23 +18,6 @@ using namespace base::actions;
 using base::input::state::Copy;
 using base::input::state::Delete;
 using base::input::state::SelectAll;
-
-// Collects one widget's table, every binding in its context, and hands it to the key map in one batch.
-class Table {
- public:
-  explicit Table(std::string_view context) : context_(context) {}
-
-  template <class A>
-  Table& bind(std::string_view keys, A action) {
-    bindings_.emplace_back(keys, action, context_);
-    return *this;
-  }
-  void install(ui::App& app) { app.bind_keys(std::move(bindings_)); }
-
- private:
-  std::string_view context_;
-  std::vector<ui::KeyBinding> bindings_;
-};
 
 constexpr Confirm kConfirm{.secondary = false};
 constexpr Confirm kSecondaryConfirm{.secondary = true};
@@ -48,31 +29,32 @@ void init(ui::App& app) {
   (void)theme::Theme::global_mut(app);
   (void)app.default_global<global_state::GlobalState>();
   reduce_motion::apply_system_reduce_motion(app);
-  Table("Dialog").bind("escape", Cancel{}).bind("enter", kConfirm).install(app);
+  // Each widget's table goes to the key map in one batch, every binding in the widget's context.
+  app.bind_keys(ui::key_table("Dialog", {{"escape", Cancel{}}, {"enter", kConfirm}}));
   app.set_global(focus_trap::FocusTrapManager{});
-  Table("Popover").bind("escape", Cancel{}).bind("enter", kConfirm).bind("space", kConfirm).install(app);
-  Table("Sheet").bind("escape", Cancel{}).install(app);
-  Table("Combobox")
-      .bind("up", SelectUp{})
-      .bind("down", SelectDown{})
-      .bind("enter", kConfirm)
-      .bind("secondary-enter", kSecondaryConfirm)
-      .bind("escape", Cancel{})
-      .install(app);
-  Table("ColorPicker").bind("enter", kConfirm).bind("escape", Cancel{}).install(app);
-  Table("Select")
-      .bind("up", SelectUp{})
-      .bind("down", SelectDown{})
-      .bind("enter", kConfirm)
-      .bind("secondary-enter", kSecondaryConfirm)
-      .bind("escape", Cancel{})
-      .install(app);
-  Table("NumberInput").bind("up", number_input::Increment{}).bind("down", number_input::Decrement{}).install(app);
+  app.bind_keys(ui::key_table("Popover", {{"escape", Cancel{}}, {"enter", kConfirm}, {"space", kConfirm}}));
+  app.bind_keys(ui::key_table("Sheet", {{"escape", Cancel{}}}));
+  app.bind_keys(ui::key_table("Combobox", {
+                                              {"up", SelectUp{}},
+                                              {"down", SelectDown{}},
+                                              {"enter", kConfirm},
+                                              {"secondary-enter", kSecondaryConfirm},
+                                              {"escape", Cancel{}},
+                                          }));
+  app.bind_keys(ui::key_table("ColorPicker", {{"enter", kConfirm}, {"escape", Cancel{}}}));
+  app.bind_keys(ui::key_table("Select", {
+                                            {"up", SelectUp{}},
+                                            {"down", SelectDown{}},
+                                            {"enter", kConfirm},
+                                            {"secondary-enter", kSecondaryConfirm},
+                                            {"escape", Cancel{}},
+                                        }));
+  app.bind_keys(ui::key_table("NumberInput", {{"up", number_input::Increment{}}, {"down", number_input::Decrement{}}}));
   time_field::init(app);
   input::state::init(app);
   tree::init(app);
   text::state::init(app);
-  Table("Root").bind("tab", root::Tab{}).bind("shift-tab", root::TabPrev{}).bind("cmd-c", Copy{}).install(app);
+  app.bind_keys(ui::key_table("Root", {{"tab", root::Tab{}}, {"shift-tab", root::TabPrev{}}, {"cmd-c", Copy{}}}));
 }
 
 }  // namespace base
@@ -80,16 +62,16 @@ void init(ui::App& app) {
 namespace base::time_field {
 
 void init(ui::App& app) {
-  Table("TimeField")
-      .bind("up", number_input::Increment{})
-      .bind("down", number_input::Decrement{})
-      .bind("left", SelectLeft{})
-      .bind("right", SelectRight{})
-      .bind("tab", SelectNextColumn{})
-      .bind("shift-tab", SelectPrevColumn{})
-      .bind("backspace", Delete{})
-      .bind("delete", Delete{})
-      .install(app);
+  app.bind_keys(ui::key_table("TimeField", {
+                                               {"up", number_input::Increment{}},
+                                               {"down", number_input::Decrement{}},
+                                               {"left", SelectLeft{}},
+                                               {"right", SelectRight{}},
+                                               {"tab", SelectNextColumn{}},
+                                               {"shift-tab", SelectPrevColumn{}},
+                                               {"backspace", Delete{}},
+                                               {"delete", Delete{}},
+                                           }));
 }
 
 }  // namespace base::time_field
@@ -97,18 +79,18 @@ void init(ui::App& app) {
 namespace base::tree {
 
 void init(ui::App& app) {
-  Table("Tree")
-      .bind("up", SelectUp{})
-      .bind("down", SelectDown{})
-      .bind("left", SelectLeft{})
-      .bind("right", SelectRight{})
-      .install(app);
+  app.bind_keys(ui::key_table("Tree", {
+                                          {"up", SelectUp{}},
+                                          {"down", SelectDown{}},
+                                          {"left", SelectLeft{}},
+                                          {"right", SelectRight{}},
+                                      }));
 }
 
 }  // namespace base::tree
 
 namespace base::text::state {
 
-void init(ui::App& app) { Table("TextView").bind("cmd-c", Copy{}).bind("cmd-a", SelectAll{}).install(app); }
+void init(ui::App& app) { app.bind_keys(ui::key_table("TextView", {{"cmd-c", Copy{}}, {"cmd-a", SelectAll{}}})); }
 
 }  // namespace base::text::state

@@ -14,14 +14,11 @@
 #include <vector>
 
 #include "bridge/dictionary_encoding.h"
+#include "lib/text/byte_range.h"
 
 namespace keldo_bridge {
 
-struct ByteRange {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    friend bool operator==(const ByteRange&, const ByteRange&) = default;
-};
+using ByteRange = ::keldo_text::ByteRange;
 
 class SpellChecker {
 public:

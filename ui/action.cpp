@@ -1,5 +1,7 @@
 #include "ui/action.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ui/panic.h"
 
 namespace ui {
@@ -20,6 +22,8 @@ bool add_action_builder(ActionRegistration (*builder)()) {
 
 const std::vector<ActionRegistration (*)()>& action_builders() { return builders(); }
 
+std::optional<nlohmann::json> no_json_schema() { return std::nullopt; }
+
 }  // namespace detail
 
 ActionRegistry::ActionRegistry() {
@@ -36,10 +40,12 @@ ActionRegistry::ActionRegistry() {
     }
 }
 
-BuildActionResult ActionRegistry::build_action(std::string_view name, nlohmann::json value) const {
+BuildActionResult ActionRegistry::build_action(std::string_view name) const { return build_action(name, nullptr); }
+
+BuildActionResult ActionRegistry::build_action(std::string_view name, const nlohmann::json& value) const {
     const ActionRegistration* record = by_name(name);
     if (record == nullptr) return std::unexpected("no action is registered under the name " + std::string(name));
-    return record->build(std::move(value));
+    return record->build(value);
 }
 
 const ActionRegistration* ActionRegistry::by_name(std::string_view name) const {

@@ -16,6 +16,8 @@
 //   };
 //   KELDO_UI_REGISTER_ACTION(Backspace);   // at namespace scope, beside the type
 //
+// A unit type like Backspace is declared and registered in one line: `KELDO_UI_UNIT_ACTION("input", Backspace);`.
+//
 // `make_action(Enter{.secondary = true})` boxes a value behind the type-erased `Action` interface; `as<A>()`
 // gets it back. Registration happens before `main`: each registered type (and each type ever boxed) links a
 // builder into a process-wide list, and every App builds its `ActionRegistry` from that list, indexed by name
@@ -26,7 +28,7 @@
 #include <expected>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,7 +83,7 @@ using BuildActionResult = std::expected<std::unique_ptr<Action>, std::string>;
 // The record each action type gives the registry.
 struct ActionRegistration {
     std::string_view name;
-    BuildActionResult (*build)(nlohmann::json value);
+    BuildActionResult (*build)(const nlohmann::json& value);
     std::optional<nlohmann::json> (*json_schema)();
     std::vector<std::string_view> deprecated_aliases;
     ActionTypeId type_id;
@@ -95,6 +97,10 @@ namespace detail {
 bool add_action_builder(ActionRegistration (*builder)());
 const std::vector<ActionRegistration (*)()>& action_builders();
 
+// The JSON schema of an action type that declares none: nothing. Out of line, so that this header only names the
+// JSON type.
+std::optional<nlohmann::json> no_json_schema();
+
 template <ActionType A>
 class ActionModel final : public Action {
 public:
@@ -105,7 +111,7 @@ public:
     bool partial_eq(const Action& other) const override { return other.equals(value); }
     std::unique_ptr<Action> boxed_clone() const override { return std::make_unique<ActionModel>(value); }
 
-    static BuildActionResult build(nlohmann::json /*value*/) {
+    static BuildActionResult build(const nlohmann::json& /*value*/) {
         if constexpr (std::is_empty_v<A>) {
             return std::make_unique<ActionModel>(A{});
         } else {
@@ -117,7 +123,7 @@ public:
         return ActionRegistration{
             .name = A::action_name,
             .build = &ActionModel::build,
-            .json_schema = [] { return std::optional<nlohmann::json>(); },
+            .json_schema = &no_json_schema,
             .deprecated_aliases = {},
             .type_id = action_type_id<A>(),
             .deprecation_message = std::nullopt,
@@ -145,13 +151,24 @@ std::unique_ptr<Action> make_action(A value) {
 #define KELDO_UI_REGISTER_ACTION(Type) \
     [[maybe_unused]] inline const bool keldo_ui_action_registered_##Type = ::ui::detail::ActionModel<Type>::registered
 
+// Declares the unit action type `Type`, named `prefix` "::" and the type's name (`prefix` is a string literal),
+// and registers it. At namespace scope.
+#define KELDO_UI_UNIT_ACTION(prefix, Type)                                   \
+    struct Type {                                                            \
+        static constexpr std::string_view action_name = prefix "::" #Type;   \
+        bool operator==(const Type&) const = default;                        \
+    };                                                                       \
+    KELDO_UI_REGISTER_ACTION(Type)
+
 // The actions known to one App, built from the process-wide list when the App is created.
 class ActionRegistry {
 public:
     ActionRegistry();
 
-    // A new action named `name`, built from `value`; fails for an unknown name or a type that refuses.
-    BuildActionResult build_action(std::string_view name, nlohmann::json value = nullptr) const;
+    // A new action named `name`, built from `value` (JSON null when there is none); fails for an unknown name or a
+    // type that refuses.
+    BuildActionResult build_action(std::string_view name) const;
+    BuildActionResult build_action(std::string_view name, const nlohmann::json& value) const;
     const ActionRegistration* by_name(std::string_view name) const;
     const ActionRegistration* by_type(ActionTypeId type) const;
     std::vector<std::string_view> all_names() const;

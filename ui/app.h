@@ -156,8 +156,10 @@ public:
 
     // ---- actions and keys
     const ActionRegistry& actions() const { return actions_; }
-    BuildActionResult build_action(std::string_view name, nlohmann::json value = nullptr) const {
-        return actions_.build_action(name, std::move(value));
+    // A new action named `name`, built from `value` (JSON null when there is none).
+    BuildActionResult build_action(std::string_view name) const { return actions_.build_action(name); }
+    BuildActionResult build_action(std::string_view name, const nlohmann::json& value) const {
+        return actions_.build_action(name, value);
     }
     void bind_keys(std::vector<KeyBinding> bindings) { keymap_.add_bindings(std::move(bindings)); }
     const Keymap& keymap() const { return keymap_; }

@@ -22,6 +22,26 @@ KeyBinding::KeyBinding(std::string_view keystroke, std::unique_ptr<Action> actio
 KeyBinding::KeyBinding(const KeyBinding& other)
     : keystroke_(other.keystroke_), action_(other.action_->boxed_clone()), predicate_(other.predicate_) {}
 
+namespace {
+
+std::vector<KeyBinding> bindings_of(std::optional<std::string_view> context, std::initializer_list<KeyRow> rows) {
+  std::vector<KeyBinding> bindings;
+  bindings.reserve(rows.size());
+  // The rows of a braced list are const, so each binding gets its own copy of the row's action.
+  for (const KeyRow& row : rows) {
+    bindings.emplace_back(row.keystroke, row.action->boxed_clone(), row.context ? row.context : context);
+  }
+  return bindings;
+}
+
+}  // namespace
+
+std::vector<KeyBinding> key_table(std::initializer_list<KeyRow> rows) { return bindings_of(std::nullopt, rows); }
+
+std::vector<KeyBinding> key_table(std::string_view context, std::initializer_list<KeyRow> rows) {
+  return bindings_of(context, rows);
+}
+
 void Keymap::add_bindings(std::vector<KeyBinding> bindings) {
     for (auto& binding : bindings) bindings_.push_back(std::move(binding));
 }

@@ -8,6 +8,7 @@
 // added later comes first. The dispatcher offers the actions in that order until one is handled.
 
 #include <concepts>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,23 @@ private:
     std::unique_ptr<Action> action_;
     std::optional<KeyContext> predicate_;
 };
+
+// One row of a key table as the tables in code write it: `{"cmd-c", Copy{}}`, or `{"escape", Close{}, "Dialog"}`
+// for a row with a context of its own.
+struct KeyRow {
+  template <ActionType A>
+  KeyRow(std::string_view keystroke, A action, std::optional<std::string_view> context = std::nullopt)
+      : keystroke(keystroke), action(make_action(std::move(action))), context(context) {}
+
+  std::string_view keystroke;
+  std::unique_ptr<Action> action;
+  std::optional<std::string_view> context;
+};
+
+// The bindings of `rows`, in order. A row without a context of its own takes the table's `context`; with neither,
+// the binding applies everywhere.
+std::vector<KeyBinding> key_table(std::initializer_list<KeyRow> rows);
+std::vector<KeyBinding> key_table(std::string_view context, std::initializer_list<KeyRow> rows);
 
 class Keymap {
 public:

@@ -79,6 +79,11 @@ std::string_view Finding::shown_explanation() const {
   return explanation ? std::string_view(*explanation) : analysis::explanation(kind);
 }
 
+std::array<std::uint64_t, 8> Counters::finding_counters() const {
+  return {hard_sentences,       very_hard_sentences, adverbs_and_hedges, passives,
+          simpler_alternatives, weakeners,           style_issues,       terms_to_fix};
+}
+
 std::uint64_t& counter_for(Analysis& analysis, Kind kind) {
   switch (kind) {
     case Kind::HardToRead: return analysis.hard_sentences;

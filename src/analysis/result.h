@@ -2,22 +2,20 @@
 // What the writing analysis reports: findings with their fixes, the title and explanation of every kind, and
 // the result of one run.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lib/text/byte_range.h"
 #include "src/analysis/kind.h"
 
 namespace analysis {
 
 // Byte offsets into the document text, end exclusive.
-struct ByteRange {
-  std::uint64_t start = 0;
-  std::uint64_t end = 0;
-  bool operator==(const ByteRange&) const = default;
-};
+using ByteRange = ::keldo_text::ByteRange;
 
 // One proposed replacement.
 struct Fix {
@@ -43,9 +41,8 @@ struct Finding {
 std::string_view title(Kind kind);
 std::string_view explanation(Kind kind);
 
-// The result of one analysis run. The eight counters always equal what `findings` holds.
-struct Analysis {
-  std::vector<Finding> findings;
+// The counters of one analysis run; the footer shows them.
+struct Counters {
   std::uint64_t hard_sentences = 0;        // kind 0
   std::uint64_t very_hard_sentences = 0;   // kind 1
   std::uint64_t adverbs_and_hedges = 0;    // kinds 2 and 4
@@ -60,6 +57,15 @@ struct Analysis {
   std::uint64_t characters = 0;
   std::uint64_t lines = 0;
   std::uint64_t grade = 0;
+  bool operator==(const Counters&) const = default;
+
+  // The eight finding counters, hard_sentences to terms_to_fix in field order.
+  std::array<std::uint64_t, 8> finding_counters() const;
+};
+
+// The result of one analysis run. The eight finding counters always equal what `findings` holds.
+struct Analysis : Counters {
+  std::vector<Finding> findings;
 };
 
 // The counter of `analysis` that findings of `kind` are counted in.

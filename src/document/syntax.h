@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lib/markdown/node.h"
+#include "lib/text/byte_range.h"
 
 namespace syntax {
 
@@ -27,11 +28,7 @@ enum class SpanKind : uint8_t {
 };
 
 // A byte range of the document text, end exclusive.
-struct Range {
-  std::size_t start = 0;
-  std::size_t end = 0;
-  bool operator==(const Range&) const = default;
-};
+using Range = ::keldo_text::ByteRange;
 
 struct Span {
   std::size_t start = 0;

@@ -3,24 +3,24 @@
 namespace app_actions {
 
 std::vector<ui::KeyBinding> key_table() {
-    std::vector<ui::KeyBinding> table;
-    table.emplace_back("cmd-q", Quit{});
-    table.emplace_back("cmd-shift-p", TogglePreview{});
-    table.emplace_back("cmd-shift-e", OpenEditing{}, EDITING_CONTEXT);
-    table.emplace_back("cmd-shift-w", ToggleWritingMode{}, EDITING_CONTEXT);
-    table.emplace_back("escape", CloseEditing{}, EDITING_MENU_CONTEXT);
-    table.emplace_back("escape", ClosePreview{}, PREVIEW_CONTEXT);
-    table.emplace_back("escape", CloseRewrite{}, REWRITE_CONTEXT);
-    table.emplace_back("enter", UseSuggestion{}, REWRITE_CONTEXT);
-    table.emplace_back("escape", CloseWhatsNew{}, WHATS_NEW_CONTEXT);
-    table.emplace_back("enter", CloseWhatsNew{}, WHATS_NEW_CONTEXT);
-    table.emplace_back("cmd-,", OpenSettings{});
-    table.emplace_back("cmd-=", ZoomIn{});
-    table.emplace_back("cmd-+", ZoomIn{});
-    table.emplace_back("cmd--", ZoomOut{});
-    table.emplace_back("cmd-0", ZoomReset{});
-    table.emplace_back("escape", settings_view::CloseSettings{}, settings_view::SETTINGS_CONTEXT);
-    return table;
+  return ui::key_table({
+      {"cmd-q", Quit{}},
+      {"cmd-shift-p", TogglePreview{}},
+      {"cmd-shift-e", OpenEditing{}, EDITING_CONTEXT},
+      {"cmd-shift-w", ToggleWritingMode{}, EDITING_CONTEXT},
+      {"escape", CloseEditing{}, EDITING_MENU_CONTEXT},
+      {"escape", ClosePreview{}, PREVIEW_CONTEXT},
+      {"escape", CloseRewrite{}, REWRITE_CONTEXT},
+      {"enter", UseSuggestion{}, REWRITE_CONTEXT},
+      {"escape", CloseWhatsNew{}, WHATS_NEW_CONTEXT},
+      {"enter", CloseWhatsNew{}, WHATS_NEW_CONTEXT},
+      {"cmd-,", OpenSettings{}},
+      {"cmd-=", ZoomIn{}},
+      {"cmd-+", ZoomIn{}},
+      {"cmd--", ZoomOut{}},
+      {"cmd-0", ZoomReset{}},
+      {"escape", settings_view::CloseSettings{}, settings_view::SETTINGS_CONTEXT},
+  });
 }
 
 ui::Menu app_menu() {

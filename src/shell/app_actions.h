@@ -10,30 +10,21 @@
 
 namespace app_actions {
 
-#define KELDO_WRITER_ACTION(Type)                                                 \
-    struct Type {                                                                 \
-        static constexpr std::string_view action_name = "keldo_writer::" #Type; \
-        bool operator==(const Type&) const = default;                             \
-    };                                                                            \
-    KELDO_UI_REGISTER_ACTION(Type)
-
-KELDO_WRITER_ACTION(Quit);
-KELDO_WRITER_ACTION(TogglePreview);
-KELDO_WRITER_ACTION(OpenEditing);
-KELDO_WRITER_ACTION(ToggleWritingMode);
-KELDO_WRITER_ACTION(CloseEditing);
-KELDO_WRITER_ACTION(ClosePreview);
-KELDO_WRITER_ACTION(CloseRewrite);
-KELDO_WRITER_ACTION(UseSuggestion);
-KELDO_WRITER_ACTION(CloseWhatsNew);
-KELDO_WRITER_ACTION(OpenSettings);
-KELDO_WRITER_ACTION(ZoomIn);
-KELDO_WRITER_ACTION(ZoomOut);
-KELDO_WRITER_ACTION(ZoomReset);
-KELDO_WRITER_ACTION(WhatsNew);
-KELDO_WRITER_ACTION(CheckForUpdates);
-
-#undef KELDO_WRITER_ACTION
+KELDO_UI_UNIT_ACTION("keldo_writer", Quit);
+KELDO_UI_UNIT_ACTION("keldo_writer", TogglePreview);
+KELDO_UI_UNIT_ACTION("keldo_writer", OpenEditing);
+KELDO_UI_UNIT_ACTION("keldo_writer", ToggleWritingMode);
+KELDO_UI_UNIT_ACTION("keldo_writer", CloseEditing);
+KELDO_UI_UNIT_ACTION("keldo_writer", ClosePreview);
+KELDO_UI_UNIT_ACTION("keldo_writer", CloseRewrite);
+KELDO_UI_UNIT_ACTION("keldo_writer", UseSuggestion);
+KELDO_UI_UNIT_ACTION("keldo_writer", CloseWhatsNew);
+KELDO_UI_UNIT_ACTION("keldo_writer", OpenSettings);
+KELDO_UI_UNIT_ACTION("keldo_writer", ZoomIn);
+KELDO_UI_UNIT_ACTION("keldo_writer", ZoomOut);
+KELDO_UI_UNIT_ACTION("keldo_writer", ZoomReset);
+KELDO_UI_UNIT_ACTION("keldo_writer", WhatsNew);
+KELDO_UI_UNIT_ACTION("keldo_writer", CheckForUpdates);
 
 // The key contexts the root view's outermost element carries, one at a time.
 inline constexpr std::string_view EDITING_CONTEXT = "Editing";
@@ -53,11 +44,7 @@ ui::Menu app_menu();
 namespace settings_view {
 
 // The settings panel closes itself on this action; the application's key table binds it.
-struct CloseSettings {
-    static constexpr std::string_view action_name = "settings::CloseSettings";
-    bool operator==(const CloseSettings&) const = default;
-};
-KELDO_UI_REGISTER_ACTION(CloseSettings);
+KELDO_UI_UNIT_ACTION("settings", CloseSettings);
 
 inline constexpr std::string_view SETTINGS_CONTEXT = "Settings";
 

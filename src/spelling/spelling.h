@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/text/byte_range.h"
 #include "ui/channel.h"
 #include "ui/dispatcher.h"
 #include "ui/executor.h"
@@ -21,11 +22,7 @@ namespace spelling {
 
 // One misspelt stretch of the checked text, as UTF-8 byte offsets, end exclusive. The checked text has the
 // document's length and offsets, so these are document offsets.
-struct Misspelling {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    friend bool operator==(const Misspelling&, const Misspelling&) = default;
-};
+using Misspelling = ::keldo_text::ByteRange;
 
 // The misspellings in the order the checker found them, or why the text could not be checked.
 using CheckResult = std::expected<std::vector<Misspelling>, std::string>;

@@ -37,17 +37,6 @@ ui::TextStyleRefinement text_size(float px) {
 
 }  // namespace
 
-Counts Counts::of(const analysis::Analysis& r) {
-    return {r.hard_sentences, r.very_hard_sentences, r.adverbs_and_hedges, r.passives, r.simpler_alternatives,
-            r.weakeners,      r.style_issues,        r.terms_to_fix,       r.words,    r.sentences,
-            r.letters,        r.characters,          r.lines,              r.grade};
-}
-
-std::array<std::uint64_t, 8> Counts::finding_counters() const {
-    return {hard_sentences, very_hard_sentences, adverbs_and_hedges, passives,
-            simpler_alternatives, weakeners, style_issues, terms_to_fix};
-}
-
 std::string counted(std::uint64_t count, std::string_view noun) {
     std::string out = std::to_string(count) + " " + std::string(noun);
     if (count != 1) out += "s";

@@ -15,28 +15,8 @@
 
 namespace keldo_writer {
 
-// The counters of the last analysis, in the order of `analysis::Analysis`.
-struct Counts {
-    std::uint64_t hard_sentences = 0;
-    std::uint64_t very_hard_sentences = 0;
-    std::uint64_t adverbs_and_hedges = 0;
-    std::uint64_t passives = 0;
-    std::uint64_t simpler_alternatives = 0;
-    std::uint64_t weakeners = 0;
-    std::uint64_t style_issues = 0;
-    std::uint64_t terms_to_fix = 0;
-    std::uint64_t words = 0;
-    std::uint64_t sentences = 0;
-    std::uint64_t letters = 0;
-    std::uint64_t characters = 0;
-    std::uint64_t lines = 0;
-    std::uint64_t grade = 0;
-    bool operator==(const Counts&) const = default;
-
-    static Counts of(const analysis::Analysis& result);
-    // The eight finding counters, categories 0 to 7 of the chips.
-    std::array<std::uint64_t, 8> finding_counters() const;
-};
+// The counters of the last analysis. Their eight finding counters are categories 0 to 7 of the chips.
+using Counts = analysis::Counters;
 
 // "1 word", "3 words": the count, a space, the noun, and "s" unless the count is exactly 1.
 std::string counted(std::uint64_t count, std::string_view noun);

@@ -20,7 +20,7 @@ void replace_if_still_holds(KeldoWriter& view, analysis::ByteRange range, std::s
                             std::string replacement, ui::Window& window, KeldoWriter::Cx& cx) {
     const std::string text = view.editor.read(cx.app()).text.to_string();
     if (!keldo_writer::range_still_holds(text, range, expected)) return;
-    view.replace({range.start, range.end}, std::move(replacement), window, cx);
+    view.replace(range, std::move(replacement), window, cx);
 }
 
 }  // namespace
@@ -70,13 +70,13 @@ void KeldoWriter::apply_fix(const keldo_writer::ShownFix& shown, ui::Window& win
 
 void KeldoWriter::replace_spelling(std::string_view word, spelling::Misspelling range, std::string guess,
                                    ui::Window& window, Cx& cx) {
-    replace_if_still_holds(*this, {range.start, range.end}, word, std::move(guess), window, cx);
+    replace_if_still_holds(*this, range, word, std::move(guess), window, cx);
 }
 
 void KeldoWriter::learn_spelling(std::string_view word, spelling::Misspelling range, ui::Window& window, Cx& cx) {
     ui::App& app = cx.app();
     const std::string text = editor.read(app).text.to_string();
-    if (!keldo_writer::range_still_holds(text, {range.start, range.end}, word)) return;
+    if (!keldo_writer::range_still_holds(text, range, word)) return;
     app.default_global<text_change::SpellChecker>().learn(word);
     // Closes the card and clears the underlines at once; the check that follows no longer marks the word.
     analyze(cx);

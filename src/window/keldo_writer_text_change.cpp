@@ -33,7 +33,7 @@ void KeldoWriter::analyze(Cx& cx) {
     const syntax::Document document = syntax::parse(text);
     const std::string prose = document.prose_view(text);
     analysis::Analysis result = analysis::analyze(text, prose, person.terms);
-    counts = Counts::of(result);
+    counts = result;  // the analysis' counters, without its findings
     findings = std::move(result.findings);
 
     std::string checked = spelling::exclude_terms(text, prose, person.terms);

@@ -6,16 +6,12 @@ namespace text_change {
 
 namespace {
 
-base::input::ByteRange byte_range(const analysis::ByteRange& range) {
-    return {static_cast<std::size_t>(range.start), static_cast<std::size_t>(range.end)};
-}
-
 bool is_sentence_finding(const analysis::Finding& finding) {
     return finding.kind == analysis::Kind::HardToRead || finding.kind == analysis::Kind::VeryHardToRead;
 }
 
 RangeDecoration range_mark(const analysis::Finding& finding, const theme::Theme& theme) {
-    return RangeDecoration{byte_range(finding.range), keldo_writer::mark_color(finding.kind, theme), false};
+    return RangeDecoration{finding.range, keldo_writer::mark_color(finding.kind, theme), false};
 }
 
 }  // namespace
@@ -32,7 +28,7 @@ FindingMarks finding_marks(std::span<const analysis::Finding> findings, const th
             ui::HighlightStyle struck;
             struck.color = theme.muted;
             struck.strikethrough = ui::StrikethroughStyle{theme.muted, 1};
-            marks.removals.push_back(TextDecoration{byte_range(finding.range), struck});
+            marks.removals.push_back(TextDecoration{finding.range, struck});
         } else {
             words.push_back(&finding);
         }
@@ -90,7 +86,7 @@ std::vector<TextDecoration> spelling_marks(std::span<const spelling::Misspelling
     wavy.underline = ui::UnderlineStyle{theme.danger, 1, true};
     std::vector<TextDecoration> marks;
     marks.reserve(misspellings.size());
-    for (const spelling::Misspelling& m : misspellings) marks.push_back(TextDecoration{{m.start, m.end}, wavy});
+    for (const spelling::Misspelling& m : misspellings) marks.push_back(TextDecoration{m, wavy});
     return marks;
 }
 

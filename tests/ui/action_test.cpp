@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/ui/test_actions.h"
 #include "ui/test_platform/test_app_context.h"
 

@@ -110,6 +110,27 @@ TEST(Keymap, KeepsDuplicatesInOrderAndFindsTheBindingForAMenu) {
     EXPECT_EQ(keymap.binding_for_action(*ui::make_action(Enter{})), nullptr);
 }
 
+TEST(KeyTable, RowsKeepTheirOrderAndTakeTheTableContextUnlessTheyHaveTheirOwn) {
+  auto predicate = [](const char* text) { return std::optional(*ui::KeyContext::parse(text)); };
+  const auto table = ui::key_table("Input", {
+                                                {"backspace", Backspace{}},
+                                                {"enter", Enter{.secondary = true, .shift = false}, "Editing"},
+                                                {"up", MoveUp{}},
+                                            });
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0].keystroke().to_string(), "backspace");
+  EXPECT_EQ(table[0].predicate(), predicate("Input"));
+  EXPECT_TRUE(table[1].action().equals(Enter{.secondary = true, .shift = false}));
+  EXPECT_EQ(table[1].predicate(), predicate("Editing"));
+  EXPECT_EQ(table[2].action().name(), "input::MoveUp");
+  EXPECT_EQ(table[2].predicate(), predicate("Input"));
+
+  const auto unscoped = ui::key_table({{"cmd-q", MoveUp{}}, {"escape", Backspace{}, "Dialog"}});
+  ASSERT_EQ(unscoped.size(), 2u);
+  EXPECT_EQ(unscoped[0].predicate(), std::nullopt);
+  EXPECT_EQ(unscoped[1].predicate(), predicate("Dialog"));
+}
+
 TEST(KeymapDeathTest, ABindingThatDoesNotParseStopsTheProgram) {
     EXPECT_DEATH(ui::KeyBinding("cmd-nonsense", Backspace{}), "invalid key binding");
     EXPECT_DEATH(ui::KeyBinding("a", Backspace{}, "a=b=c"), "invalid key binding");

@@ -5,17 +5,8 @@
 
 namespace ui_test {
 
-struct Backspace {
-    static constexpr std::string_view action_name = "input::Backspace";
-    bool operator==(const Backspace&) const = default;
-};
-KELDO_UI_REGISTER_ACTION(Backspace);
-
-struct MoveUp {
-    static constexpr std::string_view action_name = "input::MoveUp";
-    bool operator==(const MoveUp&) const = default;
-};
-KELDO_UI_REGISTER_ACTION(MoveUp);
+KELDO_UI_UNIT_ACTION("input", Backspace);
+KELDO_UI_UNIT_ACTION("input", MoveUp);
 
 struct Enter {
     static constexpr std::string_view action_name = "input::Enter";
@@ -26,10 +17,6 @@ struct Enter {
 KELDO_UI_REGISTER_ACTION(Enter);
 
 // Registered, and never constructed by any test before the registry is read.
-struct SelectFirst {
-    static constexpr std::string_view action_name = "ui::SelectFirst";
-    bool operator==(const SelectFirst&) const = default;
-};
-KELDO_UI_REGISTER_ACTION(SelectFirst);
+KELDO_UI_UNIT_ACTION("ui", SelectFirst);
 
 }  // namespace ui_test

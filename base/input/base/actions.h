@@ -10,61 +10,52 @@
 
 namespace base::input::state {
 
-#define KELDO_INPUT_UNIT_ACTION(Type)                                       \
-  struct Type {                                                             \
-    static constexpr std::string_view action_name = "input::" #Type;        \
-    bool operator==(const Type&) const = default;                           \
-  };                                                                        \
-  KELDO_UI_REGISTER_ACTION(Type)
-
-KELDO_INPUT_UNIT_ACTION(Backspace);
-KELDO_INPUT_UNIT_ACTION(Delete);
-KELDO_INPUT_UNIT_ACTION(DeleteToBeginningOfLine);
-KELDO_INPUT_UNIT_ACTION(DeleteToEndOfLine);
-KELDO_INPUT_UNIT_ACTION(DeleteToPreviousWordStart);
-KELDO_INPUT_UNIT_ACTION(DeleteToNextWordEnd);
-KELDO_INPUT_UNIT_ACTION(Escape);
-KELDO_INPUT_UNIT_ACTION(Paste);
-KELDO_INPUT_UNIT_ACTION(Cut);
-KELDO_INPUT_UNIT_ACTION(Copy);
-KELDO_INPUT_UNIT_ACTION(Undo);
-KELDO_INPUT_UNIT_ACTION(Redo);
-KELDO_INPUT_UNIT_ACTION(IndentInline);
-KELDO_INPUT_UNIT_ACTION(OutdentInline);
-KELDO_INPUT_UNIT_ACTION(Indent);
-KELDO_INPUT_UNIT_ACTION(Outdent);
-KELDO_INPUT_UNIT_ACTION(MoveLeft);
-KELDO_INPUT_UNIT_ACTION(MoveRight);
-KELDO_INPUT_UNIT_ACTION(MoveUp);
-KELDO_INPUT_UNIT_ACTION(MoveDown);
-KELDO_INPUT_UNIT_ACTION(MovePageUp);
-KELDO_INPUT_UNIT_ACTION(MovePageDown);
-KELDO_INPUT_UNIT_ACTION(AddCursorAbove);
-KELDO_INPUT_UNIT_ACTION(AddCursorBelow);
-KELDO_INPUT_UNIT_ACTION(SelectAll);
-KELDO_INPUT_UNIT_ACTION(SelectToStartOfLine);
-KELDO_INPUT_UNIT_ACTION(SelectToEndOfLine);
-KELDO_INPUT_UNIT_ACTION(SelectToPreviousWordStart);
-KELDO_INPUT_UNIT_ACTION(SelectToNextWordEnd);
-KELDO_INPUT_UNIT_ACTION(MoveHome);
-KELDO_INPUT_UNIT_ACTION(MoveEnd);
-KELDO_INPUT_UNIT_ACTION(MoveToStart);
-KELDO_INPUT_UNIT_ACTION(MoveToEnd);
-KELDO_INPUT_UNIT_ACTION(MoveToPreviousWord);
-KELDO_INPUT_UNIT_ACTION(MoveToNextWord);
-KELDO_INPUT_UNIT_ACTION(MoveToStartOfLine);
-KELDO_INPUT_UNIT_ACTION(MoveToEndOfLine);
-KELDO_INPUT_UNIT_ACTION(SelectToStart);
-KELDO_INPUT_UNIT_ACTION(SelectToEnd);
-KELDO_INPUT_UNIT_ACTION(ShowCharacterPalette);
-KELDO_INPUT_UNIT_ACTION(ActivateToken);
-KELDO_INPUT_UNIT_ACTION(Search);
-KELDO_INPUT_UNIT_ACTION(Replace);
-KELDO_INPUT_UNIT_ACTION(ToggleCodeActions);
-KELDO_INPUT_UNIT_ACTION(ShowCompletions);
-KELDO_INPUT_UNIT_ACTION(GoToDefinition);
-
-#undef KELDO_INPUT_UNIT_ACTION
+KELDO_UI_UNIT_ACTION("input", Backspace);
+KELDO_UI_UNIT_ACTION("input", Delete);
+KELDO_UI_UNIT_ACTION("input", DeleteToBeginningOfLine);
+KELDO_UI_UNIT_ACTION("input", DeleteToEndOfLine);
+KELDO_UI_UNIT_ACTION("input", DeleteToPreviousWordStart);
+KELDO_UI_UNIT_ACTION("input", DeleteToNextWordEnd);
+KELDO_UI_UNIT_ACTION("input", Escape);
+KELDO_UI_UNIT_ACTION("input", Paste);
+KELDO_UI_UNIT_ACTION("input", Cut);
+KELDO_UI_UNIT_ACTION("input", Copy);
+KELDO_UI_UNIT_ACTION("input", Undo);
+KELDO_UI_UNIT_ACTION("input", Redo);
+KELDO_UI_UNIT_ACTION("input", IndentInline);
+KELDO_UI_UNIT_ACTION("input", OutdentInline);
+KELDO_UI_UNIT_ACTION("input", Indent);
+KELDO_UI_UNIT_ACTION("input", Outdent);
+KELDO_UI_UNIT_ACTION("input", MoveLeft);
+KELDO_UI_UNIT_ACTION("input", MoveRight);
+KELDO_UI_UNIT_ACTION("input", MoveUp);
+KELDO_UI_UNIT_ACTION("input", MoveDown);
+KELDO_UI_UNIT_ACTION("input", MovePageUp);
+KELDO_UI_UNIT_ACTION("input", MovePageDown);
+KELDO_UI_UNIT_ACTION("input", AddCursorAbove);
+KELDO_UI_UNIT_ACTION("input", AddCursorBelow);
+KELDO_UI_UNIT_ACTION("input", SelectAll);
+KELDO_UI_UNIT_ACTION("input", SelectToStartOfLine);
+KELDO_UI_UNIT_ACTION("input", SelectToEndOfLine);
+KELDO_UI_UNIT_ACTION("input", SelectToPreviousWordStart);
+KELDO_UI_UNIT_ACTION("input", SelectToNextWordEnd);
+KELDO_UI_UNIT_ACTION("input", MoveHome);
+KELDO_UI_UNIT_ACTION("input", MoveEnd);
+KELDO_UI_UNIT_ACTION("input", MoveToStart);
+KELDO_UI_UNIT_ACTION("input", MoveToEnd);
+KELDO_UI_UNIT_ACTION("input", MoveToPreviousWord);
+KELDO_UI_UNIT_ACTION("input", MoveToNextWord);
+KELDO_UI_UNIT_ACTION("input", MoveToStartOfLine);
+KELDO_UI_UNIT_ACTION("input", MoveToEndOfLine);
+KELDO_UI_UNIT_ACTION("input", SelectToStart);
+KELDO_UI_UNIT_ACTION("input", SelectToEnd);
+KELDO_UI_UNIT_ACTION("input", ShowCharacterPalette);
+KELDO_UI_UNIT_ACTION("input", ActivateToken);
+KELDO_UI_UNIT_ACTION("input", Search);
+KELDO_UI_UNIT_ACTION("input", Replace);
+KELDO_UI_UNIT_ACTION("input", ToggleCodeActions);
+KELDO_UI_UNIT_ACTION("input", ShowCompletions);
+KELDO_UI_UNIT_ACTION("input", GoToDefinition);
 
 // A line break or a submit. The flags reach the owner unchanged in the input's Enter event; an Enter exists only
 // as bound in code, never built from JSON.

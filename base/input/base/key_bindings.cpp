@@ -1,81 +1,78 @@
 #include "base/input/base/key_bindings.h"
 
-#include <vector>
+#include <string_view>
 
 #include "base/actions.h"
 #include "base/input/base/actions.h"
 #include "ui/app.h"
+#include "ui/keymap.h"
 
 namespace base::input::state {
 
 void init(ui::App& app) {
   constexpr std::string_view kContext = "Input";
   using namespace base::actions;
-  std::vector<ui::KeyBinding> bindings;
-  bindings.reserve(59);
-  const auto bind = [&](std::string_view keys, auto action) { bindings.emplace_back(keys, action, kContext); };
-
-  bind("backspace", Backspace{});
-  bind("shift-backspace", Backspace{});
-  bind("ctrl-backspace", Backspace{});
-  bind("delete", Delete{});
-  bind("shift-delete", Delete{});
-  bind("cmd-backspace", DeleteToBeginningOfLine{});
-  bind("cmd-delete", DeleteToEndOfLine{});
-  bind("alt-backspace", DeleteToPreviousWordStart{});
-  bind("alt-delete", DeleteToNextWordEnd{});
-  bind("enter", Enter{.secondary = false, .shift = false});
-  bind("shift-enter", Enter{.secondary = false, .shift = true});
-  bind("secondary-enter", Enter{.secondary = true, .shift = false});
-  bind("escape", Escape{});
-  bind("up", MoveUp{});
-  bind("down", MoveDown{});
-  bind("left", MoveLeft{});
-  bind("right", MoveRight{});
-  bind("pageup", MovePageUp{});
-  bind("pagedown", MovePageDown{});
-  bind("tab", IndentInline{});
-  bind("shift-tab", OutdentInline{});
-  bind("cmd-]", Indent{});
-  bind("cmd-[", Outdent{});
-  bind("shift-left", SelectLeft{});
-  bind("shift-right", SelectRight{});
-  bind("shift-up", SelectUp{});
-  bind("shift-down", SelectDown{});
-  bind("cmd-alt-up", AddCursorAbove{});
-  bind("cmd-alt-down", AddCursorBelow{});
-  bind("home", MoveHome{});
-  bind("end", MoveEnd{});
-  bind("shift-home", SelectToStartOfLine{});
-  bind("shift-end", SelectToEndOfLine{});
-  bind("ctrl-shift-a", SelectToStartOfLine{});
-  bind("ctrl-shift-e", SelectToEndOfLine{});
-  bind("shift-cmd-left", SelectToStartOfLine{});
-  bind("shift-cmd-right", SelectToEndOfLine{});
-  bind("alt-shift-left", SelectToPreviousWordStart{});
-  bind("alt-shift-right", SelectToNextWordEnd{});
-  bind("ctrl-cmd-space", ShowCharacterPalette{});
-  bind("cmd-a", SelectAll{});
-  bind("cmd-c", Copy{});
-  bind("cmd-x", Cut{});
-  bind("cmd-v", Paste{});
-  bind("ctrl-a", MoveHome{});
-  bind("cmd-left", MoveHome{});
-  bind("ctrl-e", MoveEnd{});
-  bind("cmd-right", MoveEnd{});
-  bind("cmd-z", Undo{});
-  bind("cmd-shift-z", Redo{});
-  bind("cmd-up", MoveToStart{});
-  bind("cmd-down", MoveToEnd{});
-  bind("alt-left", MoveToPreviousWord{});
-  bind("alt-right", MoveToNextWord{});
-  bind("cmd-shift-up", SelectToStart{});
-  bind("cmd-shift-down", SelectToEnd{});
-  bind("cmd-.", ToggleCodeActions{});
-  bind("cmd-f", Search{});
-  bind("cmd-shift-f", Replace{});
-
-  app.bind_keys(std::move(bindings));
+  app.bind_keys(ui::key_table(kContext, {
+                                            {"backspace", Backspace{}},
+                                            {"shift-backspace", Backspace{}},
+                                            {"ctrl-backspace", Backspace{}},
+                                            {"delete", Delete{}},
+                                            {"shift-delete", Delete{}},
+                                            {"cmd-backspace", DeleteToBeginningOfLine{}},
+                                            {"cmd-delete", DeleteToEndOfLine{}},
+                                            {"alt-backspace", DeleteToPreviousWordStart{}},
+                                            {"alt-delete", DeleteToNextWordEnd{}},
+                                            {"enter", Enter{.secondary = false, .shift = false}},
+                                            {"shift-enter", Enter{.secondary = false, .shift = true}},
+                                            {"secondary-enter", Enter{.secondary = true, .shift = false}},
+                                            {"escape", Escape{}},
+                                            {"up", MoveUp{}},
+                                            {"down", MoveDown{}},
+                                            {"left", MoveLeft{}},
+                                            {"right", MoveRight{}},
+                                            {"pageup", MovePageUp{}},
+                                            {"pagedown", MovePageDown{}},
+                                            {"tab", IndentInline{}},
+                                            {"shift-tab", OutdentInline{}},
+                                            {"cmd-]", Indent{}},
+                                            {"cmd-[", Outdent{}},
+                                            {"shift-left", SelectLeft{}},
+                                            {"shift-right", SelectRight{}},
+                                            {"shift-up", SelectUp{}},
+                                            {"shift-down", SelectDown{}},
+                                            {"cmd-alt-up", AddCursorAbove{}},
+                                            {"cmd-alt-down", AddCursorBelow{}},
+                                            {"home", MoveHome{}},
+                                            {"end", MoveEnd{}},
+                                            {"shift-home", SelectToStartOfLine{}},
+                                            {"shift-end", SelectToEndOfLine{}},
+                                            {"ctrl-shift-a", SelectToStartOfLine{}},
+                                            {"ctrl-shift-e", SelectToEndOfLine{}},
+                                            {"shift-cmd-left", SelectToStartOfLine{}},
+                                            {"shift-cmd-right", SelectToEndOfLine{}},
+                                            {"alt-shift-left", SelectToPreviousWordStart{}},
+                                            {"alt-shift-right", SelectToNextWordEnd{}},
+                                            {"ctrl-cmd-space", ShowCharacterPalette{}},
+                                            {"cmd-a", SelectAll{}},
+                                            {"cmd-c", Copy{}},
+                                            {"cmd-x", Cut{}},
+                                            {"cmd-v", Paste{}},
+                                            {"ctrl-a", MoveHome{}},
+                                            {"cmd-left", MoveHome{}},
+                                            {"ctrl-e", MoveEnd{}},
+                                            {"cmd-right", MoveEnd{}},
+                                            {"cmd-z", Undo{}},
+                                            {"cmd-shift-z", Redo{}},
+                                            {"cmd-up", MoveToStart{}},
+                                            {"cmd-down", MoveToEnd{}},
+                                            {"alt-left", MoveToPreviousWord{}},
+                                            {"alt-right", MoveToNextWord{}},
+                                            {"cmd-shift-up", SelectToStart{}},
+                                            {"cmd-shift-down", SelectToEnd{}},
+                                            {"cmd-.", ToggleCodeActions{}},
+                                            {"cmd-f", Search{}},
+                                            {"cmd-shift-f", Replace{}},
+                                        }));
 }
 
 }  // namespace base::input::state

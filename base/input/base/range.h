@@ -2,17 +2,12 @@
 
 #include <cstddef>
 
+#include "lib/text/byte_range.h"
+
 namespace base::input {
 
-// A half-open range of UTF-8 byte offsets into an input's text. Nothing here orders the ends: callers that may
-// receive a reversed range say how they treat it.
-struct ByteRange {
-  std::size_t start = 0;
-  std::size_t end = 0;
-
-  bool is_empty() const { return start == end; }
-  bool operator==(const ByteRange&) const = default;
-};
+// A half-open range of UTF-8 byte offsets into an input's text.
+using ByteRange = ::keldo_text::ByteRange;
 
 // A range in UTF-16 code units, as the operating system's text-input client speaks them.
 struct Utf16Range {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +98,18 @@ TEST(Diagnostic, EqualOnlyWhenEveryFieldIs) {
   for (const Diagnostic& variant : variants) EXPECT_NE(variant, base);
   Diagnostic copy = base;
   EXPECT_EQ(copy, base);
+}
+
+TEST(Diagnostic, DataIsCopiedAndComparedByValue) {
+  Diagnostic with_data;
+  with_data.data = nlohmann::json{{"fix", {1, 2}}};
+  Diagnostic copy = with_data;
+  EXPECT_EQ(copy, with_data);
+  copy.data = nlohmann::json{{"fix", {1, 3}}};
+  EXPECT_NE(copy, with_data);
+  EXPECT_EQ(with_data.data->value(), (nlohmann::json{{"fix", {1, 2}}}));
+  copy = with_data;
+  EXPECT_EQ(copy, with_data);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "base/input/base/rope_ext.h"
 #include "base/shared_string.h"
@@ -37,6 +38,25 @@ struct DiagnosticRelatedInformation {
   friend bool operator==(const DiagnosticRelatedInformation&, const DiagnosticRelatedInformation&) = default;
 };
 
+// A diagnostic's free-form data: one JSON value, held out of line so that the many files that see a diagnostic
+// need not compile the JSON library. Copies are deep and equality compares the values, as for the value itself.
+class DiagnosticData {
+ public:
+  DiagnosticData(nlohmann::json value);  // implicit, so that `diagnostic.data = value` reads as for a plain value
+  DiagnosticData(const DiagnosticData& other);
+  DiagnosticData(DiagnosticData&& other) noexcept;
+  DiagnosticData& operator=(const DiagnosticData& other);
+  DiagnosticData& operator=(DiagnosticData&& other) noexcept;
+  ~DiagnosticData();
+
+  const nlohmann::json& value() const { return *value_; }
+
+  friend bool operator==(const DiagnosticData& a, const DiagnosticData& b);
+
+ private:
+  std::unique_ptr<nlohmann::json> value_;  // empty only once moved from
+};
+
 struct Diagnostic {
   Range range;
   DiagnosticSeverity severity = DiagnosticSeverity::Error;
@@ -46,7 +66,7 @@ struct Diagnostic {
   SharedString message;
   std::optional<std::vector<DiagnosticRelatedInformation>> related_information;
   std::optional<std::vector<std::int32_t>> tags;
-  std::optional<nlohmann::json> data;
+  std::optional<DiagnosticData> data;
   friend bool operator==(const Diagnostic&, const Diagnostic&) = default;
 };
 
