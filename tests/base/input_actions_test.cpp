@@ -38,9 +38,9 @@ TEST(InputActions, EveryActionIsRegisteredByNameAndOnlyEnterRefusesJson) {
   // Every action an input of either mode listens for has a registered name, so a key table can bind it.
   const auto expect_registered = [](auto& h) {
     h.update([&](auto& s, auto& c) {
-      for (auto& [type, listener] : state::input_action_listeners(s, c)) {
-        EXPECT_NE(h.cx.app().actions().by_type(type), nullptr);
-      }
+      const auto listeners = state::input_action_listeners(s, c);
+      EXPECT_FALSE(listeners.empty());
+      for (const auto& [type, listener] : listeners) EXPECT_NE(h.cx.app().actions().by_type(type), nullptr);
     });
   };
   EditorHarness editor;
