@@ -269,7 +269,8 @@ TEST(TextInputClient, GeometryFollowsTheLastPaint) {
   EXPECT_EQ(client.character_index_for_point({115, 75}, h.window, h.cx.app()), std::nullopt);
   EXPECT_EQ(state::range_to_bounds(h.state(), {1, 1}), std::nullopt);
 
-  h.paint({.bounds = {{100, 50}, {300, 200}}});  // "ab" and "cd", 10 px a character and 20 px a row
+  // Two painted lines, "ab" and "cd", 10 px a character and 20 px a row, in a text area at (100, 50).
+  h.paint({.bounds = {{100, 50}, {300, 200}}});
   h.draw_node();  // the client of the new frame carries the element's bounds
   ui::InputHandler& painted = *h.window.input_handler();
   // One line high from the start, however far the range reaches.

@@ -4,6 +4,8 @@
 // path is one node a context (root first), focused at the deepest, with a listener there for every action the
 // application's key map binds. Tests bind the key tables first, as the program does, then ask.
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,7 +18,8 @@ namespace key_test {
 
 class KeyDispatch {
  public:
-  explicit KeyDispatch(ui::TestAppContext& cx) : cx_(cx), window_(cx.open_window()), focus_(cx.app().new_focus_handle()) {}
+  explicit KeyDispatch(ui::TestAppContext& cx)
+      : cx_(cx), window_(cx.open_window()), focus_(cx.app().new_focus_handle()) {}
 
   // The action `keystroke` produces with the focus inside `contexts`: the first one the window offers, which the
   // listener handles. None when no binding applies.
@@ -48,12 +51,12 @@ class KeyDispatch {
     }
     tree.set_focus_id(focus_.id());
     for (ui::ActionTypeId type : bound) {
-      tree.on_action(type, [heard, pass_on](const ui::Action& action, ui::DispatchPhase phase, ui::Window&,
-                                            ui::App& app) {
-        if (phase != ui::DispatchPhase::Bubble) return;
-        heard->push_back(action.boxed_clone());
-        if (pass_on) app.propagate();
-      });
+      tree.on_action(type,
+                     [heard, pass_on](const ui::Action& action, ui::DispatchPhase phase, ui::Window&, ui::App& app) {
+                       if (phase != ui::DispatchPhase::Bubble) return;
+                       heard->push_back(action.boxed_clone());
+                       if (pass_on) app.propagate();
+                     });
     }
     for (std::size_t i = 0; i < std::max<std::size_t>(contexts.size(), 1); ++i) tree.pop_node();
     window_.present_frame();

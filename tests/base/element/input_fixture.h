@@ -39,9 +39,10 @@ struct InputFixture : input_test::InputHarness<Mode> {
   using Harness::update;
   using Harness::window;
 
-  explicit InputFixture(ui::Size size, std::shared_ptr<ui::PlatformTextSystem> text_system =
-                                           std::make_shared<ui::MonospaceTextSystem>(10),
-                        SharedString placeholder = {})
+  explicit InputFixture(
+      ui::Size size,
+      std::shared_ptr<ui::PlatformTextSystem> text_system = std::make_shared<ui::MonospaceTextSystem>(10),
+      SharedString placeholder = {})
       : Harness(input_test::Start::Bare),
         root(cx.app().template new_entity<InputView<Mode>>([&](ui::Context<InputView<Mode>>& c) {
           auto redraw = c.observe(input, [](InputView<Mode>&, auto&, auto& c) { c.notify(); });
