@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/input/base/blink_cursor_input.h"
-#include "tests/base/input_harness.h"
+#include "tests/support/input_harness.h"
 #include "ui/test_platform/test_app_context.h"
 
 namespace {

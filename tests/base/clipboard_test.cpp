@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/base/input_harness.h"
+#include "tests/support/input_harness.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/input_harness.h"
 #include "ui/test_platform/test_app_context.h"
 
 namespace {
@@ -27,13 +28,11 @@ std::vector<ByteRange> stored_ranges(const Editor& editor, base::input::decorati
 }
 
 TEST(DecorationCollection, SetsClipToTheTextAndFollowEveryEdit) {
-  ui::TestAppContext cx;
-  ui::Window& window = cx.open_window();
-  ui::Entity<Editor> editor = Editor::create(window, cx.app());
+  input_test::EditorHarness h(input_test::Start::Bare);
   std::optional<RangeDecorationCollection> ranges;
   std::optional<TextDecorationCollection> texts;
-  editor.update(cx.app(), [&](Editor& e, Editor::Cx& c) {
-    e.set_value("one two three", window, c);
+  h.update([&](Editor& e, Editor::Cx& c) {
+    e.set_value("one two three", h.window, c);
     ranges = create_range_decorations_collection(e, {}, c);
     texts = create_decorations_collection(e, {TextDecoration{{0, 3}, {}}}, c);
   });
@@ -42,19 +41,16 @@ TEST(DecorationCollection, SetsClipToTheTextAndFollowEveryEdit) {
   EXPECT_EQ(texts->id(), 0u);
 
   ranges->set({{{4, 7}, ui::rgb(0xFF0000), false}, {{8, 99}, std::nullopt, false}, {{5, 5}, std::nullopt, false}},
-              cx.app());
-  EXPECT_EQ(stored_ranges(editor.read(cx.app()), ranges->id()), (std::vector<ByteRange>{{4, 7}, {8, 13}}));
+              h.cx.app());
+  EXPECT_EQ(stored_ranges(h.state(), ranges->id()), (std::vector<ByteRange>{{4, 7}, {8, 13}}));
 
   // Typing before the marks moves them; their contents stay marked.
-  editor.update(cx.app(), [&](Editor& e, Editor::Cx& c) {
-    e.replace_text_in_ranges({RangeEdit{{0, 0}, "so "}}, window, c);
-  });
-  EXPECT_EQ(stored_ranges(editor.read(cx.app()), ranges->id()), (std::vector<ByteRange>{{7, 10}, {11, 16}}));
-  EXPECT_EQ(editor.read(cx.app()).extras.text_decorations.find(texts->id())->entries.front().range,
-            (ByteRange{3, 6}));
+  h.batch({RangeEdit{{0, 0}, "so "}});
+  EXPECT_EQ(stored_ranges(h.state(), ranges->id()), (std::vector<ByteRange>{{7, 10}, {11, 16}}));
+  EXPECT_EQ(h.state().extras.text_decorations.find(texts->id())->entries.front().range, (ByteRange{3, 6}));
 
-  texts->clear(cx.app());
-  EXPECT_TRUE(editor.read(cx.app()).extras.text_decorations.find(texts->id())->entries.empty());
+  texts->clear(h.cx.app());
+  EXPECT_TRUE(h.state().extras.text_decorations.find(texts->id())->entries.empty());
 }
 
 TEST(DecorationCollection, AHandleOutlivesItsEditorHarmlessly) {

@@ -6,15 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "tests/base/movement_harness.h"
+#include "tests/support/input_harness.h"
 
 namespace {
 
-using namespace movement_test;
+using namespace input_test;
 namespace st = base::input::state;
 using base::input::undo_manager::ChangeKind;
 using E = base::input::kind::EditorMode;
 using F = base::input::kind::InputMode;
+
+// The commands run straight on an input that was never drawn or focused.
+struct Editor : EditorHarness {
+  Editor() : EditorHarness(Start::Bare) {}
+};
+struct Field : FieldHarness {
+  Field() : FieldHarness(Start::Bare) {}
+};
 
 using EditorState = Editor::State;
 
@@ -55,7 +63,7 @@ TEST(Deletion, EachCommandWidensCaretsByItsRule) {
     editor.set_selections(c.before);
     EXPECT_FALSE(editor.run(c.command)) << c.text;
     EXPECT_EQ(editor.text(), c.after) << c.text << " @" << c.before.front().start;
-    EXPECT_EQ(editor.heads(), c.carets) << c.text << " @" << c.before.front().start;
+    EXPECT_EQ(editor.carets(), c.carets) << c.text << " @" << c.before.front().start;
   }
 }
 
@@ -84,7 +92,7 @@ TEST(Deletion, OneLineFieldDeletesToTheEndsOfItsText) {
 
 TEST(Deletion, BackspaceAtTheStartOfTheTextGoesToTheOwner) {
   Editor editor;
-  editor.set_text("ab");
+  editor.set_text("ab", 0);
   EXPECT_TRUE(editor.run(st::backspace<E>));
   EXPECT_EQ(editor.text(), "ab");
   EXPECT_TRUE(editor.state().history.undo_stack().empty());
@@ -92,7 +100,7 @@ TEST(Deletion, BackspaceAtTheStartOfTheTextGoesToTheOwner) {
   editor.set_selections({caret(0, 0), caret(1, 2)});  // another caret: no propagation, the caret at 0 stays
   EXPECT_FALSE(editor.run(st::backspace<E>));
   EXPECT_EQ(editor.text(), "a");
-  EXPECT_EQ(editor.heads(), (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(editor.carets(), (std::vector<std::size_t>{0, 1}));
 }
 
 TEST(Deletion, BackspaceBetweenAPairDeletesBothHalvesInOneStep) {
@@ -133,7 +141,7 @@ TEST(Deletion, CaretDeletionsOfOneKindCoalesceIntoOneUndoStep) {
   EXPECT_EQ(editor.state().history.undo_stack().back().kind, ChangeKind::Backspace);
   editor.update([&](EditorState& s, auto& c) { s.replay_history(true, editor.window, c); });
   EXPECT_EQ(editor.text(), "abc\nabc\nabc");
-  EXPECT_EQ(editor.heads(), (std::vector<std::size_t>{3, 7, 11}));
+  EXPECT_EQ(editor.carets(), (std::vector<std::size_t>{3, 7, 11}));
 
   // A deletion that spans a selection is a step of its own.
   editor.set_selections({range(0, 0, 2), caret(1, 7)});
@@ -156,7 +164,7 @@ TEST(Deletion, DisabledAndReadOnlyInputsKeepTheirText) {
 TEST(Deletion, LineAndCharacterDeletionsFollowWrapRowsAndFolds) {
   Editor wrapped;
   wrapped.set_text("aaaa bbbb cccc dddd");  // rows "aaaa bbbb " and "cccc dddd"
-  wrapped.paint(100.0f);
+  wrapped.paint({.wrap_width = 100});
   wrapped.set_selections({caret(0, 12)});
   wrapped.run(st::delete_to_beginning_of_line<E>);  // to the start of the continuation row
   EXPECT_EQ(wrapped.text(), "aaaa bbbb cc dddd");

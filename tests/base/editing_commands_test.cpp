@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/base/input_harness.h"
+#include "tests/support/input_harness.h"
 
 namespace {
 
@@ -69,12 +69,6 @@ struct Editor : EditorHarness {
   }
   void enter(bool shift = false) {
     update([&](State& s, Cx& c) { base::input::state::enter(s, EnterAction{false, shift}, window, c); });
-  }
-  template <class Handler>
-  bool run(Handler handler) {
-    cx.app().set_propagating(false);
-    update([&](State& s, Cx& c) { handler(s, window, c); });
-    return cx.app().propagating();
   }
   std::string next_indent(std::size_t offset) {
     return base::input::state::indent_of_next_line_at(state(), offset);

@@ -2,43 +2,53 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/actions.h"
 #include "base/init.h"
 #include "base/input/base/input_dispatch_focus.h"
 #include "base/input/base/key_bindings.h"
-#include "tests/base/input_harness.h"
+#include "tests/support/input_harness.h"
+#include "tests/support/key_dispatch.h"
 
 namespace {
 
 using namespace input_test;
 namespace state = base::input::state;
 
-ui::Keystroke keystroke(std::string_view text) { return *ui::parse_keystroke(text); }
-
-// The action a key string gives under one context, or none.
-const ui::Action* resolve(const ui::App& app, std::string_view keys, std::string_view context) {
-  auto found = app.keymap().bindings_for_input(keystroke(keys), {*ui::KeyContext::parse(context)});
-  return found.empty() ? nullptr : &found.front()->action();
+template <class A>
+std::shared_ptr<const ui::Action> act(A action) {
+  return ui::make_action(std::move(action));
 }
 
-TEST(InputActions, FortySevenActionsAreRegisteredUnderInputAndOnlyEnterRefusesJson) {
+TEST(InputActions, EveryActionIsRegisteredByNameAndOnlyEnterRefusesJson) {
   ui::TestAppContext cx;
-  std::vector<std::string_view> names;
   for (std::string_view name : cx.app().actions().all_names()) {
-    if (name.starts_with("input::")) names.push_back(name);
-  }
-  EXPECT_EQ(names.size(), 47u);
-  for (std::string_view name : names) {
-    if (name == "input::Enter") continue;
+    if (!name.starts_with("input::") || name == "input::Enter") continue;
     for (const nlohmann::json& value : {nlohmann::json(), nlohmann::json(42), nlohmann::json{{"shift", true}}}) {
       auto built = cx.app().build_action(name, value);
       ASSERT_TRUE(built) << name;
       EXPECT_EQ((*built)->name(), name);
     }
   }
+  // Every action an input of either mode listens for has a registered name, so a key table can bind it.
+  const auto expect_registered = [](auto& h) {
+    h.update([&](auto& s, auto& c) {
+      const auto listeners = state::input_action_listeners(s, c);
+      EXPECT_FALSE(listeners.empty());
+      for (const auto& [type, listener] : listeners) EXPECT_NE(h.cx.app().actions().by_type(type), nullptr);
+    });
+  };
+  EditorHarness editor;
+  FieldHarness field;
+  expect_registered(editor);
+  expect_registered(field);
+
   auto enter = cx.app().build_action("input::Enter", nlohmann::json{{"secondary", true}, {"shift", false}});
   ASSERT_FALSE(enter);
   EXPECT_EQ(enter.error(), "input::Enter cannot be built from JSON");
@@ -55,111 +65,192 @@ TEST(InputActions, FortySevenActionsAreRegisteredUnderInputAndOnlyEnterRefusesJs
   EXPECT_TRUE(ui::make_action(state::Copy{})->partial_eq(*ui::make_action(state::Copy{})));
 }
 
-// The text input's default key table, in its order.
-TEST(InputActions, DefaultKeyTableBindsFiftyNineKeysInTheInputContextInOrder) {
+// What each default key of the text input does with the focus in an input of either mode.
+TEST(InputKeys, EachDefaultKeyProducesItsActionInBothModes) {
+  using namespace base::actions;
   struct Row {
     const char* keys;
-    const char* action;
+    std::shared_ptr<const ui::Action> action;
   };
   const std::vector<Row> table = {
-      {"backspace", "input::Backspace"},
-      {"shift-backspace", "input::Backspace"},
-      {"ctrl-backspace", "input::Backspace"},
-      {"delete", "input::Delete"},
-      {"shift-delete", "input::Delete"},
-      {"cmd-backspace", "input::DeleteToBeginningOfLine"},
-      {"cmd-delete", "input::DeleteToEndOfLine"},
-      {"alt-backspace", "input::DeleteToPreviousWordStart"},
-      {"alt-delete", "input::DeleteToNextWordEnd"},
-      {"enter", "input::Enter"},
-      {"shift-enter", "input::Enter"},
-      {"secondary-enter", "input::Enter"},
-      {"escape", "input::Escape"},
-      {"up", "input::MoveUp"},
-      {"down", "input::MoveDown"},
-      {"left", "input::MoveLeft"},
-      {"right", "input::MoveRight"},
-      {"pageup", "input::MovePageUp"},
-      {"pagedown", "input::MovePageDown"},
-      {"tab", "input::IndentInline"},
-      {"shift-tab", "input::OutdentInline"},
-      {"cmd-]", "input::Indent"},
-      {"cmd-[", "input::Outdent"},
-      {"shift-left", "ui::SelectLeft"},
-      {"shift-right", "ui::SelectRight"},
-      {"shift-up", "ui::SelectUp"},
-      {"shift-down", "ui::SelectDown"},
-      {"cmd-alt-up", "input::AddCursorAbove"},
-      {"cmd-alt-down", "input::AddCursorBelow"},
-      {"home", "input::MoveHome"},
-      {"end", "input::MoveEnd"},
-      {"shift-home", "input::SelectToStartOfLine"},
-      {"shift-end", "input::SelectToEndOfLine"},
-      {"ctrl-shift-a", "input::SelectToStartOfLine"},
-      {"ctrl-shift-e", "input::SelectToEndOfLine"},
-      {"shift-cmd-left", "input::SelectToStartOfLine"},
-      {"shift-cmd-right", "input::SelectToEndOfLine"},
-      {"alt-shift-left", "input::SelectToPreviousWordStart"},
-      {"alt-shift-right", "input::SelectToNextWordEnd"},
-      {"ctrl-cmd-space", "input::ShowCharacterPalette"},
-      {"cmd-a", "input::SelectAll"},
-      {"cmd-c", "input::Copy"},
-      {"cmd-x", "input::Cut"},
-      {"cmd-v", "input::Paste"},
-      {"ctrl-a", "input::MoveHome"},
-      {"cmd-left", "input::MoveHome"},
-      {"ctrl-e", "input::MoveEnd"},
-      {"cmd-right", "input::MoveEnd"},
-      {"cmd-z", "input::Undo"},
-      {"cmd-shift-z", "input::Redo"},
-      {"cmd-up", "input::MoveToStart"},
-      {"cmd-down", "input::MoveToEnd"},
-      {"alt-left", "input::MoveToPreviousWord"},
-      {"alt-right", "input::MoveToNextWord"},
-      {"cmd-shift-up", "input::SelectToStart"},
-      {"cmd-shift-down", "input::SelectToEnd"},
-      {"cmd-.", "input::ToggleCodeActions"},
-      {"cmd-f", "input::Search"},
-      {"cmd-shift-f", "input::Replace"},
+      {"backspace", act(state::Backspace{})},
+      {"shift-backspace", act(state::Backspace{})},
+      {"ctrl-backspace", act(state::Backspace{})},
+      {"delete", act(state::Delete{})},
+      {"shift-delete", act(state::Delete{})},
+      {"cmd-backspace", act(state::DeleteToBeginningOfLine{})},
+      {"cmd-delete", act(state::DeleteToEndOfLine{})},
+      {"alt-backspace", act(state::DeleteToPreviousWordStart{})},
+      {"alt-delete", act(state::DeleteToNextWordEnd{})},
+      {"enter", act(state::Enter{.secondary = false, .shift = false})},
+      {"shift-enter", act(state::Enter{.secondary = false, .shift = true})},
+      {"secondary-enter", act(state::Enter{.secondary = true, .shift = false})},
+      {"cmd-enter", act(state::Enter{.secondary = true, .shift = false})},  // the secondary modifier here
+      {"escape", act(state::Escape{})},
+      {"up", act(state::MoveUp{})},
+      {"down", act(state::MoveDown{})},
+      {"left", act(state::MoveLeft{})},
+      {"right", act(state::MoveRight{})},
+      {"pageup", act(state::MovePageUp{})},
+      {"pagedown", act(state::MovePageDown{})},
+      {"tab", act(state::IndentInline{})},
+      {"shift-tab", act(state::OutdentInline{})},
+      {"cmd-]", act(state::Indent{})},
+      {"cmd-[", act(state::Outdent{})},
+      {"shift-left", act(SelectLeft{})},
+      {"shift-right", act(SelectRight{})},
+      {"shift-up", act(SelectUp{})},
+      {"shift-down", act(SelectDown{})},
+      {"cmd-alt-up", act(state::AddCursorAbove{})},
+      {"cmd-alt-down", act(state::AddCursorBelow{})},
+      {"home", act(state::MoveHome{})},
+      {"end", act(state::MoveEnd{})},
+      {"shift-home", act(state::SelectToStartOfLine{})},
+      {"shift-end", act(state::SelectToEndOfLine{})},
+      {"ctrl-shift-a", act(state::SelectToStartOfLine{})},
+      {"ctrl-shift-e", act(state::SelectToEndOfLine{})},
+      {"shift-cmd-left", act(state::SelectToStartOfLine{})},
+      {"cmd-shift-right", act(state::SelectToEndOfLine{})},  // modifiers in any order
+      {"alt-shift-left", act(state::SelectToPreviousWordStart{})},
+      {"alt-shift-right", act(state::SelectToNextWordEnd{})},
+      {"ctrl-cmd-space", act(state::ShowCharacterPalette{})},
+      {"cmd-a", act(state::SelectAll{})},
+      {"cmd-c", act(state::Copy{})},
+      {"cmd-x", act(state::Cut{})},
+      {"cmd-v", act(state::Paste{})},
+      {"ctrl-a", act(state::MoveHome{})},
+      {"cmd-left", act(state::MoveHome{})},
+      {"ctrl-e", act(state::MoveEnd{})},
+      {"cmd-right", act(state::MoveEnd{})},
+      {"cmd-z", act(state::Undo{})},
+      {"cmd-shift-z", act(state::Redo{})},
+      {"cmd-up", act(state::MoveToStart{})},
+      {"cmd-down", act(state::MoveToEnd{})},
+      {"alt-left", act(state::MoveToPreviousWord{})},
+      {"alt-right", act(state::MoveToNextWord{})},
+      {"cmd-shift-up", act(state::SelectToStart{})},
+      {"cmd-shift-down", act(state::SelectToEnd{})},
+      {"cmd-.", act(state::ToggleCodeActions{})},
+      {"cmd-f", act(state::Search{})},
+      {"cmd-shift-f", act(state::Replace{})},
   };
   ui::TestAppContext cx;
   state::init(cx.app());
-  const auto& bindings = cx.app().keymap().bindings();
-  ASSERT_EQ(bindings.size(), table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    EXPECT_TRUE(bindings[i].keystroke().matches(keystroke(table[i].keys))) << table[i].keys;
-    EXPECT_EQ(bindings[i].action().name(), table[i].action) << table[i].keys;
-    EXPECT_EQ(bindings[i].predicate(), ui::KeyContext::parse("Input")) << table[i].keys;
-    // Both modes' contexts reach every binding.
-    EXPECT_EQ(resolve(cx.app(), table[i].keys, "Input mode=editor"), &bindings[i].action()) << table[i].keys;
+  key_test::KeyDispatch keys(cx);
+  for (const Row& row : table) {
+    for (std::string_view context : {"Input", "Input mode=editor"}) {
+      const std::unique_ptr<ui::Action> produced = keys.produced(row.keys, {context});
+      ASSERT_NE(produced, nullptr) << row.keys << " in " << context;
+      EXPECT_TRUE(produced->partial_eq(*row.action)) << row.keys << " in " << context << " gave " << produced->name();
+    }
   }
-  EXPECT_TRUE(resolve(cx.app(), "enter", "Input")->equals(state::Enter{.secondary = false, .shift = false}));
-  EXPECT_TRUE(resolve(cx.app(), "shift-enter", "Input")->equals(state::Enter{.secondary = false, .shift = true}));
-  EXPECT_TRUE(resolve(cx.app(), "cmd-enter", "Input")->equals(state::Enter{.secondary = true, .shift = false}));
-  EXPECT_EQ(resolve(cx.app(), "cmd-shift-enter", "Input"), nullptr);
-  EXPECT_EQ(resolve(cx.app(), "cmd-c", "Editing"), nullptr);
+  // Keys the table leaves out, and the input's keys where no input has the focus, do nothing.
+  struct Unbound {
+    const char* keys;
+    const char* context;
+  };
+  for (const Unbound& u : {Unbound{"cmd-shift-enter", "Input"}, Unbound{"alt-enter", "Input mode=editor"},
+                           Unbound{"cmd-b", "Input"}, Unbound{"cmd-c", "Editing"}, Unbound{"backspace", "Editing"}}) {
+    EXPECT_EQ(keys.produced(u.keys, {u.context}), nullptr) << u.keys << " in " << u.context;
+  }
 }
 
-TEST(InputActions, LibraryInitBindsNinetySixKeysWithTheInputTableBetweenNumberInputAndTree) {
+// The widget tables that the library's init binds, each key in its widget's context.
+TEST(LibraryKeys, EachWidgetsKeysProduceTheirActionsInItsContext) {
+  using namespace base::actions;
+  struct Row {
+    const char* keys;
+    const char* context;
+    std::shared_ptr<const ui::Action> action;  // none: the key does nothing there
+  };
+  const std::vector<Row> table = {
+      {"escape", "Dialog", act(Cancel{})},
+      {"enter", "Dialog", act(Confirm{.secondary = false})},
+      {"escape", "Popover", act(Cancel{})},
+      {"enter", "Popover", act(Confirm{.secondary = false})},
+      {"space", "Popover", act(Confirm{.secondary = false})},
+      {"escape", "Sheet", act(Cancel{})},
+      {"enter", "Sheet", nullptr},
+      {"up", "Combobox", act(SelectUp{})},
+      {"down", "Combobox", act(SelectDown{})},
+      {"enter", "Combobox", act(Confirm{.secondary = false})},
+      {"cmd-enter", "Combobox", act(Confirm{.secondary = true})},
+      {"escape", "Combobox", act(Cancel{})},
+      {"space", "Combobox", nullptr},
+      {"enter", "ColorPicker", act(Confirm{.secondary = false})},
+      {"escape", "ColorPicker", act(Cancel{})},
+      {"up", "Select", act(SelectUp{})},
+      {"down", "Select", act(SelectDown{})},
+      {"enter", "Select", act(Confirm{.secondary = false})},
+      {"cmd-enter", "Select", act(Confirm{.secondary = true})},
+      {"escape", "Select", act(Cancel{})},
+      {"up", "NumberInput", act(base::number_input::Increment{})},
+      {"down", "NumberInput", act(base::number_input::Decrement{})},
+      {"up", "TimeField", act(base::number_input::Increment{})},
+      {"down", "TimeField", act(base::number_input::Decrement{})},
+      {"left", "TimeField", act(SelectLeft{})},
+      {"right", "TimeField", act(SelectRight{})},
+      {"tab", "TimeField", act(SelectNextColumn{})},
+      {"shift-tab", "TimeField", act(SelectPrevColumn{})},
+      {"backspace", "TimeField", act(state::Delete{})},  // clears the column, whichever way
+      {"delete", "TimeField", act(state::Delete{})},
+      {"up", "Tree", act(SelectUp{})},
+      {"down", "Tree", act(SelectDown{})},
+      {"left", "Tree", act(SelectLeft{})},
+      {"right", "Tree", act(SelectRight{})},
+      {"enter", "Tree", nullptr},
+      {"cmd-c", "TextView", act(state::Copy{})},
+      {"cmd-a", "TextView", act(state::SelectAll{})},
+      {"cmd-v", "TextView", nullptr},
+      {"tab", "Root", act(base::root::Tab{})},
+      {"shift-tab", "Root", act(base::root::TabPrev{})},
+      {"cmd-c", "Root", act(state::Copy{})},
+      {"escape", "Root", nullptr},
+      {"backspace", "Input", act(state::Backspace{})},  // the text input's table is among them
+  };
   ui::TestAppContext cx;
   base::init(cx.app());
-  const auto& bindings = cx.app().keymap().bindings();
-  ASSERT_EQ(bindings.size(), 96u);
-  const auto context_at = [&](std::size_t i) { return *bindings[i].predicate(); };
-  EXPECT_EQ(context_at(27), ui::KeyContext::parse("TimeField"));
-  for (std::size_t i = 28; i < 28 + 59; ++i) EXPECT_EQ(context_at(i), ui::KeyContext::parse("Input")) << i;
-  EXPECT_EQ(context_at(87), ui::KeyContext::parse("Tree"));
-  EXPECT_EQ(context_at(95), ui::KeyContext::parse("Root"));
-
-  using base::actions::Confirm;
-  EXPECT_TRUE(resolve(cx.app(), "cmd-enter", "Combobox")->equals(Confirm{.secondary = true}));
-  EXPECT_TRUE(resolve(cx.app(), "enter", "Combobox")->equals(Confirm{.secondary = false}));
-  EXPECT_TRUE(resolve(cx.app(), "space", "Popover")->equals(Confirm{.secondary = false}));
-  EXPECT_EQ(resolve(cx.app(), "backspace", "TimeField")->name(), "input::Delete");
-  EXPECT_EQ(resolve(cx.app(), "shift-tab", "Root")->name(), "root::TabPrev");
-
+  key_test::KeyDispatch keys(cx);
+  const auto check = [&](const char* when) {
+    for (const Row& row : table) {
+      const std::unique_ptr<ui::Action> produced = keys.produced(row.keys, {row.context});
+      if (!row.action) {
+        EXPECT_EQ(produced, nullptr) << row.keys << " in " << row.context << when;
+        continue;
+      }
+      ASSERT_NE(produced, nullptr) << row.keys << " in " << row.context << when;
+      EXPECT_TRUE(produced->partial_eq(*row.action))
+          << row.keys << " in " << row.context << when << " gave " << produced->name();
+    }
+  };
+  check("");
   base::init(cx.app());
-  EXPECT_EQ(cx.app().keymap().bindings().size(), 192u);
+  check(" after a second init");
+}
+
+// A focused widget's keys come before those of the widgets around it, and what it passes on reaches them: a
+// one-line field lets tab, up and down go on, so the focus moves on and a list around it moves its highlight.
+TEST(LibraryKeys, TheFocusedWidgetsKeysComeFirstAndWhatItPassesOnReachesTheOnesAroundIt) {
+  struct Row {
+    const char* keys;
+    std::vector<std::string_view> contexts;  // root first
+    std::vector<std::string> offered;
+  };
+  const std::vector<Row> table = {
+      {"tab", {"Root", "Input"}, {"input::IndentInline", "root::Tab"}},
+      {"shift-tab", {"Root", "Input"}, {"input::OutdentInline", "root::TabPrev"}},
+      {"tab", {"Root", "TimeField"}, {"ui::SelectNextColumn", "root::Tab"}},
+      {"up", {"Combobox", "Input"}, {"input::MoveUp", "ui::SelectUp"}},
+      {"enter", {"Select", "Input"}, {"input::Enter", "ui::Confirm"}},
+      {"escape", {"Dialog", "Input mode=editor"}, {"input::Escape", "ui::Cancel"}},
+      {"cmd-c", {"Root", "Tree"}, {"input::Copy"}},
+  };
+  ui::TestAppContext cx;
+  base::init(cx.app());
+  key_test::KeyDispatch keys(cx);
+  for (const Row& row : table) {
+    EXPECT_EQ(keys.offered(row.keys, row.contexts), row.offered) << row.keys << " in " << row.contexts.back();
+  }
 }
 
 // Which default key strings the focused input handles, per mode and while it accepts edits or not; the others pass
@@ -215,11 +306,11 @@ TEST(InputActions, EachModeHandlesItsActionsAndLetsTheOthersPass) {
       field.cx.clipboard().write(ui::ClipboardItem::new_string("x"));
       editor.update([&](auto& s, auto&) { s.read_only = locked; });
       field.update([&](auto& s, auto&) { s.disabled = locked; });
-      editor.draw();
-      field.draw();
+      editor.draw_node();
+      field.draw_node();
       const bool attached = !(row.editing && locked);
-      EXPECT_EQ(editor.window.dispatch_keystroke(keystroke(row.keys)), row.editor && attached) << row.keys << locked;
-      EXPECT_EQ(field.window.dispatch_keystroke(keystroke(row.keys)), row.field && attached) << row.keys << locked;
+      EXPECT_EQ(editor.press_key(row.keys), row.editor && attached) << row.keys << locked;
+      EXPECT_EQ(field.press_key(row.keys), row.field && attached) << row.keys << locked;
     }
   }
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/input/base/layout_mode_input.h"
-#include "tests/base/input_harness.h"
+#include "tests/support/input_harness.h"
 
 namespace {
 

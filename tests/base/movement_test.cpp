@@ -6,12 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/base/movement_harness.h"
+#include "tests/support/input_harness.h"
 
 namespace {
 
-using namespace movement_test;
+using namespace input_test;
 namespace st = base::input::state;
+
+// The commands run straight on an input that was never drawn or focused.
+struct Editor : EditorHarness {
+  Editor() : EditorHarness(Start::Bare) {}
+};
+struct Field : FieldHarness {
+  Field() : FieldHarness(Start::Bare) {}
+};
 
 using EditorState = Editor::State;
 using FieldState = Field::State;
@@ -174,21 +182,21 @@ TEST(Movement, HomeAndEndGoByDisplayRowsOfWrappedLines) {
   using M = base::input::kind::EditorMode;
   Editor editor;
   editor.set_text("aaaa bbbb cccc dddd");  // rows "aaaa bbbb " and "cccc dddd"
-  editor.paint(100.0f);
+  editor.paint({.wrap_width = 100});
   editor.set_selections({caret(0, 12)});
   editor.run(st::move_home<M>);
-  EXPECT_EQ(editor.heads(), std::vector<std::size_t>{10});
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{10});
   editor.run(st::move_home<M>);  // a second press goes on to the line's start
-  EXPECT_EQ(editor.heads(), std::vector<std::size_t>{0});
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{0});
 
   editor.set_selections({caret(0, 2)});
   editor.run(st::move_end<M>);  // the end of the upper row, shown on that row
-  EXPECT_EQ(editor.heads(), std::vector<std::size_t>{10});
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{10});
   EXPECT_TRUE(editor.state().cursor_affinity);
   editor.run(st::move_down<M>);  // aims at the x of that row's end
-  EXPECT_EQ(editor.heads(), std::vector<std::size_t>{19});
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{19});
   editor.run(st::move_end<M>);  // at a row's end already: the line's end
-  EXPECT_EQ(editor.heads(), std::vector<std::size_t>{19});
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{19});
 }
 
 TEST(Movement, VerticalMotionKeepsItsColumnAcrossShortLines) {
@@ -198,9 +206,9 @@ TEST(Movement, VerticalMotionKeepsItsColumnAcrossShortLines) {
   editor.paint();
   editor.set_selections({caret(0, 10)});
   editor.run(st::move_down<M>);
-  EXPECT_EQ(editor.heads(), std::vector<std::size_t>{17});  // the end of the short line
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{17});  // the end of the short line
   editor.run(st::move_down<M>);
-  EXPECT_EQ(editor.heads(), std::vector<std::size_t>{28});  // back at x 100
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{28});  // back at x 100
 
   struct Case {
     std::vector<Selection> before;
@@ -244,10 +252,10 @@ TEST(Movement, PageMotionMovesByWholeLinesOfTheView) {
   for (const Case& c : cases) {
     Editor editor;
     editor.set_text(text);
-    if (c.view_height) editor.paint(std::nullopt, *c.view_height);
+    if (c.view_height) editor.paint({.bounds = {{0, 0}, {400, *c.view_height}}});
     editor.set_selections({caret(0, c.from)});
     editor.run(c.command);
-    EXPECT_EQ(editor.heads(), std::vector<std::size_t>{c.to}) << c.from;
+    EXPECT_EQ(editor.carets(), std::vector<std::size_t>{c.to}) << c.from;
   }
 }
 
@@ -272,7 +280,7 @@ TEST(Movement, ScrollingKeepsAMarginAroundTheCaret) {
   for (const Case& c : cases) {
     Editor editor;
     editor.set_text(text);
-    editor.paint(std::nullopt, c.view_height);
+    editor.paint({.bounds = {{0, 0}, {400, c.view_height}}});
     editor.update([&](EditorState& s, auto&) { s.scroll_handle.set_offset({0, c.scroll_y}); });
     editor.set_selections({caret(0, c.from)});
     editor.run(c.command);
@@ -284,7 +292,7 @@ TEST(Movement, ScrollingKeepsAMarginAroundTheCaret) {
 
   Editor editor;  // select all does not scroll
   editor.set_text(text);
-  editor.paint(std::nullopt, 200);
+  editor.paint();
   editor.run(st::select_all<M>);
   EXPECT_FALSE(editor.state().pending_scroll_offset.has_value());
 }
@@ -292,7 +300,7 @@ TEST(Movement, ScrollingKeepsAMarginAroundTheCaret) {
 TEST(Movement, ScrollOffsetsAreClampedToTheContent) {
   Editor editor;
   editor.set_text("x\nx\nx\nx\nx\nx\nx\nx\nx\nx\nx\nx\nx\nx\n");  // 15 rows, 300 px in a view of 200
-  editor.paint(std::nullopt, 200);
+  editor.paint();
   const std::pair<ui::Point, ui::Point> cases[] = {
       {{50, -50}, {0, -50}},
       {{-30, -500}, {0, -100}},  // the content is no wider than the view
@@ -306,7 +314,7 @@ TEST(Movement, ScrollOffsetsAreClampedToTheContent) {
 TEST(Movement, ANewWidthRewrapsAtTheLastFramesWrapWidth) {
   Editor editor;
   editor.set_text("aaaa bbbb cccc dddd");
-  editor.paint(100.0f);
+  editor.paint({.wrap_width = 100});
   const auto rows = [&] { return editor.state().display_map.wrapper().row_count(); };
   ASSERT_EQ(rows(), 2u);
   const auto set_bounds = [&](float width, std::optional<float> wrap_width, bool soft_wrap) {
@@ -332,11 +340,11 @@ TEST(Movement, CaretsAboveAndBelowKeepAStraightColumn) {
   editor.paint();
   editor.set_selections({caret(0, 5)});
   editor.run(st::add_cursor_above<M>);  // no row above
-  EXPECT_EQ(editor.heads(), std::vector<std::size_t>{5});
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{5});
   editor.run(st::add_cursor_below<M>);
-  EXPECT_EQ(editor.heads(), (std::vector<std::size_t>{5, 9}));
+  EXPECT_EQ(editor.carets(), (std::vector<std::size_t>{5, 9}));
   editor.run(st::add_cursor_below<M>);  // 9 holds a caret already; the new one keeps x 50
-  EXPECT_EQ(editor.heads(), (std::vector<std::size_t>{5, 9, 15}));
+  EXPECT_EQ(editor.carets(), (std::vector<std::size_t>{5, 9, 15}));
   EXPECT_EQ(editor.selections()[2].id, 2u);
 }
 
@@ -361,11 +369,11 @@ TEST(Movement, StepsIntoFoldedLinesCrossTheFold) {
   editor.fold(1, 4);  // hides l2 and l3
   editor.set_selections({caret(0, 5)});
   editor.run(st::move_right<M>);
-  EXPECT_EQ(editor.heads(), std::vector<std::size_t>{12});
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{12});
   editor.run(st::move_left<M>);
-  EXPECT_EQ(editor.heads(), std::vector<std::size_t>{5});
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{5});
   editor.run(st::move_down<M>);  // the next display row is l4
-  EXPECT_EQ(editor.heads(), std::vector<std::size_t>{14});
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{14});
 }
 
 }  // namespace

@@ -3,70 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
-#include <string>
-#include <vector>
+#include <utility>
 
-#include "base/input/base/state.h"
-#include "ui/test_platform/test_app_context.h"
-#include "ui/text/monospace_text_system.h"
-#include "ui/text/text_system.h"
+#include "tests/support/input_harness.h"
 
 namespace base::input::state {
 namespace {
 
 using namespace std::chrono_literals;
-using display_map::text_wrapper::LineLayout;
-
-constexpr float kLineHeight = 20;
 
 // A document editor over three lines whose last frame laid out every line as one row of 10 px glyphs, with the
 // text area at the window's origin, 300 × 40 px over 1000 px of content.
-struct Fixture {
-  ui::TestAppContext cx;
-  ui::Window& window = cx.open_window();
-  ui::Entity<Editor> editor = Editor::create(window, cx.app());
-  ui::TextSystem text_system{std::make_shared<ui::MonospaceTextSystem>(10)};
-
-  Fixture() {
-    const std::vector<std::string> lines = {"alpha beta", "gamma delta", "epsilon"};
-    update([&](Editor& e, Editor::Cx&) {
-      e.text = rope::Rope("alpha beta\ngamma delta\nepsilon");
-      layout::LastLayout last;
-      auto laid_out = std::make_shared<layout::LastLayout::Lines>();
-      std::size_t start = 0;
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        laid_out->push_back(LineLayout().lines({shape(lines[i])}));
-        last.visible_rows.push_back(i);
-        last.row_start_offsets.push_back(start);
-        start += lines[i].size() + 1;
-      }
-      last.lines = laid_out;
-      last.visible_range = {0, e.text.len()};
-      last.line_height = kLineHeight;
-      last.space_width = 10;
-      last.element_width = 300;
-      e.last_layout = std::move(last);
-      e.last_bounds = ui::Bounds{{0, 0}, {300, 1000}};
-      e.input_bounds = ui::Bounds{{0, 0}, {300, 40}};
-      e.content_size = ui::Size{300, 1000};
-      e.scroll_handle.update(e.input_bounds, e.content_size);
-    });
-    window.focus(read().focus_handle);
-    cx.run_until_parked();
+struct Fixture : input_test::EditorHarness {
+  Fixture() : input_test::EditorHarness(input_test::Start::Bare) {
+    set_text("alpha beta\ngamma delta\nepsilon");
+    paint({.bounds = {{0, 0}, {300, 40}}, .content = ui::Size{300, 1000}});
+    focus();
   }
-
-  ui::ShapedLine shape(std::string_view text) {
-    ui::TextRun run;
-    run.len = text.size();
-    run.font = ui::Font::named("Mono");
-    return text_system.shape_line(text, 16, std::span(&run, 1));
-  }
-  template <class F>
-  void update(F f) {
-    editor.update(cx.app(), f);
-  }
-  const Editor& read() { return editor.read(cx.app()); }
 
   void press(ui::Point at, int clicks = 1, ui::Modifiers mods = {}, ui::MouseButton button = ui::MouseButton::Left) {
     update([&](Editor& e, Editor::Cx& c) { on_mouse_down(e, ui::MouseDownEvent{button, at, mods, clicks}, window, c); });
@@ -82,7 +35,7 @@ struct Fixture {
     release(at);
   }
   std::pair<std::size_t, std::size_t> active() {
-    const cursor::Selection& s = read().selections.active();
+    const cursor::Selection& s = state().selections.active();
     return {s.start, s.end};
   }
 };
@@ -108,7 +61,7 @@ TEST(Pointer, ClickResolvesThePointThroughTheLastLayout) {
   for (const Case& c : cases) {
     f.click(c.at);
     EXPECT_EQ(f.active(), std::make_pair(c.offset, c.offset)) << c.what;
-    EXPECT_FALSE(f.read().selecting) << c.what;
+    EXPECT_FALSE(f.state().selecting) << c.what;
   }
 }
 
@@ -123,7 +76,7 @@ TEST(Pointer, DoubleAndTripleClickSelectWordAndLineAndDragNeverShrinksTheWord) {
   f.drag({70, 25});
   EXPECT_EQ(f.active(), span(17, 22));
   f.release({70, 25});
-  EXPECT_FALSE(f.read().anchor_selection.has_value()) << "the word anchor ends with the release";
+  EXPECT_FALSE(f.state().anchor_selection.has_value()) << "the word anchor ends with the release";
 
   f.click({22, 25}, 3);
   EXPECT_EQ(f.active(), span(11, 22));
@@ -136,8 +89,8 @@ TEST(Pointer, ShiftClickExtendsAndAltClickAddsACaret) {
   EXPECT_EQ(f.active(), span(2, 14));
 
   f.click({10, 45}, 1, alt());
-  ASSERT_EQ(f.read().selections.size(), 2u);
-  EXPECT_EQ(f.read().selections.all()[1].start, 24u);
+  ASSERT_EQ(f.state().selections.size(), 2u);
+  EXPECT_EQ(f.state().selections.all()[1].start, 24u);
   EXPECT_EQ(f.active(), span(2, 14)) << "the active selection stays first";
 }
 
@@ -149,9 +102,9 @@ TEST(Pointer, RightPressOutsideTheSelectionMovesTheCaretAndInsideKeepsIt) {
   f.release({80, 25}, ui::MouseButton::Right);
   f.press({20, 5}, 1, {}, ui::MouseButton::Right);
   EXPECT_EQ(f.active(), span(2, 2));
-  EXPECT_TRUE(f.read().pending_right_click.has_value());
+  EXPECT_TRUE(f.state().pending_right_click.has_value());
   f.release({20, 5}, ui::MouseButton::Right);
-  EXPECT_FALSE(f.read().pending_right_click.has_value());
+  EXPECT_FALSE(f.state().pending_right_click.has_value());
 }
 
 TEST(Pointer, DragPastTheBottomEdgeAutoScrollsUntilTheRelease) {
@@ -160,23 +113,23 @@ TEST(Pointer, DragPastTheBottomEdgeAutoScrollsUntilTheRelease) {
   f.drag({2, 39});  // 15 px past the bottom zone's inner line at 24
   EXPECT_EQ(f.active(), span(0, 11));
   const float step = -(12 + 52 * 15 / 96.0f);
-  EXPECT_FLOAT_EQ(*f.read().auto_scroll.delta(), step);
-  EXPECT_EQ(f.read().scroll_handle.offset().y, 0) << "the first step comes one tick later";
+  EXPECT_FLOAT_EQ(*f.state().auto_scroll.delta(), step);
+  EXPECT_EQ(f.state().scroll_handle.offset().y, 0) << "the first step comes one tick later";
 
   f.cx.advance_clock(16ms);
-  EXPECT_FLOAT_EQ(f.read().scroll_handle.offset().y, step);
+  EXPECT_FLOAT_EQ(f.state().scroll_handle.offset().y, step);
   f.cx.advance_clock(16ms);
-  EXPECT_FLOAT_EQ(f.read().scroll_handle.offset().y, 2 * step);
+  EXPECT_FLOAT_EQ(f.state().scroll_handle.offset().y, 2 * step);
 
   f.drag({5, 20});  // between the zones: the scrolling stops, the drag goes on
   f.cx.advance_clock(48ms);
-  EXPECT_FLOAT_EQ(f.read().scroll_handle.offset().y, 2 * step);
+  EXPECT_FLOAT_EQ(f.state().scroll_handle.offset().y, 2 * step);
 
   f.drag({5, 39});
   f.update([](Editor& e, Editor::Cx&) { on_window_mouse_up(e); });  // released outside the input
   f.cx.advance_clock(48ms);
-  EXPECT_FLOAT_EQ(f.read().scroll_handle.offset().y, 2 * step);
-  EXPECT_FALSE(f.read().selecting);
+  EXPECT_FLOAT_EQ(f.state().scroll_handle.offset().y, 2 * step);
+  EXPECT_FALSE(f.state().selecting);
   const auto selected = f.active();
   f.drag({5, 5});
   EXPECT_EQ(f.active(), selected) << "the selection no longer follows the pointer";
@@ -201,7 +154,7 @@ TEST(Pointer, WheelScrollsByLinesOrPixelsAndLetsTheEventGoOnAtTheEnds) {
     f.update([&](Editor& e, Editor::Cx& cx) {
       on_scroll_wheel(e, ui::ScrollWheelEvent{{5, 5}, c.delta, {}, ui::TouchPhase::Moved}, f.window, cx);
     });
-    EXPECT_FLOAT_EQ(f.read().scroll_handle.offset().y + 0.0f, c.expected_y);
+    EXPECT_FLOAT_EQ(f.state().scroll_handle.offset().y + 0.0f, c.expected_y);
     EXPECT_EQ(!f.cx.app().propagating(), c.stopped) << c.expected_y;
   }
 }

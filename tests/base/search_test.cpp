@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/input/editor/search.h"
-#include "tests/base/input_harness.h"
+#include "tests/support/input_harness.h"
 
 namespace {
 
@@ -48,11 +48,7 @@ TEST(SearchMatcher, FindsLiteralMatchesFoldingOnlyAsciiCase) {
 
 struct Searcher : EditorHarness {
   // Runs the Search command; result: whether it let the action go on.
-  bool search() {
-    cx.app().set_propagating(false);
-    update([&](State& s, Cx& c) { base::input::state::search(s, window, c); });
-    return cx.app().propagating();
-  }
+  bool search() { return run(base::input::state::search<EditorMode>); }
   const base::input::search::SearchSession& session() { return state().search; }
 };
 

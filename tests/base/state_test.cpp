@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/input_harness.h"
 #include "ui/test_platform/test_app_context.h"
 
 namespace {
@@ -17,61 +18,18 @@ using base::input::state::InputEvent;
 using base::input::state::RangeEdit;
 using base::input::undo_manager::ChangeKind;
 
-// One input of mode M in a test window, with the events it emitted.
-template <class State>
-struct Harness {
-  ui::TestAppContext cx;
-  ui::Window& window = cx.open_window();
-  ui::Entity<State> input = State::create(window, cx.app());
-  std::vector<InputEvent> events;
-  ui::Subscription recorder = cx.app().subscribe_to_events<InputEvent>(
-      input.entity_id(), [this](const InputEvent& e, ui::App&) { events.push_back(e); });
-
-  template <class F>
-  void update(F f) {
-    input.update(cx.app(), [&](State& s, ui::Context<State>& c) { f(s, c); });
-    cx.run_until_parked();
-  }
-  const State& state() { return input.read(cx.app()); }
-  std::string text() { return state().text.to_string(); }
-  std::size_t changes() {
-    std::size_t n = 0;
-    for (const InputEvent& e : events) n += std::holds_alternative<InputEvent::Change>(e.value);
-    return n;
-  }
-  void set_text(std::string_view t) {
-    update([&](State& s, auto& c) {
-      s.replace_text_in_ranges({RangeEdit{{0, s.text.len()}, std::string(t)}}, window, c);
-      s.history.clear();
-    });
-    events.clear();
-  }
-  void set_selections(std::vector<Selection> list) {
-    update([&](State& s, auto&) { s.selections.replace_all(std::move(list)); });
-  }
-  void batch(std::vector<RangeEdit> edits) {
-    update([&](State& s, auto& c) { s.replace_text_in_ranges(std::move(edits), window, c); });
-  }
-  void undo() {
-    update([&](State& s, auto& c) { s.replay_history(true, window, c); });
-  }
-  void redo() {
-    update([&](State& s, auto& c) { s.replay_history(false, window, c); });
-  }
-  std::vector<std::size_t> carets() {
-    std::vector<std::size_t> out;
-    for (const Selection& s : state().selections.all()) out.push_back(s.head());
-    return out;
-  }
+// The input's own methods, on an input that was never drawn or focused.
+struct Editor : input_test::EditorHarness {
+  Editor() : input_test::EditorHarness(input_test::Start::Bare) {}
+};
+struct Field : input_test::FieldHarness {
+  Field() : input_test::FieldHarness(input_test::Start::Bare) {}
 };
 
-using EditorHarness = Harness<base::input::state::Editor>;
-using FieldHarness = Harness<base::input::state::TextInput>;
-
-Selection caret(std::size_t id, std::size_t at) { return Selection{std::nullopt, id, at, at, false}; }
+using input_test::caret;
 
 TEST(InputState, NewInputsStartEmptyWithOneCaretAndEmitNothing) {
-  FieldHarness field;
+  Field field;
   EXPECT_EQ(field.text(), "");
   ASSERT_EQ(field.state().selections.size(), 1u);
   EXPECT_EQ(field.state().selections.active(), caret(0, 0));
@@ -80,14 +38,14 @@ TEST(InputState, NewInputsStartEmptyWithOneCaretAndEmitNothing) {
   EXPECT_TRUE(field.state().emit_change_events);
   EXPECT_TRUE(field.events.empty());
 
-  EditorHarness editor;
+  Editor editor;
   EXPECT_TRUE(editor.state().search_enabled);
   EXPECT_TRUE(editor.state().history.undo_stack().empty());
   EXPECT_TRUE(editor.events.empty());
 }
 
 TEST(InputState, FocusAndBlurAreEmittedOnceEach) {
-  EditorHarness h;
+  Editor h;
   auto other = h.cx.app().new_focus_handle();
   h.update([&](auto& s, auto&) { s.focus_handle.focus(h.window); });
   h.update([&](auto& s, auto&) { s.focus_handle.focus(h.window); });
@@ -117,7 +75,7 @@ TEST(InputState, DroppedInputNoLongerListensToFocus) {
 // Two insertions into "0123456789", in either order, form one step with one event.
 TEST(InputState, BatchAppliesEveryRangeAsOneStepWithOneChange) {
   for (bool reversed : {false, true}) {
-    EditorHarness h;
+    Editor h;
     h.set_text("0123456789");
     h.set_selections({caret(0, 2), caret(1, 5)});
     std::vector<RangeEdit> edits{{{2, 2}, "a"}, {{5, 5}, "b"}};
@@ -143,7 +101,7 @@ TEST(InputState, RefusedBatchesChangeNothing) {
   for (const Case& c : {Case{"empty", false, false, true}, Case{"disabled", true, false, false},
                         Case{"read-only", false, true, false}}) {
     SCOPED_TRACE(c.name);
-    EditorHarness h;
+    Editor h;
     h.set_text("abc");
     h.update([&](auto& s, auto&) {
       s.disabled = c.disabled;
@@ -158,13 +116,13 @@ TEST(InputState, RefusedBatchesChangeNothing) {
 }
 
 TEST(InputState, RepeatedEmptyRangeAppliesTwiceWithoutTokensAndOnceWithThem) {
-  EditorHarness plain;
+  Editor plain;
   plain.set_text("ab");
   plain.batch({{{1, 1}, "x"}, {{1, 1}, "x"}});
   EXPECT_EQ(plain.text(), "axxb");
   EXPECT_EQ(plain.carets(), (std::vector<std::size_t>{2, 3}));
 
-  EditorHarness tokens;
+  Editor tokens;
   tokens.set_text("ab cd");
   tokens.update([](auto& s, auto&) {
     s.inline_tokens = std::make_unique<base::input::inline_tokens::InlineTokenStore>();
@@ -176,7 +134,7 @@ TEST(InputState, RepeatedEmptyRangeAppliesTwiceWithoutTokensAndOnceWithThem) {
 }
 
 TEST(InputState, RangesWidenedIntoOneTokenMergeKeepingTheLaterText) {
-  EditorHarness h;
+  Editor h;
   h.set_text("ab@tokcd");
   h.update([](auto& s, auto&) {
     s.inline_tokens = std::make_unique<base::input::inline_tokens::InlineTokenStore>();
@@ -188,7 +146,7 @@ TEST(InputState, RangesWidenedIntoOneTokenMergeKeepingTheLaterText) {
 }
 
 TEST(InputState, UnmatchedCaretIsDroppedAndNewCaretsTakeFreshIds) {
-  EditorHarness h;
+  Editor h;
   h.set_text("abcdef");
   h.set_selections({caret(0, 1), caret(7, 4)});
   h.update([](auto& s, auto&) {
@@ -207,7 +165,7 @@ TEST(InputState, UndoOfBackspaceAndDeleteRestoresCaretsAtTheDeletedCharacters) {
     std::vector<std::size_t> restored;
   };
   for (const Case& c : {Case{ChangeKind::Backspace, {1, 4, 7}}, Case{ChangeKind::Delete, {0, 3, 6}}}) {
-    EditorHarness h;
+    Editor h;
     h.set_text("abcdefghi");
     h.set_selections({Selection{std::nullopt, 0, 0, 1, false}, Selection{std::nullopt, 1, 3, 4, false},
                       Selection{std::nullopt, 2, 6, 7, false}});
@@ -223,7 +181,7 @@ TEST(InputState, UndoOfBackspaceAndDeleteRestoresCaretsAtTheDeletedCharacters) {
 }
 
 TEST(InputState, ChangeEventsFollowTheFlag) {
-  EditorHarness h;
+  Editor h;
   h.set_text("abc");
   h.update([&](auto& s, auto& cx) {
     s.emit_change_events = false;
@@ -242,7 +200,7 @@ TEST(InputState, ChangeEventsFollowTheFlag) {
 }
 
 TEST(InputState, BatchEndsACompositionAndTouchSelection) {
-  EditorHarness h;
+  Editor h;
   h.set_text("abc");
   h.update([](auto& s, auto&) {
     s.marked_range = Selection{std::nullopt, 0, 1, 2, false};
@@ -254,7 +212,7 @@ TEST(InputState, BatchEndsACompositionAndTouchSelection) {
 }
 
 TEST(InputState, ReplaceEditsReadOnlyInputsAsOneOtherStepAtEveryCaret) {
-  EditorHarness h;
+  Editor h;
   h.set_text("ab\ncd\nef");
   h.set_selections({caret(0, 2), caret(1, 5), caret(2, 8)});
   h.update([&](auto& s, auto& cx) {
@@ -275,7 +233,7 @@ TEST(InputState, ReplaceEditsReadOnlyInputsAsOneOtherStepAtEveryCaret) {
 }
 
 TEST(InputState, ReplaceSelectionPutsTheCaretAfterTheText) {
-  EditorHarness h;
+  Editor h;
   h.set_text("hello world");
   h.update([&](auto& s, auto& cx) {
     s.set_selected_range({6, 11}, cx);
@@ -286,7 +244,7 @@ TEST(InputState, ReplaceSelectionPutsTheCaretAfterTheText) {
 }
 
 TEST(InputState, SetValueIsAFreshStartWithoutChange) {
-  FieldHarness h;
+  Field h;
   h.set_text("old");
   h.update([&](auto& s, auto& cx) { s.replace_text_in_ranges({{{3, 3}, "!"}}, h.window, cx); });
   h.events.clear();
@@ -304,7 +262,7 @@ TEST(InputState, SetValueIsAFreshStartWithoutChange) {
 }
 
 TEST(InputState, SetValueRefusedByValidationKeepsTextButResetsTheRest) {
-  FieldHarness h;
+  Field h;
   h.set_text("12");
   h.update([&](auto& s, auto& cx) {
     s.validator = [](std::string_view t) { return t.find_first_not_of("0123456789") == std::string_view::npos; };
@@ -322,7 +280,7 @@ TEST(InputState, SetValueRefusedByValidationKeepsTextButResetsTheRest) {
 TEST(InputState, UndoEmitsPerChangeWithoutTokensAndOnceWithThem) {
   for (bool with_tokens : {false, true}) {
     SCOPED_TRACE(with_tokens);
-    EditorHarness h;
+    Editor h;
     h.set_text("a b c");
     if (with_tokens) {
       h.update([](auto& s, auto&) { s.inline_tokens = std::make_unique<base::input::inline_tokens::InlineTokenStore>(); });
@@ -336,7 +294,7 @@ TEST(InputState, UndoEmitsPerChangeWithoutTokensAndOnceWithThem) {
 }
 
 TEST(InputState, UndoWhileOwnerSilencedChangesEmitsNothing) {
-  EditorHarness h;
+  Editor h;
   h.set_text("abc");
   h.batch({{{3, 3}, "d"}});
   h.events.clear();
@@ -347,7 +305,7 @@ TEST(InputState, UndoWhileOwnerSilencedChangesEmitsNothing) {
 }
 
 TEST(InputState, UndoAndRedoRestoreDestroyedTokens) {
-  EditorHarness h;
+  Editor h;
   h.set_text("ab@tokcd");
   const InlineToken token{"k", "d", "l"};
   h.update([&](auto& s, auto&) {
@@ -368,7 +326,7 @@ TEST(InputState, UndoAndRedoRestoreDestroyedTokens) {
 
 // A restored selection is clipped to the text and to character boundaries.
 TEST(InputState, ReplayClipsRestoredSelectionsToCharacterBoundaries) {
-  EditorHarness h;
+  Editor h;
   h.set_text("aé");  // "é" occupies bytes 1..3
   h.update([&](auto& s, auto&) {
     const auto before = s.text;
@@ -383,7 +341,7 @@ TEST(InputState, ReplayClipsRestoredSelectionsToCharacterBoundaries) {
 }
 
 TEST(InputState, TypingCoalescesAndPushHistoryRaisesTheVersion) {
-  EditorHarness h;
+  Editor h;
   for (std::size_t i = 0; i < 3; ++i) {
     h.update([&](auto& s, auto& cx) { s.replace_text_in_ranges({{{i, i}, "a"}}, h.window, cx); });
   }
@@ -395,7 +353,7 @@ TEST(InputState, TypingCoalescesAndPushHistoryRaisesTheVersion) {
 }
 
 TEST(InputState, SelectionSetters) {
-  EditorHarness h;
+  Editor h;
   h.set_text("one two\r\nthree");
   h.update([&](auto& s, auto& cx) {
     s.set_selected_range({9, 4}, cx);  // reversed: a caret at its start
@@ -424,7 +382,7 @@ TEST(InputState, SelectionSetters) {
 }
 
 TEST(InputState, MaskedWordSelectionTakesTheWholeText) {
-  FieldHarness h;
+  Field h;
   h.set_text("pass word");
   h.update([&](auto& s, auto& cx) {
     s.masked = true;
@@ -439,7 +397,7 @@ namespace {
 
 // A token handed over before an edit arrives with that edit, and undo and redo take it away and bring it back.
 TEST(InputState, PendingTokenArrivesWithTheNextEditAndReplaysWithIt) {
-  EditorHarness h;
+  Editor h;
   h.set_text("hi ");
   const InlineToken token{"user", "42", "@ann"};
   h.update([&](auto& s, auto& cx) {
@@ -462,7 +420,7 @@ TEST(InputState, PendingTokenArrivesWithTheNextEditAndReplaysWithIt) {
 namespace {
 
 TEST(InputState, TypedLineBreakIsAStepOfItsOwn) {
-  EditorHarness h;
+  Editor h;
   for (std::string_view typed : {"a", "b", "\n", "c"}) {
     h.update([&](auto& s, auto& cx) {
       const std::size_t at = s.selections.active().head();
@@ -477,7 +435,7 @@ TEST(InputState, TypedLineBreakIsAStepOfItsOwn) {
 }
 
 TEST(InputState, RedoRestoresTheSelectionsOfAfterTheStep) {
-  EditorHarness h;
+  Editor h;
   h.set_text("a b c");
   h.batch({{{0, 1}, "xx"}, {{4, 5}, "yy"}});
   h.undo();
@@ -489,7 +447,7 @@ TEST(InputState, RedoRestoresTheSelectionsOfAfterTheStep) {
 
 TEST(InputState, UndoDoesNothingInDisabledOrReadOnlyInputs) {
   for (bool disabled : {true, false}) {
-    EditorHarness h;
+    Editor h;
     h.batch({{{0, 0}, "abc"}});
     h.update([&](auto& s, auto&) { (disabled ? s.disabled : s.read_only) = true; });
     h.undo();

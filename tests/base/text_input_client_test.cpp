@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/base/input_harness.h"
-#include "ui/text/monospace_text_system.h"
-#include "ui/text/text_system.h"
+#include "tests/support/input_harness.h"
 
 namespace {
 
@@ -261,31 +259,7 @@ TEST(TextInputClient, GivenRangesAreClampedAndPutInOrder) {
 namespace geometry {
 
 using namespace input_test;
-using base::input::display_map::text_wrapper::LineLayout;
 namespace state = base::input::state;
-
-// Two painted lines, "ab" and "cd", 10 px a character and 20 px a row, in a text area at (100, 50).
-void paint(FieldHarness& h) {
-  ui::TextSystem text_system(std::make_shared<ui::MonospaceTextSystem>(10));
-  auto shaped = [&](std::string_view text) {
-    ui::TextRun run;
-    run.len = text.size();
-    run.font = ui::Font::named("Mono");
-    return LineLayout().lines({text_system.shape_line(text, 16, std::span(&run, 1))});
-  };
-  h.update([&](auto& s, auto&) {
-    base::input::layout::LastLayout layout;
-    layout.line_height = 20;
-    layout.space_width = 10;
-    layout.element_width = 300;
-    layout.visible_rows = {0, 1};
-    layout.row_start_offsets = {0, 3};
-    layout.lines = std::make_shared<const base::input::layout::LastLayout::Lines>(
-        base::input::layout::LastLayout::Lines{shaped("ab"), shaped("cd")});
-    s.last_layout = std::move(layout);
-    s.last_bounds = ui::Bounds{{100, 50}, {300, 200}};
-  });
-}
 
 TEST(TextInputClient, GeometryFollowsTheLastPaint) {
   FieldHarness h;
@@ -295,8 +269,9 @@ TEST(TextInputClient, GeometryFollowsTheLastPaint) {
   EXPECT_EQ(client.character_index_for_point({115, 75}, h.window, h.cx.app()), std::nullopt);
   EXPECT_EQ(state::range_to_bounds(h.state(), {1, 1}), std::nullopt);
 
-  paint(h);
-  h.draw();  // the client of the new frame carries the element's bounds
+  // Two painted lines, "ab" and "cd", 10 px a character and 20 px a row, in a text area at (100, 50).
+  h.paint({.bounds = {{100, 50}, {300, 200}}});
+  h.draw_node();  // the client of the new frame carries the element's bounds
   ui::InputHandler& painted = *h.window.input_handler();
   // One line high from the start, however far the range reaches.
   EXPECT_EQ(painted.bounds_for_range({1, 4}, h.window, h.cx.app()), (ui::Bounds{{10, 0}, {0, 20}}));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/base/display_map/monospace_measurement.h"
+#include "tests/support/monospace_measurement.h"
 
 namespace base::input::display_map::display_map {
 namespace {

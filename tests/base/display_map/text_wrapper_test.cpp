@@ -10,7 +10,7 @@
 
 #include "base/input/editor/display_map/line_wrap.h"
 #include "base/input/editor/display_map/text_system_measurement.h"
-#include "tests/base/display_map/monospace_measurement.h"
+#include "tests/support/monospace_measurement.h"
 #include "ui/text/monospace_text_system.h"
 
 namespace base::input::display_map::text_wrapper {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/base/display_map/monospace_measurement.h"
+#include "tests/support/monospace_measurement.h"
 
 namespace base::input::token_presentation {
 namespace {

@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "base/input/base/element/text_element.h"
-#include "base/input/base/state.h"
+#include "tests/support/input_harness.h"
 #include "ui/element/window_renderer.h"
-#include "ui/test_platform/test_app_context.h"
 #include "ui/text/monospace_text_system.h"
 
 namespace base::input::element::testing {
@@ -27,20 +28,28 @@ struct InputView {
   ui::AnyElement render(ui::Window&, ui::Context<InputView>&) { return TextElement<Mode>(placeholder, input); }
 };
 
+// The input of the shared harness, drawn by a window renderer with its caret and selection colours set.
 template <class Mode>
-struct InputFixture {
-  using State = state::InputBaseState<Mode>;
+struct InputFixture : input_test::InputHarness<Mode> {
+  using Harness = input_test::InputHarness<Mode>;
+  using State = typename Harness::State;
+  using Harness::cx;
+  using Harness::input;
+  using Harness::state;
+  using Harness::update;
+  using Harness::window;
 
-  explicit InputFixture(ui::Size size, std::shared_ptr<ui::PlatformTextSystem> text_system =
-                                           std::make_shared<ui::MonospaceTextSystem>(10),
-                        SharedString placeholder = {})
-      : window(cx.open_window([size](ui::Window& w, ui::App&) { w.set_viewport_size(size); })),
-        input(State::create(window, cx.app())),
-        root(cx.app().new_entity<InputView<Mode>>([&](ui::Context<InputView<Mode>>& c) {
+  explicit InputFixture(
+      ui::Size size,
+      std::shared_ptr<ui::PlatformTextSystem> text_system = std::make_shared<ui::MonospaceTextSystem>(10),
+      SharedString placeholder = {})
+      : Harness(input_test::Start::Bare),
+        root(cx.app().template new_entity<InputView<Mode>>([&](ui::Context<InputView<Mode>>& c) {
           auto redraw = c.observe(input, [](InputView<Mode>&, auto&, auto& c) { c.notify(); });
           return InputView<Mode>{input, std::move(placeholder), std::move(redraw)};
         })),
         renderer(ui::WindowRenderer::for_view(window, std::move(text_system), root)) {
+    window.set_viewport_size(size);
     window.set_active(true);
     update([](State& s, auto&) {
       s.mode.kind().template emplace<mode::Plain>();  // in place: assigning a whole layout warns falsely under the sanitizers
@@ -51,27 +60,14 @@ struct InputFixture {
     });
   }
 
-  template <class F>
-  void update(F&& f) {
-    input.update(cx.app(), [&](State& s, ui::Context<State>& c) { f(s, c); });
-  }
-  // Replaces the text as it is, caret at the start.
-  void set_text(std::string_view text) {
-    update([&](State& s, ui::Context<State>& c) {
-      s.text = rope::Rope(text);
-      s.selections.replace_all({cursor::Selection{std::nullopt, s.selections.active().id, 0, 0, false}});
-      c.notify();
-    });
-  }
+  // The text with the caret at its start.
+  void set_text(std::string_view text) { Harness::set_text(text, 0); }
   void select(std::size_t start, std::size_t end, bool reversed = false) {
-    update([&](State& s, auto& c) {
-      s.selections.replace_all({cursor::Selection{std::nullopt, s.selections.active().id, start, end, reversed}});
-      c.notify();
-    });
+    this->set_selections({cursor::Selection{std::nullopt, state().selections.active().id, start, end, reversed}});
   }
   // Focuses the input with its caret shown.
   void focus() {
-    window.focus(state().focus_handle);
+    Harness::focus();
     state().blink_cursor.update(cx.app(), [](auto& blink, auto&) { blink.visible = true; });
   }
   // Draws until no frame is asked for (a commit that changed the scroll offset asks for one more).
@@ -82,7 +78,6 @@ struct InputFixture {
     while (renderer.draw_if_needed() && frames < 10) ++frames;
     return frames;
   }
-  const State& state() { return input.read(cx.app()); }
   template <class P>
   std::vector<P> primitives() const {
     std::vector<P> out;
@@ -92,9 +87,6 @@ struct InputFixture {
     return out;
   }
 
-  ui::TestAppContext cx;
-  ui::Window& window;
-  ui::Entity<State> input;
   ui::Entity<InputView<Mode>> root;
   ui::WindowRenderer renderer;
 };

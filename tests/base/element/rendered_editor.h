@@ -4,12 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
-#include "base/input/base/key_bindings.h"
 #include "base/input/base/render.h"
+#include "tests/support/input_harness.h"
 #include "ui/element/window_renderer.h"
-#include "ui/test_platform/test_app_context.h"
 #include "ui/text/monospace_text_system.h"
 
 namespace test_support {
@@ -27,10 +27,7 @@ struct EditorView {
 };
 
 // `text` in a plain layout in a 400 × 200 window, the caret at `caret`, no undo history, focused and drawn.
-struct RenderedEditor {
-  ui::TestAppContext cx;
-  ui::Window& window = cx.open_window([](ui::Window& w, ui::App&) { w.set_viewport_size({400, 200}); });
-  ui::Entity<Editor> input = Editor::create(window, cx.app());
+struct RenderedEditor : input_test::EditorHarness {
   ui::Entity<EditorView> root = cx.app().new_entity<EditorView>([this](ui::Context<EditorView>& c) {
     auto redraw = c.observe(input, [](EditorView&, auto&, auto& c) { c.notify(); });
     return EditorView{input, std::move(redraw)};
@@ -39,23 +36,15 @@ struct RenderedEditor {
 
   RenderedEditor(const std::string& text, std::size_t caret,
                  std::shared_ptr<ui::PlatformTextSystem> text_system = std::make_shared<ui::MonospaceTextSystem>(10))
-      : renderer(ui::WindowRenderer::for_view(window, std::move(text_system), root)) {
-    base::input::state::init(cx.app());
+      : input_test::EditorHarness(input_test::Start::Bound),
+        renderer(ui::WindowRenderer::for_view(window, std::move(text_system), root)) {
+    window.set_viewport_size({400, 200});
     window.set_active(true);
-    update([&](Editor& s, EditorCx& c) {
-      s.mode.kind().emplace<base::input::mode::Plain>();
-      s.replace_text_in_ranges({{{0, 0}, text}}, window, c);
-      s.selections.replace_all({base::input::cursor::Selection{std::nullopt, s.selections.active().id, caret, caret,
-                                                               false}});
-      s.history.clear();
-    });
+    update([](Editor& s, EditorCx&) { s.mode.kind().emplace<base::input::mode::Plain>(); });
+    set_text(text, caret);
     draw();
     window.focus(state().focus_handle);
     draw();
-  }
-  template <class F>
-  void update(F&& f) {
-    input.update(cx.app(), [&](Editor& s, EditorCx& c) { f(s, c); });
   }
   void draw() {
     renderer.draw();
@@ -69,11 +58,9 @@ struct RenderedEditor {
     return stopped;
   }
   void keys(std::string_view k) {
-    cx.simulate_keystrokes(window, k);
+    input_test::EditorHarness::keys(k);
     draw();
   }
-  const Editor& state() { return input.read(cx.app()); }
-  std::string text() { return state().text.to_string(); }
   std::size_t caret() { return state().selections.active().head(); }
 };
 

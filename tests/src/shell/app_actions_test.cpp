@@ -2,48 +2,72 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/shell/startup.h"
+#include "tests/support/key_dispatch.h"
 #include "ui/test_platform/test_app_context.h"
 
 namespace {
 
-TEST(AppActions, KeyTableBindsSixteenKeysInOrder) {
-    // Key strings read back in their normal form, modifiers in a fixed order.
-    // The context a binding needs, by name.
-    auto context_name = [](const ui::KeyBinding& binding) -> std::string {
-        if (!binding.predicate()) return "";
-        for (std::string_view name : {"Editing", "EditingMenu", "Preview", "Rewrite", "WhatsNew", "Settings"}) {
-            if (*binding.predicate() == *ui::KeyContext::parse(name)) return " in " + std::string(name);
-        }
-        return " in ?";
+// What the application's keys do in the root view's key contexts, bound as start-up binds them: after the library's
+// tables, with the document editor ("Input mode=editor") focused inside the root where it has the focus.
+TEST(AppActions, EachKeyProducesItsActionInTheContextsWhereItWorks) {
+    struct Row {
+        const char* keys;
+        std::vector<std::string_view> contexts;  // root first
+        const char* action;                      // none: the key does nothing there
     };
-    std::vector<std::string> rows;
-    for (const ui::KeyBinding& binding : app_actions::key_table()) {
-        rows.push_back(binding.keystroke().to_string() + " " + std::string(binding.action().name()) +
-                       context_name(binding));
+    const std::vector<std::string_view> editing = {"Editing", "Input mode=editor"};
+    const std::vector<Row> table = {
+        {"cmd-q", editing, "keldo_writer::Quit"},
+        {"cmd-q", {"Settings"}, "keldo_writer::Quit"},  // bound without a context: everywhere
+        {"cmd-shift-p", editing, "keldo_writer::TogglePreview"},
+        {"shift-cmd-p", {"Preview"}, "keldo_writer::TogglePreview"},
+        {"cmd-shift-e", editing, "keldo_writer::OpenEditing"},
+        {"cmd-shift-e", {"Preview"}, nullptr},
+        {"cmd-shift-w", editing, "keldo_writer::ToggleWritingMode"},
+        {"cmd-shift-w", {"Preview"}, nullptr},  // the editing view's keys do nothing while the preview is open
+        {"escape", {"EditingMenu"}, "keldo_writer::CloseEditing"},
+        {"escape", {"Preview"}, "keldo_writer::ClosePreview"},
+        {"escape", {"Rewrite"}, "keldo_writer::CloseRewrite"},
+        {"escape", {"WhatsNew"}, "keldo_writer::CloseWhatsNew"},
+        {"escape", {"Settings"}, "settings::CloseSettings"},
+        {"escape", {"Editing"}, nullptr},
+        {"enter", {"Rewrite"}, "keldo_writer::UseSuggestion"},
+        {"enter", {"WhatsNew"}, "keldo_writer::CloseWhatsNew"},
+        {"enter", {"Preview"}, nullptr},
+        {"cmd-,", editing, "keldo_writer::OpenSettings"},
+        {"cmd-=", editing, "keldo_writer::ZoomIn"},
+        {"cmd-+", {"Preview"}, "keldo_writer::ZoomIn"},
+        {"cmd--", editing, "keldo_writer::ZoomOut"},
+        {"cmd-0", editing, "keldo_writer::ZoomReset"},
+        {"cmd-shift-x", editing, nullptr},
+        {"cmd-c", editing, "input::Copy"},  // the editor's own keys still work inside the root
+    };
+    ui::TestAppContext cx;
+    startup::start_app(cx.app());
+    key_test::KeyDispatch keys(cx);
+    for (const Row& row : table) {
+        const std::unique_ptr<ui::Action> produced = keys.produced(row.keys, row.contexts);
+        if (!row.action) {
+            EXPECT_EQ(produced, nullptr) << row.keys << " in " << row.contexts.front();
+            continue;
+        }
+        ASSERT_NE(produced, nullptr) << row.keys << " in " << row.contexts.front();
+        EXPECT_EQ(produced->name(), row.action) << row.keys << " in " << row.contexts.front();
     }
-    EXPECT_EQ(rows, (std::vector<std::string>{
-                        "cmd-q keldo_writer::Quit",
-                        "shift-cmd-p keldo_writer::TogglePreview",
-                        "shift-cmd-e keldo_writer::OpenEditing in Editing",
-                        "shift-cmd-w keldo_writer::ToggleWritingMode in Editing",
-                        "escape keldo_writer::CloseEditing in EditingMenu",
-                        "escape keldo_writer::ClosePreview in Preview",
-                        "escape keldo_writer::CloseRewrite in Rewrite",
-                        "enter keldo_writer::UseSuggestion in Rewrite",
-                        "escape keldo_writer::CloseWhatsNew in WhatsNew",
-                        "enter keldo_writer::CloseWhatsNew in WhatsNew",
-                        "cmd-, keldo_writer::OpenSettings",
-                        "cmd-= keldo_writer::ZoomIn",
-                        "cmd-+ keldo_writer::ZoomIn",
-                        "cmd-- keldo_writer::ZoomOut",
-                        "cmd-0 keldo_writer::ZoomReset",
-                        "escape settings::CloseSettings in Settings",
-                    }));
+
+    // A focused input inside a panel hears the key first; what it passes on (an editor with nothing to dismiss, a
+    // one-line field's enter) reaches the panel.
+    EXPECT_EQ(keys.offered("escape", {"EditingMenu", "Input mode=editor"}),
+              (std::vector<std::string>{"input::Escape", "keldo_writer::CloseEditing"}));
+    EXPECT_EQ(keys.offered("enter", {"Rewrite", "Input"}),
+              (std::vector<std::string>{"input::Enter", "keldo_writer::UseSuggestion"}));
 }
 
 TEST(AppActions, EveryActionBuildsFromAnyJsonValue) {
