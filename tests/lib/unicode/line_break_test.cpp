@@ -44,17 +44,19 @@ TEST(LineBreaks, LandOnCharacterStartsOfInvalidText) {
 
 TEST(LineBreaks, WorkOnSeveralThreadsAtOnce) {
   std::vector<std::thread> threads;
-  std::vector<bool> same(4, false);
+  // One char per thread: std::vector<bool> packs its elements into shared words, so writing two of them from two
+  // threads would race.
+  std::vector<char> same(4, 0);
   for (std::size_t t = 0; t < same.size(); ++t) {
     threads.emplace_back([&same, t] {
       bool all = true;
       for (int i = 0; i < 500; ++i)
         all = all && line_breaks("one two") == std::vector<LineBreak>{{4, false}, {7, true}};
-      same[t] = all;
+      same[t] = all ? 1 : 0;
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(same, std::vector<bool>(4, true));
+  EXPECT_EQ(same, std::vector<char>(4, 1));
 }
 
 }  // namespace
