@@ -52,7 +52,8 @@ void emit_press_enter(ui::Context<InputBaseState<M>>& cx, bool secondary, bool s
 }
 
 template <kind::InputModeKind M>
-void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
+void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& window,
+           ui::Context<InputBaseState<M>>& cx) {
   if constexpr (!M::kEditor) {
     self.history.break_transaction_coalescing();
     cx.propagate();

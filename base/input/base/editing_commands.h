@@ -12,7 +12,8 @@ namespace detail {
 
 // Enter with the action's two flags; `enter` below reads them from the action.
 template <kind::InputModeKind M>
-void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& window, ui::Context<InputBaseState<M>>& cx);
+void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& window,
+           ui::Context<InputBaseState<M>>& cx);
 
 }  // namespace detail
 

@@ -16,15 +16,10 @@ namespace base::input::state {
 
 namespace detail {
 
+namespace {
+
 // Whitespace that indentation copies: White_Space but not a line break.
 bool is_indent_space(char32_t c) { return c != U'\n' && c != U'\r' && unicode::is_white_space(c); }
-
-std::string indent_run_at(const rope::Rope& text, std::size_t offset) {
-  std::size_t end = offset;
-  auto chars = text.chars_at(offset);
-  for (auto c = chars.next(); c && is_indent_space(*c); c = chars.next()) end = chars.offset();
-  return text.slice(offset, end);
-}
 
 std::string_view trim_trailing_white_space(std::string_view text) {
   while (!text.empty()) {
@@ -65,6 +60,15 @@ std::size_t after_removals(std::size_t offset, const std::vector<RangeEdit>& edi
 // Whether the row starting at `row_start` begins with `unit`.
 bool row_starts_with(const rope::Rope& text, std::size_t row_start, std::string_view unit) {
   return row_start + unit.size() <= text.len() && text.slice(row_start, row_start + unit.size()) == unit;
+}
+
+}  // namespace
+
+std::string indent_run_at(const rope::Rope& text, std::size_t offset) {
+  std::size_t end = offset;
+  auto chars = text.chars_at(offset);
+  for (auto c = chars.next(); c && is_indent_space(*c); c = chars.next()) end = chars.offset();
+  return text.slice(offset, end);
 }
 
 }  // namespace detail

@@ -440,7 +440,8 @@ void TextInputClient<M>::unmark_text(ui::Window& window, ui::App& app) {
 template <kind::InputModeKind M>
 void TextInputClient<M>::replace_text_in_range(std::optional<ui::Utf16Range> range, std::string_view text,
                                                ui::Window& window, ui::App& app) {
-  (void)input_.update(app, [&](State& s, Cx& cx) { state::replace_text_in_range(s, convert(range), text, window, cx); });
+  (void)input_.update(app,
+                      [&](State& s, Cx& cx) { state::replace_text_in_range(s, convert(range), text, window, cx); });
 }
 
 template <kind::InputModeKind M>
