@@ -109,7 +109,7 @@ ui::AnyElement editor_area(KeldoWriter& view, const DocumentMetrics& metrics, Cx
     auto on_press = cx.listener([](KeldoWriter& v, const MouseDownEvent& e, Window& w, Cx& c) {
         v.text_area_mouse_down(e, w, c);
     });
-    auto text = base::input::base::InputBase("text")
+    auto text = base::input::frame::InputBase("text")
                     .refine([&](StyleRefinement& s) {
                         s.text.font_size = px(metrics.text_size);
                         s.text.line_height = px(metrics.line_height);

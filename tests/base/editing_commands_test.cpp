@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/input/base/editing_commands_indent.h"
+#include "base/input/base/editing_commands_pairs.h"
 #include "tests/support/input_harness.h"
 
 namespace {

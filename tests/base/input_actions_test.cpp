@@ -11,6 +11,7 @@
 
 #include "base/actions.h"
 #include "base/init.h"
+#include "base/input/base/blink_cursor_input.h"
 #include "base/input/base/input_dispatch_focus.h"
 #include "base/input/base/key_bindings.h"
 #include "tests/support/input_harness.h"

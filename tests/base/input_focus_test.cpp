@@ -12,6 +12,7 @@
 
 #include "base/input/base/key_bindings.h"
 #include "base/input/input/input.h"
+#include "ui/element/div.h"
 #include "ui/element/window_renderer.h"
 #include "ui/test_platform/test_app_context.h"
 #include "ui/text/monospace_text_system.h"

@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/input/base/actions.h"
 #include "base/input/base/input_base.h"
 #include "base/input/base/key_bindings.h"
+#include "base/input/base/text_input_client.h"
 #include "base/input/editor/editor.h"
 #include "base/input/input/input.h"
 #include "base/input/textarea/textarea.h"
@@ -140,7 +142,7 @@ TEST(InputViews, InputBaseLaysItsStylesOverTheOwnersInFlagOrder) {
     SCOPED_TRACE(testing::Message() << "first " << c.first << ", second " << c.second);
     Views v;
     v.show([&] {
-      base::input::base::InputBase frame = base::input::base::InputBase("text")
+      base::input::frame::InputBase frame = base::input::frame::InputBase("text")
                                                .with_base([](ui::Div&& d) -> ui::Div&& { return std::move(d).w(ui::px(50)); })
                                                .refine([](ui::StyleRefinement& s) { s.width = ui::px(100); })
                                                .child(ui::div().id("one").size(ui::px(10)))
@@ -159,7 +161,7 @@ TEST(InputViews, InputBaseLaysItsStylesOverTheOwnersInFlagOrder) {
     ASSERT_TRUE(one && two) << "the children are inside, in order";
     EXPECT_LT(one->origin.x, two->origin.x);
   }
-  base::input::base::InputBase plain("text");
+  base::input::frame::InputBase plain("text");
   EXPECT_EQ(plain.role(), 17) << "no role set";
   plain.a11y_role = 3;
   EXPECT_EQ(plain.role(), 3);

@@ -3,10 +3,6 @@
 // The styled frame owners put around an input: a container with an id, its own style, two extra styles that
 // apply while their flags are set, children and an accessibility role.
 
-// The namespace of this file, base::input::base, hides ::base from code inside base::input that follows it in a
-// translation unit; the input's headers are therefore read first.
-#include "base/input/base/render.h"
-
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -16,7 +12,7 @@
 #include "ui/element/element.h"
 #include "ui/style/style.h"
 
-namespace base::input::base {
+namespace base::input::frame {
 
 // An accessibility role as the platform's accessibility interface numbers them.
 using A11yRole = std::uint8_t;
@@ -39,7 +35,7 @@ class InputBase {
   bool second_enabled = false;
   std::optional<A11yRole> a11y_role;
 
-  explicit InputBase(ui::ElementId id) : base(ui::div().id(std::move(id))) {}
+  explicit InputBase(ui::ElementId id);
 
   // f(ui::StyleRefinement&) sets properties of the frame's own style.
   template <class F>
@@ -64,15 +60,7 @@ class InputBase {
 
   // The container with the children appended and the styles laid over whatever the owner set on it: the own
   // style first, then each extra style whose flag is set; later ones win.
-  operator ui::AnyElement() && {
-    ui::StyleRefinement refinement;
-    refinement.refine(style);
-    if (first_enabled) refinement.refine(styles.first);
-    if (second_enabled) refinement.refine(styles.second);
-    return ui::AnyElement(std::move(base).children(std::move(children)).style([&](ui::Style& s) {
-      s.refine(refinement);
-    }));
-  }
+  operator ui::AnyElement() &&;
 };
 
-}  // namespace base::input::base
+}  // namespace base::input::frame

@@ -9,117 +9,22 @@
 #include <utility>
 #include <vector>
 
-#include "base/actions.h"
-#include "base/input/base/actions.h"
-#include "base/input/base/clipboard.h"
-#include "base/input/base/deletion.h"
-#include "base/input/base/editing_commands.h"
-#include "base/input/base/input_dispatch_token.h"
-#include "base/input/base/movement_commands.h"
 #include "base/input/base/state.h"
-#include "base/input/editor/search_commands.h"
 #include "ui/dispatch_tree.h"
-#include "ui/panic.h"
 
 namespace base::input::state {
 
 using InputActionListener = std::pair<ui::ActionTypeId, ui::ActionListener>;
-
-namespace detail {
-
-// The listener of action A: `handler(state, action, window, cx)`.
-template <ui::ActionType A, kind::InputModeKind M, class Handler>
-InputActionListener listen(ui::WeakEntity<InputBaseState<M>> input, Handler handler) {
-  return {ui::action_type_id<A>(), [input = std::move(input), handler = std::move(handler)](
-                                       const ui::Action& action, ui::DispatchPhase phase, ui::Window& window,
-                                       ui::App& app) {
-            const A* typed = action.as<A>();
-            if (typed == nullptr) ui::panic("an input action listener was offered an action of another type");
-            if (phase == ui::DispatchPhase::Capture) return;
-            (void)input.update(app, [&](InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx) {
-              handler(self, *typed, window, cx);
-            });
-          }};
-}
-
-}  // namespace detail
 
 // The listeners of one render of the input, in the order they are attached. The editing actions are left out
 // while the input is disabled or read-only, and the multi-line actions in a one-line field, so those actions
 // pass on to outer listeners.
 template <kind::InputModeKind M>
 std::vector<InputActionListener> input_action_listeners(const InputBaseState<M>& self,
-                                                        ui::Context<InputBaseState<M>>& cx) {
-  using State = InputBaseState<M>;
-  using Cx = ui::Context<State>;
-  std::vector<InputActionListener> out;
-  const auto weak = cx.weak_entity();
-#define KELDO_INPUT_LISTENER(Action, handler)                                                                      \
-  out.push_back(detail::listen<Action>(weak, [](State& s, const Action&, ui::Window& w, Cx& c) { handler(s, w, c); }))
-
-  using namespace base::actions;
-  if (!self.disabled && !self.read_only) {
-    KELDO_INPUT_LISTENER(Backspace, backspace);
-    KELDO_INPUT_LISTENER(Delete, delete_);
-    KELDO_INPUT_LISTENER(DeleteToBeginningOfLine, delete_to_beginning_of_line);
-    KELDO_INPUT_LISTENER(DeleteToEndOfLine, delete_to_end_of_line);
-    KELDO_INPUT_LISTENER(DeleteToPreviousWordStart, delete_to_previous_word_start);
-    KELDO_INPUT_LISTENER(DeleteToNextWordEnd, delete_to_next_word_end);
-    out.push_back(detail::listen<Enter>(
-        weak, [](State& s, const Enter& action, ui::Window& w, Cx& c) { enter(s, action, w, c); }));
-    KELDO_INPUT_LISTENER(Escape, escape);
-    KELDO_INPUT_LISTENER(Paste, paste);
-    KELDO_INPUT_LISTENER(Cut, cut);
-    KELDO_INPUT_LISTENER(Undo, undo);
-    KELDO_INPUT_LISTENER(Redo, redo);
-    if constexpr (M::kEditor) {
-      KELDO_INPUT_LISTENER(IndentInline, indent_inline);
-      KELDO_INPUT_LISTENER(OutdentInline, outdent_inline);
-      KELDO_INPUT_LISTENER(Indent, indent);
-      KELDO_INPUT_LISTENER(Outdent, outdent);
-    }
-  }
-  KELDO_INPUT_LISTENER(MoveLeft, move_left);
-  KELDO_INPUT_LISTENER(MoveRight, move_right);
-  KELDO_INPUT_LISTENER(SelectLeft, select_left);
-  KELDO_INPUT_LISTENER(SelectRight, select_right);
-  if constexpr (M::kEditor) {
-    KELDO_INPUT_LISTENER(MoveUp, move_up);
-    KELDO_INPUT_LISTENER(MoveDown, move_down);
-    KELDO_INPUT_LISTENER(SelectUp, select_up);
-    KELDO_INPUT_LISTENER(SelectDown, select_down);
-    KELDO_INPUT_LISTENER(MovePageUp, move_page_up);
-    KELDO_INPUT_LISTENER(MovePageDown, move_page_down);
-    KELDO_INPUT_LISTENER(AddCursorAbove, add_cursor_above);
-    KELDO_INPUT_LISTENER(AddCursorBelow, add_cursor_below);
-  }
-  KELDO_INPUT_LISTENER(SelectAll, select_all);
-  KELDO_INPUT_LISTENER(SelectToStartOfLine, select_to_start_of_line);
-  KELDO_INPUT_LISTENER(SelectToEndOfLine, select_to_end_of_line);
-  KELDO_INPUT_LISTENER(SelectToPreviousWordStart, select_to_previous_word_start);
-  KELDO_INPUT_LISTENER(SelectToNextWordEnd, select_to_next_word_end);
-  KELDO_INPUT_LISTENER(MoveHome, move_home);
-  KELDO_INPUT_LISTENER(MoveEnd, move_end);
-  KELDO_INPUT_LISTENER(MoveToStart, move_to_start);
-  KELDO_INPUT_LISTENER(MoveToEnd, move_to_end);
-  KELDO_INPUT_LISTENER(MoveToPreviousWord, move_to_previous_word);
-  KELDO_INPUT_LISTENER(MoveToNextWord, move_to_next_word);
-  KELDO_INPUT_LISTENER(SelectToStart, select_to_start);
-  KELDO_INPUT_LISTENER(SelectToEnd, select_to_end);
-  KELDO_INPUT_LISTENER(ShowCharacterPalette, show_character_palette);
-  out.push_back(activate_token_listener(cx.entity()));
-  KELDO_INPUT_LISTENER(Copy, copy);
-  KELDO_INPUT_LISTENER(Search, search);
-  KELDO_INPUT_LISTENER(Replace, open_replace);
-
-#undef KELDO_INPUT_LISTENER
-  return out;
-}
+                                                        ui::Context<InputBaseState<M>>& cx);
 
 // Attaches the input's listeners to the dispatch node being drawn.
 template <kind::InputModeKind M>
-void attach_input_actions(ui::DispatchTree& tree, const InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx) {
-  for (auto& [type, listener] : input_action_listeners(self, cx)) tree.on_action(type, std::move(listener));
-}
+void attach_input_actions(ui::DispatchTree& tree, const InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx);
 
 }  // namespace base::input::state

@@ -4,25 +4,19 @@
 // key's listener holds the input strongly for its frame and only reads it, so the owner's hook may update the
 // input itself.
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <utility>
-#include <variant>
 
-#include "base/input/base/actions.h"
 #include "base/input/base/state.h"
-#include "base/input/base/text_input_client.h"
 #include "base/input/base/token_presentation.h"
 #include "ui/dispatch_tree.h"
-#include "ui/panic.h"
 
 namespace base::input::state {
 
 // A mask that formats the text keeps tokens inert.
-inline bool mask_is_effective(const mask_pattern::MaskPattern& mask) {
-  if (std::holds_alternative<mask_pattern::MaskPattern::None>(mask.kind())) return false;
-  const auto* pattern = std::get_if<mask_pattern::MaskPattern::Pattern>(&mask.kind());
-  return pattern == nullptr || !pattern->tokens.empty();
-}
+bool mask_is_effective(const mask_pattern::MaskPattern& mask);
 
 // The owner's click hook with the event for the token that starts at `offset`; none when the input does not let
 // tokens be activated, no token starts there or the owner set no hook. The caller invokes it.
@@ -30,58 +24,16 @@ template <kind::InputModeKind M>
 std::optional<std::pair<std::shared_ptr<const token_presentation::InlineTokenPresentation::OnClick>,
                         token_presentation::InlineTokenClickEvent>>
 token_activation(const InputBaseState<M>& self, std::size_t offset, ui::Bounds bounds,
-                 token_presentation::InlineTokenTrigger trigger) {
-  const token_presentation::InlineTokenPresentation& presentation = self.token_presentation;
-  if (self.disabled || self.masked || presentation.interactions_disabled || mask_is_effective(self.mask)) {
-    return std::nullopt;
-  }
-  if (!self.inline_tokens) return std::nullopt;
-  for (const inline_tokens::InlineTokenSpan& span : self.inline_tokens->spans()) {
-    if (span.range.start != offset) continue;
-    if (!presentation.on_click) return std::nullopt;
-    return std::pair{presentation.on_click, token_presentation::InlineTokenClickEvent{bounds, span.token, span.range,
-                                                                                      std::move(trigger)}};
-  }
-  return std::nullopt;
-}
+                 token_presentation::InlineTokenTrigger trigger);
 
 // The activation key: activates the token the active selection covers exactly, at the token's window rectangle.
 // Nothing happens for a caret, a selection that is not exactly one token, or before the first paint; the key
 // never goes on to outer listeners.
 template <kind::InputModeKind M>
-void activate_token(const ui::Entity<InputBaseState<M>>& input, ui::Window& window, ui::App& app) {
-  std::optional<std::pair<std::shared_ptr<const token_presentation::InlineTokenPresentation::OnClick>,
-                          token_presentation::InlineTokenClickEvent>>
-      activation;
-  {
-    const InputBaseState<M>& self = input.read(app);
-    if (!self.inline_tokens || self.inline_tokens->empty()) return;
-    const cursor::Selection& active = self.selections.active();
-    for (const inline_tokens::InlineTokenSpan& span : self.inline_tokens->spans()) {
-      if (span.range.start != active.start || span.range.end != active.end) continue;
-      const std::optional<ui::Bounds> bounds = range_to_bounds(self, span.range);
-      if (!bounds) return;
-      activation = token_activation(
-          self, span.range.start, *bounds,
-          token_presentation::InlineTokenTrigger{token_presentation::InlineTokenTrigger::Kind::Keyboard, *bounds});
-      break;
-    }
-  }
-  if (activation) (*activation->first)(activation->second, window, app);
-}
+void activate_token(const ui::Entity<InputBaseState<M>>& input, ui::Window& window, ui::App& app);
 
 // The listener of the activation key; it keeps the input alive as long as the frame that drew it.
 template <kind::InputModeKind M>
-std::pair<ui::ActionTypeId, ui::ActionListener> activate_token_listener(ui::Entity<InputBaseState<M>> input) {
-  return {ui::action_type_id<ActivateToken>(),
-          [input = std::move(input)](const ui::Action& action, ui::DispatchPhase phase, ui::Window& window,
-                                     ui::App& app) {
-            if (action.as<ActivateToken>() == nullptr) {
-              ui::panic("an input action listener was offered an action of another type");
-            }
-            if (phase == ui::DispatchPhase::Capture) return;
-            activate_token(input, window, app);
-          }};
-}
+std::pair<ui::ActionTypeId, ui::ActionListener> activate_token_listener(ui::Entity<InputBaseState<M>> input);
 
 }  // namespace base::input::state

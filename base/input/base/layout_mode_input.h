@@ -2,8 +2,6 @@
 
 // The input's operations on its layout's highlighter and on its colour style.
 
-#include <utility>
-
 #include "base/input/base/highlighting.h"
 #include "base/input/base/state.h"
 
@@ -11,16 +9,10 @@ namespace base::input::state {
 
 // Drops the code editor's highlighter, so the next edit builds a fresh one; notifies in every layout.
 template <kind::InputModeKind M>
-void reset_highlighter(InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx) {
-  self.mode.reset_highlighter();
-  cx.notify();
-}
+void reset_highlighter(InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx);
 
 // Stores the owner's style; the next render resolves it against the theme.
 template <kind::InputModeKind M>
-void set_editor_style(InputBaseState<M>& self, highlighting::InputEditorStyle style) {
-  self.editor_style = style;
-  self.base_editor_style = std::move(style);
-}
+void set_editor_style(InputBaseState<M>& self, highlighting::InputEditorStyle style);
 
 }  // namespace base::input::state

@@ -1,7 +1,6 @@
 #pragma once
 
-// Which way the view may scroll to show the caret, and the room kept beside it. Apart from the scrolling code so
-// that headers the input state pulls in can name the directions before that code is seen.
+// Which way the view may scroll to show the caret, and the room kept beside it.
 
 #include <cstdint>
 

@@ -3,9 +3,6 @@
 // Plain pointer moves over the document editor: the diagnostic under the pointer becomes the hovered one (its
 // popover's content), and leaving the text drops it. The one-line input does nothing on plain moves.
 
-#include <memory>
-
-#include "base/input/base/pointer.h"
 #include "base/input/base/state.h"
 #include "ui/input_events.h"
 
@@ -13,29 +10,6 @@ namespace base::input::state {
 
 template <kind::InputModeKind M>
 void on_mouse_move(InputBaseState<M>& self, const ui::MouseMoveEvent& move, ui::Window&,
-                   ui::Context<InputBaseState<M>>& cx) {
-  if constexpr (M::kEditor) {
-    // The unscrolled box: the text bounds move with the scroll offset and would miss a scrolled view.
-    const bool inside = self.last_bounds && self.input_bounds.contains(move.position);
-    std::optional<diagnostics::DiagnosticEntry> found;
-    if (inside) {
-      const mode::CodeEditor* editor = self.mode.code_editor();
-      if (editor != nullptr && !editor->diagnostics.empty()) {
-        found = editor->diagnostics.for_offset(resolve_mouse_position(self, move.position).offset);
-      }
-    }
-    if (found) {
-      // Moving over the same diagnostic again changes nothing and redraws nothing.
-      if (self.hovered_diagnostic && *self.hovered_diagnostic == *found) return;
-      self.hovered_diagnostic = std::make_shared<const diagnostics::DiagnosticEntry>(std::move(*found));
-      cx.notify();
-    } else if (inside && self.hovered_diagnostic) {
-      self.hovered_diagnostic.reset();
-      cx.notify();
-    }
-  } else {
-    (void)self, (void)move, (void)cx;
-  }
-}
+                   ui::Context<InputBaseState<M>>& cx);
 
 }  // namespace base::input::state

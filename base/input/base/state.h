@@ -76,9 +76,7 @@ class InputBaseState {
   InputBaseState(ui::Window& window, Cx& cx);
 
   // A new input entity in `window`.
-  static ui::Entity<Self> create(ui::Window& window, ui::App& app) {
-    return app.new_entity<Self>([&](Cx& cx) { return Self(window, cx); });
-  }
+  static ui::Entity<Self> create(ui::Window& window, ui::App& app);
 
   // ---- owned parts
   typename M::Extras extras{};
@@ -233,9 +231,12 @@ class InputBaseState {
   std::vector<ui::Subscription> subscriptions_;
 };
 
+// Defined in state.cpp for the three modes; no other file instantiates the state.
+extern template class InputBaseState<kind::InputMode>;
+extern template class InputBaseState<kind::TextareaMode>;
+extern template class InputBaseState<kind::EditorMode>;
+
 using TextInput = InputBaseState<kind::InputMode>;
 using Editor = InputBaseState<kind::EditorMode>;
 
 }  // namespace base::input::state
-
-#include "base/input/base/state_impl.h"

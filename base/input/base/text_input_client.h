@@ -8,17 +8,12 @@
 // `TextInputClient` forwards the platform's calls into updates of the input entity; the text element registers
 // one for each frame it paints.
 
-#include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <type_traits>
 
-#include "base/input/base/blink_cursor_input.h"
-#include "base/input/base/editing_commands_pairs.h"
-#include "base/input/base/movement.h"
 #include "base/input/base/state.h"
 #include "ui/input_handler.h"
 
@@ -28,212 +23,60 @@ namespace base::input::state {
 
 // Each end on its own; an end past the text gives the text's UTF-16 length. Not reordered.
 template <kind::InputModeKind M>
-Utf16Range range_to_utf16(const InputBaseState<M>& self, ByteRange range) {
-  return rope_ext::range_to_utf16(self.text, range);
-}
+Utf16Range range_to_utf16(const InputBaseState<M>& self, ByteRange range);
 
 // Each end on its own; an index past the text gives its byte length, one between the units of a surrogate pair
 // the start of that character. Not reordered.
 template <kind::InputModeKind M>
-ByteRange range_from_utf16(const InputBaseState<M>& self, Utf16Range range) {
-  return rope_ext::range_from_utf16(self.text, range);
-}
+ByteRange range_from_utf16(const InputBaseState<M>& self, Utf16Range range);
 
 namespace detail {
 
-inline ui::Utf16Range to_ui(Utf16Range r) { return {r.start, r.end}; }
-inline Utf16Range from_ui(ui::Utf16Range r) { return {r.start, r.end}; }
+ui::Utf16Range to_ui(Utf16Range r);
+Utf16Range from_ui(ui::Utf16Range r);
 
-inline bool is_number_mask(const mask_pattern::MaskPattern& mask) {
-  return std::holds_alternative<mask_pattern::MaskPattern::Number>(mask.kind());
-}
+bool is_number_mask(const mask_pattern::MaskPattern& mask);
 
 // Whether the mask rewrites the whole text after each edit: a number format, or a pattern with positions.
-inline bool mask_reformats(const mask_pattern::MaskPattern& mask) {
-  if (is_number_mask(mask)) return true;
-  const auto* pattern = std::get_if<mask_pattern::MaskPattern::Pattern>(&mask.kind());
-  return pattern != nullptr && !pattern->tokens.empty();
-}
+bool mask_reformats(const mask_pattern::MaskPattern& mask);
 
 // The byte range a replacement works on: the given UTF-16 range, else the text being composed, else the active
 // selection; widened to whole inline tokens. A reversed range from the platform is put in order here, so the
 // rope never sees one.
 template <kind::InputModeKind M>
-ByteRange resolve_range(const InputBaseState<M>& self, std::optional<Utf16Range> range) {
-  ByteRange bytes;
-  if (range) {
-    bytes = range_from_utf16(self, *range);
-  } else if (self.marked_range) {
-    bytes = range_from_utf16(self, range_to_utf16(self, ByteRange{self.marked_range->start, self.marked_range->end}));
-  } else {
-    bytes = ByteRange{self.selections.active().start, self.selections.active().end};
-  }
-  if (bytes.end < bytes.start) std::swap(bytes.start, bytes.end);
-  auto [start, end] = self.normalize_token_range(bytes.start, bytes.end);
-  return ByteRange{start, std::max(start, end)};
-}
+ByteRange resolve_range(const InputBaseState<M>& self, std::optional<Utf16Range> range);
 
 // Typed text as a field of this mode takes it: a one-line field cleans number forms and drops line breaks, the
 // editor only cleans number forms under a number mask. History replays pass through untouched.
 template <kind::InputModeKind M>
-std::string normalize_typed(const InputBaseState<M>& self, std::string_view text) {
-  if (self.replaying_history) return std::string(text);
-  std::optional<std::string> normalized;
-  if constexpr (M::kEditor) {
-    if (is_number_mask(self.mask)) normalized = mask_pattern::normalize_number_input(text);
-  } else {
-    normalized = mask_pattern::normalize_input(self.mask, text);
-  }
-  return normalized ? std::move(*normalized) : std::string(text);
-}
+std::string normalize_typed(const InputBaseState<M>& self, std::string_view text);
 
 // Whether the edit that turned `old_text` into the current text must be refused: it made valid text invalid.
 template <kind::InputModeKind M>
-bool refuses_edit(const InputBaseState<M>& self, const rope::Rope& old_text) {
-  if (self.replaying_history) return false;
-  return !mask_pattern::is_valid_input(self.text.to_string(), self.validator, self.mask, self.pattern) &&
-         mask_pattern::is_valid_input(old_text.to_string(), self.validator, self.mask, self.pattern);
-}
+bool refuses_edit(const InputBaseState<M>& self, const rope::Rope& old_text);
 
 // A one-line field's single edit: validation, mask reformatting, history, caret, composition end and events.
 template <kind::InputModeKind M>
 void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, const std::string& typed,
-                      undo_manager::ChangeKind kind, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
-  const cursor::Selection before = self.selections.active();
-  const bool was_composing = self.marked_range.has_value();
-  pause_blink_cursor(self, cx);
-  const ByteRange replaced = resolve_range(self, range);
-
-  const rope::Rope old_text = self.text;
-  rope_ext::replace(self.text, replaced, typed);
-  std::size_t caret = std::min(replaced.start + typed.size(), self.text.len());
-  if (refuses_edit(self, old_text)) {
-    self.text = old_text;
-    return;
-  }
-  // Only an edit that stands moves the tracked pairs.
-  self.mode.adjust_auto_closed_pair(replaced, typed.size());
-
-  if (!self.replaying_history && mask_reformats(self.mask)) {
-    const std::string unmasked = self.text.to_string();
-    const SharedString masked = self.mask.mask(unmasked);
-    if (masked.view() != unmasked) {
-      self.text = rope::Rope(masked.view());
-      const auto grown = static_cast<std::ptrdiff_t>(typed.size() + masked.view().size()) -
-                         static_cast<std::ptrdiff_t>(unmasked.size());
-      caret = std::min(masked.view().size(), replaced.start + static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, grown)));
-      self.push_history(old_text, ByteRange{0, old_text.len()}, masked.view(), undo_manager::ChangeKind::Other, before,
-                        cursor::Selection{std::nullopt, 0, caret, caret, false});
-    } else {
-      self.push_history(old_text, replaced, typed, kind, before, std::nullopt);
-    }
-  } else {
-    self.push_history(old_text, replaced, typed, kind, before, std::nullopt);
-  }
-  self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::kEditor, window, cx.app());
-
-  self.set_cursor_to(caret);
-  self.marked_range.reset();
-  if (was_composing) {
-    self.history.record_selections({before}, {self.selections.active()});
-    self.history.commit_transaction();
-  }
-  update_preferred_column(self);
-  self.search.on_text_changed(self.text);
-  if (self.touch_selection) {
-    self.touch_selection.reset();
-    cx.notify();
-  }
-  if (self.emit_change_events) cx.template emit<InputEvent>(InputEvent{InputEvent::Change{}});
-  cx.notify();
-}
+                      undo_manager::ChangeKind kind, ui::Window& window, ui::Context<InputBaseState<M>>& cx);
 
 // Types an opener with its closer after it, leaves the caret between them and tracks the pair, so that typing
 // the closer skips over it and Backspace removes both.
 template <kind::InputModeKind M>
 void insert_auto_closed_pair(InputBaseState<M>& self, ByteRange at, const std::string& typed, std::string_view opener,
                              std::string_view closer, const cursor::Selection& before, ui::Window& window,
-                             ui::Context<InputBaseState<M>>& cx) {
-  self.replace_text_in_ranges({RangeEdit{at, typed + std::string(closer)}}, window, cx);
-  const std::size_t p = at.start + typed.size();
-  self.mode.track_auto_closed_pair(p - opener.size(), p, p, p + closer.size());
-  self.history.record_auto_closed_pairs_after(self.mode.auto_closed_pairs());
-  self.set_cursor_to(p);
-  update_preferred_column(self);
-  self.history.record_selections({before}, self.selections.all());
-}
+                             ui::Context<InputBaseState<M>>& cx);
 
 // The editor's replacement: one edit at every caret when several type at once, else one range; always through
 // the multi-range edit, which records history, moves carets and emits the change.
 template <kind::InputModeKind M>
 void replace_in_editor(InputBaseState<M>& self, std::optional<Utf16Range> range, const std::string& typed,
-                       undo_manager::ChangeKind kind, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
-  using undo_manager::ChangeKind;
-  const cursor::Selection before = self.selections.active();
-  const bool was_composing = self.marked_range.has_value();
-  pause_blink_cursor(self, cx);
-  const ByteRange replaced = resolve_range(self, range);
-  const bool lone_caret_typing = !self.command_edit && !was_composing && self.selections.size() == 1 &&
-                                 before.is_collapsed() && replaced.start == before.head();
-
-  if (lone_caret_typing && replaced.is_empty()) {
-    if (std::optional<std::size_t> past = auto_close::skip_over_target(self.mode, self.text, typed, replaced.start)) {
-      self.set_cursor_to(*past);
-      update_preferred_column(self);
-      cx.notify();
-      return;
-    }
-  }
-
-  if (!range && !was_composing && self.selections.size() > 1) {
-    self.selections.merge_overlapping();
-    std::vector<RangeEdit> edits;
-    bool any_selected = false;
-    for (const cursor::Selection& s : self.selections.all()) {
-      edits.push_back(RangeEdit{ByteRange{s.start, s.end}, typed});
-      any_selected |= !s.is_collapsed();
-    }
-    std::stable_sort(edits.begin(), edits.end(),
-                     [](const RangeEdit& a, const RangeEdit& b) { return a.range.start < b.range.start; });
-    if (kind == ChangeKind::Auto) {
-      const bool breaks = typed.find_first_of("\n\r") != std::string::npos;
-      kind = typed.empty() || breaks || any_selected ? ChangeKind::Other : ChangeKind::Typing;
-    }
-    self.history.begin_transaction_with(kind);
-    self.history.set_next_change_kind(kind);
-    self.replace_text_in_ranges(std::move(edits), window, cx);
-    self.history.commit_transaction();
-  } else {
-    if (range) self.selections.replace_all({self.selections.active()});
-    if (kind != ChangeKind::Auto) self.history.set_next_change_kind(kind);
-    std::optional<std::pair<SharedString, SharedString>> pair;
-    if (lone_caret_typing && replaced.is_empty()) {
-      pair = auto_close::auto_close_target(self.mode, self.text, typed, replaced.start);
-    }
-    if (pair) {
-      insert_auto_closed_pair(self, replaced, typed, pair->first.view(), pair->second.view(), before, window, cx);
-    } else {
-      self.replace_text_in_ranges({RangeEdit{replaced, typed}}, window, cx);
-    }
-  }
-
-  // The multi-range edit cleared the composition; its transaction ends here.
-  if (was_composing) self.history.commit_transaction();
-  if (!self.command_edit) M::on_text_typed(self, typed, window, cx);
-}
+                       undo_manager::ChangeKind kind, ui::Window& window, ui::Context<InputBaseState<M>>& cx);
 
 // `replace_text_in_range` with text already cleaned as its caller wants it.
 template <kind::InputModeKind M>
 void replace_cleaned_text(InputBaseState<M>& self, std::optional<Utf16Range> range, const std::string& text,
-                          ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
-  const undo_manager::ChangeKind kind = self.history.take_next_change_kind();
-  if (self.disabled || self.read_only) return;
-  if constexpr (M::kEditor) {
-    replace_in_editor(self, range, text, kind, window, cx);
-  } else {
-    replace_in_field(self, range, text, kind, window, cx);
-  }
-}
+                          ui::Window& window, ui::Context<InputBaseState<M>>& cx);
 
 }  // namespace detail
 
@@ -244,9 +87,7 @@ void replace_cleaned_text(InputBaseState<M>& self, std::optional<Utf16Range> ran
 // A disabled or read-only input ignores it, but the pending change kind is still consumed.
 template <kind::InputModeKind M>
 void replace_text_in_range(InputBaseState<M>& self, std::optional<Utf16Range> range, std::string_view text,
-                           ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
-  detail::replace_cleaned_text(self, range, detail::normalize_typed(self, text), window, cx);
-}
+                           ui::Window& window, ui::Context<InputBaseState<M>>& cx);
 
 // One step of an input method's composition: the marked text is replaced in place and stays marked, with the
 // input method's selection inside it. The whole composition is one undo step; it never emits a change.
@@ -254,166 +95,42 @@ void replace_text_in_range(InputBaseState<M>& self, std::optional<Utf16Range> ra
 template <kind::InputModeKind M>
 void replace_and_mark_text_in_range(InputBaseState<M>& self, std::optional<Utf16Range> range, std::string_view text,
                                     std::optional<Utf16Range> selected, ui::Window& window,
-                                    ui::Context<InputBaseState<M>>& cx) {
-  const undo_manager::ChangeKind kind = self.history.take_next_change_kind();
-  if (self.disabled || self.read_only) return;
-  const cursor::Selection before = self.selections.active();
-  const bool was_composing = self.marked_range.has_value();
-  if (!was_composing) {
-    self.history.break_transaction_coalescing();
-    self.history.begin_transaction_with(undo_manager::ChangeKind::Other);
-  }
-  self.selections.replace_all({self.selections.active()});
-
-  const std::string typed = detail::normalize_typed(self, text);
-  const ByteRange replaced = detail::resolve_range(self, range);
-  const undo_manager::PairList pairs_before = self.mode.auto_closed_pairs();
-  const rope::Rope old_text = self.text;
-  rope_ext::replace(self.text, replaced, typed);
-
-  if constexpr (!M::kEditor) {
-    if (detail::refuses_edit(self, old_text)) {
-      self.text = old_text;
-      if (!was_composing) self.history.commit_transaction();
-      return;
-    }
-  }
-  self.mode.adjust_auto_closed_pair(replaced, typed.size());
-  if constexpr (M::kEditor) {
-    M::adjust_annotations(self.extras, replaced, typed.size());
-    M::refresh_language_features(self, window, cx);
-  }
-
-  self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::kEditor, window, cx.app());
-  if constexpr (M::kEditor) self.mode.update_auto_grow(self.display_map);
-
-  const std::size_t start = replaced.start;
-  cursor::Selection& active = self.selections.active_mut();
-  if (!typed.empty()) {
-    self.marked_range = cursor::Selection{std::nullopt, 0, start, start + typed.size(), false};
-    ByteRange inside{typed.size(), typed.size()};
-    if (selected) inside = rope_ext::range_from_utf16(rope::Rope(typed), *selected);
-    auto [s, e] = self.normalize_token_range(start + std::min(inside.start, inside.end),
-                                             start + std::max(inside.start, inside.end));
-    active.start = s;
-    active.end = std::max(s, e);
-  } else {
-    self.set_cursor_to(start);
-    self.marked_range.reset();
-  }
-
-  const cursor::Selection after = self.selections.active();
-  if (self.push_history(old_text, replaced, typed, kind, before, after)) {
-    self.history.record_selections({before}, {after});
-    self.history.record_auto_closed_pairs(pairs_before, self.mode.auto_closed_pairs());
-  }
-  if (typed.empty()) self.history.commit_transaction();
-  cx.notify();
-}
+                                    ui::Context<InputBaseState<M>>& cx);
 
 // Ends the composition and keeps its text; closes the composition's undo step. Emits nothing.
 template <kind::InputModeKind M>
-void unmark_text(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>&) {
-  self.marked_range.reset();
-  self.history.commit_transaction();
-}
+void unmark_text(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>&);
 
 // ---- queries
 
 // The text of a UTF-16 range, clamped to the text; `adjusted` receives the range answered. A reversed range
 // answers the text between its ends.
 template <kind::InputModeKind M>
-std::string text_for_range(const InputBaseState<M>& self, Utf16Range range, std::optional<Utf16Range>& adjusted) {
-  const ByteRange bytes = range_from_utf16(self, range);
-  adjusted = range_to_utf16(self, bytes);
-  return self.text.slice(std::min(bytes.start, bytes.end), std::max(bytes.start, bytes.end));
-}
+std::string text_for_range(const InputBaseState<M>& self, Utf16Range range, std::optional<Utf16Range>& adjusted);
 
 // The active selection in UTF-16, with whether its head is its start.
 template <kind::InputModeKind M>
-ui::Utf16Selection selected_text_range(const InputBaseState<M>& self) {
-  const cursor::Selection& active = self.selections.active();
-  return ui::Utf16Selection{detail::to_ui(range_to_utf16(self, ByteRange{active.start, active.end})), active.reversed};
-}
+ui::Utf16Selection selected_text_range(const InputBaseState<M>& self);
 
 // The text being composed, in UTF-16; none when nothing is.
 template <kind::InputModeKind M>
-std::optional<Utf16Range> marked_text_range(const InputBaseState<M>& self) {
-  if (!self.marked_range) return std::nullopt;
-  return range_to_utf16(self, ByteRange{self.marked_range->start, self.marked_range->end});
-}
+std::optional<Utf16Range> marked_text_range(const InputBaseState<M>& self);
 
 // ---- geometry
 
 // The window rectangle of a byte range as the last paint laid it out: from the start's row top to the end's row
 // bottom, as wide as from the start to the end. None before the first paint or when an end was not laid out.
 template <kind::InputModeKind M>
-std::optional<ui::Bounds> range_to_bounds(const InputBaseState<M>& self, ByteRange range) {
-  if (!self.last_layout || !self.last_bounds) return std::nullopt;
-  const auto a = self.last_layout->line_and_position_for_offset(range.start).point;
-  const auto b = self.last_layout->line_and_position_for_offset(range.end).point;
-  if (!a || !b) return std::nullopt;
-  const ui::Point origin = self.last_bounds->origin;
-  return ui::Bounds{{origin.x + a->x, origin.y + a->y}, {b->x - a->x, b->y + self.last_layout->line_height - a->y}};
-}
+std::optional<ui::Bounds> range_to_bounds(const InputBaseState<M>& self, ByteRange range);
 
 // Where the input method places its candidate window: one line high at the range's start, as wide as the range
 // on that row. A start that was not laid out falls back to the caret of the last paint.
 template <kind::InputModeKind M>
-std::optional<ui::Bounds> bounds_for_range(const InputBaseState<M>& self, Utf16Range range, ui::Bounds element_bounds) {
-  if (!self.last_layout) return std::nullopt;
-  const layout::LastLayout& layout = *self.last_layout;
-  const ByteRange bytes = range_from_utf16(self, range);
-  std::optional<ui::Point> start;
-  std::optional<float> end_x;
-  float y = layout.first_line_top;
-  const std::size_t n = std::min(layout.lines->size(), layout.row_start_offsets.size());
-  for (std::size_t i = 0; i < n && (!start || !end_x); ++i) {
-    const auto& line = (*layout.lines)[i];
-    const std::size_t line_start = layout.row_start_offsets[i];
-    const auto column = [&](std::size_t offset) { return offset > line_start ? offset - line_start : 0; };
-    if (!start) {
-      if (auto p = line.position_for_index(column(bytes.start), layout, false)) start = ui::Point{p->x, y + p->y};
-    }
-    if (!end_x) {
-      if (auto p = line.position_for_index(column(bytes.end), layout, false)) end_x = p->x;
-    }
-    y += line.size(layout.line_height).height;
-  }
-  if (!start) {
-    const std::size_t caret = self.painted_cursor_offset.value_or(caret_position(self));
-    const auto p = layout.line_and_position_for_offset(caret).point;
-    if (!p) return std::nullopt;
-    start = ui::Point{p->x - layout.text_offset_x, p->y};
-  }
-  const float right = end_x.value_or(start->x);
-  const ui::Point base{element_bounds.origin.x + layout.text_offset_x, element_bounds.origin.y};
-  return ui::Bounds{{base.x + start->x, base.y + start->y}, {right - start->x, layout.line_height}};
-}
+std::optional<ui::Bounds> bounds_for_range(const InputBaseState<M>& self, Utf16Range range, ui::Bounds element_bounds);
 
 // The UTF-16 index of the character under a window point; none outside the painted text or between lines.
 template <kind::InputModeKind M>
-std::optional<std::size_t> character_index_for_point(const InputBaseState<M>& self, ui::Point point) {
-  if (!self.last_layout || !self.last_bounds) return std::nullopt;
-  const layout::LastLayout& layout = *self.last_layout;
-  const ui::Bounds& bounds = *self.last_bounds;
-  if (point.x < bounds.origin.x || point.x >= bounds.origin.x + bounds.size.width || point.y < bounds.origin.y ||
-      point.y >= bounds.origin.y + bounds.size.height) {
-    return std::nullopt;
-  }
-  float top = layout.first_line_top;
-  const std::size_t n = std::min(layout.lines->size(), layout.row_start_offsets.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto& line = (*layout.lines)[i];
-    const ui::Point local{point.x - bounds.origin.x - layout.text_offset_x, point.y - bounds.origin.y - top};
-    if (auto index = line.index_for_position(local, layout)) {
-      const std::size_t offset = layout.row_start_offsets[i] + *index;
-      return offset > self.text.len() ? self.text.len_utf16() : self.text.offset_to_utf16(offset);
-    }
-    top += line.size(layout.line_height).height;
-  }
-  return std::nullopt;
-}
+std::optional<std::size_t> character_index_for_point(const InputBaseState<M>& self, ui::Point point);
 
 // ---- the platform's client
 
@@ -425,63 +142,35 @@ class TextInputClient : public ui::InputHandler {
   using State = InputBaseState<M>;
   using Cx = ui::Context<State>;
 
-  TextInputClient(const ui::Entity<State>& input, ui::Bounds element_bounds)
-      : input_(input.downgrade()), element_bounds_(element_bounds) {}
+  TextInputClient(const ui::Entity<State>& input, ui::Bounds element_bounds);
 
   std::optional<std::string> text_for_range(ui::Utf16Range range, std::optional<ui::Utf16Range>& adjusted,
-                                            ui::Window&, ui::App& app) override {
-    return ask(app, [&](State& s, Cx&) -> std::optional<std::string> {
-      std::optional<Utf16Range> answered;
-      std::string text = state::text_for_range(s, detail::from_ui(range), answered);
-      if (answered) adjusted = detail::to_ui(*answered);
-      return text;
-    });
-  }
-  std::optional<ui::Utf16Selection> selected_text_range(bool, ui::Window&, ui::App& app) override {
-    return ask(app, [&](State& s, Cx&) -> std::optional<ui::Utf16Selection> { return state::selected_text_range(s); });
-  }
-  std::optional<ui::Utf16Range> marked_text_range(ui::Window&, ui::App& app) override {
-    return ask(app, [&](State& s, Cx&) -> std::optional<ui::Utf16Range> {
-      if (auto marked = state::marked_text_range(s)) return detail::to_ui(*marked);
-      return std::nullopt;
-    });
-  }
-  void unmark_text(ui::Window& window, ui::App& app) override {
-    (void)input_.update(app, [&](State& s, Cx& cx) { state::unmark_text(s, window, cx); });
-  }
+                                            ui::Window&, ui::App& app) override;
+  std::optional<ui::Utf16Selection> selected_text_range(bool, ui::Window&, ui::App& app) override;
+  std::optional<ui::Utf16Range> marked_text_range(ui::Window&, ui::App& app) override;
+  void unmark_text(ui::Window& window, ui::App& app) override;
   void replace_text_in_range(std::optional<ui::Utf16Range> range, std::string_view text, ui::Window& window,
-                             ui::App& app) override {
-    (void)input_.update(app, [&](State& s, Cx& cx) { state::replace_text_in_range(s, convert(range), text, window, cx); });
-  }
+                             ui::App& app) override;
   void replace_and_mark_text_in_range(std::optional<ui::Utf16Range> range, std::string_view text,
                                       std::optional<ui::Utf16Range> selected, ui::Window& window,
-                                      ui::App& app) override {
-    (void)input_.update(app, [&](State& s, Cx& cx) {
-      state::replace_and_mark_text_in_range(s, convert(range), text, convert(selected), window, cx);
-    });
-  }
-  std::optional<ui::Bounds> bounds_for_range(ui::Utf16Range range, ui::Window&, ui::App& app) override {
-    return ask(app, [&](State& s, Cx&) { return state::bounds_for_range(s, detail::from_ui(range), element_bounds_); });
-  }
-  std::optional<std::size_t> character_index_for_point(ui::Point point, ui::Window&, ui::App& app) override {
-    return ask(app, [&](State& s, Cx&) { return state::character_index_for_point(s, point); });
-  }
+                                      ui::App& app) override;
+  std::optional<ui::Bounds> bounds_for_range(ui::Utf16Range range, ui::Window&, ui::App& app) override;
+  std::optional<std::size_t> character_index_for_point(ui::Point point, ui::Window&, ui::App& app) override;
 
   ui::Bounds element_bounds() const { return element_bounds_; }
 
  private:
-  static std::optional<Utf16Range> convert(std::optional<ui::Utf16Range> range) {
-    if (!range) return std::nullopt;
-    return detail::from_ui(*range);
-  }
+  static std::optional<Utf16Range> convert(std::optional<ui::Utf16Range> range);
   template <class F>
-  auto ask(ui::App& app, F&& f) -> std::invoke_result_t<F&, State&, Cx&> {
-    auto answer = input_.update(app, f);
-    return answer ? std::move(*answer) : std::nullopt;
-  }
+  auto ask(ui::App& app, F&& f) -> std::invoke_result_t<F&, State&, Cx&>;
 
   ui::WeakEntity<State> input_;
   ui::Bounds element_bounds_;
 };
+
+// Defined in text_input_client.cpp for the three modes.
+extern template class TextInputClient<kind::InputMode>;
+extern template class TextInputClient<kind::TextareaMode>;
+extern template class TextInputClient<kind::EditorMode>;
 
 }  // namespace base::input::state

@@ -3,7 +3,6 @@
 // The document editor view: a plain value an owner builds in each of its renders over the editor state it keeps.
 // It adds nothing of its own; gutter, folds and the editor's actions all come from the state's editor mode.
 
-#include "base/input/base/render.h"
 #include "base/input/base/state.h"
 #include "ui/element/element.h"
 
@@ -15,7 +14,7 @@ struct Editor {
   explicit Editor(const ui::Entity<state::Editor>& input) : state(input) {}
 
   // The state itself, rendered when the frame lays it out.
-  operator ui::AnyElement() && { return state::state_view(state); }
+  operator ui::AnyElement() &&;
 };
 
 }  // namespace base::input::editor

@@ -3,9 +3,6 @@
 // The text field view: a plain value an owner builds in each of its renders over the input state it keeps. It
 // carries the owner's presentation of inline tokens into the state and then shows the state itself.
 
-#include <utility>
-
-#include "base/input/base/render.h"
 #include "base/input/base/state.h"
 #include "base/input/base/token_presentation.h"
 #include "ui/element/element.h"
@@ -23,12 +20,12 @@ struct BasicInput {
 
   // Rendered when the frame lays it out. The presentation goes into the state without a notify and takes effect
   // in the state's own render of the same frame.
-  operator ui::AnyElement() && {
-    return state::state_view(state, [presentation = std::move(token_presentation)](state::InputBaseState<M>& s) {
-      s.token_presentation = presentation;
-    });
-  }
+  operator ui::AnyElement() &&;
 };
+
+// Defined in input.cpp for the two field modes.
+extern template struct BasicInput<kind::InputMode>;
+extern template struct BasicInput<kind::TextareaMode>;
 
 // A one-line text field.
 using Input = BasicInput<kind::InputMode>;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/input/base/key_bindings.h"
+#include "base/input/base/movement_scroll.h"
 #include "base/input/base/pointer_hover.h"
 #include "base/input/base/render.h"
 #include "base/widgets/global_state.h"

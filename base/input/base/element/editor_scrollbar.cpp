@@ -1,7 +1,9 @@
 #include "base/input/base/element/editor_scrollbar.h"
 
 #include <memory>
+#include <utility>
 
+#include "base/input/base/instantiate_modes.h"
 #include "base/scrollbar/scrollbar.h"
 #include "ui/element/frame.h"
 
@@ -52,5 +54,13 @@ void EditorScrollbar::paint(ui::Bounds, ui::Frame& frame) {
   bar_->paint(frame);
   frame.pop_id();
 }
+
+template <kind::InputModeKind M>
+ui::Div&& with_editor_scrollbar(ui::Div&& root, const ui::Entity<state::InputBaseState<M>>& input) {
+  if constexpr (M::kEditor) return std::move(root).child(EditorScrollbar(input));
+  return std::move(root);
+}
+
+KELDO_INSTANTIATE_FOR_INPUT_MODES(with_editor_scrollbar)
 
 }  // namespace base::input::element

@@ -27,9 +27,6 @@ class EditorScrollbar : public ui::Element {
 
 // The input's root with the editor's scrollbar added over its text; a one-line field gets none.
 template <kind::InputModeKind M>
-ui::Div&& with_editor_scrollbar(ui::Div&& root, const ui::Entity<state::InputBaseState<M>>& input) {
-  if constexpr (M::kEditor) return std::move(root).child(EditorScrollbar(input));
-  return std::move(root);
-}
+ui::Div&& with_editor_scrollbar(ui::Div&& root, const ui::Entity<state::InputBaseState<M>>& input);
 
 }  // namespace base::input::element

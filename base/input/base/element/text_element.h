@@ -11,26 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/element/caret_follow.h"
-#include "base/input/base/element/editor_scrollbar.h"
-#include "base/input/base/element/indent_guides.h"
-#include "base/input/base/element/line_shaping.h"
 #include "base/input/base/element/prepaint_state.h"
-#include "base/input/base/element/range_paths.h"
 #include "base/input/base/element/text_runs.h"
-#include "base/input/base/element/token_chips.h"
 #include "base/input/base/element/visible_range.h"
-#include "base/input/base/element/wrapper_sync.h"
-#include "base/input/base/element/window_listeners.h"
 #include "base/input/base/state.h"
-// After the state, whose definitions it completes.
-#include "base/input/base/movement_scroll.h"
-#include "base/input/base/text_input_client.h"
-#include "base/input/editor/display_map/text_system_measurement.h"
 #include "base/shared_string.h"
 #include "ui/element/element.h"
 #include "ui/element/frame.h"
-#include "ui/panic.h"
 
 namespace base::input::element {
 
@@ -103,6 +90,9 @@ class TextElement : public ui::Element {
   std::map<std::size_t, ui::AnyElement> chips_;
 };
 
-}  // namespace base::input::element
+// Defined in text_element.cpp for the three modes.
+extern template class TextElement<kind::InputMode>;
+extern template class TextElement<kind::TextareaMode>;
+extern template class TextElement<kind::EditorMode>;
 
-#include "base/input/base/element/text_element_impl.h"
+}  // namespace base::input::element

@@ -4,18 +4,15 @@
 // the chip element itself, a box over the token's place in its line whose presses, clicks and hover reach the
 // input and, after the input's update, the owner.
 
+#include <cstddef>
 #include <optional>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "base/input/base/inline_tokens.h"
 #include "base/input/base/state.h"
-#include "base/input/base/token_chip_input.h"
 #include "base/input/base/token_presentation.h"
 #include "base/input/editor/display_map/token_layout_cache.h"
 #include "ui/element/div.h"
-#include "ui/element/text.h"
 #include "ui/window.h"
 
 namespace base::input::element {
@@ -25,18 +22,7 @@ using token_presentation::InlineTokenContext;
 // The context of one chip; the two layout values are the frame's line height and text width.
 template <kind::InputModeKind M>
 InlineTokenContext token_context(const state::InputBaseState<M>& self, const inline_tokens::InlineTokenSpan& span,
-                                 float line_height, float text_width) {
-  const cursor::Selection& active = self.selections.active();
-  InlineTokenContext context;
-  context.token = span.token;
-  context.range = span.range;
-  context.layout_values[0] = line_height;
-  context.layout_values[1] = text_width;
-  context.selected = active.start < span.range.end && span.range.start < active.end;
-  context.disabled = self.disabled;
-  context.read_only = self.read_only;
-  return context;
-}
+                                 float line_height, float text_width);
 
 // The tokens a frame builds chips for, in store order up to the first that starts past `limit`: those that
 // touch the visible bytes (ends included), and those without a width measured in the current style.
@@ -46,92 +32,16 @@ std::vector<InlineTokenContext> collect_token_contexts(const state::InputBaseSta
                                                        ByteRange visible, std::optional<std::size_t> limit,
                                                        float line_height, float text_width,
                                                        const token_presentation::TokenLayoutCache* cache,
-                                                       const token_presentation::TokenStyleKey& style) {
-  const bool same_style = cache != nullptr && cache->style_key() == style;
-  std::vector<InlineTokenContext> out;
-  for (const inline_tokens::InlineTokenSpan& span : store.spans()) {
-    if (limit && span.range.start > *limit) break;
-    const bool touches = span.range.start <= visible.end && span.range.end >= visible.start;
-    const bool unmeasured = !same_style || !cache->width_of(span.token);
-    if (touches || unmeasured) out.push_back(token_context(self, span, line_height, text_width));
-  }
-  return out;
-}
+                                                       const token_presentation::TokenStyleKey& style);
 
 // A chip's content: the owner's look for the token, else its label.
-inline ui::AnyElement render_token(const token_presentation::InlineTokenPresentation& presentation,
-                                   const InlineTokenContext& context, ui::Window& window, ui::App& app) {
-  if (presentation.render) return (*presentation.render)(context, window, app);
-  return ui::AnyElement(ui::div().child(ui::Text(std::string(context.token.label.view()))));
-}
+ui::AnyElement render_token(const token_presentation::InlineTokenPresentation& presentation,
+                            const InlineTokenContext& context, ui::Window& window, ui::App& app);
 
 // The chip of one token, one line high and at most the text width wide. Its identity holds the token's start
 // and texts and whether it reports hover, so any change of these starts its hover tracking afresh.
 template <kind::InputModeKind M>
 ui::Div token_element(const ui::Entity<state::InputBaseState<M>>& input, const InlineTokenContext& context,
-                      ui::Window& window, ui::App& app) {
-  using State = state::InputBaseState<M>;
-  using Cx = ui::Context<State>;
-  const State& self = input.read(app);
-  const token_presentation::InlineTokenPresentation presentation = self.token_presentation;
-  const bool disabled = self.disabled;
-  const std::size_t start = context.range.start;
-  const bool reports_hover = presentation.on_hover && !disabled;
-  std::string name = "inline-token/";
-  for (const SharedString* part : {&context.token.key, &context.token.data, &context.token.label}) {
-    name.append(part->view()).push_back('/');
-  }
-  name += reports_hover ? "hover-enabled" : "hover-disabled";
-
-  const ui::WeakEntity<State> weak = input.downgrade();
-  // On a disabled input a press over the chip stops here: neither the chip nor the input sees it.
-  auto swallow_when_disabled = [weak, start](ui::Point position, ui::Window& w, ui::App& a) {
-    const auto held = weak.upgrade();
-    if (!held) return;
-    const State& s = held->read(a);
-    const auto bounds = s.token_chip_bounds.find(start);
-    if (!s.disabled || bounds == s.token_chip_bounds.end() || !bounds->second.contains(position)) return;
-    w.prevent_default();
-    a.stop_propagation();
-  };
-  const float line_height = context.layout_values[0];
-  const float text_width = context.layout_values[1];
-  return ui::div()
-      .id(ui::ElementId(std::move(name), static_cast<std::int64_t>(start)))
-      .h(ui::px(line_height))
-      .max_w(ui::px(text_width))
-      .capture_any_mouse_down([swallow_when_disabled](const ui::MouseDownEvent& e, ui::Window& w, ui::App& a) {
-        swallow_when_disabled(e.position, w, a);
-      })
-      .capture_any_mouse_up([swallow_when_disabled](const ui::MouseUpEvent& e, ui::Window& w, ui::App& a) {
-        swallow_when_disabled(e.position, w, a);
-      })
-      .on_mouse_down(ui::MouseButton::Left,
-                     [weak, start](const ui::MouseDownEvent& e, ui::Window& w, ui::App& a) {
-                       if (w.default_prevented()) return;
-                       (void)weak.update(a, [&](State& s, Cx& cx) { state::press_token(s, start, e, w, cx); });
-                     })
-      .on_mouse_move([weak](const ui::MouseMoveEvent& e, ui::Window&, ui::App& a) {
-        (void)weak.update(a, [&](State& s, Cx&) { state::move_over_token(s, e.position); });
-      })
-      .on_click([weak, start](const ui::ClickEvent& e, ui::Window& w, ui::App& a) {
-        state::ClickCallback owner;
-        (void)weak.update(a, [&](State& s, Cx& cx) { owner = state::click_token(s, start, e, cx); });
-        if (owner) (*owner->first)(owner->second, w, a);
-      })
-      .on_hover([weak, start](bool hovered, ui::Window& w, ui::App& a) {
-        state::HoverCallback owner;
-        (void)weak.update(a, [&](State& s, Cx&) {
-          std::optional<ui::Bounds> bounds;
-          if (const auto found = s.token_chip_bounds.find(start); found != s.token_chip_bounds.end()) {
-            bounds = found->second;
-          }
-          if (hovered && !bounds) return;
-          owner = state::token_hover(s, start, hovered ? bounds : std::nullopt, hovered);
-        });
-        if (owner) (*owner->first)(owner->second, w, a);
-      })
-      .child(render_token(presentation, context, window, app));
-}
+                      ui::Window& window, ui::App& app);
 
 }  // namespace base::input::element

@@ -1,10 +1,23 @@
-#pragma once
-
-// Definitions of the text element's template members; included by text_element.h only.
+#include "base/input/base/element/text_element.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+
+#include "base/input/base/element/caret_follow.h"
+#include "base/input/base/element/editor_scrollbar.h"
+#include "base/input/base/element/indent_guides.h"
+#include "base/input/base/element/line_shaping.h"
+#include "base/input/base/element/range_paths.h"
+#include "base/input/base/element/token_chips.h"
+#include "base/input/base/element/window_listeners.h"
+#include "base/input/base/element/wrapper_sync.h"
+#include "base/input/base/movement_scroll.h"
+#include "base/input/base/text_input_client.h"
+#include "base/input/base/token_chip_input.h"
+#include "base/input/editor/display_map/text_system_measurement.h"
+#include "ui/panic.h"
 
 namespace base::input::element {
 
@@ -642,5 +655,9 @@ void TextElement<M>::commit(ui::Bounds bounds, const cursor::Selection& painted_
     if (notify) cx.notify();
   });
 }
+
+template class TextElement<kind::InputMode>;
+template class TextElement<kind::TextareaMode>;
+template class TextElement<kind::EditorMode>;
 
 }  // namespace base::input::element

@@ -1,8 +1,26 @@
-#pragma once
+#include "base/input/base/state.h"
 
-// Definitions of the input state's template members; included by state.h only.
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/input/base/blink_cursor_input.h"
+#include "base/input/base/input_dispatch_focus.h"
+#include "base/input/base/rope_ext.h"
+#include "base/input/base/selection.h"
 
 namespace base::input::state {
+
+template <kind::InputModeKind M>
+ui::Entity<InputBaseState<M>> InputBaseState<M>::create(ui::Window& window, ui::App& app) {
+  return app.new_entity<Self>([&](Cx& cx) { return Self(window, cx); });
+}
 
 template <kind::InputModeKind M>
 InputBaseState<M>::InputBaseState(ui::Window& window, Cx& cx)
@@ -393,7 +411,8 @@ void InputBaseState<M>::set_selection_focus(const ui::FocusHandle* handle, Cx& c
   cx.notify();
 }
 
-}  // namespace base::input::state
+template class InputBaseState<kind::InputMode>;
+template class InputBaseState<kind::TextareaMode>;
+template class InputBaseState<kind::EditorMode>;
 
-#include "base/input/base/blink_cursor_input.h"
-#include "base/input/base/input_dispatch_focus.h"
+}  // namespace base::input::state

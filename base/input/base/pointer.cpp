@@ -1,0 +1,242 @@
+#include "base/input/base/pointer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "base/input/base/auto_scroll.h"
+#include "base/input/base/blink_cursor_input.h"
+#include "base/input/base/columnar_selection.h"
+#include "base/input/base/instantiate_modes.h"
+#include "base/input/base/movement.h"
+#include "base/input/base/movement_scroll.h"
+#include "base/input/base/selection.h"
+#include "base/widgets/global_state.h"
+#include "ui/panic.h"
+
+namespace base::input::state {
+
+namespace pointer_detail {
+
+// A laid-out offset as a text offset: a masked input lays out one "•" (three bytes) per character.
+template <kind::InputModeKind M>
+std::size_t text_offset(const InputBaseState<M>& self, std::size_t laid_out) {
+  if (self.masked) return self.text.char_to_offset(laid_out / 3);
+  return std::min(laid_out, self.text.len());
+}
+
+template <kind::InputModeKind M>
+bool inside_active(const InputBaseState<M>& self, std::size_t offset) {
+  const cursor::Selection& active = self.selections.active();
+  return offset >= active.start && offset < active.end;
+}
+
+}  // namespace pointer_detail
+
+template <kind::InputModeKind M>
+ResolvedPosition resolve_mouse_position(const InputBaseState<M>& self, ui::Point point) {
+  if (self.text.len() == 0 || !self.last_bounds || !self.last_layout) return {};
+  const layout::LastLayout& layout = *self.last_layout;
+  const auto& lines = *layout.lines;
+  const float x = point.x - self.last_bounds->origin.x - layout.text_offset_x;
+  if constexpr (!M::kEditor) {
+    if (lines.empty() || layout.row_start_offsets.empty()) return {self.text.len()};
+    return {pointer_detail::text_offset(self, layout.row_start_offsets[0] + lines[0].closest_index_for_x(x, layout))};
+  } else {
+    const float y0 = point.y - self.last_bounds->origin.y - layout.first_line_top;
+    const std::size_t n = std::min(layout.visible_rows.size(), lines.size());
+    if (n == 0) return {self.text.len()};
+    if (layout.row_start_offsets.size() < n) ui::panic("laid-out lines without their start offsets");
+    float above = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const float y = y0 - above;
+      const std::size_t start = layout.row_start_offsets[i];
+      if (auto found = lines[i].closest_index_for_position({x, y}, layout)) {
+        return {pointer_detail::text_offset(self, start + found->index), found->at_row_end,
+                lines[i].columns_past_line_end({x, y}, layout)};
+      }
+      if (y < 0) return {pointer_detail::text_offset(self, start)};
+      above += lines[i].size(layout.line_height).height;
+    }
+    // Below every laid-out line: the end of the last one.
+    const auto& last = lines[n - 1];
+    const float last_y = std::max(0.0f, last.size(layout.line_height).height - layout.line_height);
+    return {pointer_detail::text_offset(self, layout.row_start_offsets[n - 1] + last.len), false,
+            last.columns_past_line_end({x, last_y}, layout)};
+  }
+}
+
+template <kind::InputModeKind M>
+void extend_selection_to_point(InputBaseState<M>& self, ui::Point point, ui::Context<InputBaseState<M>>& cx) {
+  const ResolvedPosition at = resolve_mouse_position(self, point);
+  if (self.column_anchor) {
+    if constexpr (M::kEditor) {
+      build_columnar_selection(self, self.column_anchor->first, self.column_anchor->second, at.offset, at.overshoot,
+                               cx);
+    }
+    return;
+  }
+  self.select_to_with_affinity(at.offset, at.upstream, cx);
+}
+
+template <kind::InputModeKind M>
+bool auto_scroll_step(InputBaseState<M>& self, float step, ui::Context<InputBaseState<M>>& cx) {
+  const ui::Point offset = self.scroll_handle.offset();
+  update_scroll_offset(self, ui::Point{offset.x, offset.y + step}, cx);
+  if (self.auto_scroll.pointer_position) extend_selection_to_point(self, *self.auto_scroll.pointer_position, cx);
+  return true;
+}
+
+template <kind::InputModeKind M>
+void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui::Window& window,
+                   ui::Context<InputBaseState<M>>& cx) {
+  if (window.default_prevented()) return;
+  self.history.break_transaction_coalescing();
+  if constexpr (M::kEditor) M::clear_inline_completion(self, cx);
+
+  const bool left = press.button == ui::MouseButton::Left;
+  if (left && press.click_count == 1 && touch_selection_shown(self)) {
+    const std::size_t offset = resolve_mouse_position(self, press.position).offset;
+    const cursor::Selection& active = self.selections.active();
+    if (active.start < offset && offset < active.end) {
+      self.touch_selection->flag = true;
+      cx.notify();
+      return;
+    }
+  }
+  if (self.kept_touch_selection) {
+    self.kept_touch_selection.reset();
+    self.touch_selection.reset();
+    cx.notify();
+  }
+  if (self.marked_range && self.marked_range->is_collapsed()) self.marked_range.reset();
+
+  self.selecting = true;
+  const ResolvedPosition at = resolve_mouse_position(self, press.position);
+
+  if (press.button == ui::MouseButton::Right) {
+    if (!self.context_menu_enabled) return;
+    if (!pointer_detail::inside_active(self, at.offset)) move_to_with_affinity(self, at.offset, false, cx);
+    self.pending_right_click = {press.position, at.offset};
+    return;
+  }
+  if (!left) return;
+  if (press.click_count >= 3) {
+    const ByteRange line = selection::TextSelector::line_range(self.text, at.offset);
+    self.history.break_transaction_coalescing();
+    self.selections.replace_all({self.selections.active()});
+    cursor::Selection& active = self.selections.active_mut();
+    std::tie(active.start, active.end) = self.normalize_token_range(line.start, line.end);
+    self.anchor_selection.reset();
+    cx.notify();
+    return;
+  }
+  if (press.click_count == 2) {
+    self.select_word(at.offset, cx);
+    if (global_state::GlobalState::touched_within_a_second(cx.app())) keep_touch_selection(self, cx);
+    return;
+  }
+  if constexpr (M::kEditor) {
+    if (press.modifiers.alt) {
+      if (press.modifiers.shift) {
+        self.column_anchor = {at.offset, at.overshoot};
+        self.selecting = true;
+        move_to_with_affinity(self, at.offset, at.upstream, cx);
+      } else {
+        self.add_cursor_at(at.offset, cx);
+        self.column_anchor = {at.offset, at.overshoot};
+      }
+      return;
+    }
+  }
+  if (press.modifiers.shift) {
+    self.select_to_with_affinity(at.offset, at.upstream, cx);
+  } else {
+    move_to_with_affinity(self, at.offset, at.upstream, cx);
+  }
+}
+
+template <kind::InputModeKind M>
+RightClickInfo right_click_info(const InputBaseState<M>& self) {
+  return RightClickInfo{self.disabled, self.read_only, M::kEditor, !self.selections.active().is_collapsed(),
+                        self.masked, false, false};
+}
+
+template <kind::InputModeKind M>
+void handle_right_click_menu(InputBaseState<M>& self, ui::Point position, ui::Window& window,
+                             ui::Context<InputBaseState<M>>& cx) {
+  using Self = InputBaseState<M>;
+  window.defer([weak = cx.weak_entity(), hook = self.right_click_hook, position,
+                info = right_click_info(self)](ui::Window& w, ui::App& app) {
+    if (!weak.upgrade()) return;
+    const std::optional<ui::FocusId> before = w.focused_id();
+    std::vector<ui::MenuItem> items;
+    (*hook)(position, info, items, w, app);
+    (void)weak.update(app, [&](Self& input, ui::Context<Self>& icx) {
+      const std::optional<ui::FocusHandle> now = w.focused();
+      const bool changed = w.focused_id() != before;
+      const bool input_focused = input.focus_handle.is_focused(w);
+      if (!changed && !input_focused && input.has_selection_focus(w)) return;
+      const bool link = changed && now && !input_focused;
+      input.set_selection_focus(link ? &*now : nullptr, icx);
+    });
+  });
+}
+
+template <kind::InputModeKind M>
+void on_mouse_up(InputBaseState<M>& self, const ui::MouseUpEvent& release, ui::Window& window,
+                 ui::Context<InputBaseState<M>>& cx) {
+  if (release.button == ui::MouseButton::Right) {
+    const auto pending = std::exchange(self.pending_right_click, std::nullopt);
+    if (pending && !self.disabled) {
+      if (!pointer_detail::inside_active(self, pending->second)) move_to_with_affinity(self, pending->second, false, cx);
+      if (self.right_click_hook) handle_right_click_menu(self, pending->first, window, cx);
+    }
+  }
+  cursor::Selection& active = self.selections.active_mut();
+  if (active.is_collapsed()) active.reversed = false;
+  self.selecting = false;
+  self.anchor_selection.reset();
+  self.column_anchor.reset();
+  self.auto_scroll.stop();
+}
+
+template <kind::InputModeKind M>
+void on_window_mouse_up(InputBaseState<M>& self) {
+  self.auto_scroll.stop();
+  self.selecting = false;
+  self.column_anchor.reset();
+}
+
+template <kind::InputModeKind M>
+void on_drag_move(InputBaseState<M>& self, ui::Point position, ui::Window& window,
+                  ui::Context<InputBaseState<M>>& cx) {
+  if (self.text.len() == 0 || !self.last_layout || !self.focus_handle.is_focused(window) || !self.selecting) return;
+  self.auto_scroll.pointer_position = position;
+  if constexpr (M::kEditor) {
+    extend_selection_to_point(self, position, cx);
+    const std::optional<float> step =
+        auto_scroll::edge_step(position.y, self.input_bounds.origin.y, self.input_bounds.size.height);
+    self.auto_scroll.set(step, cx, [](InputBaseState<M>& s, float d, ui::Context<InputBaseState<M>>& c) {
+      return auto_scroll_step(s, d, c);
+    });
+  } else {
+    if (!self.column_anchor) extend_selection_to_point(self, position, cx);
+  }
+}
+
+KELDO_INSTANTIATE_FOR_INPUT_MODES(resolve_mouse_position)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(extend_selection_to_point)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(auto_scroll_step)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(on_mouse_down)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(right_click_info)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(handle_right_click_menu)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(on_mouse_up)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(on_window_mouse_up)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(on_drag_move)
+
+}  // namespace base::input::state

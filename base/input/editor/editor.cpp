@@ -1,0 +1,9 @@
+#include "base/input/editor/editor.h"
+
+#include "base/input/base/render.h"
+
+namespace base::input::editor {
+
+Editor::operator ui::AnyElement() && { return state::state_view(state); }
+
+}  // namespace base::input::editor
