@@ -14,7 +14,7 @@
 namespace {
 
 namespace text_wrapper = base::input::display_map::text_wrapper;
-using base::input::display_map::display_map::DisplayMap;
+using base::input::display_map::DisplayMap;
 
 // Paragraphs of a few hundred bytes, each its own line, that wrap at 640 px into several rows.
 std::string prose(std::size_t megabytes) {

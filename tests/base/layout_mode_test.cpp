@@ -46,7 +46,7 @@ class CountingHighlighter : public base::input::mode::SyntaxHighlighter {
     for (const auto& [edit, text] : edits) edits_.push_back(edit);
     ++batches_;
   }
-  std::vector<base::input::display_map::fold_map::LineRange> fold_candidates_in(std::size_t, std::size_t,
+  std::vector<base::input::display_map::LineRange> fold_candidates_in(std::size_t, std::size_t,
                                                                                 const rope::Rope&) override {
     return {};
   }

@@ -51,7 +51,7 @@ std::uint8_t LayoutMode::syntax_context_at(const rope::Rope& text, std::size_t o
   return contexts ? contexts->context_at(text, offset) : 0;
 }
 
-void LayoutMode::update_auto_grow(const display_map::display_map::DisplayMap& display_map) {
+void LayoutMode::update_auto_grow(const display_map::DisplayMap& display_map) {
   if (auto* grow = std::get_if<AutoGrow>(&kind_)) {
     grow->rows = std::clamp(display_map.wrapper().row_count(), grow->min_rows, std::max(grow->min_rows, grow->max_rows));
   }

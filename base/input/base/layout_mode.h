@@ -43,7 +43,7 @@ class SyntaxHighlighter {
   virtual void update_batch(const std::vector<std::pair<rope_ext::InputEdit, rope::Rope>>& edits, bool folding,
                             ui::Window& window, ui::App& app) = 0;
   // The foldable line ranges that start inside start..end of the text.
-  virtual std::vector<display_map::fold_map::LineRange> fold_candidates_in(std::size_t start, std::size_t end,
+  virtual std::vector<display_map::LineRange> fold_candidates_in(std::size_t start, std::size_t end,
                                                                            const rope::Rope& text) = 0;
 };
 
@@ -138,7 +138,7 @@ class LayoutMode {
   // The syntactic context at the offset: 0 unless the language's provider supplies a context provider.
   std::uint8_t syntax_context_at(const rope::Rope& text, std::size_t offset) const;
   // Auto-grow only: the row count becomes the wrap-row count clamped into min_rows..max_rows.
-  void update_auto_grow(const display_map::display_map::DisplayMap& display_map);
+  void update_auto_grow(const display_map::DisplayMap& display_map);
 
   // Code editor only: records a closer inserted by auto-closing for the opener before it.
   void track_auto_closed_pair(std::size_t opener_start, std::size_t opener_end, std::size_t closer_start,

@@ -10,7 +10,7 @@
 
 namespace base::input::movement {
 
-using DisplayMap = display_map::display_map::DisplayMap;
+using DisplayMap = display_map::DisplayMap;
 
 // The display row of a wrap row; a row hidden inside a fold gives the nearest visible row above it.
 inline std::size_t display_row_of(const DisplayMap& map, std::size_t wrap_row) {

@@ -86,7 +86,7 @@ class InputBaseState {
   ::base::input::mode::LayoutMode mode;
   rope::Rope text;
   // Wrap rows and folds of the text; a plain wrapper until the first frame gives it the window's font and width.
-  ::base::input::display_map::display_map::DisplayMap display_map{
+  ::base::input::display_map::DisplayMap display_map{
       ::base::input::display_map::text_wrapper::TextWrapper(ui::Font{}, 16.0f, std::nullopt)};
   undo_manager::UndoManager history;
   std::unique_ptr<inline_tokens::InlineTokenStore> inline_tokens;

@@ -8,11 +8,9 @@
 
 #include "tests/support/monospace_measurement.h"
 
-namespace base::input::display_map::display_map {
+namespace base::input::display_map {
 namespace {
 
-using fold_map::HiddenRows;
-using fold_map::LineRange;
 using testing::MonospaceMeasurement;
 using text_wrapper::RowRange;
 
@@ -160,7 +158,7 @@ TEST_F(DisplayMapTest, SoftWrapRehidesTheFoldedRows) {
 }
 
 TEST(FoldMap, NearestVisibleDisplayRow) {
-  fold_map::FoldMap folds;
+  FoldMap folds;
   EXPECT_EQ(folds.nearest_visible_display_row(5), 0u);  // nothing at all
   folds.set_candidates({{0, 3}});
   folds.set_folded(0, true);
@@ -171,4 +169,4 @@ TEST(FoldMap, NearestVisibleDisplayRow) {
 }
 
 }  // namespace
-}  // namespace base::input::display_map::display_map
+}  // namespace base::input::display_map

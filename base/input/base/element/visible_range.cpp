@@ -5,7 +5,7 @@
 
 namespace base::input::element {
 
-VisibleRange calculate_visible_range(const display_map::display_map::DisplayMap& map, float scroll_y, bool auto_grow,
+VisibleRange calculate_visible_range(const display_map::DisplayMap& map, float scroll_y, bool auto_grow,
                                      float line_height, float viewport_height) {
   const std::size_t rows = map.display_row_count();
   const std::size_t lines = map.wrapper().line_count();

@@ -18,7 +18,7 @@ struct VisibleRange {
 };
 
 // `scroll_y` is the vertical scroll offset (zero or negative); the auto-grow layout clamps it to its content.
-VisibleRange calculate_visible_range(const display_map::display_map::DisplayMap& map, float scroll_y, bool auto_grow,
+VisibleRange calculate_visible_range(const display_map::DisplayMap& map, float scroll_y, bool auto_grow,
                                      float line_height, float viewport_height);
 
 }  // namespace base::input::element

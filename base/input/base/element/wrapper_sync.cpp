@@ -52,7 +52,7 @@ std::size_t common_suffix(const rope::Rope& a, const rope::Rope& b, std::size_t 
 
 }  // namespace
 
-void sync_display_map(display_map::display_map::DisplayMap& map, const rope::Rope& text,
+void sync_display_map(display_map::DisplayMap& map, const rope::Rope& text,
                       display_map::text_wrapper::TextMeasurement& measurement) {
   const rope::Rope old_text = map.wrapper().text();
   if (old_text == text) return;

@@ -10,7 +10,7 @@
 namespace base::input::element {
 
 // Does nothing when the index already wraps `text`.
-void sync_display_map(display_map::display_map::DisplayMap& map, const rope::Rope& text,
+void sync_display_map(display_map::DisplayMap& map, const rope::Rope& text,
                       display_map::text_wrapper::TextMeasurement& measurement);
 
 }  // namespace base::input::element

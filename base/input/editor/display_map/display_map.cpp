@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace base::input::display_map::display_map {
+namespace base::input::display_map {
 
 void DisplayMap::adjust_folds_for_edit(const rope::Rope& old_text, ByteRange edited, std::string_view inserted) {
   if (fold_map_.folded().empty() && fold_map_.candidates().empty()) return;
@@ -33,7 +33,7 @@ void DisplayMap::toggle_fold(std::size_t line) {
 }
 
 DisplayPosition DisplayMap::buffer_pos_to_display_pos(std::size_t line, std::size_t column) const {
-  const wrap_map::WrapPosition position = wrap_map_.buffer_pos_to_wrap_pos(line, column);
+  const WrapPosition position = wrap_map_.buffer_pos_to_wrap_pos(line, column);
   if (const std::optional<std::size_t> row = fold_map_.display_row_of(position.row)) return {*row, position.column};
   return {fold_map_.nearest_visible_display_row(position.row), 0};
 }
@@ -58,4 +58,4 @@ std::size_t DisplayMap::display_row_to_buffer_line(std::size_t display_row) cons
   return wrapper().wrap_row_to_buffer_line(fold_map_.wrap_row_of(display_row));
 }
 
-}  // namespace base::input::display_map::display_map
+}  // namespace base::input::display_map

@@ -9,7 +9,7 @@
 #include "base/input/editor/display_map/wrap_map.h"
 #include "lib/rope/rope.h"
 
-namespace base::input::display_map::display_map {
+namespace base::input::display_map {
 
 // A display row and a byte column in it.
 struct DisplayPosition {
@@ -44,16 +44,16 @@ class DisplayMap {
   std::size_t display_row_to_buffer_line(std::size_t display_row) const;
   std::size_t display_row_count() const { return fold_map_.display_row_count(); }
 
-  wrap_map::WrapMap& wrap_map() { return wrap_map_; }
-  const wrap_map::WrapMap& wrap_map() const { return wrap_map_; }
+  WrapMap& wrap_map() { return wrap_map_; }
+  const WrapMap& wrap_map() const { return wrap_map_; }
   text_wrapper::TextWrapper& wrapper() { return wrap_map_.wrapper(); }
   const text_wrapper::TextWrapper& wrapper() const { return wrap_map_.wrapper(); }
-  fold_map::FoldMap& fold_map() { return fold_map_; }
-  const fold_map::FoldMap& fold_map() const { return fold_map_; }
+  FoldMap& fold_map() { return fold_map_; }
+  const FoldMap& fold_map() const { return fold_map_; }
 
  private:
-  wrap_map::WrapMap wrap_map_;
-  fold_map::FoldMap fold_map_;
+  WrapMap wrap_map_;
+  FoldMap fold_map_;
 };
 
-}  // namespace base::input::display_map::display_map
+}  // namespace base::input::display_map

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace base::input::display_map::fold_map {
+namespace base::input::display_map {
 namespace {
 
 using text_wrapper::RowRange;
@@ -181,4 +181,4 @@ std::size_t FoldMap::visible_row_count(RowRange rows) const {
   return count;
 }
 
-}  // namespace base::input::display_map::fold_map
+}  // namespace base::input::display_map

@@ -7,7 +7,7 @@
 
 #include "base/input/editor/display_map/text_wrapper.h"
 
-namespace base::input::display_map::fold_map {
+namespace base::input::display_map {
 
 // Buffer lines (start, end): the start line stays visible and carries the fold's chevron, the lines after it up
 // to end - 1 are hidden, and end is the first line after the fold. A range hides something only when
@@ -87,4 +87,4 @@ class FoldMap {
   bool dirty_ = true;
 };
 
-}  // namespace base::input::display_map::fold_map
+}  // namespace base::input::display_map

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace base::input::display_map::wrap_map {
+namespace base::input::display_map {
 
 WrapPosition WrapMap::buffer_pos_to_wrap_pos(std::size_t line, std::size_t column) const {
   const rope::Rope& text = wrapper_.text();
@@ -12,8 +12,8 @@ WrapPosition WrapMap::buffer_pos_to_wrap_pos(std::size_t line, std::size_t colum
   return {point.row, point.column};
 }
 
-std::size_t WrapMap::visible_wrap_row_count_for_line(std::size_t line, const fold_map::FoldMap& folds) const {
+std::size_t WrapMap::visible_wrap_row_count_for_line(std::size_t line, const FoldMap& folds) const {
   return folds.visible_row_count(wrapper_.buffer_line_to_wrap_row_range(line));
 }
 
-}  // namespace base::input::display_map::wrap_map
+}  // namespace base::input::display_map

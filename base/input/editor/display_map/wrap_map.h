@@ -5,7 +5,7 @@
 #include "base/input/editor/display_map/fold_map.h"
 #include "base/input/editor/display_map/text_wrapper.h"
 
-namespace base::input::display_map::wrap_map {
+namespace base::input::display_map {
 
 // A wrap row and a byte column in it.
 struct WrapPosition {
@@ -23,7 +23,7 @@ class WrapMap {
   // of the later row at a soft-wrap boundary.
   WrapPosition buffer_pos_to_wrap_pos(std::size_t line, std::size_t column) const;
   // The line's rows that the fold map leaves visible.
-  std::size_t visible_wrap_row_count_for_line(std::size_t line, const fold_map::FoldMap& folds) const;
+  std::size_t visible_wrap_row_count_for_line(std::size_t line, const FoldMap& folds) const;
 
   text_wrapper::TextWrapper& wrapper() { return wrapper_; }
   const text_wrapper::TextWrapper& wrapper() const { return wrapper_; }
@@ -32,4 +32,4 @@ class WrapMap {
   text_wrapper::TextWrapper wrapper_;
 };
 
-}  // namespace base::input::display_map::wrap_map
+}  // namespace base::input::display_map
