@@ -19,8 +19,8 @@ using base::input::state::Copy;
 using base::input::state::Delete;
 using base::input::state::SelectAll;
 
-constexpr Confirm kConfirm{.secondary = false};
-constexpr Confirm kSecondaryConfirm{.secondary = true};
+constexpr Confirm CONFIRM{.secondary = false};
+constexpr Confirm SECONDARY_CONFIRM{.secondary = true};
 
 }  // namespace
 
@@ -30,23 +30,23 @@ void init(ui::App& app) {
   (void)app.default_global<global_state::GlobalState>();
   reduce_motion::apply_system_reduce_motion(app);
   // Each widget's table goes to the key map in one batch, every binding in the widget's context.
-  app.bind_keys(ui::key_table("Dialog", {{"escape", Cancel{}}, {"enter", kConfirm}}));
+  app.bind_keys(ui::key_table("Dialog", {{"escape", Cancel{}}, {"enter", CONFIRM}}));
   app.set_global(focus_trap::FocusTrapManager{});
-  app.bind_keys(ui::key_table("Popover", {{"escape", Cancel{}}, {"enter", kConfirm}, {"space", kConfirm}}));
+  app.bind_keys(ui::key_table("Popover", {{"escape", Cancel{}}, {"enter", CONFIRM}, {"space", CONFIRM}}));
   app.bind_keys(ui::key_table("Sheet", {{"escape", Cancel{}}}));
   app.bind_keys(ui::key_table("Combobox", {
                                               {"up", SelectUp{}},
                                               {"down", SelectDown{}},
-                                              {"enter", kConfirm},
-                                              {"secondary-enter", kSecondaryConfirm},
+                                              {"enter", CONFIRM},
+                                              {"secondary-enter", SECONDARY_CONFIRM},
                                               {"escape", Cancel{}},
                                           }));
-  app.bind_keys(ui::key_table("ColorPicker", {{"enter", kConfirm}, {"escape", Cancel{}}}));
+  app.bind_keys(ui::key_table("ColorPicker", {{"enter", CONFIRM}, {"escape", Cancel{}}}));
   app.bind_keys(ui::key_table("Select", {
                                             {"up", SelectUp{}},
                                             {"down", SelectDown{}},
-                                            {"enter", kConfirm},
-                                            {"secondary-enter", kSecondaryConfirm},
+                                            {"enter", CONFIRM},
+                                            {"secondary-enter", SECONDARY_CONFIRM},
                                             {"escape", Cancel{}},
                                         }));
   app.bind_keys(ui::key_table("NumberInput", {{"up", number_input::Increment{}}, {"down", number_input::Decrement{}}}));

@@ -11,7 +11,7 @@ namespace base::text_boundary {
 
 namespace {
 
-constexpr std::size_t kMaxRun = 128;
+constexpr std::size_t MAX_RUN = 128;
 
 enum class WordClass : std::uint8_t { Word, Newline, Whitespace, Other };
 
@@ -38,7 +38,7 @@ std::size_t utf8_length(char32_t c) {
 std::size_t run_length(WordClass run, std::u32string_view chars) {
   if (run != WordClass::Word && run != WordClass::Whitespace) return 0;
   std::size_t bytes = 0;
-  for (char32_t c : chars.substr(0, kMaxRun)) {
+  for (char32_t c : chars.substr(0, MAX_RUN)) {
     if (classify(c) != run) break;
     bytes += utf8_length(c);
   }

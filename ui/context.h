@@ -202,7 +202,7 @@ auto WeakEntity<T>::update(App& app, F&& f) const
     -> std::expected<std::invoke_result_t<F&, T&, Context<T>&>, std::string> {
     using R = std::invoke_result_t<F&, T&, Context<T>&>;
     auto entity = upgrade();
-    if (!entity) return std::unexpected(std::string(kEntityReleased));
+    if (!entity) return std::unexpected(std::string(ENTITY_RELEASED));
     if constexpr (std::is_void_v<R>) {
         entity->update(app, f);
         return {};
@@ -217,7 +217,7 @@ auto WeakEntity<T>::update_in(App& app, const WindowHandle& window, F&& f) const
     -> std::expected<std::invoke_result_t<F&, T&, Window&, Context<T>&>, std::string> {
     using R = std::invoke_result_t<F&, T&, Window&, Context<T>&>;
     Window* w = app.window(window.id());
-    if (w == nullptr) return std::unexpected(std::string(kWindowNotFound));
+    if (w == nullptr) return std::unexpected(std::string(WINDOW_NOT_FOUND));
     return update(app, [&](T& state, Context<T>& cx) -> R { return f(state, *w, cx); });
 }
 

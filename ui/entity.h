@@ -38,7 +38,7 @@ struct EntityId {
     auto operator<=>(const EntityId&) const = default;
 };
 
-inline constexpr const char* kEntityReleased = "entity released";
+inline constexpr const char* ENTITY_RELEASED = "entity released";
 
 namespace detail {
 

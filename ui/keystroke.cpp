@@ -7,14 +7,14 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::string_view, 14> kNamedKeys = {
+constexpr std::array<std::string_view, 14> NAMED_KEYS = {
     "backspace", "delete", "enter",    "escape", "up",  "down", "left",
     "right",     "pageup", "pagedown", "home",   "end", "tab",  "space",
 };
 
 bool is_key_name(std::string_view key) {
     if (key.size() == 1) return std::isgraph(static_cast<unsigned char>(key[0])) != 0;
-    for (auto name : kNamedKeys) {
+    for (auto name : NAMED_KEYS) {
         if (name == key) return true;
     }
     return false;
@@ -26,7 +26,7 @@ bool take_modifier(std::string_view& text, Modifiers& modifiers) {
         std::string_view word;
         bool Modifiers::*flag;
     };
-    static constexpr std::array<Word, 6> kWords = {{
+    static constexpr std::array<Word, 6> WORDS = {{
         {"cmd-", &Modifiers::platform},
         {"secondary-", &Modifiers::platform},
         {"ctrl-", &Modifiers::control},
@@ -34,7 +34,7 @@ bool take_modifier(std::string_view& text, Modifiers& modifiers) {
         {"shift-", &Modifiers::shift},
         {"fn-", &Modifiers::function},
     }};
-    for (const auto& [word, flag] : kWords) {
+    for (const auto& [word, flag] : WORDS) {
         if (text.size() > word.size() && text.starts_with(word)) {
             modifiers.*flag = true;
             text.remove_prefix(word.size());

@@ -44,7 +44,7 @@
 
 namespace ui {
 
-inline constexpr const char* kWindowNotFound = "window not found";
+inline constexpr const char* WINDOW_NOT_FOUND = "window not found";
 
 // A weak reference to a window, usable after the window closed: `update` then fails with "window not found".
 class WindowHandle {
@@ -232,7 +232,7 @@ auto WindowHandle::update(App& app, F&& f) const
     -> std::expected<std::invoke_result_t<F&, Window&, App&>, std::string> {
     using R = std::invoke_result_t<F&, Window&, App&>;
     Window* window = app.window(id_);
-    if (window == nullptr) return std::unexpected(std::string(kWindowNotFound));
+    if (window == nullptr) return std::unexpected(std::string(WINDOW_NOT_FOUND));
     return app.update([&](App& app) -> std::expected<R, std::string> {
         if constexpr (std::is_void_v<R>) {
             f(*window, app);

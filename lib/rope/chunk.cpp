@@ -7,7 +7,7 @@
 namespace rope {
 
 Chunk::Chunk(std::string_view text) {
-  if (text.size() > kCapacity) {
+  if (text.size() > CAPACITY) {
     std::fputs("a rope chunk holds at most 128 bytes\n", stderr);
     std::abort();
   }

@@ -12,19 +12,19 @@ namespace rope {
 
 class Chunk {
  public:
-  static constexpr std::size_t kCapacity = 128;
+  static constexpr std::size_t CAPACITY = 128;
   // Edits keep chunks at least this long wherever the text allows, so the tree stays shallow.
-  static constexpr std::size_t kMinLength = kCapacity / 4;
+  static constexpr std::size_t MIN_LENGTH = CAPACITY / 4;
 
   Chunk() = default;
-  // `text` must be at most kCapacity bytes.
+  // `text` must be at most CAPACITY bytes.
   explicit Chunk(std::string_view text);
 
   std::string_view text() const { return {data_, length_}; }
   TextSummary summary() const { return TextSummary::of(text()); }
 
  private:
-  char data_[kCapacity]{};
+  char data_[CAPACITY]{};
   std::uint8_t length_ = 0;
 };
 

@@ -13,11 +13,11 @@ namespace {
 // Cuts text into chunks on character boundaries, each as full as possible without leaving a tiny last one.
 std::vector<Chunk> make_chunks(std::string_view text) {
   std::vector<Chunk> chunks;
-  chunks.reserve(text.size() / (Chunk::kCapacity - 3) + 1);  // a cut moves back by at most three bytes
+  chunks.reserve(text.size() / (Chunk::CAPACITY - 3) + 1);  // a cut moves back by at most three bytes
   while (!text.empty()) {
     std::size_t take = text.size();
-    if (take > Chunk::kCapacity) {
-      take = take < 2 * Chunk::kCapacity ? take / 2 : Chunk::kCapacity;
+    if (take > Chunk::CAPACITY) {
+      take = take < 2 * Chunk::CAPACITY ? take / 2 : Chunk::CAPACITY;
       std::size_t boundary = take;
       while (boundary > 0 && utf8::is_continuation(text[boundary])) --boundary;
       // Only a run of stray continuation bytes has no boundary near; it is cut where it stands.
@@ -192,7 +192,7 @@ void Rope::replace(std::size_t start, std::size_t end, std::string_view text) {
   std::string middle(first_text.substr(0, head));
   middle.append(text);
   middle.append(last_text.substr(tail));
-  if (middle.size() < Chunk::kMinLength) {
+  if (middle.size() < Chunk::MIN_LENGTH) {
     if (last.next()) {
       middle.append(last.item()->text());
       ++to;

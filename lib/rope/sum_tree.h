@@ -26,8 +26,8 @@ namespace rope {
 template <class Item, class Summary>
 class SumTree {
  public:
-  static constexpr std::size_t kMaxEntries = 16;
-  static constexpr std::size_t kMinEntries = kMaxEntries / 2;
+  static constexpr std::size_t MAX_ENTRIES = 16;
+  static constexpr std::size_t MIN_ENTRIES = MAX_ENTRIES / 2;
 
  private:
   struct Node;
@@ -200,8 +200,8 @@ class SumTree {
     static const Summary identity{};
     return root_ ? root_->summary : identity;
   }
-  // Levels of nodes below the root: what a seek costs. Every node but the root holds at least kMinEntries
-  // entries, so this stays within the logarithm of the size to the base kMinEntries.
+  // Levels of nodes below the root: what a seek costs. Every node but the root holds at least MIN_ENTRIES
+  // entries, so this stays within the logarithm of the size to the base MIN_ENTRIES.
   std::size_t height() const { return root_ ? root_->height : 0; }
   // True when both trees are the same snapshot (so certainly equal).
   bool shares_root_with(const SumTree& other) const { return root_ == other.root_; }
@@ -305,10 +305,10 @@ class SumTree {
     return node;
   }
 
-  // Sizes of groups of at most kMaxEntries, as even as possible, so that each holds at least kMinEntries when
+  // Sizes of groups of at most MAX_ENTRIES, as even as possible, so that each holds at least MIN_ENTRIES when
   // there is more than one.
   static std::vector<std::size_t> group_sizes(std::size_t n) {
-    std::size_t groups = (n + kMaxEntries - 1) / kMaxEntries;
+    std::size_t groups = (n + MAX_ENTRIES - 1) / MAX_ENTRIES;
     std::vector<std::size_t> sizes(groups, n / groups);
     for (std::size_t i = 0; i < n % groups; ++i) ++sizes[i];
     return sizes;
@@ -343,7 +343,7 @@ class SumTree {
   // One node when the entries fit, else two halves.
   template <class E>
   static std::vector<NodePtr> pack(std::vector<E> entries, std::size_t height) {
-    if (entries.size() <= kMaxEntries) return {make_node(std::move(entries), height)};
+    if (entries.size() <= MAX_ENTRIES) return {make_node(std::move(entries), height)};
     auto mid = entries.begin() + static_cast<std::ptrdiff_t>(entries.size() / 2);
     std::vector<E> right(std::make_move_iterator(mid), std::make_move_iterator(entries.end()));
     entries.erase(mid, entries.end());
@@ -414,7 +414,7 @@ class SumTree {
                                     bool is_root) {
     if (node.height == 0) {
       std::size_t size = node.items.size() - (to - from) + items.size();
-      if (to > node.items.size() || size == 0 || size > kMaxEntries || (size < kMinEntries && !is_root)) return nullptr;
+      if (to > node.items.size() || size == 0 || size > MAX_ENTRIES || (size < MIN_ENTRIES && !is_root)) return nullptr;
       std::vector<ItemEntry> entries;
       entries.reserve(size);
       entries.insert(entries.end(), node.items.begin(), node.items.begin() + static_cast<std::ptrdiff_t>(from));

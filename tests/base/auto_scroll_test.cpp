@@ -37,7 +37,7 @@ struct Fixture {
     cx.run_until_parked();
   }
   const Owner& read() const { return owner->read(const_cast<ui::TestAppContext&>(cx).app()); }
-  void tick(int n = 1) { cx.advance_clock(n * kTick); }
+  void tick(int n = 1) { cx.advance_clock(n * TICK); }
 };
 
 TEST(AutoScroll, EdgeStepGrowsFromTheZoneLineAndIsCapped) {

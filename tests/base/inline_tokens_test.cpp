@@ -7,12 +7,12 @@
 namespace base::input::inline_tokens {
 namespace {
 
-const InlineToken kChip{"mention", "42", "@ada"};
+const InlineToken CHIP{"mention", "42", "@ada"};
 
 // A store holding one token over 5..9.
 InlineTokenStore store_with_chip() {
   InlineTokenStore store;
-  store.replace({5, 5}, 0, {InlineTokenSpan{kChip, {0, 4}}});
+  store.replace({5, 5}, 0, {InlineTokenSpan{CHIP, {0, 4}}});
   return store;
 }
 
@@ -25,12 +25,12 @@ TEST(InlineTokenStore, EditsMoveKeepOrDestroyTheToken) {
     std::vector<RemovedTokenSpan> removed;
   };
   const std::vector<Case> cases = {
-      {"typing at its start moves it", {5, 5}, 1, {{kChip, {6, 10}}}, {}},
-      {"typing at its end leaves it", {9, 9}, 1, {{kChip, {5, 9}}}, {}},
-      {"typing inside destroys it", {7, 7}, 1, {}, {{kChip, -2, 2}}},
-      {"a deletion that ends at its start moves it", {2, 5}, 0, {{kChip, {2, 6}}}, {}},
-      {"a deletion over its end destroys it", {8, 12}, 0, {}, {{kChip, -3, 1}}},
-      {"a reversed range is the empty range at its start", {5, 3}, 2, {{kChip, {7, 11}}}, {}},
+      {"typing at its start moves it", {5, 5}, 1, {{CHIP, {6, 10}}}, {}},
+      {"typing at its end leaves it", {9, 9}, 1, {{CHIP, {5, 9}}}, {}},
+      {"typing inside destroys it", {7, 7}, 1, {}, {{CHIP, -2, 2}}},
+      {"a deletion that ends at its start moves it", {2, 5}, 0, {{CHIP, {2, 6}}}, {}},
+      {"a deletion over its end destroys it", {8, 12}, 0, {}, {{CHIP, -3, 1}}},
+      {"a reversed range is the empty range at its start", {5, 3}, 2, {{CHIP, {7, 11}}}, {}},
   };
   for (const Case& c : cases) {
     InlineTokenStore store = store_with_chip();
@@ -52,7 +52,7 @@ TEST(InlineTokenStore, InsertedSpansAreAbsoluteInTheStoreAndRelativeInTheDelta) 
   const std::optional<TokenDelta> delta = store.replace({1, 2}, 3, {InlineTokenSpan{other, {0, 3}}});
   ASSERT_TRUE(delta);
   EXPECT_EQ(delta->inserted, (std::vector<InlineTokenSpan>{{other, {0, 3}}}));
-  EXPECT_EQ(store.spans(), (std::vector<InlineTokenSpan>{{other, {1, 4}}, {kChip, {7, 11}}}));
+  EXPECT_EQ(store.spans(), (std::vector<InlineTokenSpan>{{other, {1, 4}}, {CHIP, {7, 11}}}));
 }
 
 TEST(NormalizeTokenRange, WidensToTokenBounds) {
@@ -76,8 +76,8 @@ TEST(NormalizeTokenRange, UnchangedDuringReplayOrWithoutStore) {
 }
 
 TEST(InlineToken, EqualWhenAllThreeStringsAre) {
-  EXPECT_EQ(kChip, (InlineToken{"mention", "42", "@ada"}));
-  EXPECT_NE(kChip, (InlineToken{"mention", "42", "@bob"}));
+  EXPECT_EQ(CHIP, (InlineToken{"mention", "42", "@ada"}));
+  EXPECT_NE(CHIP, (InlineToken{"mention", "42", "@bob"}));
   EXPECT_TRUE(InputContent::from("plain").spans.empty());
 }
 

@@ -8,9 +8,9 @@
 namespace base::input::mask_pattern {
 namespace {
 
-const MaskPattern kNumber{MaskPattern::Number{U',', 2}};
-const MaskPattern kDate{MaskPattern::Pattern{"99/99", {Digit{}, Digit{}, Literal{U'/'}, Digit{}, Digit{}}}};
-const MaskPattern kCode{MaskPattern::Pattern{"99-99", {Digit{}, Digit{}, Literal{U'-'}, Digit{}, Digit{}}}};
+const MaskPattern NUMBER{MaskPattern::Number{U',', 2}};
+const MaskPattern DATE{MaskPattern::Pattern{"99/99", {Digit{}, Digit{}, Literal{U'/'}, Digit{}, Digit{}}}};
+const MaskPattern CODE{MaskPattern::Pattern{"99-99", {Digit{}, Digit{}, Literal{U'-'}, Digit{}, Digit{}}}};
 
 struct Row {
   const MaskPattern* mask;
@@ -23,11 +23,11 @@ TEST(MaskPattern, Mask) {
   const MaskPattern plain_number{MaskPattern::Number{std::nullopt, 2}};
   const MaskPattern none;
   const std::vector<Row> rows = {
-      {&kNumber, "1234567.891", "1,234,567.89"}, {&kNumber, "-1234", "-1,234"}, {&kNumber, "1,2,3,4", "1,234"},
-      {&kNumber, "12.3.4", "12.3"},              {&kNumber, "123", "123"},       {&kNumber, "", ""},
-      {&kNumber, "12.", "12."},                  {&whole, "12.5", "12"},         {&plain_number, "1234.567", "1234.567"},
-      {&kDate, "1231", "12/31"},                 {&kDate, "12x", "12/"},         {&kCode, "12", "12"},
-      {&kCode, "123", "12-3"},                   {&kCode, "1234", "12-34"},      {&kCode, "12-34", "12-34"},
+      {&NUMBER, "1234567.891", "1,234,567.89"}, {&NUMBER, "-1234", "-1,234"}, {&NUMBER, "1,2,3,4", "1,234"},
+      {&NUMBER, "12.3.4", "12.3"},              {&NUMBER, "123", "123"},       {&NUMBER, "", ""},
+      {&NUMBER, "12.", "12."},                  {&whole, "12.5", "12"},         {&plain_number, "1234.567", "1234.567"},
+      {&DATE, "1231", "12/31"},                 {&DATE, "12x", "12/"},         {&CODE, "12", "12"},
+      {&CODE, "123", "12-3"},                   {&CODE, "1234", "12-34"},      {&CODE, "12-34", "12-34"},
       {&none, "anything", "anything"},
   };
   for (const Row& row : rows) EXPECT_EQ(row.mask->mask(row.in).view(), row.out) << row.in;
@@ -36,9 +36,9 @@ TEST(MaskPattern, Mask) {
 TEST(MaskPattern, Unmask) {
   const MaskPattern plain_number{MaskPattern::Number{std::nullopt, 2}};
   const std::vector<Row> rows = {
-      {&kNumber, "1,234,567.89", "1234567.89"}, {&kNumber, "1,000", "1000"}, {&kNumber, "1.10", "1.1"},
-      {&kNumber, "12.00", "12."},               {&kNumber, "1,200", "1200"}, {&plain_number, "1,000.50", "1,000.50"},
-      {&kDate, "12/31", "1231"},                {&kDate, "12/31/99", "1231"},
+      {&NUMBER, "1,234,567.89", "1234567.89"}, {&NUMBER, "1,000", "1000"}, {&NUMBER, "1.10", "1.1"},
+      {&NUMBER, "12.00", "12."},               {&NUMBER, "1,200", "1200"}, {&plain_number, "1,000.50", "1,000.50"},
+      {&DATE, "12/31", "1231"},                {&DATE, "12/31/99", "1231"},
   };
   for (const Row& row : rows) EXPECT_EQ(row.mask->unmask(row.in), row.out) << row.in;
 }
@@ -51,10 +51,10 @@ TEST(MaskPattern, IsValid) {
   };
   const MaskPattern none;
   const std::vector<Case> cases = {
-      {&kNumber, "-1,234.5", true}, {&kNumber, "-", true},     {&kNumber, "", true},     {&kNumber, "1-2", false},
-      {&kNumber, "1.2.3", false},   {&kNumber, "12a", false},  {&kNumber, "--1", false}, {&kNumber, "1.2,5", true},
-      {&kDate, "12/31", true},      {&kDate, "1231", true},    {&kDate, "12", true},     {&kDate, "12//", false},
-      {&kCode, "1a", false},        {&kCode, "12-345", false}, {&none, "x", true},
+      {&NUMBER, "-1,234.5", true}, {&NUMBER, "-", true},     {&NUMBER, "", true},     {&NUMBER, "1-2", false},
+      {&NUMBER, "1.2.3", false},   {&NUMBER, "12a", false},  {&NUMBER, "--1", false}, {&NUMBER, "1.2,5", true},
+      {&DATE, "12/31", true},      {&DATE, "1231", true},    {&DATE, "12", true},     {&DATE, "12//", false},
+      {&CODE, "1a", false},        {&CODE, "12-345", false}, {&none, "x", true},
   };
   for (const Case& c : cases) EXPECT_EQ(c.mask->is_valid(c.text), c.valid) << c.text;
 }
@@ -69,8 +69,8 @@ TEST(Normalize, NumberForms) {
 TEST(Normalize, TypedTextOfAOneLineInput) {
   EXPECT_EQ(normalize_input(MaskPattern{}, "a\r\nb"), "ab");
   EXPECT_FALSE(normalize_input(MaskPattern{}, "ab"));
-  EXPECT_FALSE(normalize_input(kDate, "\xEF\xBC\x91"));  // number forms only under a number mask
-  EXPECT_EQ(normalize_input(kNumber, "\xEF\xBC\x91\n2"), "12");
+  EXPECT_FALSE(normalize_input(DATE, "\xEF\xBC\x91"));  // number forms only under a number mask
+  EXPECT_EQ(normalize_input(NUMBER, "\xEF\xBC\x91\n2"), "12");
 }
 
 TEST(IsValidInput, EmptyTextIsValidAndTheValidatorRunsFirst) {
@@ -87,8 +87,8 @@ TEST(IsValidInput, EmptyTextIsValidAndTheValidatorRunsFirst) {
   };
   const MaskPattern none;
   const std::vector<Case> cases = {
-      {"", &kNumber, true},   {"a1", &none, true},    {"abc", &none, false},  // the pattern needs a digit
-      {"no", &none, false},   {"1a", &kCode, false},  {"12-3", &kCode, true},
+      {"", &NUMBER, true},   {"a1", &none, true},    {"abc", &none, false},  // the pattern needs a digit
+      {"no", &none, false},   {"1a", &CODE, false},  {"12-3", &CODE, true},
   };
   for (const Case& c : cases) EXPECT_EQ(is_valid_input(c.text, validator, *c.mask, needs_digit), c.valid) << c.text;
   EXPECT_EQ(asked, 5);  // never for the empty text

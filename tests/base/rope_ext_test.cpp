@@ -9,7 +9,7 @@ namespace base::input::rope_ext {
 namespace {
 
 // "a" then U+1F600 (four bytes, two UTF-16 units).
-const std::string kEmoji = "a\xF0\x9F\x98\x80";
+const std::string EMOJI = "a\xF0\x9F\x98\x80";
 
 TEST(RopeExt, RowsSplitAtLineFeedOnly) {
   const Rope text("ab\r\ncd");
@@ -36,7 +36,7 @@ TEST(RopeExt, ClippingAndCharIndices) {
 }
 
 TEST(RopeExt, ProtocolPositionsCountScalarValues) {
-  const Rope text(kEmoji + "\nxy\n");
+  const Rope text(EMOJI + "\nxy\n");
   EXPECT_EQ(offset_to_position(text, 5), (Position{0, 2}));
   EXPECT_EQ(position_to_offset(text, {0, 2}), 5u);
   EXPECT_EQ(offset_to_position(text, 7), (Position{1, 1}));
@@ -82,7 +82,7 @@ TEST(RopeExt, ReplaceNeverSplitsACharacter) {
 }
 
 TEST(Utf16Ranges, ConvertEachEndOnItsOwn) {
-  const Rope text(kEmoji);
+  const Rope text(EMOJI);
   EXPECT_EQ(range_to_utf16(text, {1, 5}), (Utf16Range{1, 3}));
   EXPECT_EQ(range_to_utf16(text, {1, 99}), (Utf16Range{1, 3}));
   EXPECT_EQ(range_from_utf16(text, {1, 3}), (ByteRange{1, 5}));

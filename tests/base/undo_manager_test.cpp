@@ -143,16 +143,16 @@ TEST(UndoManager, MultiCaretTypingCoalescesAndUndoesWhole) {
 TEST(UndoManager, Caps) {
   History h("");
   // 1000 typed characters fill one step; the next one starts another.
-  for (std::size_t i = 0; i < UndoManager::kMaxChangesPerStep; ++i) h.type(i, "a");
+  for (std::size_t i = 0; i < UndoManager::MAX_CHANGES_PER_STEP; ++i) h.type(i, "a");
   EXPECT_EQ(h.steps(), 1u);
-  h.type(UndoManager::kMaxChangesPerStep, "a");
+  h.type(UndoManager::MAX_CHANGES_PER_STEP, "a");
   EXPECT_EQ(h.steps(), 2u);
 
   UndoManager manager;
-  for (std::size_t i = 0; i <= UndoManager::kMaxSteps; ++i) {
+  for (std::size_t i = 0; i <= UndoManager::MAX_STEPS; ++i) {
     manager.record_transaction(Change::make({i, i}, "", {i, i + 1}, std::to_string(i % 10)), ChangeKind::Other);
   }
-  ASSERT_EQ(manager.undo_stack().size(), UndoManager::kMaxSteps);
+  ASSERT_EQ(manager.undo_stack().size(), UndoManager::MAX_STEPS);
   EXPECT_EQ(manager.undo_stack().front().changes[0].old_range.start, 1u);  // the first step was dropped
 }
 

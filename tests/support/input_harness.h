@@ -43,8 +43,8 @@ inline Selection range(std::size_t id, std::size_t start, std::size_t end, bool 
 }
 
 // The metrics of a painted layout.
-inline constexpr float kLineHeight = 20;
-inline constexpr float kAdvance = 10;
+inline constexpr float LINE_HEIGHT = 20;
+inline constexpr float ADVANCE = 10;
 
 // How much of its surroundings the input gets before the test starts.
 enum class Start {
@@ -98,7 +98,7 @@ struct InputHarness {
   void draw_node() {
     ui::DispatchTree& tree = window.next_dispatch_tree();
     tree.push_node();
-    tree.set_key_context(*ui::KeyContext::parse(Mode::kEditor ? "Input mode=editor" : "Input"));
+    tree.set_key_context(*ui::KeyContext::parse(Mode::EDITOR ? "Input mode=editor" : "Input"));
     input.update(cx.app(), [&](State& s, Cx& c) {
       tree.set_focus_id(s.focus_handle.id());
       base::input::state::attach_input_actions(tree, s, c);
@@ -144,8 +144,8 @@ struct InputHarness {
       s.display_map.refresh_folds();
 
       base::input::layout::LastLayout layout;
-      layout.line_height = kLineHeight;
-      layout.space_width = kAdvance;
+      layout.line_height = LINE_HEIGHT;
+      layout.space_width = ADVANCE;
       layout.element_width = frame.bounds.size.width;
       auto lines = std::make_shared<base::input::layout::LastLayout::Lines>();
       const auto& wrapper = s.display_map.wrapper();
@@ -165,7 +165,7 @@ struct InputHarness {
       layout.visible_range = {0, s.text.len()};
       s.last_layout = std::move(layout);
       const ui::Size content = frame.content.value_or(
-          ui::Size{frame.bounds.size.width, kLineHeight * static_cast<float>(wrapper.row_count())});
+          ui::Size{frame.bounds.size.width, LINE_HEIGHT * static_cast<float>(wrapper.row_count())});
       s.last_bounds = frame.content ? ui::Bounds{frame.bounds.origin, content} : frame.bounds;
       s.input_bounds = frame.bounds;
       s.content_size = content;
@@ -255,7 +255,7 @@ struct InputHarness {
     return text_system_.shape_line(text, 16, std::span(&run, 1));
   }
 
-  ui::TextSystem text_system_{std::make_shared<ui::MonospaceTextSystem>(kAdvance)};
+  ui::TextSystem text_system_{std::make_shared<ui::MonospaceTextSystem>(ADVANCE)};
 };
 
 using EditorHarness = InputHarness<base::input::kind::EditorMode>;

@@ -23,7 +23,7 @@
 namespace ui {
 namespace {
 
-const Hsla kRed = rgb(0xFF0000), kBlue = rgb(0x0000FF), kGreen = rgb(0x00A000);
+const Hsla RED = rgb(0xFF0000), BLUE = rgb(0x0000FF), kGreen = rgb(0x00A000);
 
 struct TreeView {
     std::function<AnyElement()> build;
@@ -94,8 +94,8 @@ TEST(Rendering, BoxesLaidOutWithBordersRoundedCornersAndOpacityAtEveryScale) {
     for (float scale : {1.0f, 2.0f}) {
         Rendering r([] {
             return AnyElement(div().size_full().flex_row().p(px(10)).gap(px(10))
-                                  .child(div().w(px(80)).h(px(40)).bg(kBlue).rounded(px(10))
-                                             .border(Edges<Pixels>::all(3), kRed))
+                                  .child(div().w(px(80)).h(px(40)).bg(BLUE).rounded(px(10))
+                                             .border(Edges<Pixels>::all(3), RED))
                                   .child(div().w(px(40)).h(px(40)).bg(black()).opacity(0.5f)));
         }, scale);
         QImage image = r.render();
@@ -138,7 +138,7 @@ TEST(Rendering, IconsScrolledContentAndOverlaysLandWhereTheTreeSaysAndNoFurther)
     Rendering r([&] {
         std::vector<AnyElement> rows;
         for (int i = 0; i < 4; ++i)
-            rows.emplace_back(div().flex_none().h(px(30)).bg(i % 2 == 0 ? kRed : kBlue));
+            rows.emplace_back(div().flex_none().h(px(30)).bg(i % 2 == 0 ? RED : BLUE));
         return AnyElement(
             div().size_full().flex_row().text([](TextStyleRefinement& t) { t.color = kGreen; })
                 // Turned half a turn by its animation's end: the right half of the icon is filled.

@@ -11,7 +11,7 @@ namespace ui {
 namespace {
 
 // Lines a wheel notch scrolls by when the device reports lines rather than pixels.
-constexpr Pixels kPixelsPerScrollLine = 20;
+constexpr Pixels PIXELS_PER_SCROLL_LINE = 20;
 
 Corners<Pixels> resolve_radii(const Corners<Length>& radii, Bounds bounds, Pixels rem) {
     Pixels limit = std::min(bounds.size.width, bounds.size.height) / 2;
@@ -223,7 +223,7 @@ void Div::register_scrolling(Frame& frame) {
         [handle = *scroll_, hitboxes, hitbox](const ScrollWheelEvent& e, DispatchPhase phase, Window& w, App& a) {
             if (phase != DispatchPhase::Bubble || !hitboxes->is_hovered(hitbox, e.position)) return;
             Pixels dy = e.delta.delta.y;
-            if (e.delta.unit == ScrollDelta::Unit::Lines) dy *= kPixelsPerScrollLine;
+            if (e.delta.unit == ScrollDelta::Unit::Lines) dy *= PIXELS_PER_SCROLL_LINE;
             ScrollHandle h = handle;
             Point before = h.offset();
             h.set_offset({before.x, before.y + dy});

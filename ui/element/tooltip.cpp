@@ -16,7 +16,7 @@ void hide(TooltipState& state, Window& window) {
 }
 
 Task<void> show_after_delay(std::weak_ptr<TooltipState> weak, TooltipBuilder build, AsyncWindowContext cx) {
-    co_await cx.app.timer(kTooltipDelay);
+    co_await cx.app.timer(TOOLTIP_DELAY);
     (void)cx.update([&](Window& window, App& app) {
         auto state = weak.lock();
         if (!state) return;
@@ -53,8 +53,8 @@ void register_tooltip(Frame& frame, HitboxId hitbox, const std::shared_ptr<Toolt
 std::optional<Anchored> tooltip_overlay(const TooltipState& state) {
     if (!state.view) return std::nullopt;
     return anchored()
-        .position({state.at.x, state.at.y + kTooltipOffset})
-        .snap_to_window_with_margin(kTooltipMargin)
+        .position({state.at.x, state.at.y + TOOLTIP_OFFSET})
+        .snap_to_window_with_margin(TOOLTIP_MARGIN)
         .child(state.view->element());
 }
 

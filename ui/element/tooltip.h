@@ -15,10 +15,10 @@
 
 namespace ui {
 
-inline constexpr Duration kTooltipDelay = std::chrono::milliseconds(500);
+inline constexpr Duration TOOLTIP_DELAY = std::chrono::milliseconds(500);
 // How far below the pointer the tooltip's top edge sits, and how far inside the window it stays.
-inline constexpr Pixels kTooltipOffset = 20;
-inline constexpr Pixels kTooltipMargin = 8;
+inline constexpr Pixels TOOLTIP_OFFSET = 20;
+inline constexpr Pixels TOOLTIP_MARGIN = 8;
 
 using TooltipBuilder = std::function<AnyView(Window&, App&)>;
 

@@ -39,7 +39,7 @@ QtCanvas::QtCanvas(const QtWindowBinding& binding, const QtTextSystem& text_syst
 
 void QtCanvas::schedule_frame() {
     if (frame_timer_.isActive()) return;
-    auto wait = std::chrono::ceil<std::chrono::milliseconds>(last_frame_ + kMinFrameInterval - steady_now()).count();
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(last_frame_ + MIN_FRAME_INTERVAL - steady_now()).count();
     frame_timer_.start(static_cast<int>(wait < 0 ? 0 : wait));
 }
 

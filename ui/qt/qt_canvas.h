@@ -13,7 +13,7 @@
 
 namespace ui {
 
-inline constexpr Duration kMinFrameInterval = std::chrono::nanoseconds(33'333'000);
+inline constexpr Duration MIN_FRAME_INTERVAL = std::chrono::nanoseconds(33'333'000);
 
 class QtCanvas : public QWidget {
 public:

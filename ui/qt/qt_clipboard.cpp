@@ -10,7 +10,7 @@ namespace ui {
 
 namespace {
 
-constexpr const char* kImageTypes[] = {"image/png", "image/jpeg", "image/gif", "image/webp", "image/svg+xml"};
+constexpr const char* IMAGE_TYPES[] = {"image/png", "image/jpeg", "image/gif", "image/webp", "image/svg+xml"};
 
 }  // namespace
 
@@ -34,7 +34,7 @@ std::optional<ClipboardItem> read_system_clipboard() {
     if (data == nullptr) return std::nullopt;
     std::vector<ClipboardItem::Entry> entries;
     if (data->hasText()) entries.emplace_back(data->text().toStdString());
-    for (const char* type : kImageTypes) {
+    for (const char* type : IMAGE_TYPES) {
         if (!data->hasFormat(type)) continue;
         QByteArray bytes = data->data(type);
         entries.emplace_back(ClipboardImage{type, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});

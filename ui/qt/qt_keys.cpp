@@ -8,7 +8,7 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::pair<Qt::Key, std::string_view>, 15> kNamedKeys = {{
+constexpr std::array<std::pair<Qt::Key, std::string_view>, 15> NAMED_KEYS = {{
     {Qt::Key_Backspace, "backspace"},
     {Qt::Key_Delete, "delete"},
     {Qt::Key_Return, "enter"},
@@ -45,7 +45,7 @@ bool is_modifier_key(int key) {
 }
 
 std::optional<std::string_view> named_key(int key) {
-    for (const auto& [qt_key, name] : kNamedKeys) {
+    for (const auto& [qt_key, name] : NAMED_KEYS) {
         if (qt_key == key) return name;
     }
     return std::nullopt;
@@ -105,7 +105,7 @@ QString shortcut_text(const Keystroke& keystroke) {
     if (keystroke.modifiers.alt) modifiers |= Qt::AltModifier;
     if (keystroke.modifiers.shift) modifiers |= Qt::ShiftModifier;
     int key = 0;
-    for (const auto& [qt_key, name] : kNamedKeys) {
+    for (const auto& [qt_key, name] : NAMED_KEYS) {
         if (name == keystroke.key) {
             key = qt_key;
             break;

@@ -16,7 +16,7 @@
 
 namespace base::auto_scroll {
 
-inline constexpr ui::Duration kTick = std::chrono::milliseconds(16);
+inline constexpr ui::Duration TICK = std::chrono::milliseconds(16);
 
 class AutoScroll {
  public:
@@ -71,7 +71,7 @@ class AutoScroll {
   template <class T, class Step>
   static ui::Task<void> task_loop(ui::WeakEntity<T> owner, ui::App& app, std::shared_ptr<Shared> shared, Step step) {
     for (;;) {
-      co_await app.timer(kTick);
+      co_await app.timer(TICK);
       std::optional<float> delta;
       {
         std::lock_guard lock(shared->mutex);
@@ -92,9 +92,9 @@ class AutoScroll {
 // inside an edge, growing to 64 px at 96 px past that line. Negative below (later lines), positive above, none
 // between the two zones.
 inline std::optional<float> edge_step(float y, float top, float height) {
-  constexpr float kZone = 16, kSpan = 96, kMin = 12, kGrowth = 52;
-  const float bottom_line = top + height - kZone;
-  const float top_line = top + kZone;
+  constexpr float ZONE = 16, kSpan = 96, kMin = 12, kGrowth = 52;
+  const float bottom_line = top + height - ZONE;
+  const float top_line = top + ZONE;
   if (y > bottom_line) return -(kMin + kGrowth * std::min((y - bottom_line) / kSpan, 1.0f));
   if (y < top_line) return kMin + kGrowth * std::min((top_line - y) / kSpan, 1.0f);
   return std::nullopt;

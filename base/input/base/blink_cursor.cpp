@@ -25,7 +25,7 @@ void BlinkCursor::blink(std::uint64_t for_epoch, Cx& cx) {
   cx.notify();
   epoch = for_epoch + 1;
   const std::uint64_t next = epoch;
-  task = after(cx, kBlinkInterval, [next](BlinkCursor& caret, Cx& inner) { caret.blink(next, inner); });
+  task = after(cx, BLINK_INTERVAL, [next](BlinkCursor& caret, Cx& inner) { caret.blink(next, inner); });
 }
 
 void BlinkCursor::start(Cx& cx) {
@@ -42,7 +42,7 @@ void BlinkCursor::pause(Cx& cx) {
   paused = true;
   cx.notify();
   const std::uint64_t current = ++epoch;
-  task = after(cx, kPauseDelay, [current](BlinkCursor& caret, Cx& inner) {
+  task = after(cx, PAUSE_DELAY, [current](BlinkCursor& caret, Cx& inner) {
     if (caret.epoch != current) return;
     caret.paused = false;
     caret.blink(current, inner);

@@ -12,8 +12,8 @@
 
 namespace base::input::blink_cursor {
 
-inline constexpr std::chrono::milliseconds kBlinkInterval{500};
-inline constexpr std::chrono::milliseconds kPauseDelay{300};
+inline constexpr std::chrono::milliseconds BLINK_INTERVAL{500};
+inline constexpr std::chrono::milliseconds PAUSE_DELAY{300};
 
 class BlinkCursor {
  public:

@@ -69,18 +69,18 @@ void clamp_number_on_blur(InputBaseState<M>& self, ui::Window& window, ui::Conte
 
 template <kind::InputModeKind M>
 void handle_blur(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     M::hide_context_menu(self.extras, cx);
     cx.notify();
   }
   self.history.break_transaction_coalescing();
-  if constexpr (M::kEditor) M::clear_inline_completion(self, cx);
+  if constexpr (M::EDITOR) M::clear_inline_completion(self, cx);
   if (self.touch_selection) {
     self.touch_selection.reset();
     cx.notify();
   }
   detail::stop_blink_cursor(self, cx);
-  if constexpr (!M::kEditor) detail::clamp_number_on_blur(self, window, cx);
+  if constexpr (!M::EDITOR) detail::clamp_number_on_blur(self, window, cx);
   cx.template emit<InputEvent>(InputEvent{InputEvent::Blur{}});
   cx.notify();
 }

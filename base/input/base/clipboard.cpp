@@ -54,14 +54,14 @@ void insert_clipboard(InputBaseState<M>& self, const ui::ClipboardItem& item, ui
     return;
   }
   self.history.set_next_change_kind(undo_manager::ChangeKind::Other);
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     if (self.selections.size() > 1) self.selections.merge_overlapping();
   } else {
     std::erase(*text, '\n');
   }
 
   std::optional<std::vector<RangeEdit>> lines;
-  if constexpr (M::kEditor) lines = detail::line_per_selection(self, *text);
+  if constexpr (M::EDITOR) lines = detail::line_per_selection(self, *text);
   if (lines) {
     const bool was_composing = self.marked_range.has_value();
     self.replace_text_in_ranges(std::move(*lines), window, cx);

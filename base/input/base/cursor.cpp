@@ -9,19 +9,19 @@ namespace base::input::cursor {
 
 namespace {
 
-constexpr const char* kNeverEmpty = "Selections always has at least one selection";
+constexpr const char* NEVER_EMPTY = "Selections always has at least one selection";
 
 }  // namespace
 
 Selections::Selections() : selections_{Selection{}} {}
 
 const Selection& Selections::active() const {
-  if (selections_.empty()) ui::panic(kNeverEmpty);
+  if (selections_.empty()) ui::panic(NEVER_EMPTY);
   return selections_.front();
 }
 
 Selection& Selections::active_mut() {
-  if (selections_.empty()) ui::panic(kNeverEmpty);
+  if (selections_.empty()) ui::panic(NEVER_EMPTY);
   return selections_.front();
 }
 

@@ -91,7 +91,7 @@ void delete_to_beginning_of_line(InputBaseState<M>& self, ui::Window& window, ui
   detail::delete_selections(
       self,
       [&](const cursor::Selection& s) -> std::size_t {
-        if constexpr (M::kEditor) {
+        if constexpr (M::EDITOR) {
           const std::size_t head = s.head();
           const std::size_t to = start_of_line_at(self, head, detail::head_affinity(self, head));
           return to == head ? previous_boundary(self, head) : to;
@@ -106,7 +106,7 @@ void delete_to_end_of_line(InputBaseState<M>& self, ui::Window& window, ui::Cont
   detail::delete_selections(
       self,
       [&](const cursor::Selection& s) -> std::size_t {
-        if constexpr (M::kEditor) {
+        if constexpr (M::EDITOR) {
           const std::size_t head = s.head();
           // A line's content ends before its "\n", so a CR LF line would lose only its CR.
           const std::size_t to = cursor_boundary(

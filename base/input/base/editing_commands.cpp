@@ -54,7 +54,7 @@ void emit_press_enter(ui::Context<InputBaseState<M>>& cx, bool secondary, bool s
 template <kind::InputModeKind M>
 void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& window,
            ui::Context<InputBaseState<M>>& cx) {
-  if constexpr (!M::kEditor) {
+  if constexpr (!M::EDITOR) {
     self.history.break_transaction_coalescing();
     cx.propagate();
     emit_press_enter(cx, secondary, shift);
@@ -100,7 +100,7 @@ void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& wind
 
 template <kind::InputModeKind M>
 void escape(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     M::hide_context_menu(self.extras, cx);
     cx.notify();
   }
@@ -110,7 +110,7 @@ void escape(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseSt
     cx.notify();
     return;
   }
-  if constexpr (M::kEditor) M::clear_inline_completion(self, cx);
+  if constexpr (M::EDITOR) M::clear_inline_completion(self, cx);
   if (self.touch_selection) {
     self.touch_selection.reset();
     cx.notify();

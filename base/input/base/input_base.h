@@ -17,7 +17,7 @@ namespace base::input::frame {
 // An accessibility role as the platform's accessibility interface numbers them.
 using A11yRole = std::uint8_t;
 // The role a frame reports when its owner set none.
-inline constexpr A11yRole kDefaultA11yRole = 17;
+inline constexpr A11yRole DEFAULT_A11Y_ROLE = 17;
 
 struct InputStyles {
   ui::StyleRefinement first;
@@ -56,7 +56,7 @@ class InputBase {
   }
 
   // The role the frame reports.
-  A11yRole role() const { return a11y_role.value_or(kDefaultA11yRole); }
+  A11yRole role() const { return a11y_role.value_or(DEFAULT_A11Y_ROLE); }
 
   // The container with the children appended and the styles laid over whatever the owner set on it: the own
   // style first, then each extra style whose flag is set; later ones win.

@@ -60,7 +60,7 @@ std::vector<InputActionListener> input_action_listeners(const InputBaseState<M>&
     KELDO_INPUT_LISTENER(Cut, cut);
     KELDO_INPUT_LISTENER(Undo, undo);
     KELDO_INPUT_LISTENER(Redo, redo);
-    if constexpr (M::kEditor) {
+    if constexpr (M::EDITOR) {
       KELDO_INPUT_LISTENER(IndentInline, indent_inline);
       KELDO_INPUT_LISTENER(OutdentInline, outdent_inline);
       KELDO_INPUT_LISTENER(Indent, indent);
@@ -71,7 +71,7 @@ std::vector<InputActionListener> input_action_listeners(const InputBaseState<M>&
   KELDO_INPUT_LISTENER(MoveRight, move_right);
   KELDO_INPUT_LISTENER(SelectLeft, select_left);
   KELDO_INPUT_LISTENER(SelectRight, select_right);
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     KELDO_INPUT_LISTENER(MoveUp, move_up);
     KELDO_INPUT_LISTENER(MoveDown, move_down);
     KELDO_INPUT_LISTENER(SelectUp, select_up);

@@ -10,9 +10,9 @@
 namespace base::input::state {
 
 void init(ui::App& app) {
-  constexpr std::string_view kContext = "Input";
+  constexpr std::string_view CONTEXT = "Input";
   using namespace base::actions;
-  app.bind_keys(ui::key_table(kContext, {
+  app.bind_keys(ui::key_table(CONTEXT, {
                                             {"backspace", Backspace{}},
                                             {"shift-backspace", Backspace{}},
                                             {"ctrl-backspace", Backspace{}},

@@ -224,7 +224,7 @@ void move_to_with_affinity(InputBaseState<M>& self, std::size_t offset, bool aff
   scroll_to_with_padding(self, at, ScrollDirection::Either, false, cx);
   pause_blink_cursor(self, cx);
   update_preferred_column(self);
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     M::hide_context_menu(self.extras, cx);
     cx.notify();
     M::clear_inline_completion(self, cx);

@@ -190,14 +190,14 @@ namespace detail {
 
 template <kind::InputModeKind M>
 Motion line_start_motion(const InputBaseState<M>& self, const cursor::Selection& s, bool affinity) {
-  if constexpr (M::kEditor) return Motion{start_of_line_at(self, s.head(), affinity), false};
+  if constexpr (M::EDITOR) return Motion{start_of_line_at(self, s.head(), affinity), false};
   return Motion{0, false};
 }
 
 // The caret at a line's end stays on the row it ends.
 template <kind::InputModeKind M>
 Motion line_end_motion(const InputBaseState<M>& self, const cursor::Selection& s, bool affinity) {
-  if constexpr (M::kEditor) return Motion{end_of_line_at(self, s.head(), affinity), true};
+  if constexpr (M::EDITOR) return Motion{end_of_line_at(self, s.head(), affinity), true};
   return Motion{self.text.len(), true};
 }
 

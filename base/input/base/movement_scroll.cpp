@@ -41,7 +41,7 @@ void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollD
   }
 
   float margin = line_height;
-  if (M::kEditor && with_margin && !self.mode.is_auto_grow()) {
+  if (M::EDITOR && with_margin && !self.mode.is_auto_grow()) {
     const float rows = std::floor(height / line_height);
     margin = rows < 24 ? line_height : 3 * line_height;
     margin = std::min(margin, line_height * rows * 0.5f);
@@ -70,7 +70,7 @@ void update_scroll_offset(InputBaseState<M>& self, std::optional<ui::Point> offs
   const float lowest_x = std::min(self.input_bounds.size.width - self.content_size.width, 0.0f);
   const float lowest_y = std::min(self.input_bounds.size.height - self.content_size.height, 0.0f);
   const float x = std::clamp(offset ? offset->x : current.x, lowest_x, 0.0f);
-  const float y = M::kEditor ? std::clamp(offset ? offset->y : current.y, lowest_y, 0.0f) : 0.0f;
+  const float y = M::EDITOR ? std::clamp(offset ? offset->y : current.y, lowest_y, 0.0f) : 0.0f;
   if (ui::Point{x, y} != current) {
     self.scroll_handle.set_offset(ui::Point{x, y});
     cx.notify();

@@ -43,7 +43,7 @@ ResolvedPosition resolve_mouse_position(const InputBaseState<M>& self, ui::Point
   const layout::LastLayout& layout = *self.last_layout;
   const auto& lines = *layout.lines;
   const float x = point.x - self.last_bounds->origin.x - layout.text_offset_x;
-  if constexpr (!M::kEditor) {
+  if constexpr (!M::EDITOR) {
     if (lines.empty() || layout.row_start_offsets.empty()) return {self.text.len()};
     return {pointer_detail::text_offset(self, layout.row_start_offsets[0] + lines[0].closest_index_for_x(x, layout))};
   } else {
@@ -74,7 +74,7 @@ template <kind::InputModeKind M>
 void extend_selection_to_point(InputBaseState<M>& self, ui::Point point, ui::Context<InputBaseState<M>>& cx) {
   const ResolvedPosition at = resolve_mouse_position(self, point);
   if (self.column_anchor) {
-    if constexpr (M::kEditor) {
+    if constexpr (M::EDITOR) {
       build_columnar_selection(self, self.column_anchor->first, self.column_anchor->second, at.offset, at.overshoot,
                                cx);
     }
@@ -96,7 +96,7 @@ void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui:
                    ui::Context<InputBaseState<M>>& cx) {
   if (window.default_prevented()) return;
   self.history.break_transaction_coalescing();
-  if constexpr (M::kEditor) M::clear_inline_completion(self, cx);
+  if constexpr (M::EDITOR) M::clear_inline_completion(self, cx);
 
   const bool left = press.button == ui::MouseButton::Left;
   if (left && press.click_count == 1 && touch_selection_shown(self)) {
@@ -140,7 +140,7 @@ void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui:
     if (global_state::GlobalState::touched_within_a_second(cx.app())) keep_touch_selection(self, cx);
     return;
   }
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     if (press.modifiers.alt) {
       if (press.modifiers.shift) {
         self.column_anchor = {at.offset, at.overshoot};
@@ -162,7 +162,7 @@ void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui:
 
 template <kind::InputModeKind M>
 RightClickInfo right_click_info(const InputBaseState<M>& self) {
-  return RightClickInfo{self.disabled, self.read_only, M::kEditor, !self.selections.active().is_collapsed(),
+  return RightClickInfo{self.disabled, self.read_only, M::EDITOR, !self.selections.active().is_collapsed(),
                         self.masked, false, false};
 }
 
@@ -217,7 +217,7 @@ void on_drag_move(InputBaseState<M>& self, ui::Point position, ui::Window& windo
                   ui::Context<InputBaseState<M>>& cx) {
   if (self.text.len() == 0 || !self.last_layout || !self.focus_handle.is_focused(window) || !self.selecting) return;
   self.auto_scroll.pointer_position = position;
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     extend_selection_to_point(self, position, cx);
     const std::optional<float> step =
         auto_scroll::edge_step(position.y, self.input_bounds.origin.y, self.input_bounds.size.height);

@@ -12,7 +12,7 @@ namespace base::input::state {
 template <kind::InputModeKind M>
 void on_mouse_move(InputBaseState<M>& self, const ui::MouseMoveEvent& move, ui::Window&,
                    ui::Context<InputBaseState<M>>& cx) {
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     // The unscrolled box: the text bounds move with the scroll offset and would miss a scrolled view.
     const bool inside = self.last_bounds && self.input_bounds.contains(move.position);
     std::optional<diagnostics::DiagnosticEntry> found;

@@ -25,13 +25,13 @@ highlighting::ThemeColors theme_colors(const theme::Theme& kit) {
 
 template <kind::InputModeKind M>
 ui::Div&& register_actions(ui::Div&& root, const ui::Entity<InputBaseState<M>>&, ui::Context<InputBaseState<M>>&) {
-  if constexpr (M::kEditor) return std::move(root).key_context("Input mode=editor");
+  if constexpr (M::EDITOR) return std::move(root).key_context("Input mode=editor");
   return std::move(root);
 }
 
 template <kind::InputModeKind M>
 ui::CursorStyle pointer_cursor(const InputBaseState<M>&, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     window.on_window_event<ui::ModifiersChangedEvent>([weak = cx.weak_entity()](const ui::ModifiersChangedEvent&,
                                                                                 ui::DispatchPhase phase, ui::Window&,
                                                                                 ui::App& app) {
@@ -80,8 +80,8 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window& window, ui::Context<I
                     ui::px(self.padding.left)})
           // The document editor fills its owner's area; a one-line field fills its width and takes the text
           // element's height.
-          .when(M::kEditor, [](ui::Div&& d) -> ui::Div&& { return std::move(d).size_full(); })
-          .when(!M::kEditor, [](ui::Div&& d) -> ui::Div&& { return std::move(d).w(ui::percent(100)); })
+          .when(M::EDITOR, [](ui::Div&& d) -> ui::Div&& { return std::move(d).size_full(); })
+          .when(!M::EDITOR, [](ui::Div&& d) -> ui::Div&& { return std::move(d).w(ui::percent(100)); })
           .when(!self.disabled, [&](ui::Div&& d) -> ui::Div&& {
             return std::move(d).cursor(pointer_cursor(self, window, cx));
           });

@@ -71,7 +71,7 @@ void on_scroll_wheel(InputBaseState<M>& self, const ui::ScrollWheelEvent& wheel,
                                 : ui::TextStyle{}.line_height_px(window.rem_size());
   const float scale = wheel.delta.unit == ui::ScrollDelta::Unit::Lines ? line_height : 1.0f;
   const ui::Point before = self.scroll_handle.offset();
-  const float dy = M::kEditor ? wheel.delta.delta.y * scale : 0.0f;
+  const float dy = M::EDITOR ? wheel.delta.delta.y * scale : 0.0f;
   update_scroll_offset(self, ui::Point{before.x + wheel.delta.delta.x * scale, before.y + dy}, cx);
   // At either end the wheel goes on to an enclosing scroll view.
   if (self.scroll_handle.offset() != before) cx.stop_propagation();
@@ -141,7 +141,7 @@ bool on_long_press(InputBaseState<M>& self, const ui::LongPressEvent& press, ui:
   if (self.disabled) return false;
   if (!self.focus_handle.is_focused(window)) window.focus(self.focus_handle);
   self.history.break_transaction_coalescing();
-  if constexpr (M::kEditor) M::clear_inline_completion(self, cx);
+  if constexpr (M::EDITOR) M::clear_inline_completion(self, cx);
   drop_touch_selection(self);
 
   const ResolvedPosition at = resolve_mouse_position(self, press.start_position);

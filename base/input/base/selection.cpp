@@ -8,12 +8,12 @@ namespace base::input::selection {
 
 namespace {
 
-constexpr std::size_t kContext = 128;
+constexpr std::size_t CONTEXT = 128;
 
 template <class Chars>
 std::u32string take(Chars chars) {
   std::u32string taken;
-  for (std::optional<char32_t> c = chars.next(); c && taken.size() < kContext; c = chars.next()) taken += *c;
+  for (std::optional<char32_t> c = chars.next(); c && taken.size() < CONTEXT; c = chars.next()) taken += *c;
   return taken;
 }
 

@@ -28,7 +28,7 @@ InputBaseState<M>::InputBaseState(ui::Window& window, Cx& cx)
       blink_cursor(cx.app().template new_entity<::base::input::blink_cursor::BlinkCursor>(
           [](auto&) { return ::base::input::blink_cursor::BlinkCursor{}; })) {
   focus_handle.tab_stop(true);
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     mode = ::base::input::mode::LayoutMode::code_editor({SharedString(""), language::Languages::global(cx.app())});
   }
   subscriptions_ = subscribe_focus_and_keystrokes(*this, window, cx);
@@ -68,7 +68,7 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
     mode.adjust_auto_closed_pair(edit.range, edit.text.size());
     rope_ext::replace(text, edit.range, edit.text);
     if (!grouped) {
-      mode.update_highlighter({edit.range, old_text, text, edit.text}, M::kEditor, window, cx.app());
+      mode.update_highlighter({edit.range, old_text, text, edit.text}, M::EDITOR, window, cx.app());
     } else if (mode.code_editor() != nullptr) {
       highlighter_edits.emplace_back(
           ::base::input::mode::replacement_input_edit(old_text, text, edit.range, edit.text), text);
@@ -76,7 +76,7 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
     M::adjust_annotations(extras, edit.range, edit.text.size());
     recorded |= push_history(old_text, edit.range, edit.text, kind, active, std::nullopt);
   }
-  mode.update_highlighter_batch(highlighter_edits, M::kEditor, window, cx.app());
+  mode.update_highlighter_batch(highlighter_edits, M::EDITOR, window, cx.app());
   if (grouped) history.commit_transaction();
   if (::base::input::mode::CodeEditor* editor = mode.code_editor()) editor->diagnostics.reset(text);
   M::refresh_language_features(*this, window, cx);

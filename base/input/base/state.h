@@ -125,7 +125,7 @@ class InputBaseState {
   bool masked = false;
   bool clear_on_escape = false;
   bool enter_submits = false;
-  bool search_enabled = M::kEditor;
+  bool search_enabled = M::EDITOR;
   bool soft_wrap = true;
   bool context_menu_enabled = true;
   bool suppress_completions = false;

@@ -38,19 +38,19 @@ struct DefaultHooks {
 // Every one-line field.
 struct InputMode : DefaultHooks {
   using Extras = NoExtras;
-  static constexpr bool kEditor = false;
+  static constexpr bool EDITOR = false;
 };
 
 // A multi-line plain field: no extras and the default hooks, like InputMode.
 struct TextareaMode : DefaultHooks {
   using Extras = NoExtras;
-  static constexpr bool kEditor = false;
+  static constexpr bool EDITOR = false;
 };
 
 // The document editor.
 struct EditorMode : DefaultHooks {
   using Extras = EditorExtras;
-  static constexpr bool kEditor = true;
+  static constexpr bool EDITOR = true;
 
   // Every replaced range moves the stored decorations with it.
   static void adjust_annotations(EditorExtras& extras, ByteRange replaced, std::size_t inserted) {
@@ -62,7 +62,7 @@ struct EditorMode : DefaultHooks {
 template <class M>
 concept InputModeKind = requires {
   typename M::Extras;
-  { M::kEditor } -> std::convertible_to<bool>;
+  { M::EDITOR } -> std::convertible_to<bool>;
 };
 
 }  // namespace base::input::kind

@@ -62,7 +62,7 @@ template <kind::InputModeKind M>
 std::string normalize_typed(const InputBaseState<M>& self, std::string_view text) {
   if (self.replaying_history) return std::string(text);
   std::optional<std::string> normalized;
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     if (is_number_mask(self.mask)) normalized = mask_pattern::normalize_number_input(text);
   } else {
     normalized = mask_pattern::normalize_input(self.mask, text);
@@ -111,7 +111,7 @@ void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, 
   } else {
     self.push_history(old_text, replaced, typed, kind, before, std::nullopt);
   }
-  self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::kEditor, window, cx.app());
+  self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::EDITOR, window, cx.app());
 
   self.set_cursor_to(caret);
   self.marked_range.reset();
@@ -204,7 +204,7 @@ void replace_cleaned_text(InputBaseState<M>& self, std::optional<Utf16Range> ran
                           ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   const undo_manager::ChangeKind kind = self.history.take_next_change_kind();
   if (self.disabled || self.read_only) return;
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     replace_in_editor(self, range, text, kind, window, cx);
   } else {
     replace_in_field(self, range, text, kind, window, cx);
@@ -239,7 +239,7 @@ void replace_and_mark_text_in_range(InputBaseState<M>& self, std::optional<Utf16
   const rope::Rope old_text = self.text;
   rope_ext::replace(self.text, replaced, typed);
 
-  if constexpr (!M::kEditor) {
+  if constexpr (!M::EDITOR) {
     if (detail::refuses_edit(self, old_text)) {
       self.text = old_text;
       if (!was_composing) self.history.commit_transaction();
@@ -247,13 +247,13 @@ void replace_and_mark_text_in_range(InputBaseState<M>& self, std::optional<Utf16
     }
   }
   self.mode.adjust_auto_closed_pair(replaced, typed.size());
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     M::adjust_annotations(self.extras, replaced, typed.size());
     M::refresh_language_features(self, window, cx);
   }
 
-  self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::kEditor, window, cx.app());
-  if constexpr (M::kEditor) self.mode.update_auto_grow(self.display_map);
+  self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::EDITOR, window, cx.app());
+  if constexpr (M::EDITOR) self.mode.update_auto_grow(self.display_map);
 
   const std::size_t start = replaced.start;
   cursor::Selection& active = self.selections.active_mut();

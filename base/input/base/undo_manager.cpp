@@ -92,7 +92,7 @@ bool UndoManager::try_coalesce(std::vector<Change>& changes, ChangeKind kind) {
   if (kind == ChangeKind::Other || coalescing_broken_ || undo_stack_.empty()) return false;
   UndoTransaction& top = undo_stack_.back();
   const std::size_t n = changes.size();
-  if (top.kind != kind || top.last_batch_len != n || top.total_changes + n > kMaxChangesPerStep ||
+  if (top.kind != kind || top.last_batch_len != n || top.total_changes + n > MAX_CHANGES_PER_STEP ||
       top.changes.size() < n) {
     return false;
   }
@@ -126,7 +126,7 @@ void UndoManager::push_batch(std::vector<Change> changes, ChangeKind kind) {
   redo_stack_.clear();
   if (try_coalesce(changes, kind)) return;
 
-  if (undo_stack_.size() >= kMaxSteps) undo_stack_.erase(undo_stack_.begin());
+  if (undo_stack_.size() >= MAX_STEPS) undo_stack_.erase(undo_stack_.begin());
   UndoTransaction& step = undo_stack_.emplace_back();
   step.last_batch_len = step.total_changes = changes.size();
   step.changes = std::move(changes);

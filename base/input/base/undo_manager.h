@@ -53,8 +53,8 @@ struct Replay {
 // shape of the edits alone; there is no timer.
 class UndoManager {
  public:
-  static constexpr std::size_t kMaxSteps = 1000;
-  static constexpr std::size_t kMaxChangesPerStep = 1000;
+  static constexpr std::size_t MAX_STEPS = 1000;
+  static constexpr std::size_t MAX_CHANGES_PER_STEP = 1000;
 
   void begin_transaction() { begin_transaction_with(ChangeKind::Other); }
   void begin_transaction_with(ChangeKind kind);

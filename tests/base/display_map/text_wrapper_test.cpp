@@ -106,11 +106,11 @@ TEST(TextWrapper, EmptyTextAfterTheFirstWrap) {
 }
 
 // Line 0 "hello world foo" wraps into "hello " "world " "foo" (rows 0-2); then "ab" (3), "" (4), "xyz" (5).
-constexpr const char* kLines = "hello world foo\nab\n\nxyz";
+constexpr const char* LINES = "hello world foo\nab\n\nxyz";
 
 TEST(TextWrapper, RowsAndLines) {
   MonospaceMeasurement measurement;
-  const TextWrapper wrapper = wrapped(kLines, 60, true, measurement);
+  const TextWrapper wrapper = wrapped(LINES, 60, true, measurement);
   EXPECT_EQ(wrapper.row_count(), 6u);
   const std::vector<std::pair<std::size_t, std::size_t>> row_to_line = {{0, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 3}, {99, 3}};
   for (auto [row, line] : row_to_line) EXPECT_EQ(wrapper.wrap_row_to_buffer_line(row), line) << row;
@@ -121,7 +121,7 @@ TEST(TextWrapper, RowsAndLines) {
 
 TEST(TextWrapper, OffsetsAndDisplayPoints) {
   MonospaceMeasurement measurement;
-  const TextWrapper wrapper = wrapped(kLines, 60, true, measurement);
+  const TextWrapper wrapper = wrapped(LINES, 60, true, measurement);
   struct Case {
     std::size_t offset;
     bool upstream;
@@ -157,7 +157,7 @@ TEST(TextWrapper, OffsetsAndDisplayPoints) {
 
 TEST(TextWrapper, SettersRewrapOnlyOnChange) {
   MonospaceMeasurement measurement;
-  TextWrapper wrapper = wrapped(kLines, std::nullopt, true, measurement);
+  TextWrapper wrapper = wrapped(LINES, std::nullopt, true, measurement);
   EXPECT_EQ(wrapper.row_count(), 4u);
   wrapper.set_wrap_width(60, measurement);
   EXPECT_EQ(wrapper.row_count(), 6u);

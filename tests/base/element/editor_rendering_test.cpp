@@ -20,9 +20,9 @@ namespace {
 
 using Fixture = testing::InputFixture<kind::EditorMode>;
 
-const ui::Hsla kWavy = ui::rgb(0xE00000);
-const ui::Hsla kStraight = ui::rgb(0x0000E0);
-const ui::Hsla kRangeFill = ui::rgb(0x00C000);
+const ui::Hsla WAVY = ui::rgb(0xE00000);
+const ui::Hsla STRAIGHT = ui::rgb(0x0000E0);
+const ui::Hsla RANGE_FILL = ui::rgb(0x00C000);
 
 bool any_pixel(const QImage& image, QRect area, const std::function<bool(QColor)>& wanted) {
   area = area.intersected(image.rect());
@@ -45,12 +45,12 @@ TEST(EditorRenderingTest, WrappedTextSelectionCaretAndDecorations) {
   const std::size_t wavy = text.find("wavy"), straight = text.find("straight"), second = text.find("Second");
   f.update([&](auto& s, auto&) {
     ui::HighlightStyle wavy_style;
-    wavy_style.underline = ui::UnderlineStyle{kWavy, 1, true};
+    wavy_style.underline = ui::UnderlineStyle{WAVY, 1, true};
     ui::HighlightStyle straight_style;
-    straight_style.underline = ui::UnderlineStyle{kStraight, 1, false};
+    straight_style.underline = ui::UnderlineStyle{STRAIGHT, 1, false};
     s.extras.text_decorations.create({decorations::TextDecoration{{wavy, wavy + 4}, wavy_style}});
     s.extras.text_decorations.create({decorations::TextDecoration{{straight, straight + 8}, straight_style}});
-    s.extras.range_decorations.create({decorations::RangeDecoration{{second, second + 6}, kRangeFill.opacity(0.5f), false}});
+    s.extras.range_decorations.create({decorations::RangeDecoration{{second, second + 6}, RANGE_FILL.opacity(0.5f), false}});
   });
   f.focus();
   f.select(text.find("enough"), second + 3);

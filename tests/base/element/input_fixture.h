@@ -14,10 +14,10 @@
 
 namespace base::input::element::testing {
 
-inline const ui::Hsla kText{0, 0, 0, 1};
-inline const ui::Hsla kMuted{0, 0, 0.5f, 1};
-inline const ui::Hsla kCaret{0.6f, 1, 0.5f, 1};
-inline const ui::Hsla kSelection{0.6f, 1, 0.5f, 0.4f};
+inline const ui::Hsla TEXT{0, 0, 0, 1};
+inline const ui::Hsla MUTED{0, 0, 0.5f, 1};
+inline const ui::Hsla CARET{0.6f, 1, 0.5f, 1};
+inline const ui::Hsla SELECTION{0.6f, 1, 0.5f, 0.4f};
 
 // Renders the input's text element as the window's whole tree.
 template <class Mode>
@@ -53,10 +53,10 @@ struct InputFixture : input_test::InputHarness<Mode> {
     window.set_active(true);
     update([](State& s, auto&) {
       s.mode.kind().template emplace<mode::Plain>();  // in place: assigning a whole layout warns falsely under the sanitizers
-      s.editor_style.foreground = kText;
-      s.editor_style.muted_foreground = kMuted;
-      s.editor_style.cursor = kCaret;
-      s.editor_style.selection = kSelection;
+      s.editor_style.foreground = TEXT;
+      s.editor_style.muted_foreground = MUTED;
+      s.editor_style.cursor = CARET;
+      s.editor_style.selection = SELECTION;
     });
   }
 

@@ -18,7 +18,7 @@ using inline_line::InputLine;
 using inline_line::Segment;
 using layout::LastLayout;
 
-constexpr float kLineHeight = 20;
+constexpr float LINE_HEIGHT = 20;
 
 // Every grapheme is 10 px wide.
 class LineLayoutTest : public ::testing::Test {
@@ -42,7 +42,7 @@ class LineLayoutTest : public ::testing::Test {
   static LastLayout metrics(ui::TextAlign align = ui::TextAlign::Left, float element_width = 300,
                             float column = 10) {
     LastLayout layout;
-    layout.line_height = kLineHeight;
+    layout.line_height = LINE_HEIGHT;
     layout.text_align = align;
     layout.element_width = element_width;
     layout.space_width = column;
@@ -63,16 +63,16 @@ TEST_F(LineLayoutTest, PositionsAtSoftWrapBoundaryFollowTheAffinity) {
   const Case cases[] = {
       {0, false, ui::Point{0, 0}},
       {6, true, ui::Point{60, 0}},            // the end of row 0
-      {6, false, ui::Point{15, kLineHeight}},  // the start of row 1, at the wrap indent
-      {11, true, ui::Point{65, kLineHeight}},  // the line's end is on the last row either way
-      {11, false, ui::Point{65, kLineHeight}},
+      {6, false, ui::Point{15, LINE_HEIGHT}},  // the start of row 1, at the wrap indent
+      {11, true, ui::Point{65, LINE_HEIGHT}},  // the line's end is on the last row either way
+      {11, false, ui::Point{65, LINE_HEIGHT}},
       {12, false, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(wrapped.position_for_index(c.index, layout, c.upstream), c.expected)
         << c.index << (c.upstream ? " upstream" : "");
   }
-  EXPECT_EQ(wrapped.size(kLineHeight), (ui::Size{65, 2 * kLineHeight}));
+  EXPECT_EQ(wrapped.size(LINE_HEIGHT), (ui::Size{65, 2 * LINE_HEIGHT}));
 }
 
 TEST_F(LineLayoutTest, HitTestingOfWrappedRows) {

@@ -10,7 +10,7 @@ namespace base::input::element {
 namespace {
 
 using testing::InputFixture;
-using testing::kCaret;
+using testing::CARET;
 
 // Lines of 10 px glyphs, 20 px line height; the gutter of a plain editor is 6 px.
 class EditorElementTest : public ::testing::Test {
@@ -55,7 +55,7 @@ TEST_F(EditorElementTest, CaretsSitAtTheHeadOfEverySelection) {
   auto carets = f.primitives<ui::Quad>();
   ASSERT_EQ(carets.size(), 1u);
   EXPECT_EQ(carets[0].bounds, (ui::Bounds{{6 + 40, 20 + 1.5f}, {2, 17}}));
-  EXPECT_EQ(carets[0].background, ui::Background(kCaret));
+  EXPECT_EQ(carets[0].background, ui::Background(CARET));
 
   f.select(4, 20, true);  // reversed: head at the start
   f.settle();
@@ -65,7 +65,7 @@ TEST_F(EditorElementTest, CaretsSitAtTheHeadOfEverySelection) {
   // One selection path over both rows.
   const auto paths = f.primitives<ui::Path>();
   ASSERT_EQ(paths.size(), 1u);
-  EXPECT_EQ(paths[0].color, testing::kSelection);
+  EXPECT_EQ(paths[0].color, testing::SELECTION);
   float top = 1e9, bottom = -1e9;
   for (const ui::Point& p : paths[0].contours.at(0)) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
   EXPECT_EQ(top, 0);
@@ -176,7 +176,7 @@ TEST(TextInputElementTest, EmptyInputShowsItsPlaceholderMuted) {
   EXPECT_EQ(last.text_offset_x, 0);
   const auto glyphs = f.primitives<ui::GlyphRun>();
   ASSERT_FALSE(glyphs.empty());
-  EXPECT_EQ(glyphs[0].color, testing::kMuted);
+  EXPECT_EQ(glyphs[0].color, testing::MUTED);
 }
 
 }  // namespace

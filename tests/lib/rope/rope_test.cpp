@@ -15,7 +15,7 @@ using rope::Point;
 using rope::Rope;
 
 // "a" + U+1F600 (four bytes, two UTF-16 units) + "é" (two bytes) + "\n" + "中" (three bytes) + "\r\n" + "z".
-const std::string kMixed = "a\xF0\x9F\x98\x80\xC3\xA9\n\xE4\xB8\xAD\r\nz";
+const std::string MIXED = "a\xF0\x9F\x98\x80\xC3\xA9\n\xE4\xB8\xAD\r\nz";
 
 TEST(Rope, RowsSplitAtLineFeedOnly) {
   Rope text("ab\r\ncd");
@@ -34,7 +34,7 @@ TEST(Rope, RowsSplitAtLineFeedOnly) {
 }
 
 TEST(Rope, OffsetsClampAndSnapToCharacterBoundaries) {
-  Rope text(kMixed);  // characters start at 0 1 5 7 8 11 12 13; length 14
+  Rope text(MIXED);  // characters start at 0 1 5 7 8 11 12 13; length 14
   struct Case {
     std::size_t offset;
     std::size_t left, right;
@@ -58,7 +58,7 @@ TEST(Rope, OffsetsClampAndSnapToCharacterBoundaries) {
 }
 
 TEST(Rope, ConversionsBackToByteOffsets) {
-  Rope text(kMixed);
+  Rope text(MIXED);
   // Char index -> offset, clamped at the end.
   std::vector<std::size_t> char_starts{0, 1, 5, 7, 8, 11, 12, 13, 14, 14};
   for (std::size_t i = 0; i < char_starts.size(); ++i) EXPECT_EQ(text.char_to_offset(i), char_starts[i]) << i;
@@ -77,7 +77,7 @@ TEST(Rope, ConversionsBackToByteOffsets) {
 }
 
 TEST(Rope, CharAtOnlyWhereACharacterStarts) {
-  Rope text(kMixed);
+  Rope text(MIXED);
   EXPECT_EQ(text.char_at(0), U'a');
   EXPECT_EQ(text.char_at(1), U'\U0001F600');
   EXPECT_EQ(text.char_at(2), std::nullopt);

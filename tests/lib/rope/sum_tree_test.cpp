@@ -95,10 +95,10 @@ TEST(SumTree, StaysShallowThroughManySmallEditsAndSplits) {
   std::mt19937 random(3);
   Tree tree;
   std::size_t largest_allowed = 0;
-  // A root of height h over nodes that are at least half full holds at least 2 * kMinEntries^h items.
+  // A root of height h over nodes that are at least half full holds at least 2 * MIN_ENTRIES^h items.
   auto allowed_height = [](std::size_t size) {
     std::size_t height = 0;
-    for (std::size_t least = 2 * Tree::kMinEntries; least <= size; least *= Tree::kMinEntries) ++height;
+    for (std::size_t least = 2 * Tree::MIN_ENTRIES; least <= size; least *= Tree::MIN_ENTRIES) ++height;
     return height;
   };
   for (int step = 0; step < 60000; ++step) {

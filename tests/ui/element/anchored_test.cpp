@@ -38,15 +38,15 @@ TEST(Anchored, OverlayIsDrawnAboveLaterSiblingsTakesThePointerAndPassesKeysToIts
                 .on_action<ui_test::MoveUp>([&](auto&, Window&, App&) { handled.push_back("root"); })
                 .child(div().w(px(10)).h(px(10)).child(
                     anchored().position({180, 90}).snap_to_window_with_margin(12).child(
-                        div().id("menu").w(px(40)).h(px(20)).bg(kBlue).track_focus(focus).on_mouse_down(
+                        div().id("menu").w(px(40)).h(px(20)).bg(BLUE).track_focus(focus).on_mouse_down(
                             MouseButton::Left, [&](auto&, Window&, App&) { ++menu_presses; }))))
-                .child(div().id("under").absolute().inset(Edges<Length>::all(px(0))).size_full().bg(kRed)
+                .child(div().id("under").absolute().inset(Edges<Length>::all(px(0))).size_full().bg(RED)
                            .on_mouse_down(MouseButton::Left, [&](auto&, Window&, App&) { ++under_presses; })));
     });
     EXPECT_EQ(f.renderer.bounds_of({"menu"}), (Bounds{{148, 68}, {40, 20}}));
     auto quads = f.quads();
     ASSERT_EQ(quads.size(), 2u);
-    EXPECT_EQ(quads.back().background, Background(kBlue));  // painted last, over the full-window box
+    EXPECT_EQ(quads.back().background, Background(BLUE));  // painted last, over the full-window box
 
     f.event(MouseDownEvent{MouseButton::Left, {150, 70}, {}, 1});
     f.event(MouseDownEvent{MouseButton::Left, {100, 50}, {}, 1});

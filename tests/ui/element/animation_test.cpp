@@ -37,7 +37,7 @@ TEST(Animation, AnElementFadesInFrameByFrameAndStartsAgainUnderANewKey) {
     std::string key = "closed";
     Fixture f([&] {
         return AnyElement(with_animation(ElementId("fade", key == "open" ? 1 : 0),
-                                         div().w(px(10)).h(px(10)).bg(kRed), Animation{milliseconds(300)},
+                                         div().w(px(10)).h(px(10)).bg(RED), Animation{milliseconds(300)},
                                          [](Div d, float t) { return std::move(d).opacity(t); }));
     });
     auto opacity = [&] { return f.renderer.scene().entries().at(0).opacity; };

@@ -14,8 +14,8 @@
 
 namespace ui::element_test {
 
-const Hsla kRed{0, 1, 0.5f, 1};
-const Hsla kBlue{0.66f, 1, 0.5f, 1};
+const Hsla RED{0, 1, 0.5f, 1};
+const Hsla BLUE{0.66f, 1, 0.5f, 1};
 
 // A view whose tree each test supplies; it counts its renders.
 struct TestView {

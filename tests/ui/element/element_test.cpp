@@ -14,8 +14,8 @@ using namespace element_test;
 
 TEST(Element, LaysOutTheTreeAndPaintsInTreeOrder) {
     Fixture f([] {
-        return AnyElement(div().id("root").flex_row().size_full().p(px(10)).gap(px(5)).bg(kRed)
-                              .child(div().id(ElementId("cell", 0)).w(px(30)).h(px(20)).bg(kBlue))
+        return AnyElement(div().id("root").flex_row().size_full().p(px(10)).gap(px(5)).bg(RED)
+                              .child(div().id(ElementId("cell", 0)).w(px(30)).h(px(20)).bg(BLUE))
                               .child(div().id(ElementId("cell", 1)).flex_1().h(px(20)).opacity(0.5f))
                               .child(div().id("label").child(text("abc"))));
     });
@@ -26,8 +26,8 @@ TEST(Element, LaysOutTheTreeAndPaintsInTreeOrder) {
     EXPECT_EQ(f.renderer.bounds_of({"root", "label"}), (Bounds{{160, 10}, {30, 80}}));
     auto quads = f.quads();
     ASSERT_EQ(quads.size(), 2u);
-    EXPECT_EQ(quads[0].background, Background(kRed));
-    EXPECT_EQ(quads[1].background, Background(kBlue));
+    EXPECT_EQ(quads[0].background, Background(RED));
+    EXPECT_EQ(quads[1].background, Background(BLUE));
     bool has_glyphs = false;
     for (const auto& entry : f.renderer.scene().entries()) has_glyphs |= std::holds_alternative<GlyphRun>(entry.primitive);
     EXPECT_TRUE(has_glyphs);
@@ -39,15 +39,15 @@ TEST(Element, HoverStyleFollowsThePointerAndClicksCountOnlyOnTheElement) {
     Fixture f([&] {
         return AnyElement(
             div().id("outer").size_full().on_mouse_down(MouseButton::Left, [&](auto&, Window&, App&) { ++outer_downs; })
-                .child(div().id("button").w(px(50)).h(px(20)).bg(kRed)
-                           .hover([](StyleRefinement& s) { s.background = Background(kBlue); })
+                .child(div().id("button").w(px(50)).h(px(20)).bg(RED)
+                           .hover([](StyleRefinement& s) { s.background = Background(BLUE); })
                            .on_mouse_down(MouseButton::Left, [](auto&, Window&, App& a) { a.stop_propagation(); })
                            .on_click([&](const ClickEvent& e, Window&, App&) { clicks.push_back(e.click_count()); })));
     });
     f.event(move_to({150, 80}));
-    EXPECT_EQ(f.quads()[0].background, Background(kRed));
+    EXPECT_EQ(f.quads()[0].background, Background(RED));
     f.event(move_to({10, 10}));
-    EXPECT_EQ(f.quads()[0].background, Background(kBlue));
+    EXPECT_EQ(f.quads()[0].background, Background(BLUE));
 
     f.event(MouseDownEvent{MouseButton::Left, {10, 10}, {}, 1});
     f.event(MouseUpEvent{MouseButton::Left, {12, 10}, {}, 1});
@@ -62,7 +62,7 @@ TEST(Element, HoverStyleFollowsThePointerAndClicksCountOnlyOnTheElement) {
     EXPECT_EQ(outer_downs, 1);
 
     f.event(move_to({100, 50}));
-    EXPECT_EQ(f.quads()[0].background, Background(kRed));
+    EXPECT_EQ(f.quads()[0].background, Background(RED));
 }
 
 TEST(Element, HitboxesYieldToOverlaysAboveThemAndToTheBoxesThatClipThem) {
@@ -183,7 +183,7 @@ TEST(Element, GroupHoverAndClippingFollowTheBoxesThatSetThem) {
     Fixture f([] {
         return AnyElement(
             div().id("footer").group("footer").w(px(100)).h(px(40)).overflow_hidden().rounded(px(4))
-                .child(div().w(px(300)).h(px(10)).flex_none().bg(kRed).opacity(0).group_hover(
+                .child(div().w(px(300)).h(px(10)).flex_none().bg(RED).opacity(0).group_hover(
                     "footer", [](StyleRefinement& s) { s.opacity = 1.0f; })));
     });
     auto painted = [&] { return f.renderer.scene().entries().at(0); };
@@ -226,14 +226,14 @@ TEST(Element, ManualLayoutMeasuresAChildInTheSpaceItIsGiven) {
 
 TEST(Element, TextInheritsTheStyleOfItsContainersAndCutsWithAnEllipsis) {
     Fixture f([] {
-        return AnyElement(div().text([](TextStyleRefinement& t) { t.color = kBlue; }).child(
+        return AnyElement(div().text([](TextStyleRefinement& t) { t.color = BLUE; }).child(
             div().w(px(50)).text([](TextStyleRefinement& t) {
                 t.white_space = WhiteSpace::Nowrap;
                 t.text_overflow = TextOverflow::Ellipsis;
             }).child(text("abcdefghij"))));
     });
     const auto& run = std::get<GlyphRun>(f.renderer.scene().entries().at(0).primitive);
-    EXPECT_EQ(run.color, kBlue);
+    EXPECT_EQ(run.color, BLUE);
     EXPECT_EQ(run.glyphs.size(), 5u);  // four letters and the ellipsis in 50 px
 }
 

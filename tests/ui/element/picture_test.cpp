@@ -37,9 +37,9 @@ TEST(Picture, SvgDrawsItsAssetInTheTextColourUnlessGivenOneAndTurnedAsAsked) {
     auto assets = std::make_shared<MapAssets>();
     assets->files["icons/play.svg"] = "<svg/>";
     Fixture f([] {
-        return AnyElement(div().flex_row().text([](TextStyleRefinement& t) { t.color = kBlue; })
+        return AnyElement(div().flex_row().text([](TextStyleRefinement& t) { t.color = BLUE; })
                               .child(svg().path("icons/play.svg").size(px(15)).flex_none())
-                              .child(svg().path("icons/play.svg").size(px(15)).text_color(kRed).rotate(1.5f))
+                              .child(svg().path("icons/play.svg").size(px(15)).text_color(RED).rotate(1.5f))
                               .child(svg().path("icons/missing.svg").size(px(15))));
     });
     f.cx.app().set_asset_source(assets);
@@ -48,10 +48,10 @@ TEST(Picture, SvgDrawsItsAssetInTheTextColourUnlessGivenOneAndTurnedAsAsked) {
     ASSERT_EQ(svgs.size(), 2u);
     EXPECT_EQ(svgs[0].bounds, (Bounds{{0, 0}, {15, 15}}));
     EXPECT_EQ(*svgs[0].document, "<svg/>");
-    EXPECT_EQ(svgs[0].color, kBlue);
+    EXPECT_EQ(svgs[0].color, BLUE);
     EXPECT_EQ(svgs[0].rotation, 0);
     EXPECT_EQ(svgs[1].bounds.origin.x, 15);
-    EXPECT_EQ(svgs[1].color, kRed);
+    EXPECT_EQ(svgs[1].color, RED);
     EXPECT_EQ(svgs[1].rotation, 1.5f);
 }
 
@@ -79,7 +79,7 @@ TEST(Picture, CanvasDrawsWithItsClosuresInTheBoxItsStyleAsks) {
         return AnyElement(div().flex_row().p(px(5)).child(div().w(px(10)).h(px(10))).child(
             std::move(canvas([&](Bounds b, Frame&) { prepainted.push_back(b); },
                              [](Bounds b, Frame& frame) {
-                                 frame.scene().insert(Quad{b, Background(kRed), {}, {}, {}});
+                                 frame.scene().insert(Quad{b, Background(RED), {}, {}, {}});
                              }))
                 .size(px(14))
                 .flex_none()));

@@ -61,7 +61,7 @@ TEST(Tooltip, StaysInsideTheWindowNearItsEdges) {
                 })));
     });
     f.event(move_to({190, 90}));
-    f.cx.advance_clock(kTooltipDelay);
+    f.cx.advance_clock(TOOLTIP_DELAY);
     f.cx.run_until_parked();
     f.renderer.draw_if_needed();
     EXPECT_EQ(f.renderer.bounds_of({"tip"}), (Bounds{{200 - 8 - 70, 100 - 8 - 20}, {70, 20}}));

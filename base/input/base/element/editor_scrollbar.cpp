@@ -57,7 +57,7 @@ void EditorScrollbar::paint(ui::Bounds, ui::Frame& frame) {
 
 template <kind::InputModeKind M>
 ui::Div&& with_editor_scrollbar(ui::Div&& root, const ui::Entity<state::InputBaseState<M>>& input) {
-  if constexpr (M::kEditor) return std::move(root).child(EditorScrollbar(input));
+  if constexpr (M::EDITOR) return std::move(root).child(EditorScrollbar(input));
   return std::move(root);
 }
 

@@ -46,7 +46,7 @@ inline float alignment_shift(const PrepaintState& s) {
 // The buffer lines in view at the input's scroll position; a one-line input always shows its one line.
 template <kind::InputModeKind M>
 VisibleRange visible_lines(const state::InputBaseState<M>& input, float line_height, float height) {
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     const float scroll_y =
         input.pending_scroll_offset ? input.pending_scroll_offset->y : input.scroll_handle.offset().y;
     return calculate_visible_range(input.display_map, scroll_y, input.mode.is_auto_grow(), line_height, height);
@@ -81,7 +81,7 @@ ui::LayoutId TextElement<M>::request_layout(ui::Frame& frame) {
   const float line_height = frame.text_style().line_height_px(frame.rem_size());
   ui::Style style;
   style.width = ui::Length::percent(100);
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     std::size_t rows = 1;
     if (const auto* plain = std::get_if<mode::Plain>(&input.mode.kind())) rows = plain->rows;
     if (const auto* grow = std::get_if<mode::AutoGrow>(&input.mode.kind())) rows = std::min(grow->rows, grow->max_rows);
@@ -105,7 +105,7 @@ FrameMetrics TextElement<M>::measure(const State& input, ui::Bounds bounds, ui::
   m.space_width = frame.text_system().shape_line(" ", m.font_size, space).width();
 
   m.number_width = std::min<std::size_t>(std::max<std::size_t>(detail::decimal_digits(input.text.line_count()), 3), 7);
-  m.gutter_width = M::kEditor ? 6 : 0;
+  m.gutter_width = M::EDITOR ? 6 : 0;
   if (const mode::CodeEditor* editor = input.mode.code_editor()) {
     if (editor->line_numbers) {
       const std::string pluses(m.number_width, '+');
@@ -140,7 +140,7 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
     append(plain_runs(placeholder_.size(), style.font(), display)[0], {0, placeholder_.size()});
     return runs;
   }
-  if constexpr (!M::kEditor) {
+  if constexpr (!M::EDITOR) {
     append(plain_runs(input.text.len(), style.font(), display)[0], {0, input.text.len()});
     return runs;
   }
@@ -151,7 +151,7 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
     line_ranges.push_back({input.text.line_start(line), std::min(input.text.line_end(line) + 1, input.text.len())});
   }
   std::optional<Highlights> highlights;
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     if (!input.masked) {
       std::vector<const std::vector<decorations::TextDecoration>*> lists;
       for (const auto& [id, collection] : input.extras.text_decorations.collections()) lists.push_back(&collection.entries);
@@ -235,7 +235,7 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   const auto indicators = whitespace_indicators(input, m, frame);
   layout::LastLayout::Lines lines;
   if (input.text.len() == 0) {
-    if constexpr (M::kEditor) {
+    if constexpr (M::EDITOR) {
       lines.push_back(shape_placeholder(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
     } else {
       lines.push_back(shape_single_row(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
@@ -245,15 +245,15 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
     const token_presentation::TokenLayoutCache& cache = *input.token_layout_cache;
     const TokenSlots slots{input.inline_tokens->spans(),
                            [&cache](const inline_tokens::InlineToken& t) { return cache.width_of(t).value_or(0.0f); },
-                           M::kEditor ? visible_bytes.start : 0};
-    if constexpr (M::kEditor) {
+                           M::EDITOR ? visible_bytes.start : 0};
+    if constexpr (M::EDITOR) {
       lines = shape_token_lines(frame.text_system(), m.font_size, input.text, input.display_map.wrapper(),
                                 visible.lines, runs, slots, indicators);
     } else {
       auto row = shape_token_row(frame.text_system(), m.font_size, input.text, {0, input.text.len()}, runs, slots);
       lines.push_back(LineLayout().inline_lines({std::move(row)}).with_whitespaces(indicators));
     }
-  } else if constexpr (M::kEditor) {
+  } else if constexpr (M::EDITOR) {
     lines = shape_wrapped_lines(frame.text_system(), m.font_size, input.text, input.display_map.wrapper(),
                                 visible.lines, runs, indicators);
   } else {
@@ -271,7 +271,7 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
       bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) + bottom_space);
 
   layout_carets(input, bounds, out, frame);
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     input.scrollbar_metrics = scrollbar_metrics(bounds, input.padding, m.gutter_width, out.scroll_size,
                                                 out.scroll_offset, input.soft_wrap);
   }
@@ -395,7 +395,7 @@ void TextElement<M>::layout_carets(const State& input, ui::Bounds bounds, Prepai
         CaretFollow view;
         view.viewport_width = bounds.size.width - last.text_offset_x;
         view.viewport_height = bounds.size.height;
-        view.margin = scroll_margin(h, bounds.size.height, std::nullopt, input.mode.is_auto_grow() || !M::kEditor);
+        view.margin = scroll_margin(h, bounds.size.height, std::nullopt, input.mode.is_auto_grow() || !M::EDITOR);
         view.align = last.text_align;
         scroll = follow_caret(scroll, at, tail, view);
       }
@@ -417,7 +417,7 @@ void TextElement<M>::layout_carets(const State& input, ui::Bounds bounds, Prepai
   if (input.mode.is_auto_grow()) {
     scroll.y = std::clamp(scroll.y, std::min(bounds.size.height - out.scroll_size.height, 0.0f), 0.0f);
   }
-  if (!M::kEditor) scroll.y = 0;
+  if (!M::EDITOR) scroll.y = 0;
   out.scroll_offset = scroll;
   out.text_bounds = {{bounds.origin.x + scroll.x, bounds.origin.y + scroll.y}, bounds.size};
   for (const CaretRect& caret : out.cursors) {
@@ -455,7 +455,7 @@ void TextElement<M>::layout_paths(const State& input, PrepaintState& out, ui::Fr
     }
   }
 
-  if constexpr (M::kEditor) {
+  if constexpr (M::EDITOR) {
     std::vector<ByteRange> ranges;
     const auto n = std::min(last.visible_rows.size(), last.row_start_offsets.size());
     for (std::size_t i = 0; i < n; ++i) {

@@ -6,7 +6,7 @@ namespace base::input::display_map::text_wrapper {
 
 std::vector<InlineMetric> adjust_inline_metrics(const std::vector<InlineMetric>& metrics, ByteRange edited,
                                                 std::size_t inserted_len) {
-  constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+  constexpr std::size_t MAX = std::numeric_limits<std::size_t>::max();
   const std::size_t removed = edited.end > edited.start ? edited.end - edited.start : 0;
   const bool growing = inserted_len >= removed;
   const std::size_t change = growing ? inserted_len - removed : removed - inserted_len;
@@ -18,7 +18,7 @@ std::vector<InlineMetric> adjust_inline_metrics(const std::vector<InlineMetric>&
       continue;
     }
     if (growing) {
-      if (metric.end > kMax - change) continue;
+      if (metric.end > MAX - change) continue;
       moved.push_back({metric.start + change, metric.end + change, metric.width});
     } else {
       // The metric starts at or after the edit's end, so it cannot move before 0.

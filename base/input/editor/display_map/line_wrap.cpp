@@ -11,7 +11,7 @@
 namespace base::input::display_map::text_wrapper {
 namespace {
 
-constexpr std::size_t kAllRows = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t ALL_ROWS = std::numeric_limits<std::size_t>::max();
 
 // Keeps the boundaries that make rows: strictly increasing, after the line start and before its end.
 std::vector<WrapBoundary> proper_row_ends(std::vector<WrapBoundary> boundaries, std::size_t len) {
@@ -57,7 +57,7 @@ std::optional<std::vector<WrapBoundary>> row_ends_with_metrics(std::string_view 
 
 std::size_t leading_spaces(std::string_view line) {
   const std::size_t count = std::min(line.find_first_not_of(' '), line.size());
-  return std::min(count, kMaxWrapIndent);
+  return std::min(count, MAX_WRAP_INDENT);
 }
 
 // A stretch of a line: text, or an unbreakable element of a fixed width.
@@ -198,7 +198,7 @@ std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments
     }
     offset = pieces.back().end;
   }
-  return fill_rows(pieces, wrap_width, 0, 0, measurer, kAllRows);
+  return fill_rows(pieces, wrap_width, 0, 0, measurer, ALL_ROWS);
 }
 
 LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer) {
@@ -206,14 +206,14 @@ LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings&
   if (!settings.wrap_width) return LineItem(n, {}, 0);
   const float width = *settings.wrap_width;
   if (settings.wrapping_indent) {
-    const std::vector<WrapBoundary> ends = row_ends(line, start, width, settings, measurer, kAllRows);
+    const std::vector<WrapBoundary> ends = row_ends(line, start, width, settings, measurer, ALL_ROWS);
     return item_of(n, ends, ends.empty() ? 0 : ends.back().next_indent);
   }
   // Without the indent, the first row is cut from the whole line and the rest wrapped as a line of its own.
   std::vector<WrapBoundary> ends = row_ends(line, start, width, settings, measurer, 1);
   if (ends.empty()) return LineItem(n, {}, 0);
   const std::size_t first = ends.front().ix;
-  for (const WrapBoundary& end : row_ends(line.substr(first), start + first, width, settings, measurer, kAllRows)) {
+  for (const WrapBoundary& end : row_ends(line.substr(first), start + first, width, settings, measurer, ALL_ROWS)) {
     ends.push_back({first + end.ix, end.next_indent});
   }
   return item_of(n, ends, 0);

@@ -20,7 +20,7 @@ struct WrapSettings {
 };
 
 // Leading spaces beyond this many do not indent continuation rows further.
-inline constexpr std::size_t kMaxWrapIndent = 256;
+inline constexpr std::size_t MAX_WRAP_INDENT = 256;
 
 // Cuts one line (its text without the line break, starting at byte `start` of the whole text) into rows. Rows end
 // at line-break opportunities that are grapheme boundaries where one fits, else inside a word at the last
