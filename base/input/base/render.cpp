@@ -13,15 +13,10 @@
 
 namespace base::input::state {
 
-namespace {
-
-// The kit's theme as the colours an unset editor colour falls back to.
 highlighting::ThemeColors theme_colors(const theme::Theme& kit) {
   const theme_tokens::ColorTokens& c = kit.tokens.colors;
   return {c.text, c.soft_text, c.soft, c.line, c.selection};
 }
-
-}  // namespace
 
 template <kind::InputModeKind M>
 ui::Div&& register_actions(ui::Div&& root, const ui::Entity<InputBaseState<M>>&, ui::Context<InputBaseState<M>>&) {

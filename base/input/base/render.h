@@ -7,11 +7,19 @@
 
 #include <utility>
 
+#include "base/input/base/highlighting.h"
 #include "base/input/base/state.h"
 #include "ui/element/div.h"
 #include "ui/element/view.h"
 
+namespace base::theme {
+struct Theme;
+}  // namespace base::theme
+
 namespace base::input::state {
+
+// The kit's theme as the colours an unset editor colour falls back to.
+highlighting::ThemeColors theme_colors(const theme::Theme& kit);
 
 // The mode's own part of the root, added last. The document editor names its mode in the key context; the
 // default bindings, all declared for "Input", still match there. The editor's language-feature actions (code
