@@ -104,7 +104,7 @@ std::optional<nlohmann::json> no_json_schema();
 template <ActionType A>
 class ActionModel final : public Action {
 public:
-    explicit ActionModel(A value) : value(std::move(value)) { (void)registered; }
+    explicit ActionModel(A value) : value(std::move(value)) { (void)REGISTERED; }
 
     std::string_view name() const override { return A::action_name; }
     ActionTypeId type_id() const override { return action_type_id<A>(); }
@@ -131,7 +131,7 @@ public:
         };
     }
 
-    static inline const bool registered = add_action_builder(&ActionModel::registration);
+    static inline const bool REGISTERED = add_action_builder(&ActionModel::registration);
 
     A value;
 };
@@ -149,7 +149,7 @@ std::unique_ptr<Action> make_action(A value) {
 }
 
 #define KELDO_UI_REGISTER_ACTION(Type) \
-    [[maybe_unused]] inline const bool keldo_ui_action_registered_##Type = ::ui::detail::ActionModel<Type>::registered
+    [[maybe_unused]] inline const bool keldo_ui_action_registered_##Type = ::ui::detail::ActionModel<Type>::REGISTERED
 
 // Declares the unit action type `Type`, named `prefix` "::" and the type's name (`prefix` is a string literal),
 // and registers it. At namespace scope.

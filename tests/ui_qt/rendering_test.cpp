@@ -23,7 +23,7 @@
 namespace ui {
 namespace {
 
-const Hsla RED = rgb(0xFF0000), BLUE = rgb(0x0000FF), kGreen = rgb(0x00A000);
+const Hsla RED = rgb(0xFF0000), BLUE = rgb(0x0000FF), GREEN = rgb(0x00A000);
 
 struct TreeView {
     std::function<AnyElement()> build;
@@ -120,7 +120,7 @@ TEST(Rendering, BoxesLaidOutWithBordersRoundedCornersAndOpacityAtEveryScale) {
 
 TEST(Rendering, TextTakesItsContainersColourAndIsCutAtItsBox) {
     Rendering r([] {
-        return AnyElement(div().size_full().p(px(10)).text([](TextStyleRefinement& t) { t.color = kGreen; }).child(
+        return AnyElement(div().size_full().p(px(10)).text([](TextStyleRefinement& t) { t.color = GREEN; }).child(
             div().w(px(60)).text([](TextStyleRefinement& t) {
                 t.white_space = WhiteSpace::Nowrap;
                 t.text_overflow = TextOverflow::Ellipsis;
@@ -140,7 +140,7 @@ TEST(Rendering, IconsScrolledContentAndOverlaysLandWhereTheTreeSaysAndNoFurther)
         for (int i = 0; i < 4; ++i)
             rows.emplace_back(div().flex_none().h(px(30)).bg(i % 2 == 0 ? RED : BLUE));
         return AnyElement(
-            div().size_full().flex_row().text([](TextStyleRefinement& t) { t.color = kGreen; })
+            div().size_full().flex_row().text([](TextStyleRefinement& t) { t.color = GREEN; })
                 // Turned half a turn by its animation's end: the right half of the icon is filled.
                 .child(with_animation("turn", svg().path("icons/half.svg").size(px(24)).flex_none(),
                                       Animation{std::chrono::milliseconds(0)},

@@ -92,11 +92,11 @@ class AutoScroll {
 // inside an edge, growing to 64 px at 96 px past that line. Negative below (later lines), positive above, none
 // between the two zones.
 inline std::optional<float> edge_step(float y, float top, float height) {
-  constexpr float ZONE = 16, kSpan = 96, kMin = 12, kGrowth = 52;
+  constexpr float ZONE = 16, SPAN = 96, MINIMUM = 12, GROWTH = 52;
   const float bottom_line = top + height - ZONE;
   const float top_line = top + ZONE;
-  if (y > bottom_line) return -(kMin + kGrowth * std::min((y - bottom_line) / kSpan, 1.0f));
-  if (y < top_line) return kMin + kGrowth * std::min((top_line - y) / kSpan, 1.0f);
+  if (y > bottom_line) return -(MINIMUM + GROWTH * std::min((y - bottom_line) / SPAN, 1.0f));
+  if (y < top_line) return MINIMUM + GROWTH * std::min((top_line - y) / SPAN, 1.0f);
   return std::nullopt;
 }
 

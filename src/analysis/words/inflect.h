@@ -26,7 +26,7 @@ struct Stem {
 
 // Holds the doubled-letter test that `stems` applies, so that it reads `inflect::stems::undouble(base)` beside
 // the function `inflect::stems(word)` (the function hides the class everywhere but before "::").
-struct stems {
+struct stems {  // NOLINT(readability-identifier-naming): named for the function it serves
     // `base` without its last character when its last two characters are the same character; absent otherwise,
     // also for a base of fewer than two characters.
     static std::optional<std::string_view> undouble(std::string_view base);

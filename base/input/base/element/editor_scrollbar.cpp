@@ -11,7 +11,7 @@ namespace base::input::element {
 
 namespace {
 
-const ui::ElementId kId("editor-scrollbar");
+const ui::ElementId SCROLLBAR_ID("editor-scrollbar");
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void EditorScrollbar::prepaint(ui::Bounds, ui::Frame& frame) {
   } else {
     bar_.emplace(scrollbar::Scrollbar(target).bounds(metrics.area).content_size(metrics.content_size));
   }
-  frame.push_id(kId);
+  frame.push_id(SCROLLBAR_ID);
   bar_->layout_as_root({ui::AvailableSpace::definite(metrics.area.size.width),
                         ui::AvailableSpace::definite(metrics.area.size.height)},
                        frame);
@@ -50,7 +50,7 @@ void EditorScrollbar::prepaint(ui::Bounds, ui::Frame& frame) {
 
 void EditorScrollbar::paint(ui::Bounds, ui::Frame& frame) {
   if (!bar_) return;
-  frame.push_id(kId);
+  frame.push_id(SCROLLBAR_ID);
   bar_->paint(frame);
   frame.pop_id();
 }
