@@ -12,8 +12,8 @@ std::expected<Regex, std::string> Regex::compile(std::string_view pattern) {
       icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))), where,
       status));
   if (U_FAILURE(status) || !compiled) {
-    return std::unexpected("The regular expression \"" + std::string(pattern) + "\" is not valid: " +
-                           u_errorName(status) + ".");
+    return std::unexpected("The regular expression \"" + std::string(pattern) +
+                           "\" is not valid: " + u_errorName(status) + ".");
   }
   return Regex(std::move(compiled));
 }

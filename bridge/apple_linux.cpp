@@ -12,12 +12,10 @@ extern "C" {
 
 char* keldo_apple_unavailable(void) { return strdup(UNAVAILABLE); }
 
-char* keldo_apple_stream(uint64_t, const char*, const char*, void*, keldo_apple_text_callback, bool,
-                         bool* failed) {
-    if (failed != nullptr) *failed = true;
-    return strdup(UNAVAILABLE);
+char* keldo_apple_stream(uint64_t, const char*, const char*, void*, keldo_apple_text_callback, bool, bool* failed) {
+  if (failed != nullptr) *failed = true;
+  return strdup(UNAVAILABLE);
 }
 
 void keldo_apple_cancel(uint64_t) {}
-
 }

@@ -11,22 +11,22 @@
 namespace keldo_bridge {
 
 class DictionaryEncoding {
-public:
-    // `name` as Hunspell reports it ("UTF-8", "ISO8859-1", ...). An unknown name is taken as UTF-8.
-    explicit DictionaryEncoding(const std::string& name);
-    ~DictionaryEncoding();
-    DictionaryEncoding(const DictionaryEncoding&) = delete;
-    DictionaryEncoding& operator=(const DictionaryEncoding&) = delete;
+ public:
+  // `name` as Hunspell reports it ("UTF-8", "ISO8859-1", ...). An unknown name is taken as UTF-8.
+  explicit DictionaryEncoding(const std::string& name);
+  ~DictionaryEncoding();
+  DictionaryEncoding(const DictionaryEncoding&) = delete;
+  DictionaryEncoding& operator=(const DictionaryEncoding&) = delete;
 
-    // Not thread-safe: the conversion state is shared by all calls.
-    // Empty when the word has a character the dictionary's set cannot hold (no such word can be in it).
-    std::optional<std::string> from_utf8(std::string_view word);
-    // A dictionary word in UTF-8; bytes the set does not define become U+FFFD.
-    std::string to_utf8(std::string_view word);
+  // Not thread-safe: the conversion state is shared by all calls.
+  // Empty when the word has a character the dictionary's set cannot hold (no such word can be in it).
+  std::optional<std::string> from_utf8(std::string_view word);
+  // A dictionary word in UTF-8; bytes the set does not define become U+FFFD.
+  std::string to_utf8(std::string_view word);
 
-private:
-    iconv_t from_utf8_ = iconv_t(-1);
-    iconv_t to_utf8_ = iconv_t(-1);
+ private:
+  iconv_t from_utf8_ = iconv_t(-1);
+  iconv_t to_utf8_ = iconv_t(-1);
 };
 
 }  // namespace keldo_bridge

@@ -32,119 +32,119 @@ constexpr std::size_t MOST_GUESSES = 5;
 // program's static objects are torn down.
 template <class T>
 T& forever() {
-    static T* value = new T;
-    return *value;
+  static T* value = new T;
+  return *value;
 }
 
 // The chosen dictionary, loaded on first use.
 struct Dictionary {
-    std::mutex mutex;
-    std::string path = SYSTEM_DICTIONARY;
-    bool loaded = false;
-    std::shared_ptr<SpellChecker> checker;
-    std::string failure;  // why it could not be loaded
+  std::mutex mutex;
+  std::string path = SYSTEM_DICTIONARY;
+  bool loaded = false;
+  std::shared_ptr<SpellChecker> checker;
+  std::string failure;  // why it could not be loaded
 };
 
 std::expected<std::shared_ptr<SpellChecker>, std::string> loaded_checker() {
-    Dictionary& dictionary = forever<Dictionary>();
-    std::lock_guard lock(dictionary.mutex);
-    if (!dictionary.loaded) {
-        auto opened = SpellChecker::open(dictionary.path, read_learned_words(learned_words_path()));
-        if (opened) {
-            dictionary.checker = std::move(*opened);
-        } else {
-            dictionary.failure = opened.error();
-        }
-        dictionary.loaded = true;
+  Dictionary& dictionary = forever<Dictionary>();
+  std::lock_guard lock(dictionary.mutex);
+  if (!dictionary.loaded) {
+    auto opened = SpellChecker::open(dictionary.path, read_learned_words(learned_words_path()));
+    if (opened) {
+      dictionary.checker = std::move(*opened);
+    } else {
+      dictionary.failure = opened.error();
     }
-    if (!dictionary.checker) return std::unexpected(dictionary.failure);
-    return dictionary.checker;
+    dictionary.loaded = true;
+  }
+  if (!dictionary.checker) return std::unexpected(dictionary.failure);
+  return dictionary.checker;
 }
 
 // One thread that runs the checks, oldest first.
 class CheckingThread {
-public:
-    void run(std::move_only_function<void()> job) {
-        std::lock_guard lock(mutex_);
-        if (!started_) {
-            std::thread([this] { work(); }).detach();
-            started_ = true;
-        }
-        jobs_.push_back(std::move(job));
-        wake_.notify_one();
+ public:
+  void run(std::move_only_function<void()> job) {
+    std::lock_guard lock(mutex_);
+    if (!started_) {
+      std::thread([this] { work(); }).detach();
+      started_ = true;
     }
+    jobs_.push_back(std::move(job));
+    wake_.notify_one();
+  }
 
-private:
-    void work() {
-        for (;;) {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return !jobs_.empty(); });
-            std::move_only_function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            job();
-        }
+ private:
+  void work() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return !jobs_.empty(); });
+      std::move_only_function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
     }
+  }
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::move_only_function<void()>> jobs_;
-    bool started_ = false;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::move_only_function<void()>> jobs_;
+  bool started_ = false;
 };
 
 struct MainQueue {
-    std::mutex mutex;
-    keldo_main_queue_post post = nullptr;
-    void* queue = nullptr;
+  std::mutex mutex;
+  keldo_main_queue_post post = nullptr;
+  void* queue = nullptr;
 };
 
 // One answer on its way to its completion.
 struct Delivery {
-    void (*completion)(void*, char*);
-    void* context;
-    std::string answer;
+  void (*completion)(void*, char*);
+  void* context;
+  std::string answer;
 };
 
 void deliver_now(void* argument) {
-    std::unique_ptr<Delivery> delivery(static_cast<Delivery*>(argument));
-    delivery->completion(delivery->context, strdup(delivery->answer.c_str()));
+  std::unique_ptr<Delivery> delivery(static_cast<Delivery*>(argument));
+  delivery->completion(delivery->context, strdup(delivery->answer.c_str()));
 }
 
 void deliver(std::unique_ptr<Delivery> delivery) {
-    MainQueue& main = forever<MainQueue>();
-    {
-        std::lock_guard lock(main.mutex);
-        if (main.post != nullptr) {
-            main.post(main.queue, deliver_now, delivery.release());
-            return;
-        }
+  MainQueue& main = forever<MainQueue>();
+  {
+    std::lock_guard lock(main.mutex);
+    if (main.post != nullptr) {
+      main.post(main.queue, deliver_now, delivery.release());
+      return;
     }
-    deliver_now(delivery.release());
+  }
+  deliver_now(delivery.release());
 }
 
 // Compact JSON; a string that is not UTF-8 has its invalid bytes replaced rather than failing the answer.
 std::string dump(const nlohmann::json& json) {
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string check_answer(std::string_view text) {
-    try {
-        auto checker = loaded_checker();
-        if (!checker) return "!" + checker.error();
-        nlohmann::json ranges = nlohmann::json::array();
-        for (const ByteRange& range : (*checker)->misspelt(text)) {
-            ranges.push_back({{"start", range.start}, {"end", range.end}});
-        }
-        return dump(ranges);
-    } catch (const std::exception& error) {
-        // The completion is owed an answer whatever happens.
-        return std::string("!The text could not be checked: ") + error.what();
+  try {
+    auto checker = loaded_checker();
+    if (!checker) return "!" + checker.error();
+    nlohmann::json ranges = nlohmann::json::array();
+    for (const ByteRange& range : (*checker)->misspelt(text)) {
+      ranges.push_back({{"start", range.start}, {"end", range.end}});
     }
+    return dump(ranges);
+  } catch (const std::exception& error) {
+    // The completion is owed an answer whatever happens.
+    return std::string("!The text could not be checked: ") + error.what();
+  }
 }
 
 // A borrowed input string, with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string copy_input(const char* text) {
-    return unicode::valid_utf8(text == nullptr ? std::string_view() : std::string_view(text));
+  return unicode::valid_utf8(text == nullptr ? std::string_view() : std::string_view(text));
 }
 
 }  // namespace
@@ -153,49 +153,49 @@ std::string copy_input(const char* text) {
 using namespace keldo_bridge;
 
 extern "C" void keldo_spelling_check(const char* text, void* context, void (*completion)(void*, char*)) {
-    if (completion == nullptr) return;
-    // Not cleaned of invalid bytes: the offsets of the answer are offsets into the caller's own text.
-    std::string copy = text == nullptr ? std::string() : std::string(text);
-    forever<CheckingThread>().run([copy = std::move(copy), context, completion] {
-        deliver(std::make_unique<Delivery>(Delivery{completion, context, check_answer(copy)}));
-    });
+  if (completion == nullptr) return;
+  // Not cleaned of invalid bytes: the offsets of the answer are offsets into the caller's own text.
+  std::string copy = text == nullptr ? std::string() : std::string(text);
+  forever<CheckingThread>().run([copy = std::move(copy), context, completion] {
+    deliver(std::make_unique<Delivery>(Delivery{completion, context, check_answer(copy)}));
+  });
 }
 
 extern "C" char* keldo_spelling_suggestions(const char* word) {
-    nlohmann::json guesses = nlohmann::json::array();
-    if (auto checker = loaded_checker()) {
-        for (std::string& guess : (*checker)->guesses(copy_input(word), MOST_GUESSES)) {
-            guesses.push_back(std::move(guess));
-        }
+  nlohmann::json guesses = nlohmann::json::array();
+  if (auto checker = loaded_checker()) {
+    for (std::string& guess : (*checker)->guesses(copy_input(word), MOST_GUESSES)) {
+      guesses.push_back(std::move(guess));
     }
-    return strdup(dump(guesses).c_str());
+  }
+  return strdup(dump(guesses).c_str());
 }
 
 extern "C" void keldo_spelling_learn(const char* word) {
-    static std::mutex list_mutex;
-    const std::string copy = copy_input(word);
-    if (!learnable(copy)) return;
-    if (auto checker = loaded_checker()) (*checker)->add(copy);
-    const std::filesystem::path path = learned_words_path();
-    if (path.empty()) return;
-    std::lock_guard lock(list_mutex);
-    if (auto added = add_learned_word(path, copy); !added) {
-        std::fprintf(stderr, "keldo-writer: spelling: %s\n", added.error().c_str());
-    }
+  static std::mutex list_mutex;
+  const std::string copy = copy_input(word);
+  if (!learnable(copy)) return;
+  if (auto checker = loaded_checker()) (*checker)->add(copy);
+  const std::filesystem::path path = learned_words_path();
+  if (path.empty()) return;
+  std::lock_guard lock(list_mutex);
+  if (auto added = add_learned_word(path, copy); !added) {
+    std::fprintf(stderr, "keldo-writer: spelling: %s\n", added.error().c_str());
+  }
 }
 
 extern "C" void keldo_spelling_set_main_queue(keldo_main_queue_post post, void* queue) {
-    MainQueue& main = forever<MainQueue>();
-    std::lock_guard lock(main.mutex);
-    main.post = post;
-    main.queue = queue;
+  MainQueue& main = forever<MainQueue>();
+  std::lock_guard lock(main.mutex);
+  main.post = post;
+  main.queue = queue;
 }
 
 extern "C" void keldo_spelling_use_dictionary(const char* path) {
-    Dictionary& dictionary = forever<Dictionary>();
-    std::lock_guard lock(dictionary.mutex);
-    dictionary.path = path == nullptr ? SYSTEM_DICTIONARY : path;
-    dictionary.loaded = false;
-    dictionary.checker.reset();
-    dictionary.failure.clear();
+  Dictionary& dictionary = forever<Dictionary>();
+  std::lock_guard lock(dictionary.mutex);
+  dictionary.path = path == nullptr ? SYSTEM_DICTIONARY : path;
+  dictionary.loaded = false;
+  dictionary.checker.reset();
+  dictionary.failure.clear();
 }

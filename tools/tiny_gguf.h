@@ -35,26 +35,26 @@ constexpr int32_t byte_token(unsigned char b) { return BYTE_BASE + b; }
 
 // The next token after each token: `after` lists exceptions, every other token is followed by `otherwise`.
 struct Successors {
-    int32_t otherwise = EOS;
-    std::vector<std::pair<int32_t, int32_t>> after{};
+  int32_t otherwise = EOS;
+  std::vector<std::pair<int32_t, int32_t>> after{};
 
-    // A model that writes `tokens` one after another and then ends. The tokens must be distinct, since the
-    // successor depends on the current token only; the first follows every token not in the chain.
-    static Successors chain(const std::vector<int32_t>& tokens, int32_t end = IM_END);
-    // The byte tokens of a text, for `chain`.
-    static std::vector<int32_t> bytes(std::string_view text);
+  // A model that writes `tokens` one after another and then ends. The tokens must be distinct, since the
+  // successor depends on the current token only; the first follows every token not in the chain.
+  static Successors chain(const std::vector<int32_t>& tokens, int32_t end = IM_END);
+  // The byte tokens of a text, for `chain`.
+  static std::vector<int32_t> bytes(std::string_view text);
 };
 
 struct Options {
-    uint32_t seed = 1;
-    uint32_t layers = 2;
-    uint32_t embedding = 32;  // raised to at least the vocabulary size for a constructed model
-    uint32_t heads = 4;
-    uint32_t kv_heads = 2;
-    uint32_t feed_forward = 64;
-    uint32_t context = 512;
-    std::optional<Successors> successors{};
-    bool chat_template = true;  // false leaves the model without a chat template
+  uint32_t seed = 1;
+  uint32_t layers = 2;
+  uint32_t embedding = 32;  // raised to at least the vocabulary size for a constructed model
+  uint32_t heads = 4;
+  uint32_t kv_heads = 2;
+  uint32_t feed_forward = 64;
+  uint32_t context = 512;
+  std::optional<Successors> successors{};
+  bool chat_template = true;  // false leaves the model without a chat template
 };
 
 // Writes the model to `path`; the error names what failed.

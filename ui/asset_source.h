@@ -10,12 +10,12 @@
 namespace ui {
 
 class AssetSource {
-public:
-    virtual ~AssetSource() = default;
-    // The file's bytes, or absent when there is no such file.
-    virtual std::optional<std::vector<std::uint8_t>> load(std::string_view path) const = 0;
-    // The paths that start with `prefix`.
-    virtual std::vector<std::string> list(std::string_view prefix) const = 0;
+ public:
+  virtual ~AssetSource() = default;
+  // The file's bytes, or absent when there is no such file.
+  virtual std::optional<std::vector<std::uint8_t>> load(std::string_view path) const = 0;
+  // The paths that start with `prefix`.
+  virtual std::vector<std::string> list(std::string_view prefix) const = 0;
 };
 
 }  // namespace ui

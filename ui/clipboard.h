@@ -12,39 +12,39 @@
 namespace ui {
 
 struct ClipboardImage {
-    std::string mime_type;
-    std::vector<std::uint8_t> bytes;
-    bool operator==(const ClipboardImage&) const = default;
+  std::string mime_type;
+  std::vector<std::uint8_t> bytes;
+  bool operator==(const ClipboardImage&) const = default;
 };
 
 // An item is a list of entries: text, images.
 class ClipboardItem {
-public:
-    using Entry = std::variant<std::string, ClipboardImage>;
+ public:
+  using Entry = std::variant<std::string, ClipboardImage>;
 
-    ClipboardItem() = default;
-    explicit ClipboardItem(std::vector<Entry> entries) : entries_(std::move(entries)) {}
-    static ClipboardItem new_string(std::string text) { return ClipboardItem({Entry(std::move(text))}); }
+  ClipboardItem() = default;
+  explicit ClipboardItem(std::vector<Entry> entries) : entries_(std::move(entries)) {}
+  static ClipboardItem new_string(std::string text) { return ClipboardItem({Entry(std::move(text))}); }
 
-    // The text entries joined, or absent when the item has none (an image-only item).
-    std::optional<std::string> text() const;
-    const std::vector<Entry>& entries() const { return entries_; }
+  // The text entries joined, or absent when the item has none (an image-only item).
+  std::optional<std::string> text() const;
+  const std::vector<Entry>& entries() const { return entries_; }
 
-    bool operator==(const ClipboardItem&) const = default;
+  bool operator==(const ClipboardItem&) const = default;
 
-private:
-    std::vector<Entry> entries_;
+ private:
+  std::vector<Entry> entries_;
 };
 
 using ClipboardReadResult = std::expected<std::optional<ClipboardItem>, std::string>;
 
 class Clipboard {
-public:
-    virtual ~Clipboard() = default;
-    virtual void write(ClipboardItem item) = 0;
-    virtual std::optional<ClipboardItem> read() = 0;
-    // Reads without blocking the UI thread; `done` runs later on the UI thread, never inside this call.
-    virtual void read_async(std::move_only_function<void(ClipboardReadResult)> done) = 0;
+ public:
+  virtual ~Clipboard() = default;
+  virtual void write(ClipboardItem item) = 0;
+  virtual std::optional<ClipboardItem> read() = 0;
+  // Reads without blocking the UI thread; `done` runs later on the UI thread, never inside this call.
+  virtual void read_async(std::move_only_function<void(ClipboardReadResult)> done) = 0;
 };
 
 }  // namespace ui

@@ -28,56 +28,56 @@ using ActionListener = std::function<void(const Action&, DispatchPhase, Window&,
 using KeyDownListener = std::function<void(const KeyDownEvent&, DispatchPhase, Window&, App&)>;
 
 struct DispatchNode {
-    std::optional<DispatchNodeId> parent;
-    std::optional<KeyContext> context;
-    std::optional<FocusId> focus_id;
-    std::vector<std::pair<ActionTypeId, ActionListener>> action_listeners;
-    std::vector<KeyDownListener> key_down_listeners;
+  std::optional<DispatchNodeId> parent;
+  std::optional<KeyContext> context;
+  std::optional<FocusId> focus_id;
+  std::vector<std::pair<ActionTypeId, ActionListener>> action_listeners;
+  std::vector<KeyDownListener> key_down_listeners;
 };
 
 class DispatchTree {
-public:
-    // Opens a node under the currently open one (or a root) and returns it; close it with pop_node.
-    DispatchNodeId push_node();
-    void pop_node();
-    // The open nodes, root first. Drawing that is deferred reopens the nodes that were open where it was placed,
-    // so that its nodes hang there.
-    const std::vector<DispatchNodeId>& open_nodes() const { return open_; }
-    void reopen(std::vector<DispatchNodeId> nodes) { open_ = std::move(nodes); }
+ public:
+  // Opens a node under the currently open one (or a root) and returns it; close it with pop_node.
+  DispatchNodeId push_node();
+  void pop_node();
+  // The open nodes, root first. Drawing that is deferred reopens the nodes that were open where it was placed,
+  // so that its nodes hang there.
+  const std::vector<DispatchNodeId>& open_nodes() const { return open_; }
+  void reopen(std::vector<DispatchNodeId> nodes) { open_ = std::move(nodes); }
 
-    // These apply to the node opened last and not yet closed.
-    void set_key_context(KeyContext context);
-    void set_focus_id(FocusId id);
-    void on_action(ActionTypeId type, ActionListener listener);
-    void on_key_down(KeyDownListener listener);
+  // These apply to the node opened last and not yet closed.
+  void set_key_context(KeyContext context);
+  void set_focus_id(FocusId id);
+  void on_action(ActionTypeId type, ActionListener listener);
+  void on_key_down(KeyDownListener listener);
 
-    // Listener for one action type, bubble phase only: f(const A&, Window&, App&).
-    template <ActionType A, class F>
-    void on_action(F f) {
-        on_action(action_type_id<A>(),
-                  [f = std::move(f)](const Action& action, DispatchPhase phase, Window& window, App& app) {
-                      if (phase == DispatchPhase::Bubble) f(*action.as<A>(), window, app);
-                  });
-    }
+  // Listener for one action type, bubble phase only: f(const A&, Window&, App&).
+  template <ActionType A, class F>
+  void on_action(F f) {
+    on_action(action_type_id<A>(),
+              [f = std::move(f)](const Action& action, DispatchPhase phase, Window& window, App& app) {
+                if (phase == DispatchPhase::Bubble) f(*action.as<A>(), window, app);
+              });
+  }
 
-    const DispatchNode& node(DispatchNodeId id) const { return nodes_[id]; }
-    std::size_t size() const { return nodes_.size(); }
+  const DispatchNode& node(DispatchNodeId id) const { return nodes_[id]; }
+  std::size_t size() const { return nodes_.size(); }
 
-    // The node tracking `focus`, if this frame drew it.
-    std::optional<DispatchNodeId> focusable_node(FocusId focus) const;
-    // The nodes from the root to the node tracking `focus`; the first root alone when `focus` is absent or not
-    // drawn; empty for an empty tree.
-    std::vector<DispatchNodeId> dispatch_path(std::optional<FocusId> focus) const;
-    // The focus ids on the way from the root to `focus`, ending with `focus`; empty when it was not drawn.
-    std::vector<FocusId> focus_path(FocusId focus) const;
-    // The key contexts along `path`, root first.
-    std::vector<KeyContext> context_stack(const std::vector<DispatchNodeId>& path) const;
+  // The node tracking `focus`, if this frame drew it.
+  std::optional<DispatchNodeId> focusable_node(FocusId focus) const;
+  // The nodes from the root to the node tracking `focus`; the first root alone when `focus` is absent or not
+  // drawn; empty for an empty tree.
+  std::vector<DispatchNodeId> dispatch_path(std::optional<FocusId> focus) const;
+  // The focus ids on the way from the root to `focus`, ending with `focus`; empty when it was not drawn.
+  std::vector<FocusId> focus_path(FocusId focus) const;
+  // The key contexts along `path`, root first.
+  std::vector<KeyContext> context_stack(const std::vector<DispatchNodeId>& path) const;
 
-private:
-    DispatchNode& current();
+ private:
+  DispatchNode& current();
 
-    std::vector<DispatchNode> nodes_;
-    std::vector<DispatchNodeId> open_;
+  std::vector<DispatchNode> nodes_;
+  std::vector<DispatchNodeId> open_;
 };
 
 }  // namespace ui

@@ -34,8 +34,8 @@ template <class T>
 class WeakEntity;
 
 struct EntityId {
-    std::uint64_t value = 0;
-    auto operator<=>(const EntityId&) const = default;
+  std::uint64_t value = 0;
+  auto operator<=>(const EntityId&) const = default;
 };
 
 inline constexpr const char* ENTITY_RELEASED = "entity released";
@@ -43,69 +43,69 @@ inline constexpr const char* ENTITY_RELEASED = "entity released";
 namespace detail {
 
 struct EntityCellBase {
-    explicit EntityCellBase(EntityId id) : id(id) {}
-    virtual ~EntityCellBase() = default;
-    EntityId id;
-    bool updating = false;
+  explicit EntityCellBase(EntityId id) : id(id) {}
+  virtual ~EntityCellBase() = default;
+  EntityId id;
+  bool updating = false;
 };
 
 template <class T>
 struct EntityCell : EntityCellBase {
-    using EntityCellBase::EntityCellBase;
-    std::optional<T> state;  // empty while the entity is being built
+  using EntityCellBase::EntityCellBase;
+  std::optional<T> state;  // empty while the entity is being built
 };
 
 }  // namespace detail
 
 template <class T>
 class Entity {
-public:
-    explicit Entity(std::shared_ptr<detail::EntityCell<T>> cell) : cell_(std::move(cell)) {}
+ public:
+  explicit Entity(std::shared_ptr<detail::EntityCell<T>> cell) : cell_(std::move(cell)) {}
 
-    EntityId entity_id() const { return cell_->id; }
-    WeakEntity<T> downgrade() const { return WeakEntity<T>(cell_); }
+  EntityId entity_id() const { return cell_->id; }
+  WeakEntity<T> downgrade() const { return WeakEntity<T>(cell_); }
 
-    const T& read(const App& app) const;
+  const T& read(const App& app) const;
 
-    template <class F>
-    decltype(auto) update(App& app, F&& f) const;
+  template <class F>
+  decltype(auto) update(App& app, F&& f) const;
 
-    // Same entity (identity, not state).
-    bool operator==(const Entity& other) const { return cell_ == other.cell_; }
+  // Same entity (identity, not state).
+  bool operator==(const Entity& other) const { return cell_ == other.cell_; }
 
-private:
-    friend class App;
-    std::shared_ptr<detail::EntityCell<T>> cell_;
+ private:
+  friend class App;
+  std::shared_ptr<detail::EntityCell<T>> cell_;
 };
 
 template <class T>
 class WeakEntity {
-public:
-    WeakEntity() = default;
-    explicit WeakEntity(const std::shared_ptr<detail::EntityCell<T>>& cell) : cell_(cell), id_(cell->id) {}
+ public:
+  WeakEntity() = default;
+  explicit WeakEntity(const std::shared_ptr<detail::EntityCell<T>>& cell) : cell_(cell), id_(cell->id) {}
 
-    EntityId entity_id() const { return id_; }
+  EntityId entity_id() const { return id_; }
 
-    std::optional<Entity<T>> upgrade() const {
-        if (auto cell = cell_.lock()) return Entity<T>(std::move(cell));
-        return std::nullopt;
-    }
+  std::optional<Entity<T>> upgrade() const {
+    if (auto cell = cell_.lock()) return Entity<T>(std::move(cell));
+    return std::nullopt;
+  }
 
-    // f(T&, Context<T>&) inside an update, or the error "entity released".
-    template <class F>
-    auto update(App& app, F&& f) const -> std::expected<std::invoke_result_t<F&, T&, Context<T>&>, std::string>;
+  // f(T&, Context<T>&) inside an update, or the error "entity released".
+  template <class F>
+  auto update(App& app, F&& f) const -> std::expected<std::invoke_result_t<F&, T&, Context<T>&>, std::string>;
 
-    // f(T&, Window&, Context<T>&) inside an update of this entity within `window`; fails with "window not found"
-    // when the window is gone and "entity released" when the entity is.
-    template <class F>
-    auto update_in(App& app, const WindowHandle& window, F&& f) const
-        -> std::expected<std::invoke_result_t<F&, T&, Window&, Context<T>&>, std::string>;
+  // f(T&, Window&, Context<T>&) inside an update of this entity within `window`; fails with "window not found"
+  // when the window is gone and "entity released" when the entity is.
+  template <class F>
+  auto update_in(App& app, const WindowHandle& window, F&& f) const
+      -> std::expected<std::invoke_result_t<F&, T&, Window&, Context<T>&>, std::string>;
 
-    bool operator==(const WeakEntity& other) const { return id_ == other.id_; }
+  bool operator==(const WeakEntity& other) const { return id_ == other.id_; }
 
-private:
-    std::weak_ptr<detail::EntityCell<T>> cell_;
-    EntityId id_;
+ private:
+  std::weak_ptr<detail::EntityCell<T>> cell_;
+  EntityId id_;
 };
 
 }  // namespace ui

@@ -15,47 +15,47 @@ enum class DispatchPhase : std::uint8_t { Capture, Bubble };
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Back, Forward };
 
 struct KeyDownEvent {
-    Keystroke keystroke;
-    bool is_held = false;
+  Keystroke keystroke;
+  bool is_held = false;
 };
 
 struct ModifiersChangedEvent {
-    Modifiers modifiers;
+  Modifiers modifiers;
 };
 
 struct MouseDownEvent {
-    MouseButton button = MouseButton::Left;
-    Point position;
-    Modifiers modifiers;
-    int click_count = 1;
+  MouseButton button = MouseButton::Left;
+  Point position;
+  Modifiers modifiers;
+  int click_count = 1;
 };
 
 struct MouseUpEvent {
-    MouseButton button = MouseButton::Left;
-    Point position;
-    Modifiers modifiers;
-    int click_count = 1;
+  MouseButton button = MouseButton::Left;
+  Point position;
+  Modifiers modifiers;
+  int click_count = 1;
 };
 
 struct MouseMoveEvent {
-    Point position;
-    std::optional<MouseButton> pressed_button;
-    Modifiers modifiers;
+  Point position;
+  std::optional<MouseButton> pressed_button;
+  Modifiers modifiers;
 };
 
 enum class TouchPhase : std::uint8_t { Started, Moved, Ended };
 
 struct ScrollDelta {
-    enum class Unit : std::uint8_t { Pixels, Lines };
-    Unit unit = Unit::Pixels;
-    Point delta;
+  enum class Unit : std::uint8_t { Pixels, Lines };
+  Unit unit = Unit::Pixels;
+  Point delta;
 };
 
 struct ScrollWheelEvent {
-    Point position;
-    ScrollDelta delta;
-    Modifiers modifiers;
-    TouchPhase touch_phase = TouchPhase::Moved;
+  Point position;
+  ScrollDelta delta;
+  Modifiers modifiers;
+  TouchPhase touch_phase = TouchPhase::Moved;
 };
 
 // The stages of a recognised touch gesture.
@@ -63,16 +63,16 @@ enum class GesturePhase : std::uint8_t { Began, Moved, Ended, Cancelled };
 
 // A finger held still, then possibly moved; positions are window points.
 struct LongPressEvent {
-    Point start_position;
-    Point position;
-    GesturePhase phase = GesturePhase::Began;
+  Point start_position;
+  Point position;
+  GesturePhase phase = GesturePhase::Began;
 };
 
 // One finger dragged across the window.
 struct TouchDragEvent {
-    GesturePhase phase = GesturePhase::Began;
-    Point start;
-    Point position;
+  GesturePhase phase = GesturePhase::Began;
+  Point start;
+  Point position;
 };
 
 // The pointer, touch and modifier events a window dispatches to its window-level listeners.

@@ -16,42 +16,42 @@ class Window;
 class App;
 
 struct Utf16Range {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    bool operator==(const Utf16Range&) const = default;
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool operator==(const Utf16Range&) const = default;
 };
 
 struct Utf16Selection {
-    Utf16Range range;
-    bool reversed = false;
-    bool operator==(const Utf16Selection&) const = default;
+  Utf16Range range;
+  bool reversed = false;
+  bool operator==(const Utf16Selection&) const = default;
 };
 
 class InputHandler {
-public:
-    virtual ~InputHandler() = default;
+ public:
+  virtual ~InputHandler() = default;
 
-    // The text in `range` (which may come reversed or past the end); `adjusted` receives the range answered.
-    virtual std::optional<std::string> text_for_range(Utf16Range range, std::optional<Utf16Range>& adjusted,
-                                                      Window& window, App& app) = 0;
-    virtual std::optional<Utf16Selection> selected_text_range(bool ignore_disabled_input, Window& window, App& app) = 0;
-    virtual std::optional<Utf16Range> marked_text_range(Window& window, App& app) = 0;
-    virtual void unmark_text(Window& window, App& app) = 0;
-    // Typing and committing a composition; no range means the current selection or marked text.
-    virtual void replace_text_in_range(std::optional<Utf16Range> range, std::string_view text, Window& window,
-                                       App& app) = 0;
-    // One composition step; `new_selected_range` is relative to `text`.
-    virtual void replace_and_mark_text_in_range(std::optional<Utf16Range> range, std::string_view text,
-                                                std::optional<Utf16Range> new_selected_range, Window& window,
-                                                App& app) = 0;
-    // Where the input method places its candidate window.
-    virtual std::optional<Bounds> bounds_for_range(Utf16Range range, Window& window, App& app) = 0;
-    virtual std::optional<std::size_t> character_index_for_point(Point point, Window& window, App& app) = 0;
+  // The text in `range` (which may come reversed or past the end); `adjusted` receives the range answered.
+  virtual std::optional<std::string> text_for_range(Utf16Range range, std::optional<Utf16Range>& adjusted,
+                                                    Window& window, App& app) = 0;
+  virtual std::optional<Utf16Selection> selected_text_range(bool ignore_disabled_input, Window& window, App& app) = 0;
+  virtual std::optional<Utf16Range> marked_text_range(Window& window, App& app) = 0;
+  virtual void unmark_text(Window& window, App& app) = 0;
+  // Typing and committing a composition; no range means the current selection or marked text.
+  virtual void replace_text_in_range(std::optional<Utf16Range> range, std::string_view text, Window& window,
+                                     App& app) = 0;
+  // One composition step; `new_selected_range` is relative to `text`.
+  virtual void replace_and_mark_text_in_range(std::optional<Utf16Range> range, std::string_view text,
+                                              std::optional<Utf16Range> new_selected_range, Window& window,
+                                              App& app) = 0;
+  // Where the input method places its candidate window.
+  virtual std::optional<Bounds> bounds_for_range(Utf16Range range, Window& window, App& app) = 0;
+  virtual std::optional<std::size_t> character_index_for_point(Point point, Window& window, App& app) = 0;
 
-    // The platform's paste: the item's text typed over the selection; an item without text is ignored.
-    void paste(const ClipboardItem& item, Window& window, App& app) {
-        if (auto text = item.text()) replace_text_in_range(std::nullopt, *text, window, app);
-    }
+  // The platform's paste: the item's text typed over the selection; an item without text is ignored.
+  void paste(const ClipboardItem& item, Window& window, App& app) {
+    if (auto text = item.text()) replace_text_in_range(std::nullopt, *text, window, app);
+  }
 };
 
 }  // namespace ui

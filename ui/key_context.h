@@ -15,27 +15,27 @@
 namespace ui {
 
 class KeyContext {
-public:
-    KeyContext() = default;
+ public:
+  KeyContext() = default;
 
-    // Fails with a sentence for a malformed entry ("=x", "mode=", "a=b=c").
-    static std::expected<KeyContext, std::string> parse(std::string_view text);
+  // Fails with a sentence for a malformed entry ("=x", "mode=", "a=b=c").
+  static std::expected<KeyContext, std::string> parse(std::string_view text);
 
-    void add(std::string identifier);
-    void set(std::string key, std::string value);
+  void add(std::string identifier);
+  void set(std::string key, std::string value);
 
-    bool contains(std::string_view identifier) const;
-    bool has_pair(std::string_view key, std::string_view value) const;
-    bool empty() const { return identifiers_.empty() && pairs_.empty(); }
+  bool contains(std::string_view identifier) const;
+  bool has_pair(std::string_view key, std::string_view value) const;
+  bool empty() const { return identifiers_.empty() && pairs_.empty(); }
 
-    // True when this context carries everything `predicate` does.
-    bool satisfies(const KeyContext& predicate) const;
+  // True when this context carries everything `predicate` does.
+  bool satisfies(const KeyContext& predicate) const;
 
-    bool operator==(const KeyContext&) const = default;
+  bool operator==(const KeyContext&) const = default;
 
-private:
-    std::vector<std::string> identifiers_;
-    std::vector<std::pair<std::string, std::string>> pairs_;
+ private:
+  std::vector<std::string> identifiers_;
+  std::vector<std::pair<std::string, std::string>> pairs_;
 };
 
 }  // namespace ui

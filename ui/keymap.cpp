@@ -9,14 +9,14 @@ namespace ui {
 KeyBinding::KeyBinding(std::string_view keystroke, std::unique_ptr<Action> action,
                        std::optional<std::string_view> context)
     : action_(std::move(action)) {
-    auto parsed = parse_keystroke(keystroke);
-    if (!parsed) panic("invalid key binding: " + parsed.error());
-    keystroke_ = std::move(*parsed);
-    if (context) {
-        auto predicate = KeyContext::parse(*context);
-        if (!predicate) panic("invalid key binding: " + predicate.error());
-        predicate_ = std::move(*predicate);
-    }
+  auto parsed = parse_keystroke(keystroke);
+  if (!parsed) panic("invalid key binding: " + parsed.error());
+  keystroke_ = std::move(*parsed);
+  if (context) {
+    auto predicate = KeyContext::parse(*context);
+    if (!predicate) panic("invalid key binding: " + predicate.error());
+    predicate_ = std::move(*predicate);
+  }
 }
 
 KeyBinding::KeyBinding(const KeyBinding& other)
@@ -43,52 +43,52 @@ std::vector<KeyBinding> key_table(std::string_view context, std::initializer_lis
 }
 
 void Keymap::add_bindings(std::vector<KeyBinding> bindings) {
-    for (auto& binding : bindings) bindings_.push_back(std::move(binding));
+  for (auto& binding : bindings) bindings_.push_back(std::move(binding));
 }
 
 std::vector<const KeyBinding*> Keymap::bindings_for_input(const Keystroke& keystroke,
                                                           const std::vector<KeyContext>& context_stack) const {
-    struct Candidate {
-        int depth;
-        std::size_t order;
-        const KeyBinding* binding;
-    };
-    std::vector<Candidate> candidates;
-    for (std::size_t order = 0; order < bindings_.size(); ++order) {
-        const KeyBinding& binding = bindings_[order];
-        if (!binding.keystroke().matches(keystroke)) continue;
-        int depth = -1;
-        if (const auto& predicate = binding.predicate()) {
-            depth = -2;
-            for (int i = static_cast<int>(context_stack.size()) - 1; i >= 0; --i) {
-                if (context_stack[static_cast<std::size_t>(i)].satisfies(*predicate)) {
-                    depth = i;
-                    break;
-                }
-            }
-            if (depth == -2) continue;
+  struct Candidate {
+    int depth;
+    std::size_t order;
+    const KeyBinding* binding;
+  };
+  std::vector<Candidate> candidates;
+  for (std::size_t order = 0; order < bindings_.size(); ++order) {
+    const KeyBinding& binding = bindings_[order];
+    if (!binding.keystroke().matches(keystroke)) continue;
+    int depth = -1;
+    if (const auto& predicate = binding.predicate()) {
+      depth = -2;
+      for (int i = static_cast<int>(context_stack.size()) - 1; i >= 0; --i) {
+        if (context_stack[static_cast<std::size_t>(i)].satisfies(*predicate)) {
+          depth = i;
+          break;
         }
-        candidates.push_back({depth, order, &binding});
+      }
+      if (depth == -2) continue;
     }
-    std::ranges::sort(candidates, [](const Candidate& a, const Candidate& b) {
-        return a.depth != b.depth ? a.depth > b.depth : a.order > b.order;
-    });
-    std::vector<const KeyBinding*> out;
-    for (const auto& candidate : candidates) out.push_back(candidate.binding);
-    return out;
+    candidates.push_back({depth, order, &binding});
+  }
+  std::ranges::sort(candidates, [](const Candidate& a, const Candidate& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order > b.order;
+  });
+  std::vector<const KeyBinding*> out;
+  for (const auto& candidate : candidates) out.push_back(candidate.binding);
+  return out;
 }
 
 std::vector<const KeyBinding*> Keymap::bindings_for_action(const Action& action) const {
-    std::vector<const KeyBinding*> out;
-    for (const auto& binding : bindings_) {
-        if (binding.action().partial_eq(action)) out.push_back(&binding);
-    }
-    return out;
+  std::vector<const KeyBinding*> out;
+  for (const auto& binding : bindings_) {
+    if (binding.action().partial_eq(action)) out.push_back(&binding);
+  }
+  return out;
 }
 
 const KeyBinding* Keymap::binding_for_action(const Action& action) const {
-    auto all = bindings_for_action(action);
-    return all.empty() ? nullptr : all.back();
+  auto all = bindings_for_action(action);
+  return all.empty() ? nullptr : all.back();
 }
 
 }  // namespace ui

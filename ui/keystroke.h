@@ -15,27 +15,27 @@
 namespace ui {
 
 struct Modifiers {
-    bool control = false;   // "ctrl": Super on Linux
-    bool alt = false;       // "alt"
-    bool shift = false;     // "shift"
-    bool platform = false;  // "cmd" and "secondary": Ctrl on Linux
-    bool function = false;  // "fn"
+  bool control = false;   // "ctrl": Super on Linux
+  bool alt = false;       // "alt"
+  bool shift = false;     // "shift"
+  bool platform = false;  // "cmd" and "secondary": Ctrl on Linux
+  bool function = false;  // "fn"
 
-    bool operator==(const Modifiers&) const = default;
-    bool any() const { return control || alt || shift || platform || function; }
+  bool operator==(const Modifiers&) const = default;
+  bool any() const { return control || alt || shift || platform || function; }
 };
 
 struct Keystroke {
-    Modifiers modifiers;
-    std::string key;  // lower-case key name: "a", "enter", "-", "pageup"
-    // The text this keystroke types, if any ("A" for shift-a); absent for named keys and shortcut chords.
-    std::optional<std::string> key_char;
+  Modifiers modifiers;
+  std::string key;  // lower-case key name: "a", "enter", "-", "pageup"
+  // The text this keystroke types, if any ("A" for shift-a); absent for named keys and shortcut chords.
+  std::optional<std::string> key_char;
 
-    // The key string with modifiers in a fixed order: ctrl, alt, shift, cmd, fn.
-    std::string to_string() const;
+  // The key string with modifiers in a fixed order: ctrl, alt, shift, cmd, fn.
+  std::string to_string() const;
 
-    // Same key and modifiers; the typed text does not take part.
-    bool matches(const Keystroke& other) const { return modifiers == other.modifiers && key == other.key; }
+  // Same key and modifiers; the typed text does not take part.
+  bool matches(const Keystroke& other) const { return modifiers == other.modifiers && key == other.key; }
 };
 
 // Parses one key string. Fails with a sentence for an empty string, an unknown modifier word or key name.

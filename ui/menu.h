@@ -12,31 +12,31 @@
 namespace ui {
 
 class MenuItem {
-public:
-    template <ActionType A>
-    static MenuItem action(std::string name, A action) {
-        return MenuItem(std::move(name), make_action(std::move(action)));
-    }
-    static MenuItem separator() { return MenuItem({}, nullptr); }
+ public:
+  template <ActionType A>
+  static MenuItem action(std::string name, A action) {
+    return MenuItem(std::move(name), make_action(std::move(action)));
+  }
+  static MenuItem separator() { return MenuItem({}, nullptr); }
 
-    MenuItem(const MenuItem& other)
-        : name_(other.name_), action_(other.action_ ? other.action_->boxed_clone() : nullptr) {}
-    MenuItem(MenuItem&&) noexcept = default;
+  MenuItem(const MenuItem& other)
+      : name_(other.name_), action_(other.action_ ? other.action_->boxed_clone() : nullptr) {}
+  MenuItem(MenuItem&&) noexcept = default;
 
-    bool is_separator() const { return action_ == nullptr; }
-    const std::string& name() const { return name_; }
-    // Absent for a separator.
-    const Action* action() const { return action_.get(); }
+  bool is_separator() const { return action_ == nullptr; }
+  const std::string& name() const { return name_; }
+  // Absent for a separator.
+  const Action* action() const { return action_.get(); }
 
-private:
-    MenuItem(std::string name, std::unique_ptr<Action> action) : name_(std::move(name)), action_(std::move(action)) {}
-    std::string name_;
-    std::unique_ptr<Action> action_;
+ private:
+  MenuItem(std::string name, std::unique_ptr<Action> action) : name_(std::move(name)), action_(std::move(action)) {}
+  std::string name_;
+  std::unique_ptr<Action> action_;
 };
 
 struct Menu {
-    std::string name;
-    std::vector<MenuItem> items;
+  std::string name;
+  std::vector<MenuItem> items;
 };
 
 }  // namespace ui

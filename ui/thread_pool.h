@@ -14,23 +14,23 @@
 namespace ui {
 
 class ThreadPool {
-public:
-    explicit ThreadPool(std::size_t threads = default_thread_count());
-    ThreadPool(const ThreadPool&) = delete;
-    ThreadPool& operator=(const ThreadPool&) = delete;
-    ~ThreadPool();
+ public:
+  explicit ThreadPool(std::size_t threads = default_thread_count());
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
+  ~ThreadPool();
 
-    void submit(Runnable job);
+  void submit(Runnable job);
 
-    static std::size_t default_thread_count();
+  static std::size_t default_thread_count();
 
-private:
-    void work(std::stop_token stop);
+ private:
+  void work(std::stop_token stop);
 
-    std::mutex mutex_;
-    std::condition_variable_any wake_;
-    std::deque<Runnable> jobs_;
-    std::vector<std::jthread> workers_;
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::deque<Runnable> jobs_;
+  std::vector<std::jthread> workers_;
 };
 
 }  // namespace ui

@@ -6,8 +6,8 @@ namespace base::scrollbar {
 
 AxisGeometry axis_geometry(const AxisInput& in) {
   const float available = std::max(in.viewport - in.corner_inset, 0.0f);
-  const float thumb = in.content > 0 ? std::min(std::max(in.viewport * in.viewport / in.content, in.min_length), available)
-                                     : available;
+  const float thumb =
+      in.content > 0 ? std::min(std::max(in.viewport * in.viewport / in.content, in.min_length), available) : available;
   const float inset = std::clamp(in.inset, 0.0f, thumb / 2);
   return AxisGeometry{
       .origin = in.origin,

@@ -17,12 +17,12 @@ struct AxisGeometry {
 };
 
 struct AxisInput {
-  float origin = 0;         // track start along the axis
-  float viewport = 0;       // viewport length
-  float content = 0;        // content length, longer than the viewport
-  float corner_inset = 0;   // room left at the end for the other bar
-  float min_length = 48;    // the shortest thumb
-  float inset = 4;          // the thumb's inset as styled
+  float origin = 0;        // track start along the axis
+  float viewport = 0;      // viewport length
+  float content = 0;       // content length, longer than the viewport
+  float corner_inset = 0;  // room left at the end for the other bar
+  float min_length = 48;   // the shortest thumb
+  float inset = 4;         // the thumb's inset as styled
 };
 
 AxisGeometry axis_geometry(const AxisInput& in);

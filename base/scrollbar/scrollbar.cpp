@@ -74,8 +74,8 @@ VisibilitySample Scrollbar::update_visibility(ScrollbarState& state, ScrollbarSh
                     within(state.last_activity, now, timing.hide_delay);
   const float target = show ? 1.0f : 0.0f;
   const ui::Duration duration = show ? durations.fade_in : durations.fade_out;
-  const bool slide = state.thumb_hover && mode == ScrollbarShow::Hover ? timing.slide_on_thumb_hover
-                                                                        : timing.slide_on_show;
+  const bool slide =
+      state.thumb_hover && mode == ScrollbarShow::Hover ? timing.slide_on_thumb_hover : timing.slide_on_show;
   if (duration == ui::Duration::zero()) {
     state.visibility = {Tween::hold(now, target), Tween::hold(now, target)};
     state.slide_animated = slide;
@@ -124,7 +124,7 @@ std::optional<AxisLayout> Scrollbar::layout_axis(Axis axis, ScrollbarState& stat
   const ui::Bounds track_bounds =
       vertical ? ui::Bounds{{area_.origin.x + area_.size.width - track, area_.origin.y}, {track, area_.size.height}}
                : ui::Bounds{{area_.origin.x, area_.origin.y + area_.size.height - track}, {area_.size.width, track}};
-  const BarState bar_state = state.drag_axis == axis    ? BarState::Dragging
+  const BarState bar_state = state.drag_axis == axis     ? BarState::Dragging
                              : state.thumb_hover == axis ? BarState::ThumbHovered
                              : state.track_hover == axis ? BarState::TrackHovered
                                                          : BarState::Idle;
@@ -159,8 +159,9 @@ std::optional<AxisLayout> Scrollbar::layout_axis(Axis axis, ScrollbarState& stat
       axis_geometry({origin, viewport, content_length, corner_inset, dragging.min_length, dragging.inset});
   const float start = thumb_start(current, position);
   const ui::Bounds thumb_bounds =
-      vertical ? ui::Bounds{{track_bounds.origin.x + track - thumb.inset - thickness, start}, {thickness, current.length}}
-               : ui::Bounds{{start, track_bounds.origin.y + track - thumb.inset - thickness}, {current.length, thickness}};
+      vertical
+          ? ui::Bounds{{track_bounds.origin.x + track - thumb.inset - thickness, start}, {thickness, current.length}}
+          : ui::Bounds{{start, track_bounds.origin.y + track - thumb.inset - thickness}, {current.length, thickness}};
   const ui::Bounds hit =
       vertical ? ui::Bounds{{track_bounds.origin.x + track - thumb.inset - track, start}, {track, current.length}}
                : ui::Bounds{{start, track_bounds.origin.y + track - thumb.inset - track}, {current.length, track}};
@@ -168,8 +169,20 @@ std::optional<AxisLayout> Scrollbar::layout_axis(Axis axis, ScrollbarState& stat
   frame.push_content_mask({track_bounds, {}});
   const ui::HitboxId hitbox = frame.insert_hitbox(track_bounds);
   frame.pop_content_mask();
-  return AxisLayout{thumb.background, hitbox, track_bounds, track_style.color, track_style.border_color, hit,
-                    thumb_bounds,     thumb.radius, current, drag, track, visible.opacity, visible.slide, axis,
+  return AxisLayout{thumb.background,
+                    hitbox,
+                    track_bounds,
+                    track_style.color,
+                    track_style.border_color,
+                    hit,
+                    thumb_bounds,
+                    thumb.radius,
+                    current,
+                    drag,
+                    track,
+                    visible.opacity,
+                    visible.slide,
+                    axis,
                     state.visibility.opacity.to > 0};
 }
 
@@ -222,8 +235,7 @@ void Scrollbar::paint(ui::Bounds, ui::Frame& frame) {
     frame.scene().insert(ui::Quad{track, ui::Background(bar.track_color.opacity(fade)), {}, {}, {}});
     frame.scene().insert(ui::Quad{track, std::nullopt, {}, bar.track_border_color.opacity(fade), {}});
     const ui::Bounds thumb = shifted(bar.thumb, shift);
-    const float radius =
-        third_radius_ == 0 ? 0 : std::min({bar.radius, thumb.size.width / 2, thumb.size.height / 2});
+    const float radius = third_radius_ == 0 ? 0 : std::min({bar.radius, thumb.size.width / 2, thumb.size.height / 2});
     frame.scene().insert(
         ui::Quad{thumb, bar.thumb_background.opacity(fade), {}, {}, ui::Corners<ui::Pixels>::all(radius)});
     if (layered) frame.scene().pop_layer();

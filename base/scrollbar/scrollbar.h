@@ -27,7 +27,7 @@ namespace base::scrollbar {
 // One shown bar as laid out in a frame.
 struct AxisLayout {
   ui::Background thumb_background = ui::transparent_black();  // resolved, not yet faded
-  ui::HitboxId hitbox;                                         // over the track
+  ui::HitboxId hitbox;                                        // over the track
   ui::Bounds track;
   ui::Hsla track_color;
   ui::Hsla track_border_color;
@@ -53,10 +53,22 @@ class Scrollbar : public ui::Element {
     return Scrollbar(std::make_shared<ScrollHandleTarget>(handle), location);
   }
 
-  Scrollbar&& axes(ScrollbarAxes value) && { axes_ = value; return std::move(*this); }
-  Scrollbar&& show(ScrollbarShow value) && { show_ = value; return std::move(*this); }
-  Scrollbar&& content_size(ui::Size value) && { content_size_ = value; return std::move(*this); }
-  Scrollbar&& bounds(ui::Bounds value) && { bounds_ = value; return std::move(*this); }
+  Scrollbar&& axes(ScrollbarAxes value) && {
+    axes_ = value;
+    return std::move(*this);
+  }
+  Scrollbar&& show(ScrollbarShow value) && {
+    show_ = value;
+    return std::move(*this);
+  }
+  Scrollbar&& content_size(ui::Size value) && {
+    content_size_ = value;
+    return std::move(*this);
+  }
+  Scrollbar&& bounds(ui::Bounds value) && {
+    bounds_ = value;
+    return std::move(*this);
+  }
 
   const ui::ElementId& id() const { return id_; }
 

@@ -10,8 +10,10 @@ namespace {
 float along(ui::Point p, Axis axis) { return axis == Axis::Vertical ? p.y : p.x; }
 
 ui::Point with_along(ui::Point p, Axis axis, float value) {
-  if (axis == Axis::Vertical) p.y = value;
-  else p.x = value;
+  if (axis == Axis::Vertical)
+    p.y = value;
+  else
+    p.x = value;
   return p;
 }
 
@@ -128,9 +130,15 @@ void BarListener::on_touch_drag(const ui::TouchDragEvent& e, ui::DispatchPhase p
   }
   switch (e.phase) {
     case ui::GesturePhase::Began:
-    case ui::GesturePhase::Moved: handle->set_offset(drag_target(e.position)); break;
-    case ui::GesturePhase::Ended: end_drag(e.position, app); break;
-    case ui::GesturePhase::Cancelled: finish_drag(app); break;
+    case ui::GesturePhase::Moved:
+      handle->set_offset(drag_target(e.position));
+      break;
+    case ui::GesturePhase::Ended:
+      end_drag(e.position, app);
+      break;
+    case ui::GesturePhase::Cancelled:
+      finish_drag(app);
+      break;
   }
   if (!state->gesture_owner) state->gesture_owner = app.next_entity_id();
   window.claim_gesture(*state->gesture_owner);

@@ -8,10 +8,13 @@ namespace {
 
 const TrackStyle& track_record(const ScrollbarStyle& s, BarState state) {
   switch (state) {
-    case BarState::Idle: return s.base_track;
-    case BarState::TrackHovered: return s.hovered_track;
+    case BarState::Idle:
+      return s.base_track;
+    case BarState::TrackHovered:
+      return s.hovered_track;
     case BarState::ThumbHovered:
-    case BarState::Dragging: return s.active_track;
+    case BarState::Dragging:
+      return s.active_track;
   }
   return s.base_track;
 }
@@ -19,9 +22,12 @@ const TrackStyle& track_record(const ScrollbarStyle& s, BarState state) {
 const ThumbStyle& thumb_record(const ScrollbarStyle& s, BarState state) {
   switch (state) {
     case BarState::Idle:
-    case BarState::TrackHovered: return s.base_thumb;
-    case BarState::ThumbHovered: return s.hovered_thumb;
-    case BarState::Dragging: return s.dragging_thumb;
+    case BarState::TrackHovered:
+      return s.base_thumb;
+    case BarState::ThumbHovered:
+      return s.hovered_thumb;
+    case BarState::Dragging:
+      return s.dragging_thumb;
   }
   return s.base_thumb;
 }

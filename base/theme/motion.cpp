@@ -9,13 +9,20 @@ namespace {
 
 float ease_curve(Curve curve, float t) {
   switch (curve) {
-    case Curve::Linear: return t;
-    case Curve::EaseIn: return t * t;
-    case Curve::EaseOut: return 1 - (1 - t) * (1 - t);
-    case Curve::EaseInOut: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case Curve::EaseInCubic: return t * t * t;
-    case Curve::EaseOutCubic: return 1 - std::pow(1 - t, 3.0f);
-    case Curve::EaseInOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Curve::Linear:
+      return t;
+    case Curve::EaseIn:
+      return t * t;
+    case Curve::EaseOut:
+      return 1 - (1 - t) * (1 - t);
+    case Curve::EaseInOut:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Curve::EaseInCubic:
+      return t * t * t;
+    case Curve::EaseOutCubic:
+      return 1 - std::pow(1 - t, 3.0f);
+    case Curve::EaseInOutCubic:
+      return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
   }
   return t;
 }

@@ -41,9 +41,9 @@ ColorTokens ColorTokens::light() {
 }
 
 const ui::Hsla& ColorTokens::at(std::size_t index) const {
-  const ui::Hsla* tokens[] = {&backdrop, &text,      &panel, &panel_text, &strong, &strong_text,
-                              &soft,     &soft_text, &faint, &faint_text, &tint,   &tint_text,
-                              &alert,    &alert_text, &line, &field_line, &outline, &selection};
+  const ui::Hsla* tokens[] = {&backdrop, &text,       &panel, &panel_text, &strong,  &strong_text,
+                              &soft,     &soft_text,  &faint, &faint_text, &tint,    &tint_text,
+                              &alert,    &alert_text, &line,  &field_line, &outline, &selection};
   if (index >= std::size(tokens)) ui::panic("colour token number out of range");
   return *tokens[index];
 }

@@ -54,13 +54,12 @@ ui::Div Switch::render(const ui::FocusHandle& kept_focus) && {
     std::move(container).track_focus(focus);
     if (on_click_) {
       std::move(container).on_click([f = on_click_, value = !checked_](const ui::ClickEvent& e, ui::Window& w,
-                                                                     ui::App& a) { (*f)(value, e, w, a); });
+                                                                       ui::App& a) { (*f)(value, e, w, a); });
     }
   } else {
     // A disabled switch still covers what lies behind it.
-    std::move(container).on_mouse_down(ui::MouseButton::Left, [](const ui::MouseDownEvent&, ui::Window&, ui::App& app) {
-      app.stop_propagation();
-    });
+    std::move(container).on_mouse_down(
+        ui::MouseButton::Left, [](const ui::MouseDownEvent&, ui::Window&, ui::App& app) { app.stop_propagation(); });
   }
   return std::move(container).children(std::move(children_)).style([&](ui::Style& s) { s.refine(refined); });
 }

@@ -29,15 +29,42 @@ class Switch {
  public:
   explicit Switch(ui::ElementId id) : id_(std::move(id)) {}
 
-  Switch&& checked(bool value) && { checked_ = value; return std::move(*this); }
-  Switch&& disabled(bool value) && { disabled_ = value; return std::move(*this); }
-  Switch&& label(SharedString value) && { label_ = std::move(value); return std::move(*this); }
-  Switch&& on_click(SwitchClick f) && { on_click_ = std::make_shared<SwitchClick>(std::move(f)); return std::move(*this); }
-  Switch&& tab_index(int value) && { tab_index_ = value; return std::move(*this); }
-  Switch&& tab_stop(bool value) && { tab_stop_ = value; return std::move(*this); }
-  Switch&& focus_handle(ui::FocusHandle handle) && { focus_handle_ = std::move(handle); return std::move(*this); }
-  Switch&& style(ui::StyleRefinement value) && { style_ = std::move(value); return std::move(*this); }
-  Switch&& styles(SwitchStyles value) && { styles_ = std::move(value); return std::move(*this); }
+  Switch&& checked(bool value) && {
+    checked_ = value;
+    return std::move(*this);
+  }
+  Switch&& disabled(bool value) && {
+    disabled_ = value;
+    return std::move(*this);
+  }
+  Switch&& label(SharedString value) && {
+    label_ = std::move(value);
+    return std::move(*this);
+  }
+  Switch&& on_click(SwitchClick f) && {
+    on_click_ = std::make_shared<SwitchClick>(std::move(f));
+    return std::move(*this);
+  }
+  Switch&& tab_index(int value) && {
+    tab_index_ = value;
+    return std::move(*this);
+  }
+  Switch&& tab_stop(bool value) && {
+    tab_stop_ = value;
+    return std::move(*this);
+  }
+  Switch&& focus_handle(ui::FocusHandle handle) && {
+    focus_handle_ = std::move(handle);
+    return std::move(*this);
+  }
+  Switch&& style(ui::StyleRefinement value) && {
+    style_ = std::move(value);
+    return std::move(*this);
+  }
+  Switch&& styles(SwitchStyles value) && {
+    styles_ = std::move(value);
+    return std::move(*this);
+  }
   template <ui::IntoElement C>
   Switch&& child(C c) && {
     children_.emplace_back(std::move(c));

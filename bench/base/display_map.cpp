@@ -30,7 +30,10 @@ std::string prose(std::size_t megabytes) {
 
 struct Fixture {
   explicit Fixture(std::size_t megabytes)
-      : text(prose(megabytes)), text_system(8), measurement(text_system), map(text_wrapper::TextWrapper(ui::Font{}, 16, 640)) {
+      : text(prose(megabytes)),
+        text_system(8),
+        measurement(text_system),
+        map(text_wrapper::TextWrapper(ui::Font{}, 16, 640)) {
     map.wrapper().initialize(text, measurement);
     map.refresh_folds();
   }

@@ -62,8 +62,8 @@ void BM_TypedCharacterFrameCold(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     editor.type();
-    ui::WindowRenderer fresh = ui::WindowRenderer::for_view(editor.f.window, std::make_shared<ui::QtTextSystem>(),
-                                                            editor.f.root);
+    ui::WindowRenderer fresh =
+        ui::WindowRenderer::for_view(editor.f.window, std::make_shared<ui::QtTextSystem>(), editor.f.root);
     state.ResumeTiming();
     fresh.draw();
   }

@@ -19,7 +19,8 @@ std::string document() {
     text += "## Section " + n + "\n\n";
     text += "This is *emphasised* and **strong** prose with a [link](https://example.com/" + n +
             " \"title\") and `inline code`, plus ~~struck~~ words, an entity &amp; and an escape \\*.\n"
-            "It wraps onto a second line with www.example.org/" + n + " and a note[^" + n + "].\n\n";
+            "It wraps onto a second line with www.example.org/" +
+            n + " and a note[^" + n + "].\n\n";
     text += "> A quoted paragraph that runs\n> over two lines with _underscores_.\n\n";
     text += "- first item\n- second item with **bold**\n  - nested item\n- [x] done task\n- [ ] open task\n\n";
     text += "1. one\n2. two\n3. three\n\n";

@@ -12,19 +12,19 @@ inline constexpr int ROWS = 100;
 inline constexpr int RUNS_PER_ROW = 20;
 
 inline void ensure_qt_app() {
-    static int argc = 1;
-    static char name[] = "keldo_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication instance(argc, argv);
+  static int argc = 1;
+  static char name[] = "keldo_bench";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication instance(argc, argv);
 }
 
 // ROWS × RUNS_PER_ROW distinct words, some of them with non-ASCII letters.
 inline std::vector<std::string> sample_words() {
-    const char* vocabulary[] = {"writer", "paragraph", "draft", "revision", "sentence", "clarity", "the", "of",
-                                "Markdown", "editor", "suggestion", "spelling", "résumé", "naïve", "café"};
-    std::vector<std::string> words;
-    for (int i = 0; i < ROWS * RUNS_PER_ROW; ++i) words.push_back(std::string(vocabulary[i % 15]) + std::to_string(i));
-    return words;
+  const char* vocabulary[] = {"writer",   "paragraph", "draft",      "revision", "sentence", "clarity", "the", "of",
+                              "Markdown", "editor",    "suggestion", "spelling", "résumé",   "naïve",   "café"};
+  std::vector<std::string> words;
+  for (int i = 0; i < ROWS * RUNS_PER_ROW; ++i) words.push_back(std::string(vocabulary[i % 15]) + std::to_string(i));
+  return words;
 }
 
 }  // namespace bench_support

@@ -49,16 +49,20 @@ std::size_t trim_trailing(std::string_view text, std::size_t start, std::size_t 
     } else if (c == ')') {
       std::size_t open = 0, close = 0;
       for (std::size_t i = start; i < end; ++i) {
-        if (text[i] == '(') ++open;
-        else if (text[i] == ')') ++close;
+        if (text[i] == '(')
+          ++open;
+        else if (text[i] == ')')
+          ++close;
       }
       if (close <= open) break;
       --end;
     } else if (c == ';') {
       std::size_t i = end - 1;
       while (i > start && is_ascii_alnum(text[i - 1])) --i;
-      if (i > start && i < end - 1 && text[i - 1] == '&') end = i - 1;
-      else break;
+      if (i > start && i < end - 1 && text[i - 1] == '&')
+        end = i - 1;
+      else
+        break;
     } else {
       break;
     }
@@ -82,10 +86,14 @@ bool may_start_email(std::string_view text, std::size_t pos) {
 
 std::optional<std::size_t> scan_web_address(std::string_view text, std::size_t pos) {
   std::size_t domain_start;
-  if (starts_with_ci(text, pos, "www.")) domain_start = pos;
-  else if (starts_with_ci(text, pos, "http://")) domain_start = pos + 7;
-  else if (starts_with_ci(text, pos, "https://")) domain_start = pos + 8;
-  else return std::nullopt;
+  if (starts_with_ci(text, pos, "www."))
+    domain_start = pos;
+  else if (starts_with_ci(text, pos, "http://"))
+    domain_start = pos + 7;
+  else if (starts_with_ci(text, pos, "https://"))
+    domain_start = pos + 8;
+  else
+    return std::nullopt;
   // The domain is checked before the rest of the address is read, so that a long word full of failed
   // candidates is not read once per candidate. Trailing punctuation that ends the word is no part of it.
   std::size_t domain_run = domain_start;
@@ -118,8 +126,8 @@ std::optional<std::size_t> scan_email_domain(std::string_view text, std::size_t 
     char c = text[p];
     if (is_ascii_alnum(c) || c == '-' || c == '_') {
       ++p;
-    } else if (c == '.' && p + 1 < text.size() && (is_ascii_alnum(text[p + 1]) || text[p + 1] == '-' ||
-                                                    text[p + 1] == '_')) {
+    } else if (c == '.' && p + 1 < text.size() &&
+               (is_ascii_alnum(text[p + 1]) || text[p + 1] == '-' || text[p + 1] == '_')) {
       has_dot = true;
       ++p;
     } else {

@@ -173,7 +173,8 @@ Node BlockParser::parse() {
     while (line_end_ < text_.size() && !is_line_ending(text_[line_end_])) ++line_end_;
     ending_length_ = 0;
     if (line_end_ < text_.size())
-      ending_length_ = (text_[line_end_] == '\r' && line_end_ + 1 < text_.size() && text_[line_end_ + 1] == '\n') ? 2 : 1;
+      ending_length_ =
+          (text_[line_end_] == '\r' && line_end_ + 1 < text_.size() && text_[line_end_ + 1] == '\n') ? 2 : 1;
     offset_ = line_start_;
     column_ = 0;
     partially_consumed_tab_ = false;
@@ -281,7 +282,8 @@ bool BlockParser::continues(int block, bool& line_done) {
     case NodeType::ListItem:
       // A blank line right after an empty item's marker ends the item.
       return continues_indented(b.marker_offset + b.padding, !b.children.empty());
-    case NodeType::FootnoteDefinition: return continues_indented(CODE_INDENT, true);
+    case NodeType::FootnoteDefinition:
+      return continues_indented(CODE_INDENT, true);
     case NodeType::Code:
       if (b.fenced) {
         if (!indented && peek(first_nonspace_) == b.fence_char) {
@@ -302,11 +304,15 @@ bool BlockParser::continues(int block, bool& line_done) {
       // A white-space line indented as far as the code is part of its extent, though not of its value.
       if (blank_ && indent_ >= CODE_INDENT) touch(block, line_end_);
       return continues_indented(CODE_INDENT, true);
-    case NodeType::List: return true;  // its items decide
-    case NodeType::Html: return b.html_kind <= 5 || !blank_;
+    case NodeType::List:
+      return true;  // its items decide
+    case NodeType::Html:
+      return b.html_kind <= 5 || !blank_;
     case NodeType::Paragraph:
-    case NodeType::Table: return !blank_;
-    default: return false;
+    case NodeType::Table:
+      return !blank_;
+    default:
+      return false;
   }
 }
 
@@ -362,7 +368,8 @@ bool BlockParser::open_new_block(int& container, bool& line_consumed, bool maybe
 
 void BlockParser::add_text(int container, bool line_consumed, int last_matched) {
   find_first_nonspace();
-  if (blank_ && !blocks_[container].children.empty()) blocks_[blocks_[container].children.back()].last_line_blank = true;
+  if (blank_ && !blocks_[container].children.empty())
+    blocks_[blocks_[container].children.back()].last_line_blank = true;
   const Block& c = blocks_[container];
   bool last_line_blank = blank_ && c.type != NodeType::Blockquote && c.type != NodeType::Heading &&
                          c.type != NodeType::ThematicBreak && !(c.type == NodeType::Code && c.fenced) &&
@@ -406,10 +413,14 @@ int BlockParser::add_child(int parent, NodeType type, std::size_t start) {
       case NodeType::Root:
       case NodeType::Blockquote:
       case NodeType::ListItem:
-      case NodeType::FootnoteDefinition: return child != NodeType::ListItem;
-      case NodeType::List: return child == NodeType::ListItem;
-      case NodeType::Table: return child == NodeType::TableRow;
-      default: return false;
+      case NodeType::FootnoteDefinition:
+        return child != NodeType::ListItem;
+      case NodeType::List:
+        return child == NodeType::ListItem;
+      case NodeType::Table:
+        return child == NodeType::TableRow;
+      default:
+        return false;
     }
   };
   while (!can_contain(blocks_[parent].type, type)) parent = finalize(parent);
@@ -468,8 +479,12 @@ int BlockParser::finalize(int block) {
   if (!b.open) return parent;
   b.open = false;
   switch (b.type) {
-    case NodeType::Paragraph: finalize_paragraph(block); break;
-    case NodeType::List: finalize_list(block); break;
+    case NodeType::Paragraph:
+      finalize_paragraph(block);
+      break;
+    case NodeType::List:
+      finalize_list(block);
+      break;
     case NodeType::Code:
       if (!b.fenced) {
         // Blank lines at the end of an indented block are not part of it.
@@ -484,7 +499,8 @@ int BlockParser::finalize(int block) {
         b.data().literal.resize(keep);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return parent;
 }
@@ -522,8 +538,10 @@ void BlockParser::finalize_list(int block) {
     if (item.last_line_blank && has_next) blocks_[block].spread = true;
     for (std::size_t j = 0; j < item.children.size(); ++j) {
       if (!ends_with_blank_line(item.children[j])) continue;
-      if (j + 1 < item.children.size()) item.spread = true;
-      else if (has_next) blocks_[block].spread = true;
+      if (j + 1 < item.children.size())
+        item.spread = true;
+      else if (has_next)
+        blocks_[block].spread = true;
     }
   }
 }
@@ -589,8 +607,8 @@ void BlockParser::extract_definitions(int paragraph) {
   }
   if (pos == 0) return;
   auto& lines = blocks_[paragraph].lines;
-  std::size_t consumed = static_cast<std::size_t>(
-      std::lower_bound(line_starts.begin(), line_starts.end(), pos) - line_starts.begin());
+  std::size_t consumed =
+      static_cast<std::size_t>(std::lower_bound(line_starts.begin(), line_starts.end(), pos) - line_starts.begin());
   lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(consumed, lines.size())));
   if (!lines.empty()) blocks_[paragraph].start = lines.front().start;
 }
@@ -833,14 +851,17 @@ Node BlockParser::build() {
       case NodeType::TableCell:
         out->children = parse_inlines(content_of(block), definitions_, options_.gfm, block.type == NodeType::TableCell);
         continue;
-      default: break;
+      default:
+        break;
     }
     out->children.reserve(block.children.size());
     for (int child_index : block.children) {
       const Block& b = blocks_[child_index];
       Node node(b.type, b.start, b.end);
       switch (b.type) {
-        case NodeType::Heading: node.depth = b.depth; break;
+        case NodeType::Heading:
+          node.depth = b.depth;
+          break;
         case NodeType::List:
           node.ordered = b.ordered;
           if (b.ordered) node.start_number = b.start_number;
@@ -882,8 +903,11 @@ Node BlockParser::build() {
           a.title = b.data().target.title;
           break;
         }
-        case NodeType::Table: node.attributes_for_writing().align = b.data().align; break;
-        default: break;
+        case NodeType::Table:
+          node.attributes_for_writing().align = b.data().align;
+          break;
+        default:
+          break;
       }
       out->children.push_back(std::move(node));
       pending.emplace_back(child_index, &out->children.back());

@@ -29,9 +29,12 @@ std::optional<FrontMatter> scan_front_matter(std::string_view text) {
   RawLine first = line_at(text, 0);
   NodeType type;
   std::string_view fence;
-  if (is_fence(text, first, "---")) type = NodeType::Yaml, fence = "---";
-  else if (is_fence(text, first, "+++")) type = NodeType::Toml, fence = "+++";
-  else return std::nullopt;
+  if (is_fence(text, first, "---"))
+    type = NodeType::Yaml, fence = "---";
+  else if (is_fence(text, first, "+++"))
+    type = NodeType::Toml, fence = "+++";
+  else
+    return std::nullopt;
   if (first.next == first.end) return std::nullopt;  // the opening fence is the whole text
   std::string value;
   for (std::size_t at = first.next; at < text.size();) {

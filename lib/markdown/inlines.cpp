@@ -22,9 +22,9 @@ struct Item {
   std::size_t start = 0;  // offsets into the content's text
   std::size_t end = 0;
   int parent = NONE, prev = NONE, next = NONE, first = NONE, last = NONE;
-  bool has_value = false;  // a text whose value differs from its source (escape, reference, line ending)
-  std::string value;       // also the identifier of a reference
-  int target = NONE;       // links, images and references: their entry in `targets_`
+  bool has_value = false;     // a text whose value differs from its source (escape, reference, line ending)
+  std::string value;          // also the identifier of a reference
+  int target = NONE;          // links, images and references: their entry in `targets_`
   bool bare_address = false;  // a link made of an address written without angle brackets
 };
 
@@ -172,8 +172,10 @@ void InlineParser::append(int parent, int child) {
   c.parent = parent;
   c.next = NONE;
   c.prev = items_[parent].last;
-  if (c.prev != NONE) items_[c.prev].next = child;
-  else items_[parent].first = child;
+  if (c.prev != NONE)
+    items_[c.prev].next = child;
+  else
+    items_[parent].first = child;
   items_[parent].last = child;
 }
 
@@ -181,10 +183,14 @@ void InlineParser::unlink(int child) {
   Item& c = items_[child];
   if (c.parent == NONE) return;
   Item& p = items_[c.parent];
-  if (c.prev != NONE) items_[c.prev].next = c.next;
-  else p.first = c.next;
-  if (c.next != NONE) items_[c.next].prev = c.prev;
-  else p.last = c.prev;
+  if (c.prev != NONE)
+    items_[c.prev].next = c.next;
+  else
+    p.first = c.next;
+  if (c.next != NONE)
+    items_[c.next].prev = c.prev;
+  else
+    p.last = c.prev;
   c.parent = c.prev = c.next = NONE;
 }
 
@@ -194,8 +200,10 @@ void InlineParser::insert_after(int anchor, int child) {
   c.parent = a.parent;
   c.prev = anchor;
   c.next = a.next;
-  if (a.next != NONE) items_[a.next].prev = child;
-  else items_[a.parent].last = child;
+  if (a.next != NONE)
+    items_[a.next].prev = child;
+  else
+    items_[a.parent].last = child;
   a.next = child;
 }
 
@@ -251,7 +259,10 @@ std::vector<Node> InlineParser::parse() {
         }
         ++pos;
         continue;
-      case 'w': case 'W': case 'h': case 'H': {
+      case 'w':
+      case 'W':
+      case 'h':
+      case 'H': {
         bool www = ascii_lower(c) == 'w';
         bool may_start = www ? may_start_www(text_, pos) : may_start_url(text_, pos);
         auto end = may_start ? scan_web_address(text_, pos) : std::nullopt;
@@ -280,13 +291,29 @@ std::vector<Node> InlineParser::parse() {
       default:
         flush(pos);
         switch (c) {
-          case '\\': next = handle_backslash(pos); break;
-          case '&': next = handle_entity(pos); break;
-          case '`': next = handle_backticks(pos); break;
-          case '*': case '_': case '~': next = handle_delimiter_run(pos); break;
-          case '[': next = handle_open_bracket(pos, false); break;
-          case ']': next = handle_close_bracket(pos); break;
-          default: next = handle_angle(pos); break;
+          case '\\':
+            next = handle_backslash(pos);
+            break;
+          case '&':
+            next = handle_entity(pos);
+            break;
+          case '`':
+            next = handle_backticks(pos);
+            break;
+          case '*':
+          case '_':
+          case '~':
+            next = handle_delimiter_run(pos);
+            break;
+          case '[':
+            next = handle_open_bracket(pos, false);
+            break;
+          case ']':
+            next = handle_close_bracket(pos);
+            break;
+          default:
+            next = handle_angle(pos);
+            break;
         }
     }
     pos = next;
@@ -301,8 +328,10 @@ std::size_t InlineParser::handle_line_ending(std::size_t pos, std::size_t run_st
   std::size_t spaces = 0;
   while (pos - spaces > run_start && text_[pos - spaces - 1] == ' ') ++spaces;
   if (pos - spaces > run_start) add_text(run_start, pos - spaces);
-  if (spaces >= 2) append(0, add_item(NodeType::Break, pos - spaces, pos + 1));
-  else add_text_value(pos, pos + 1, "\n");
+  if (spaces >= 2)
+    append(0, add_item(NodeType::Break, pos - spaces, pos + 1));
+  else
+    add_text_value(pos, pos + 1, "\n");
   ++pos;
   while (pos < text_.size() && is_space_or_tab(text_[pos])) ++pos;
   return pos;
@@ -372,9 +401,12 @@ std::size_t InlineParser::handle_backticks(std::size_t pos) {
   value.reserve(inner.size());
   for (std::size_t i = 0; i < inner.size(); ++i) {
     char c = inner[i];
-    if (table_cell_ && c == '\\' && i + 1 < inner.size() && inner[i + 1] == '|') value += '|', ++i;
-    else if (c == '\0') append_literal(value, inner.substr(i, 1));
-    else value += c;
+    if (table_cell_ && c == '\\' && i + 1 < inner.size() && inner[i + 1] == '|')
+      value += '|', ++i;
+    else if (c == '\0')
+      append_literal(value, inner.substr(i, 1));
+    else
+      value += c;
   }
   // One space or line ending is stripped from each side when both sides have one and something else remains.
   auto is_padding = [](char c) { return c == ' ' || c == '\n'; };
@@ -394,10 +426,10 @@ std::size_t InlineParser::handle_delimiter_run(std::size_t pos) {
   std::size_t length = end - pos;
   CharClass before = class_before(text_, pos);
   CharClass after = class_at(text_, end);
-  bool left_flanking = after != CharClass::Whitespace &&
-                       (after != CharClass::Punctuation || before != CharClass::Other);
-  bool right_flanking = before != CharClass::Whitespace &&
-                        (before != CharClass::Punctuation || after != CharClass::Other);
+  bool left_flanking =
+      after != CharClass::Whitespace && (after != CharClass::Punctuation || before != CharClass::Other);
+  bool right_flanking =
+      before != CharClass::Whitespace && (before != CharClass::Punctuation || after != CharClass::Other);
   bool can_open, can_close;
   if (c == '_') {
     can_open = left_flanking && (!right_flanking || before == CharClass::Punctuation);
@@ -422,8 +454,10 @@ void InlineParser::push_delimiter(int item, char c, std::size_t length, bool can
 void InlineParser::remove_delimiter(int d) {
   Delimiter& del = delimiters_[d];
   if (del.prev != NONE) delimiters_[del.prev].next = del.next;
-  if (del.next != NONE) delimiters_[del.next].prev = del.prev;
-  else last_delimiter_ = del.prev;
+  if (del.next != NONE)
+    delimiters_[del.next].prev = del.prev;
+  else
+    last_delimiter_ = del.prev;
   del.prev = del.next = NONE;
 }
 
@@ -431,8 +465,7 @@ std::size_t InlineParser::handle_open_bracket(std::size_t pos, bool image) {
   if (!image && pos + 1 < text_.size() && text_[pos + 1] == '^') {
     // A footnote call: "[^label]" whose label has a definition.
     std::size_t p = pos + 2;
-    while (p < text_.size() && p - pos < 1002 && text_[p] != ']' && text_[p] != '[' &&
-           !is_ascii_whitespace(text_[p])) {
+    while (p < text_.size() && p - pos < 1002 && text_[p] != ']' && text_[p] != '[' && !is_ascii_whitespace(text_[p])) {
       p += (text_[p] == '\\' && p + 1 < text_.size()) ? 2 : 1;
     }
     if (p < text_.size() && p > pos + 2 && text_[p] == ']') {
@@ -498,8 +531,8 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
     auto label_end = scan_link_label(text_, after, raw);
     std::string_view inner = text_.substr(bracket.inner_start, pos - bracket.inner_start);
     std::string_view inner_checked;
-    bool inner_is_label = !bracket.bracket_after &&
-                          scan_link_label(text_, bracket.inner_start - 1, inner_checked) == pos + 1;
+    bool inner_is_label =
+        !bracket.bracket_after && scan_link_label(text_, bracket.inner_start - 1, inner_checked) == pos + 1;
     if (label_end && !raw.empty()) {
       label = raw;
       link.reference_type = ReferenceType::Full;
@@ -697,8 +730,10 @@ void InlineParser::process_emphasis(int bottom) {
 }
 
 void InlineParser::add_text_to(std::string& out, const Item& item) const {
-  if (item.has_value) out += item.value;
-  else append_literal(out, text_.substr(item.start, item.end - item.start));
+  if (item.has_value)
+    out += item.value;
+  else
+    append_literal(out, text_.substr(item.start, item.end - item.start));
 }
 
 std::string InlineParser::alt_text(int item) const {
@@ -708,9 +743,12 @@ std::string InlineParser::alt_text(int item) const {
   while (!pending.empty()) {
     const Item& it = items_[pending.back()];
     pending.pop_back();
-    if (it.type == NodeType::Text) add_text_to(alt, it);
-    else if (it.type == NodeType::InlineCode || it.type == NodeType::Html) alt += it.value;
-    else if (it.type == NodeType::Break) alt += '\n';
+    if (it.type == NodeType::Text)
+      add_text_to(alt, it);
+    else if (it.type == NodeType::InlineCode || it.type == NodeType::Html)
+      alt += it.value;
+    else if (it.type == NodeType::Break)
+      alt += '\n';
     for (int child = it.last; child != NONE; child = items_[child].prev) pending.push_back(child);
   }
   return alt;
@@ -748,7 +786,9 @@ std::vector<Node> InlineParser::build() {
       Node node(it.type, map_.start_of(it.start), it.end == it.start ? map_.start_of(it.end) : map_.end_of(it.end));
       switch (it.type) {
         case NodeType::InlineCode:
-        case NodeType::Html: node.value = it.value; break;
+        case NodeType::Html:
+          node.value = it.value;
+          break;
         case NodeType::Link:
         case NodeType::Image: {
           Attributes& a = node.attributes_for_writing();
@@ -767,7 +807,8 @@ std::vector<Node> InlineParser::build() {
           if (it.type == NodeType::ImageReference) a.alt = alt_text(child);
           break;
         }
-        default: break;
+        default:
+          break;
       }
       bool has_children = it.first != NONE && it.type != NodeType::Image && it.type != NodeType::ImageReference;
       out->children.push_back(std::move(node));

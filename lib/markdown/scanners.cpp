@@ -77,13 +77,13 @@ std::optional<std::size_t> scan_attribute_value(std::string_view text, std::size
 }
 
 constexpr std::array<std::string_view, 62> BLOCK_TAG_NAMES = {
-    "address", "article",  "aside",    "base",   "basefont", "blockquote", "body",     "caption",  "center",
-    "col",     "colgroup", "dd",       "details", "dialog",  "dir",        "div",      "dl",       "dt",
-    "fieldset", "figcaption", "figure", "footer", "form",    "frame",      "frameset", "h1",       "h2",
-    "h3",      "h4",       "h5",       "h6",     "head",     "header",     "hr",       "html",     "iframe",
-    "legend",  "li",       "link",     "main",   "menu",     "menuitem",   "nav",      "noframes", "ol",
-    "optgroup", "option",  "p",        "param",  "search",   "section",    "summary",  "table",    "tbody",
-    "td",      "tfoot",    "th",       "thead",  "title",    "tr",         "track",    "ul"};
+    "address",  "article",    "aside",  "base",    "basefont", "blockquote", "body",     "caption",  "center",
+    "col",      "colgroup",   "dd",     "details", "dialog",   "dir",        "div",      "dl",       "dt",
+    "fieldset", "figcaption", "figure", "footer",  "form",     "frame",      "frameset", "h1",       "h2",
+    "h3",       "h4",         "h5",     "h6",      "head",     "header",     "hr",       "html",     "iframe",
+    "legend",   "li",         "link",   "main",    "menu",     "menuitem",   "nav",      "noframes", "ol",
+    "optgroup", "option",     "p",      "param",   "search",   "section",    "summary",  "table",    "tbody",
+    "td",       "tfoot",      "th",     "thead",   "title",    "tr",         "track",    "ul"};
 
 }  // namespace
 
@@ -110,10 +110,14 @@ std::size_t scan_character_reference(std::string_view text, std::size_t pos, std
     while (p < text.size() && p - digits_start < max_digits) {
       char c = text[p];
       uint32_t d;
-      if (is_ascii_digit(c)) d = static_cast<uint32_t>(c - '0');
-      else if (hex && c >= 'a' && c <= 'f') d = static_cast<uint32_t>(c - 'a' + 10);
-      else if (hex && c >= 'A' && c <= 'F') d = static_cast<uint32_t>(c - 'A' + 10);
-      else break;
+      if (is_ascii_digit(c))
+        d = static_cast<uint32_t>(c - '0');
+      else if (hex && c >= 'a' && c <= 'f')
+        d = static_cast<uint32_t>(c - 'a' + 10);
+      else if (hex && c >= 'A' && c <= 'F')
+        d = static_cast<uint32_t>(c - 'A' + 10);
+      else
+        break;
       value = value * (hex ? 16 : 10) + d;
       ++p;
     }
@@ -209,9 +213,12 @@ std::optional<std::size_t> scan_link_title(std::string_view text, std::size_t po
   if (pos >= text.size()) return std::nullopt;
   char open = text[pos];
   char close;
-  if (open == '"' || open == '\'') close = open;
-  else if (open == '(') close = ')';
-  else return std::nullopt;
+  if (open == '"' || open == '\'')
+    close = open;
+  else if (open == '(')
+    close = ')';
+  else
+    return std::nullopt;
   std::size_t p = pos + 1;
   bool line_blank_so_far = false;
   while (p < text.size()) {
@@ -334,8 +341,8 @@ std::optional<std::size_t> scan_html_open_or_closing_tag(std::string_view text, 
     char c = text[q];
     if (!(is_ascii_alpha(c) || c == '_' || c == ':')) return std::nullopt;
     std::size_t a = q + 1;
-    while (a < text.size() && (is_ascii_alnum(text[a]) || text[a] == '_' || text[a] == '.' || text[a] == ':' ||
-                               text[a] == '-'))
+    while (a < text.size() &&
+           (is_ascii_alnum(text[a]) || text[a] == '_' || text[a] == '.' || text[a] == ':' || text[a] == '-'))
       ++a;
     std::size_t v = skip_whitespace(text, a);
     if (v < text.size() && text[v] == '=') {
@@ -388,11 +395,16 @@ bool html_block_ends(std::string_view line, int kind) {
     case 1:
       return contains_ci(line, "</script>") || contains_ci(line, "</pre>") || contains_ci(line, "</style>") ||
              contains_ci(line, "</textarea>");
-    case 2: return line.find("-->") != std::string_view::npos;
-    case 3: return line.find("?>") != std::string_view::npos;
-    case 4: return line.find('>') != std::string_view::npos;
-    case 5: return line.find("]]>") != std::string_view::npos;
-    default: return false;
+    case 2:
+      return line.find("-->") != std::string_view::npos;
+    case 3:
+      return line.find("?>") != std::string_view::npos;
+    case 4:
+      return line.find('>') != std::string_view::npos;
+    case 5:
+      return line.find("]]>") != std::string_view::npos;
+    default:
+      return false;
   }
 }
 

@@ -12,8 +12,10 @@ std::vector<CellRange> split_row(std::string_view line) {
   while (end > start && is_space_or_tab(line[end - 1])) --end;
   std::vector<std::size_t> pipes;
   for (std::size_t p = start; p < end; ++p) {
-    if (line[p] == '\\') ++p;
-    else if (line[p] == '|') pipes.push_back(p);
+    if (line[p] == '\\')
+      ++p;
+    else if (line[p] == '|')
+      pipes.push_back(p);
   }
   bool leading = !pipes.empty() && pipes.front() == start;
   bool trailing = !pipes.empty() && pipes.back() == end - 1 && end - start >= 2;

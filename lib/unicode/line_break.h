@@ -14,8 +14,8 @@ struct LineBreak {
   friend bool operator==(const LineBreak&, const LineBreak&) = default;
 };
 
-// Every opportunity of a text in ascending order. Safe to call from several threads at once. Offset 0 is never one; the end of a non-empty text always is,
-// and it is mandatory (the end of a text ends its line). An empty text has none.
+// Every opportunity of a text in ascending order. Safe to call from several threads at once. Offset 0 is never one; the
+// end of a non-empty text always is, and it is mandatory (the end of a text ends its line). An empty text has none.
 std::vector<LineBreak> line_breaks(std::string_view text);
 
 }  // namespace unicode

@@ -22,168 +22,164 @@ bool overlaps(ByteRange a, ByteRange b) { return a.start < b.end && b.start < a.
 
 // Answers whether any finding of kind 2 or higher overlaps a range, without walking all findings for each query.
 class Overlaps {
-  public:
-    explicit Overlaps(const std::vector<Finding>& findings) {
-        for (const auto& finding : findings) {
-            if (judged_by_word_rules(finding.kind)) ranges_.push_back(finding.range);
-        }
-        std::ranges::sort(ranges_, {}, &ByteRange::start);
-        furthest_end_.reserve(ranges_.size());
-        std::uint64_t furthest = 0;
-        for (const auto& range : ranges_) furthest_end_.push_back(furthest = std::max(furthest, range.end));
+ public:
+  explicit Overlaps(const std::vector<Finding>& findings) {
+    for (const auto& finding : findings) {
+      if (judged_by_word_rules(finding.kind)) ranges_.push_back(finding.range);
     }
+    std::ranges::sort(ranges_, {}, &ByteRange::start);
+    furthest_end_.reserve(ranges_.size());
+    std::uint64_t furthest = 0;
+    for (const auto& range : ranges_) furthest_end_.push_back(furthest = std::max(furthest, range.end));
+  }
 
-    bool any(ByteRange range) const {
-        // Candidates start before the range ends; walk back while one of them may still reach into it.
-        auto k = static_cast<std::size_t>(
-            std::ranges::lower_bound(ranges_, range.end, {}, &ByteRange::start) - ranges_.begin());
-        while (k > 0 && furthest_end_[k - 1] > range.start) {
-            if (overlaps(ranges_[--k], range)) return true;
-        }
-        return false;
+  bool any(ByteRange range) const {
+    // Candidates start before the range ends; walk back while one of them may still reach into it.
+    auto k =
+        static_cast<std::size_t>(std::ranges::lower_bound(ranges_, range.end, {}, &ByteRange::start) - ranges_.begin());
+    while (k > 0 && furthest_end_[k - 1] > range.start) {
+      if (overlaps(ranges_[--k], range)) return true;
     }
+    return false;
+  }
 
-  private:
-    std::vector<ByteRange> ranges_;
-    std::vector<std::uint64_t> furthest_end_;
+ private:
+  std::vector<ByteRange> ranges_;
+  std::vector<std::uint64_t> furthest_end_;
 };
 
 // The spaces, tabs and ">" that open a line inside a block quote; empty outside one.
 std::string_view quote_prefix(std::string_view source, std::size_t line_start) {
-    const auto rest = source.substr(line_start);
-    const auto prefix = rest.substr(0, std::min(rest.find_first_not_of(" \t>"), rest.size()));
-    return prefix.find('>') == std::string_view::npos ? std::string_view{} : prefix;
+  const auto rest = source.substr(line_start);
+  const auto prefix = rest.substr(0, std::min(rest.find_first_not_of(" \t>"), rest.size()));
+  return prefix.find('>') == std::string_view::npos ? std::string_view{} : prefix;
 }
 
 std::optional<Fix> new_paragraph_fix(const Run& run, const Piece& piece, std::size_t line_start) {
-    const auto start = piece.sentence.start;
-    const auto context_start = piece.context.start;
-    if (start >= context_start) return std::nullopt;
-    const auto between = run.source.substr(start, context_start - start);
-    if (between.find_first_not_of(" \t") != std::string_view::npos) return std::nullopt;
-    const auto prefix = quote_prefix(run.source, line_start);
-    const auto trimmed = prefix.substr(0, prefix.find_last_not_of(" \t") + 1);
-    std::string replacement = "\n";
-    replacement.append(trimmed).append("\n").append(prefix);
-    return Fix{"Start a new paragraph", std::move(replacement), {start, context_start}};
+  const auto start = piece.sentence.start;
+  const auto context_start = piece.context.start;
+  if (start >= context_start) return std::nullopt;
+  const auto between = run.source.substr(start, context_start - start);
+  if (between.find_first_not_of(" \t") != std::string_view::npos) return std::nullopt;
+  const auto prefix = quote_prefix(run.source, line_start);
+  const auto trimmed = prefix.substr(0, prefix.find_last_not_of(" \t") + 1);
+  std::string replacement = "\n";
+  replacement.append(trimmed).append("\n").append(prefix);
+  return Fix{"Start a new paragraph", std::move(replacement), {start, context_start}};
 }
 
 }  // namespace
 
 std::uint64_t reading_grade(std::uint64_t letters, std::uint64_t words, std::uint64_t sentences) {
-    if (words == 0 || sentences == 0) return 0;
-    double x = static_cast<double>(letters) * 4.71;
-    x = x / static_cast<double>(words);
-    double y = static_cast<double>(words) * 0.5;
-    y = y / static_cast<double>(sentences);
-    x = y + x;
-    x = x + (-21.43);
-    return static_cast<std::uint64_t>(std::max(std::round(x), 0.0));
+  if (words == 0 || sentences == 0) return 0;
+  double x = static_cast<double>(letters) * 4.71;
+  x = x / static_cast<double>(words);
+  double y = static_cast<double>(words) * 0.5;
+  y = y / static_cast<double>(sentences);
+  x = y + x;
+  x = x + (-21.43);
+  return static_cast<std::uint64_t>(std::max(std::round(x), 0.0));
 }
 
 void check_paragraph(Run& run, const Piece& piece, std::size_t first_finding, bool structural) {
-    auto& paragraph = run.paragraph;
-    const auto line = run.lines.of(piece.range_of(0).start);
-    if (paragraph.line != line) {
-        paragraph = {line, 1, piece.size(), false};
-        return;
-    }
-    ++paragraph.pieces;
-    paragraph.words += piece.size();
-    const bool long_paragraph =
-        paragraph.pieces > MOST_PIECES || (paragraph.pieces >= 2 && paragraph.words > MOST_WORDS);
-    if (!long_paragraph || paragraph.judged || structural) return;
-    paragraph.judged = true;
-    // Findings of earlier pieces lie within those pieces, so only this piece's own can overlap its words.
-    auto& findings = run.result.findings;
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        const auto word = piece.range_of(i);
-        const bool overlapped = std::any_of(findings.begin() + static_cast<std::ptrdiff_t>(first_finding),
-                                            findings.end(), [word](const Finding& finding) {
-                                                return judged_by_word_rules(finding.kind) &&
-                                                       overlaps(finding.range, word);
-                                            });
-        if (overlapped) continue;
-        findings.push_back({{}, new_paragraph_fix(run, piece, line), std::nullopt, word, piece.context,
-                            Kind::LongParagraph});
-        return;
-    }
+  auto& paragraph = run.paragraph;
+  const auto line = run.lines.of(piece.range_of(0).start);
+  if (paragraph.line != line) {
+    paragraph = {line, 1, piece.size(), false};
+    return;
+  }
+  ++paragraph.pieces;
+  paragraph.words += piece.size();
+  const bool long_paragraph = paragraph.pieces > MOST_PIECES || (paragraph.pieces >= 2 && paragraph.words > MOST_WORDS);
+  if (!long_paragraph || paragraph.judged || structural) return;
+  paragraph.judged = true;
+  // Findings of earlier pieces lie within those pieces, so only this piece's own can overlap its words.
+  auto& findings = run.result.findings;
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    const auto word = piece.range_of(i);
+    const bool overlapped = std::any_of(
+        findings.begin() + static_cast<std::ptrdiff_t>(first_finding), findings.end(),
+        [word](const Finding& finding) { return judged_by_word_rules(finding.kind) && overlaps(finding.range, word); });
+    if (overlapped) continue;
+    findings.push_back(
+        {{}, new_paragraph_fix(run, piece, line), std::nullopt, word, piece.context, Kind::LongParagraph});
+    return;
+  }
 }
 
 void report_ai_words(Run& run) {
-    std::unordered_set<std::string_view> lemmas;
-    for (const auto& record : run.ai_words) lemmas.insert(record.lemma);
-    const auto distinct = lemmas.size();
-    const auto words = run.result.words;
-    if (distinct < 3 || (200 * distinct < 3 * words && run.ai_words.size() < 5)) return;
-    std::unordered_map<std::uint64_t, std::uint64_t> word_ends;  // records are words: no two start alike
-    for (const auto& record : run.ai_words) word_ends.emplace(record.range.start, record.range.end);
-    std::erase_if(run.result.findings, [&](const Finding& finding) {
-        if (!judged_by_word_rules(finding.kind)) return false;
-        const auto word = word_ends.find(finding.range.start);
-        return word != word_ends.end() && word->second == finding.range.end;
-    });
-    for (const auto& record : run.ai_words) {
-        run.result.findings.push_back({{}, std::nullopt, std::nullopt, record.range, record.context,
-                                       Kind::AiSoundingWord});
-    }
+  std::unordered_set<std::string_view> lemmas;
+  for (const auto& record : run.ai_words) lemmas.insert(record.lemma);
+  const auto distinct = lemmas.size();
+  const auto words = run.result.words;
+  if (distinct < 3 || (200 * distinct < 3 * words && run.ai_words.size() < 5)) return;
+  std::unordered_map<std::uint64_t, std::uint64_t> word_ends;  // records are words: no two start alike
+  for (const auto& record : run.ai_words) word_ends.emplace(record.range.start, record.range.end);
+  std::erase_if(run.result.findings, [&](const Finding& finding) {
+    if (!judged_by_word_rules(finding.kind)) return false;
+    const auto word = word_ends.find(finding.range.start);
+    return word != word_ends.end() && word->second == finding.range.end;
+  });
+  for (const auto& record : run.ai_words) {
+    run.result.findings.push_back({{}, std::nullopt, std::nullopt, record.range, record.context, Kind::AiSoundingWord});
+  }
 }
 
 void report_repeated_openings(Run& run) {
-    const auto& openings = run.openings;
-    const Overlaps taken(run.result.findings);
-    for (std::size_t first = 0; first < openings.size();) {
-        auto end = first + 1;
-        while (end < openings.size() && openings[end].text == openings[end - 1].text &&
-               !openings[end].structural && !openings[end - 1].structural) {
-            ++end;
-        }
-        if (end - first >= 3 && !openings[first].structural) {
-            for (auto k = first; k < end; ++k) {
-                if (taken.any(openings[k].range)) continue;
-                run.result.findings.push_back({{}, std::nullopt, std::nullopt, openings[k].range,
-                                               openings[k].context, Kind::RepeatedOpening});
-            }
-        }
-        first = end;
+  const auto& openings = run.openings;
+  const Overlaps taken(run.result.findings);
+  for (std::size_t first = 0; first < openings.size();) {
+    auto end = first + 1;
+    while (end < openings.size() && openings[end].text == openings[end - 1].text && !openings[end].structural &&
+           !openings[end - 1].structural) {
+      ++end;
     }
+    if (end - first >= 3 && !openings[first].structural) {
+      for (auto k = first; k < end; ++k) {
+        if (taken.any(openings[k].range)) continue;
+        run.result.findings.push_back(
+            {{}, std::nullopt, std::nullopt, openings[k].range, openings[k].context, Kind::RepeatedOpening});
+      }
+    }
+    first = end;
+  }
 }
 
 void report_hashtags(Run& run) {
-    for (std::size_t k = HASHTAGS_ALLOWED; k < run.hashtags.size(); ++k) {
-        const auto& record = run.hashtags[k];
-        auto edit = removal(run.source, record.range.start, record.range.end);
-        run.result.findings.push_back({{},
-                                       Fix{"Remove", std::move(edit.replacement), edit.range},
-                                       std::nullopt,
-                                       record.range,
-                                       record.context,
-                                       Kind::TooManyHashtags});
-    }
+  for (std::size_t k = HASHTAGS_ALLOWED; k < run.hashtags.size(); ++k) {
+    const auto& record = run.hashtags[k];
+    auto edit = removal(run.source, record.range.start, record.range.end);
+    run.result.findings.push_back({{},
+                                   Fix{"Remove", std::move(edit.replacement), edit.range},
+                                   std::nullopt,
+                                   record.range,
+                                   record.context,
+                                   Kind::TooManyHashtags});
+  }
 }
 
 std::uint64_t count_lines(std::string_view prose) {
-    std::uint64_t lines = 0;
-    for (std::size_t start = 0; start <= prose.size();) {
-        const auto end = std::min(prose.find('\n', start), prose.size());
-        const auto line = prose.substr(start, end - start);
-        for (std::size_t at = 0; at < line.size();) {
-            const auto decoded = unicode::decode(line, at);
-            if (!unicode::is_white_space(decoded.code_point)) {
-                ++lines;
-                break;
-            }
-            at += decoded.length;
-        }
-        start = end + 1;
+  std::uint64_t lines = 0;
+  for (std::size_t start = 0; start <= prose.size();) {
+    const auto end = std::min(prose.find('\n', start), prose.size());
+    const auto line = prose.substr(start, end - start);
+    for (std::size_t at = 0; at < line.size();) {
+      const auto decoded = unicode::decode(line, at);
+      if (!unicode::is_white_space(decoded.code_point)) {
+        ++lines;
+        break;
+      }
+      at += decoded.length;
     }
-    return lines;
+    start = end + 1;
+  }
+  return lines;
 }
 
 std::uint64_t count_characters(std::string_view text) {
-    std::uint64_t characters = unicode::ascii_prefix(text);
-    for (std::size_t at = characters; at < text.size(); ++characters) at += unicode::decode(text, at).length;
-    return characters;
+  std::uint64_t characters = unicode::ascii_prefix(text);
+  for (std::size_t at = characters; at < text.size(); ++characters) at += unicode::decode(text, at).length;
+  return characters;
 }
 
 }  // namespace analysis

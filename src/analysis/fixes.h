@@ -10,9 +10,9 @@ namespace analysis {
 
 // A range of the document and the text that takes its place.
 struct Edit {
-    ByteRange range;
-    std::string replacement;
-    bool operator==(const Edit&) const = default;
+  ByteRange range;
+  std::string replacement;
+  bool operator==(const Edit&) const = default;
 };
 
 // Removes text[start, end) with a neighbouring ", " or space so that no double space or stray comma is left; a

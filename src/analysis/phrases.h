@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "src/analysis/rule_state.h"
 #include "src/analysis/result.h"
+#include "src/analysis/rule_state.h"
 #include "src/analysis/words/dictionary.h"
 #include "src/analysis/words/inflect.h"
 
@@ -19,10 +19,10 @@ namespace analysis {
 
 // A lexicon phrase or built-in pattern that starts at a word.
 struct PhraseMatch {
-    std::size_t last = 0;  // index of the last matched word
-    Kind kind = Kind::HardToRead;
-    std::optional<std::string_view> replacement;  // only lexicon phrases carry one
-    bool operator==(const PhraseMatch&) const = default;
+  std::size_t last = 0;  // index of the last matched word
+  Kind kind = Kind::HardToRead;
+  std::optional<std::string_view> replacement;  // only lexicon phrases carry one
+  bool operator==(const PhraseMatch&) const = default;
 };
 
 // The lexicon phrase, negated adjective ("not unusual"), "it is" + adjective or light verb + action noun that
@@ -33,9 +33,9 @@ std::optional<PhraseMatch> phrase_at(std::span<const std::string> words, std::si
 enum class Side : std::uint8_t { Exact, First, Last };
 
 struct DictionaryMatch {
-    const DictionaryEntry* entry = nullptr;
-    Side side = Side::Exact;
-    inflect::Ending ending = inflect::Ending::S;  // meaningful unless the match is exact
+  const DictionaryEntry* entry = nullptr;
+  Side side = Side::Exact;
+  inflect::Ending ending = inflect::Ending::S;  // meaningful unless the match is exact
 };
 
 // Whether `entry` matches the piece at word `start`: equal words with the phrase's own gaps between them (an

@@ -42,8 +42,7 @@ constexpr std::array<KindText, 29> KIND_TEXTS = {{
      "point, or ask a question you want answered."},
     {"All caps", "Capitals read as shouting and are slower to read. Let one strong word carry the emphasis."},
     {"Repeated punctuation", "One mark makes the point; a row of them reads as shouting."},
-    {"Emoji run",
-     "Screen readers announce every emoji by name, and a row of them buries the point. One is enough."},
+    {"Emoji run", "Screen readers announce every emoji by name, and a row of them buries the point. One is enough."},
     {"Repeated word", "The same word appears twice in a row."},
     {"Repeated opening",
      "Three or more sentences in a row start with this word. Vary the openings unless the repetition is "
@@ -86,13 +85,18 @@ std::array<std::uint64_t, 8> Counters::finding_counters() const {
 
 std::uint64_t& counter_for(Analysis& analysis, Kind kind) {
   switch (kind) {
-    case Kind::HardToRead: return analysis.hard_sentences;
-    case Kind::VeryHardToRead: return analysis.very_hard_sentences;
+    case Kind::HardToRead:
+      return analysis.hard_sentences;
+    case Kind::VeryHardToRead:
+      return analysis.very_hard_sentences;
     case Kind::Adverb:
-    case Kind::Qualifier: return analysis.adverbs_and_hedges;
-    case Kind::PassiveVoice: return analysis.passives;
+    case Kind::Qualifier:
+      return analysis.adverbs_and_hedges;
+    case Kind::PassiveVoice:
+      return analysis.passives;
     case Kind::SimplerAlternative:
-    case Kind::RedundantPhrase: return analysis.simpler_alternatives;
+    case Kind::RedundantPhrase:
+      return analysis.simpler_alternatives;
     case Kind::Intensifier:
     case Kind::FillerWord:
     case Kind::WeakVerb:
@@ -102,9 +106,12 @@ std::uint64_t& counter_for(Analysis& analysis, Kind kind) {
     case Kind::Buzzword:
     case Kind::VaguePhrase:
     case Kind::StockPhrase:
-    case Kind::AiSoundingWord: return analysis.weakeners;
-    case Kind::Term: return analysis.terms_to_fix;
-    default: return analysis.style_issues;  // kinds 16 to 26
+    case Kind::AiSoundingWord:
+      return analysis.weakeners;
+    case Kind::Term:
+      return analysis.terms_to_fix;
+    default:
+      return analysis.style_issues;  // kinds 16 to 26
   }
 }
 

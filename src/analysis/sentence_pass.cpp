@@ -8,9 +8,9 @@
 #include "src/analysis/document.h"
 #include "src/analysis/fixes.h"
 #include "src/analysis/phrases.h"
-#include "src/analysis/words/lexicon.h"
 #include "src/analysis/style_context.h"
 #include "src/analysis/surface.h"
+#include "src/analysis/words/lexicon.h"
 
 namespace analysis {
 namespace {
@@ -23,281 +23,281 @@ constexpr std::size_t MOST_SKIPPED_BEFORE_PARTICIPLE = 3;
 
 // The ASCII characters the reading grade counts as letters: letters, digits and the underscore.
 constexpr auto ASCII_LETTERS = [] {
-    std::array<bool, 0x80> letters{};
-    for (int c = 0; c < 0x80; ++c) {
-        letters[c] = c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-    }
-    return letters;
+  std::array<bool, 0x80> letters{};
+  for (int c = 0; c < 0x80; ++c) {
+    letters[c] = c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+  }
+  return letters;
 }();
 
 constexpr std::string_view BETWEEN_BE_AND_PARTICIPLE[] = {
     "not", "also", "then", "been", "never", "being", "still", "often", "always", "already",
 };
 constexpr std::string_view OPENING_DETERMINERS[] = {
-    "a", "an", "the", "this", "that", "these", "those", "one", "two", "three", "four", "five", "six", "seven",
-    "eight", "nine", "ten",
+    "a",     "an",   "the",  "this", "that",  "these", "those", "one", "two",
+    "three", "four", "five", "six",  "seven", "eight", "nine",  "ten",
 };
 // Whole sentences that fish for replies.
 constexpr std::string_view ENGAGEMENT_QUESTIONS[] = {"agree", "thoughts", "who agrees", "am i wrong"};
 // Words never hold a space, so a piece of more words than this is no such sentence.
 constexpr std::size_t LONGEST_ENGAGEMENT_QUESTION = [] {
-    std::size_t words = 0;
-    for (const auto question : ENGAGEMENT_QUESTIONS) {
-        words = std::max(words, static_cast<std::size_t>(std::ranges::count(question, ' ')) + 1);
-    }
-    return words;
+  std::size_t words = 0;
+  for (const auto question : ENGAGEMENT_QUESTIONS) {
+    words = std::max(words, static_cast<std::size_t>(std::ranges::count(question, ' ')) + 1);
+  }
+  return words;
 }();
 
 std::string_view written(const Piece& piece, std::size_t i) {
-    const auto range = piece.range_of(i);
-    return piece.sentence.source.substr(range.start, range.end - range.start);
+  const auto range = piece.range_of(i);
+  return piece.sentence.source.substr(range.start, range.end - range.start);
 }
 
 void add(Piece& piece, std::vector<Finding>& findings, Kind kind, ByteRange range, std::optional<Fix> fix = {}) {
-    findings.push_back({{}, std::move(fix), std::nullopt, range, piece.context, kind});
+  findings.push_back({{}, std::move(fix), std::nullopt, range, piece.context, kind});
 }
 
 void readability(Run& run, Piece& piece) {
-    std::uint64_t letters = 0;
-    const auto text = piece.sentence.text;
-    for (std::size_t at = 0; at < text.size();) {
-        const char c = text[at];
-        if (static_cast<unsigned char>(c) < 0x80) {  // most prose is ASCII
-            letters += ASCII_LETTERS[static_cast<unsigned char>(c)];
-            ++at;
-            continue;
-        }
-        const auto decoded = unicode::decode(text, at);
-        if (unicode::is_alphanumeric(decoded.code_point)) ++letters;
-        at += decoded.length;
+  std::uint64_t letters = 0;
+  const auto text = piece.sentence.text;
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    if (static_cast<unsigned char>(c) < 0x80) {  // most prose is ASCII
+      letters += ASCII_LETTERS[static_cast<unsigned char>(c)];
+      ++at;
+      continue;
     }
-    const auto words = piece.size();
-    const auto grade = reading_grade(letters, words, 1);
-    if (grade >= VERY_HARD_GRADE && words >= LONG_SENTENCE_WORDS) {
-        add(piece, run.result.findings, Kind::VeryHardToRead, piece.context);
-    } else if ((grade >= HARD_GRADE && words >= LONG_SENTENCE_WORDS) || words >= VERY_LONG_SENTENCE_WORDS) {
-        add(piece, run.result.findings, Kind::HardToRead, piece.context);
-    }
-    run.result.sentences += 1;
-    run.result.words += words;
-    run.result.letters += letters;
+    const auto decoded = unicode::decode(text, at);
+    if (unicode::is_alphanumeric(decoded.code_point)) ++letters;
+    at += decoded.length;
+  }
+  const auto words = piece.size();
+  const auto grade = reading_grade(letters, words, 1);
+  if (grade >= VERY_HARD_GRADE && words >= LONG_SENTENCE_WORDS) {
+    add(piece, run.result.findings, Kind::VeryHardToRead, piece.context);
+  } else if ((grade >= HARD_GRADE && words >= LONG_SENTENCE_WORDS) || words >= VERY_LONG_SENTENCE_WORDS) {
+    add(piece, run.result.findings, Kind::HardToRead, piece.context);
+  }
+  run.result.sentences += 1;
+  run.result.words += words;
+  run.result.letters += letters;
 }
 
 // Hashtags, cashtags and mentions take their word; hashtags are counted for the whole document.
 void signs(Run& run, Piece& piece) {
-    const auto text = piece.sentence.text;
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        const auto offset = piece.sentence.words[i].offset;
-        if (offset == 0) continue;
-        const char sign = text[offset - 1];
-        if (sign != '#' && sign != '$' && sign != '@') continue;
-        const auto before = unicode::decode_before(text, offset - 1);
-        if (before.length > 0 && (before.code_point == '_' || unicode::is_alphanumeric(before.code_point))) continue;
-        piece.taken[i] |= 1;
-        const auto word = piece.sentence.words[i].text;
-        bool has_letter = false;
-        for (std::size_t at = 0; at < word.size() && !has_letter;) {
-            const auto decoded = unicode::decode(word, at);
-            has_letter = unicode::is_alphabetic(decoded.code_point);
-            at += decoded.length;
-        }
-        if (sign == '#' && has_letter) {
-            run.hashtags.push_back({{piece.sentence.start + offset - 1, piece.range_of(i).end}, piece.context});
-        }
+  const auto text = piece.sentence.text;
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    const auto offset = piece.sentence.words[i].offset;
+    if (offset == 0) continue;
+    const char sign = text[offset - 1];
+    if (sign != '#' && sign != '$' && sign != '@') continue;
+    const auto before = unicode::decode_before(text, offset - 1);
+    if (before.length > 0 && (before.code_point == '_' || unicode::is_alphanumeric(before.code_point))) continue;
+    piece.taken[i] |= 1;
+    const auto word = piece.sentence.words[i].text;
+    bool has_letter = false;
+    for (std::size_t at = 0; at < word.size() && !has_letter;) {
+      const auto decoded = unicode::decode(word, at);
+      has_letter = unicode::is_alphabetic(decoded.code_point);
+      at += decoded.length;
     }
+    if (sign == '#' && has_letter) {
+      run.hashtags.push_back({{piece.sentence.start + offset - 1, piece.range_of(i).end}, piece.context});
+    }
+  }
 }
 
 void vague_link_texts(Run& run, Piece& piece) {
-    const auto start = piece.sentence.start;
-    const auto links = surface::vague_links(run.source, start, start + piece.sentence.text.size(),
-                                            surface::vague_link_texts());
-    for (const auto& link : links) {
-        for (std::size_t i = 0; i < piece.size(); ++i) {
-            const auto word_start = piece.range_of(i).start;
-            if (word_start >= link.start && word_start < link.end) piece.taken[i] |= 1;
-        }
-        add(piece, run.result.findings, Kind::VagueLinkText, link);
+  const auto start = piece.sentence.start;
+  const auto links =
+      surface::vague_links(run.source, start, start + piece.sentence.text.size(), surface::vague_link_texts());
+  for (const auto& link : links) {
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      const auto word_start = piece.range_of(i).start;
+      if (word_start >= link.start && word_start < link.end) piece.taken[i] |= 1;
     }
+    add(piece, run.result.findings, Kind::VagueLinkText, link);
+  }
 }
 
 void surface_rules(Run& run, Piece& piece) {
-    const auto& sentence = piece.sentence;
-    const surface::TakenMarks taken(piece.taken);
-    const std::vector<surface::RuleFinding> batches[] = {
-        surface::capitals(sentence, taken),  surface::contrast(sentence, taken), surface::doubled(sentence, taken),
-        surface::punctuation(sentence),      surface::emoji(sentence),           surface::styled(sentence),
-        surface::placeholders(sentence),
-    };
-    for (const auto& batch : batches) {
-        for (const auto& found : batch) add(piece, run.result.findings, found.kind, found.range, found.fix);
-    }
+  const auto& sentence = piece.sentence;
+  const surface::TakenMarks taken(piece.taken);
+  const std::vector<surface::RuleFinding> batches[] = {
+      surface::capitals(sentence, taken), surface::contrast(sentence, taken), surface::doubled(sentence, taken),
+      surface::punctuation(sentence),     surface::emoji(sentence),           surface::styled(sentence),
+      surface::placeholders(sentence),
+  };
+  for (const auto& batch : batches) {
+    for (const auto& found : batch) add(piece, run.result.findings, found.kind, found.range, found.fix);
+  }
 }
 
 void passive_pairs(Piece& piece) {
-    const auto& lexicon = *LEXICON;
-    for (std::size_t i = 0; i < piece.size();) {
-        if (!piece.facts[i]->be_form) {
-            ++i;
-            continue;
-        }
-        auto candidate = i + 1;
-        for (std::size_t skipped = 0; skipped < MOST_SKIPPED_BEFORE_PARTICIPLE && candidate < piece.size();
-             ++skipped, ++candidate) {
-            if (!is_listed(piece.lower(candidate), BETWEEN_BE_AND_PARTICIPLE) && !piece.facts[candidate]->ly_adverb) {
-                break;
-            }
-        }
-        if (candidate >= piece.size()) {
-            ++i;
-            continue;
-        }
-        const std::string_view word = piece.lower(candidate);
-        bool pair = false;
-        if (lexicon.ed_adjectives.contains(word)) {
-            pair = false;
-        } else if (lexicon.participles.contains(word)) {
-            pair = true;
-        } else {
-            pair = word.size() >= 4 && word.ends_with("ed") && !word.ends_with("eed") && !word.starts_with("un");
-        }
-        if (pair) piece.passives.emplace_back(i, candidate);
-        i = pair ? candidate + 1 : i + 1;
+  const auto& lexicon = *LEXICON;
+  for (std::size_t i = 0; i < piece.size();) {
+    if (!piece.facts[i]->be_form) {
+      ++i;
+      continue;
     }
+    auto candidate = i + 1;
+    for (std::size_t skipped = 0; skipped < MOST_SKIPPED_BEFORE_PARTICIPLE && candidate < piece.size();
+         ++skipped, ++candidate) {
+      if (!is_listed(piece.lower(candidate), BETWEEN_BE_AND_PARTICIPLE) && !piece.facts[candidate]->ly_adverb) {
+        break;
+      }
+    }
+    if (candidate >= piece.size()) {
+      ++i;
+      continue;
+    }
+    const std::string_view word = piece.lower(candidate);
+    bool pair = false;
+    if (lexicon.ed_adjectives.contains(word)) {
+      pair = false;
+    } else if (lexicon.participles.contains(word)) {
+      pair = true;
+    } else {
+      pair = word.size() >= 4 && word.ends_with("ed") && !word.ends_with("eed") && !word.starts_with("un");
+    }
+    if (pair) piece.passives.emplace_back(i, candidate);
+    i = pair ? candidate + 1 : i + 1;
+  }
 }
 
 void passive_findings(Run& run, Piece& piece) {
-    for (const auto& [be, participle] : piece.passives) {
-        bool free = true;
-        for (auto k = be; k <= participle && free; ++k) free = !(piece.taken[k] & 1);
-        if (free) add(piece, run.result.findings, Kind::PassiveVoice, {piece.range_of(be).start,
-                                                                        piece.range_of(participle).end});
-    }
+  for (const auto& [be, participle] : piece.passives) {
+    bool free = true;
+    for (auto k = be; k <= participle && free; ++k) free = !(piece.taken[k] & 1);
+    if (free)
+      add(piece, run.result.findings, Kind::PassiveVoice, {piece.range_of(be).start, piece.range_of(participle).end});
+  }
 }
 
 void single_words(Run& run, Piece& piece) {
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        if (!piece.free(i)) continue;
-        const auto& facts = *piece.facts[i];
-        Kind kind;
-        if (facts.filler) {
-            kind = Kind::FillerWord;
-        } else if (facts.intensifier) {
-            kind = Kind::Intensifier;
-        } else if (facts.ly_adverb && !(i > 0 && starts_with_capital(written(piece, i)))) {
-            kind = Kind::Adverb;
-        } else {
-            continue;
-        }
-        const auto range = piece.range_of(i);
-        auto edit = removal(run.source, range.start, range.end);
-        add(piece, run.result.findings, kind, range, Fix{"Remove", std::move(edit.replacement), edit.range});
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    if (!piece.free(i)) continue;
+    const auto& facts = *piece.facts[i];
+    Kind kind;
+    if (facts.filler) {
+      kind = Kind::FillerWord;
+    } else if (facts.intensifier) {
+      kind = Kind::Intensifier;
+    } else if (facts.ly_adverb && !(i > 0 && starts_with_capital(written(piece, i)))) {
+      kind = Kind::Adverb;
+    } else {
+      continue;
     }
+    const auto range = piece.range_of(i);
+    auto edit = removal(run.source, range.start, range.end);
+    add(piece, run.result.findings, kind, range, Fix{"Remove", std::move(edit.replacement), edit.range});
+  }
 }
 
 void engagement_question(Run& run, Piece& piece) {
-    if (piece.size() > LONGEST_ENGAGEMENT_QUESTION) return;
-    std::string words;
-    for (const auto& word : piece.sentence.lower) {
-        if (!words.empty()) words += ' ';
-        words += word;
-    }
-    const bool asks = is_listed(words, ENGAGEMENT_QUESTIONS);
-    if (!asks || std::ranges::any_of(piece.taken, [](std::uint8_t mark) { return mark & 1; })) return;
-    const auto text = piece.sentence.text;
-    auto end = text.size();
-    while (end > 0) {
-        const auto before = unicode::decode_before(text, end);
-        if (!unicode::is_white_space(before.code_point)) break;
-        end -= before.length;
-    }
-    if (end == 0 || text[end - 1] != '?') return;
-    const ByteRange range{piece.range_of(0).start, piece.range_of(piece.size() - 1).end};
-    std::optional<Fix> fix;
-    if (piece.sentence.plain(range)) {
-        fix = dictionary_fix(run.source, range.start, range.end, piece.context.start, piece.context.end, "omit");
-    }
-    add(piece, run.result.findings, Kind::EngagementBait, range, std::move(fix));
+  if (piece.size() > LONGEST_ENGAGEMENT_QUESTION) return;
+  std::string words;
+  for (const auto& word : piece.sentence.lower) {
+    if (!words.empty()) words += ' ';
+    words += word;
+  }
+  const bool asks = is_listed(words, ENGAGEMENT_QUESTIONS);
+  if (!asks || std::ranges::any_of(piece.taken, [](std::uint8_t mark) { return mark & 1; })) return;
+  const auto text = piece.sentence.text;
+  auto end = text.size();
+  while (end > 0) {
+    const auto before = unicode::decode_before(text, end);
+    if (!unicode::is_white_space(before.code_point)) break;
+    end -= before.length;
+  }
+  if (end == 0 || text[end - 1] != '?') return;
+  const ByteRange range{piece.range_of(0).start, piece.range_of(piece.size() - 1).end};
+  std::optional<Fix> fix;
+  if (piece.sentence.plain(range)) {
+    fix = dictionary_fix(run.source, range.start, range.end, piece.context.start, piece.context.end, "omit");
+  }
+  add(piece, run.result.findings, Kind::EngagementBait, range, std::move(fix));
 }
 
 void ai_words(Run& run, Piece& piece) {
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        const auto lemma = piece.facts[i]->ai_lemma;
-        if (!lemma || (piece.taken[i] & 1) || (i > 0 && starts_with_capital(written(piece, i)))) continue;
-        run.ai_words.push_back({*lemma, piece.range_of(i), piece.context});
-    }
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    const auto lemma = piece.facts[i]->ai_lemma;
+    if (!lemma || (piece.taken[i] & 1) || (i > 0 && starts_with_capital(written(piece, i)))) continue;
+    run.ai_words.push_back({*lemma, piece.range_of(i), piece.context});
+  }
 }
 
 // Whether the line of the piece's first word is a heading, table row, list item or starts with an emoji.
 bool structural(const Run& run, const Piece& piece) {
-    auto line = run.source.substr(run.lines.of(piece.range_of(0).start));
-    while (!line.empty()) {
-        const auto decoded = unicode::decode(line, 0);
-        if (!unicode::is_white_space(decoded.code_point)) break;
-        line.remove_prefix(decoded.length);
-    }
-    if (line.starts_with('#') || line.starts_with('|') || line.starts_with("- ") || line.starts_with("* ") ||
-        line.starts_with("+ ")) {
-        return true;
-    }
-    const auto digits = line.find_first_not_of("0123456789");
-    if (digits != 0 && digits != std::string_view::npos) {
-        const auto after = line.substr(digits);
-        if (after.starts_with(". ") || after.starts_with(") ")) return true;
-    }
-    return surface::is_emoji(line);
+  auto line = run.source.substr(run.lines.of(piece.range_of(0).start));
+  while (!line.empty()) {
+    const auto decoded = unicode::decode(line, 0);
+    if (!unicode::is_white_space(decoded.code_point)) break;
+    line.remove_prefix(decoded.length);
+  }
+  if (line.starts_with('#') || line.starts_with('|') || line.starts_with("- ") || line.starts_with("* ") ||
+      line.starts_with("+ ")) {
+    return true;
+  }
+  const auto digits = line.find_first_not_of("0123456789");
+  if (digits != 0 && digits != std::string_view::npos) {
+    const auto after = line.substr(digits);
+    if (after.starts_with(". ") || after.starts_with(") ")) return true;
+  }
+  return surface::is_emoji(line);
 }
 
 void opening(Run& run, const Piece& piece, bool is_structural) {
-    const auto count = piece.size() >= 2 && is_listed(piece.lower(0), OPENING_DETERMINERS) ? 2 : 1;
-    std::string text = piece.lower(0);
-    if (count == 2) text.append(" ").append(piece.lower(1));
-    run.openings.push_back({std::move(text), {piece.range_of(0).start, piece.range_of(count - 1).end},
-                            piece.context, is_structural});
+  const auto count = piece.size() >= 2 && is_listed(piece.lower(0), OPENING_DETERMINERS) ? 2 : 1;
+  std::string text = piece.lower(0);
+  if (count == 2) text.append(" ").append(piece.lower(1));
+  run.openings.push_back(
+      {std::move(text), {piece.range_of(0).start, piece.range_of(count - 1).end}, piece.context, is_structural});
 }
 
 }  // namespace
 
 void sentence_pass(Run& run, ByteRange range) {
-    const auto text = run.prose.substr(range.start, range.end - range.start);
-    const auto words = words_of(text);
-    if (words.empty()) return;
-    std::vector<std::string> lower;
-    lower.reserve(words.size());
-    for (const auto& word : words) lower.push_back(lowercase_word(word.text));
-    const auto count = words.size();
-    Piece piece{{run.source, text, words, lower, range.start},
-                trimmed(run.prose, range),
-                std::vector<std::uint8_t>(count),
-                std::vector<std::uint8_t>(count),
-                std::vector<std::uint8_t>(count),
-                {},
-                {}};
-    const auto first_finding = run.result.findings.size();
-    auto& findings = run.result.findings;
+  const auto text = run.prose.substr(range.start, range.end - range.start);
+  const auto words = words_of(text);
+  if (words.empty()) return;
+  std::vector<std::string> lower;
+  lower.reserve(words.size());
+  for (const auto& word : words) lower.push_back(lowercase_word(word.text));
+  const auto count = words.size();
+  Piece piece{{run.source, text, words, lower, range.start},
+              trimmed(run.prose, range),
+              std::vector<std::uint8_t>(count),
+              std::vector<std::uint8_t>(count),
+              std::vector<std::uint8_t>(count),
+              {},
+              {}};
+  const auto first_finding = run.result.findings.size();
+  auto& findings = run.result.findings;
 
-    piece.facts.reserve(count);
-    for (const auto& word : lower) piece.facts.push_back(&run.word_facts.of(word));
+  piece.facts.reserve(count);
+  for (const auto& word : lower) piece.facts.push_back(&run.word_facts.of(word));
 
-    readability(run, piece);
-    match_terms(piece, run.terms, findings);
-    signs(run, piece);
-    vague_link_texts(run, piece);
-    surface_rules(run, piece);
-    for (std::size_t i = 0; i < count; ++i) {
-        piece.meaningful[i] = style_context::meaningful(lower, i, piece.sentence) ? 1 : 0;
-    }
-    passive_pairs(piece);
-    const auto phrases = phrase_matches(piece);
-    mark_covered(piece, phrases);
-    dictionary_pass(piece, findings);
-    passive_findings(run, piece);
-    lexicon_pass(piece, phrases, findings);
-    single_words(run, piece);
-    engagement_question(run, piece);
-    ai_words(run, piece);
-    const bool is_structural = structural(run, piece);
-    check_paragraph(run, piece, first_finding, is_structural);
-    opening(run, piece, is_structural);
+  readability(run, piece);
+  match_terms(piece, run.terms, findings);
+  signs(run, piece);
+  vague_link_texts(run, piece);
+  surface_rules(run, piece);
+  for (std::size_t i = 0; i < count; ++i) {
+    piece.meaningful[i] = style_context::meaningful(lower, i, piece.sentence) ? 1 : 0;
+  }
+  passive_pairs(piece);
+  const auto phrases = phrase_matches(piece);
+  mark_covered(piece, phrases);
+  dictionary_pass(piece, findings);
+  passive_findings(run, piece);
+  lexicon_pass(piece, phrases, findings);
+  single_words(run, piece);
+  engagement_question(run, piece);
+  ai_words(run, piece);
+  const bool is_structural = structural(run, piece);
+  check_paragraph(run, piece, first_finding, is_structural);
+  opening(run, piece, is_structural);
 }
 
 }  // namespace analysis

@@ -17,46 +17,46 @@
 namespace analysis {
 
 struct HashtagRecord {
-    ByteRange range;  // from the "#" to the end of the word
-    ByteRange context;
+  ByteRange range;  // from the "#" to the end of the word
+  ByteRange context;
 };
 
 struct AiWordRecord {
-    std::string_view lemma;  // the entry of the AI-sounding word set that matched
-    ByteRange range;
-    ByteRange context;
+  std::string_view lemma;  // the entry of the AI-sounding word set that matched
+  ByteRange range;
+  ByteRange context;
 };
 
 struct OpeningRecord {
-    std::string text;  // the opening word or words, lower case, joined by one space
-    ByteRange range;
-    ByteRange context;
-    bool structural = false;  // a heading, table row, list item or a line that starts with an emoji
+  std::string text;  // the opening word or words, lower case, joined by one space
+  ByteRange range;
+  ByteRange context;
+  bool structural = false;  // a heading, table row, list item or a line that starts with an emoji
 };
 
 // The paragraph the pieces are being counted into.
 struct Paragraph {
-    std::optional<std::size_t> line;  // where its line starts
-    std::size_t pieces = 0;
-    std::size_t words = 0;
-    bool judged = false;
+  std::optional<std::size_t> line;  // where its line starts
+  std::size_t pieces = 0;
+  std::size_t words = 0;
+  bool judged = false;
 };
 
 // What one analysis run carries from piece to piece.
 struct Run {
-    std::string_view source;
-    std::string_view prose;
-    std::span<const PreparedTerm> terms;
-    LineStarts lines;
-    Analysis result;
-    std::vector<HashtagRecord> hashtags;
-    std::vector<AiWordRecord> ai_words;
-    std::vector<OpeningRecord> openings;
-    Paragraph paragraph;
-    WordFactsCache word_facts;
+  std::string_view source;
+  std::string_view prose;
+  std::span<const PreparedTerm> terms;
+  LineStarts lines;
+  Analysis result;
+  std::vector<HashtagRecord> hashtags;
+  std::vector<AiWordRecord> ai_words;
+  std::vector<OpeningRecord> openings;
+  Paragraph paragraph;
+  WordFactsCache word_facts;
 
-    Run(std::string_view source, std::string_view prose, std::span<const PreparedTerm> terms)
-        : source(source), prose(prose), terms(terms), lines(source) {}
+  Run(std::string_view source, std::string_view prose, std::span<const PreparedTerm> terms)
+      : source(source), prose(prose), terms(terms), lines(source) {}
 };
 
 // Runs every sentence rule over the piece `range` of the prose view; a piece without words is skipped.

@@ -38,23 +38,23 @@ ByteRange trimmed(std::string_view text, ByteRange range);
 
 // The starts of the lines of a text, to find the line that holds an offset in logarithmic time.
 class LineStarts {
-  public:
-    explicit LineStarts(std::string_view text);
-    // One past the last line feed before `offset`, or 0.
-    std::size_t of(std::size_t offset) const;
+ public:
+  explicit LineStarts(std::string_view text);
+  // One past the last line feed before `offset`, or 0.
+  std::size_t of(std::size_t offset) const;
 
-  private:
-    std::vector<std::size_t> line_feeds_;
+ private:
+  std::vector<std::size_t> line_feeds_;
 };
 
 // Whether `word` is one of the words of `list`.
 inline bool is_listed(std::string_view word, std::span<const std::string_view> list) {
-    return std::ranges::find(list, word) != list.end();
+  return std::ranges::find(list, word) != list.end();
 }
 
 // Whether a gap between two words is a plain separation: not empty, spaces and tabs only.
 inline bool only_spaces_and_tabs(std::string_view text) {
-    return !text.empty() && text.find_first_not_of(" \t") == std::string_view::npos;
+  return !text.empty() && text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // Whether a text starts with an upper-case character (Unicode Uppercase).

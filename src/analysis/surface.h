@@ -17,37 +17,37 @@ namespace surface {
 
 // One word of a piece: its offset relative to the piece and its slice of the prose view.
 struct Word {
-    std::size_t offset = 0;
-    std::string_view text;
-    std::size_t end() const { return offset + text.size(); }
-    bool operator==(const Word&) const = default;
+  std::size_t offset = 0;
+  std::string_view text;
+  std::size_t end() const { return offset + text.size(); }
+  bool operator==(const Word&) const = default;
 };
 
 // The read-only view of one piece (a sentence, or a cell of a table row) handed to every sentence rule.
 struct Sentence {
-    std::string_view source;             // the whole document text
-    std::string_view text;               // the piece's slice of the prose view
-    std::span<const Word> words;         // offsets relative to `text`
-    std::span<const std::string> lower;  // the lowercase words, index for index
-    std::size_t start = 0;               // the piece's offset in the document
+  std::string_view source;             // the whole document text
+  std::string_view text;               // the piece's slice of the prose view
+  std::span<const Word> words;         // offsets relative to `text`
+  std::span<const std::string> lower;  // the lowercase words, index for index
+  std::size_t start = 0;               // the piece's offset in the document
 
-    // The prose between word i − 1 and word i (markup there reads as spaces); empty for an index without a
-    // word before it.
-    std::string_view gap(std::size_t i) const;
-    // Whether the document and the prose view hold the same bytes over `range` (document offsets): such a range
-    // holds no Markdown markup, so a fix may replace it. A range off a character boundary of either text, or
-    // outside the piece, is not plain.
-    bool plain(analysis::ByteRange range) const;
-    // The document range of word i.
-    analysis::ByteRange range_of(std::size_t i) const;
+  // The prose between word i − 1 and word i (markup there reads as spaces); empty for an index without a
+  // word before it.
+  std::string_view gap(std::size_t i) const;
+  // Whether the document and the prose view hold the same bytes over `range` (document offsets): such a range
+  // holds no Markdown markup, so a fix may replace it. A range off a character boundary of either text, or
+  // outside the piece, is not plain.
+  bool plain(analysis::ByteRange range) const;
+  // The document range of word i.
+  analysis::ByteRange range_of(std::size_t i) const;
 };
 
 // What a rule reports: a finding without its context, which the sentence pass adds.
 struct RuleFinding {
-    analysis::Kind kind = analysis::Kind::HardToRead;
-    analysis::ByteRange range;
-    std::optional<analysis::Fix> fix;
-    bool operator==(const RuleFinding&) const = default;
+  analysis::Kind kind = analysis::Kind::HardToRead;
+  analysis::ByteRange range;
+  std::optional<analysis::Fix> fix;
+  bool operator==(const RuleFinding&) const = default;
 };
 
 // One byte per word of the piece; bit 0 set means an earlier rule has claimed the word.

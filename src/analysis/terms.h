@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include "src/analysis/rule_state.h"
 #include "src/analysis/result.h"
+#include "src/analysis/rule_state.h"
 
 namespace analysis {
 
 struct PreparedTerm {
-    std::string key;     // the letters and digits of `listed`, lower case: "wifi"
-    std::string listed;  // the term as listed, without leading and trailing marks: "Wi-Fi"
-    bool operator==(const PreparedTerm&) const = default;
+  std::string key;     // the letters and digits of `listed`, lower case: "wifi"
+  std::string listed;  // the term as listed, without leading and trailing marks: "Wi-Fi"
+  bool operator==(const PreparedTerm&) const = default;
 };
 
 // The usable terms, longest key first (equal lengths keep the writer's order); terms without a letter or digit

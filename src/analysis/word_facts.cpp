@@ -13,40 +13,40 @@ constexpr std::string_view FILLER_WORDS[] = {
     "actually", "honestly", "simply", "basically", "virtually", "just", "essentially", "practically",
 };
 constexpr std::string_view INTENSIFIERS[] = {
-    "very", "really", "highly", "truly", "totally", "utterly", "awfully", "terribly", "extremely", "certainly",
-    "literally", "absolutely", "completely", "definitely", "incredibly",
+    "very",      "really",    "highly",    "truly",      "totally",    "utterly",    "awfully",    "terribly",
+    "extremely", "certainly", "literally", "absolutely", "completely", "definitely", "incredibly",
 };
 
 WordFacts facts_of(const std::string& word) {
-    WordFacts facts;
-    facts.stems = inflect::stems(word);
-    std::vector<std::string_view> keys{word};
-    for (const auto& stem : facts.stems) keys.push_back(stem.base);
-    std::ranges::sort(keys);
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    for (const auto key : keys) {
-        if (const auto list = DICTIONARY->find(key); list != DICTIONARY->end()) facts.phrase_lists.push_back(&list->second);
+  WordFacts facts;
+  facts.stems = inflect::stems(word);
+  std::vector<std::string_view> keys{word};
+  for (const auto& stem : facts.stems) keys.push_back(stem.base);
+  std::ranges::sort(keys);
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  for (const auto key : keys) {
+    if (const auto list = DICTIONARY->find(key); list != DICTIONARY->end()) facts.phrase_lists.push_back(&list->second);
+  }
+  const auto& lexicon = *LEXICON;
+  if (const auto list = lexicon.phrases.find(std::string_view(word)); list != lexicon.phrases.end()) {
+    facts.lexicon_phrases = &list->second;
+  }
+  if (const auto lemma = lexicon.ai_words.find(word); lemma != lexicon.ai_words.end()) {
+    facts.ai_lemma = *lemma;
+  } else {
+    for (const auto& stem : facts.stems) {
+      if (const auto from_stem = lexicon.ai_words.find(stem.base); from_stem != lexicon.ai_words.end()) {
+        facts.ai_lemma = *from_stem;
+        break;
+      }
     }
-    const auto& lexicon = *LEXICON;
-    if (const auto list = lexicon.phrases.find(std::string_view(word)); list != lexicon.phrases.end()) {
-        facts.lexicon_phrases = &list->second;
-    }
-    if (const auto lemma = lexicon.ai_words.find(word); lemma != lexicon.ai_words.end()) {
-        facts.ai_lemma = *lemma;
-    } else {
-        for (const auto& stem : facts.stems) {
-            if (const auto from_stem = lexicon.ai_words.find(stem.base); from_stem != lexicon.ai_words.end()) {
-                facts.ai_lemma = *from_stem;
-                break;
-            }
-        }
-    }
-    facts.light_verb = lexicon.light_verbs.contains(word);
-    facts.be_form = is_listed(word, FORMS_OF_BE);
-    facts.filler = is_listed(word, FILLER_WORDS);
-    facts.intensifier = is_intensifier(word);
-    facts.ly_adverb = word.size() >= 2 && word.ends_with("ly") && !lexicon.not_adverbs.contains(word);
-    return facts;
+  }
+  facts.light_verb = lexicon.light_verbs.contains(word);
+  facts.be_form = is_listed(word, FORMS_OF_BE);
+  facts.filler = is_listed(word, FILLER_WORDS);
+  facts.intensifier = is_intensifier(word);
+  facts.ly_adverb = word.size() >= 2 && word.ends_with("ly") && !lexicon.not_adverbs.contains(word);
+  return facts;
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ WordFacts facts_of(const std::string& word) {
 bool is_intensifier(std::string_view word) { return is_listed(word, INTENSIFIERS); }
 
 const WordFacts& WordFactsCache::of(const std::string& word) {
-    if (const auto known = facts_.find(word); known != facts_.end()) return known->second;
-    return facts_.emplace(word, facts_of(word)).first->second;
+  if (const auto known = facts_.find(word); known != facts_.end()) return known->second;
+  return facts_.emplace(word, facts_of(word)).first->second;
 }
 
 }  // namespace analysis

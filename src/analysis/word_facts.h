@@ -15,16 +15,16 @@
 namespace analysis {
 
 struct WordFacts {
-    std::vector<inflect::Stem> stems;  // candidate base forms
-    // The dictionary's phrase lists under the word and under each base form, in byte order of those keys.
-    std::vector<const std::vector<DictionaryEntry>*> phrase_lists;
-    const std::vector<LexiconEntry>* lexicon_phrases = nullptr;  // the lexicon's phrases that begin with the word
-    std::optional<std::string_view> ai_lemma;  // the AI-sounding word it is, or a form of
-    bool light_verb = false;
-    bool be_form = false;      // is, be, am, are, was, were, been, being
-    bool filler = false;       // a filler word the word rules report
-    bool intensifier = false;  // an intensifier the word rules report
-    bool ly_adverb = false;    // ends in "ly" and is no word known to be something else
+  std::vector<inflect::Stem> stems;  // candidate base forms
+  // The dictionary's phrase lists under the word and under each base form, in byte order of those keys.
+  std::vector<const std::vector<DictionaryEntry>*> phrase_lists;
+  const std::vector<LexiconEntry>* lexicon_phrases = nullptr;  // the lexicon's phrases that begin with the word
+  std::optional<std::string_view> ai_lemma;                    // the AI-sounding word it is, or a form of
+  bool light_verb = false;
+  bool be_form = false;      // is, be, am, are, was, were, been, being
+  bool filler = false;       // a filler word the word rules report
+  bool intensifier = false;  // an intensifier the word rules report
+  bool ly_adverb = false;    // ends in "ly" and is no word known to be something else
 };
 
 // Whether a word is one of the intensifiers the word rules report ("very", "really", …).
@@ -32,11 +32,11 @@ bool is_intensifier(std::string_view word);
 
 // The facts of the words met so far in one run.
 class WordFactsCache {
-  public:
-    const WordFacts& of(const std::string& word);
+ public:
+  const WordFacts& of(const std::string& word);
 
-  private:
-    std::unordered_map<std::string, WordFacts, TextHash, std::equal_to<>> facts_;
+ private:
+  std::unordered_map<std::string, WordFacts, TextHash, std::equal_to<>> facts_;
 };
 
 }  // namespace analysis

@@ -32,8 +32,10 @@ bool has_children_kind(NodeType type) {
     case NodeType::TableRow:
     case NodeType::TableCell:
     case NodeType::ListItem:
-    case NodeType::Paragraph: return true;
-    default: return false;
+    case NodeType::Paragraph:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -105,13 +107,15 @@ void list_item_markers(const Node& node, std::string_view text, Document& docume
 bool visit_one(const Node& node, std::string_view text, Document& document) {
   std::optional<Range> inner = inner_range(node);
   switch (node.type) {
-    case NodeType::Text: document.prose.push_back({node.start, node.end}); return false;
+    case NodeType::Text:
+      document.prose.push_back({node.start, node.end});
+      return false;
     case NodeType::Heading:
     case NodeType::Strong:
     case NodeType::Emphasis:
     case NodeType::Delete: {
-      SpanKind kind = node.type == NodeType::Heading  ? SpanKind::Heading
-                      : node.type == NodeType::Strong ? SpanKind::Strong
+      SpanKind kind = node.type == NodeType::Heading    ? SpanKind::Heading
+                      : node.type == NodeType::Strong   ? SpanKind::Strong
                       : node.type == NodeType::Emphasis ? SpanKind::Emphasis
                                                         : SpanKind::Delete;
       record(node, kind, document);
@@ -139,7 +143,9 @@ bool visit_one(const Node& node, std::string_view text, Document& document) {
       record(node, SpanKind::Code, document);
       code_block_markers(node, text, document);
       return false;
-    case NodeType::ListItem: list_item_markers(node, text, document); return true;
+    case NodeType::ListItem:
+      list_item_markers(node, text, document);
+      return true;
     case NodeType::Yaml:
     case NodeType::Toml:
     case NodeType::Html:
@@ -147,8 +153,11 @@ bool visit_one(const Node& node, std::string_view text, Document& document) {
     case NodeType::ImageReference:
     case NodeType::FootnoteReference:
     case NodeType::ThematicBreak:
-    case NodeType::Definition: record(node, SpanKind::Marker, document); return false;
-    default: return true;
+    case NodeType::Definition:
+      record(node, SpanKind::Marker, document);
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -194,9 +203,12 @@ std::string Document::prose_view(std::string_view text) const {
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = std::max<std::size_t>(unicode::decode(text, i).length, 1);
     while (cursor < prose.size() && prose[cursor].end <= i) ++cursor;
-    if (cursor < prose.size() && prose[cursor].start <= i) view.append(text.substr(i, length));
-    else if (text[i] == '\n' || text[i] == '\r') view += text[i];
-    else view.append(length, ' ');
+    if (cursor < prose.size() && prose[cursor].start <= i)
+      view.append(text.substr(i, length));
+    else if (text[i] == '\n' || text[i] == '\r')
+      view += text[i];
+    else
+      view.append(length, ' ');
     i += length;
   }
   return view;

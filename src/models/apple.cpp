@@ -11,64 +11,65 @@ namespace {
 
 // What the bridge's callback needs of the call; valid while the call blocks.
 struct SnapshotContext {
-    const rewrite::Cancellation& cancellation;
-    const imp::OnText& on_text;
+  const rewrite::Cancellation& cancellation;
+  const imp::OnText& on_text;
 };
 
 }  // namespace
 
 const Bridge& system_bridge() {
-    static const Bridge BRIDGE{keldo_apple_unavailable, keldo_apple_stream, keldo_apple_cancel};
-    return BRIDGE;
+  static const Bridge BRIDGE{keldo_apple_unavailable, keldo_apple_stream, keldo_apple_cancel};
+  return BRIDGE;
 }
 
 std::optional<std::string> unavailable(const Bridge& bridge) {
-    char* reason = bridge.unavailable();
-    if (reason == nullptr) return std::nullopt;
-    return imp::take(reason);
+  char* reason = bridge.unavailable();
+  if (reason == nullptr) return std::nullopt;
+  return imp::take(reason);
 }
 
 std::expected<std::string, std::string> review(std::string_view instructions, std::string_view prompt,
                                                const rewrite::Cancellation& cancellation, const Bridge& bridge) {
-    return imp::stream(instructions, prompt, cancellation, [](const std::string&) {}, true, bridge);
+  return imp::stream(
+      instructions, prompt, cancellation, [](const std::string&) {}, true, bridge);
 }
 
 namespace imp {
 
 std::string take(char* text) {
-    std::string owned = unicode::valid_utf8(text);
-    std::free(text);
-    return owned;
+  std::string owned = unicode::valid_utf8(text);
+  std::free(text);
+  return owned;
 }
 
 std::expected<std::string, std::string> stream(std::string_view instructions, std::string_view prompt,
                                                const rewrite::Cancellation& cancellation, const OnText& on_text,
                                                bool structured, const Bridge& bridge) {
-    for (std::string_view text : {instructions, prompt}) {
-        if (auto nul = text.find('\0'); nul != std::string_view::npos) {
-            return std::unexpected(local_llm::nul_byte_error(nul));
-        }
+  for (std::string_view text : {instructions, prompt}) {
+    if (auto nul = text.find('\0'); nul != std::string_view::npos) {
+      return std::unexpected(local_llm::nul_byte_error(nul));
     }
-    const std::string instructions_copy(instructions), prompt_copy(prompt);
-    SnapshotContext context{cancellation, on_text};
-    bool failed = false;
-    char* result = bridge.stream(cancellation.id(), instructions_copy.c_str(), prompt_copy.c_str(), &context, snapshot,
-                                 structured, &failed);
-    std::string text = take(result);
-    if (failed) return std::unexpected(std::move(text));
-    return text;
+  }
+  const std::string instructions_copy(instructions), prompt_copy(prompt);
+  SnapshotContext context{cancellation, on_text};
+  bool failed = false;
+  char* result = bridge.stream(cancellation.id(), instructions_copy.c_str(), prompt_copy.c_str(), &context, snapshot,
+                               structured, &failed);
+  std::string text = take(result);
+  if (failed) return std::unexpected(std::move(text));
+  return text;
 }
 
 bool snapshot(const char* text, void* context) noexcept {
-    const auto& call = *static_cast<const SnapshotContext*>(context);
-    if (call.cancellation.cancelled()) return false;
-    try {
-        call.on_text(unicode::valid_utf8(text));
-        return true;
-    } catch (...) {
-        // Nothing may unwind into the bridge; a failing receiver ends the generation instead.
-        return false;
-    }
+  const auto& call = *static_cast<const SnapshotContext*>(context);
+  if (call.cancellation.cancelled()) return false;
+  try {
+    call.on_text(unicode::valid_utf8(text));
+    return true;
+  } catch (...) {
+    // Nothing may unwind into the bridge; a failing receiver ends the generation instead.
+    return false;
+  }
 }
 
 }  // namespace imp

@@ -16,9 +16,9 @@ namespace apple {
 
 // The bridge's generation entry points; tests put a scripted bridge in place of the system's.
 struct Bridge {
-    char* (*unavailable)();
-    char* (*stream)(uint64_t, const char*, const char*, void*, keldo_apple_text_callback, bool, bool*);
-    void (*cancel)(uint64_t);
+  char* (*unavailable)();
+  char* (*stream)(uint64_t, const char*, const char*, void*, keldo_apple_text_callback, bool, bool*);
+  void (*cancel)(uint64_t);
 };
 const Bridge& system_bridge();
 

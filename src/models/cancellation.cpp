@@ -8,8 +8,8 @@ std::atomic<uint64_t> next_id{1};
 Cancellation::Cancellation() : id_(next_id.fetch_add(1, std::memory_order_relaxed)) {}
 
 std::expected<void, std::string> Cancellation::check() const {
-    if (cancelled()) return std::unexpected(STOPPED);
-    return {};
+  if (cancelled()) return std::unexpected(STOPPED);
+  return {};
 }
 
 }  // namespace rewrite

@@ -13,21 +13,21 @@ namespace rewrite {
 inline constexpr const char* STOPPED = "Stopped.";
 
 class Cancellation {
-public:
-    // Takes the next identifier of the process-wide counter, which starts at 1.
-    Cancellation();
-    Cancellation(const Cancellation&) = delete;
-    Cancellation& operator=(const Cancellation&) = delete;
+ public:
+  // Takes the next identifier of the process-wide counter, which starts at 1.
+  Cancellation();
+  Cancellation(const Cancellation&) = delete;
+  Cancellation& operator=(const Cancellation&) = delete;
 
-    uint64_t id() const { return id_; }
-    void cancel() { cancelled_.store(true, std::memory_order_release); }
-    bool cancelled() const { return cancelled_.load(std::memory_order_acquire); }
-    // Fails with "Stopped." once the flag is set.
-    std::expected<void, std::string> check() const;
+  uint64_t id() const { return id_; }
+  void cancel() { cancelled_.store(true, std::memory_order_release); }
+  bool cancelled() const { return cancelled_.load(std::memory_order_acquire); }
+  // Fails with "Stopped." once the flag is set.
+  std::expected<void, std::string> check() const;
 
-private:
-    uint64_t id_;
-    std::atomic<bool> cancelled_{false};
+ private:
+  uint64_t id_;
+  std::atomic<bool> cancelled_{false};
 };
 
 }  // namespace rewrite

@@ -33,29 +33,29 @@ std::expected<void, std::string> start_backend();
 // The runner's state: the loaded model, the cancel counter, the quit flag and the started backend. The
 // application uses one for the whole process (`runner()`); tests make their own.
 class Runner {
-public:
-    // `threads` is the number of CPU threads a generation computes with; 0 keeps llama.cpp's default.
-    explicit Runner(BackendStart start = start_backend, int32_t threads = 0);
-    ~Runner();  // shuts down
-    Runner(const Runner&) = delete;
-    Runner& operator=(const Runner&) = delete;
+ public:
+  // `threads` is the number of CPU threads a generation computes with; 0 keeps llama.cpp's default.
+  explicit Runner(BackendStart start = start_backend, int32_t threads = 0);
+  ~Runner();  // shuts down
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
 
-    // Generates an answer to `system` and `user` with `model`, calling `on_text` with the whole answer so far
-    // (never a delta) on the calling thread; `schema`, a JSON Schema text, constrains the answer. Blocks.
-    Result stream(const local_models::LocalModel& model, std::string_view system, std::string_view user,
-                  const rewrite::Cancellation& cancel, const OnText& on_text,
-                  std::optional<std::string_view> schema = std::nullopt);
-    // Stops any running generation and frees `model` soon after, if it is the loaded one. Never blocks.
-    void unload(const local_models::LocalModel& model);
-    // Stops everything for good and frees the loaded model; returns once no generation runs.
-    void shutdown();
-    // The id of the loaded model, after any running generation or load.
-    std::optional<std::string> loaded_id();
+  // Generates an answer to `system` and `user` with `model`, calling `on_text` with the whole answer so far
+  // (never a delta) on the calling thread; `schema`, a JSON Schema text, constrains the answer. Blocks.
+  Result stream(const local_models::LocalModel& model, std::string_view system, std::string_view user,
+                const rewrite::Cancellation& cancel, const OnText& on_text,
+                std::optional<std::string_view> schema = std::nullopt);
+  // Stops any running generation and frees `model` soon after, if it is the loaded one. Never blocks.
+  void unload(const local_models::LocalModel& model);
+  // Stops everything for good and frees the loaded model; returns once no generation runs.
+  void shutdown();
+  // The id of the loaded model, after any running generation or load.
+  std::optional<std::string> loaded_id();
 
-    struct State;
+  struct State;
 
-private:
-    std::shared_ptr<State> state_;
+ private:
+  std::shared_ptr<State> state_;
 };
 
 Runner& runner();

@@ -15,14 +15,14 @@ namespace local_llm {
 // One stretch of a prompt. The template's own text may hold turn markers that must become control tokens; the
 // writer's system and user texts are tokenized as plain text, so markers typed into them stay text.
 struct PromptPiece {
-    std::string text;
-    bool special = false;
-    bool operator==(const PromptPiece&) const = default;
+  std::string text;
+  bool special = false;
+  bool operator==(const PromptPiece&) const = default;
 };
 
 struct Prompt {
-    std::vector<PromptPiece> pieces;
-    std::string text() const;
+  std::vector<PromptPiece> pieces;
+  std::string text() const;
 };
 
 inline constexpr std::string_view NO_THOUGHT_SUFFIX = "<|channel>thought\n<channel|>";

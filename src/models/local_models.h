@@ -14,28 +14,28 @@ enum class PromptStyle : uint8_t { ChatTemplate = 0, GemmaTurns = 1, GemmaTurnsN
 
 // One catalogue row. Rows have static lifetime; everything refers to them by reference and compares them by value.
 struct LocalModel {
-    std::string_view id;
-    std::string_view name;
-    std::string_view description;
-    std::string_view size_label;
-    std::string_view repo;
-    std::string_view revision;
-    std::string_view file;
-    std::string_view sha256;
-    uint64_t min_memory_gb;
-    uint64_t bytes;
-    PromptStyle prompt_style;
+  std::string_view id;
+  std::string_view name;
+  std::string_view description;
+  std::string_view size_label;
+  std::string_view repo;
+  std::string_view revision;
+  std::string_view file;
+  std::string_view sha256;
+  uint64_t min_memory_gb;
+  uint64_t bytes;
+  PromptStyle prompt_style;
 
-    bool operator==(const LocalModel&) const = default;
+  bool operator==(const LocalModel&) const = default;
 
-    std::filesystem::path path() const;
-    std::filesystem::path partial() const;
-    // The complete file is present with exactly `bytes` bytes; its digest is not checked here.
-    bool installed() const;
-    // A partial download exists, whatever its length.
-    bool partly_downloaded() const;
-    // Unloads this model from the runner, then removes its file and its partial file, ignoring errors.
-    void delete_files() const;
+  std::filesystem::path path() const;
+  std::filesystem::path partial() const;
+  // The complete file is present with exactly `bytes` bytes; its digest is not checked here.
+  bool installed() const;
+  // A partial download exists, whatever its length.
+  bool partly_downloaded() const;
+  // Unloads this model from the runner, then removes its file and its partial file, ignoring errors.
+  void delete_files() const;
 };
 
 extern const std::array<LocalModel, 4> MODELS;

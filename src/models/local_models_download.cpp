@@ -24,26 +24,26 @@ namespace local_models {
 const std::string_view HUB = KELDO_MODEL_HUB_URL;
 
 std::optional<std::string> Download::error() const {
-    std::lock_guard lock(error_mutex_);
-    return error_;
+  std::lock_guard lock(error_mutex_);
+  return error_;
 }
 
 void Download::set_error(std::string sentence) {
-    std::lock_guard lock(error_mutex_);
-    error_ = std::move(sentence);
+  std::lock_guard lock(error_mutex_);
+  error_ = std::move(sentence);
 }
 
 namespace downloads {
 namespace {
 
 struct Registry {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Download>, std::less<>> entries;
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<Download>, std::less<>> entries;
 };
 
 Registry& DOWNLOADS() {
-    static Registry registry;
-    return registry;
+  static Registry registry;
+  return registry;
 }
 
 }  // namespace
@@ -60,261 +60,261 @@ std::string system_text(int error) { return std::strerror(error); }
 
 // A file descriptor that closes itself.
 class File {
-public:
-    File() = default;
-    explicit File(int fd) : fd_(fd) {}
-    ~File() { close(); }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    File& operator=(File&& other) noexcept {
-        close();
-        fd_ = std::exchange(other.fd_, -1);
-        return *this;
-    }
-    bool open() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-    void close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
+ public:
+  File() = default;
+  explicit File(int fd) : fd_(fd) {}
+  ~File() { close(); }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File& operator=(File&& other) noexcept {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    return *this;
+  }
+  bool open() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
 
-private:
-    int fd_ = -1;
+ private:
+  int fd_ = -1;
 };
 
 bool write_all(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
 }
 
 // What one transfer learns while curl runs it.
 struct Transfer {
-    const LocalModel& model;
-    Download& download;
-    fs::path partial;
-    CURL* curl;
-    uint64_t offset;
-    File file;
-    uint64_t received = 0;
-    std::optional<std::string> failure;  // a sentence decided inside a callback
+  const LocalModel& model;
+  Download& download;
+  fs::path partial;
+  CURL* curl;
+  uint64_t offset;
+  File file;
+  uint64_t received = 0;
+  std::optional<std::string> failure;  // a sentence decided inside a callback
 
-    std::string partial_failure(int error) const {
-        return "Could not write " + partial.string() + ": " + system_text(error);
-    }
+  std::string partial_failure(int error) const {
+    return "Could not write " + partial.string() + ": " + system_text(error);
+  }
 
-    // Opens the partial file once the status is known: appended to for partial content, restarted otherwise.
-    bool open_file() {
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        const bool resumed = status == 206;
-        if (!resumed) download.downloaded.store(0, std::memory_order_relaxed);
-        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (resumed ? O_APPEND : O_TRUNC);
-        file = File(::open(partial.c_str(), flags, 0666));
-        if (!file.open()) failure = partial_failure(errno);
-        return file.open();
-    }
+  // Opens the partial file once the status is known: appended to for partial content, restarted otherwise.
+  bool open_file() {
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    const bool resumed = status == 206;
+    if (!resumed) download.downloaded.store(0, std::memory_order_relaxed);
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (resumed ? O_APPEND : O_TRUNC);
+    file = File(::open(partial.c_str(), flags, 0666));
+    if (!file.open()) failure = partial_failure(errno);
+    return file.open();
+  }
 
-    // The most the body may hold: what is missing, plus one byte so that an overlong body shows as too long.
-    uint64_t limit() const {
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        const uint64_t start = status == 206 ? offset : 0;
-        return model.bytes > start ? model.bytes - start + 1 : 1;
-    }
+  // The most the body may hold: what is missing, plus one byte so that an overlong body shows as too long.
+  uint64_t limit() const {
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    const uint64_t start = status == 206 ? offset : 0;
+    return model.bytes > start ? model.bytes - start + 1 : 1;
+  }
 
-    size_t take(const char* data, size_t size) {
-        if (download.cancelled.load(std::memory_order_relaxed)) {
-            failure = "Download cancelled.";
-            return 0;
-        }
-        if (!file.open() && !open_file()) return 0;
-        if (received + size > limit()) {
-            failure = "The download of " + std::string(model.name) + " broke off: the body is longer than the model.";
-            return 0;
-        }
-        if (!write_all(file.fd(), data, size)) {
-            failure = partial_failure(errno);
-            return 0;
-        }
-        received += size;
-        download.downloaded.fetch_add(size, std::memory_order_relaxed);
-        return size;
+  size_t take(const char* data, size_t size) {
+    if (download.cancelled.load(std::memory_order_relaxed)) {
+      failure = "Download cancelled.";
+      return 0;
     }
+    if (!file.open() && !open_file()) return 0;
+    if (received + size > limit()) {
+      failure = "The download of " + std::string(model.name) + " broke off: the body is longer than the model.";
+      return 0;
+    }
+    if (!write_all(file.fd(), data, size)) {
+      failure = partial_failure(errno);
+      return 0;
+    }
+    received += size;
+    download.downloaded.fetch_add(size, std::memory_order_relaxed);
+    return size;
+  }
 };
 
 size_t on_body(char* data, size_t size, size_t count, void* transfer) {
-    return static_cast<Transfer*>(transfer)->take(data, size * count);
+  return static_cast<Transfer*>(transfer)->take(data, size * count);
 }
 
 // Also called while no data arrives, so that Cancel ends a stalled download.
 int on_progress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Transfer*>(transfer);
-    if (!t->download.cancelled.load(std::memory_order_relaxed)) return 0;
-    t->failure = "Download cancelled.";
-    return 1;
+  auto* t = static_cast<Transfer*>(transfer);
+  if (!t->download.cancelled.load(std::memory_order_relaxed)) return 0;
+  t->failure = "Download cancelled.";
+  return 1;
 }
 
 struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
 
 Outcome receive(const LocalModel& model, Download& download, const fs::path& partial, uint64_t offset,
                 std::string_view hub) {
-    static std::once_flag curl_started;
-    std::call_once(curl_started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) return std::unexpected("Could not download " + std::string(model.name) + ": curl did not start.");
+  static std::once_flag curl_started;
+  std::call_once(curl_started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) return std::unexpected("Could not download " + std::string(model.name) + ": curl did not start.");
 
-    const std::string url = download_url(model, hub);
-    const std::string range = "Range: bytes=" + std::to_string(offset) + "-";
-    curl_slist* headers = curl_slist_append(nullptr, range.c_str());
-    char error_text[CURL_ERROR_SIZE] = {};
-    Transfer transfer{model, download, partial, curl.get(), offset, File(), 0, std::nullopt};
-    CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
-    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, static_cast<long>(CHUNK));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-    const CURLcode result = curl_easy_perform(c);
-    curl_slist_free_all(headers);
+  const std::string url = download_url(model, hub);
+  const std::string range = "Range: bytes=" + std::to_string(offset) + "-";
+  curl_slist* headers = curl_slist_append(nullptr, range.c_str());
+  char error_text[CURL_ERROR_SIZE] = {};
+  Transfer transfer{model, download, partial, curl.get(), offset, File(), 0, std::nullopt};
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, static_cast<long>(CHUNK));
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  const CURLcode result = curl_easy_perform(c);
+  curl_slist_free_all(headers);
 
-    if (transfer.failure) return std::unexpected(*transfer.failure);
-    if (result != CURLE_OK) {
-        const std::string text = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);
-        long status = 0;
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-        const bool body_started = result != CURLE_HTTP_RETURNED_ERROR && status >= 200 && status < 300;
-        if (body_started) return std::unexpected("The download of " + std::string(model.name) + " broke off: " + text);
-        return std::unexpected("Could not download " + std::string(model.name) + ": " + text);
-    }
-    if (!transfer.file.open() && !transfer.open_file()) return std::unexpected(*transfer.failure);
-    if (::fsync(transfer.file.fd()) != 0) return std::unexpected(system_text(errno));
-    transfer.file.close();
-    return {};
+  if (transfer.failure) return std::unexpected(*transfer.failure);
+  if (result != CURLE_OK) {
+    const std::string text = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    const bool body_started = result != CURLE_HTTP_RETURNED_ERROR && status >= 200 && status < 300;
+    if (body_started) return std::unexpected("The download of " + std::string(model.name) + " broke off: " + text);
+    return std::unexpected("Could not download " + std::string(model.name) + ": " + text);
+  }
+  if (!transfer.file.open() && !transfer.open_file()) return std::unexpected(*transfer.failure);
+  if (::fsync(transfer.file.fd()) != 0) return std::unexpected(system_text(errno));
+  transfer.file.close();
+  return {};
 }
 
 std::string hex(const unsigned char* bytes, unsigned int length) {
-    static constexpr char DIGITS[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += DIGITS[bytes[i] >> 4];
-        out += DIGITS[bytes[i] & 15];
-    }
-    return out;
+  static constexpr char DIGITS[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < length; ++i) {
+    out += DIGITS[bytes[i] >> 4];
+    out += DIGITS[bytes[i] & 15];
+  }
+  return out;
 }
 
 std::expected<std::string, std::string> file_sha256(const fs::path& path) {
-    File file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.open()) return std::unexpected(system_text(errno));
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr);
-    std::vector<char> buffer(CHUNK);
-    while (true) {
-        const ssize_t n = ::read(file.fd(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::unexpected(system_text(errno));
-        if (n == 0) break;
-        EVP_DigestUpdate(context.get(), buffer.data(), static_cast<size_t>(n));
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(context.get(), digest, &length);
-    return hex(digest, length);
+  File file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.open()) return std::unexpected(system_text(errno));
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr);
+  std::vector<char> buffer(CHUNK);
+  while (true) {
+    const ssize_t n = ::read(file.fd(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::unexpected(system_text(errno));
+    if (n == 0) break;
+    EVP_DigestUpdate(context.get(), buffer.data(), static_cast<size_t>(n));
+  }
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_DigestFinal_ex(context.get(), digest, &length);
+  return hex(digest, length);
 }
 
 Outcome verify(const LocalModel& model, const fs::path& partial) {
-    auto digest = file_sha256(partial);
-    if (!digest) return std::unexpected(digest.error());
-    if (*digest != model.sha256) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        return std::unexpected(std::string(model.name) + " arrived damaged; download it again.");
-    }
-    std::error_code moved;
-    fs::rename(partial, model.path(), moved);
-    if (moved) return std::unexpected("Could not move " + std::string(model.name) + " into place: " + moved.message());
-    return {};
+  auto digest = file_sha256(partial);
+  if (!digest) return std::unexpected(digest.error());
+  if (*digest != model.sha256) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    return std::unexpected(std::string(model.name) + " arrived damaged; download it again.");
+  }
+  std::error_code moved;
+  fs::rename(partial, model.path(), moved);
+  if (moved) return std::unexpected("Could not move " + std::string(model.name) + " into place: " + moved.message());
+  return {};
 }
 
 Outcome run(const LocalModel& model, Download& download, std::string_view hub) {
-    std::error_code made;
-    fs::create_directories(models_dir(), made);
-    if (made) return std::unexpected("Could not make the models folder: " + made.message());
+  std::error_code made;
+  fs::create_directories(models_dir(), made);
+  if (made) return std::unexpected("Could not make the models folder: " + made.message());
 
-    const fs::path partial = model.partial();
-    std::error_code unreadable;
-    const uint64_t size = fs::file_size(partial, unreadable);
-    const uint64_t offset = unreadable ? 0 : size;
-    download.downloaded.store(offset, std::memory_order_relaxed);
-    if (offset < model.bytes) {
-        if (auto received = receive(model, download, partial, offset, hub); !received) return received;
-    }
-    return verify(model, partial);
+  const fs::path partial = model.partial();
+  std::error_code unreadable;
+  const uint64_t size = fs::file_size(partial, unreadable);
+  const uint64_t offset = unreadable ? 0 : size;
+  download.downloaded.store(offset, std::memory_order_relaxed);
+  if (offset < model.bytes) {
+    if (auto received = receive(model, download, partial, offset, hub); !received) return received;
+  }
+  return verify(model, partial);
 }
 
 }  // namespace
 
 std::string sha256_hex(std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
-    return hex(digest, length);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
+  return hex(digest, length);
 }
 
 std::string download_url(const LocalModel& model, std::string_view hub) {
-    std::string url(hub);
-    url += "/";
-    url += model.repo;
-    url += "/resolve/";
-    url += model.revision;
-    url += "/";
-    url += model.file;
-    return url;
+  std::string url(hub);
+  url += "/";
+  url += model.repo;
+  url += "/resolve/";
+  url += model.revision;
+  url += "/";
+  url += model.file;
+  return url;
 }
 
 void fetch(const LocalModel& model, Download& download, std::string_view hub) {
-    if (auto outcome = run(model, download, hub); !outcome) download.set_error(outcome.error());
-    download.finished.store(true, std::memory_order_relaxed);
-    if (model.installed()) {
-        auto& registry = downloads::DOWNLOADS();
-        std::lock_guard lock(registry.mutex);
-        // A record that replaced this one after it finished is not ours to remove.
-        auto entry = registry.entries.find(model.id);
-        if (entry != registry.entries.end() && entry->second.get() == &download) registry.entries.erase(entry);
-    }
+  if (auto outcome = run(model, download, hub); !outcome) download.set_error(outcome.error());
+  download.finished.store(true, std::memory_order_relaxed);
+  if (model.installed()) {
+    auto& registry = downloads::DOWNLOADS();
+    std::lock_guard lock(registry.mutex);
+    // A record that replaced this one after it finished is not ours to remove.
+    auto entry = registry.entries.find(model.id);
+    if (entry != registry.entries.end() && entry->second.get() == &download) registry.entries.erase(entry);
+  }
 }
 
 void download(const LocalModel& model, std::string_view hub) {
-    if (model.installed()) return;
-    auto record = std::make_shared<Download>();
-    {
-        auto& registry = downloads::DOWNLOADS();
-        std::lock_guard lock(registry.mutex);
-        auto& entry = registry.entries[std::string(model.id)];
-        if (entry && !entry->finished.load(std::memory_order_relaxed)) return;
-        entry = record;
-    }
-    std::thread([&model, record, hub = std::string(hub)] { fetch(model, *record, hub); }).detach();
+  if (model.installed()) return;
+  auto record = std::make_shared<Download>();
+  {
+    auto& registry = downloads::DOWNLOADS();
+    std::lock_guard lock(registry.mutex);
+    auto& entry = registry.entries[std::string(model.id)];
+    if (entry && !entry->finished.load(std::memory_order_relaxed)) return;
+    entry = record;
+  }
+  std::thread([&model, record, hub = std::string(hub)] { fetch(model, *record, hub); }).detach();
 }
 
 std::shared_ptr<Download> download_of(const LocalModel& model) {
-    auto& registry = downloads::DOWNLOADS();
-    std::lock_guard lock(registry.mutex);
-    auto entry = registry.entries.find(model.id);
-    return entry == registry.entries.end() ? nullptr : entry->second;
+  auto& registry = downloads::DOWNLOADS();
+  std::lock_guard lock(registry.mutex);
+  auto entry = registry.entries.find(model.id);
+  return entry == registry.entries.end() ? nullptr : entry->second;
 }
 
 }  // namespace local_models

@@ -19,17 +19,17 @@ extern const std::string_view HUB;
 
 // The shared progress record of one download.
 struct Download {
-    std::atomic<uint64_t> downloaded{0};  // bytes in the partial file so far
-    std::atomic<bool> cancelled{false};   // read before every chunk
-    std::atomic<bool> finished{false};    // set once at the end, after the error
+  std::atomic<uint64_t> downloaded{0};  // bytes in the partial file so far
+  std::atomic<bool> cancelled{false};   // read before every chunk
+  std::atomic<bool> finished{false};    // set once at the end, after the error
 
-    // The sentence of a failed or cancelled download; none while running and after success.
-    std::optional<std::string> error() const;
-    void set_error(std::string sentence);
+  // The sentence of a failed or cancelled download; none while running and after success.
+  std::optional<std::string> error() const;
+  void set_error(std::string sentence);
 
-private:
-    mutable std::mutex error_mutex_;
-    std::optional<std::string> error_;
+ private:
+  mutable std::mutex error_mutex_;
+  std::optional<std::string> error_;
 };
 
 // The SHA-256 digest of `data` as 64 lowercase hexadecimal digits, the form the catalogue stores.

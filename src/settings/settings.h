@@ -27,53 +27,53 @@ class Model;
 // What the machine's default model depends on. Asked afresh at every use, because the system model can come
 // and go between two uses.
 struct Machine {
-    bool system_model_usable = false;
-    uint64_t memory_gb = 0;
+  bool system_model_usable = false;
+  uint64_t memory_gb = 0;
 
-    // This machine now: the bridge's answer and the installed memory.
-    static Machine current();
-    // The system model where it can be used, otherwise the catalogue row recommended for the memory.
-    Model default_model() const;
+  // This machine now: the bridge's answer and the installed memory.
+  static Machine current();
+  // The system model where it can be used, otherwise the catalogue row recommended for the memory.
+  Model default_model() const;
 };
 
 // The chosen editing model: the system's on-device model, or one row of the model catalogue.
 class Model {
-public:
-    static Model system() { return Model(nullptr); }
-    static Model local(const local_models::LocalModel& row) { return Model(&row); }
+ public:
+  static Model system() { return Model(nullptr); }
+  static Model local(const local_models::LocalModel& row) { return Model(&row); }
 
-    // The catalogue row; none for the system model.
-    const local_models::LocalModel* local_model() const { return row_; }
-    // The form kept in the file: "apple" or the row's id.
-    std::string_view text() const;
-    // The model a file names: "apple" or a catalogue id; none for any other text.
-    static std::optional<Model> from_text(std::string_view text);
+  // The catalogue row; none for the system model.
+  const local_models::LocalModel* local_model() const { return row_; }
+  // The form kept in the file: "apple" or the row's id.
+  std::string_view text() const;
+  // The model a file names: "apple" or a catalogue id; none for any other text.
+  static std::optional<Model> from_text(std::string_view text);
 
-    bool is_default(const Machine& machine = Machine::current()) const;
-    // Two catalogue rows are the same model when all their fields are equal.
-    bool operator==(const Model& other) const;
+  bool is_default(const Machine& machine = Machine::current()) const;
+  // Two catalogue rows are the same model when all their fields are equal.
+  bool operator==(const Model& other) const;
 
-private:
-    explicit Model(const local_models::LocalModel* row) : row_(row) {}
-    const local_models::LocalModel* row_;
+ private:
+  explicit Model(const local_models::LocalModel* row) : row_(row) {}
+  const local_models::LocalModel* row_;
 };
 
 // The writer's settings, fields in the order of the file's keys.
 struct Person {
-    float zoom = 1.0f;
-    std::optional<std::string> font;
-    std::optional<float> font_size;
-    std::optional<std::string> ui_font;
-    Model model = Machine::current().default_model();
-    bool automatic_feedback = true;
-    bool onboarding_complete = false;
-    bool setup_model_chosen = false;
-    std::vector<std::string> terms;
+  float zoom = 1.0f;
+  std::optional<std::string> font;
+  std::optional<float> font_size;
+  std::optional<std::string> ui_font;
+  Model model = Machine::current().default_model();
+  bool automatic_feedback = true;
+  bool onboarding_complete = false;
+  bool setup_model_chosen = false;
+  std::vector<std::string> terms;
 
-    // The default record of `machine`; default construction gives the one of the current machine.
-    static Person defaults(const Machine& machine);
+  // The default record of `machine`; default construction gives the one of the current machine.
+  static Person defaults(const Machine& machine);
 
-    bool operator==(const Person&) const = default;
+  bool operator==(const Person&) const = default;
 };
 
 // "settings.json" in KELDO_WRITER_HOME when set and not empty, else in "keldo-writer" under XDG_CONFIG_HOME
@@ -101,8 +101,8 @@ using Edit = std::function<void(Person&)>;
 // The outcome of a change: the changed record, which the caller adopts even when it was not stored, and the
 // transient notice for the writer when it was not.
 struct Changed {
-    Person person;
-    std::optional<std::string> notice;
+  Person person;
+  std::optional<std::string> notice;
 };
 
 // Loads the record, applies `edit` and writes the result. A failed write is reported as

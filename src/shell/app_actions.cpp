@@ -24,15 +24,15 @@ std::vector<ui::KeyBinding> key_table() {
 }
 
 ui::Menu app_menu() {
-    return ui::Menu{"Keldo Writer",
-                    {
-                        ui::MenuItem::action("What's New in Keldo Writer", WhatsNew{}),
-                        ui::MenuItem::action("Check for Updates…", CheckForUpdates{}),
-                        ui::MenuItem::separator(),
-                        ui::MenuItem::action("Settings", OpenSettings{}),
-                        ui::MenuItem::separator(),
-                        ui::MenuItem::action("Quit Keldo Writer", Quit{}),
-                    }};
+  return ui::Menu{"Keldo Writer",
+                  {
+                      ui::MenuItem::action("What's New in Keldo Writer", WhatsNew{}),
+                      ui::MenuItem::action("Check for Updates…", CheckForUpdates{}),
+                      ui::MenuItem::separator(),
+                      ui::MenuItem::action("Settings", OpenSettings{}),
+                      ui::MenuItem::separator(),
+                      ui::MenuItem::action("Quit Keldo Writer", Quit{}),
+                  }};
 }
 
 }  // namespace app_actions

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "base/init.h"
-#include "src/shell/app_actions.h"
-#include "src/window/keldo_writer.h"
 #include "src/models/local_llm.h"
+#include "src/shell/app_actions.h"
 #include "src/spelling/spelling.h"
+#include "src/window/keldo_writer.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/qt_root_window.h"
 
@@ -17,72 +17,72 @@ namespace {
 
 // The hooks live as long as the application.
 struct AppHooks {
-    ui::Subscription quit;
-    ui::Subscription window_closed;
+  ui::Subscription quit;
+  ui::Subscription window_closed;
 };
 
 void print_version() {
-    std::printf("%.*s %.*s\n", static_cast<int>(EXECUTABLE_NAME.size()), EXECUTABLE_NAME.data(),
-                static_cast<int>(VERSION.size()), VERSION.data());
+  std::printf("%.*s %.*s\n", static_cast<int>(EXECUTABLE_NAME.size()), EXECUTABLE_NAME.data(),
+              static_cast<int>(VERSION.size()), VERSION.data());
 }
 
 }  // namespace
 
 bool asks_for_version(std::span<const char* const> args) {
-    return args.size() >= 2 && args[1] != nullptr && std::string_view(args[1]) == "--version";
+  return args.size() >= 2 && args[1] != nullptr && std::string_view(args[1]) == "--version";
 }
 
 ui::WindowOptions window_options() {
-    ui::WindowOptions options;
-    options.title = std::string(WINDOW_TITLE);
-    options.size = ui::Size{980, 760};
-    options.focus = true;
-    options.show = true;
-    return options;
+  ui::WindowOptions options;
+  options.title = std::string(WINDOW_TITLE);
+  options.size = ui::Size{980, 760};
+  options.focus = true;
+  options.show = true;
+  return options;
 }
 
 void start_app(ui::App& app) {
-    base::init(app);
-    app.bind_keys(app_actions::key_table());
-    app.set_menus({app_actions::app_menu()});
-    app.on_action<app_actions::Quit>([](const app_actions::Quit&, ui::App& app) { app.quit(); });
-    AppHooks hooks;
-    // Whatever ends the application: a generation still running stops first.
-    hooks.quit = app.on_app_quit([](ui::App&) { local_llm::shutdown(); });
-    hooks.window_closed = app.on_window_closed([](ui::App& app) {
-        if (app.window_ids().empty()) app.quit();
-    });
-    app.set_global(std::make_shared<AppHooks>(std::move(hooks)));
+  base::init(app);
+  app.bind_keys(app_actions::key_table());
+  app.set_menus({app_actions::app_menu()});
+  app.on_action<app_actions::Quit>([](const app_actions::Quit&, ui::App& app) { app.quit(); });
+  AppHooks hooks;
+  // Whatever ends the application: a generation still running stops first.
+  hooks.quit = app.on_app_quit([](ui::App&) { local_llm::shutdown(); });
+  hooks.window_closed = app.on_window_closed([](ui::App& app) {
+    if (app.window_ids().empty()) app.quit();
+  });
+  app.set_global(std::make_shared<AppHooks>(std::move(hooks)));
 }
 
 ui::WindowHandle open_main_window(ui::App& app) {
-    auto& platform = dynamic_cast<ui::QtPlatform&>(app.platform());
-    const ui::WindowHandle window =
-        ui::open_qt_root_window<KeldoWriter>(app, window_options(), [&](ui::Window& window, ui::App& app) {
-            return KeldoWriter::create(window, app, platform.text_system()->all_font_names());
-        });
-    if (app.window(window.id()) == nullptr) {
-        std::fprintf(stderr, "failed to open the Keldo Writer window\n");
-        std::abort();
-    }
-    return window;
+  auto& platform = dynamic_cast<ui::QtPlatform&>(app.platform());
+  const ui::WindowHandle window =
+      ui::open_qt_root_window<KeldoWriter>(app, window_options(), [&](ui::Window& window, ui::App& app) {
+        return KeldoWriter::create(window, app, platform.text_system()->all_font_names());
+      });
+  if (app.window(window.id()) == nullptr) {
+    std::fprintf(stderr, "failed to open the Keldo Writer window\n");
+    std::abort();
+  }
+  return window;
 }
 
 int run(int argc, char** argv) {
-    if (asks_for_version({const_cast<const char* const*>(argv), static_cast<std::size_t>(argc)})) {
-        print_version();
-        return 0;
-    }
-    auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
-    ui::App app(platform);
-    spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());
-    app.run([&](ui::App& app) {
-        start_app(app);
-        open_main_window(app);
-        app.activate();
-    });
-    spelling::imp::answer_on_main_thread(nullptr);
+  if (asks_for_version({const_cast<const char* const*>(argv), static_cast<std::size_t>(argc)})) {
+    print_version();
     return 0;
+  }
+  auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
+  ui::App app(platform);
+  spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());
+  app.run([&](ui::App& app) {
+    start_app(app);
+    open_main_window(app);
+    app.activate();
+  });
+  spelling::imp::answer_on_main_thread(nullptr);
+  return 0;
 }
 
 }  // namespace startup

@@ -41,20 +41,20 @@ ui::Anchored card_overlay(ui::Point origin, ui::Div card, float zoom);
 // A fix as the card showed it, with the text its range held then: the handler applies it only while the
 // document still holds that text there (`range_still_holds`).
 struct ShownFix {
-    analysis::Fix fix;
-    std::string drawn;
+  analysis::Fix fix;
+  std::string drawn;
 };
 
 using Click = std::function<void(ui::Window&, ui::App&)>;
 
 struct FindingCardActions {
-    std::function<void(const analysis::Finding&, ui::Window&, ui::App&)> fix_it_for_me;  // "rewrite"
-    std::function<void(const ShownFix&, ui::Window&, ui::App&)> apply;  // "apply-fix" and ("alternative", i)
+  std::function<void(const analysis::Finding&, ui::Window&, ui::App&)> fix_it_for_me;  // "rewrite"
+  std::function<void(const ShownFix&, ui::Window&, ui::App&)> apply;  // "apply-fix" and ("alternative", i)
 };
 
 // The card for one finding in `document`, the text it was found in.
-ui::Div finding_card(const analysis::Finding& finding, std::string_view document, const theme::Theme& theme,
-                     float zoom, FindingCardActions actions);
+ui::Div finding_card(const analysis::Finding& finding, std::string_view document, const theme::Theme& theme, float zoom,
+                     FindingCardActions actions);
 
 // The card for one writing-review issue: its category and reason, "✦ Fix it for me" and "Ignore".
 ui::Div review_issue_card(std::uint8_t category, std::string_view reason, const theme::Theme& theme, float zoom,

@@ -28,19 +28,19 @@ std::string count_line(const Counts& counts);
 std::string model_line(const settings::Model& model);
 
 struct Chip {
-    std::uint8_t category = 0;
-    std::string label;  // "2 adverbs / hedges · aim ≤1"
-    ui::Hsla color;     // the dot, before its alpha of 0.85
-    bool operator==(const Chip&) const = default;
+  std::uint8_t category = 0;
+  std::string label;  // "2 adverbs / hedges · aim ≤1"
+  ui::Hsla color;     // the dot, before its alpha of 0.85
+  bool operator==(const Chip&) const = default;
 };
 // One chip per finding category whose counter is not 0, in category order.
 std::vector<Chip> footer_chips(const Counts& counts, const theme::Theme& theme);
 
 struct FooterInputs {
-    Counts counts;
-    std::string model_line;
-    std::optional<std::string> review_label;  // the review's status line, when it has one
-    bool review_checking = false;              // a spinner shows while the review's check runs
+  Counts counts;
+  std::string model_line;
+  std::optional<std::string> review_label;  // the review's status line, when it has one
+  bool review_checking = false;             // a spinner shows while the review's check runs
 };
 
 // The element "footer".

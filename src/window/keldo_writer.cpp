@@ -20,90 +20,89 @@ constexpr float REM_AT_ZOOM_1 = 16.0f;
 
 KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fonts)
     : editor(Editor::create(window, cx.app())), focus_handle(cx.focus_handle()), installed_fonts(std::move(fonts)) {
-    ui::App& app = cx.app();
-    editor.update(app, [&](Editor& state, Editor::Cx& ecx) {
-        using namespace base::input::decorations;
-        // The gutter draws no line numbers.
-        if (auto* layout = state.mode.code_editor()) layout->line_numbers = false;
-        sentence_marks = create_range_decorations_collection(state, {}, ecx);
-        review_marks = create_range_decorations_collection(state, {}, ecx);
-        word_marks = create_range_decorations_collection(state, {}, ecx);
-        removal_marks = create_decorations_collection(state, {}, ecx);
-        spelling_marks = create_decorations_collection(state, {}, ecx);
-        syntax_marks = create_decorations_collection(state, {}, ecx);
-    });
+  ui::App& app = cx.app();
+  editor.update(app, [&](Editor& state, Editor::Cx& ecx) {
+    using namespace base::input::decorations;
+    // The gutter draws no line numbers.
+    if (auto* layout = state.mode.code_editor()) layout->line_numbers = false;
+    sentence_marks = create_range_decorations_collection(state, {}, ecx);
+    review_marks = create_range_decorations_collection(state, {}, ecx);
+    word_marks = create_range_decorations_collection(state, {}, ecx);
+    removal_marks = create_decorations_collection(state, {}, ecx);
+    spelling_marks = create_decorations_collection(state, {}, ecx);
+    syntax_marks = create_decorations_collection(state, {}, ecx);
+  });
 
-    for (std::string_view family : PREFERRED_FONTS) {
-        if ((default_font = installed(family))) break;
+  for (std::string_view family : PREFERRED_FONTS) {
+    if ((default_font = installed(family))) break;
+  }
+
+  subscriptions.push_back(cx.subscribe_in<InputEvent>(
+      editor, window, [](KeldoWriter& view, ui::Entity<Editor>&, const InputEvent& event, ui::Window&, Cx& cx) {
+        if (std::holds_alternative<InputEvent::Change>(event.value)) view.analyze(cx);
+      }));
+  subscriptions.push_back(cx.observe(editor, [](KeldoWriter& view, ui::Entity<Editor>&, Cx& cx) {
+    view.update_spelling_suggestion(cx);
+    cx.notify();
+  }));
+  subscriptions.push_back(window.observe_appearance([self = cx.weak_entity()](ui::Window& window, ui::App& app) {
+    (void)self.update(app, [&](KeldoWriter& view, Cx& cx) { view.apply_person(view.person, window, cx); });
+  }));
+
+  focus_editor(window, app);
+
+  theme = theme::Theme::for_appearance(window.appearance());
+  ticker = cx.spawn([](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
+    for (;;) {
+      co_await app.timer(text_change::TICK);
+      // No updater runs in this build, so the ticker sees nothing waiting and no check under way.
+      if (!self.update(app, [](KeldoWriter& view, Cx& cx) { view.tick({}, cx); })) co_return;
     }
+  });
 
-    subscriptions.push_back(cx.subscribe_in<InputEvent>(
-        editor, window, [](KeldoWriter& view, ui::Entity<Editor>&, const InputEvent& event, ui::Window&, Cx& cx) {
-            if (std::holds_alternative<InputEvent::Change>(event.value)) view.analyze(cx);
-        }));
-    subscriptions.push_back(cx.observe(editor, [](KeldoWriter& view, ui::Entity<Editor>&, Cx& cx) {
-        view.update_spelling_suggestion(cx);
-        cx.notify();
-    }));
-    subscriptions.push_back(window.observe_appearance([self = cx.weak_entity()](ui::Window& window, ui::App& app) {
-        (void)self.update(app, [&](KeldoWriter& view, Cx& cx) { view.apply_person(view.person, window, cx); });
-    }));
-
-    focus_editor(window, app);
-
-    theme = theme::Theme::for_appearance(window.appearance());
-    ticker = cx.spawn([](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
-        for (;;) {
-            co_await app.timer(text_change::TICK);
-            // No updater runs in this build, so the ticker sees nothing waiting and no check under way.
-            if (!self.update(app, [](KeldoWriter& view, Cx& cx) { view.tick({}, cx); })) co_return;
-        }
-    });
-
-    settings::Person loaded = settings::load();
-    onboarding = !loaded.onboarding_complete;
-    apply_person(std::move(loaded), window, cx);
+  settings::Person loaded = settings::load();
+  onboarding = !loaded.onboarding_complete;
+  apply_person(std::move(loaded), window, cx);
 }
 
 ui::Entity<KeldoWriter> KeldoWriter::create(ui::Window& window, ui::App& app, std::vector<std::string> fonts) {
-    return app.new_entity<KeldoWriter>(
-        [&](Cx& cx) { return KeldoWriter(window, cx, std::move(fonts)); });
+  return app.new_entity<KeldoWriter>([&](Cx& cx) { return KeldoWriter(window, cx, std::move(fonts)); });
 }
 
 void KeldoWriter::apply_person(settings::Person record, ui::Window& window, Cx& cx) {
-    settings::ZOOM = record.zoom;
-    window.set_rem_size(REM_AT_ZOOM_1 * record.zoom);
-    font = record.font ? installed(*record.font) : std::nullopt;
-    if (!font) font = default_font;
-    const theme::Theme palette = theme::Theme::for_appearance(window.appearance());
-    person = std::move(record);
-    theme = palette;
-    editor.update(cx.app(), [&](Editor& state, Editor::Cx& ecx) {
-        base::input::highlighting::InputEditorStyle style;
-        style.foreground = palette.text;
-        style.muted_foreground = palette.muted;
-        style.selection = palette.selection;
-        style.cursor = palette.accent;
-        base::input::state::set_editor_style(state, std::move(style));
-        ecx.notify();
-    });
-    analyze(cx);
+  settings::ZOOM = record.zoom;
+  window.set_rem_size(REM_AT_ZOOM_1 * record.zoom);
+  font = record.font ? installed(*record.font) : std::nullopt;
+  if (!font) font = default_font;
+  const theme::Theme palette = theme::Theme::for_appearance(window.appearance());
+  person = std::move(record);
+  theme = palette;
+  editor.update(cx.app(), [&](Editor& state, Editor::Cx& ecx) {
+    base::input::highlighting::InputEditorStyle style;
+    style.foreground = palette.text;
+    style.muted_foreground = palette.muted;
+    style.selection = palette.selection;
+    style.cursor = palette.accent;
+    base::input::state::set_editor_style(state, std::move(style));
+    ecx.notify();
+  });
+  analyze(cx);
 }
 
 std::size_t KeldoWriter::caret(ui::App& app) const {
-    const Editor& state = editor.read(app);
-    if (state.marked_range) return state.marked_range->end;
-    return state.selections.active().head();
+  const Editor& state = editor.read(app);
+  if (state.marked_range) return state.marked_range->end;
+  return state.selections.active().head();
 }
 
 void KeldoWriter::focus_editor(ui::Window& window, ui::App& app) const {
-    const Editor& state = editor.read(app);
-    window.focus(state.focus_handle);
-    state.blink_cursor.update(app, [](base::input::blink_cursor::BlinkCursor& blink,
-                                      base::input::blink_cursor::BlinkCursor::Cx& cx) { blink.start(cx); });
+  const Editor& state = editor.read(app);
+  window.focus(state.focus_handle);
+  state.blink_cursor.update(app, [](base::input::blink_cursor::BlinkCursor& blink,
+                                    base::input::blink_cursor::BlinkCursor::Cx& cx) { blink.start(cx); });
 }
 
 std::optional<base::SharedString> KeldoWriter::installed(std::string_view family) const {
-    if (std::ranges::find(installed_fonts, family) == installed_fonts.end()) return std::nullopt;
-    return base::SharedString(family);
+  if (std::ranges::find(installed_fonts, family) == installed_fonts.end()) return std::nullopt;
+  return base::SharedString(family);
 }

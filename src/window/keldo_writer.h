@@ -16,10 +16,10 @@
 #include "base/input/editor/decoration_collection.h"
 #include "base/shared_string.h"
 #include "src/analysis/result.h"
-#include "src/window/footer.h"
-#include "src/window/preview.h"
 #include "src/settings/settings.h"
 #include "src/spelling/spelling.h"
+#include "src/window/footer.h"
+#include "src/window/preview.h"
 #include "src/window/text_change.h"
 #include "src/window/theme.h"
 #include "ui/clock.h"
@@ -54,143 +54,143 @@ struct ShownFix;
 
 // The spelling card's state: the misspelt word at the caret, the checker's guesses and the word's range.
 struct SpellingSuggestion {
-    std::string word;
-    std::vector<std::string> suggestions;  // at most five
-    spelling::Misspelling range;
-    bool operator==(const SpellingSuggestion&) const = default;
+  std::string word;
+  std::vector<std::string> suggestions;  // at most five
+  spelling::Misspelling range;
+  bool operator==(const SpellingSuggestion&) const = default;
 };
 
 // A transient status text for the writer and when it was set.
 struct Notice {
-    std::string text;
-    ui::Instant set_at;
+  std::string text;
+  ui::Instant set_at;
 };
 
 // The counters of the last analysis, shown by the footer.
 using Counts = keldo_writer::Counts;
 
 class KeldoWriter {
-public:
-    using Editor = base::input::state::Editor;
-    using Cx = ui::Context<KeldoWriter>;
+ public:
+  using Editor = base::input::state::Editor;
+  using Cx = ui::Context<KeldoWriter>;
 
-    // Builds the root view inside its entity's creation. `installed_fonts` are the text system's family names.
-    KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> installed_fonts);
-    // A new root view entity for `window`.
-    static ui::Entity<KeldoWriter> create(ui::Window& window, ui::App& app, std::vector<std::string> installed_fonts);
+  // Builds the root view inside its entity's creation. `installed_fonts` are the text system's family names.
+  KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> installed_fonts);
+  // A new root view entity for `window`.
+  static ui::Entity<KeldoWriter> create(ui::Window& window, ui::App& app, std::vector<std::string> installed_fonts);
 
-    // Applies a settings record to the view and the editor, then analyses the text again.
-    void apply_person(settings::Person person, ui::Window& window, Cx& cx);
+  // Applies a settings record to the view and the editor, then analyses the text again.
+  void apply_person(settings::Person person, ui::Window& window, Cx& cx);
 
-    // ---- the text-change pipeline
-    // Analyses the whole text, replaces the decoration sets and schedules the spelling check.
-    void analyze(Cx& cx);
-    // Starts the spelling check of `checked` 300 ms from now, dropping the one scheduled before.
-    void check_spelling(std::string checked, std::string text, Cx& cx);
-    // The spelling card for the misspelt word at the caret; does not notify.
-    void update_spelling_suggestion(Cx& cx);
-    // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
-    void replace(base::input::ByteRange range, std::string text, ui::Window& window, Cx& cx);
-    // The ticker's step: the update status texts and the notice's expiry.
-    void tick(const text_change::UpdateStatus& status, Cx& cx);
+  // ---- the text-change pipeline
+  // Analyses the whole text, replaces the decoration sets and schedules the spelling check.
+  void analyze(Cx& cx);
+  // Starts the spelling check of `checked` 300 ms from now, dropping the one scheduled before.
+  void check_spelling(std::string checked, std::string text, Cx& cx);
+  // The spelling card for the misspelt word at the caret; does not notify.
+  void update_spelling_suggestion(Cx& cx);
+  // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
+  void replace(base::input::ByteRange range, std::string text, ui::Window& window, Cx& cx);
+  // The ticker's step: the update status texts and the notice's expiry.
+  void tick(const text_change::UpdateStatus& status, Cx& cx);
 
-    // The caret as the root view takes it: the end of a composition, else the active selection's head.
-    std::size_t caret(ui::App& app) const;
-    // Gives the editor the keyboard focus.
-    void focus_editor(ui::Window& window, ui::App& app) const;
+  // The caret as the root view takes it: the end of a composition, else the active selection's head.
+  std::size_t caret(ui::App& app) const;
+  // Gives the editor the keyboard focus.
+  void focus_editor(ui::Window& window, ui::App& app) const;
 
-    // ---- commands and handlers: the actions bound on the root element and the clicks and pointer events of the
-    // elements it draws. Each runs inside an update of the view and redraws it, itself or through what it calls.
+  // ---- commands and handlers: the actions bound on the root element and the clicks and pointer events of the
+  // elements it draws. Each runs inside an update of the view and redraws it, itself or through what it calls.
 
-    // TogglePreview and "preview-toggle": opens the preview on the current text and gives the view the focus, or
-    // closes it and focuses the editor; nothing at all while the suggestion panel is open.
-    void toggle_preview(ui::Window& window, Cx& cx);
-    // ClosePreview: closes an open preview; never opens one.
-    void close_preview(ui::Window& window, Cx& cx);
-    // ZoomIn (+1), ZoomOut (-1) and ZoomReset (0): stores the stepped zoom and applies the record; a failed save
-    // becomes the notice.
-    void zoom(int step, ui::Window& window, Cx& cx);
-    // ToggleWritingMode and "writing-mode": hides or shows the finding marks.
-    void toggle_writing_mode(ui::Window& window, Cx& cx);
-    // CheckForUpdates: shows a dismissed pill again and says why no check runs in a build without the updater.
-    void check_for_updates(ui::Window& window, Cx& cx);
+  // TogglePreview and "preview-toggle": opens the preview on the current text and gives the view the focus, or
+  // closes it and focuses the editor; nothing at all while the suggestion panel is open.
+  void toggle_preview(ui::Window& window, Cx& cx);
+  // ClosePreview: closes an open preview; never opens one.
+  void close_preview(ui::Window& window, Cx& cx);
+  // ZoomIn (+1), ZoomOut (-1) and ZoomReset (0): stores the stepped zoom and applies the record; a failed save
+  // becomes the notice.
+  void zoom(int step, ui::Window& window, Cx& cx);
+  // ToggleWritingMode and "writing-mode": hides or shows the finding marks.
+  void toggle_writing_mode(ui::Window& window, Cx& cx);
+  // CheckForUpdates: shows a dismissed pill again and says why no check runs in a build without the updater.
+  void check_for_updates(ui::Window& window, Cx& cx);
 
-    // "apply-fix" and ("alternative", i): the fix as one undoable edit, while its range still holds what the
-    // card showed; otherwise nothing.
-    void apply_fix(const keldo_writer::ShownFix& shown, ui::Window& window, Cx& cx);
-    // ("spelling-replacement", i): `guess` in place of the misspelt `word` at `range`, while it is still there.
-    void replace_spelling(std::string_view word, spelling::Misspelling range, std::string guess, ui::Window& window,
-                          Cx& cx);
-    // "learn-spelling": the spell checker accepts `word` from now on (while it is still at `range`), the text is
-    // analysed again and the editor takes the focus.
-    void learn_spelling(std::string_view word, spelling::Misspelling range, ui::Window& window, Cx& cx);
+  // "apply-fix" and ("alternative", i): the fix as one undoable edit, while its range still holds what the
+  // card showed; otherwise nothing.
+  void apply_fix(const keldo_writer::ShownFix& shown, ui::Window& window, Cx& cx);
+  // ("spelling-replacement", i): `guess` in place of the misspelt `word` at `range`, while it is still there.
+  void replace_spelling(std::string_view word, spelling::Misspelling range, std::string guess, ui::Window& window,
+                        Cx& cx);
+  // "learn-spelling": the spell checker accepts `word` from now on (while it is still at `range`), the text is
+  // analysed again and the editor takes the focus.
+  void learn_spelling(std::string_view word, spelling::Misspelling range, ui::Window& window, Cx& cx);
 
-    // "update-dismiss": hides the pill while it shows `text`.
-    void dismiss_update(std::string text, ui::Window& window, Cx& cx);
-    // "update-notes": the "Updated to" pill goes away once its notes are asked for; a waiting update's stays.
-    void show_update_notes(bool shows_updated, ui::Window& window, Cx& cx);
+  // "update-dismiss": hides the pill while it shows `text`.
+  void dismiss_update(std::string text, ui::Window& window, Cx& cx);
+  // "update-notes": the "Updated to" pill goes away once its notes are asked for; a waiting update's stays.
+  void show_update_notes(bool shows_updated, ui::Window& window, Cx& cx);
 
-    // The titlebar moves the window: a single press arms the drag, the first move with the button held starts
-    // the platform's window move, a release disarms; a double press asks for the titlebar's double-click action.
-    void titlebar_hover(bool hovered, ui::Window& window, Cx& cx);
-    void titlebar_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx);
-    void titlebar_mouse_move(const ui::MouseMoveEvent& event, ui::Window& window, Cx& cx);
-    void titlebar_mouse_up(const ui::MouseUpEvent& event, ui::Window& window, Cx& cx);
-    // A press in the text area gives the editor the focus; the editor handles the press itself as well.
-    void text_area_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx);
+  // The titlebar moves the window: a single press arms the drag, the first move with the button held starts
+  // the platform's window move, a release disarms; a double press asks for the titlebar's double-click action.
+  void titlebar_hover(bool hovered, ui::Window& window, Cx& cx);
+  void titlebar_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx);
+  void titlebar_mouse_move(const ui::MouseMoveEvent& event, ui::Window& window, Cx& cx);
+  void titlebar_mouse_up(const ui::MouseUpEvent& event, ui::Window& window, Cx& cx);
+  // A press in the text area gives the editor the focus; the editor handles the press itself as well.
+  void text_area_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx);
 
-    ui::AnyElement render(ui::Window& window, Cx& cx);
-    // The pieces of the frame the render places: the spelling card for the misspelt word at the caret and the
-    // finding card for `finding` (each none when the editor cannot place it yet), and the update pill (none when
-    // it has nothing to say).
-    std::optional<ui::AnyElement> spelling_card(Cx& cx);
-    std::optional<ui::AnyElement> suggestion(analysis::Finding finding, Cx& cx);
-    std::optional<ui::AnyElement> update_pill(Cx& cx);
+  ui::AnyElement render(ui::Window& window, Cx& cx);
+  // The pieces of the frame the render places: the spelling card for the misspelt word at the caret and the
+  // finding card for `finding` (each none when the editor cannot place it yet), and the update pill (none when
+  // it has nothing to say).
+  std::optional<ui::AnyElement> spelling_card(Cx& cx);
+  std::optional<ui::AnyElement> suggestion(analysis::Finding finding, Cx& cx);
+  std::optional<ui::AnyElement> update_pill(Cx& cx);
 
-    // ---- owned resources, released in this order
-    ui::Entity<Editor> editor;
-    base::input::decorations::RangeDecorationCollection word_marks;
-    base::input::decorations::RangeDecorationCollection sentence_marks;
-    base::input::decorations::RangeDecorationCollection review_marks;
-    base::input::decorations::TextDecorationCollection removal_marks;
-    base::input::decorations::TextDecorationCollection syntax_marks;
-    base::input::decorations::TextDecorationCollection spelling_marks;
-    std::vector<spelling::Misspelling> misspellings;
-    std::optional<SpellingSuggestion> spelling_suggestion;
-    std::optional<ui::Task<void>> spelling_task;
-    std::vector<analysis::Finding> findings;
-    std::shared_ptr<writing_feedback::Review> review;
-    std::shared_ptr<feedback_view::ReviewTask> review_task;
-    settings::Person person;
-    std::optional<base::SharedString> default_font;
-    std::optional<base::SharedString> font;
-    std::shared_ptr<settings_view::SettingsView> settings;
-    std::optional<preview::Preview> preview;
-    std::shared_ptr<Rewrite> rewrite;
-    std::shared_ptr<EditingMenu> editing_menu;
-    std::shared_ptr<const std::vector<update_notes::Note>> whats_new;
-    std::optional<std::string> update_ready;
-    std::optional<std::string> dismissed_update;
-    std::optional<Notice> notice;
-    ui::FocusHandle focus_handle;
-    ui::Task<void> ticker;
-    std::vector<ui::Subscription> subscriptions;
+  // ---- owned resources, released in this order
+  ui::Entity<Editor> editor;
+  base::input::decorations::RangeDecorationCollection word_marks;
+  base::input::decorations::RangeDecorationCollection sentence_marks;
+  base::input::decorations::RangeDecorationCollection review_marks;
+  base::input::decorations::TextDecorationCollection removal_marks;
+  base::input::decorations::TextDecorationCollection syntax_marks;
+  base::input::decorations::TextDecorationCollection spelling_marks;
+  std::vector<spelling::Misspelling> misspellings;
+  std::optional<SpellingSuggestion> spelling_suggestion;
+  std::optional<ui::Task<void>> spelling_task;
+  std::vector<analysis::Finding> findings;
+  std::shared_ptr<writing_feedback::Review> review;
+  std::shared_ptr<feedback_view::ReviewTask> review_task;
+  settings::Person person;
+  std::optional<base::SharedString> default_font;
+  std::optional<base::SharedString> font;
+  std::shared_ptr<settings_view::SettingsView> settings;
+  std::optional<preview::Preview> preview;
+  std::shared_ptr<Rewrite> rewrite;
+  std::shared_ptr<EditingMenu> editing_menu;
+  std::shared_ptr<const std::vector<update_notes::Note>> whats_new;
+  std::optional<std::string> update_ready;
+  std::optional<std::string> dismissed_update;
+  std::optional<Notice> notice;
+  ui::FocusHandle focus_handle;
+  ui::Task<void> ticker;
+  std::vector<ui::Subscription> subscriptions;
 
-    // ---- plain fields
-    Counts counts;
-    theme::Theme theme;
-    bool onboarding = false;
-    bool titlebar_drag = false;
-    bool titlebar_hovered = false;
-    bool writing_mode = false;
-    bool updated = false;
-    bool checking_updates = false;
-    // Where the preview is scrolled to, kept from frame to frame.
-    ui::ScrollHandle preview_scroll;
-    // The text system's font families, for choosing the document font.
-    std::vector<std::string> installed_fonts;
+  // ---- plain fields
+  Counts counts;
+  theme::Theme theme;
+  bool onboarding = false;
+  bool titlebar_drag = false;
+  bool titlebar_hovered = false;
+  bool writing_mode = false;
+  bool updated = false;
+  bool checking_updates = false;
+  // Where the preview is scrolled to, kept from frame to frame.
+  ui::ScrollHandle preview_scroll;
+  // The text system's font families, for choosing the document font.
+  std::vector<std::string> installed_fonts;
 
-private:
-    // The first of the preferred families that is installed.
-    std::optional<base::SharedString> installed(std::string_view family) const;
+ private:
+  // The first of the preferred families that is installed.
+  std::optional<base::SharedString> installed(std::string_view family) const;
 };

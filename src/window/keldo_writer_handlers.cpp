@@ -4,10 +4,10 @@
 
 #include <utility>
 
+#include "src/settings/settings.h"
 #include "src/window/finding_card.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/root_helpers.h"
-#include "src/settings/settings.h"
 #include "src/window/text_change.h"
 
 namespace {
@@ -18,106 +18,106 @@ constexpr bool UPDATER_RUNNING = false;
 // Replaces `range` with `replacement` while the document still holds `expected` there; otherwise nothing.
 void replace_if_still_holds(KeldoWriter& view, analysis::ByteRange range, std::string_view expected,
                             std::string replacement, ui::Window& window, KeldoWriter::Cx& cx) {
-    const std::string text = view.editor.read(cx.app()).text.to_string();
-    if (!keldo_writer::range_still_holds(text, range, expected)) return;
-    view.replace(range, std::move(replacement), window, cx);
+  const std::string text = view.editor.read(cx.app()).text.to_string();
+  if (!keldo_writer::range_still_holds(text, range, expected)) return;
+  view.replace(range, std::move(replacement), window, cx);
 }
 
 }  // namespace
 
 void KeldoWriter::toggle_preview(ui::Window& window, Cx& cx) {
-    ui::App& app = cx.app();
-    const std::string text = editor.read(app).text.to_string();
-    switch (preview::toggle(preview, rewrite != nullptr, text)) {
-        case preview::Toggled::Unchanged:
-            return;
-        case preview::Toggled::Opened:
-            // The view's own focus carries the key context in which Escape closes the preview.
-            window.focus(focus_handle);
-            break;
-        case preview::Toggled::Closed:
-            focus_editor(window, app);
-            break;
-    }
-    cx.notify();
+  ui::App& app = cx.app();
+  const std::string text = editor.read(app).text.to_string();
+  switch (preview::toggle(preview, rewrite != nullptr, text)) {
+    case preview::Toggled::Unchanged:
+      return;
+    case preview::Toggled::Opened:
+      // The view's own focus carries the key context in which Escape closes the preview.
+      window.focus(focus_handle);
+      break;
+    case preview::Toggled::Closed:
+      focus_editor(window, app);
+      break;
+  }
+  cx.notify();
 }
 
 void KeldoWriter::close_preview(ui::Window& window, Cx& cx) {
-    if (preview) toggle_preview(window, cx);
+  if (preview) toggle_preview(window, cx);
 }
 
 void KeldoWriter::zoom(int step, ui::Window& window, Cx& cx) {
-    settings::Changed changed = settings::change(settings::zoom_step(step));
-    if (changed.notice) notice = Notice{std::move(*changed.notice), cx.app().now()};
-    apply_person(std::move(changed.person), window, cx);
+  settings::Changed changed = settings::change(settings::zoom_step(step));
+  if (changed.notice) notice = Notice{std::move(*changed.notice), cx.app().now()};
+  apply_person(std::move(changed.person), window, cx);
 }
 
 void KeldoWriter::toggle_writing_mode(ui::Window&, Cx& cx) {
-    writing_mode = !writing_mode;
-    analyze(cx);
+  writing_mode = !writing_mode;
+  analyze(cx);
 }
 
 void KeldoWriter::check_for_updates(ui::Window&, Cx& cx) {
-    keldo_writer::CheckForUpdates check =
-        keldo_writer::check_for_updates(UPDATER_RUNNING, update_ready.has_value(), checking_updates, dismissed_update);
-    if (check.notice) notice = Notice{std::move(*check.notice), cx.app().now()};
-    cx.notify();
+  keldo_writer::CheckForUpdates check =
+      keldo_writer::check_for_updates(UPDATER_RUNNING, update_ready.has_value(), checking_updates, dismissed_update);
+  if (check.notice) notice = Notice{std::move(*check.notice), cx.app().now()};
+  cx.notify();
 }
 
 void KeldoWriter::apply_fix(const keldo_writer::ShownFix& shown, ui::Window& window, Cx& cx) {
-    replace_if_still_holds(*this, shown.fix.range, shown.drawn, shown.fix.replacement, window, cx);
+  replace_if_still_holds(*this, shown.fix.range, shown.drawn, shown.fix.replacement, window, cx);
 }
 
 void KeldoWriter::replace_spelling(std::string_view word, spelling::Misspelling range, std::string guess,
                                    ui::Window& window, Cx& cx) {
-    replace_if_still_holds(*this, range, word, std::move(guess), window, cx);
+  replace_if_still_holds(*this, range, word, std::move(guess), window, cx);
 }
 
 void KeldoWriter::learn_spelling(std::string_view word, spelling::Misspelling range, ui::Window& window, Cx& cx) {
-    ui::App& app = cx.app();
-    const std::string text = editor.read(app).text.to_string();
-    if (!keldo_writer::range_still_holds(text, range, word)) return;
-    app.default_global<text_change::SpellChecker>().learn(word);
-    // Closes the card and clears the underlines at once; the check that follows no longer marks the word.
-    analyze(cx);
-    focus_editor(window, app);
+  ui::App& app = cx.app();
+  const std::string text = editor.read(app).text.to_string();
+  if (!keldo_writer::range_still_holds(text, range, word)) return;
+  app.default_global<text_change::SpellChecker>().learn(word);
+  // Closes the card and clears the underlines at once; the check that follows no longer marks the word.
+  analyze(cx);
+  focus_editor(window, app);
 }
 
 void KeldoWriter::dismiss_update(std::string text, ui::Window&, Cx& cx) {
-    dismissed_update = std::move(text);
-    cx.notify();
+  dismissed_update = std::move(text);
+  cx.notify();
 }
 
 void KeldoWriter::show_update_notes(bool shows_updated, ui::Window&, Cx& cx) {
-    if (!shows_updated || !updated) return;
-    updated = false;
-    cx.notify();
+  if (!shows_updated || !updated) return;
+  updated = false;
+  cx.notify();
 }
 
 void KeldoWriter::titlebar_hover(bool hovered, ui::Window&, Cx& cx) {
-    titlebar_hovered = hovered;
-    cx.notify();
+  titlebar_hovered = hovered;
+  cx.notify();
 }
 
 void KeldoWriter::titlebar_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx&) {
-    if (event.button != ui::MouseButton::Left) return;
-    if (keldo_writer::titlebar_press(titlebar_drag, event.click_count) ==
-        keldo_writer::TitlebarRequest::DoubleClickAction) {
-        window.perform_titlebar_double_click();
-    }
+  if (event.button != ui::MouseButton::Left) return;
+  if (keldo_writer::titlebar_press(titlebar_drag, event.click_count) ==
+      keldo_writer::TitlebarRequest::DoubleClickAction) {
+    window.perform_titlebar_double_click();
+  }
 }
 
 void KeldoWriter::titlebar_mouse_move(const ui::MouseMoveEvent& event, ui::Window& window, Cx&) {
-    const bool left_held = event.pressed_button == ui::MouseButton::Left;
-    if (keldo_writer::titlebar_move(titlebar_drag, left_held) == keldo_writer::TitlebarRequest::BeginMove) {
-        window.begin_window_drag();
-    }
+  const bool left_held = event.pressed_button == ui::MouseButton::Left;
+  if (keldo_writer::titlebar_move(titlebar_drag, left_held) == keldo_writer::TitlebarRequest::BeginMove) {
+    window.begin_window_drag();
+  }
 }
 
 void KeldoWriter::titlebar_mouse_up(const ui::MouseUpEvent& event, ui::Window&, Cx&) {
-    if (event.button == ui::MouseButton::Left) titlebar_drag = false;
+  if (event.button == ui::MouseButton::Left) titlebar_drag = false;
 }
 
 void KeldoWriter::text_area_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx) {
-    if (event.button == ui::MouseButton::Left) focus_editor(window, cx.app());
+  if (event.button == ui::MouseButton::Left) focus_editor(window, cx.app());
 }

@@ -28,200 +28,205 @@ using Cx = KeldoWriter::Cx;
 // weak handle, so a callback that outlives the view does nothing.
 template <class... Args, class F>
 std::function<void(Args..., ui::Window&, ui::App&)> on_view(Cx& cx, F f) {
-    return [self = cx.weak_entity(), f = std::move(f)](Args... args, ui::Window& window, ui::App& app) {
-        (void)self.update(app, [&](KeldoWriter& view, Cx& cx) { f(view, args..., window, cx); });
-    };
+  return [self = cx.weak_entity(), f = std::move(f)](Args... args, ui::Window& window, ui::App& app) {
+    (void)self.update(app, [&](KeldoWriter& view, Cx& cx) { f(view, args..., window, cx); });
+  };
 }
 
 OpenPanels open_panels(const KeldoWriter& view) {
-    return {.whats_new = view.whats_new != nullptr,
-            .editing_menu = view.editing_menu != nullptr,
-            .rewrite = view.rewrite != nullptr,
-            .preview = view.preview.has_value(),
-            .settings = view.settings != nullptr};
+  return {.whats_new = view.whats_new != nullptr,
+          .editing_menu = view.editing_menu != nullptr,
+          .rewrite = view.rewrite != nullptr,
+          .preview = view.preview.has_value(),
+          .settings = view.settings != nullptr};
 }
 
 bool any_open(const OpenPanels& open) {
-    return open.whats_new || open.editing_menu || open.rewrite || open.preview || open.settings;
+  return open.whats_new || open.editing_menu || open.rewrite || open.preview || open.settings;
 }
 
 std::optional<std::string> family(const std::optional<base::SharedString>& font) {
-    if (!font) return std::nullopt;
-    return std::string(font->view());
+  if (!font) return std::nullopt;
+  return std::string(font->view());
 }
 
 // Where a card below `offset` starts, once the editor has been laid out and knows where that offset is.
 std::optional<ui::Point> card_origin_at(const KeldoWriter::Editor& editor, std::size_t offset, float zoom) {
-    if (!editor.last_layout || !editor.last_bounds) return std::nullopt;
-    auto point = editor.last_layout->line_and_position_for_offset(offset).point;
-    if (!point) return std::nullopt;
-    return card_origin(*editor.last_bounds, *point, editor.last_layout->line_height, FINDING_CARD_WIDTH * zoom);
+  if (!editor.last_layout || !editor.last_bounds) return std::nullopt;
+  auto point = editor.last_layout->line_and_position_for_offset(offset).point;
+  if (!point) return std::nullopt;
+  return card_origin(*editor.last_bounds, *point, editor.last_layout->line_height, FINDING_CARD_WIDTH * zoom);
 }
 
 // The card slot: at most one card, and none while the marks are hidden or anything lies open over the text.
 std::optional<ui::AnyElement> card_slot(KeldoWriter& view, Cx& cx) {
-    const KeldoWriter::Editor& state = view.editor.read(cx.app());
-    const auto found = finding_at(view.findings, view.caret(cx.app()));
-    const CardInputs in{
-        .suppressed = view.writing_mode || any_open(open_panels(view)),
-        .spelling_placeable = view.spelling_suggestion &&
-                              card_origin_at(state, view.spelling_suggestion->range.start, settings::ZOOM),
-        .selection_empty = state.selections.active().is_collapsed(),
-        .finding_kind = found ? std::optional(view.findings[*found].kind) : std::nullopt,
-        .issue_at_caret = false,  // the writing review finds no issues in this build
-        .issue_placeable = false};
-    switch (choose_card(in)) {
-        case CardChoice::Spelling: return view.spelling_card(cx);
-        case CardChoice::Finding: return view.suggestion(view.findings[*found], cx);
-        case CardChoice::ReviewIssue:
-        case CardChoice::None: break;
-    }
-    return std::nullopt;
+  const KeldoWriter::Editor& state = view.editor.read(cx.app());
+  const auto found = finding_at(view.findings, view.caret(cx.app()));
+  const CardInputs in{
+      .suppressed = view.writing_mode || any_open(open_panels(view)),
+      .spelling_placeable =
+          view.spelling_suggestion && card_origin_at(state, view.spelling_suggestion->range.start, settings::ZOOM),
+      .selection_empty = state.selections.active().is_collapsed(),
+      .finding_kind = found ? std::optional(view.findings[*found].kind) : std::nullopt,
+      .issue_at_caret = false,  // the writing review finds no issues in this build
+      .issue_placeable = false};
+  switch (choose_card(in)) {
+    case CardChoice::Spelling:
+      return view.spelling_card(cx);
+    case CardChoice::Finding:
+      return view.suggestion(view.findings[*found], cx);
+    case CardChoice::ReviewIssue:
+    case CardChoice::None:
+      break;
+  }
+  return std::nullopt;
 }
 
 ui::Div titlebar_of(const KeldoWriter& view, Cx& cx) {
-    using ui::Window;
-    TitlebarHandlers handlers{
-        .hover = on_view<bool>(
-            cx, [](KeldoWriter& v, bool hovered, Window& w, Cx& c) { v.titlebar_hover(hovered, w, c); }),
-        .press = cx.listener([](KeldoWriter& v, const ui::MouseDownEvent& e, Window& w, Cx& c) {
-            v.titlebar_mouse_down(e, w, c);
-        }),
-        .move = cx.listener([](KeldoWriter& v, const ui::MouseMoveEvent& e, Window& w, Cx& c) {
-            v.titlebar_mouse_move(e, w, c);
-        }),
-        .release = cx.listener([](KeldoWriter& v, const ui::MouseUpEvent& e, Window& w, Cx& c) {
-            v.titlebar_mouse_up(e, w, c);
-        }),
-        .edit_text = nullptr,
-        .writing_mode = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }),
-        .preview = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); })};
-    return titlebar({.hovered = view.titlebar_hovered,
-                     .editing_menu_open = view.editing_menu != nullptr,
-                     .writing_mode = view.writing_mode,
-                     .preview_open = view.preview.has_value()},
-                    view.theme, settings::ZOOM, std::move(handlers));
+  using ui::Window;
+  TitlebarHandlers handlers{
+      .hover =
+          on_view<bool>(cx, [](KeldoWriter& v, bool hovered, Window& w, Cx& c) { v.titlebar_hover(hovered, w, c); }),
+      .press = cx.listener(
+          [](KeldoWriter& v, const ui::MouseDownEvent& e, Window& w, Cx& c) { v.titlebar_mouse_down(e, w, c); }),
+      .move = cx.listener(
+          [](KeldoWriter& v, const ui::MouseMoveEvent& e, Window& w, Cx& c) { v.titlebar_mouse_move(e, w, c); }),
+      .release = cx.listener(
+          [](KeldoWriter& v, const ui::MouseUpEvent& e, Window& w, Cx& c) { v.titlebar_mouse_up(e, w, c); }),
+      .edit_text = nullptr,
+      .writing_mode = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }),
+      .preview = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); })};
+  return titlebar({.hovered = view.titlebar_hovered,
+                   .editing_menu_open = view.editing_menu != nullptr,
+                   .writing_mode = view.writing_mode,
+                   .preview_open = view.preview.has_value()},
+                  view.theme, settings::ZOOM, std::move(handlers));
 }
 
 // The editor area: the document editor filling a centred box; a press anywhere in it focuses the editor.
 ui::AnyElement editor_area(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx) {
-    using namespace ui;
-    auto on_press = cx.listener([](KeldoWriter& v, const MouseDownEvent& e, Window& w, Cx& c) {
-        v.text_area_mouse_down(e, w, c);
-    });
-    auto text = base::input::frame::InputBase("text")
-                    .refine([&](StyleRefinement& s) {
-                        s.text.font_size = px(metrics.text_size);
-                        s.text.line_height = px(metrics.line_height);
-                        if (view.font) s.text.font_family = std::string(view.font->view());
-                        s.width = percent(100);
-                    })
-                    .with_base([&](Div&& d) -> Div&& {
-                        return std::move(d).on_mouse_down(MouseButton::Left, on_press);
-                    })
-                    .child(div().size_full().child(base::input::editor::Editor(view.editor)));
-    return AnyElement(div().flex_1().min_h(px(0)).flex_row().justify(JustifyContent::Center)
-                          .child(div().relative().size_full().child(std::move(text))));
+  using namespace ui;
+  auto on_press =
+      cx.listener([](KeldoWriter& v, const MouseDownEvent& e, Window& w, Cx& c) { v.text_area_mouse_down(e, w, c); });
+  auto text = base::input::frame::InputBase("text")
+                  .refine([&](StyleRefinement& s) {
+                    s.text.font_size = px(metrics.text_size);
+                    s.text.line_height = px(metrics.line_height);
+                    if (view.font) s.text.font_family = std::string(view.font->view());
+                    s.width = percent(100);
+                  })
+                  .with_base([&](Div&& d) -> Div&& { return std::move(d).on_mouse_down(MouseButton::Left, on_press); })
+                  .child(div().size_full().child(base::input::editor::Editor(view.editor)));
+  return AnyElement(div()
+                        .flex_1()
+                        .min_h(px(0))
+                        .flex_row()
+                        .justify(JustifyContent::Center)
+                        .child(div().relative().size_full().child(std::move(text))));
 }
 
 ui::AnyElement content(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx) {
-    if (!view.preview) return editor_area(view, metrics, cx);
-    preview::Builder builder{view.theme, metrics.text_size, metrics.line_height};
-    return ui::AnyElement(preview::frame(*view.preview, builder, family(view.font), settings::ZOOM,
-                                         metrics.block_gap, view.preview_scroll));
+  if (!view.preview) return editor_area(view, metrics, cx);
+  preview::Builder builder{view.theme, metrics.text_size, metrics.line_height};
+  return ui::AnyElement(preview::frame(*view.preview, builder, family(view.font), settings::ZOOM, metrics.block_gap,
+                                       view.preview_scroll));
 }
 
 ui::Div footer_of(const KeldoWriter& view) {
-    // The writing review reports no status in this build: no review line, no spinner.
-    return footer({.counts = view.counts,
-                   .model_line = model_line(view.person.model),
-                   .review_label = std::nullopt,
-                   .review_checking = false},
-                  view.theme, settings::ZOOM);
+  // The writing review reports no status in this build: no review line, no spinner.
+  return footer({.counts = view.counts,
+                 .model_line = model_line(view.person.model),
+                 .review_label = std::nullopt,
+                 .review_checking = false},
+                view.theme, settings::ZOOM);
 }
 
 }  // namespace
 
 std::optional<ui::AnyElement> KeldoWriter::spelling_card(Cx& cx) {
-    if (!spelling_suggestion) return std::nullopt;
-    const float z = settings::ZOOM;
-    auto origin = card_origin_at(editor.read(cx.app()), spelling_suggestion->range.start, z);
-    if (!origin) return std::nullopt;
-    auto replace = on_view<std::size_t>(
-        cx, [kept = *spelling_suggestion](KeldoWriter& v, std::size_t i, ui::Window& w, Cx& c) {
-            v.replace_spelling(kept.word, kept.range, kept.suggestions.at(i), w, c);
-        });
-    auto learn = on_view<>(cx, [kept = *spelling_suggestion](KeldoWriter& v, ui::Window& w, Cx& c) {
-        v.learn_spelling(kept.word, kept.range, w, c);
-    });
-    return ui::AnyElement(card_overlay(
-        *origin, keldo_writer::spelling_card(spelling_suggestion->suggestions, theme, z, replace, learn), z));
+  if (!spelling_suggestion) return std::nullopt;
+  const float z = settings::ZOOM;
+  auto origin = card_origin_at(editor.read(cx.app()), spelling_suggestion->range.start, z);
+  if (!origin) return std::nullopt;
+  auto replace =
+      on_view<std::size_t>(cx, [kept = *spelling_suggestion](KeldoWriter& v, std::size_t i, ui::Window& w, Cx& c) {
+        v.replace_spelling(kept.word, kept.range, kept.suggestions.at(i), w, c);
+      });
+  auto learn = on_view<>(cx, [kept = *spelling_suggestion](KeldoWriter& v, ui::Window& w, Cx& c) {
+    v.learn_spelling(kept.word, kept.range, w, c);
+  });
+  return ui::AnyElement(card_overlay(
+      *origin, keldo_writer::spelling_card(spelling_suggestion->suggestions, theme, z, replace, learn), z));
 }
 
 std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding, Cx& cx) {
-    const float z = settings::ZOOM;
-    const Editor& state = editor.read(cx.app());
-    auto origin = card_origin_at(state, finding_card_anchor(finding, caret(cx.app())), z);
-    if (!origin) return std::nullopt;
-    FindingCardActions actions{
-        .fix_it_for_me = nullptr,
-        .apply = on_view<const ShownFix&>(
-            cx, [](KeldoWriter& v, const ShownFix& shown, ui::Window& w, Cx& c) { v.apply_fix(shown, w, c); })};
-    return ui::AnyElement(
-        card_overlay(*origin, finding_card(finding, state.text.to_string(), theme, z, std::move(actions)), z));
+  const float z = settings::ZOOM;
+  const Editor& state = editor.read(cx.app());
+  auto origin = card_origin_at(state, finding_card_anchor(finding, caret(cx.app())), z);
+  if (!origin) return std::nullopt;
+  FindingCardActions actions{
+      .fix_it_for_me = nullptr,
+      .apply = on_view<const ShownFix&>(
+          cx, [](KeldoWriter& v, const ShownFix& shown, ui::Window& w, Cx& c) { v.apply_fix(shown, w, c); })};
+  return ui::AnyElement(
+      card_overlay(*origin, finding_card(finding, state.text.to_string(), theme, z, std::move(actions)), z));
 }
 
 std::optional<ui::AnyElement> KeldoWriter::update_pill(Cx& cx) {
-    auto shown = keldo_writer::update_pill({.update_ready = update_ready,
-                                            .checking_updates = checking_updates,
-                                            .notice = notice ? std::optional(notice->text) : std::nullopt,
-                                            .updated = updated,
-                                            .dismissed_update = dismissed_update});
-    if (!shown) return std::nullopt;
-    PillActions actions{
-        .restart = nullptr,
-        .notes = on_view<bool>(cx, [](KeldoWriter& v, bool shows_updated, ui::Window& w, Cx& c) {
-            v.show_update_notes(shows_updated, w, c);
-        }),
-        .dismiss = on_view<const std::string&>(
-            cx, [](KeldoWriter& v, const std::string& text, ui::Window& w, Cx& c) { v.dismiss_update(text, w, c); })};
-    return ui::AnyElement(pill(*shown, theme, std::move(actions)));
+  auto shown = keldo_writer::update_pill({.update_ready = update_ready,
+                                          .checking_updates = checking_updates,
+                                          .notice = notice ? std::optional(notice->text) : std::nullopt,
+                                          .updated = updated,
+                                          .dismissed_update = dismissed_update});
+  if (!shown) return std::nullopt;
+  PillActions actions{
+      .restart = nullptr,
+      .notes = on_view<bool>(cx, [](KeldoWriter& v, bool shows_updated, ui::Window& w,
+                                    Cx& c) { v.show_update_notes(shows_updated, w, c); }),
+      .dismiss = on_view<const std::string&>(
+          cx, [](KeldoWriter& v, const std::string& text, ui::Window& w, Cx& c) { v.dismiss_update(text, w, c); })};
+  return ui::AnyElement(pill(*shown, theme, std::move(actions)));
 }
 
 ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
-    using namespace ui;
-    const Edges<Pixels> padding = editor_padding(window.viewport_size().width, settings::ZOOM);
-    editor.update(cx.app(), [&](Editor& state, Editor::Cx&) { state.padding = padding; });
+  using namespace ui;
+  const Edges<Pixels> padding = editor_padding(window.viewport_size().width, settings::ZOOM);
+  editor.update(cx.app(), [&](Editor& state, Editor::Cx&) { state.padding = padding; });
 
-    const DocumentMetrics metrics = document_metrics(person.font_size, settings::ZOOM);
-    std::optional<AnyElement> card = card_slot(*this, cx);
-    AnyElement shown = content(*this, metrics, cx);
-    std::optional<AnyElement> pill = update_pill(cx);
+  const DocumentMetrics metrics = document_metrics(person.font_size, settings::ZOOM);
+  std::optional<AnyElement> card = card_slot(*this, cx);
+  AnyElement shown = content(*this, metrics, cx);
+  std::optional<AnyElement> pill = update_pill(cx);
 
-    TextStyleRefinement root_text;
-    root_text.color = theme.text;
-    if (person.ui_font) root_text.font_family = *person.ui_font;
-    auto act = [&cx](auto handler) {
-        return cx.listener([handler](KeldoWriter& v, const auto&, Window& w, Cx& c) { handler(v, w, c); });
-    };
-    // Later children paint over earlier ones; the card draws deferred, above all of them.
-    return AnyElement(
-        div().id("keldo-writer").relative().bg(theme.background).size_full().flex_col().text_style(root_text)
-            .track_focus(focus_handle)
-            .key_context(key_context(open_panels(*this)))
-            .on_action<app_actions::TogglePreview>(
-                act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); }))
-            .on_action<app_actions::ClosePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_preview(w, c); }))
-            .on_action<app_actions::CheckForUpdates>(
-                act([](KeldoWriter& v, Window& w, Cx& c) { v.check_for_updates(w, c); }))
-            .on_action<app_actions::ZoomIn>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(1, w, c); }))
-            .on_action<app_actions::ZoomOut>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(-1, w, c); }))
-            .on_action<app_actions::ZoomReset>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(0, w, c); }))
-            .on_action<app_actions::ToggleWritingMode>(
-                act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }))
-            .child(titlebar_of(*this, cx))
-            .child(std::move(shown))
-            .when(!writing_mode, [&](Div&& d) -> Div&& { return std::move(d).child(footer_of(*this)); })
-            .when(card.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*card)); })
-            .when(pill.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*pill)); }));
+  TextStyleRefinement root_text;
+  root_text.color = theme.text;
+  if (person.ui_font) root_text.font_family = *person.ui_font;
+  auto act = [&cx](auto handler) {
+    return cx.listener([handler](KeldoWriter& v, const auto&, Window& w, Cx& c) { handler(v, w, c); });
+  };
+  // Later children paint over earlier ones; the card draws deferred, above all of them.
+  return AnyElement(
+      div()
+          .id("keldo-writer")
+          .relative()
+          .bg(theme.background)
+          .size_full()
+          .flex_col()
+          .text_style(root_text)
+          .track_focus(focus_handle)
+          .key_context(key_context(open_panels(*this)))
+          .on_action<app_actions::TogglePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); }))
+          .on_action<app_actions::ClosePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_preview(w, c); }))
+          .on_action<app_actions::CheckForUpdates>(
+              act([](KeldoWriter& v, Window& w, Cx& c) { v.check_for_updates(w, c); }))
+          .on_action<app_actions::ZoomIn>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(1, w, c); }))
+          .on_action<app_actions::ZoomOut>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(-1, w, c); }))
+          .on_action<app_actions::ZoomReset>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(0, w, c); }))
+          .on_action<app_actions::ToggleWritingMode>(
+              act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }))
+          .child(titlebar_of(*this, cx))
+          .child(std::move(shown))
+          .when(!writing_mode, [&](Div&& d) -> Div&& { return std::move(d).child(footer_of(*this)); })
+          .when(card.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*card)); })
+          .when(pill.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*pill)); }));
 }

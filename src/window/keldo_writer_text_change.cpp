@@ -3,16 +3,14 @@
 #include <utility>
 
 #include "src/analysis/analysis.h"
-#include "src/window/keldo_writer.h"
-#include "src/shell/startup.h"
 #include "src/document/syntax.h"
+#include "src/shell/startup.h"
+#include "src/window/keldo_writer.h"
 #include "src/window/text_change_marks.h"
 
 namespace text_change {
 
-std::string ready_text(std::string_view version) {
-    return "Keldo Writer " + std::string(version) + " is ready";
-}
+std::string ready_text(std::string_view version) { return "Keldo Writer " + std::string(version) + " is ready"; }
 
 std::string up_to_date_text() { return "Keldo Writer " + std::string(startup::VERSION) + " is up to date"; }
 
@@ -22,111 +20,110 @@ namespace {
 
 // The character boundary test of UTF-8: not a continuation byte.
 bool on_boundary(std::string_view text, std::size_t offset) {
-    return offset == text.size() || (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80);
+  return offset == text.size() || (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80);
 }
 
 }  // namespace
 
 void KeldoWriter::analyze(Cx& cx) {
-    ui::App& app = cx.app();
-    const std::string text = editor.read(app).text.to_string();
-    const syntax::Document document = syntax::parse(text);
-    const std::string prose = document.prose_view(text);
-    analysis::Analysis result = analysis::analyze(text, prose, person.terms);
-    counts = result;  // the analysis' counters, without its findings
-    findings = std::move(result.findings);
+  ui::App& app = cx.app();
+  const std::string text = editor.read(app).text.to_string();
+  const syntax::Document document = syntax::parse(text);
+  const std::string prose = document.prose_view(text);
+  analysis::Analysis result = analysis::analyze(text, prose, person.terms);
+  counts = result;  // the analysis' counters, without its findings
+  findings = std::move(result.findings);
 
-    std::string checked = spelling::exclude_terms(text, prose, person.terms);
-    misspellings.clear();
-    spelling_suggestion.reset();
-    spelling_marks.clear(app);
-    check_spelling(std::move(checked), text, cx);
+  std::string checked = spelling::exclude_terms(text, prose, person.terms);
+  misspellings.clear();
+  spelling_suggestion.reset();
+  spelling_marks.clear(app);
+  check_spelling(std::move(checked), text, cx);
 
-    const theme::Theme palette = theme;
-    text_change::FindingMarks marks = text_change::finding_marks(findings, palette, writing_mode);
-    sentence_marks.set(std::move(marks.sentences), app);
-    word_marks.set(std::move(marks.words), app);
-    removal_marks.set(std::move(marks.removals), app);
-    syntax_marks.set(text_change::syntax_marks(document, palette), app);
-    cx.notify();
+  const theme::Theme palette = theme;
+  text_change::FindingMarks marks = text_change::finding_marks(findings, palette, writing_mode);
+  sentence_marks.set(std::move(marks.sentences), app);
+  word_marks.set(std::move(marks.words), app);
+  removal_marks.set(std::move(marks.removals), app);
+  syntax_marks.set(text_change::syntax_marks(document, palette), app);
+  cx.notify();
 }
 
 void KeldoWriter::check_spelling(std::string checked, std::string text, Cx& cx) {
-    spelling_task = cx.spawn([checked = std::move(checked), text = std::move(text)](
-                                 ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
-        co_await app.timer(text_change::SPELLING_DELAY);
-        std::optional<ui::Receiver<spelling::CheckResult>> answers;
-        const auto started = self.update(app, [&](KeldoWriter&, Cx&) {
-            answers.emplace(app.default_global<text_change::SpellChecker>().check(app.foreground_executor(), checked));
-        });
-        if (!started) co_return;
-        std::optional<spelling::CheckResult> answer = co_await answers->next();
-        if (!answer || !answer->has_value()) co_return;
-        (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
-            if (view.editor.read(app).text.to_string() != text) return;  // an answer for an older text
-            view.misspellings = spelling::ranges(text, checked, std::move(**answer));
-            view.spelling_marks.set(text_change::spelling_marks(view.misspellings, view.theme), app);
-            view.update_spelling_suggestion(cx);
-            cx.notify();
-        });
+  spelling_task = cx.spawn([checked = std::move(checked), text = std::move(text)](ui::WeakEntity<KeldoWriter> self,
+                                                                                  ui::App& app) -> ui::Task<void> {
+    co_await app.timer(text_change::SPELLING_DELAY);
+    std::optional<ui::Receiver<spelling::CheckResult>> answers;
+    const auto started = self.update(app, [&](KeldoWriter&, Cx&) {
+      answers.emplace(app.default_global<text_change::SpellChecker>().check(app.foreground_executor(), checked));
     });
+    if (!started) co_return;
+    std::optional<spelling::CheckResult> answer = co_await answers->next();
+    if (!answer || !answer->has_value()) co_return;
+    (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
+      if (view.editor.read(app).text.to_string() != text) return;  // an answer for an older text
+      view.misspellings = spelling::ranges(text, checked, std::move(**answer));
+      view.spelling_marks.set(text_change::spelling_marks(view.misspellings, view.theme), app);
+      view.update_spelling_suggestion(cx);
+      cx.notify();
+    });
+  });
 }
 
 void KeldoWriter::update_spelling_suggestion(Cx& cx) {
-    ui::App& app = cx.app();
-    const Editor& state = editor.read(app);
-    const auto& active = state.selections.active();
-    if (active.start < active.end) {
-        spelling_suggestion.reset();
-        return;
-    }
-    const std::size_t at = caret(app);
-    const auto hit = std::ranges::find_if(misspellings, [&](const spelling::Misspelling& m) {
-        return m.start <= at && at <= m.end;
-    });
-    if (hit == misspellings.end()) {
-        spelling_suggestion.reset();
-        return;
-    }
-    const std::string text = state.text.to_string();
-    if (hit->start > hit->end || hit->end > text.size() || !on_boundary(text, hit->start) ||
-        !on_boundary(text, hit->end)) {
-        spelling_suggestion.reset();
-        return;
-    }
-    std::string word = text.substr(hit->start, hit->end - hit->start);
-    if (spelling_suggestion && spelling_suggestion->range == *hit && spelling_suggestion->word == word) return;
-    std::vector<std::string> guesses = app.default_global<text_change::SpellChecker>().suggestions(word);
-    spelling_suggestion = SpellingSuggestion{std::move(word), std::move(guesses), *hit};
+  ui::App& app = cx.app();
+  const Editor& state = editor.read(app);
+  const auto& active = state.selections.active();
+  if (active.start < active.end) {
+    spelling_suggestion.reset();
+    return;
+  }
+  const std::size_t at = caret(app);
+  const auto hit =
+      std::ranges::find_if(misspellings, [&](const spelling::Misspelling& m) { return m.start <= at && at <= m.end; });
+  if (hit == misspellings.end()) {
+    spelling_suggestion.reset();
+    return;
+  }
+  const std::string text = state.text.to_string();
+  if (hit->start > hit->end || hit->end > text.size() || !on_boundary(text, hit->start) ||
+      !on_boundary(text, hit->end)) {
+    spelling_suggestion.reset();
+    return;
+  }
+  std::string word = text.substr(hit->start, hit->end - hit->start);
+  if (spelling_suggestion && spelling_suggestion->range == *hit && spelling_suggestion->word == word) return;
+  std::vector<std::string> guesses = app.default_global<text_change::SpellChecker>().suggestions(word);
+  spelling_suggestion = SpellingSuggestion{std::move(word), std::move(guesses), *hit};
 }
 
 void KeldoWriter::replace(base::input::ByteRange range, std::string text, ui::Window& window, Cx& cx) {
-    editor.update(cx.app(), [&](Editor& state, Editor::Cx& ecx) {
-        state.set_selected_range(range, ecx);
-        state.replace(std::move(text), window, ecx);
-    });
-    focus_editor(window, cx.app());
+  editor.update(cx.app(), [&](Editor& state, Editor::Cx& ecx) {
+    state.set_selected_range(range, ecx);
+    state.replace(std::move(text), window, ecx);
+  });
+  focus_editor(window, cx.app());
 }
 
 void KeldoWriter::tick(const text_change::UpdateStatus& status, Cx& cx) {
-    if (status.ready) {
-        std::string text = text_change::ready_text(*status.ready);
-        if (update_ready != text) {
-            update_ready = std::move(text);
-            cx.notify();
-        }
-    } else if (update_ready) {
-        update_ready.reset();
-        cx.notify();
+  if (status.ready) {
+    std::string text = text_change::ready_text(*status.ready);
+    if (update_ready != text) {
+      update_ready = std::move(text);
+      cx.notify();
     }
-    const ui::Instant now = cx.app().now();
-    if (checking_updates && !status.checking) {
-        checking_updates = false;
-        if (!update_ready) notice = Notice{text_change::up_to_date_text(), now};
-        cx.notify();
-    }
-    if (notice && now - notice->set_at > text_change::NOTICE_LIFETIME) {
-        notice.reset();
-        cx.notify();
-    }
+  } else if (update_ready) {
+    update_ready.reset();
+    cx.notify();
+  }
+  const ui::Instant now = cx.app().now();
+  if (checking_updates && !status.checking) {
+    checking_updates = false;
+    if (!update_ready) notice = Notice{text_change::up_to_date_text(), now};
+    cx.notify();
+  }
+  if (notice && now - notice->set_at > text_change::NOTICE_LIFETIME) {
+    notice.reset();
+    cx.notify();
+  }
 }

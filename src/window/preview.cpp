@@ -16,240 +16,281 @@ using markdown::Node;
 using markdown::NodeType;
 
 TextStyleRefinement sized(float size, float line) {
-    TextStyleRefinement t;
-    t.font_size = px(size);
-    t.line_height = px(line);
-    return t;
+  TextStyleRefinement t;
+  t.font_size = px(size);
+  t.line_height = px(line);
+  return t;
 }
 
 // The (text size, line height) factors and top margin (in lines) of a heading level.
 struct HeadingScale {
-    float size;
-    float line;
-    float margin;
+  float size;
+  float line;
+  float margin;
 };
 
 HeadingScale heading_scale(unsigned depth) {
-    switch (depth) {
-        case 1: return {1.7f, 1.3f, 0.6f};
-        case 2: return {1.35f, 1.15f, 0.6f};
-        case 3: return {1.15f, 1.0f, 0.3f};
-        default: return {1, 1, 0.3f};
-    }
+  switch (depth) {
+    case 1:
+      return {1.7f, 1.3f, 0.6f};
+    case 2:
+      return {1.35f, 1.15f, 0.6f};
+    case 3:
+      return {1.15f, 1.0f, 0.3f};
+    default:
+      return {1, 1, 0.3f};
+  }
 }
 
 HighlightStyle over(HighlightStyle inherited, const HighlightStyle& own) {
-    inherited.merge(own);
-    return inherited;
+  inherited.merge(own);
+  return inherited;
 }
 
 // A line ending inside a paragraph's text is a soft break: it reads as a space, not as two words run together.
 // One byte for one, so the runs and links over the text keep their offsets.
 std::string soft_breaks_as_spaces(std::string_view s) {
-    std::string out(s);
-    std::replace(out.begin(), out.end(), '\n', ' ');
-    return out;
+  std::string out(s);
+  std::replace(out.begin(), out.end(), '\n', ' ');
+  return out;
 }
 
 void append(std::string_view s, const HighlightStyle& style, std::string& text, std::vector<Highlight>& highlights) {
-    std::size_t start = text.size();
-    text += s;
-    if (!s.empty() && style != HighlightStyle{}) highlights.push_back({start, text.size(), style});
+  std::size_t start = text.size();
+  text += s;
+  if (!s.empty() && style != HighlightStyle{}) highlights.push_back({start, text.size(), style});
 }
 
 }  // namespace
 
 Preview Preview::open(std::string_view text) {
-    auto tree = syntax::ast(text);
-    return {tree ? std::move(*tree) : Node(NodeType::Root, 0, 0)};
+  auto tree = syntax::ast(text);
+  return {tree ? std::move(*tree) : Node(NodeType::Root, 0, 0)};
 }
 
 Toggled toggle(std::optional<Preview>& preview, bool suggestion_open, std::string_view text) {
-    if (suggestion_open) return Toggled::Unchanged;
-    if (std::exchange(preview, std::nullopt)) return Toggled::Closed;
-    preview = Preview::open(text);
-    return Toggled::Opened;
+  if (suggestion_open) return Toggled::Unchanged;
+  if (std::exchange(preview, std::nullopt)) return Toggled::Closed;
+  preview = Preview::open(text);
+  return Toggled::Opened;
 }
 
-Div frame(const Preview& preview, Builder& builder, const std::optional<std::string>& font, float zoom,
-          float block_gap, ScrollHandle scroll) {
-    auto column = div().w(percent(100)).max_w(px(924 * zoom))
-                      .padding({px(48 * zoom), rems(2), px(96 * zoom), rems(2)}).flex_col().gap(px(block_gap))
-                      .children(builder.blocks(preview.root.children));
-    // Builder calls change the element in place; the one they return is the same.
-    if (font) std::move(column).text([&](TextStyleRefinement& t) { t.font_family = *font; });
-    return div().id("preview").flex_1().min_h(px(0)).flex_col().overflow_y_scroll(std::move(scroll))
-        .child(div().flex_row().justify(JustifyContent::Center).child(std::move(column)));
+Div frame(const Preview& preview, Builder& builder, const std::optional<std::string>& font, float zoom, float block_gap,
+          ScrollHandle scroll) {
+  auto column = div()
+                    .w(percent(100))
+                    .max_w(px(924 * zoom))
+                    .padding({px(48 * zoom), rems(2), px(96 * zoom), rems(2)})
+                    .flex_col()
+                    .gap(px(block_gap))
+                    .children(builder.blocks(preview.root.children));
+  // Builder calls change the element in place; the one they return is the same.
+  if (font) std::move(column).text([&](TextStyleRefinement& t) { t.font_family = *font; });
+  return div()
+      .id("preview")
+      .flex_1()
+      .min_h(px(0))
+      .flex_col()
+      .overflow_y_scroll(std::move(scroll))
+      .child(div().flex_row().justify(JustifyContent::Center).child(std::move(column)));
 }
 
 std::vector<AnyElement> Builder::blocks(const std::vector<Node>& nodes) {
-    std::vector<AnyElement> out;
-    for (const auto& node : nodes)
-        if (auto element = block(node)) out.push_back(std::move(*element));
-    return out;
+  std::vector<AnyElement> out;
+  for (const auto& node : nodes)
+    if (auto element = block(node)) out.push_back(std::move(*element));
+  return out;
 }
 
 std::optional<AnyElement> Builder::block(const Node& node) {
-    switch (node.type) {
-        case NodeType::Paragraph:
-            return AnyElement(div().text_style(sized(text_size, line_height)).child(inline_text(node.children)));
-        case NodeType::Heading: {
-            auto scale = heading_scale(node.depth);
-            return AnyElement(div().margin({px(line_height * scale.margin), px(0), px(0), px(0)})
-                                  .text_style(sized(text_size * scale.size, line_height * scale.line))
-                                  .text([](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_BOLD; })
-                                  .child(inline_text(node.children)));
-        }
-        case NodeType::Blockquote:
-            return AnyElement(div().flex_col().gap(px(line_height * 0.5f)).padding({px(0), px(0), px(0), rems(1)})
-                                  .border({0, 0, 0, 2}, theme.faint)
-                                  .text([](TextStyleRefinement& t) { t.font_style = FontStyle::Italic; })
-                                  .children(blocks(node.children)));
-        case NodeType::List: return list(node);
-        case NodeType::Code: return code(node);
-        case NodeType::ThematicBreak:
-            return AnyElement(div().h(px(1)).bg(theme.border).margin({rems(0.5f), px(0), rems(0.5f), px(0)}));
-        case NodeType::Table: return table(node);
-        default: return std::nullopt;
+  switch (node.type) {
+    case NodeType::Paragraph:
+      return AnyElement(div().text_style(sized(text_size, line_height)).child(inline_text(node.children)));
+    case NodeType::Heading: {
+      auto scale = heading_scale(node.depth);
+      return AnyElement(div()
+                            .margin({px(line_height * scale.margin), px(0), px(0), px(0)})
+                            .text_style(sized(text_size * scale.size, line_height * scale.line))
+                            .text([](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_BOLD; })
+                            .child(inline_text(node.children)));
     }
+    case NodeType::Blockquote:
+      return AnyElement(div()
+                            .flex_col()
+                            .gap(px(line_height * 0.5f))
+                            .padding({px(0), px(0), px(0), rems(1)})
+                            .border({0, 0, 0, 2}, theme.faint)
+                            .text([](TextStyleRefinement& t) { t.font_style = FontStyle::Italic; })
+                            .children(blocks(node.children)));
+    case NodeType::List:
+      return list(node);
+    case NodeType::Code:
+      return code(node);
+    case NodeType::ThematicBreak:
+      return AnyElement(div().h(px(1)).bg(theme.border).margin({rems(0.5f), px(0), rems(0.5f), px(0)}));
+    case NodeType::Table:
+      return table(node);
+    default:
+      return std::nullopt;
+  }
 }
 
 AnyElement Builder::list(const Node& node) {
-    auto out = div().flex_col().gap(px(line_height * 0.2f));
-    for (std::size_t i = 0; i < node.children.size(); ++i) {
-        const Node& item = node.children[i];
-        if (item.type != NodeType::ListItem) {
-            std::move(out).child(div());
-            continue;
-        }
-        std::string marker;
-        Hsla color = theme.muted;
-        if (item.checked) {
-            marker = *item.checked ? "☑" : "☐";
-            color = *item.checked ? theme.accent : theme.muted;
-        } else if (node.ordered) {
-            std::uint64_t first = node.start_number ? *node.start_number : 1;
-            marker = std::to_string(first + i) + ".";
-        } else {
-            marker = "•";
-            color = theme.accent;
-        }
-        std::move(out).child(
-            div().flex_row().gap(rems(0.75f)).text_style(sized(text_size, line_height))
-                .child(div().flex_none().min_w(px(text_size * 1.1f)).justify(JustifyContent::End)
-                           .text([color](TextStyleRefinement& t) { t.color = color; })
-                           .child(text(std::move(marker))))
-                .child(div().flex_1().min_w(px(0)).flex_col().gap(px(line_height * 0.2f))
-                           .children(blocks(item.children))));
+  auto out = div().flex_col().gap(px(line_height * 0.2f));
+  for (std::size_t i = 0; i < node.children.size(); ++i) {
+    const Node& item = node.children[i];
+    if (item.type != NodeType::ListItem) {
+      std::move(out).child(div());
+      continue;
     }
-    return out;
+    std::string marker;
+    Hsla color = theme.muted;
+    if (item.checked) {
+      marker = *item.checked ? "☑" : "☐";
+      color = *item.checked ? theme.accent : theme.muted;
+    } else if (node.ordered) {
+      std::uint64_t first = node.start_number ? *node.start_number : 1;
+      marker = std::to_string(first + i) + ".";
+    } else {
+      marker = "•";
+      color = theme.accent;
+    }
+    std::move(out).child(
+        div()
+            .flex_row()
+            .gap(rems(0.75f))
+            .text_style(sized(text_size, line_height))
+            .child(div()
+                       .flex_none()
+                       .min_w(px(text_size * 1.1f))
+                       .justify(JustifyContent::End)
+                       .text([color](TextStyleRefinement& t) { t.color = color; })
+                       .child(text(std::move(marker))))
+            .child(div().flex_1().min_w(px(0)).flex_col().gap(px(line_height * 0.2f)).children(blocks(item.children))));
+  }
+  return out;
 }
 
 AnyElement Builder::code(const Node& node) const {
-    auto out = div().padding({rems(0.75f), rems(1), rems(0.75f), rems(1)}).rounded(rems(0.375f)).bg(theme.border)
-                   .flex_col()
-                   .text([](TextStyleRefinement& t) { t.font_family = SYSTEM_MONO_FONT_FAMILY; })
-                   .text_style(sized(text_size * 0.8f, text_size * 1.2f));
-    std::string_view rest = node.value;
-    while (true) {
-        std::size_t cut = rest.find('\n');
-        std::move(out).child(div().min_h(px(text_size * 1.2f))
-                                       .text([](TextStyleRefinement& t) { t.white_space = WhiteSpace::Nowrap; })
-                                       .child(text(std::string(rest.substr(0, cut)))));
-        if (cut == std::string_view::npos) break;
-        rest.remove_prefix(cut + 1);
-    }
-    return out;
+  auto out = div()
+                 .padding({rems(0.75f), rems(1), rems(0.75f), rems(1)})
+                 .rounded(rems(0.375f))
+                 .bg(theme.border)
+                 .flex_col()
+                 .text([](TextStyleRefinement& t) { t.font_family = SYSTEM_MONO_FONT_FAMILY; })
+                 .text_style(sized(text_size * 0.8f, text_size * 1.2f));
+  std::string_view rest = node.value;
+  while (true) {
+    std::size_t cut = rest.find('\n');
+    std::move(out).child(div()
+                             .min_h(px(text_size * 1.2f))
+                             .text([](TextStyleRefinement& t) { t.white_space = WhiteSpace::Nowrap; })
+                             .child(text(std::string(rest.substr(0, cut)))));
+    if (cut == std::string_view::npos) break;
+    rest.remove_prefix(cut + 1);
+  }
+  return out;
 }
 
 AnyElement Builder::table(const Node& node) {
-    auto out = div().flex_col().text_style(sized(text_size * 0.9f, line_height * 0.85f))
-                   .border(Edges<Pixels>::all(1), theme.border).rounded(rems(0.375f));
-    for (std::size_t i = 0; i < node.children.size(); ++i) {
-        auto row = div().flex_row();
-        if (i == 0) {
-            std::move(row).bg(theme.border).text(
-                [](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_BOLD; });
-        } else {
-            std::move(row).border({1, 0, 0, 0}, theme.border);
-        }
-        for (const Node& cell : node.children[i].children) {
-            std::move(row).child(div().flex_1().min_w(px(0))
-                                           .padding({rems(0.375f), rems(0.75f), rems(0.375f), rems(0.75f)})
-                                           .child(inline_text(cell.children)));
-        }
-        std::move(out).child(std::move(row));
+  auto out = div()
+                 .flex_col()
+                 .text_style(sized(text_size * 0.9f, line_height * 0.85f))
+                 .border(Edges<Pixels>::all(1), theme.border)
+                 .rounded(rems(0.375f));
+  for (std::size_t i = 0; i < node.children.size(); ++i) {
+    auto row = div().flex_row();
+    if (i == 0) {
+      std::move(row).bg(theme.border).text([](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_BOLD; });
+    } else {
+      std::move(row).border({1, 0, 0, 0}, theme.border);
     }
-    return out;
+    for (const Node& cell : node.children[i].children) {
+      std::move(row).child(div()
+                               .flex_1()
+                               .min_w(px(0))
+                               .padding({rems(0.375f), rems(0.75f), rems(0.375f), rems(0.75f)})
+                               .child(inline_text(cell.children)));
+    }
+    std::move(out).child(std::move(row));
+  }
+  return out;
 }
 
 AnyElement Builder::inline_text(const std::vector<Node>& nodes) {
-    std::string text;
-    std::vector<Highlight> highlights;
-    std::vector<Link> links;
-    flatten(nodes, {}, text, highlights, links);
-    auto k = static_cast<std::int64_t>(next_id++);
-    Text styled(std::move(text), std::move(highlights));
-    if (links.empty()) return styled;
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
-    std::vector<std::string> urls;
-    for (auto& link : links) {
-        ranges.emplace_back(link.start, link.end);
-        urls.push_back(std::move(link.url));
-    }
-    return ClickableText(ElementId("link", k), std::move(styled), std::move(ranges),
-                         [urls = std::move(urls)](std::size_t j, Window&, App& app) { app.open_url(urls.at(j)); });
+  std::string text;
+  std::vector<Highlight> highlights;
+  std::vector<Link> links;
+  flatten(nodes, {}, text, highlights, links);
+  auto k = static_cast<std::int64_t>(next_id++);
+  Text styled(std::move(text), std::move(highlights));
+  if (links.empty()) return styled;
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+  std::vector<std::string> urls;
+  for (auto& link : links) {
+    ranges.emplace_back(link.start, link.end);
+    urls.push_back(std::move(link.url));
+  }
+  return ClickableText(ElementId("link", k), std::move(styled), std::move(ranges),
+                       [urls = std::move(urls)](std::size_t j, Window&, App& app) { app.open_url(urls.at(j)); });
 }
 
 void Builder::flatten(const std::vector<Node>& nodes, const HighlightStyle& style, std::string& text,
                       std::vector<Highlight>& highlights, std::vector<Link>& links) const {
-    for (const Node& node : nodes) {
-        HighlightStyle own;
-        switch (node.type) {
-            case NodeType::Text: append(soft_breaks_as_spaces(node.value), style, text, highlights); break;
-            case NodeType::Break: append("\n", style, text, highlights); break;
-            case NodeType::InlineCode:
-                own.background_color = theme.border;
-                append(node.value, over(style, own), text, highlights);
-                break;
-            case NodeType::Image:
-                own.color = theme.muted;
-                append(soft_breaks_as_spaces(node.attributes().alt), over(style, own), text, highlights);
-                break;
-            case NodeType::Strong:
-                own.font_weight = FONT_WEIGHT_BOLD;
-                flatten(node.children, over(style, own), text, highlights, links);
-                break;
-            case NodeType::Emphasis:
-                own.font_style = FontStyle::Italic;
-                flatten(node.children, over(style, own), text, highlights, links);
-                break;
-            case NodeType::Delete:
-                own.strikethrough = StrikethroughStyle{theme.muted, 1};
-                flatten(node.children, over(style, own), text, highlights, links);
-                break;
-            case NodeType::Link: {
-                own.color = theme.accent;
-                own.underline = UnderlineStyle{theme.accent, 1, false};
-                std::size_t start = text.size();
-                flatten(node.children, over(style, own), text, highlights, links);
-                if (text.size() > start) links.push_back({start, text.size(), node.attributes().url});
-                break;
-            }
-            case NodeType::Root:
-            case NodeType::Blockquote:
-            case NodeType::FootnoteDefinition:
-            case NodeType::List:
-            case NodeType::ListItem:
-            case NodeType::LinkReference:
-            case NodeType::Heading:
-            case NodeType::Table:
-            case NodeType::TableRow:
-            case NodeType::TableCell:
-            case NodeType::Paragraph: flatten(node.children, style, text, highlights, links); break;
-            default: break;
-        }
+  for (const Node& node : nodes) {
+    HighlightStyle own;
+    switch (node.type) {
+      case NodeType::Text:
+        append(soft_breaks_as_spaces(node.value), style, text, highlights);
+        break;
+      case NodeType::Break:
+        append("\n", style, text, highlights);
+        break;
+      case NodeType::InlineCode:
+        own.background_color = theme.border;
+        append(node.value, over(style, own), text, highlights);
+        break;
+      case NodeType::Image:
+        own.color = theme.muted;
+        append(soft_breaks_as_spaces(node.attributes().alt), over(style, own), text, highlights);
+        break;
+      case NodeType::Strong:
+        own.font_weight = FONT_WEIGHT_BOLD;
+        flatten(node.children, over(style, own), text, highlights, links);
+        break;
+      case NodeType::Emphasis:
+        own.font_style = FontStyle::Italic;
+        flatten(node.children, over(style, own), text, highlights, links);
+        break;
+      case NodeType::Delete:
+        own.strikethrough = StrikethroughStyle{theme.muted, 1};
+        flatten(node.children, over(style, own), text, highlights, links);
+        break;
+      case NodeType::Link: {
+        own.color = theme.accent;
+        own.underline = UnderlineStyle{theme.accent, 1, false};
+        std::size_t start = text.size();
+        flatten(node.children, over(style, own), text, highlights, links);
+        if (text.size() > start) links.push_back({start, text.size(), node.attributes().url});
+        break;
+      }
+      case NodeType::Root:
+      case NodeType::Blockquote:
+      case NodeType::FootnoteDefinition:
+      case NodeType::List:
+      case NodeType::ListItem:
+      case NodeType::LinkReference:
+      case NodeType::Heading:
+      case NodeType::Table:
+      case NodeType::TableRow:
+      case NodeType::TableCell:
+      case NodeType::Paragraph:
+        flatten(node.children, style, text, highlights, links);
+        break;
+      default:
+        break;
     }
+  }
 }
 
 }  // namespace preview

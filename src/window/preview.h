@@ -21,10 +21,10 @@ namespace preview {
 
 // The document's syntax tree at the moment the preview opened; it is not parsed again while open.
 struct Preview {
-    markdown::Node root;
+  markdown::Node root;
 
-    // The tree of `text`; an empty root when the parser fails, so the preview opens with no blocks.
-    static Preview open(std::string_view text);
+  // The tree of `text`; an empty root when the parser fails, so the preview opens with no blocks.
+  static Preview open(std::string_view text);
 };
 
 enum class Toggled : std::uint8_t { Unchanged, Opened, Closed };
@@ -41,35 +41,35 @@ ui::Div frame(const Preview& preview, Builder& builder, const std::optional<std:
               float block_gap, ui::ScrollHandle scroll);
 
 struct Link {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    std::string url;
-    bool operator==(const Link&) const = default;
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::string url;
+  bool operator==(const Link&) const = default;
 };
 
 // Makes the elements of one render. Every inline text takes the next id number, so the clickable texts carry
 // the ids ("link", k) counted in the order the blocks are built.
 struct Builder {
-    theme::Theme theme;
-    float text_size = 19;
-    float line_height = 33;
-    std::uint64_t next_id = 0;
+  theme::Theme theme;
+  float text_size = 19;
+  float line_height = 33;
+  std::uint64_t next_id = 0;
 
-    // The elements of the nodes that make one, in order.
-    std::vector<ui::AnyElement> blocks(const std::vector<markdown::Node>& nodes);
-    // The element of one block node; nothing for kinds the preview does not show.
-    std::optional<ui::AnyElement> block(const markdown::Node& node);
-    // One text element for a list of inline nodes; clickable where it holds links.
-    ui::AnyElement inline_text(const std::vector<markdown::Node>& nodes);
-    // Appends the visible text of `nodes` under the inherited `style`, with a highlight run for every styled
-    // stretch and a link for every link that shows text.
-    void flatten(const std::vector<markdown::Node>& nodes, const ui::HighlightStyle& style, std::string& text,
-                 std::vector<ui::Highlight>& highlights, std::vector<Link>& links) const;
+  // The elements of the nodes that make one, in order.
+  std::vector<ui::AnyElement> blocks(const std::vector<markdown::Node>& nodes);
+  // The element of one block node; nothing for kinds the preview does not show.
+  std::optional<ui::AnyElement> block(const markdown::Node& node);
+  // One text element for a list of inline nodes; clickable where it holds links.
+  ui::AnyElement inline_text(const std::vector<markdown::Node>& nodes);
+  // Appends the visible text of `nodes` under the inherited `style`, with a highlight run for every styled
+  // stretch and a link for every link that shows text.
+  void flatten(const std::vector<markdown::Node>& nodes, const ui::HighlightStyle& style, std::string& text,
+               std::vector<ui::Highlight>& highlights, std::vector<Link>& links) const;
 
-private:
-    ui::AnyElement list(const markdown::Node& node);
-    ui::AnyElement code(const markdown::Node& node) const;
-    ui::AnyElement table(const markdown::Node& node);
+ private:
+  ui::AnyElement list(const markdown::Node& node);
+  ui::AnyElement code(const markdown::Node& node) const;
+  ui::AnyElement table(const markdown::Node& node);
 };
 
 }  // namespace preview

@@ -31,20 +31,20 @@ ui::Edges<ui::Pixels> editor_padding(float viewport_width, float zoom);
 
 // The document's body text in the editor and the preview, from the settings' text size (absent: 19).
 struct DocumentMetrics {
-    float text_size = 0;
-    float line_height = 0;
-    float block_gap = 0;  // half a line: the preview's space between blocks
-    bool operator==(const DocumentMetrics&) const = default;
+  float text_size = 0;
+  float line_height = 0;
+  float block_gap = 0;  // half a line: the preview's space between blocks
+  bool operator==(const DocumentMetrics&) const = default;
 };
 DocumentMetrics document_metrics(std::optional<float> font_size, float zoom);
 
 // What lies open over the document.
 struct OpenPanels {
-    bool whats_new = false;
-    bool editing_menu = false;
-    bool rewrite = false;
-    bool preview = false;
-    bool settings = false;
+  bool whats_new = false;
+  bool editing_menu = false;
+  bool rewrite = false;
+  bool preview = false;
+  bool settings = false;
 };
 
 // The one key context of the root element: the topmost of the panels that take keys, else "Editing".
@@ -76,12 +76,12 @@ std::optional<std::size_t> finding_at(std::span<const analysis::Finding> finding
 enum class CardChoice : std::uint8_t { None, Spelling, Finding, ReviewIssue };
 
 struct CardInputs {
-    bool suppressed = false;           // writing mode, or any panel open
-    bool spelling_placeable = false;   // a spelling suggestion whose word start has a point in the laid-out editor
-    bool selection_empty = true;
-    std::optional<analysis::Kind> finding_kind;  // of the finding at the caret
-    bool issue_at_caret = false;       // a review issue at the caret, found in the current text
-    bool issue_placeable = false;      // the caret has bounds to hang the issue's card from
+  bool suppressed = false;          // writing mode, or any panel open
+  bool spelling_placeable = false;  // a spelling suggestion whose word start has a point in the laid-out editor
+  bool selection_empty = true;
+  std::optional<analysis::Kind> finding_kind;  // of the finding at the caret
+  bool issue_at_caret = false;                 // a review issue at the caret, found in the current text
+  bool issue_placeable = false;                // the caret has bounds to hang the issue's card from
 };
 
 // Spelling first; then a word-level finding; then a review issue; a sentence finding only when nothing more
@@ -114,8 +114,8 @@ bool may_accept(std::uint8_t edit_kind, const std::optional<std::string>& finish
 // others keep their order.
 template <class Issue, class Fingerprint, class IgnoredSet>
 void ignore_issue(std::vector<Issue>& issues, IgnoredSet& ignored, const Fingerprint& fingerprint) {
-    ignored.insert(fingerprint);
-    std::erase_if(issues, [&](const Issue& issue) { return issue.fingerprint == fingerprint; });
+  ignored.insert(fingerprint);
+  std::erase_if(issues, [&](const Issue& issue) { return issue.fingerprint == fingerprint; });
 }
 
 // The ranges the review marks cover: one per issue, in list order; none in writing mode, and none while the
@@ -123,10 +123,10 @@ void ignore_issue(std::vector<Issue>& issues, IgnoredSet& ignored, const Fingerp
 template <class Issue>
 std::vector<analysis::ByteRange> review_mark_ranges(const std::vector<Issue>& issues, bool writing_mode,
                                                     bool issues_of_current_text) {
-    std::vector<analysis::ByteRange> out;
-    if (writing_mode || !issues_of_current_text) return out;
-    for (const auto& issue : issues) out.push_back({issue.range.start, issue.range.end});
-    return out;
+  std::vector<analysis::ByteRange> out;
+  if (writing_mode || !issues_of_current_text) return out;
+  for (const auto& issue : issues) out.push_back({issue.range.start, issue.range.end});
+  return out;
 }
 
 // What a press or move on the titlebar asks of the platform.
@@ -139,19 +139,19 @@ TitlebarRequest titlebar_move(bool& drag_armed, bool left_button_held);
 // ---- the update pill
 
 struct PillInputs {
-    std::optional<std::string> update_ready;
-    bool checking_updates = false;
-    std::optional<std::string> notice;
-    bool updated = false;
-    std::optional<std::string> dismissed_update;
+  std::optional<std::string> update_ready;
+  bool checking_updates = false;
+  std::optional<std::string> notice;
+  bool updated = false;
+  std::optional<std::string> dismissed_update;
 };
 
 struct Pill {
-    std::string text;
-    bool restart = false;       // "Restart": an update waits
-    bool what_changed = false;  // "What changed"
-    bool shows_updated = false; // the text is "Updated to …", which its "What changed" clears
-    bool operator==(const Pill&) const = default;
+  std::string text;
+  bool restart = false;        // "Restart": an update waits
+  bool what_changed = false;   // "What changed"
+  bool shows_updated = false;  // the text is "Updated to …", which its "What changed" clears
+  bool operator==(const Pill&) const = default;
 };
 
 // The pill's text is the first of: the waiting update, a running check, the notice, "Updated to <version>";
@@ -162,8 +162,8 @@ std::optional<Pill> update_pill(const PillInputs& in);
 // asked for (the result says so) and `checking_updates` set; without a checker, the notice says why nothing
 // happens. Either way a dismissed pill shows again.
 struct CheckForUpdates {
-    bool ask_checker = false;
-    std::optional<std::string> notice;
+  bool ask_checker = false;
+  std::optional<std::string> notice;
 };
 CheckForUpdates check_for_updates(bool checker_running, bool update_waiting, bool& checking_updates,
                                   std::optional<std::string>& dismissed_update);

@@ -8,8 +8,8 @@
 
 #include "base/input/editor/decorations.h"
 #include "src/analysis/result.h"
-#include "src/spelling/spelling.h"
 #include "src/document/syntax.h"
+#include "src/spelling/spelling.h"
 #include "src/window/theme.h"
 #include "ui/text/highlight.h"
 
@@ -20,12 +20,11 @@ using base::input::decorations::TextDecoration;
 
 // The marks of the findings, each list in drawing order. In writing mode all of them are empty.
 struct FindingMarks {
-    std::vector<RangeDecoration> sentences;  // hard and very hard sentences
-    std::vector<RangeDecoration> words;      // every other finding but removals, thinned
-    std::vector<TextDecoration> removals;    // findings whose one offer is to remove their text
+  std::vector<RangeDecoration> sentences;  // hard and very hard sentences
+  std::vector<RangeDecoration> words;      // every other finding but removals, thinned
+  std::vector<TextDecoration> removals;    // findings whose one offer is to remove their text
 };
-FindingMarks finding_marks(std::span<const analysis::Finding> findings, const theme::Theme& theme,
-                           bool writing_mode);
+FindingMarks finding_marks(std::span<const analysis::Finding> findings, const theme::Theme& theme, bool writing_mode);
 
 // How a Markdown span is styled in the editor.
 ui::HighlightStyle syntax_style(syntax::SpanKind kind, const theme::Theme& theme);

@@ -10,69 +10,68 @@ using ui::rgba;
 ui::Hsla hsla(float degrees, float s, float l, float a) { return {degrees / 360.0f, s, l, a}; }
 
 Theme light() {
-    return {
-        .background = rgb(0xfafafa),
-        .surface = rgb(0xffffff),
-        .text = rgb(0x242529),
-        .muted = rgb(0x7e8085),
-        .faint = rgb(0xb4b4ba),
-        .border = rgb(0xe6e6e7),
-        .raised = rgb(0xf1f1f2),
-        .hover = rgba(0x0000000c),
-        .accent = rgb(0x6277db),
-        .danger = hsla(8, 0.6f, 0.47f, 1),
-        .selection = rgba(0x6277db3d),
-        .mark_hard = hsla(45, 0.9f, 0.55f, 0.2f),
-        .mark_very_hard = hsla(5, 0.75f, 0.6f, 0.2f),
-        .mark_weakener = hsla(275, 0.6f, 0.62f, 0.2f),
-        .mark_term = hsla(180, 0.6f, 0.42f, 0.22f),
-        .mark_style = hsla(325, 0.65f, 0.58f, 0.2f),
-        .mark_review = hsla(85, 0.85f, 0.6f, 0.4f),
-        .mark_passive = hsla(140, 0.5f, 0.45f, 0.22f),
-        .scrim = hsla(0, 0, 0, 0.25f),
-        .glass = hsla(0, 0, 1, 0.55f),
-        .glass_hover = hsla(0, 0, 1, 0.8f),
-        .glass_border = hsla(0, 0, 0, 0.08f),
-        .glass_highlight = hsla(0, 0, 1, 0.9f),
-        .glass_shadow = hsla(0, 0, 0, 0.12f),
-    };
+  return {
+      .background = rgb(0xfafafa),
+      .surface = rgb(0xffffff),
+      .text = rgb(0x242529),
+      .muted = rgb(0x7e8085),
+      .faint = rgb(0xb4b4ba),
+      .border = rgb(0xe6e6e7),
+      .raised = rgb(0xf1f1f2),
+      .hover = rgba(0x0000000c),
+      .accent = rgb(0x6277db),
+      .danger = hsla(8, 0.6f, 0.47f, 1),
+      .selection = rgba(0x6277db3d),
+      .mark_hard = hsla(45, 0.9f, 0.55f, 0.2f),
+      .mark_very_hard = hsla(5, 0.75f, 0.6f, 0.2f),
+      .mark_weakener = hsla(275, 0.6f, 0.62f, 0.2f),
+      .mark_term = hsla(180, 0.6f, 0.42f, 0.22f),
+      .mark_style = hsla(325, 0.65f, 0.58f, 0.2f),
+      .mark_review = hsla(85, 0.85f, 0.6f, 0.4f),
+      .mark_passive = hsla(140, 0.5f, 0.45f, 0.22f),
+      .scrim = hsla(0, 0, 0, 0.25f),
+      .glass = hsla(0, 0, 1, 0.55f),
+      .glass_hover = hsla(0, 0, 1, 0.8f),
+      .glass_border = hsla(0, 0, 0, 0.08f),
+      .glass_highlight = hsla(0, 0, 1, 0.9f),
+      .glass_shadow = hsla(0, 0, 0, 0.12f),
+  };
 }
 
 Theme dark() {
-    return {
-        .background = rgb(0x282c33),
-        .surface = rgb(0x2f343e),
-        .text = rgb(0xdce0e5),
-        .muted = rgb(0x878a98),
-        .faint = rgb(0x5c6370),
-        .border = rgb(0x363c46),
-        .raised = rgb(0x353b45),
-        .hover = rgba(0xffffff0e),
-        .accent = rgb(0x74ade8),
-        .danger = hsla(8, 0.65f, 0.65f, 1),
-        .selection = rgba(0x74ade83d),
-        .mark_hard = hsla(45, 0.8f, 0.5f, 0.16f),
-        .mark_very_hard = hsla(5, 0.7f, 0.55f, 0.2f),
-        .mark_weakener = hsla(275, 0.55f, 0.65f, 0.22f),
-        .mark_term = hsla(180, 0.5f, 0.5f, 0.24f),
-        .mark_style = hsla(325, 0.55f, 0.62f, 0.22f),
-        .mark_review = hsla(85, 0.65f, 0.45f, 0.3f),
-        .mark_passive = hsla(140, 0.45f, 0.5f, 0.25f),
-        .scrim = hsla(0, 0, 0, 0.5f),
-        .glass = hsla(0, 0, 1, 0.07f),
-        .glass_hover = hsla(0, 0, 1, 0.12f),
-        .glass_border = hsla(0, 0, 1, 0.1f),
-        .glass_highlight = hsla(0, 0, 1, 0.16f),
-        .glass_shadow = hsla(0, 0, 0, 0.4f),
-    };
+  return {
+      .background = rgb(0x282c33),
+      .surface = rgb(0x2f343e),
+      .text = rgb(0xdce0e5),
+      .muted = rgb(0x878a98),
+      .faint = rgb(0x5c6370),
+      .border = rgb(0x363c46),
+      .raised = rgb(0x353b45),
+      .hover = rgba(0xffffff0e),
+      .accent = rgb(0x74ade8),
+      .danger = hsla(8, 0.65f, 0.65f, 1),
+      .selection = rgba(0x74ade83d),
+      .mark_hard = hsla(45, 0.8f, 0.5f, 0.16f),
+      .mark_very_hard = hsla(5, 0.7f, 0.55f, 0.2f),
+      .mark_weakener = hsla(275, 0.55f, 0.65f, 0.22f),
+      .mark_term = hsla(180, 0.5f, 0.5f, 0.24f),
+      .mark_style = hsla(325, 0.55f, 0.62f, 0.22f),
+      .mark_review = hsla(85, 0.65f, 0.45f, 0.3f),
+      .mark_passive = hsla(140, 0.45f, 0.5f, 0.25f),
+      .scrim = hsla(0, 0, 0, 0.5f),
+      .glass = hsla(0, 0, 1, 0.07f),
+      .glass_hover = hsla(0, 0, 1, 0.12f),
+      .glass_border = hsla(0, 0, 1, 0.1f),
+      .glass_highlight = hsla(0, 0, 1, 0.16f),
+      .glass_shadow = hsla(0, 0, 0, 0.4f),
+  };
 }
 
 }  // namespace
 
 Theme Theme::for_appearance(ui::WindowAppearance appearance) {
-    const bool is_light =
-        appearance == ui::WindowAppearance::Light || appearance == ui::WindowAppearance::VibrantLight;
-    return is_light ? light() : dark();
+  const bool is_light = appearance == ui::WindowAppearance::Light || appearance == ui::WindowAppearance::VibrantLight;
+  return is_light ? light() : dark();
 }
 
 }  // namespace theme

@@ -9,35 +9,35 @@ namespace theme {
 
 // A plain value: copied freely; a new appearance produces a new palette that replaces the old copies.
 struct Theme {
-    ui::Hsla background;  // the window and the settings panel
-    ui::Hsla surface;     // cards, panels and menus; text on accent buttons
-    ui::Hsla text;
-    ui::Hsla muted;       // secondary text and icons; struck-through text
-    ui::Hsla faint;       // Markdown syntax markers, tertiary text
-    ui::Hsla border;      // edges of cards, panels and rows; code backgrounds
-    ui::Hsla raised;      // selectable rows
-    ui::Hsla hover;       // translucent hover overlay of those rows
-    ui::Hsla accent;      // caret, links, list markers, primary buttons
-    ui::Hsla danger;      // error text, the underline of misspelt words
-    ui::Hsla selection;   // the accent, translucent
-    ui::Hsla mark_hard;
-    ui::Hsla mark_very_hard;
-    ui::Hsla mark_weakener;
-    ui::Hsla mark_term;
-    ui::Hsla mark_style;
-    ui::Hsla mark_review;
-    ui::Hsla mark_passive;
-    ui::Hsla scrim;            // the backdrop behind an open panel
-    ui::Hsla glass;            // titlebar buttons: fill
-    ui::Hsla glass_hover;      // fill while hovered
-    ui::Hsla glass_border;
-    ui::Hsla glass_highlight;  // inset highlight one pixel down
-    ui::Hsla glass_shadow;     // drop shadow
+  ui::Hsla background;  // the window and the settings panel
+  ui::Hsla surface;     // cards, panels and menus; text on accent buttons
+  ui::Hsla text;
+  ui::Hsla muted;      // secondary text and icons; struck-through text
+  ui::Hsla faint;      // Markdown syntax markers, tertiary text
+  ui::Hsla border;     // edges of cards, panels and rows; code backgrounds
+  ui::Hsla raised;     // selectable rows
+  ui::Hsla hover;      // translucent hover overlay of those rows
+  ui::Hsla accent;     // caret, links, list markers, primary buttons
+  ui::Hsla danger;     // error text, the underline of misspelt words
+  ui::Hsla selection;  // the accent, translucent
+  ui::Hsla mark_hard;
+  ui::Hsla mark_very_hard;
+  ui::Hsla mark_weakener;
+  ui::Hsla mark_term;
+  ui::Hsla mark_style;
+  ui::Hsla mark_review;
+  ui::Hsla mark_passive;
+  ui::Hsla scrim;        // the backdrop behind an open panel
+  ui::Hsla glass;        // titlebar buttons: fill
+  ui::Hsla glass_hover;  // fill while hovered
+  ui::Hsla glass_border;
+  ui::Hsla glass_highlight;  // inset highlight one pixel down
+  ui::Hsla glass_shadow;     // drop shadow
 
-    // Light for the two light appearances, dark for every other value.
-    static Theme for_appearance(ui::WindowAppearance appearance);
+  // Light for the two light appearances, dark for every other value.
+  static Theme for_appearance(ui::WindowAppearance appearance);
 
-    bool operator==(const Theme&) const = default;
+  bool operator==(const Theme&) const = default;
 };
 
 }  // namespace theme

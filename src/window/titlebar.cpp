@@ -12,101 +12,131 @@
 namespace keldo_writer {
 
 std::string TitlebarTooltip::text_for(std::string_view label, std::string_view shortcut) {
-    return std::string(label) + "  " + std::string(shortcut);
+  return std::string(label) + "  " + std::string(shortcut);
 }
 
 ui::Div TitlebarTooltip::render(ui::Window&, ui::Context<TitlebarTooltip>&) const {
-    using namespace ui;
-    auto color = theme.text;
-    return div().padding({rems(0.25f), rems(0.5f), rems(0.25f), rems(0.5f)}).rounded(rems(0.375f)).bg(theme.surface)
-        .border(Edges<Pixels>::all(1), theme.border)
-        .text([color](TextStyleRefinement& t) { t.font_size = px(12), t.color = color; })
-        .child(ui::text(text));
+  using namespace ui;
+  auto color = theme.text;
+  return div()
+      .padding({rems(0.25f), rems(0.5f), rems(0.25f), rems(0.5f)})
+      .rounded(rems(0.375f))
+      .bg(theme.surface)
+      .border(Edges<Pixels>::all(1), theme.border)
+      .text([color](TextStyleRefinement& t) { t.font_size = px(12), t.color = color; })
+      .child(ui::text(text));
 }
 
 ui::Div titlebar_button(std::string_view id, std::string_view icon, std::string_view label, std::string_view shortcut,
                         bool active, const theme::Theme& theme) {
-    using namespace ui;
-    auto tip = [tooltip = TitlebarTooltip{TitlebarTooltip::text_for(label, shortcut), theme}](Window&, App& app) {
-        return AnyView(app.new_entity<TitlebarTooltip>([&](Context<TitlebarTooltip>&) { return tooltip; }));
-    };
-    auto hover_fill = theme.glass_hover;
-    auto icon_color = active ? theme.accent : theme.muted;
-    return div().id(std::string(id)).size(px(28)).flex_none().items(AlignItems::Center)
-        .justify(JustifyContent::Center).cursor(CursorStyle::PointingHand).rounded(px(9999)).bg(theme.glass)
-        .border(Edges<Pixels>::all(1), theme.glass_border)
-        .shadow({BoxShadow{theme.glass_highlight, {0, 1}, 0, 0, true}, BoxShadow{theme.glass_shadow, {0, 2}, 8, 0}})
-        .hover([hover_fill](StyleRefinement& s) { s.background = Background(hover_fill); })
-        .on_mouse_down(MouseButton::Left, [](const MouseDownEvent&, Window&, App& app) { app.stop_propagation(); })
-        .tooltip(std::move(tip))
-        .child(svg().path(std::string(icon)).size(px(15)).text_color(icon_color));
+  using namespace ui;
+  auto tip = [tooltip = TitlebarTooltip{TitlebarTooltip::text_for(label, shortcut), theme}](Window&, App& app) {
+    return AnyView(app.new_entity<TitlebarTooltip>([&](Context<TitlebarTooltip>&) { return tooltip; }));
+  };
+  auto hover_fill = theme.glass_hover;
+  auto icon_color = active ? theme.accent : theme.muted;
+  return div()
+      .id(std::string(id))
+      .size(px(28))
+      .flex_none()
+      .items(AlignItems::Center)
+      .justify(JustifyContent::Center)
+      .cursor(CursorStyle::PointingHand)
+      .rounded(px(9999))
+      .bg(theme.glass)
+      .border(Edges<Pixels>::all(1), theme.glass_border)
+      .shadow({BoxShadow{theme.glass_highlight, {0, 1}, 0, 0, true}, BoxShadow{theme.glass_shadow, {0, 2}, 8, 0}})
+      .hover([hover_fill](StyleRefinement& s) { s.background = Background(hover_fill); })
+      .on_mouse_down(MouseButton::Left, [](const MouseDownEvent&, Window&, App& app) { app.stop_propagation(); })
+      .tooltip(std::move(tip))
+      .child(svg().path(std::string(icon)).size(px(15)).text_color(icon_color));
 }
 
 ui::Div titlebar(const TitlebarState& state, const theme::Theme& theme, float zoom, TitlebarHandlers handlers) {
-    using namespace ui;
-    auto clicked = [](std::function<void(Window&, App&)> f) {
-        return [f = std::move(f)](const ClickEvent&, Window& w, App& a) {
-            if (f) f(w, a);
-        };
+  using namespace ui;
+  auto clicked = [](std::function<void(Window&, App&)> f) {
+    return [f = std::move(f)](const ClickEvent&, Window& w, App& a) {
+      if (f) f(w, a);
     };
-    auto buttons =
-        div().absolute().inset({px(6), px(12), Length::automatic(), Length::automatic()}).flex_row()
-            .items(AlignItems::Center).gap(rems(0.5f))
-            .child(div().flex_row().items(AlignItems::Center).gap(rems(0.5f))
-                       .child(titlebar_button("edit-text", "icons/sparkles.svg", "Edit text", "⌘⇧E",
-                                              state.editing_menu_open, theme)
-                                  .on_click(clicked(std::move(handlers.edit_text))))
-                       .child(titlebar_button("writing-mode", "icons/spell-check.svg",
-                                              state.writing_mode ? "Show editing marks" : "Hide editing marks",
-                                              "⌘⇧W", !state.writing_mode, theme)
-                                  .on_click(clicked(std::move(handlers.writing_mode)))))
-            .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", "⌘⇧P", state.preview_open, theme)
-                       .on_click(clicked(std::move(handlers.preview))));
-    auto chrome = div().absolute().inset(Edges<Length>::all(px(0))).items(AlignItems::Center)
-                      .justify(JustifyContent::Center).child(ui::text("Untitled")).child(std::move(buttons));
-    bool hovered = state.hovered;
-    auto fading = with_animation(
-        ElementId("titlebar-chrome", hovered ? 1 : 0), std::move(chrome),
-        Animation{std::chrono::milliseconds(chrome_fade_millis(hovered)), false, ease_in_out},
-        [hovered](Div d, float t) { return std::move(d).opacity(hovered ? t : 1 - t); });
-    auto muted = theme.muted;
-    auto out = div().id("titlebar").relative().h(px(40)).flex_none().flex_row().items(AlignItems::Center)
-                   .justify(JustifyContent::Center)
-                   .text([muted, zoom](TextStyleRefinement& t) { t.font_size = px(13 * zoom), t.color = muted; })
-                   .child(std::move(fading));
-    // Builder calls change the element in place; the one they return is the same.
-    if (handlers.hover) std::move(out).on_hover(std::move(handlers.hover));
-    if (handlers.press) std::move(out).on_mouse_down(MouseButton::Left, std::move(handlers.press));
-    if (handlers.move) std::move(out).on_mouse_move(std::move(handlers.move));
-    if (handlers.release) std::move(out).on_mouse_up(MouseButton::Left, std::move(handlers.release));
-    return out;
+  };
+  auto buttons =
+      div()
+          .absolute()
+          .inset({px(6), px(12), Length::automatic(), Length::automatic()})
+          .flex_row()
+          .items(AlignItems::Center)
+          .gap(rems(0.5f))
+          .child(div()
+                     .flex_row()
+                     .items(AlignItems::Center)
+                     .gap(rems(0.5f))
+                     .child(titlebar_button("edit-text", "icons/sparkles.svg", "Edit text", "⌘⇧E",
+                                            state.editing_menu_open, theme)
+                                .on_click(clicked(std::move(handlers.edit_text))))
+                     .child(titlebar_button("writing-mode", "icons/spell-check.svg",
+                                            state.writing_mode ? "Show editing marks" : "Hide editing marks", "⌘⇧W",
+                                            !state.writing_mode, theme)
+                                .on_click(clicked(std::move(handlers.writing_mode)))))
+          .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", "⌘⇧P", state.preview_open, theme)
+                     .on_click(clicked(std::move(handlers.preview))));
+  auto chrome = div()
+                    .absolute()
+                    .inset(Edges<Length>::all(px(0)))
+                    .items(AlignItems::Center)
+                    .justify(JustifyContent::Center)
+                    .child(ui::text("Untitled"))
+                    .child(std::move(buttons));
+  bool hovered = state.hovered;
+  auto fading = with_animation(ElementId("titlebar-chrome", hovered ? 1 : 0), std::move(chrome),
+                               Animation{std::chrono::milliseconds(chrome_fade_millis(hovered)), false, ease_in_out},
+                               [hovered](Div d, float t) { return std::move(d).opacity(hovered ? t : 1 - t); });
+  auto muted = theme.muted;
+  auto out = div()
+                 .id("titlebar")
+                 .relative()
+                 .h(px(40))
+                 .flex_none()
+                 .flex_row()
+                 .items(AlignItems::Center)
+                 .justify(JustifyContent::Center)
+                 .text([muted, zoom](TextStyleRefinement& t) { t.font_size = px(13 * zoom), t.color = muted; })
+                 .child(std::move(fading));
+  // Builder calls change the element in place; the one they return is the same.
+  if (handlers.hover) std::move(out).on_hover(std::move(handlers.hover));
+  if (handlers.press) std::move(out).on_mouse_down(MouseButton::Left, std::move(handlers.press));
+  if (handlers.move) std::move(out).on_mouse_move(std::move(handlers.move));
+  if (handlers.release) std::move(out).on_mouse_up(MouseButton::Left, std::move(handlers.release));
+  return out;
 }
 
 ui::Div button(ui::ElementId id, std::string label, bool primary, bool enabled, const theme::Theme& theme) {
-    using namespace ui;
-    auto color = primary ? theme.surface : theme.text;
-    auto out = div().id(std::move(id)).padding({rems(0.5f), rems(1), rems(0.5f), rems(1)}).rounded(rems(0.375f))
-                   .text([color](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_MEDIUM, t.color = color; });
-    if (primary) {
-        std::move(out).bg(theme.accent);
-    } else {
-        std::move(out).border(Edges<Pixels>::all(1), theme.border);
-    }
-    if (enabled) {
-        std::move(out).cursor(CursorStyle::PointingHand).hover([](StyleRefinement& s) { s.opacity = 0.85f; });
-    } else {
-        std::move(out).opacity(0.4f);
-    }
-    return std::move(out).child(ui::text(std::move(label)));
+  using namespace ui;
+  auto color = primary ? theme.surface : theme.text;
+  auto out = div()
+                 .id(std::move(id))
+                 .padding({rems(0.5f), rems(1), rems(0.5f), rems(1)})
+                 .rounded(rems(0.375f))
+                 .text([color](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_MEDIUM, t.color = color; });
+  if (primary) {
+    std::move(out).bg(theme.accent);
+  } else {
+    std::move(out).border(Edges<Pixels>::all(1), theme.border);
+  }
+  if (enabled) {
+    std::move(out).cursor(CursorStyle::PointingHand).hover([](StyleRefinement& s) { s.opacity = 0.85f; });
+  } else {
+    std::move(out).opacity(0.4f);
+  }
+  return std::move(out).child(ui::text(std::move(label)));
 }
 
 ui::AnyElement spinner(std::string_view id, float size, const theme::Theme& theme, float zoom) {
-    using namespace ui;
-    auto icon = svg().path("icons/spinner.svg").size(px(size * zoom)).flex_none().text_color(theme.muted);
-    auto turn = [](Svg s, float t) { return std::move(s).rotate(2 * std::numbers::pi_v<float> * t); };
-    auto turning = with_animation(ElementId(std::string(id)), std::move(icon),
-                                  Animation{std::chrono::milliseconds(900), true, linear}, turn);
-    return div().id(std::string(id)).size(px(size * zoom)).flex_none().child(std::move(turning));
+  using namespace ui;
+  auto icon = svg().path("icons/spinner.svg").size(px(size * zoom)).flex_none().text_color(theme.muted);
+  auto turn = [](Svg s, float t) { return std::move(s).rotate(2 * std::numbers::pi_v<float> * t); };
+  auto turning = with_animation(ElementId(std::string(id)), std::move(icon),
+                                Animation{std::chrono::milliseconds(900), true, linear}, turn);
+  return div().id(std::string(id)).size(px(size * zoom)).flex_none().child(std::move(turning));
 }
 
 }  // namespace keldo_writer

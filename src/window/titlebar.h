@@ -16,17 +16,17 @@ namespace keldo_writer {
 
 // The tooltip of a titlebar button: its label, two spaces, its shortcut.
 struct TitlebarTooltip {
-    std::string text;
-    theme::Theme theme;
+  std::string text;
+  theme::Theme theme;
 
-    static std::string text_for(std::string_view label, std::string_view shortcut);
-    ui::Div render(ui::Window& window, ui::Context<TitlebarTooltip>& cx) const;
+  static std::string text_for(std::string_view label, std::string_view shortcut);
+  ui::Div render(ui::Window& window, ui::Context<TitlebarTooltip>& cx) const;
 };
 
 // A 28 px glass circle around a 15 px icon, in the accent while `active`. A press on it goes no further, so it
 // never starts a drag of the titlebar behind it.
-ui::Div titlebar_button(std::string_view id, std::string_view icon, std::string_view label,
-                        std::string_view shortcut, bool active, const theme::Theme& theme);
+ui::Div titlebar_button(std::string_view id, std::string_view icon, std::string_view label, std::string_view shortcut,
+                        bool active, const theme::Theme& theme);
 
 // A text button: primary on the accent, secondary outlined. A disabled one only looks so: it still reports clicks.
 ui::Div button(ui::ElementId id, std::string label, bool primary, bool enabled, const theme::Theme& theme);
@@ -34,20 +34,20 @@ ui::Div button(ui::ElementId id, std::string label, bool primary, bool enabled, 
 // What the titlebar shows: its chrome fades in while the pointer is over it; each button is lit while what it
 // opens is open (the writing-mode button while the editing marks show).
 struct TitlebarState {
-    bool hovered = false;
-    bool editing_menu_open = false;
-    bool writing_mode = false;
-    bool preview_open = false;
+  bool hovered = false;
+  bool editing_menu_open = false;
+  bool writing_mode = false;
+  bool preview_open = false;
 };
 
 struct TitlebarHandlers {
-    std::function<void(bool hovered, ui::Window&, ui::App&)> hover;
-    ui::MouseListener<ui::MouseDownEvent> press;
-    ui::MouseListener<ui::MouseMoveEvent> move;
-    ui::MouseListener<ui::MouseUpEvent> release;
-    std::function<void(ui::Window&, ui::App&)> edit_text;     // "edit-text"
-    std::function<void(ui::Window&, ui::App&)> writing_mode;  // "writing-mode"
-    std::function<void(ui::Window&, ui::App&)> preview;       // "preview-toggle"
+  std::function<void(bool hovered, ui::Window&, ui::App&)> hover;
+  ui::MouseListener<ui::MouseDownEvent> press;
+  ui::MouseListener<ui::MouseMoveEvent> move;
+  ui::MouseListener<ui::MouseUpEvent> release;
+  std::function<void(ui::Window&, ui::App&)> edit_text;     // "edit-text"
+  std::function<void(ui::Window&, ui::App&)> writing_mode;  // "writing-mode"
+  std::function<void(ui::Window&, ui::App&)> preview;       // "preview-toggle"
 };
 
 // The element "titlebar": 40 px high, the title "Untitled" and the three buttons at its right.

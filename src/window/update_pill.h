@@ -13,9 +13,9 @@
 namespace keldo_writer {
 
 struct PillActions {
-    std::function<void(ui::Window&, ui::App&)> restart;                    // "update-restart"
-    std::function<void(bool shows_updated, ui::Window&, ui::App&)> notes;  // "update-notes"
-    std::function<void(const std::string& text, ui::Window&, ui::App&)> dismiss;  // "update-dismiss"
+  std::function<void(ui::Window&, ui::App&)> restart;                           // "update-restart"
+  std::function<void(bool shows_updated, ui::Window&, ui::App&)> notes;         // "update-notes"
+  std::function<void(const std::string& text, ui::Window&, ui::App&)> dismiss;  // "update-dismiss"
 };
 
 ui::Div pill(const Pill& pill, const theme::Theme& theme, PillActions actions);

@@ -47,9 +47,15 @@ TEST(AutoScroll, EdgeStepGrowsFromTheZoneLineAndIsCapped) {
     std::optional<float> step;
   };
   const Case cases[] = {
-      {384, std::nullopt}, {116, std::nullopt}, {250, std::nullopt},  // on the lines or between them
-      {385, -(12 + 52 / 96.0f)},   {480, -64},  {600, -64},  // below: later lines, capped 96 px past the line
-      {115, 12 + 52 / 96.0f},     {20, 64},    {-500, 64},  // above: earlier lines
+      {384, std::nullopt},
+      {116, std::nullopt},
+      {250, std::nullopt},  // on the lines or between them
+      {385, -(12 + 52 / 96.0f)},
+      {480, -64},
+      {600, -64},  // below: later lines, capped 96 px past the line
+      {115, 12 + 52 / 96.0f},
+      {20, 64},
+      {-500, 64},  // above: earlier lines
   };
   for (const Case& c : cases) {
     std::optional<float> step = edge_step(c.y, 100, 300);

@@ -25,9 +25,15 @@ struct Caret {
   void update(F f) {
     caret.update(cx.app(), [&](BlinkCursor& c, BlinkCursor::Cx& bcx) { f(c, bcx); });
   }
-  void start() { update([](BlinkCursor& c, BlinkCursor::Cx& bcx) { c.start(bcx); }); }
-  void pause() { update([](BlinkCursor& c, BlinkCursor::Cx& bcx) { c.pause(bcx); }); }
-  void stop() { update([](BlinkCursor& c, BlinkCursor::Cx& bcx) { c.stop(bcx); }); }
+  void start() {
+    update([](BlinkCursor& c, BlinkCursor::Cx& bcx) { c.start(bcx); });
+  }
+  void pause() {
+    update([](BlinkCursor& c, BlinkCursor::Cx& bcx) { c.pause(bcx); });
+  }
+  void stop() {
+    update([](BlinkCursor& c, BlinkCursor::Cx& bcx) { c.stop(bcx); });
+  }
   bool visible() { return caret.read(cx.app()).visible; }
   // Whether the caret shows at each step of `step` from now on.
   std::vector<bool> sample(std::chrono::milliseconds step, int count) {
@@ -53,8 +59,8 @@ TEST(BlinkCursor, StartingARunningCaretShowsItAndBeginsAFreshPhase) {
     std::chrono::milliseconds before;
     bool pause;
   };
-  for (const Case& k : {Case{"while shown", 250ms, false}, Case{"while hidden", 750ms, false},
-                        Case{"while paused", 500ms, true}}) {
+  for (const Case& k :
+       {Case{"while shown", 250ms, false}, Case{"while hidden", 750ms, false}, Case{"while paused", 500ms, true}}) {
     SCOPED_TRACE(k.name);
     Caret c;
     c.start();

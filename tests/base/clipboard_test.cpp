@@ -156,9 +156,8 @@ TEST(Clipboard, AsynchronousPasteInsertsOnlyWhenNothingChangedMeanwhile) {
         break;
     }
     const std::string before = h.text();
-    h.update([&](auto& s, auto& c) {
-      state::paste_apply(s, ui::ClipboardItem::new_string("P"), snapshot, h.window, c);
-    });
+    h.update(
+        [&](auto& s, auto& c) { state::paste_apply(s, ui::ClipboardItem::new_string("P"), snapshot, h.window, c); });
     EXPECT_EQ(h.text(), meanwhile == Meanwhile::Nothing ? "aPb" : before);
   }
 }

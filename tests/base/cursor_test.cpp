@@ -53,9 +53,7 @@ TEST(Selections, MergeOverlapping) {
       {"disjoint selections stay; the active one swaps places with the first",
        {sel(5, 10, 12), sel(1, 0, 1), sel(2, 4, 6)},
        {sel(5, 10, 12), sel(2, 4, 6), sel(1, 0, 1)}},
-      {"a range inside another disappears into it",
-       {sel(0, 0, 10), sel(1, 2, 3)},
-       {sel(0, 0, 10)}},
+      {"a range inside another disappears into it", {sel(0, 0, 10), sel(1, 2, 3)}, {sel(0, 0, 10)}},
   };
   for (const Case& c : cases) {
     Selections selections = make(c.before);

@@ -12,12 +12,12 @@
 namespace {
 
 using base::input::ByteRange;
+using base::input::decorations::create_decorations_collection;
+using base::input::decorations::create_range_decorations_collection;
 using base::input::decorations::RangeDecoration;
 using base::input::decorations::RangeDecorationCollection;
 using base::input::decorations::TextDecoration;
 using base::input::decorations::TextDecorationCollection;
-using base::input::decorations::create_decorations_collection;
-using base::input::decorations::create_range_decorations_collection;
 using base::input::state::Editor;
 using base::input::state::RangeEdit;
 

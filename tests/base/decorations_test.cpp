@@ -21,7 +21,9 @@ std::vector<ByteRange> ranges_of(const std::vector<Mark>& marks) {
 }
 
 TEST(Decorations, ClipKeepsCharacterBoundariesAndOrder) {
-  const rope::Rope text("ab\xC3\xA9" "cd");  // é at 2..4, length 6
+  const rope::Rope text(
+      "ab\xC3\xA9"
+      "cd");  // é at 2..4, length 6
   const std::vector<Mark> clipped = clip_decorations(text, std::vector<Mark>{
                                                                {{3, 5}, 1},   // start inside é moves back
                                                                {{0, 3}, 2},   // end inside é moves forward

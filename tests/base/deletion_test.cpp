@@ -74,11 +74,9 @@ TEST(Deletion, OneLineFieldDeletesToTheEndsOfItsText) {
     const char* after;
   };
   const Case cases[] = {
-      {st::delete_to_beginning_of_line<F>, false, "two"},
-      {st::delete_to_end_of_line<F>, false, "one "},
+      {st::delete_to_beginning_of_line<F>, false, "two"},  {st::delete_to_end_of_line<F>, false, "one "},
       {st::delete_to_previous_word_start<F>, true, "two"},  // a masked field has no words
-      {st::delete_to_next_word_end<F>, true, "one "},
-      {st::backspace<F>, false, "onetwo"},
+      {st::delete_to_next_word_end<F>, true, "one "},      {st::backspace<F>, false, "onetwo"},
   };
   for (const Case& c : cases) {
     Field field;
@@ -111,7 +109,7 @@ TEST(Deletion, BackspaceBetweenAPairDeletesBothHalvesInOneStep) {
   };
   const Case cases[] = {
       {"a()", 2, "a"},
-      {"a\\()", 3, "a\\)"},         // an escaped opener goes alone
+      {"a\\()", 3, "a\\)"},     // an escaped opener goes alone
       {"a\\\\()", 4, "a\\\\"},  // two backslashes escape nothing
       {"a(b)", 2, "ab)"},
   };

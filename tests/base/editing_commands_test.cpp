@@ -13,15 +13,15 @@
 
 namespace {
 
+using base::input::ByteRange;
 using base::input::kind::EditorMode;
 using base::input::kind::InputMode;
 using base::input::language_config::IndentationRules;
 using base::input::language_config::LanguageConfig;
-using base::input::ByteRange;
 using input_test::caret;
-using input_test::InputEvent;
 using input_test::EditorHarness;
 using input_test::FieldHarness;
+using input_test::InputEvent;
 using input_test::range;
 using input_test::Selection;
 using State = base::input::state::Editor;
@@ -72,9 +72,7 @@ struct Editor : EditorHarness {
   void enter(bool shift = false) {
     update([&](State& s, Cx& c) { base::input::state::enter(s, EnterAction{false, shift}, window, c); });
   }
-  std::string next_indent(std::size_t offset) {
-    return base::input::state::indent_of_next_line_at(state(), offset);
-  }
+  std::string next_indent(std::size_t offset) { return base::input::state::indent_of_next_line_at(state(), offset); }
 };
 
 TEST(EnterCommand, BreaksTheLineWithBracketExpansionAndAutoIndent) {
@@ -158,7 +156,9 @@ TEST(EnterCommand, FieldsAndSubmittingEditorsTellTheOwnerAndPassTheActionOn) {
   h.update([](State& s, Cx&) { s.enter_submits = true; });
   EXPECT_TRUE(h.run([](State& s, ui::Window& w, Cx& c) { base::input::state::enter(s, EnterAction{}, w, c); }));
   EXPECT_EQ(h.text(), "ab");
-  EXPECT_FALSE(h.run([](State& s, ui::Window& w, Cx& c) { base::input::state::enter(s, EnterAction{false, true}, w, c); }));
+  EXPECT_FALSE(h.run([](State& s, ui::Window& w, Cx& c) {
+    base::input::state::enter(s, EnterAction{false, true}, w, c);
+  }));
   EXPECT_EQ(h.text(), "a\nb");
   ASSERT_EQ(h.events.size(), 3u);  // press, change, press
   EXPECT_EQ(h.events[2], (InputEvent{InputEvent::PressEnter{false, true}}));
@@ -210,18 +210,42 @@ TEST(IndentCommands, IndentAndOutdentRowsOrCarets) {
     std::vector<Selection> after;
   };
   const Case cases[] = {
-      {"indent three rows, one empty", base::input::state::indent<EditorMode>, "ab\n\ncd", {range(0, 1, 5)},
-       "    ab\n    \n    cd", {range(0, 5, 17)}},
-      {"tab over a selection works on rows", base::input::state::indent_inline<EditorMode>, "ab\ncd", {range(0, 1, 4)},
-       "    ab\n    cd", {range(0, 5, 12)}},
-      {"tab at two carets on one row", base::input::state::indent_inline<EditorMode>, "abc", {caret(0, 1), caret(1, 2)},
-       "a    b    c", {caret(0, 5), caret(1, 10)}},
-      {"outdent leaves less than a level", base::input::state::outdent<EditorMode>, "   a\n        b",
-       {range(0, 0, 13)}, "   a\n    b", {range(0, 0, 9)}},
-      {"shift-tab in the middle of a row", base::input::state::outdent_inline<EditorMode>, "    abc", {caret(0, 6)},
-       "abc", {caret(0, 2)}},
-      {"shift-tab with two carets on one row", base::input::state::outdent_inline<EditorMode>, "    abc",
-       {caret(0, 5), caret(1, 6)}, "abc", {caret(0, 1), caret(1, 2)}},
+      {"indent three rows, one empty",
+       base::input::state::indent<EditorMode>,
+       "ab\n\ncd",
+       {range(0, 1, 5)},
+       "    ab\n    \n    cd",
+       {range(0, 5, 17)}},
+      {"tab over a selection works on rows",
+       base::input::state::indent_inline<EditorMode>,
+       "ab\ncd",
+       {range(0, 1, 4)},
+       "    ab\n    cd",
+       {range(0, 5, 12)}},
+      {"tab at two carets on one row",
+       base::input::state::indent_inline<EditorMode>,
+       "abc",
+       {caret(0, 1), caret(1, 2)},
+       "a    b    c",
+       {caret(0, 5), caret(1, 10)}},
+      {"outdent leaves less than a level",
+       base::input::state::outdent<EditorMode>,
+       "   a\n        b",
+       {range(0, 0, 13)},
+       "   a\n    b",
+       {range(0, 0, 9)}},
+      {"shift-tab in the middle of a row",
+       base::input::state::outdent_inline<EditorMode>,
+       "    abc",
+       {caret(0, 6)},
+       "abc",
+       {caret(0, 2)}},
+      {"shift-tab with two carets on one row",
+       base::input::state::outdent_inline<EditorMode>,
+       "    abc",
+       {caret(0, 5), caret(1, 6)},
+       "abc",
+       {caret(0, 1), caret(1, 2)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -308,10 +332,7 @@ TEST(AutoClose, TrackedPairsFollowEditsAndUndo) {
     std::vector<AutoClosedPair> expected;
   };
   const Case cases[] = {
-      {{5, 5}, 4, {{2, 3, 11, 12}}},
-      {{0, 0}, 4, {{6, 7, 11, 12}}},
-      {{10, 12}, 0, {{2, 3, 7, 8}}},
-      {{2, 3}, 0, {}},
+      {{5, 5}, 4, {{2, 3, 11, 12}}}, {{0, 0}, 4, {{6, 7, 11, 12}}}, {{10, 12}, 0, {{2, 3, 7, 8}}}, {{2, 3}, 0, {}},
       {{6, 4}, 1, {{2, 3, 8, 9}}},  // a reversed range removes nothing
   };
   for (const Case& c : cases) {

@@ -42,7 +42,8 @@ struct FocusFixture {
   ui::Entity<Fields> root = cx.app().new_entity<Fields>([this](ui::Context<Fields>& c) {
     return Fields{c.focus_handle(), TextInput::create(window, c.app()), TextInput::create(window, c.app())};
   });
-  ui::WindowRenderer renderer = ui::WindowRenderer::for_view(window, std::make_shared<ui::MonospaceTextSystem>(10), root);
+  ui::WindowRenderer renderer =
+      ui::WindowRenderer::for_view(window, std::make_shared<ui::MonospaceTextSystem>(10), root);
   std::vector<InputEvent> events_a;
   ui::Subscription recorder = cx.app().subscribe_to_events<InputEvent>(
       a().entity_id(), [this](const InputEvent& e, ui::App&) { events_a.push_back(e); });

@@ -42,7 +42,8 @@ struct Views {
   ui::TestAppContext cx;
   ui::Window& window = cx.open_window([](ui::Window& w, ui::App&) { w.set_viewport_size({400, 200}); });
   ui::Entity<Owner> owner = cx.app().new_entity<Owner>([](ui::Context<Owner>&) { return Owner{}; });
-  ui::WindowRenderer renderer = ui::WindowRenderer::for_view(window, std::make_shared<ui::MonospaceTextSystem>(10), owner);
+  ui::WindowRenderer renderer =
+      ui::WindowRenderer::for_view(window, std::make_shared<ui::MonospaceTextSystem>(10), owner);
 
   Views() {
     base::input::state::init(cx.app());
@@ -121,9 +122,8 @@ TEST(InputViews, FieldViewsInstallTheirTokenPresentationEveryRender) {
   EXPECT_TRUE(field.read(v.cx.app()).token_presentation.interactions_disabled);
   EXPECT_EQ(area.read(v.cx.app()).token_presentation.on_click, on_click);
 
-  v.show([&] {
-    return ui::div().child(base::input::input::Input(field)).child(base::input::textarea::Textarea(area));
-  });
+  v.show(
+      [&] { return ui::div().child(base::input::input::Input(field)).child(base::input::textarea::Textarea(area)); });
   for (const InlineTokenPresentation* p :
        {&field.read(v.cx.app()).token_presentation, &area.read(v.cx.app()).token_presentation}) {
     EXPECT_FALSE(p->on_click) << "a plain view resets the hooks";
@@ -142,11 +142,12 @@ TEST(InputViews, InputBaseLaysItsStylesOverTheOwnersInFlagOrder) {
     SCOPED_TRACE(testing::Message() << "first " << c.first << ", second " << c.second);
     Views v;
     v.show([&] {
-      base::input::frame::InputBase frame = base::input::frame::InputBase("text")
-                                               .with_base([](ui::Div&& d) -> ui::Div&& { return std::move(d).w(ui::px(50)); })
-                                               .refine([](ui::StyleRefinement& s) { s.width = ui::px(100); })
-                                               .child(ui::div().id("one").size(ui::px(10)))
-                                               .child(ui::div().id("two").size(ui::px(10)));
+      base::input::frame::InputBase frame =
+          base::input::frame::InputBase("text")
+              .with_base([](ui::Div&& d) -> ui::Div&& { return std::move(d).w(ui::px(50)); })
+              .refine([](ui::StyleRefinement& s) { s.width = ui::px(100); })
+              .child(ui::div().id("one").size(ui::px(10)))
+              .child(ui::div().id("two").size(ui::px(10)));
       frame.styles.first.width = ui::px(200);
       frame.styles.second.width = ui::px(300);
       frame.first_enabled = c.first;

@@ -20,8 +20,8 @@ TEST(LanguageConfig, OpensIndentByBracketsByDefault) {
     bool opens;
   };
   const std::vector<Case> cases = {
-      {"if (x) {", true}, {"list = [", true}, {"call(", true}, {"f( \t", true}, {"g(\xE3\x80\x80", true},
-      {"call()", false},  {"", false},        {"x", false},
+      {"if (x) {", true},       {"list = [", true}, {"call(", true}, {"f( \t", true},
+      {"g(\xE3\x80\x80", true}, {"call()", false},  {"", false},     {"x", false},
   };
   for (const Case& c : cases) EXPECT_EQ(config.opens_indent(c.line), c.opens) << c.line;
   EXPECT_FALSE(config.closes_indent("}"));

@@ -47,7 +47,7 @@ class CountingHighlighter : public base::input::mode::SyntaxHighlighter {
     ++batches_;
   }
   std::vector<base::input::display_map::LineRange> fold_candidates_in(std::size_t, std::size_t,
-                                                                                const rope::Rope&) override {
+                                                                      const rope::Rope&) override {
     return {};
   }
 
@@ -62,8 +62,8 @@ TEST(LayoutMode, TheEditorBuildsItsHighlighterOnFirstUseAndFeedsItEveryEdit) {
   int made = 0;
   int batches = 0;
   h.update([&](auto& s, auto&) {
-    s.mode.code_editor()->highlighter_factory = std::make_shared<const base::input::mode::HighlighterFactory>(
-        [&](std::string_view) {
+    s.mode.code_editor()->highlighter_factory =
+        std::make_shared<const base::input::mode::HighlighterFactory>([&](std::string_view) {
           ++made;
           return std::make_unique<CountingHighlighter>(edits, batches);
         });
@@ -85,9 +85,8 @@ TEST(LayoutMode, TheEditorBuildsItsHighlighterOnFirstUseAndFeedsItEveryEdit) {
   EXPECT_EQ(edits[3].start, 0u);
 
   // Every edit drops the diagnostics until the language features deliver new ones.
-  h.update([](auto& s, auto&) {
-    s.mode.code_editor()->diagnostics.insert({base::input::diagnostics::DiagnosticEntry{}});
-  });
+  h.update(
+      [](auto& s, auto&) { s.mode.code_editor()->diagnostics.insert({base::input::diagnostics::DiagnosticEntry{}}); });
   ASSERT_FALSE(h.state().mode.code_editor()->diagnostics.empty());
 
   h.update([](auto& s, auto& cx) { base::input::state::reset_highlighter(s, cx); });

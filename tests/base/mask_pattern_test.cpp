@@ -23,11 +23,21 @@ TEST(MaskPattern, Mask) {
   const MaskPattern plain_number{MaskPattern::Number{std::nullopt, 2}};
   const MaskPattern none;
   const std::vector<Row> rows = {
-      {&NUMBER, "1234567.891", "1,234,567.89"}, {&NUMBER, "-1234", "-1,234"}, {&NUMBER, "1,2,3,4", "1,234"},
-      {&NUMBER, "12.3.4", "12.3"},              {&NUMBER, "123", "123"},       {&NUMBER, "", ""},
-      {&NUMBER, "12.", "12."},                  {&whole, "12.5", "12"},         {&plain_number, "1234.567", "1234.567"},
-      {&DATE, "1231", "12/31"},                 {&DATE, "12x", "12/"},         {&CODE, "12", "12"},
-      {&CODE, "123", "12-3"},                   {&CODE, "1234", "12-34"},      {&CODE, "12-34", "12-34"},
+      {&NUMBER, "1234567.891", "1,234,567.89"},
+      {&NUMBER, "-1234", "-1,234"},
+      {&NUMBER, "1,2,3,4", "1,234"},
+      {&NUMBER, "12.3.4", "12.3"},
+      {&NUMBER, "123", "123"},
+      {&NUMBER, "", ""},
+      {&NUMBER, "12.", "12."},
+      {&whole, "12.5", "12"},
+      {&plain_number, "1234.567", "1234.567"},
+      {&DATE, "1231", "12/31"},
+      {&DATE, "12x", "12/"},
+      {&CODE, "12", "12"},
+      {&CODE, "123", "12-3"},
+      {&CODE, "1234", "12-34"},
+      {&CODE, "12-34", "12-34"},
       {&none, "anything", "anything"},
   };
   for (const Row& row : rows) EXPECT_EQ(row.mask->mask(row.in).view(), row.out) << row.in;
@@ -36,9 +46,14 @@ TEST(MaskPattern, Mask) {
 TEST(MaskPattern, Unmask) {
   const MaskPattern plain_number{MaskPattern::Number{std::nullopt, 2}};
   const std::vector<Row> rows = {
-      {&NUMBER, "1,234,567.89", "1234567.89"}, {&NUMBER, "1,000", "1000"}, {&NUMBER, "1.10", "1.1"},
-      {&NUMBER, "12.00", "12."},               {&NUMBER, "1,200", "1200"}, {&plain_number, "1,000.50", "1,000.50"},
-      {&DATE, "12/31", "1231"},                {&DATE, "12/31/99", "1231"},
+      {&NUMBER, "1,234,567.89", "1234567.89"},
+      {&NUMBER, "1,000", "1000"},
+      {&NUMBER, "1.10", "1.1"},
+      {&NUMBER, "12.00", "12."},
+      {&NUMBER, "1,200", "1200"},
+      {&plain_number, "1,000.50", "1,000.50"},
+      {&DATE, "12/31", "1231"},
+      {&DATE, "12/31/99", "1231"},
   };
   for (const Row& row : rows) EXPECT_EQ(row.mask->unmask(row.in), row.out) << row.in;
 }
@@ -62,7 +77,10 @@ TEST(MaskPattern, IsValid) {
 TEST(Normalize, NumberForms) {
   // Fullwidth one, two, three, fullwidth full stop, fullwidth five; then minus sign, ideographic full stop.
   EXPECT_EQ(normalize_number_input("\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93\xEF\xBC\x8E\xEF\xBC\x95"), "123.5");
-  EXPECT_EQ(normalize_number_input("a\xE2\x88\x92" "1\xE3\x80\x82" "5\xEF\xBC\x8B\xEF\xBC\x8C"), "a-1.5+,");
+  EXPECT_EQ(normalize_number_input("a\xE2\x88\x92"
+                                   "1\xE3\x80\x82"
+                                   "5\xEF\xBC\x8B\xEF\xBC\x8C"),
+            "a-1.5+,");
   EXPECT_FALSE(normalize_number_input("12"));
 }
 
@@ -87,8 +105,8 @@ TEST(IsValidInput, EmptyTextIsValidAndTheValidatorRunsFirst) {
   };
   const MaskPattern none;
   const std::vector<Case> cases = {
-      {"", &NUMBER, true},   {"a1", &none, true},    {"abc", &none, false},  // the pattern needs a digit
-      {"no", &none, false},   {"1a", &CODE, false},  {"12-3", &CODE, true},
+      {"", &NUMBER, true},  {"a1", &none, true},  {"abc", &none, false},  // the pattern needs a digit
+      {"no", &none, false}, {"1a", &CODE, false}, {"12-3", &CODE, true},
   };
   for (const Case& c : cases) EXPECT_EQ(is_valid_input(c.text, validator, *c.mask, needs_digit), c.valid) << c.text;
   EXPECT_EQ(asked, 5);  // never for the empty text

@@ -33,13 +33,28 @@ TEST(Movement, CharacterStopsCrossTokensAndLineBreakPairsWhole) {
     std::size_t previous;
   };
   const Case cases[] = {
-      {"a\r\nb", {}, 1, 3, 0},         // CR LF is one stop
+      {"a\r\nb", {}, 1, 3, 0},  // CR LF is one stop
       {"a\r\nb", {}, 3, 4, 1},
-      {"a\xC3\xA9" "b", {}, 1, 3, 0},  // a two-byte letter
-      {"e\xCC\x81x", {}, 3, 4, 1},     // a combining mark is a character of its own
-      {"a\xF0\x9F\x98\x80" "b", {}, 1, 5, 0},  // an emoji of two UTF-16 units
-      {"a\xF0\x9F\x98\x80" "b", {}, 5, 6, 1},
-      {"ab@@@cd", ByteRange{2, 5}, 2, 5, 1},   // a token is crossed whole
+      {"a\xC3\xA9"
+       "b",
+       {},
+       1,
+       3,
+       0},                          // a two-byte letter
+      {"e\xCC\x81x", {}, 3, 4, 1},  // a combining mark is a character of its own
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       {},
+       1,
+       5,
+       0},  // an emoji of two UTF-16 units
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       {},
+       5,
+       6,
+       1},
+      {"ab@@@cd", ByteRange{2, 5}, 2, 5, 1},  // a token is crossed whole
       {"ab@@@cd", ByteRange{2, 5}, 5, 6, 2},
       {"ab", {}, 2, 2, 1},  // the ends hold
       {"ab", {}, 0, 1, 0},
@@ -71,7 +86,7 @@ TEST(Movement, WordStops) {
       {"foo, bar", 4, 8, 3},
       {"foo, bar", 5, 8, 3},
       {"foo, bar", 8, 8, 5},
-      {"foo.bar baz", 0, 7, 0},  // a full stop between letters is inside the word
+      {"foo.bar baz", 0, 7, 0},                   // a full stop between letters is inside the word
       {"x\n\n\n\n\n  \n\n\nend more", 1, 14, 0},  // blank lines in between, either way
       {"x\n\n\n\n\n  \n\n\nend more", 11, 14, 0},
       {"  \n  ", 1, 5, 0},  // only whitespace: the ends of the text
@@ -112,14 +127,30 @@ TEST(Movement, HorizontalCommands) {
       // A lone caret at an end gives the key back; with another caret the other one moves.
       {"abc", {caret(0, 0)}, {st::move_left<base::input::kind::EditorMode>}, {caret(0, 0)}, true},
       {"abc", {caret(0, 3)}, {st::move_right<base::input::kind::EditorMode>}, {caret(0, 3)}, true},
-      {"abc", {caret(0, 0), caret(1, 2)}, {st::move_left<base::input::kind::EditorMode>}, {caret(0, 0), caret(1, 1)}, false},
+      {"abc",
+       {caret(0, 0), caret(1, 2)},
+       {st::move_left<base::input::kind::EditorMode>},
+       {caret(0, 0), caret(1, 1)},
+       false},
       // A selection collapses to its near end without a further step.
       {"abcdef", {range(0, 1, 4)}, {st::move_left<base::input::kind::EditorMode>}, {caret(0, 1)}, false},
       {"abcdef", {range(0, 1, 4)}, {st::move_right<base::input::kind::EditorMode>}, {caret(0, 4)}, false},
       // Word motion counts from the head, also for a selection.
-      {"one two three", {range(0, 4, 7)}, {st::move_to_previous_word<base::input::kind::EditorMode>}, {caret(0, 4)}, false},
-      {"one two three", {range(0, 4, 7, true)}, {st::move_to_previous_word<base::input::kind::EditorMode>}, {caret(0, 0)}, false},
-      {"one two three", {range(0, 4, 7, true)}, {st::move_to_next_word<base::input::kind::EditorMode>}, {caret(0, 7)}, false},
+      {"one two three",
+       {range(0, 4, 7)},
+       {st::move_to_previous_word<base::input::kind::EditorMode>},
+       {caret(0, 4)},
+       false},
+      {"one two three",
+       {range(0, 4, 7, true)},
+       {st::move_to_previous_word<base::input::kind::EditorMode>},
+       {caret(0, 0)},
+       false},
+      {"one two three",
+       {range(0, 4, 7, true)},
+       {st::move_to_next_word<base::input::kind::EditorMode>},
+       {caret(0, 7)},
+       false},
       // Extending left reverses; shrinking back to nothing keeps the direction.
       {"abc", {caret(0, 3)}, {st::select_left<base::input::kind::EditorMode>}, {range(0, 2, 3, true)}, false},
       {"abc",
@@ -128,14 +159,30 @@ TEST(Movement, HorizontalCommands) {
        {range(0, 3, 3, true)},
        false},
       {"one two", {caret(0, 0)}, {st::select_to_next_word_end<base::input::kind::EditorMode>}, {range(0, 0, 3)}, false},
-      {"one two", {caret(0, 7)}, {st::select_to_previous_word_start<base::input::kind::EditorMode>}, {range(0, 4, 7, true)}, false},
+      {"one two",
+       {caret(0, 7)},
+       {st::select_to_previous_word_start<base::input::kind::EditorMode>},
+       {range(0, 4, 7, true)},
+       false},
       // Line motion without a laid-out wrap goes by buffer lines; two carets on one line merge.
       {"abc def", {caret(0, 2), caret(1, 5)}, {st::move_home<base::input::kind::EditorMode>}, {caret(0, 0)}, false},
-      {"ab\ncd", {caret(0, 0), caret(1, 3)}, {st::move_end<base::input::kind::EditorMode>}, {caret(0, 2), caret(1, 5)}, false},
-      {"ab\ncd", {caret(0, 4)}, {st::select_to_start_of_line<base::input::kind::EditorMode>}, {range(0, 3, 4, true)}, false},
+      {"ab\ncd",
+       {caret(0, 0), caret(1, 3)},
+       {st::move_end<base::input::kind::EditorMode>},
+       {caret(0, 2), caret(1, 5)},
+       false},
+      {"ab\ncd",
+       {caret(0, 4)},
+       {st::select_to_start_of_line<base::input::kind::EditorMode>},
+       {range(0, 3, 4, true)},
+       false},
       {"ab\ncd", {caret(0, 0)}, {st::select_to_end<base::input::kind::EditorMode>}, {range(0, 0, 5)}, false},
       {"ab\ncd", {caret(0, 4), caret(1, 1)}, {st::move_to_start<base::input::kind::EditorMode>}, {caret(0, 0)}, false},
-      {"ab\ncd", {range(0, 1, 4, true)}, {st::select_all<base::input::kind::EditorMode>}, {range(0, 0, 5, true)}, false},
+      {"ab\ncd",
+       {range(0, 1, 4, true)},
+       {st::select_all<base::input::kind::EditorMode>},
+       {range(0, 0, 5, true)},
+       false},
   };
   for (const Case& c : cases) {
     Editor editor;
@@ -216,11 +263,11 @@ TEST(Movement, VerticalMotionKeepsItsColumnAcrossShortLines) {
     std::vector<Selection> after;
   };
   const Case cases[] = {
-      {{caret(0, 3)}, st::move_up<M>, {caret(0, 3)}},                  // the first row holds the caret
-      {{range(0, 16, 20)}, st::move_up<M>, {caret(0, 1)}},             // up from a selection's start
-      {{range(0, 1, 16)}, st::move_down<M>, {caret(0, 19)}},           // down from its end
-      {{caret(0, 3)}, st::select_up<M>, {range(0, 0, 3, true)}},       // from the first row to the text's start
-      {{caret(0, 20)}, st::select_down<M>, {range(0, 20, 30)}},        // from the last row to its end
+      {{caret(0, 3)}, st::move_up<M>, {caret(0, 3)}},             // the first row holds the caret
+      {{range(0, 16, 20)}, st::move_up<M>, {caret(0, 1)}},        // up from a selection's start
+      {{range(0, 1, 16)}, st::move_down<M>, {caret(0, 19)}},      // down from its end
+      {{caret(0, 3)}, st::select_up<M>, {range(0, 0, 3, true)}},  // from the first row to the text's start
+      {{caret(0, 20)}, st::select_down<M>, {range(0, 20, 30)}},   // from the last row to its end
       {{caret(0, 3), caret(1, 16)}, st::move_down<M>, {caret(0, 17), caret(1, 19)}},
   };
   for (const Case& c : cases) {
@@ -243,10 +290,8 @@ TEST(Movement, PageMotionMovesByWholeLinesOfTheView) {
     std::size_t to;
   };
   const Case cases[] = {
-      {std::nullopt, 0, st::move_page_down<M>, 0},
-      {300.0f, 0, st::move_page_down<M>, 30},  // 15 rows of 20 px
-      {310.0f, 0, st::move_page_down<M>, 30},
-      {300.0f, 60, st::move_page_up<M>, 30},
+      {std::nullopt, 0, st::move_page_down<M>, 0}, {300.0f, 0, st::move_page_down<M>, 30},  // 15 rows of 20 px
+      {310.0f, 0, st::move_page_down<M>, 30},      {300.0f, 60, st::move_page_up<M>, 30},
       {300.0f, 70, st::move_page_down<M>, 80},  // clamped to the last row
   };
   for (const Case& c : cases) {
@@ -271,11 +316,11 @@ TEST(Movement, ScrollingKeepsAMarginAroundTheCaret) {
     std::optional<float> requested_y;
   };
   const Case cases[] = {
-      {600, 0, 58, st::move_down<M>, -60.0f},   // 30 rows: two rows below the caret's row stay in view
-      {200, 0, 18, st::move_down<M>, -20.0f},   // 10 rows: only the caret's row
-      {200, 0, 2, st::move_down<M>, 0.0f},      // in view already
+      {600, 0, 58, st::move_down<M>, -60.0f},     // 30 rows: two rows below the caret's row stay in view
+      {200, 0, 18, st::move_down<M>, -20.0f},     // 10 rows: only the caret's row
+      {200, 0, 2, st::move_down<M>, 0.0f},        // in view already
       {200, -400, 0, st::move_down<M>, -400.0f},  // moving down never scrolls the view up
-      {200, -400, 2, st::move_up<M>, 0.0f},     // moving up does
+      {200, -400, 2, st::move_up<M>, 0.0f},       // moving up does
   };
   for (const Case& c : cases) {
     Editor editor;
@@ -302,8 +347,7 @@ TEST(Movement, ScrollOffsetsAreClampedToTheContent) {
   editor.set_text("x\nx\nx\nx\nx\nx\nx\nx\nx\nx\nx\nx\nx\nx\n");  // 15 rows, 300 px in a view of 200
   editor.paint();
   const std::pair<ui::Point, ui::Point> cases[] = {
-      {{50, -50}, {0, -50}},
-      {{-30, -500}, {0, -100}},  // the content is no wider than the view
+      {{50, -50}, {0, -50}}, {{-30, -500}, {0, -100}},  // the content is no wider than the view
   };
   for (const auto& [asked, applied] : cases) {
     editor.update([&](EditorState& s, auto& c) { st::update_scroll_offset(s, asked, c); });

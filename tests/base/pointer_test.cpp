@@ -22,7 +22,9 @@ struct Fixture : input_test::EditorHarness {
   }
 
   void press(ui::Point at, int clicks = 1, ui::Modifiers mods = {}, ui::MouseButton button = ui::MouseButton::Left) {
-    update([&](Editor& e, Editor::Cx& c) { on_mouse_down(e, ui::MouseDownEvent{button, at, mods, clicks}, window, c); });
+    update([&](Editor& e, Editor::Cx& c) {
+      on_mouse_down(e, ui::MouseDownEvent{button, at, mods, clicks}, window, c);
+    });
   }
   void release(ui::Point at, ui::MouseButton button = ui::MouseButton::Left) {
     update([&](Editor& e, Editor::Cx& c) { on_mouse_up(e, ui::MouseUpEvent{button, at, {}, 1}, window, c); });
@@ -52,10 +54,8 @@ TEST(Pointer, ClickResolvesThePointThroughTheLastLayout) {
     std::size_t offset;
   };
   const Case cases[] = {
-      {"inside the first line", {32, 5}, 3},
-      {"second line", {12, 25}, 12},
-      {"right of a line's end", {290, 5}, 10},
-      {"above the first laid-out line", {40, -30}, 0},
+      {"inside the first line", {32, 5}, 3},           {"second line", {12, 25}, 12},
+      {"right of a line's end", {290, 5}, 10},         {"above the first laid-out line", {40, -30}, 0},
       {"below the last line: its end", {40, 500}, 30},
   };
   for (const Case& c : cases) {

@@ -55,8 +55,12 @@ TEST(RopeExt, HoverWord) {
     std::optional<ByteRange> word;
   };
   const std::vector<Case> cases = {
-      {"foo bar", 0, ByteRange{0, 3}}, {"foo bar", 2, ByteRange{0, 3}}, {"foo bar", 3, ByteRange{0, 3}},
-      {"foo bar", 4, ByteRange{4, 7}}, {"foo bar", 7, std::nullopt},   {"a, b", 2, std::nullopt},
+      {"foo bar", 0, ByteRange{0, 3}},
+      {"foo bar", 2, ByteRange{0, 3}},
+      {"foo bar", 3, ByteRange{0, 3}},
+      {"foo bar", 4, ByteRange{4, 7}},
+      {"foo bar", 7, std::nullopt},
+      {"a, b", 2, std::nullopt},
       {"x_1 \xCE\xB1\xCE\xB2", 5, ByteRange{4, 8}},  // Greek letters are alphanumeric
   };
   for (const Case& c : cases) EXPECT_EQ(word_range(Rope(c.text), c.offset), c.word) << c.text << " @" << c.offset;
@@ -70,8 +74,8 @@ TEST(RopeExt, ReplaceNeverSplitsACharacter) {
   };
   const std::vector<Case> cases = {
       {{2, 2}, "-", "x-\xC3\xA9y"},  // an insertion inside é goes before it
-      {{2, 3}, "", "xy"},              // a deletion that touches é takes all of it
-      {{3, 1}, "-", "x\xC3\xA9-y"},    // reversed: the empty range at its start
+      {{2, 3}, "", "xy"},            // a deletion that touches é takes all of it
+      {{3, 1}, "-", "x\xC3\xA9-y"},  // reversed: the empty range at its start
       {{1, 99}, "!", "x!"},
   };
   for (const Case& c : cases) {

@@ -17,15 +17,15 @@ TEST(TextSelector, DoubleClickWord) {
     std::optional<ByteRange> range;
   };
   const std::vector<Case> cases = {
-      {"foo  bar", 3, ByteRange{3, 5}},             // the two spaces
+      {"foo  bar", 3, ByteRange{3, 5}},  // the two spaces
       {"foo  bar", 1, ByteRange{0, 3}},
-      {"a, b", 1, ByteRange{1, 2}},                 // a comma alone
-      {"a\nb", 1, ByteRange{1, 2}},                 // a line feed alone
-      {"a\n   b", 3, ByteRange{2, 5}},              // spaces stop at the line feed
-      {"caf\xC3\xA9-ok", 1, ByteRange{0, 5}},       // Latin letters above ASCII are word characters
-      {"\xCE\xB1\xCE\xB2", 0, ByteRange{0, 2}},     // Greek letters are not: each stands alone
+      {"a, b", 1, ByteRange{1, 2}},                      // a comma alone
+      {"a\nb", 1, ByteRange{1, 2}},                      // a line feed alone
+      {"a\n   b", 3, ByteRange{2, 5}},                   // spaces stop at the line feed
+      {"caf\xC3\xA9-ok", 1, ByteRange{0, 5}},            // Latin letters above ASCII are word characters
+      {"\xCE\xB1\xCE\xB2", 0, ByteRange{0, 2}},          // Greek letters are not: each stands alone
       {"\xE4\xB8\xAD\xE6\x96\x87", 3, ByteRange{3, 6}},  // an ideograph selects alone
-      {"foo", 3, std::nullopt},                     // the end of the text
+      {"foo", 3, std::nullopt},                          // the end of the text
       {"foo", 9, std::nullopt},
   };
   for (const Case& c : cases) {

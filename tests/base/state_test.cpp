@@ -283,7 +283,8 @@ TEST(InputState, UndoEmitsPerChangeWithoutTokensAndOnceWithThem) {
     Editor h;
     h.set_text("a b c");
     if (with_tokens) {
-      h.update([](auto& s, auto&) { s.inline_tokens = std::make_unique<base::input::inline_tokens::InlineTokenStore>(); });
+      h.update(
+          [](auto& s, auto&) { s.inline_tokens = std::make_unique<base::input::inline_tokens::InlineTokenStore>(); });
     }
     h.batch({{{0, 1}, "x"}, {{2, 3}, "y"}, {{4, 5}, "z"}});
     h.events.clear();

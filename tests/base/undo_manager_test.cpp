@@ -99,13 +99,23 @@ TEST(UndoManager, WhatStartsANewStep) {
       {"backspace then forward delete", [](History& h) { h.backspace(5), h.forward_delete(4); }, 2},
       {"forward deletes at one caret coalesce", [](History& h) { h.forward_delete(1), h.forward_delete(1); }, 1},
       {"a line break is a step of its own, and so is what follows it",
-       [](History& h) { h.type(0, "a"), h.batch(ChangeKind::Other, {{{1, 1}, "\n"}}), h.type(2, "b"); }, 3},
+       [](History& h) {
+         h.type(0, "a"), h.batch(ChangeKind::Other, {{{1, 1}, "\n"}}), h.type(2, "b");
+       },
+       3},
       {"typing elsewhere", [](History& h) { h.type(0, "a"), h.type(3, "b"); }, 2},
       {"typing after an undo starts afresh at the same place",
-       [](History& h) { h.type(0, "a"), h.batch(ChangeKind::Other, {{{1, 1}, "\n"}}), h.undo(), h.type(1, "b"); }, 2},
-      {"a broken coalescing", [](History& h) { h.type(0, "a"), h.manager().break_transaction_coalescing(), h.type(1, "b"); }, 2},
+       [](History& h) {
+         h.type(0, "a"), h.batch(ChangeKind::Other, {{{1, 1}, "\n"}}), h.undo(), h.type(1, "b");
+       },
+       2},
+      {"a broken coalescing",
+       [](History& h) { h.type(0, "a"), h.manager().break_transaction_coalescing(), h.type(1, "b"); }, 2},
       {"a no-op change breaks coalescing",
-       [](History& h) { h.type(0, "a"), h.batch(ChangeKind::Typing, {{{1, 1}, ""}}), h.type(1, "b"); }, 2},
+       [](History& h) {
+         h.type(0, "a"), h.batch(ChangeKind::Typing, {{{1, 1}, ""}}), h.type(1, "b");
+       },
+       2},
   };
   for (const Case& c : cases) {
     History h("hello world");
@@ -280,7 +290,7 @@ TEST(ResolveAutoKind, Table) {
   };
   const std::vector<Case> cases = {
       {{3, 3}, "", "x", false, caret_at_3, ChangeKind::Typing},
-      {{3, 3}, "", "x", true, caret_at_3, ChangeKind::Typing},    // insertion wins over the command flag
+      {{3, 3}, "", "x", true, caret_at_3, ChangeKind::Typing},  // insertion wins over the command flag
       {{3, 3}, "", "a\nb", false, caret_at_3, ChangeKind::Other},
       {{1, 3}, "\xC3\xA9", "e", false, caret_at_3, ChangeKind::Typing},  // one two-byte char before the caret
       {{1, 3}, "\xC3\xA9", "e", true, caret_at_3, ChangeKind::Other},

@@ -24,219 +24,217 @@ using Ranges = std::vector<std::pair<long, long>>;
 
 // A fresh folder that is removed again.
 struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "keldo-spelling-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
+  fs::path path;
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "keldo-spelling-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path); }
 };
 
-void write_file(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
+void write_file(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 // One check's answer, as its completion received it.
 struct Answer {
-    std::mutex mutex;
-    std::condition_variable arrived;
-    std::vector<std::string> answers;
-    std::thread::id thread;
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<std::string> answers;
+  std::thread::id thread;
 
-    static void completion(void* context, char* answer) {
-        auto* self = static_cast<Answer*>(context);
-        std::lock_guard lock(self->mutex);
-        self->answers.emplace_back(answer);
-        self->thread = std::this_thread::get_id();
-        free(answer);
-        self->arrived.notify_all();
-    }
+  static void completion(void* context, char* answer) {
+    auto* self = static_cast<Answer*>(context);
+    std::lock_guard lock(self->mutex);
+    self->answers.emplace_back(answer);
+    self->thread = std::this_thread::get_id();
+    free(answer);
+    self->arrived.notify_all();
+  }
 
-    std::string wait() {
-        std::unique_lock lock(mutex);
-        EXPECT_TRUE(arrived.wait_for(lock, std::chrono::seconds(20), [this] { return !answers.empty(); }));
-        return answers.empty() ? std::string() : answers.front();
-    }
+  std::string wait() {
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(arrived.wait_for(lock, std::chrono::seconds(20), [this] { return !answers.empty(); }));
+    return answers.empty() ? std::string() : answers.front();
+  }
 };
 
 std::string check(const std::string& text) {
-    Answer answer;
-    keldo_spelling_check(text.c_str(), &answer, Answer::completion);
-    return answer.wait();
+  Answer answer;
+  keldo_spelling_check(text.c_str(), &answer, Answer::completion);
+  return answer.wait();
 }
 
 Ranges ranges_of(const std::string& answer) {
-    Ranges ranges;
-    for (const auto& range : nlohmann::json::parse(answer)) ranges.emplace_back(range.at("start"), range.at("end"));
-    return ranges;
+  Ranges ranges;
+  for (const auto& range : nlohmann::json::parse(answer)) ranges.emplace_back(range.at("start"), range.at("end"));
+  return ranges;
 }
 
 std::vector<std::string> suggestions(const char* word) {
-    char* answer = keldo_spelling_suggestions(word);
-    EXPECT_NE(answer, nullptr);
-    auto guesses = nlohmann::json::parse(answer).get<std::vector<std::string>>();
-    free(answer);
-    return guesses;
+  char* answer = keldo_spelling_suggestions(word);
+  EXPECT_NE(answer, nullptr);
+  auto guesses = nlohmann::json::parse(answer).get<std::vector<std::string>>();
+  free(answer);
+  return guesses;
 }
 
 // Every test starts with a HOME of its own and a dictionary it chose, and leaves the defaults behind.
 class Spelling : public testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* home = std::getenv("HOME")) saved_home_ = home;
-        setenv("HOME", home_.path.c_str(), 1);
-    }
-    void TearDown() override {
-        keldo_spelling_set_main_queue(nullptr, nullptr);
-        keldo_spelling_use_dictionary(nullptr);
-        if (saved_home_) setenv("HOME", saved_home_->c_str(), 1);
-    }
+ protected:
+  void SetUp() override {
+    if (const char* home = std::getenv("HOME")) saved_home_ = home;
+    setenv("HOME", home_.path.c_str(), 1);
+  }
+  void TearDown() override {
+    keldo_spelling_set_main_queue(nullptr, nullptr);
+    keldo_spelling_use_dictionary(nullptr);
+    if (saved_home_) setenv("HOME", saved_home_->c_str(), 1);
+  }
 
-    // A dictionary of `words` in the character set `set`, written by the test.
-    void use_small_dictionary(const std::string& set, const std::vector<std::string>& words) {
-        write_file(files_.path / "small.aff", "SET " + set + "\nTRY esiarntolcdugmpbyfvkwzqjxh\n");
-        std::string dic = std::to_string(words.size()) + "\n";
-        for (const std::string& word : words) dic += word + "\n";
-        write_file(files_.path / "small.dic", dic);
-        keldo_spelling_use_dictionary((files_.path / "small").c_str());
-    }
+  // A dictionary of `words` in the character set `set`, written by the test.
+  void use_small_dictionary(const std::string& set, const std::vector<std::string>& words) {
+    write_file(files_.path / "small.aff", "SET " + set + "\nTRY esiarntolcdugmpbyfvkwzqjxh\n");
+    std::string dic = std::to_string(words.size()) + "\n";
+    for (const std::string& word : words) dic += word + "\n";
+    write_file(files_.path / "small.dic", dic);
+    keldo_spelling_use_dictionary((files_.path / "small").c_str());
+  }
 
-    TempDir home_;
-    TempDir files_;
+  TempDir home_;
+  TempDir files_;
 
-private:
-    std::optional<std::string> saved_home_;
+ private:
+  std::optional<std::string> saved_home_;
 };
 
 TEST_F(Spelling, ReportsMisspeltWordsAsByteOffsetsIntoTheCallersText) {
-    use_small_dictionary("UTF-8", {"hello", "world", "café"});
-    const struct {
-        std::string text;
-        Ranges misspelt;
-    } cases[] = {
-        {"", {}},
-        {"hello world", {}},
-        {"hello wrold, wolrd", {{6, 11}, {13, 18}}},
-        {"café xyz", {{6, 9}}},                 // é is two bytes
-        {"\xF0\x9F\x8E\x89 xyz", {{5, 8}}},     // an emoji outside the BMP is four bytes
-        {"hello \xFF wrold", {{8, 13}}},        // a stray byte counts as one byte, and splits words
-        {"wrold hello", {{0, 5}}},
-    };
-    for (const auto& c : cases) {
-        const std::string answer = check(c.text);
-        ASSERT_TRUE(answer.starts_with("[")) << answer;
-        EXPECT_EQ(ranges_of(answer), c.misspelt) << c.text;
-    }
-    EXPECT_EQ(check(""), "[]");
+  use_small_dictionary("UTF-8", {"hello", "world", "café"});
+  const struct {
+    std::string text;
+    Ranges misspelt;
+  } cases[] = {
+      {"", {}},
+      {"hello world", {}},
+      {"hello wrold, wolrd", {{6, 11}, {13, 18}}},
+      {"café xyz", {{6, 9}}},              // é is two bytes
+      {"\xF0\x9F\x8E\x89 xyz", {{5, 8}}},  // an emoji outside the BMP is four bytes
+      {"hello \xFF wrold", {{8, 13}}},     // a stray byte counts as one byte, and splits words
+      {"wrold hello", {{0, 5}}},
+  };
+  for (const auto& c : cases) {
+    const std::string answer = check(c.text);
+    ASSERT_TRUE(answer.starts_with("[")) << answer;
+    EXPECT_EQ(ranges_of(answer), c.misspelt) << c.text;
+  }
+  EXPECT_EQ(check(""), "[]");
 }
 
 TEST_F(Spelling, ConvertsWordsToAndFromALatin1Dictionary) {
-    use_small_dictionary("ISO8859-1", {"caf\xE9", "naive"});
-    EXPECT_EQ(ranges_of(check("café cafe")), (Ranges{{6, 10}}));
-    EXPECT_EQ(ranges_of(check("Ŝ naive")), (Ranges{{0, 2}})) << "a letter outside the set is never spelt right";
-    const std::vector<std::string> guesses = suggestions("cafe");
-    ASSERT_FALSE(guesses.empty());
-    EXPECT_EQ(guesses.front(), "café");
+  use_small_dictionary("ISO8859-1", {"caf\xE9", "naive"});
+  EXPECT_EQ(ranges_of(check("café cafe")), (Ranges{{6, 10}}));
+  EXPECT_EQ(ranges_of(check("Ŝ naive")), (Ranges{{0, 2}})) << "a letter outside the set is never spelt right";
+  const std::vector<std::string> guesses = suggestions("cafe");
+  ASSERT_FALSE(guesses.empty());
+  EXPECT_EQ(guesses.front(), "café");
 }
 
 TEST_F(Spelling, GivesAtMostFiveGuessesAndAnEmptyListWhenThereAreNone) {
-    use_small_dictionary("UTF-8", {"cast", "fast", "last", "mast", "past", "vast", "taste"});
-    Hunspell hunspell((files_.path / "small.aff").c_str(), (files_.path / "small.dic").c_str());
-    std::vector<std::string> all = hunspell.suggest("tast");
-    ASSERT_GT(all.size(), 5u);
-    all.resize(5);
-    EXPECT_EQ(suggestions("tast"), all) << "the checker's first five, in its order";
-    EXPECT_EQ(suggestions("qqqqqqqqqqqq"), std::vector<std::string>{});
-    EXPECT_EQ(suggestions(nullptr), std::vector<std::string>{});
+  use_small_dictionary("UTF-8", {"cast", "fast", "last", "mast", "past", "vast", "taste"});
+  Hunspell hunspell((files_.path / "small.aff").c_str(), (files_.path / "small.dic").c_str());
+  std::vector<std::string> all = hunspell.suggest("tast");
+  ASSERT_GT(all.size(), 5u);
+  all.resize(5);
+  EXPECT_EQ(suggestions("tast"), all) << "the checker's first five, in its order";
+  EXPECT_EQ(suggestions("qqqqqqqqqqqq"), std::vector<std::string>{});
+  EXPECT_EQ(suggestions(nullptr), std::vector<std::string>{});
 }
 
 TEST_F(Spelling, AMissingDictionaryIsAnErrorAnswerNotACrash) {
-    keldo_spelling_use_dictionary((files_.path / "absent").c_str());
-    const std::string answer = check("some words");
-    EXPECT_EQ(answer, "!The spelling dictionary " + (files_.path / "absent.aff").string() + " could not be read.");
-    EXPECT_EQ(suggestions("wrold"), std::vector<std::string>{});
-    keldo_spelling_learn("zorblat");  // still kept for when the dictionary is there
-    use_small_dictionary("UTF-8", {"hello"});
-    EXPECT_EQ(check("zorblat hello"), "[]");
+  keldo_spelling_use_dictionary((files_.path / "absent").c_str());
+  const std::string answer = check("some words");
+  EXPECT_EQ(answer, "!The spelling dictionary " + (files_.path / "absent.aff").string() + " could not be read.");
+  EXPECT_EQ(suggestions("wrold"), std::vector<std::string>{});
+  keldo_spelling_learn("zorblat");  // still kept for when the dictionary is there
+  use_small_dictionary("UTF-8", {"hello"});
+  EXPECT_EQ(check("zorblat hello"), "[]");
 }
 
 TEST_F(Spelling, TheSystemDictionaryKnowsTeh) {
-    keldo_spelling_use_dictionary(nullptr);
-    EXPECT_EQ(ranges_of(check("I saw teh cat.")), (Ranges{{6, 9}}));
-    const std::vector<std::string> guesses = suggestions("teh");
-    EXPECT_LE(guesses.size(), 5u);
-    EXPECT_NE(std::ranges::find(guesses, "the"), guesses.end());
-    EXPECT_EQ(check("It’s a naive cafe, isn't it?"), "[]");
+  keldo_spelling_use_dictionary(nullptr);
+  EXPECT_EQ(ranges_of(check("I saw teh cat.")), (Ranges{{6, 9}}));
+  const std::vector<std::string> guesses = suggestions("teh");
+  EXPECT_LE(guesses.size(), 5u);
+  EXPECT_NE(std::ranges::find(guesses, "the"), guesses.end());
+  EXPECT_EQ(check("It’s a naive cafe, isn't it?"), "[]");
 }
 
 TEST_F(Spelling, ALearnedWordStaysLearnedAfterReloading) {
-    keldo_spelling_use_dictionary(nullptr);
-    EXPECT_EQ(check("zorblat"), R"([{"end":7,"start":0}])");
-    keldo_spelling_learn("zorblat");
-    keldo_spelling_learn("zorblat");
-    keldo_spelling_learn("two\nlines");  // cannot be kept one a line: ignored
-    EXPECT_EQ(check("zorblat"), "[]");
+  keldo_spelling_use_dictionary(nullptr);
+  EXPECT_EQ(check("zorblat"), R"([{"end":7,"start":0}])");
+  keldo_spelling_learn("zorblat");
+  keldo_spelling_learn("zorblat");
+  keldo_spelling_learn("two\nlines");  // cannot be kept one a line: ignored
+  EXPECT_EQ(check("zorblat"), "[]");
 
-    const fs::path list = home_.path / "Library/Application Support/Keldo Writer/learned-words.txt";
-    std::ifstream in(list);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "zorblat\n");
+  const fs::path list = home_.path / "Library/Application Support/Keldo Writer/learned-words.txt";
+  std::ifstream in(list);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "zorblat\n");
 
-    keldo_spelling_use_dictionary(nullptr);  // as after a restart
-    EXPECT_EQ(check("zorblat"), "[]");
+  keldo_spelling_use_dictionary(nullptr);  // as after a restart
+  EXPECT_EQ(check("zorblat"), "[]");
 
-    TempDir other_home;
-    setenv("HOME", other_home.path.c_str(), 1);
-    keldo_spelling_use_dictionary(nullptr);
-    EXPECT_EQ(check("zorblat"), R"([{"end":7,"start":0}])") << "the word came from the list under HOME";
+  TempDir other_home;
+  setenv("HOME", other_home.path.c_str(), 1);
+  keldo_spelling_use_dictionary(nullptr);
+  EXPECT_EQ(check("zorblat"), R"([{"end":7,"start":0}])") << "the word came from the list under HOME";
 }
 
 // A main queue that the test drains on its own thread.
 struct TestQueue {
-    std::mutex mutex;
-    std::vector<std::pair<keldo_main_task, void*>> tasks;
+  std::mutex mutex;
+  std::vector<std::pair<keldo_main_task, void*>> tasks;
 
-    static void post(void* queue, keldo_main_task task, void* argument) {
-        auto* self = static_cast<TestQueue*>(queue);
-        std::lock_guard lock(self->mutex);
-        self->tasks.emplace_back(task, argument);
+  static void post(void* queue, keldo_main_task task, void* argument) {
+    auto* self = static_cast<TestQueue*>(queue);
+    std::lock_guard lock(self->mutex);
+    self->tasks.emplace_back(task, argument);
+  }
+  void run_until(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      std::vector<std::pair<keldo_main_task, void*>> due;
+      {
+        std::lock_guard lock(mutex);
+        due.swap(tasks);
+      }
+      for (auto [task, argument] : due) task(argument);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    void run_until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            std::vector<std::pair<keldo_main_task, void*>> due;
-            {
-                std::lock_guard lock(mutex);
-                due.swap(tasks);
-            }
-            for (auto [task, argument] : due) task(argument);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+  }
 };
 
 TEST_F(Spelling, EachCheckIsAnsweredOnceOnTheMainQueueWithItsOwnContext) {
-    use_small_dictionary("UTF-8", {"hello"});
-    TestQueue queue;
-    keldo_spelling_set_main_queue(TestQueue::post, &queue);
-    Answer first, second;
-    keldo_spelling_check("hello wrold", &first, Answer::completion);
-    keldo_spelling_check("xyz hello", &second, Answer::completion);
-    queue.run_until([&] {
-        std::scoped_lock lock(first.mutex, second.mutex);
-        return !first.answers.empty() && !second.answers.empty();
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    queue.run_until([] { return true; });
-    EXPECT_EQ(first.answers, std::vector<std::string>{R"([{"end":11,"start":6}])"});
-    EXPECT_EQ(second.answers, std::vector<std::string>{R"([{"end":3,"start":0}])"});
-    EXPECT_EQ(first.thread, std::this_thread::get_id());
-    EXPECT_EQ(second.thread, std::this_thread::get_id());
+  use_small_dictionary("UTF-8", {"hello"});
+  TestQueue queue;
+  keldo_spelling_set_main_queue(TestQueue::post, &queue);
+  Answer first, second;
+  keldo_spelling_check("hello wrold", &first, Answer::completion);
+  keldo_spelling_check("xyz hello", &second, Answer::completion);
+  queue.run_until([&] {
+    std::scoped_lock lock(first.mutex, second.mutex);
+    return !first.answers.empty() && !second.answers.empty();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  queue.run_until([] { return true; });
+  EXPECT_EQ(first.answers, std::vector<std::string>{R"([{"end":11,"start":6}])"});
+  EXPECT_EQ(second.answers, std::vector<std::string>{R"([{"end":3,"start":0}])"});
+  EXPECT_EQ(first.thread, std::this_thread::get_id());
+  EXPECT_EQ(second.thread, std::this_thread::get_id());
 
-    keldo_spelling_set_main_queue(nullptr, nullptr);
-    Answer third;
-    keldo_spelling_check("hello", &third, Answer::completion);
-    EXPECT_EQ(third.wait(), "[]");
-    EXPECT_NE(third.thread, std::this_thread::get_id()) << "without a main queue the checking thread answers";
+  keldo_spelling_set_main_queue(nullptr, nullptr);
+  Answer third;
+  keldo_spelling_check("hello", &third, Answer::completion);
+  EXPECT_EQ(third.wait(), "[]");
+  EXPECT_NE(third.thread, std::this_thread::get_id()) << "without a main queue the checking thread answers";
 }
 
 }  // namespace

@@ -138,8 +138,8 @@ struct InputHarness {
   void paint(const Frame& frame = {}) {
     update([&](State& s, Cx&) {
       namespace tw = base::input::display_map::text_wrapper;
-      s.display_map = base::input::display_map::DisplayMap(
-          tw::TextWrapper(ui::Font::named("Mono"), 16, frame.wrap_width));
+      s.display_map =
+          base::input::display_map::DisplayMap(tw::TextWrapper(ui::Font::named("Mono"), 16, frame.wrap_width));
       s.display_map.wrapper().initialize(s.text, measurement);
       s.display_map.refresh_folds();
 

@@ -7,9 +7,9 @@
 namespace test_support {
 
 struct ProcessResult {
-    int exit_status = -1;  // the exit code, or -1 when the process did not exit normally
-    std::string out;
-    std::string err;
+  int exit_status = -1;  // the exit code, or -1 when the process did not exit normally
+  std::string out;
+  std::string err;
 };
 
 // Runs `program` with `args` (without the program itself), no shell involved, and waits for it to end.

@@ -9,10 +9,10 @@ KELDO_UI_UNIT_ACTION("input", Backspace);
 KELDO_UI_UNIT_ACTION("input", MoveUp);
 
 struct Enter {
-    static constexpr std::string_view action_name = "input::Enter";
-    bool secondary = false;
-    bool shift = false;
-    bool operator==(const Enter&) const = default;
+  static constexpr std::string_view action_name = "input::Enter";
+  bool secondary = false;
+  bool shift = false;
+  bool operator==(const Enter&) const = default;
 };
 KELDO_UI_REGISTER_ACTION(Enter);
 

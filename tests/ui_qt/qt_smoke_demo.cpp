@@ -23,148 +23,156 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace {
 
 struct DemoQuit {
-    static constexpr const char* action_name = "smoke_demo::Quit";
-    bool operator==(const DemoQuit&) const = default;
+  static constexpr const char* action_name = "smoke_demo::Quit";
+  bool operator==(const DemoQuit&) const = default;
 };
 KELDO_UI_REGISTER_ACTION(DemoQuit);
 
 // Records the input method's calls; a composition is marked from the start of the text.
 class RecordingInput : public ui::InputHandler {
-public:
-    std::string log;
+ public:
+  std::string log;
 
-    std::optional<std::string> text_for_range(ui::Utf16Range, std::optional<ui::Utf16Range>&, ui::Window&,
-                                              ui::App&) override {
-        return std::nullopt;
-    }
-    std::optional<ui::Utf16Selection> selected_text_range(bool, ui::Window&, ui::App&) override {
-        return ui::Utf16Selection{{3, 3}, false};
-    }
-    std::optional<ui::Utf16Range> marked_text_range(ui::Window&, ui::App&) override { return marked_; }
-    void unmark_text(ui::Window&, ui::App&) override { marked_.reset(); }
-    void replace_text_in_range(std::optional<ui::Utf16Range>, std::string_view text, ui::Window&,
-                               ui::App&) override {
-        log += "replace(" + std::string(text) + ");";
-        marked_.reset();
-    }
-    void replace_and_mark_text_in_range(std::optional<ui::Utf16Range>, std::string_view text,
-                                        std::optional<ui::Utf16Range> selected, ui::Window&, ui::App&) override {
-        log += "mark(" + std::string(text) + "," + (selected ? std::to_string(selected->start) : "-") + ");";
-        auto length = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).size();
-        marked_ = ui::Utf16Range{0, static_cast<std::size_t>(length)};
-    }
-    std::optional<ui::Bounds> bounds_for_range(ui::Utf16Range range, ui::Window&, ui::App&) override {
-        return ui::Bounds{{10.0f + 8.0f * static_cast<float>(range.start), 150}, {2, 20}};
-    }
-    std::optional<std::size_t> character_index_for_point(ui::Point, ui::Window&, ui::App&) override {
-        return std::nullopt;
-    }
+  std::optional<std::string> text_for_range(ui::Utf16Range, std::optional<ui::Utf16Range>&, ui::Window&,
+                                            ui::App&) override {
+    return std::nullopt;
+  }
+  std::optional<ui::Utf16Selection> selected_text_range(bool, ui::Window&, ui::App&) override {
+    return ui::Utf16Selection{{3, 3}, false};
+  }
+  std::optional<ui::Utf16Range> marked_text_range(ui::Window&, ui::App&) override { return marked_; }
+  void unmark_text(ui::Window&, ui::App&) override { marked_.reset(); }
+  void replace_text_in_range(std::optional<ui::Utf16Range>, std::string_view text, ui::Window&, ui::App&) override {
+    log += "replace(" + std::string(text) + ");";
+    marked_.reset();
+  }
+  void replace_and_mark_text_in_range(std::optional<ui::Utf16Range>, std::string_view text,
+                                      std::optional<ui::Utf16Range> selected, ui::Window&, ui::App&) override {
+    log += "mark(" + std::string(text) + "," + (selected ? std::to_string(selected->start) : "-") + ");";
+    auto length = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).size();
+    marked_ = ui::Utf16Range{0, static_cast<std::size_t>(length)};
+  }
+  std::optional<ui::Bounds> bounds_for_range(ui::Utf16Range range, ui::Window&, ui::App&) override {
+    return ui::Bounds{{10.0f + 8.0f * static_cast<float>(range.start), 150}, {2, 20}};
+  }
+  std::optional<std::size_t> character_index_for_point(ui::Point, ui::Window&, ui::App&) override {
+    return std::nullopt;
+  }
 
-private:
-    std::optional<ui::Utf16Range> marked_;
+ private:
+  std::optional<ui::Utf16Range> marked_;
 };
 
 // A box that turns green when clicked, and a line naming the last key.
 struct DemoView {
-    std::string last_key = "none";
-    bool clicked = false;
-    int frames = 0;
-    ui::FocusHandle focus;
-    std::shared_ptr<RecordingInput> input = std::make_shared<RecordingInput>();
+  std::string last_key = "none";
+  bool clicked = false;
+  int frames = 0;
+  ui::FocusHandle focus;
+  std::shared_ptr<RecordingInput> input = std::make_shared<RecordingInput>();
 
-    ui::AnyElement render(ui::Window& window, ui::Context<DemoView>& cx) {
-        ++frames;
-        window.handle_input(focus, input);
-        auto on_click = cx.listener([](DemoView& view, const ui::ClickEvent&, ui::Window&, ui::Context<DemoView>& cx) {
-            view.clicked = true;
-            cx.notify();
-        });
-        return ui::AnyElement(
-            ui::div().id("root").size_full().bg(ui::rgb(0xFFFFFF)).p(ui::px(40)).flex_col().gap(ui::px(20))
-                .child(ui::div().id("button").w(ui::px(120)).h(ui::px(80)).rounded(ui::px(8))
-                           .bg(ui::rgb(clicked ? 0x00C000 : 0x808080)).border(ui::Edges<ui::Pixels>::all(2), ui::black())
-                           .cursor(ui::CursorStyle::PointingHand).on_click(std::move(on_click)))
-                .child(ui::text("Key: " + last_key)));
-    }
+  ui::AnyElement render(ui::Window& window, ui::Context<DemoView>& cx) {
+    ++frames;
+    window.handle_input(focus, input);
+    auto on_click = cx.listener([](DemoView& view, const ui::ClickEvent&, ui::Window&, ui::Context<DemoView>& cx) {
+      view.clicked = true;
+      cx.notify();
+    });
+    return ui::AnyElement(ui::div()
+                              .id("root")
+                              .size_full()
+                              .bg(ui::rgb(0xFFFFFF))
+                              .p(ui::px(40))
+                              .flex_col()
+                              .gap(ui::px(20))
+                              .child(ui::div()
+                                         .id("button")
+                                         .w(ui::px(120))
+                                         .h(ui::px(80))
+                                         .rounded(ui::px(8))
+                                         .bg(ui::rgb(clicked ? 0x00C000 : 0x808080))
+                                         .border(ui::Edges<ui::Pixels>::all(2), ui::black())
+                                         .cursor(ui::CursorStyle::PointingHand)
+                                         .on_click(std::move(on_click)))
+                              .child(ui::text("Key: " + last_key)));
+  }
 };
 
 QString menu_rows(QMenuBar& bar) {
-    QString rows;
-    for (QAction* menu_action : bar.actions()) {
-        for (QAction* row : menu_action->menu()->actions()) {
-            rows += menu_action->text() + "/" + (row->isSeparator() ? "-" : row->text()) + ";";
-        }
+  QString rows;
+  for (QAction* menu_action : bar.actions()) {
+    for (QAction* row : menu_action->menu()->actions()) {
+      rows += menu_action->text() + "/" + (row->isSeparator() ? "-" : row->text()) + ";";
     }
-    return rows;
+  }
+  return rows;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: qt_smoke_demo <screenshot.png>\n");
-        return 2;
-    }
-    const QString screenshot = QString::fromLocal8Bit(argv[1]);
-    auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
-    ui::App app(platform);
-    bool saved = false;
-    auto quit_hook = app.on_app_quit([](ui::App&) { std::printf("quit hook ran\n"); });
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: qt_smoke_demo <screenshot.png>\n");
+    return 2;
+  }
+  const QString screenshot = QString::fromLocal8Bit(argv[1]);
+  auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
+  ui::App app(platform);
+  bool saved = false;
+  auto quit_hook = app.on_app_quit([](ui::App&) { std::printf("quit hook ran\n"); });
 
-    std::vector<ui::KeyBinding> bindings;
-    bindings.emplace_back("cmd-q", DemoQuit{});
-    app.bind_keys(std::move(bindings));
-    app.set_menus({ui::Menu{"Demo", {ui::MenuItem::action("Quit Demo", DemoQuit{}), ui::MenuItem::separator()}}});
-    std::optional<ui::Entity<DemoView>> root;
-    auto interceptor = app.intercept_keystrokes([&root](const ui::KeystrokeEvent& event, ui::Window&, ui::App& app) {
-        root->update(app, [&](DemoView& view, ui::Context<DemoView>& cx) {
-            view.last_key = event.keystroke.to_string();
-            cx.notify();
-        });
+  std::vector<ui::KeyBinding> bindings;
+  bindings.emplace_back("cmd-q", DemoQuit{});
+  app.bind_keys(std::move(bindings));
+  app.set_menus({ui::Menu{"Demo", {ui::MenuItem::action("Quit Demo", DemoQuit{}), ui::MenuItem::separator()}}});
+  std::optional<ui::Entity<DemoView>> root;
+  auto interceptor = app.intercept_keystrokes([&root](const ui::KeystrokeEvent& event, ui::Window&, ui::App& app) {
+    root->update(app, [&](DemoView& view, ui::Context<DemoView>& cx) {
+      view.last_key = event.keystroke.to_string();
+      cx.notify();
     });
+  });
 
-    app.run([&](ui::App& app) {
-        ui::QtTopLevel* top = nullptr;
-        ui::open_qt_root_window<DemoView>(app, {"Keldo smoke demo", {360, 220}}, [&](ui::Window& window, ui::App& app) {
-            root = app.new_entity<DemoView>(
-                [](ui::Context<DemoView>& cx) { return DemoView{.focus = cx.focus_handle()}; });
-            top = dynamic_cast<ui::QtPlatformWindow&>(window.platform_window()).top_level();
-            window.focus(root->read(app).focus);
-            return *root;
-        });
-        QWidget* canvas = &top->canvas();
-        QTimer::singleShot(500, canvas, [canvas] {
-            // Ctrl+Shift+= on a US keyboard: Qt reports the plus key.
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+");
-            QApplication::sendEvent(canvas, &press);
-            QPointF at(100, 80);
-            QMouseEvent down(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(canvas, &down);
-            QMouseEvent up(QEvent::MouseButtonRelease, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                           Qt::NoModifier);
-            QApplication::sendEvent(canvas, &up);
-
-            QInputMethodEvent preedit("ka", {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 2, 1)});
-            QApplication::sendEvent(canvas, &preedit);
-            QRectF caret = canvas->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
-            std::printf("ime caret: %g,%g\n", caret.x(), caret.y());
-            QInputMethodEvent commit;
-            commit.setCommitString(QString::fromUtf8("\u304B"));
-            QApplication::sendEvent(canvas, &commit);
-        });
-        QTimer::singleShot(1000, top, [&app, &root, &saved, &screenshot, top] {
-            saved = top->grab().save(screenshot);
-            const DemoView& view = root->read(app);
-            std::printf("key: %s\nclicked: %s\nframes: %d\nmenu: %s\nime: %s\ncursor: %s\n", view.last_key.c_str(),
-                        view.clicked ? "yes" : "no", view.frames, menu_rows(*top->menuBar()).toStdString().c_str(),
-                        view.input->log.c_str(),
-                        top->canvas().cursor().shape() == Qt::PointingHandCursor ? "hand" : "other");
-            if (ui::Window* window = app.window(app.window_ids().front())) window->perform_titlebar_double_click();
-            std::printf("maximised: %s\n", top->isMaximized() ? "yes" : "no");
-            std::fflush(stdout);
-            app.quit();
-        });
+  app.run([&](ui::App& app) {
+    ui::QtTopLevel* top = nullptr;
+    ui::open_qt_root_window<DemoView>(app, {"Keldo smoke demo", {360, 220}}, [&](ui::Window& window, ui::App& app) {
+      root = app.new_entity<DemoView>([](ui::Context<DemoView>& cx) { return DemoView{.focus = cx.focus_handle()}; });
+      top = dynamic_cast<ui::QtPlatformWindow&>(window.platform_window()).top_level();
+      window.focus(root->read(app).focus);
+      return *root;
     });
-    return saved ? 0 : 1;
+    QWidget* canvas = &top->canvas();
+    QTimer::singleShot(500, canvas, [canvas] {
+      // Ctrl+Shift+= on a US keyboard: Qt reports the plus key.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+");
+      QApplication::sendEvent(canvas, &press);
+      QPointF at(100, 80);
+      QMouseEvent down(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(canvas, &down);
+      QMouseEvent up(QEvent::MouseButtonRelease, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+      QApplication::sendEvent(canvas, &up);
+
+      QInputMethodEvent preedit("ka", {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 2, 1)});
+      QApplication::sendEvent(canvas, &preedit);
+      QRectF caret = canvas->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+      std::printf("ime caret: %g,%g\n", caret.x(), caret.y());
+      QInputMethodEvent commit;
+      commit.setCommitString(QString::fromUtf8("\u304B"));
+      QApplication::sendEvent(canvas, &commit);
+    });
+    QTimer::singleShot(1000, top, [&app, &root, &saved, &screenshot, top] {
+      saved = top->grab().save(screenshot);
+      const DemoView& view = root->read(app);
+      std::printf("key: %s\nclicked: %s\nframes: %d\nmenu: %s\nime: %s\ncursor: %s\n", view.last_key.c_str(),
+                  view.clicked ? "yes" : "no", view.frames, menu_rows(*top->menuBar()).toStdString().c_str(),
+                  view.input->log.c_str(), top->canvas().cursor().shape() == Qt::PointingHandCursor ? "hand" : "other");
+      if (ui::Window* window = app.window(app.window_ids().front())) window->perform_titlebar_double_click();
+      std::printf("maximised: %s\n", top->isMaximized() ? "yes" : "no");
+      std::fflush(stdout);
+      app.quit();
+    });
+  });
+  return saved ? 0 : 1;
 }

@@ -14,27 +14,33 @@
 namespace ui {
 
 class Anchored : public Element {
-public:
-    Anchored&& position(Point window_point) && { position_ = window_point; return std::move(*this); }
-    Anchored&& snap_to_window_with_margin(Pixels margin) && { margin_ = margin; return std::move(*this); }
-    template <IntoElement C>
-    Anchored&& child(C c) && {
-        child_.emplace(std::move(c));
-        return std::move(*this);
-    }
+ public:
+  Anchored&& position(Point window_point) && {
+    position_ = window_point;
+    return std::move(*this);
+  }
+  Anchored&& snap_to_window_with_margin(Pixels margin) && {
+    margin_ = margin;
+    return std::move(*this);
+  }
+  template <IntoElement C>
+  Anchored&& child(C c) && {
+    child_.emplace(std::move(c));
+    return std::move(*this);
+  }
 
-    LayoutId request_layout(Frame& frame) override;
-    void prepaint(Bounds bounds, Frame& frame) override;
-    void paint(Bounds bounds, Frame& frame) override;
+  LayoutId request_layout(Frame& frame) override;
+  void prepaint(Bounds bounds, Frame& frame) override;
+  void paint(Bounds bounds, Frame& frame) override;
 
-private:
-    void prepaint_overlay(Point anchor, Frame& frame);
-    void paint_overlay(Frame& frame);
+ private:
+  void prepaint_overlay(Point anchor, Frame& frame);
+  void paint_overlay(Frame& frame);
 
-    std::optional<Point> position_;
-    std::optional<Pixels> margin_;
-    std::optional<AnyElement> child_;
-    std::vector<DispatchNodeId> dispatch_parent_;
+  std::optional<Point> position_;
+  std::optional<Pixels> margin_;
+  std::optional<AnyElement> child_;
+  std::vector<DispatchNodeId> dispatch_parent_;
 };
 
 inline Anchored anchored() { return Anchored(); }

@@ -21,46 +21,46 @@ float linear(float t);
 float ease_in_out(float t);
 
 struct Animation {
-    Duration duration;
-    bool repeat = false;
-    std::function<float(float)> easing = linear;
+  Duration duration;
+  bool repeat = false;
+  std::function<float(float)> easing = linear;
 };
 
 // Where an animation stands `elapsed` after its start: the eased progress, and whether it still runs.
 struct AnimationProgress {
-    float value = 1;
-    bool running = false;
+  float value = 1;
+  bool running = false;
 };
 AnimationProgress animation_progress(const Animation& animation, Duration elapsed);
 
 class AnimationElement : public Element {
-public:
-    using Build = std::move_only_function<AnyElement(float)>;
-    AnimationElement(ElementId id, Animation animation, Build build)
-        : id_(std::move(id)), animation_(std::move(animation)), build_(std::move(build)) {}
+ public:
+  using Build = std::move_only_function<AnyElement(float)>;
+  AnimationElement(ElementId id, Animation animation, Build build)
+      : id_(std::move(id)), animation_(std::move(animation)), build_(std::move(build)) {}
 
-    LayoutId request_layout(Frame& frame) override;
-    void prepaint(Bounds, Frame& frame) override { child_->prepaint(frame); }
-    void paint(Bounds, Frame& frame) override { child_->paint(frame); }
+  LayoutId request_layout(Frame& frame) override;
+  void prepaint(Bounds, Frame& frame) override { child_->prepaint(frame); }
+  void paint(Bounds, Frame& frame) override { child_->paint(frame); }
 
-    struct State {
-        std::optional<Instant> start;
-    };
+  struct State {
+    std::optional<Instant> start;
+  };
 
-private:
-    ElementId id_;
-    Animation animation_;
-    Build build_;
-    std::optional<AnyElement> child_;
+ private:
+  ElementId id_;
+  Animation animation_;
+  Build build_;
+  std::optional<AnyElement> child_;
 };
 
 // `animate(E, float) -> an element`.
 template <class E, class F>
 AnimationElement with_animation(ElementId id, E element, Animation animation, F animate) {
-    return AnimationElement(std::move(id), std::move(animation),
-                            [element = std::move(element), animate = std::move(animate)](float t) mutable {
-                                return AnyElement(animate(std::move(element), t));
-                            });
+  return AnimationElement(std::move(id), std::move(animation),
+                          [element = std::move(element), animate = std::move(animate)](float t) mutable {
+                            return AnyElement(animate(std::move(element), t));
+                          });
 }
 
 }  // namespace ui

@@ -40,233 +40,363 @@ class App;
 class Window;
 
 struct ClickEvent {
-    MouseDownEvent down;
-    MouseUpEvent up;
-    int click_count() const { return up.click_count; }
+  MouseDownEvent down;
+  MouseUpEvent up;
+  int click_count() const { return up.click_count; }
 };
 
 // A move with the press that began on the element still held, wherever the pointer now is.
 struct DragMoveEvent {
-    MouseMoveEvent event;
-    Point start;  // where the press began
+  MouseMoveEvent event;
+  Point start;  // where the press began
 };
 
 template <class E>
 using MouseListener = std::function<void(const E&, Window&, App&)>;
 
 class Div : public Element {
-public:
-    // ---- identity, keys and focus
-    Div&& id(ElementId id) && { id_ = std::move(id); return self(); }
-    Div&& key_context(std::string_view context) &&;
-    Div&& track_focus(const FocusHandle& handle) && { focus_ = handle; return self(); }
-    template <ActionType A, class F>
-    Div&& on_action(F f) && {
-        actions_.push_back([f = std::move(f)](DispatchTree& tree) { tree.on_action<A>(f); });
-        return self();
-    }
-    // A listener of an action known only by its type id, for listener lists built apart from the tree.
-    Div&& on_action(ActionTypeId type, ActionListener listener) && {
-        actions_.push_back(
-            [type, listener = std::move(listener)](DispatchTree& tree) { tree.on_action(type, listener); });
-        return self();
-    }
-    // Several such listeners at once.
-    Div&& on_actions(std::vector<std::pair<ActionTypeId, ActionListener>> listeners) && {
-        for (auto& [type, listener] : listeners) std::move(*this).on_action(type, std::move(listener));
-        return self();
-    }
-    // Applies `f` only when `condition` holds, keeping the chain one expression. `f` takes the div and returns it
-    // from its builders (`[](Div&& d) -> Div&& { return std::move(d).size_full(); }`), never a new div.
-    template <class F>
-    Div&& when(bool condition, F f) && {
-        static_assert(std::is_same_v<std::invoke_result_t<F, Div&&>, Div&&>, "return the div itself");
-        if (condition) (void)f(self());
-        return self();
-    }
-    // A group's hitbox is what `group_hover` styles of the div's descendants follow.
-    Div&& group(std::string name) && { group_ = std::move(name); return self(); }
+ public:
+  // ---- identity, keys and focus
+  Div&& id(ElementId id) && {
+    id_ = std::move(id);
+    return self();
+  }
+  Div&& key_context(std::string_view context) &&;
+  Div&& track_focus(const FocusHandle& handle) && {
+    focus_ = handle;
+    return self();
+  }
+  template <ActionType A, class F>
+  Div&& on_action(F f) && {
+    actions_.push_back([f = std::move(f)](DispatchTree& tree) { tree.on_action<A>(f); });
+    return self();
+  }
+  // A listener of an action known only by its type id, for listener lists built apart from the tree.
+  Div&& on_action(ActionTypeId type, ActionListener listener) && {
+    actions_.push_back([type, listener = std::move(listener)](DispatchTree& tree) { tree.on_action(type, listener); });
+    return self();
+  }
+  // Several such listeners at once.
+  Div&& on_actions(std::vector<std::pair<ActionTypeId, ActionListener>> listeners) && {
+    for (auto& [type, listener] : listeners) std::move(*this).on_action(type, std::move(listener));
+    return self();
+  }
+  // Applies `f` only when `condition` holds, keeping the chain one expression. `f` takes the div and returns it
+  // from its builders (`[](Div&& d) -> Div&& { return std::move(d).size_full(); }`), never a new div.
+  template <class F>
+  Div&& when(bool condition, F f) && {
+    static_assert(std::is_same_v<std::invoke_result_t<F, Div&&>, Div&&>, "return the div itself");
+    if (condition) (void)f(self());
+    return self();
+  }
+  // A group's hitbox is what `group_hover` styles of the div's descendants follow.
+  Div&& group(std::string name) && {
+    group_ = std::move(name);
+    return self();
+  }
 
-    // ---- layout
-    Div&& flex() && { return self(); }  // every div is a flex container
-    Div&& flex_row() && { style_.flex_direction = FlexDirection::Row; return self(); }
-    Div&& flex_col() && { style_.flex_direction = FlexDirection::Column; return self(); }
-    Div&& flex_wrap() && { style_.flex_wrap = FlexWrap::Wrap; return self(); }
-    Div&& flex_1() && { style_.flex_1(); return self(); }
-    Div&& flex_none() && { style_.flex_none(); return self(); }
-    Div&& flex_grow(float v = 1) && { style_.flex_grow = v; return self(); }
-    Div&& flex_shrink(float v = 1) && { style_.flex_shrink = v; return self(); }
-    Div&& flex_basis(Length v) && { style_.flex_basis = v; return self(); }
-    Div&& gap(Length v) && { style_.column_gap = v, style_.row_gap = v; return self(); }
-    Div&& gap_x(Length v) && { style_.column_gap = v; return self(); }
-    Div&& gap_y(Length v) && { style_.row_gap = v; return self(); }
-    Div&& p(Length v) && { style_.padding = Edges<Length>::all(v); return self(); }
-    Div&& padding(Edges<Length> v) && { style_.padding = v; return self(); }
-    Div&& margin(Edges<Length> v) && { style_.margin = v; return self(); }
-    Div&& w(Length v) && { style_.width = v; return self(); }
-    Div&& h(Length v) && { style_.height = v; return self(); }
-    Div&& size(Length v) && { style_.width = v, style_.height = v; return self(); }
-    Div&& size_full() && { return std::move(*this).size(percent(100)); }
-    Div&& min_w(Length v) && { style_.min_width = v; return self(); }
-    Div&& min_h(Length v) && { style_.min_height = v; return self(); }
-    Div&& max_w(Length v) && { style_.max_width = v; return self(); }
-    Div&& max_h(Length v) && { style_.max_height = v; return self(); }
-    Div&& absolute() && { style_.position = Position::Absolute; return self(); }
-    Div&& relative() && { style_.position = Position::Relative; return self(); }
-    Div&& inset(Edges<Length> v) && { style_.inset = v; return self(); }
-    Div&& items(AlignItems v) && { style_.align_items = v; return self(); }
-    Div&& justify(JustifyContent v) && { style_.justify_content = v; return self(); }
-    Div&& overflow_hidden() && {
-        style_.overflow_x = Overflow::Hidden, style_.overflow_y = Overflow::Hidden; return self();
-    }
-    // Scrolls vertically by the wheel; the offset lives in `handle`, which the owner keeps.
-    Div&& overflow_y_scroll(ScrollHandle handle) && {
-        style_.overflow_y = Overflow::Scroll;
-        scroll_ = std::move(handle); return self();
-    }
+  // ---- layout
+  Div&& flex() && { return self(); }  // every div is a flex container
+  Div&& flex_row() && {
+    style_.flex_direction = FlexDirection::Row;
+    return self();
+  }
+  Div&& flex_col() && {
+    style_.flex_direction = FlexDirection::Column;
+    return self();
+  }
+  Div&& flex_wrap() && {
+    style_.flex_wrap = FlexWrap::Wrap;
+    return self();
+  }
+  Div&& flex_1() && {
+    style_.flex_1();
+    return self();
+  }
+  Div&& flex_none() && {
+    style_.flex_none();
+    return self();
+  }
+  Div&& flex_grow(float v = 1) && {
+    style_.flex_grow = v;
+    return self();
+  }
+  Div&& flex_shrink(float v = 1) && {
+    style_.flex_shrink = v;
+    return self();
+  }
+  Div&& flex_basis(Length v) && {
+    style_.flex_basis = v;
+    return self();
+  }
+  Div&& gap(Length v) && {
+    style_.column_gap = v, style_.row_gap = v;
+    return self();
+  }
+  Div&& gap_x(Length v) && {
+    style_.column_gap = v;
+    return self();
+  }
+  Div&& gap_y(Length v) && {
+    style_.row_gap = v;
+    return self();
+  }
+  Div&& p(Length v) && {
+    style_.padding = Edges<Length>::all(v);
+    return self();
+  }
+  Div&& padding(Edges<Length> v) && {
+    style_.padding = v;
+    return self();
+  }
+  Div&& margin(Edges<Length> v) && {
+    style_.margin = v;
+    return self();
+  }
+  Div&& w(Length v) && {
+    style_.width = v;
+    return self();
+  }
+  Div&& h(Length v) && {
+    style_.height = v;
+    return self();
+  }
+  Div&& size(Length v) && {
+    style_.width = v, style_.height = v;
+    return self();
+  }
+  Div&& size_full() && { return std::move(*this).size(percent(100)); }
+  Div&& min_w(Length v) && {
+    style_.min_width = v;
+    return self();
+  }
+  Div&& min_h(Length v) && {
+    style_.min_height = v;
+    return self();
+  }
+  Div&& max_w(Length v) && {
+    style_.max_width = v;
+    return self();
+  }
+  Div&& max_h(Length v) && {
+    style_.max_height = v;
+    return self();
+  }
+  Div&& absolute() && {
+    style_.position = Position::Absolute;
+    return self();
+  }
+  Div&& relative() && {
+    style_.position = Position::Relative;
+    return self();
+  }
+  Div&& inset(Edges<Length> v) && {
+    style_.inset = v;
+    return self();
+  }
+  Div&& items(AlignItems v) && {
+    style_.align_items = v;
+    return self();
+  }
+  Div&& justify(JustifyContent v) && {
+    style_.justify_content = v;
+    return self();
+  }
+  Div&& overflow_hidden() && {
+    style_.overflow_x = Overflow::Hidden, style_.overflow_y = Overflow::Hidden;
+    return self();
+  }
+  // Scrolls vertically by the wheel; the offset lives in `handle`, which the owner keeps.
+  Div&& overflow_y_scroll(ScrollHandle handle) && {
+    style_.overflow_y = Overflow::Scroll;
+    scroll_ = std::move(handle);
+    return self();
+  }
 
-    // ---- decoration
-    Div&& bg(Background v) && { style_.background = std::move(v); return self(); }
-    Div&& border(Edges<Pixels> widths, Hsla color) && {
-        style_.border_widths = widths, style_.border_color = color; return self();
-    }
-    Div&& rounded(Length radius) && { style_.corner_radii = Corners<Length>::all(radius); return self(); }
-    Div&& shadow(std::vector<BoxShadow> shadows) && { style_.box_shadows = std::move(shadows); return self(); }
-    Div&& opacity(float v) && { style_.opacity = v; return self(); }
-    Div&& cursor(CursorStyle v) && { style_.cursor = v; return self(); }
-    // Anything else: f(Style&).
-    template <class F>
-    Div&& style(F f) && {
-        f(style_);
-        return self();
-    }
+  // ---- decoration
+  Div&& bg(Background v) && {
+    style_.background = std::move(v);
+    return self();
+  }
+  Div&& border(Edges<Pixels> widths, Hsla color) && {
+    style_.border_widths = widths, style_.border_color = color;
+    return self();
+  }
+  Div&& rounded(Length radius) && {
+    style_.corner_radii = Corners<Length>::all(radius);
+    return self();
+  }
+  Div&& shadow(std::vector<BoxShadow> shadows) && {
+    style_.box_shadows = std::move(shadows);
+    return self();
+  }
+  Div&& opacity(float v) && {
+    style_.opacity = v;
+    return self();
+  }
+  Div&& cursor(CursorStyle v) && {
+    style_.cursor = v;
+    return self();
+  }
+  // Anything else: f(Style&).
+  template <class F>
+  Div&& style(F f) && {
+    f(style_);
+    return self();
+  }
 
-    // ---- inherited text style
-    Div&& text_style(TextStyleRefinement v) && { style_.text.refine(v); return self(); }
-    template <class F>
-    Div&& text(F f) && {
-        f(style_.text);
-        return self();
-    }
+  // ---- inherited text style
+  Div&& text_style(TextStyleRefinement v) && {
+    style_.text.refine(v);
+    return self();
+  }
+  template <class F>
+  Div&& text(F f) && {
+    f(style_.text);
+    return self();
+  }
 
-    // ---- styles laid over the base while the pointer is over the div, or over its group
-    template <class F>
-    Div&& hover(F f) && {
-        hover_.emplace();
-        f(*hover_);
-        return self();
-    }
-    template <class F>
-    Div&& group_hover(std::string group, F f) && {
-        StyleRefinement refinement;
-        f(refinement);
-        group_hover_ = {std::move(group), std::move(refinement)};
-        return self();
-    }
+  // ---- styles laid over the base while the pointer is over the div, or over its group
+  template <class F>
+  Div&& hover(F f) && {
+    hover_.emplace();
+    f(*hover_);
+    return self();
+  }
+  template <class F>
+  Div&& group_hover(std::string group, F f) && {
+    StyleRefinement refinement;
+    f(refinement);
+    group_hover_ = {std::move(group), std::move(refinement)};
+    return self();
+  }
 
-    // ---- pointer listeners
-    Div&& on_mouse_down(MouseButton button, MouseListener<MouseDownEvent> f) && {
-        mouse_down_.push_back({button, std::move(f)});
-        return self();
-    }
-    Div&& on_mouse_up(MouseButton button, MouseListener<MouseUpEvent> f) && {
-        mouse_up_.push_back({button, std::move(f)});
-        return self();
-    }
-    Div&& on_mouse_move(MouseListener<MouseMoveEvent> f) && { mouse_move_.push_back(std::move(f)); return self(); }
-    Div&& on_scroll_wheel(MouseListener<ScrollWheelEvent> f) && {
-        scroll_wheel_.push_back(std::move(f)); return self();
-    }
-    // Touch gestures over the div (where the platform recognises them).
-    Div&& on_long_press(MouseListener<LongPressEvent> f) && { long_press_.push_back(std::move(f)); return self(); }
-    Div&& on_touch_drag(MouseListener<TouchDragEvent> f) && { touch_drag_.push_back(std::move(f)); return self(); }
-    Div&& on_click(MouseListener<ClickEvent> f) && { click_.push_back(std::move(f)); return self(); }
-    Div&& on_drag(MouseListener<DragMoveEvent> f) && { drag_.push_back(std::move(f)); return self(); }
-    Div&& on_hover(std::function<void(bool, Window&, App&)> f) && { hover_listener_ = std::move(f); return self(); }
-    // A tooltip (tooltip.h): `build` makes its view each time it is shown. Needs an id.
-    Div&& tooltip(TooltipBuilder build) && { tooltip_ = std::move(build); return self(); }
-    Div&& capture_any_mouse_down(MouseListener<MouseDownEvent> f) && {
-        capture_down_.push_back(std::move(f)); return self();
-    }
-    Div&& capture_any_mouse_up(MouseListener<MouseUpEvent> f) && {
-        capture_up_.push_back(std::move(f)); return self();
-    }
+  // ---- pointer listeners
+  Div&& on_mouse_down(MouseButton button, MouseListener<MouseDownEvent> f) && {
+    mouse_down_.push_back({button, std::move(f)});
+    return self();
+  }
+  Div&& on_mouse_up(MouseButton button, MouseListener<MouseUpEvent> f) && {
+    mouse_up_.push_back({button, std::move(f)});
+    return self();
+  }
+  Div&& on_mouse_move(MouseListener<MouseMoveEvent> f) && {
+    mouse_move_.push_back(std::move(f));
+    return self();
+  }
+  Div&& on_scroll_wheel(MouseListener<ScrollWheelEvent> f) && {
+    scroll_wheel_.push_back(std::move(f));
+    return self();
+  }
+  // Touch gestures over the div (where the platform recognises them).
+  Div&& on_long_press(MouseListener<LongPressEvent> f) && {
+    long_press_.push_back(std::move(f));
+    return self();
+  }
+  Div&& on_touch_drag(MouseListener<TouchDragEvent> f) && {
+    touch_drag_.push_back(std::move(f));
+    return self();
+  }
+  Div&& on_click(MouseListener<ClickEvent> f) && {
+    click_.push_back(std::move(f));
+    return self();
+  }
+  Div&& on_drag(MouseListener<DragMoveEvent> f) && {
+    drag_.push_back(std::move(f));
+    return self();
+  }
+  Div&& on_hover(std::function<void(bool, Window&, App&)> f) && {
+    hover_listener_ = std::move(f);
+    return self();
+  }
+  // A tooltip (tooltip.h): `build` makes its view each time it is shown. Needs an id.
+  Div&& tooltip(TooltipBuilder build) && {
+    tooltip_ = std::move(build);
+    return self();
+  }
+  Div&& capture_any_mouse_down(MouseListener<MouseDownEvent> f) && {
+    capture_down_.push_back(std::move(f));
+    return self();
+  }
+  Div&& capture_any_mouse_up(MouseListener<MouseUpEvent> f) && {
+    capture_up_.push_back(std::move(f));
+    return self();
+  }
 
-    // ---- children
-    template <IntoElement C>
-    Div&& child(C c) && {
-        children_.emplace_back(std::move(c));
-        return self();
-    }
-    Div&& children(std::vector<AnyElement> cs) && {
-        for (auto& c : cs) children_.push_back(std::move(c));
-        return self();
-    }
+  // ---- children
+  template <IntoElement C>
+  Div&& child(C c) && {
+    children_.emplace_back(std::move(c));
+    return self();
+  }
+  Div&& children(std::vector<AnyElement> cs) && {
+    for (auto& c : cs) children_.push_back(std::move(c));
+    return self();
+  }
 
-    LayoutId request_layout(Frame& frame) override;
-    void prepaint(Bounds bounds, Frame& frame) override;
-    void paint(Bounds bounds, Frame& frame) override;
+  LayoutId request_layout(Frame& frame) override;
+  void prepaint(Bounds bounds, Frame& frame) override;
+  void paint(Bounds bounds, Frame& frame) override;
 
-    // Pointer state kept by id across frames.
-    struct InteractiveState {
-        bool hovered = false;
-        std::optional<MouseDownEvent> pending_press;
-        std::shared_ptr<TooltipState> tooltip = std::make_shared<TooltipState>();
-    };
+  // Pointer state kept by id across frames.
+  struct InteractiveState {
+    bool hovered = false;
+    std::optional<MouseDownEvent> pending_press;
+    std::shared_ptr<TooltipState> tooltip = std::make_shared<TooltipState>();
+  };
 
-private:
-    Div&& self() { return std::move(*this); }
+ private:
+  Div&& self() { return std::move(*this); }
 
-    template <class E>
-    struct ButtonListener {
-        MouseButton button;
-        MouseListener<E> f;
-    };
+  template <class E>
+  struct ButtonListener {
+    MouseButton button;
+    MouseListener<E> f;
+  };
 
-    bool needs_hitbox() const;
-    bool clips() const { return style_.overflow_x != Overflow::Visible || style_.overflow_y != Overflow::Visible; }
-    // Runs f with the div's id, its text style and, once placed at `bounds`, its content mask when it clips.
-    void with_own_context(Frame& frame, const Style& style, std::optional<Bounds> bounds,
-                          const std::function<void()>& f);
-    Style painted_style(Frame& frame) const;
-    void paint_background(const Style& style, Bounds bounds, Frame& frame) const;
-    void paint_border(const Style& style, Bounds bounds, Frame& frame) const;
-    void register_listeners(Frame& frame);
-    void register_scrolling(Frame& frame);
+  bool needs_hitbox() const;
+  bool clips() const { return style_.overflow_x != Overflow::Visible || style_.overflow_y != Overflow::Visible; }
+  // Runs f with the div's id, its text style and, once placed at `bounds`, its content mask when it clips.
+  void with_own_context(Frame& frame, const Style& style, std::optional<Bounds> bounds, const std::function<void()>& f);
+  Style painted_style(Frame& frame) const;
+  void paint_background(const Style& style, Bounds bounds, Frame& frame) const;
+  void paint_border(const Style& style, Bounds bounds, Frame& frame) const;
+  void register_listeners(Frame& frame);
+  void register_scrolling(Frame& frame);
 
-    std::optional<ElementId> id_;
-    std::optional<KeyContext> key_context_;
-    std::optional<FocusHandle> focus_;
-    std::vector<std::function<void(DispatchTree&)>> actions_;
-    std::optional<std::string> group_;
-    Style style_;
-    std::optional<StyleRefinement> hover_;
-    std::optional<std::pair<std::string, StyleRefinement>> group_hover_;
-    std::optional<ScrollHandle> scroll_;
+  std::optional<ElementId> id_;
+  std::optional<KeyContext> key_context_;
+  std::optional<FocusHandle> focus_;
+  std::vector<std::function<void(DispatchTree&)>> actions_;
+  std::optional<std::string> group_;
+  Style style_;
+  std::optional<StyleRefinement> hover_;
+  std::optional<std::pair<std::string, StyleRefinement>> group_hover_;
+  std::optional<ScrollHandle> scroll_;
 
-    std::vector<ButtonListener<MouseDownEvent>> mouse_down_;
-    std::vector<ButtonListener<MouseUpEvent>> mouse_up_;
-    std::vector<MouseListener<MouseMoveEvent>> mouse_move_;
-    std::vector<MouseListener<ScrollWheelEvent>> scroll_wheel_;
-    std::vector<MouseListener<LongPressEvent>> long_press_;
-    std::vector<MouseListener<TouchDragEvent>> touch_drag_;
-    std::vector<MouseListener<ClickEvent>> click_;
-    std::vector<MouseListener<DragMoveEvent>> drag_;
-    std::function<void(bool, Window&, App&)> hover_listener_;
-    TooltipBuilder tooltip_;
-    std::vector<MouseListener<MouseDownEvent>> capture_down_;
-    std::vector<MouseListener<MouseUpEvent>> capture_up_;
+  std::vector<ButtonListener<MouseDownEvent>> mouse_down_;
+  std::vector<ButtonListener<MouseUpEvent>> mouse_up_;
+  std::vector<MouseListener<MouseMoveEvent>> mouse_move_;
+  std::vector<MouseListener<ScrollWheelEvent>> scroll_wheel_;
+  std::vector<MouseListener<LongPressEvent>> long_press_;
+  std::vector<MouseListener<TouchDragEvent>> touch_drag_;
+  std::vector<MouseListener<ClickEvent>> click_;
+  std::vector<MouseListener<DragMoveEvent>> drag_;
+  std::function<void(bool, Window&, App&)> hover_listener_;
+  TooltipBuilder tooltip_;
+  std::vector<MouseListener<MouseDownEvent>> capture_down_;
+  std::vector<MouseListener<MouseUpEvent>> capture_up_;
 
-    std::vector<AnyElement> children_;
+  std::vector<AnyElement> children_;
 
-    // Per frame.
-    GlobalElementId global_id_;
-    std::optional<HitboxId> hitbox_;
-    std::optional<HitboxId> group_hitbox_;
-    std::optional<Anchored> tooltip_overlay_;
-    Size content_size_;
-    LayoutEngine* engine_ = nullptr;
-    LayoutId layout_id_;
+  // Per frame.
+  GlobalElementId global_id_;
+  std::optional<HitboxId> hitbox_;
+  std::optional<HitboxId> group_hitbox_;
+  std::optional<Anchored> tooltip_overlay_;
+  Size content_size_;
+  LayoutEngine* engine_ = nullptr;
+  LayoutId layout_id_;
 };
 
 inline Div div() { return Div(); }

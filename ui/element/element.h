@@ -17,40 +17,40 @@ namespace ui {
 class Frame;
 
 class Element {
-public:
-    virtual ~Element() = default;
-    // Adds the element's box (and its children's) to the frame's current layout engine.
-    virtual LayoutId request_layout(Frame& frame) = 0;
-    // `bounds` is the element's border box in window coordinates.
-    virtual void prepaint(Bounds bounds, Frame& frame) = 0;
-    virtual void paint(Bounds bounds, Frame& frame) = 0;
+ public:
+  virtual ~Element() = default;
+  // Adds the element's box (and its children's) to the frame's current layout engine.
+  virtual LayoutId request_layout(Frame& frame) = 0;
+  // `bounds` is the element's border box in window coordinates.
+  virtual void prepaint(Bounds bounds, Frame& frame) = 0;
+  virtual void paint(Bounds bounds, Frame& frame) = 0;
 };
 
 class AnyElement {
-public:
-    template <std::derived_from<Element> E>
-    AnyElement(E element) : element_(std::make_unique<E>(std::move(element))) {}
-    explicit AnyElement(std::unique_ptr<Element> element) : element_(std::move(element)) {}
+ public:
+  template <std::derived_from<Element> E>
+  AnyElement(E element) : element_(std::make_unique<E>(std::move(element))) {}
+  explicit AnyElement(std::unique_ptr<Element> element) : element_(std::move(element)) {}
 
-    LayoutId request_layout(Frame& frame);
-    // Places the element where the layout put it, relative to the frame's current element origin.
-    void prepaint(Frame& frame);
-    void paint(Frame& frame);
+  LayoutId request_layout(Frame& frame);
+  // Places the element where the layout put it, relative to the frame's current element origin.
+  void prepaint(Frame& frame);
+  void paint(Frame& frame);
 
-    // Manual layout: lays the element out on its own in the given space (min-content, max-content or definite)
-    // and returns its size; then `prepaint_at` places it and `paint` draws it.
-    Size layout_as_root(AvailableSize available, Frame& frame);
-    void prepaint_at(Point origin, Frame& frame);
+  // Manual layout: lays the element out on its own in the given space (min-content, max-content or definite)
+  // and returns its size; then `prepaint_at` places it and `paint` draws it.
+  Size layout_as_root(AvailableSize available, Frame& frame);
+  void prepaint_at(Point origin, Frame& frame);
 
-    // Where the element was placed by its last prepaint.
-    Bounds bounds() const { return bounds_; }
-    Element& element() { return *element_; }
+  // Where the element was placed by its last prepaint.
+  Bounds bounds() const { return bounds_; }
+  Element& element() { return *element_; }
 
-private:
-    std::unique_ptr<Element> element_;
-    LayoutEngine* engine_ = nullptr;
-    LayoutId layout_id_;
-    Bounds bounds_;
+ private:
+  std::unique_ptr<Element> element_;
+  LayoutEngine* engine_ = nullptr;
+  LayoutId layout_id_;
+  Bounds bounds_;
 };
 
 // Anything that can be placed as a child: an element, a view, a string.

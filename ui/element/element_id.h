@@ -12,15 +12,15 @@
 namespace ui {
 
 struct ElementId {
-    std::string name;
-    std::optional<std::int64_t> index;
+  std::string name;
+  std::optional<std::int64_t> index;
 
-    ElementId(std::string name) : name(std::move(name)) {}
-    ElementId(const char* name) : name(name) {}
-    ElementId(std::string name, std::int64_t index) : name(std::move(name)), index(index) {}
+  ElementId(std::string name) : name(std::move(name)) {}
+  ElementId(const char* name) : name(name) {}
+  ElementId(std::string name, std::int64_t index) : name(std::move(name)), index(index) {}
 
-    auto operator<=>(const ElementId&) const = default;
-    bool operator==(const ElementId&) const = default;
+  auto operator<=>(const ElementId&) const = default;
+  bool operator==(const ElementId&) const = default;
 };
 
 using GlobalElementId = std::vector<ElementId>;

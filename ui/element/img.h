@@ -10,17 +10,17 @@
 namespace ui {
 
 class Img : public Element, public LeafStyle<Img> {
-public:
-    // `natural_size`: the image's size in pixels, which the owner read from the file.
-    Img(std::string path, Size natural_size) : path_(std::move(path)), natural_(natural_size) {}
+ public:
+  // `natural_size`: the image's size in pixels, which the owner read from the file.
+  Img(std::string path, Size natural_size) : path_(std::move(path)), natural_(natural_size) {}
 
-    LayoutId request_layout(Frame& frame) override;
-    void prepaint(Bounds, Frame&) override {}
-    void paint(Bounds bounds, Frame& frame) override;
+  LayoutId request_layout(Frame& frame) override;
+  void prepaint(Bounds, Frame&) override {}
+  void paint(Bounds bounds, Frame& frame) override;
 
-private:
-    std::string path_;
-    Size natural_;
+ private:
+  std::string path_;
+  Size natural_;
 };
 
 inline Img img(std::string path, Size natural_size) { return Img(std::move(path), natural_size); }

@@ -10,23 +10,35 @@ namespace ui {
 
 template <class Self>
 class LeafStyle {
-public:
-    Self&& w(Length v) && { style_.width = v; return self(); }
-    Self&& h(Length v) && { style_.height = v; return self(); }
-    Self&& size(Length v) && { style_.width = v, style_.height = v; return self(); }
-    Self&& flex_none() && { style_.flex_none(); return self(); }
-    // Anything else: f(Style&).
-    template <class F>
-    Self&& style(F f) && {
-        f(style_);
-        return self();
-    }
+ public:
+  Self&& w(Length v) && {
+    style_.width = v;
+    return self();
+  }
+  Self&& h(Length v) && {
+    style_.height = v;
+    return self();
+  }
+  Self&& size(Length v) && {
+    style_.width = v, style_.height = v;
+    return self();
+  }
+  Self&& flex_none() && {
+    style_.flex_none();
+    return self();
+  }
+  // Anything else: f(Style&).
+  template <class F>
+  Self&& style(F f) && {
+    f(style_);
+    return self();
+  }
 
-protected:
-    Style style_;
+ protected:
+  Style style_;
 
-private:
-    Self&& self() { return std::move(static_cast<Self&>(*this)); }
+ private:
+  Self&& self() { return std::move(static_cast<Self&>(*this)); }
 };
 
 }  // namespace ui

@@ -12,20 +12,29 @@
 namespace ui {
 
 class Svg : public Element, public LeafStyle<Svg> {
-public:
-    Svg&& path(std::string asset_path) && { path_ = std::move(asset_path); return std::move(*this); }
-    Svg&& text_color(Hsla color) && { color_ = color; return std::move(*this); }
-    // Clockwise, in radians.
-    Svg&& rotate(float radians) && { rotation_ = radians; return std::move(*this); }
+ public:
+  Svg&& path(std::string asset_path) && {
+    path_ = std::move(asset_path);
+    return std::move(*this);
+  }
+  Svg&& text_color(Hsla color) && {
+    color_ = color;
+    return std::move(*this);
+  }
+  // Clockwise, in radians.
+  Svg&& rotate(float radians) && {
+    rotation_ = radians;
+    return std::move(*this);
+  }
 
-    LayoutId request_layout(Frame& frame) override;
-    void prepaint(Bounds, Frame&) override {}
-    void paint(Bounds bounds, Frame& frame) override;
+  LayoutId request_layout(Frame& frame) override;
+  void prepaint(Bounds, Frame&) override {}
+  void paint(Bounds bounds, Frame& frame) override;
 
-private:
-    std::string path_;
-    std::optional<Hsla> color_;
-    float rotation_ = 0;
+ private:
+  std::string path_;
+  std::optional<Hsla> color_;
+  float rotation_ = 0;
 };
 
 inline Svg svg() { return Svg(); }

@@ -18,60 +18,60 @@
 namespace ui {
 
 class Text : public Element {
-public:
-    explicit Text(std::string text, std::vector<Highlight> highlights = {})
-        : text_(std::move(text)), highlights_(std::move(highlights)) {}
+ public:
+  explicit Text(std::string text, std::vector<Highlight> highlights = {})
+      : text_(std::move(text)), highlights_(std::move(highlights)) {}
 
-    const std::string& text() const { return text_; }
+  const std::string& text() const { return text_; }
 
-    LayoutId request_layout(Frame& frame) override;
-    void prepaint(Bounds bounds, Frame& frame) override;
-    void paint(Bounds bounds, Frame& frame) override;
+  LayoutId request_layout(Frame& frame) override;
+  void prepaint(Bounds bounds, Frame& frame) override;
+  void paint(Bounds bounds, Frame& frame) override;
 
-    // The byte offset under a window point in the last prepainted layout; nothing outside the text.
-    std::optional<std::size_t> index_for_position(Point point) const;
+  // The byte offset under a window point in the last prepainted layout; nothing outside the text.
+  std::optional<std::size_t> index_for_position(Point point) const;
 
-private:
-    std::vector<TextRun> runs(const TextStyle& style) const;
-    // The rows the text was laid out in for `bounds`, shaped in `style`.
-    void lay_out_rows(const TextStyle& style, Bounds bounds, Frame& frame);
+ private:
+  std::vector<TextRun> runs(const TextStyle& style) const;
+  // The rows the text was laid out in for `bounds`, shaped in `style`.
+  void lay_out_rows(const TextStyle& style, Bounds bounds, Frame& frame);
 
-    std::string text_;
-    std::vector<Highlight> highlights_;
-    // Per frame.
-    Pixels line_height_ = 0;
-    Bounds bounds_;
-    std::vector<std::pair<std::size_t, ShapedLine>> rows_;  // start byte, shaped row
+  std::string text_;
+  std::vector<Highlight> highlights_;
+  // Per frame.
+  Pixels line_height_ = 0;
+  Bounds bounds_;
+  std::vector<std::pair<std::size_t, ShapedLine>> rows_;  // start byte, shaped row
 };
 
 inline Text text(std::string s) { return Text(std::move(s)); }
 inline Text styled_text(std::string s, std::vector<Highlight> highlights) {
-    return Text(std::move(s), std::move(highlights));
+  return Text(std::move(s), std::move(highlights));
 }
 
 // A text with clickable byte ranges: f(range index, window, app).
 class ClickableText : public Element {
-public:
-    using ClickListener = std::function<void(std::size_t, Window&, App&)>;
-    ClickableText(ElementId id, Text text, std::vector<std::pair<std::size_t, std::size_t>> ranges,
-                  ClickListener on_click)
-        : id_(std::move(id)), text_(std::move(text)), ranges_(std::move(ranges)), on_click_(std::move(on_click)) {}
+ public:
+  using ClickListener = std::function<void(std::size_t, Window&, App&)>;
+  ClickableText(ElementId id, Text text, std::vector<std::pair<std::size_t, std::size_t>> ranges,
+                ClickListener on_click)
+      : id_(std::move(id)), text_(std::move(text)), ranges_(std::move(ranges)), on_click_(std::move(on_click)) {}
 
-    LayoutId request_layout(Frame& frame) override;
-    void prepaint(Bounds bounds, Frame& frame) override;
-    void paint(Bounds bounds, Frame& frame) override;
+  LayoutId request_layout(Frame& frame) override;
+  void prepaint(Bounds bounds, Frame& frame) override;
+  void paint(Bounds bounds, Frame& frame) override;
 
-    struct State {
-        std::optional<std::size_t> pressed_range;
-    };
+  struct State {
+    std::optional<std::size_t> pressed_range;
+  };
 
-private:
-    ElementId id_;
-    Text text_;
-    std::vector<std::pair<std::size_t, std::size_t>> ranges_;
-    ClickListener on_click_;
-    GlobalElementId global_id_;
-    std::optional<HitboxId> hitbox_;
+ private:
+  ElementId id_;
+  Text text_;
+  std::vector<std::pair<std::size_t, std::size_t>> ranges_;
+  ClickListener on_click_;
+  GlobalElementId global_id_;
+  std::optional<HitboxId> hitbox_;
 };
 
 }  // namespace ui

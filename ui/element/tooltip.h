@@ -24,9 +24,9 @@ using TooltipBuilder = std::function<AnyView(Window&, App&)>;
 
 // What a tooltip keeps across frames, under its element's id.
 struct TooltipState {
-    std::optional<Task<void>> pending;  // the wait before showing
-    std::optional<AnyView> view;        // while shown
-    Point at;                           // where the pointer rested
+  std::optional<Task<void>> pending;  // the wait before showing
+  std::optional<AnyView> view;        // while shown
+  Point at;                           // where the pointer rested
 };
 
 // Called in the element's paint: the listeners that show and hide the tooltip over `hitbox`.

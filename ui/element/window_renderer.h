@@ -17,41 +17,41 @@
 namespace ui {
 
 class WindowRenderer {
-public:
-    WindowRenderer(Window& window, std::shared_ptr<PlatformTextSystem> text_system, ViewElement::RenderFn root)
-        : window_(window), text_system_(std::move(text_system)), root_(std::move(root)) {}
+ public:
+  WindowRenderer(Window& window, std::shared_ptr<PlatformTextSystem> text_system, ViewElement::RenderFn root)
+      : window_(window), text_system_(std::move(text_system)), root_(std::move(root)) {}
 
-    template <Render T>
-    static WindowRenderer for_view(Window& window, std::shared_ptr<PlatformTextSystem> text_system,
-                                   const Entity<T>& root) {
-        return WindowRenderer(window, std::move(text_system), [root](Window&, App&) { return AnyElement(view(root)); });
-    }
+  template <Render T>
+  static WindowRenderer for_view(Window& window, std::shared_ptr<PlatformTextSystem> text_system,
+                                 const Entity<T>& root) {
+    return WindowRenderer(window, std::move(text_system), [root](Window&, App&) { return AnyElement(view(root)); });
+  }
 
-    // Draws a frame and returns its scene.
-    const Scene& draw();
-    // Draws a frame only when something asked for one since the last.
-    bool draw_if_needed();
+  // Draws a frame and returns its scene.
+  const Scene& draw();
+  // Draws a frame only when something asked for one since the last.
+  bool draw_if_needed();
 
-    const Scene& scene() const { return scene_; }
-    TextSystem& text_system() { return text_system_; }
-    // Where the last frame placed each element that has an id.
-    const std::map<GlobalElementId, Bounds>& element_bounds() const { return element_bounds_; }
-    std::optional<Bounds> bounds_of(const GlobalElementId& id) const;
-    // The cursor of the last frame where the pointer now is; the platform window is kept up to date with it.
-    CursorStyle cursor_style() const;
-    std::size_t element_states() const { return states_.size(); }
+  const Scene& scene() const { return scene_; }
+  TextSystem& text_system() { return text_system_; }
+  // Where the last frame placed each element that has an id.
+  const std::map<GlobalElementId, Bounds>& element_bounds() const { return element_bounds_; }
+  std::optional<Bounds> bounds_of(const GlobalElementId& id) const;
+  // The cursor of the last frame where the pointer now is; the platform window is kept up to date with it.
+  CursorStyle cursor_style() const;
+  std::size_t element_states() const { return states_.size(); }
 
-private:
-    void follow_cursor(Frame& frame);
+ private:
+  void follow_cursor(Frame& frame);
 
-    Window& window_;
-    TextSystem text_system_;
-    ViewElement::RenderFn root_;
-    ElementStateStore states_;
-    Scene scene_;
-    std::map<GlobalElementId, Bounds> element_bounds_;
-    std::shared_ptr<const Hitboxes> hitboxes_ = std::make_shared<Hitboxes>();
-    std::shared_ptr<const CursorRequests> cursors_ = std::make_shared<CursorRequests>();
+  Window& window_;
+  TextSystem text_system_;
+  ViewElement::RenderFn root_;
+  ElementStateStore states_;
+  Scene scene_;
+  std::map<GlobalElementId, Bounds> element_bounds_;
+  std::shared_ptr<const Hitboxes> hitboxes_ = std::make_shared<Hitboxes>();
+  std::shared_ptr<const CursorRequests> cursors_ = std::make_shared<CursorRequests>();
 };
 
 }  // namespace ui

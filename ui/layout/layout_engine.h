@@ -25,75 +25,75 @@
 namespace ui {
 
 struct LayoutId {
-    std::uint32_t value = 0;
-    bool operator==(const LayoutId&) const = default;
+  std::uint32_t value = 0;
+  bool operator==(const LayoutId&) const = default;
 };
 
 // Measures a leaf's content (text): the content-box size for the sizes already known and the space available.
 using MeasureFn = std::function<Size(KnownSize known, AvailableSize available)>;
 
 class LayoutEngine {
-public:
-    explicit LayoutEngine(Pixels rem_size = DEFAULT_REM_SIZE) : rem_size_(rem_size) {}
+ public:
+  explicit LayoutEngine(Pixels rem_size = DEFAULT_REM_SIZE) : rem_size_(rem_size) {}
 
-    // Forgets every box, for the next frame.
-    void clear() { nodes_.clear(); }
+  // Forgets every box, for the next frame.
+  void clear() { nodes_.clear(); }
 
-    LayoutId request_layout(const Style& style, std::span<const LayoutId> children);
-    LayoutId request_measured_layout(const Style& style, MeasureFn measure);
+  LayoutId request_layout(const Style& style, std::span<const LayoutId> children);
+  LayoutId request_measured_layout(const Style& style, MeasureFn measure);
 
-    // Lays out the tree under `root`, whose border box is placed at the origin, and returns its size.
-    Size compute_layout(LayoutId root, AvailableSize available);
+  // Lays out the tree under `root`, whose border box is placed at the origin, and returns its size.
+  Size compute_layout(LayoutId root, AvailableSize available);
 
-    // A box's border box relative to the root's origin (valid after compute_layout).
-    Bounds layout_bounds(LayoutId id) const;
-    // How far the box's children reach from its border box's origin, with its own padding at the far ends: what
-    // a scrolling box scrolls over.
-    Size content_size(LayoutId id) const { return nodes_[id.value].content_size; }
+  // A box's border box relative to the root's origin (valid after compute_layout).
+  Bounds layout_bounds(LayoutId id) const;
+  // How far the box's children reach from its border box's origin, with its own padding at the far ends: what
+  // a scrolling box scrolls over.
+  Size content_size(LayoutId id) const { return nodes_[id.value].content_size; }
 
-private:
-    struct Constraints {
-        KnownSize size;
-        Size min{0, 0};
-        Size max{std::numeric_limits<Pixels>::infinity(), std::numeric_limits<Pixels>::infinity()};
-        bool operator==(const Constraints&) const = default;
-    };
-    struct CacheEntry {
-        Constraints constraints;
-        AvailableSize available;
-        Size result;
-    };
-    struct Node {
-        Style style;
-        std::vector<std::uint32_t> children;
-        MeasureFn measure;
-        std::uint32_t parent = NO_PARENT;
-        Point position;  // of the border box, relative to the parent's border box
-        Size size;
-        Size content_size;
-        std::vector<CacheEntry> cache;
-    };
-    // What is known of a box's content box, and the space it has, from the box's constraints and space.
-    struct ContentBox {
-        KnownSize known;
-        AvailableSize space;
-    };
-    struct FlexItem;
-    struct FlexLine;
-    static constexpr std::uint32_t NO_PARENT = std::numeric_limits<std::uint32_t>::max();
+ private:
+  struct Constraints {
+    KnownSize size;
+    Size min{0, 0};
+    Size max{std::numeric_limits<Pixels>::infinity(), std::numeric_limits<Pixels>::infinity()};
+    bool operator==(const Constraints&) const = default;
+  };
+  struct CacheEntry {
+    Constraints constraints;
+    AvailableSize available;
+    Size result;
+  };
+  struct Node {
+    Style style;
+    std::vector<std::uint32_t> children;
+    MeasureFn measure;
+    std::uint32_t parent = NO_PARENT;
+    Point position;  // of the border box, relative to the parent's border box
+    Size size;
+    Size content_size;
+    std::vector<CacheEntry> cache;
+  };
+  // What is known of a box's content box, and the space it has, from the box's constraints and space.
+  struct ContentBox {
+    KnownSize known;
+    AvailableSize space;
+  };
+  struct FlexItem;
+  struct FlexLine;
+  static constexpr std::uint32_t NO_PARENT = std::numeric_limits<std::uint32_t>::max();
 
-    static ContentBox content_box(const Constraints& constraints, AvailableSize available, Size frame);
-    Constraints resolve_constraints(const Style& style, KnownSize reference) const;
-    Edges<Pixels> resolve_edges(const Edges<Length>& edges, std::optional<Pixels> reference) const;
-    Size compute(std::uint32_t node, const Constraints& constraints, AvailableSize available, bool perform);
-    Size compute_uncached(std::uint32_t node, const Constraints& constraints, AvailableSize available, bool perform);
-    Size compute_leaf(Node& node, const Constraints& constraints, AvailableSize available);
-    Size compute_flex(std::uint32_t node, const Constraints& constraints, AvailableSize available, bool perform);
-    void place_absolute_child(std::uint32_t child, const Node& parent);
-    Pixels automatic_min_main(std::uint32_t child, bool row, const Constraints& constraints, AvailableSize available);
+  static ContentBox content_box(const Constraints& constraints, AvailableSize available, Size frame);
+  Constraints resolve_constraints(const Style& style, KnownSize reference) const;
+  Edges<Pixels> resolve_edges(const Edges<Length>& edges, std::optional<Pixels> reference) const;
+  Size compute(std::uint32_t node, const Constraints& constraints, AvailableSize available, bool perform);
+  Size compute_uncached(std::uint32_t node, const Constraints& constraints, AvailableSize available, bool perform);
+  Size compute_leaf(Node& node, const Constraints& constraints, AvailableSize available);
+  Size compute_flex(std::uint32_t node, const Constraints& constraints, AvailableSize available, bool perform);
+  void place_absolute_child(std::uint32_t child, const Node& parent);
+  Pixels automatic_min_main(std::uint32_t child, bool row, const Constraints& constraints, AvailableSize available);
 
-    Pixels rem_size_;
-    std::vector<Node> nodes_;
+  Pixels rem_size_;
+  std::vector<Node> nodes_;
 };
 
 }  // namespace ui

@@ -9,34 +9,34 @@
 namespace ui {
 
 class ScrollHandle {
-public:
-    ScrollHandle() : state_(std::make_shared<State>()) {}
+ public:
+  ScrollHandle() : state_(std::make_shared<State>()) {}
 
-    Point offset() const { return state_->offset; }
-    // Kept within [−max_offset, 0] on each axis.
-    void set_offset(Point offset);
-    // The scrolled box as last laid out, and how far its content reaches beyond it (never negative).
-    Bounds bounds() const { return state_->bounds; }
-    Size content_size() const { return state_->content_size; }
-    Size max_offset() const;
+  Point offset() const { return state_->offset; }
+  // Kept within [−max_offset, 0] on each axis.
+  void set_offset(Point offset);
+  // The scrolled box as last laid out, and how far its content reaches beyond it (never negative).
+  Bounds bounds() const { return state_->bounds; }
+  Size content_size() const { return state_->content_size; }
+  Size max_offset() const;
 
-    void scroll_to_top() { set_offset({state_->offset.x, 0}); }
-    // To the end of the content as it is now, and again after the next layout, for content still growing.
-    void scroll_to_bottom();
+  void scroll_to_top() { set_offset({state_->offset.x, 0}); }
+  // To the end of the content as it is now, and again after the next layout, for content still growing.
+  void scroll_to_bottom();
 
-    // Called by the frame after layout; the offset is clamped to the new extent.
-    void update(Bounds bounds, Size content_size);
+  // Called by the frame after layout; the offset is clamped to the new extent.
+  void update(Bounds bounds, Size content_size);
 
-    bool operator==(const ScrollHandle& other) const { return state_ == other.state_; }
+  bool operator==(const ScrollHandle& other) const { return state_ == other.state_; }
 
-private:
-    struct State {
-        Point offset;
-        Bounds bounds;
-        Size content_size;
-        bool to_bottom = false;
-    };
-    std::shared_ptr<State> state_;
+ private:
+  struct State {
+    Point offset;
+    Bounds bounds;
+    Size content_size;
+    bool to_bottom = false;
+  };
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace ui

@@ -3,8 +3,8 @@
 namespace ui {
 
 WindowAppearance appearance_from_palette(const QPalette& palette) {
-    bool dark = palette.color(QPalette::Window).lightnessF() < palette.color(QPalette::WindowText).lightnessF();
-    return dark ? WindowAppearance::Dark : WindowAppearance::Light;
+  bool dark = palette.color(QPalette::Window).lightnessF() < palette.color(QPalette::WindowText).lightnessF();
+  return dark ? WindowAppearance::Dark : WindowAppearance::Light;
 }
 
 }  // namespace ui

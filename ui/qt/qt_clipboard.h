@@ -9,16 +9,16 @@
 namespace ui {
 
 class QtClipboard : public Clipboard {
-public:
-    explicit QtClipboard(std::shared_ptr<PlatformDispatcher> dispatcher) : dispatcher_(std::move(dispatcher)) {}
+ public:
+  explicit QtClipboard(std::shared_ptr<PlatformDispatcher> dispatcher) : dispatcher_(std::move(dispatcher)) {}
 
-    void write(ClipboardItem item) override;
-    // Absent when the clipboard holds neither text nor an image.
-    std::optional<ClipboardItem> read() override;
-    void read_async(std::move_only_function<void(ClipboardReadResult)> done) override;
+  void write(ClipboardItem item) override;
+  // Absent when the clipboard holds neither text nor an image.
+  std::optional<ClipboardItem> read() override;
+  void read_async(std::move_only_function<void(ClipboardReadResult)> done) override;
 
-private:
-    std::shared_ptr<PlatformDispatcher> dispatcher_;
+ private:
+  std::shared_ptr<PlatformDispatcher> dispatcher_;
 };
 
 // What the system clipboard holds now (UI thread only).

@@ -27,96 +27,96 @@ constexpr std::array<std::pair<Qt::Key, std::string_view>, 15> NAMED_KEYS = {{
 }};
 
 bool is_modifier_key(int key) {
-    switch (key) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Meta:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-        case Qt::Key_Hyper_L:
-        case Qt::Key_Hyper_R:
-        case Qt::Key_CapsLock:
-            return true;
-        default:
-            return false;
-    }
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::optional<std::string_view> named_key(int key) {
-    for (const auto& [qt_key, name] : NAMED_KEYS) {
-        if (qt_key == key) return name;
-    }
-    return std::nullopt;
+  for (const auto& [qt_key, name] : NAMED_KEYS) {
+    if (qt_key == key) return name;
+  }
+  return std::nullopt;
 }
 
 // Qt's code for a printable key is the upper-case form of its character.
 std::optional<QString> printable_key(int key) {
-    if (key <= 0 || key > 0x10FFFF) return std::nullopt;
-    QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&key), 1).toLower();
-    if (!character.at(0).isPrint() || character.at(0).isSpace()) return std::nullopt;
-    return character;
+  if (key <= 0 || key > 0x10FFFF) return std::nullopt;
+  QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&key), 1).toLower();
+  if (!character.at(0).isPrint() || character.at(0).isSpace()) return std::nullopt;
+  return character;
 }
 
 }  // namespace
 
 Modifiers modifiers_from_qt(Qt::KeyboardModifiers modifiers) {
-    Modifiers out;
-    out.platform = modifiers.testFlag(Qt::ControlModifier);
-    out.control = modifiers.testFlag(Qt::MetaModifier);
-    out.alt = modifiers.testFlag(Qt::AltModifier);
-    out.shift = modifiers.testFlag(Qt::ShiftModifier);
-    return out;
+  Modifiers out;
+  out.platform = modifiers.testFlag(Qt::ControlModifier);
+  out.control = modifiers.testFlag(Qt::MetaModifier);
+  out.alt = modifiers.testFlag(Qt::AltModifier);
+  out.shift = modifiers.testFlag(Qt::ShiftModifier);
+  return out;
 }
 
 std::optional<Keystroke> keystroke_from_qt(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    if (is_modifier_key(key)) return std::nullopt;
-    Keystroke keystroke;
-    keystroke.modifiers = modifiers_from_qt(modifiers);
-    if (auto name = named_key(key)) {
-        keystroke.key = *name;
-    } else if (key == Qt::Key_Backtab) {
-        keystroke.key = "tab";
-        keystroke.modifiers.shift = true;
-    } else if (auto character = printable_key(key)) {
-        keystroke.key = character->toStdString();
-        // A symbol typed with shift names the symbol itself; letters keep shift ("shift-a").
-        if (!character->at(0).isLetter()) keystroke.modifiers.shift = false;
-    } else {
-        return std::nullopt;
+  if (is_modifier_key(key)) return std::nullopt;
+  Keystroke keystroke;
+  keystroke.modifiers = modifiers_from_qt(modifiers);
+  if (auto name = named_key(key)) {
+    keystroke.key = *name;
+  } else if (key == Qt::Key_Backtab) {
+    keystroke.key = "tab";
+    keystroke.modifiers.shift = true;
+  } else if (auto character = printable_key(key)) {
+    keystroke.key = character->toStdString();
+    // A symbol typed with shift names the symbol itself; letters keep shift ("shift-a").
+    if (!character->at(0).isLetter()) keystroke.modifiers.shift = false;
+  } else {
+    return std::nullopt;
+  }
+  const Modifiers& m = keystroke.modifiers;
+  bool chord = m.platform || m.control || m.function;
+  if (!chord) {
+    if (keystroke.key == "space") {
+      keystroke.key_char = " ";
+    } else if (!text.isEmpty() && text.at(0).isPrint()) {
+      keystroke.key_char = text.toStdString();
     }
-    const Modifiers& m = keystroke.modifiers;
-    bool chord = m.platform || m.control || m.function;
-    if (!chord) {
-        if (keystroke.key == "space") {
-            keystroke.key_char = " ";
-        } else if (!text.isEmpty() && text.at(0).isPrint()) {
-            keystroke.key_char = text.toStdString();
-        }
-    }
-    return keystroke;
+  }
+  return keystroke;
 }
 
 QString shortcut_text(const Keystroke& keystroke) {
-    Qt::KeyboardModifiers modifiers;
-    if (keystroke.modifiers.platform) modifiers |= Qt::ControlModifier;
-    if (keystroke.modifiers.control) modifiers |= Qt::MetaModifier;
-    if (keystroke.modifiers.alt) modifiers |= Qt::AltModifier;
-    if (keystroke.modifiers.shift) modifiers |= Qt::ShiftModifier;
-    int key = 0;
-    for (const auto& [qt_key, name] : NAMED_KEYS) {
-        if (name == keystroke.key) {
-            key = qt_key;
-            break;
-        }
+  Qt::KeyboardModifiers modifiers;
+  if (keystroke.modifiers.platform) modifiers |= Qt::ControlModifier;
+  if (keystroke.modifiers.control) modifiers |= Qt::MetaModifier;
+  if (keystroke.modifiers.alt) modifiers |= Qt::AltModifier;
+  if (keystroke.modifiers.shift) modifiers |= Qt::ShiftModifier;
+  int key = 0;
+  for (const auto& [qt_key, name] : NAMED_KEYS) {
+    if (name == keystroke.key) {
+      key = qt_key;
+      break;
     }
-    if (key == 0) {
-        QString character = QString::fromStdString(keystroke.key);
-        if (character.size() != 1) return {};
-        key = character.toUpper().at(0).unicode();
-    }
-    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key))).toString(QKeySequence::NativeText);
+  }
+  if (key == 0) {
+    QString character = QString::fromStdString(keystroke.key);
+    if (character.size() != 1) return {};
+    key = character.toUpper().at(0).unicode();
+  }
+  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key))).toString(QKeySequence::NativeText);
 }
 
 }  // namespace ui

@@ -15,14 +15,14 @@
 namespace ui {
 
 struct MenuBarRow {
-    std::string name;
-    std::shared_ptr<const Action> action;  // none for a separator
-    QString shortcut;                      // empty when no key is bound
+  std::string name;
+  std::shared_ptr<const Action> action;  // none for a separator
+  QString shortcut;                      // empty when no key is bound
 };
 
 struct MenuBarMenu {
-    std::string name;
-    std::vector<MenuBarRow> rows;
+  std::string name;
+  std::vector<MenuBarRow> rows;
 };
 
 // The menus with their shortcuts as the key map gives them now.

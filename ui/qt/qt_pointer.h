@@ -25,17 +25,17 @@ Qt::CursorShape cursor_shape(CursorStyle style);
 // Counts the presses of one click run: a press of the same button, soon enough and near enough to the last one,
 // continues the run (2 = double click, 3 = triple click); anything else starts a new run.
 class ClickCounter {
-public:
-    ClickCounter(Duration interval, Pixels slop) : interval_(interval), slop_(slop) {}
-    int press(MouseButton button, Point position, Instant at);
+ public:
+  ClickCounter(Duration interval, Pixels slop) : interval_(interval), slop_(slop) {}
+  int press(MouseButton button, Point position, Instant at);
 
-private:
-    Duration interval_;
-    Pixels slop_;
-    int count_ = 0;
-    MouseButton button_ = MouseButton::Left;
-    Point position_;
-    Instant at_{};
+ private:
+  Duration interval_;
+  Pixels slop_;
+  int count_ = 0;
+  MouseButton button_ = MouseButton::Left;
+  Point position_;
+  Instant at_{};
 };
 
 }  // namespace ui

@@ -20,14 +20,13 @@ namespace ui {
 template <Render T>
 WindowHandle open_qt_root_window(App& app, const WindowOptions& options,
                                  std::function<Entity<T>(Window&, App&)> build) {
-    auto* platform = dynamic_cast<QtPlatform*>(&app.platform());
-    if (platform == nullptr) panic("a Qt root window needs the App to run on the Qt platform");
-    return app.open_window(options, [platform, build = std::move(build)](Window& window, App& app) {
-        Entity<T> root = build(window, app);
-        auto renderer = std::make_shared<WindowRenderer>(
-            WindowRenderer::for_view(window, platform->text_system(), root));
-        attach_qt_window(window, [renderer](Window&, App&) { return renderer->draw(); });
-    });
+  auto* platform = dynamic_cast<QtPlatform*>(&app.platform());
+  if (platform == nullptr) panic("a Qt root window needs the App to run on the Qt platform");
+  return app.open_window(options, [platform, build = std::move(build)](Window& window, App& app) {
+    Entity<T> root = build(window, app);
+    auto renderer = std::make_shared<WindowRenderer>(WindowRenderer::for_view(window, platform->text_system(), root));
+    attach_qt_window(window, [renderer](Window&, App&) { return renderer->draw(); });
+  });
 }
 
 }  // namespace ui

@@ -18,164 +18,164 @@ namespace {
 // The UTF-16 form of a UTF-8 text with the UTF-16 offset of every byte offset that starts a character (and of
 // the end). Invalid bytes become one U+FFFD each, so offsets stay in step with the byte text.
 struct Utf16Text {
-    QString text;
-    std::vector<int> offset_of_byte;
+  QString text;
+  std::vector<int> offset_of_byte;
 };
 
 Utf16Text to_utf16(std::string_view text) {
-    Utf16Text out;
-    out.offset_of_byte.assign(text.size() + 1, 0);
-    out.text.reserve(static_cast<qsizetype>(text.size()));
-    for (std::size_t i = 0; i < text.size();) {
-        unicode::Decoded d = unicode::decode(text, i);
-        for (std::size_t k = 0; k < d.length; ++k) out.offset_of_byte[i + k] = static_cast<int>(out.text.size());
-        char32_t cp = d.code_point;
-        if (cp > 0xFFFF) {
-            out.text.append(QChar(QChar::highSurrogate(cp)));
-            out.text.append(QChar(QChar::lowSurrogate(cp)));
-        } else {
-            out.text.append(QChar(static_cast<char16_t>(cp)));
-        }
-        i += d.length;
+  Utf16Text out;
+  out.offset_of_byte.assign(text.size() + 1, 0);
+  out.text.reserve(static_cast<qsizetype>(text.size()));
+  for (std::size_t i = 0; i < text.size();) {
+    unicode::Decoded d = unicode::decode(text, i);
+    for (std::size_t k = 0; k < d.length; ++k) out.offset_of_byte[i + k] = static_cast<int>(out.text.size());
+    char32_t cp = d.code_point;
+    if (cp > 0xFFFF) {
+      out.text.append(QChar(QChar::highSurrogate(cp)));
+      out.text.append(QChar(QChar::lowSurrogate(cp)));
+    } else {
+      out.text.append(QChar(static_cast<char16_t>(cp)));
     }
-    out.offset_of_byte[text.size()] = static_cast<int>(out.text.size());
-    return out;
+    i += d.length;
+  }
+  out.offset_of_byte[text.size()] = static_cast<int>(out.text.size());
+  return out;
 }
 
 // The resolution QTextLayout converts point sizes with when it has no paint device: the primary screen's.
 qreal layout_dpi() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInchY() : 96.0;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
 }  // namespace
 
 std::vector<std::string> QtTextSystem::all_font_names() const {
-    std::vector<std::string> names;
-    for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());
-    return names;
+  std::vector<std::string> names;
+  for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());
+  return names;
 }
 
 std::string QtTextSystem::default_ui_font_family() const {
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString();
+  return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString();
 }
 
 QFont QtTextSystem::qfont(const Font& font) const {
-    QString family = QString::fromStdString(font.family);
-    if (font.family == SYSTEM_UI_FONT_FAMILY) {
-        family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    } else if (font.family == SYSTEM_MONO_FONT_FAMILY && !QFontDatabase::hasFamily(family)) {
-        family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    }
-    QStringList families{family};
-    for (const std::string& fallback : font.fallbacks) families.append(QString::fromStdString(fallback));
-    QFont q;
-    q.setFamilies(families);
-    q.setWeight(static_cast<QFont::Weight>(std::clamp(static_cast<int>(font.weight.value), 1, 1000)));
-    q.setStyle(font.style == FontStyle::Italic    ? QFont::StyleItalic
-               : font.style == FontStyle::Oblique ? QFont::StyleOblique
-                                                  : QFont::StyleNormal);
-    return q;
+  QString family = QString::fromStdString(font.family);
+  if (font.family == SYSTEM_UI_FONT_FAMILY) {
+    family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  } else if (font.family == SYSTEM_MONO_FONT_FAMILY && !QFontDatabase::hasFamily(family)) {
+    family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  }
+  QStringList families{family};
+  for (const std::string& fallback : font.fallbacks) families.append(QString::fromStdString(fallback));
+  QFont q;
+  q.setFamilies(families);
+  q.setWeight(static_cast<QFont::Weight>(std::clamp(static_cast<int>(font.weight.value), 1, 1000)));
+  q.setStyle(font.style == FontStyle::Italic    ? QFont::StyleItalic
+             : font.style == FontStyle::Oblique ? QFont::StyleOblique
+                                                : QFont::StyleNormal);
+  return q;
 }
 
 FontId QtTextSystem::font_id(const Font& font) {
-    for (const auto& [known, id] : requested_) {
-        if (known == font) return id;
-    }
-    QFont q = qfont(font);
-    auto id = FontId{static_cast<std::uint32_t>(faces_.size())};
-    faces_.push_back({q, QRawFont::fromFont(q)});
-    requested_.emplace_back(font, id);
-    return id;
+  for (const auto& [known, id] : requested_) {
+    if (known == font) return id;
+  }
+  QFont q = qfont(font);
+  auto id = FontId{static_cast<std::uint32_t>(faces_.size())};
+  faces_.push_back({q, QRawFont::fromFont(q)});
+  requested_.emplace_back(font, id);
+  return id;
 }
 
 FontId QtTextSystem::face_id(const QRawFont& raw) {
-    for (std::size_t i = 0; i < faces_.size(); ++i) {
-        const QRawFont& known = faces_[i].raw;
-        if (known.familyName() == raw.familyName() && known.styleName() == raw.styleName() &&
-            known.weight() == raw.weight() && known.style() == raw.style()) {
-            return {static_cast<std::uint32_t>(i)};
-        }
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    const QRawFont& known = faces_[i].raw;
+    if (known.familyName() == raw.familyName() && known.styleName() == raw.styleName() &&
+        known.weight() == raw.weight() && known.style() == raw.style()) {
+      return {static_cast<std::uint32_t>(i)};
     }
-    faces_.push_back({QFont(raw.familyName()), raw});
-    return {static_cast<std::uint32_t>(faces_.size() - 1)};
+  }
+  faces_.push_back({QFont(raw.familyName()), raw});
+  return {static_cast<std::uint32_t>(faces_.size() - 1)};
 }
 
 QRawFont QtTextSystem::raw_font(FontId id) const {
-    if (id.value < faces_.size()) return faces_[id.value].raw;
-    return QRawFont::fromFont(QFont());
+  if (id.value < faces_.size()) return faces_[id.value].raw;
+  return QRawFont::fromFont(QFont());
 }
 
 LineLayout QtTextSystem::layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
-    Utf16Text utf16 = to_utf16(text);
-    auto sized = [&](FontId id) {
-        QFont q = id.value < faces_.size() ? faces_[id.value].font : QFont();
-        // A point size at the layout's resolution (QFont's pixel sizes are whole numbers; the font engine may
-        // still round the size it renders at).
-        q.setPointSizeF(std::max(1.0f, font_size) * 72.0 / layout_dpi());
-        return q;
-    };
-    // Byte ranges of the runs, cut to the text; a text the runs do not reach takes the last run's font.
-    struct Range {
-        std::size_t start, end;
-        FontId font;
-    };
-    std::vector<Range> ranges;
-    std::size_t start = 0;
-    for (const FontRun& run : runs) {
-        if (start >= text.size()) break;
-        std::size_t end = std::min(text.size(), start + run.len);
-        while (end < text.size() && !unicode::starts_char(text, end)) ++end;
-        ranges.push_back({start, end, run.font});
-        start = end;
-    }
-    if (ranges.empty()) ranges.push_back({0, text.size(), FontId{}});
-    ranges.back().end = text.size();
+  Utf16Text utf16 = to_utf16(text);
+  auto sized = [&](FontId id) {
+    QFont q = id.value < faces_.size() ? faces_[id.value].font : QFont();
+    // A point size at the layout's resolution (QFont's pixel sizes are whole numbers; the font engine may
+    // still round the size it renders at).
+    q.setPointSizeF(std::max(1.0f, font_size) * 72.0 / layout_dpi());
+    return q;
+  };
+  // Byte ranges of the runs, cut to the text; a text the runs do not reach takes the last run's font.
+  struct Range {
+    std::size_t start, end;
+    FontId font;
+  };
+  std::vector<Range> ranges;
+  std::size_t start = 0;
+  for (const FontRun& run : runs) {
+    if (start >= text.size()) break;
+    std::size_t end = std::min(text.size(), start + run.len);
+    while (end < text.size() && !unicode::starts_char(text, end)) ++end;
+    ranges.push_back({start, end, run.font});
+    start = end;
+  }
+  if (ranges.empty()) ranges.push_back({0, text.size(), FontId{}});
+  ranges.back().end = text.size();
 
-    QTextLayout layout(utf16.text, sized(ranges.front().font));
-    QList<QTextLayout::FormatRange> formats;
-    for (const Range& r : ranges) {
-        QTextLayout::FormatRange format;
-        format.start = utf16.offset_of_byte[r.start];
-        format.length = utf16.offset_of_byte[r.end] - format.start;
-        format.format.setFont(sized(r.font));
-        formats.append(format);
-    }
-    layout.setFormats(formats);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    // Advances that scale with the size (not rounded to the pixel grid), so a zoomed line measures in proportion.
-    option.setUseDesignMetrics(true);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine qline = layout.createLine();
-    layout.endLayout();
+  QTextLayout layout(utf16.text, sized(ranges.front().font));
+  QList<QTextLayout::FormatRange> formats;
+  for (const Range& r : ranges) {
+    QTextLayout::FormatRange format;
+    format.start = utf16.offset_of_byte[r.start];
+    format.length = utf16.offset_of_byte[r.end] - format.start;
+    format.format.setFont(sized(r.font));
+    formats.append(format);
+  }
+  layout.setFormats(formats);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  // Advances that scale with the size (not rounded to the pixel grid), so a zoomed line measures in proportion.
+  option.setUseDesignMetrics(true);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine qline = layout.createLine();
+  layout.endLayout();
 
-    LineLayout line;
-    line.font_size = font_size;
-    line.len = text.size();
-    if (!qline.isValid()) return line;
-    line.width = static_cast<Pixels>(qline.horizontalAdvance());
-    line.ascent = static_cast<Pixels>(qline.ascent());
-    line.descent = static_cast<Pixels>(qline.descent());
-    for (unicode::Segment g : unicode::Graphemes(text)) {
-        line.carets.push_back({g.start, static_cast<Pixels>(qline.cursorToX(utf16.offset_of_byte[g.start]))});
+  LineLayout line;
+  line.font_size = font_size;
+  line.len = text.size();
+  if (!qline.isValid()) return line;
+  line.width = static_cast<Pixels>(qline.horizontalAdvance());
+  line.ascent = static_cast<Pixels>(qline.ascent());
+  line.descent = static_cast<Pixels>(qline.descent());
+  for (unicode::Segment g : unicode::Graphemes(text)) {
+    line.carets.push_back({g.start, static_cast<Pixels>(qline.cursorToX(utf16.offset_of_byte[g.start]))});
+  }
+  for (const Range& r : ranges) {
+    int from = utf16.offset_of_byte[r.start];
+    int length = utf16.offset_of_byte[r.end] - from;
+    if (length <= 0) continue;
+    for (const QGlyphRun& run : qline.glyphRuns(from, length)) {
+      FontId face = face_id(run.rawFont());
+      QList<quint32> ids = run.glyphIndexes();
+      QList<QPointF> positions = run.positions();
+      for (qsizetype k = 0; k < ids.size(); ++k) {
+        Point p{static_cast<Pixels>(positions[k].x()), static_cast<Pixels>(positions[k].y() - qline.ascent())};
+        line.glyphs.push_back({face, ids[k], p, r.start});
+      }
     }
-    for (const Range& r : ranges) {
-        int from = utf16.offset_of_byte[r.start];
-        int length = utf16.offset_of_byte[r.end] - from;
-        if (length <= 0) continue;
-        for (const QGlyphRun& run : qline.glyphRuns(from, length)) {
-            FontId face = face_id(run.rawFont());
-            QList<quint32> ids = run.glyphIndexes();
-            QList<QPointF> positions = run.positions();
-            for (qsizetype k = 0; k < ids.size(); ++k) {
-                Point p{static_cast<Pixels>(positions[k].x()), static_cast<Pixels>(positions[k].y() - qline.ascent())};
-                line.glyphs.push_back({face, ids[k], p, r.start});
-            }
-        }
-    }
-    return line;
+  }
+  return line;
 }
 
 }  // namespace ui

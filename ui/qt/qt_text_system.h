@@ -11,25 +11,25 @@
 namespace ui {
 
 class QtTextSystem : public PlatformTextSystem {
-public:
-    std::vector<std::string> all_font_names() const override;
-    std::string default_ui_font_family() const override;
-    FontId font_id(const Font& font) override;
-    LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) override;
+ public:
+  std::vector<std::string> all_font_names() const override;
+  std::string default_ui_font_family() const override;
+  FontId font_id(const Font& font) override;
+  LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) override;
 
-    // The face of a font id handed out in a layout's glyphs; a default face for an unknown id.
-    QRawFont raw_font(FontId id) const;
+  // The face of a font id handed out in a layout's glyphs; a default face for an unknown id.
+  QRawFont raw_font(FontId id) const;
 
-private:
-    struct Face {
-        QFont font;
-        QRawFont raw;
-    };
-    QFont qfont(const Font& font) const;
-    FontId face_id(const QRawFont& raw);
+ private:
+  struct Face {
+    QFont font;
+    QRawFont raw;
+  };
+  QFont qfont(const Font& font) const;
+  FontId face_id(const QRawFont& raw);
 
-    std::vector<Face> faces_;
-    std::vector<std::pair<Font, FontId>> requested_;
+  std::vector<Face> faces_;
+  std::vector<std::pair<Font, FontId>> requested_;
 };
 
 }  // namespace ui

@@ -14,12 +14,12 @@ namespace ui {
 using FrameSource = std::function<Scene(Window&, App&)>;
 
 struct QtWindowBinding {
-    App* app = nullptr;
-    WindowId id;
-    FrameSource draw;
+  App* app = nullptr;
+  WindowId id;
+  FrameSource draw;
 
-    // The bound window while it is open.
-    Window* window() const { return app != nullptr ? app->window(id) : nullptr; }
+  // The bound window while it is open.
+  Window* window() const { return app != nullptr ? app->window(id) : nullptr; }
 };
 
 }  // namespace ui

@@ -11,22 +11,22 @@
 namespace ui {
 
 class PathBuilder {
-public:
-    static PathBuilder fill() { return PathBuilder(std::nullopt); }
-    static PathBuilder stroke(Pixels width, bool round = false) { return PathBuilder(Path::Stroke{width, round}); }
+ public:
+  static PathBuilder fill() { return PathBuilder(std::nullopt); }
+  static PathBuilder stroke(Pixels width, bool round = false) { return PathBuilder(Path::Stroke{width, round}); }
 
-    PathBuilder& move_to(Point p);
-    PathBuilder& line_to(Point p);
-    // Joins the current contour back to its start.
-    PathBuilder& close();
+  PathBuilder& move_to(Point p);
+  PathBuilder& line_to(Point p);
+  // Joins the current contour back to its start.
+  PathBuilder& close();
 
-    std::expected<Path, std::string> build(Hsla color) const;
+  std::expected<Path, std::string> build(Hsla color) const;
 
-private:
-    explicit PathBuilder(std::optional<Path::Stroke> stroke) : stroke_(stroke) {}
+ private:
+  explicit PathBuilder(std::optional<Path::Stroke> stroke) : stroke_(stroke) {}
 
-    std::optional<Path::Stroke> stroke_;
-    std::vector<std::vector<Point>> contours_;
+  std::optional<Path::Stroke> stroke_;
+  std::vector<std::vector<Point>> contours_;
 };
 
 }  // namespace ui

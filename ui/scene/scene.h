@@ -12,41 +12,41 @@ namespace ui {
 
 // The part of the window a primitive may touch: inside `bounds`, rounded by `corner_radii`.
 struct ContentMask {
-    Bounds bounds;
-    Corners<Pixels> corner_radii;
-    bool operator==(const ContentMask&) const = default;
+  Bounds bounds;
+  Corners<Pixels> corner_radii;
+  bool operator==(const ContentMask&) const = default;
 };
 
 struct SceneEntry {
-    Primitive primitive;
-    std::optional<ContentMask> mask;
-    float opacity = 1;
-    std::uint32_t layer = 0;  // 0 is the base layer; layers are numbered as they are opened
+  Primitive primitive;
+  std::optional<ContentMask> mask;
+  float opacity = 1;
+  std::uint32_t layer = 0;  // 0 is the base layer; layers are numbered as they are opened
 };
 
 class Scene {
-public:
-    void insert(Primitive primitive);
+ public:
+  void insert(Primitive primitive);
 
-    // Masks nest: a new mask is intersected with the one in effect (and keeps its own corner radii).
-    void push_content_mask(const ContentMask& mask);
-    void pop_content_mask();
-    void push_opacity(float opacity);
-    void pop_opacity();
-    // Opens a layer whose bounds are snapped outward to device pixels (`scale` of them per logical pixel).
-    void push_layer(const Bounds& bounds, float scale);
-    void pop_layer();
+  // Masks nest: a new mask is intersected with the one in effect (and keeps its own corner radii).
+  void push_content_mask(const ContentMask& mask);
+  void pop_content_mask();
+  void push_opacity(float opacity);
+  void pop_opacity();
+  // Opens a layer whose bounds are snapped outward to device pixels (`scale` of them per logical pixel).
+  void push_layer(const Bounds& bounds, float scale);
+  void pop_layer();
 
-    const std::vector<SceneEntry>& entries() const { return entries_; }
-    const std::vector<Bounds>& layer_bounds() const { return layer_bounds_; }  // by layer number − 1
-    void clear();
+  const std::vector<SceneEntry>& entries() const { return entries_; }
+  const std::vector<Bounds>& layer_bounds() const { return layer_bounds_; }  // by layer number − 1
+  void clear();
 
-private:
-    std::vector<SceneEntry> entries_;
-    std::vector<ContentMask> masks_;
-    std::vector<float> opacities_;
-    std::vector<std::uint32_t> layers_;
-    std::vector<Bounds> layer_bounds_;
+ private:
+  std::vector<SceneEntry> entries_;
+  std::vector<ContentMask> masks_;
+  std::vector<float> opacities_;
+  std::vector<std::uint32_t> layers_;
+  std::vector<Bounds> layer_bounds_;
 };
 
 }  // namespace ui

@@ -8,29 +8,29 @@
 namespace ui {
 
 struct ColorStop {
-    Hsla color;
-    float position = 0;  // 0 at the gradient's start, 1 at its end
-    bool operator==(const ColorStop&) const = default;
+  Hsla color;
+  float position = 0;  // 0 at the gradient's start, 1 at its end
+  bool operator==(const ColorStop&) const = default;
 };
 
 // Two colours blending along a direction: an angle in degrees as in CSS (0 runs upwards, 90 to the right, 180
 // down). Before the first stop the first colour holds, after the second the second.
 struct LinearGradient {
-    float angle = 180;
-    ColorStop from{{}, 0};
-    ColorStop to{{}, 1};
-    bool operator==(const LinearGradient&) const = default;
+  float angle = 180;
+  ColorStop from{{}, 0};
+  ColorStop to{{}, 1};
+  bool operator==(const LinearGradient&) const = default;
 };
 
 struct Background {
-    std::variant<Hsla, LinearGradient> fill;
+  std::variant<Hsla, LinearGradient> fill;
 
-    Background(Hsla color) : fill(color) {}  // NOLINT: a colour is a background
-    Background(LinearGradient gradient) : fill(std::move(gradient)) {}  // NOLINT
-    bool operator==(const Background&) const = default;
+  Background(Hsla color) : fill(color) {}                             // NOLINT: a colour is a background
+  Background(LinearGradient gradient) : fill(std::move(gradient)) {}  // NOLINT
+  bool operator==(const Background&) const = default;
 
-    // Every colour's alpha multiplied by `factor`.
-    Background opacity(float factor) const;
+  // Every colour's alpha multiplied by `factor`.
+  Background opacity(float factor) const;
 };
 
 }  // namespace ui

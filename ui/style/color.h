@@ -7,26 +7,26 @@
 namespace ui {
 
 struct Rgba {
-    float r = 0;
-    float g = 0;
-    float b = 0;
-    float a = 1;
-    bool operator==(const Rgba&) const = default;
+  float r = 0;
+  float g = 0;
+  float b = 0;
+  float a = 1;
+  bool operator==(const Rgba&) const = default;
 };
 
 struct Hsla {
-    float h = 0;
-    float s = 0;
-    float l = 0;
-    float a = 0;
-    bool operator==(const Hsla&) const = default;
+  float h = 0;
+  float s = 0;
+  float l = 0;
+  float a = 0;
+  bool operator==(const Hsla&) const = default;
 
-    // The same colour with its alpha multiplied by `factor`.
-    Hsla opacity(float factor) const;
-    // The same colour with its alpha reduced by `factor` (clamped to 0..1): 0 keeps it, 1 makes it transparent.
-    Hsla fade_out(float factor) const;
-    // The same colour with alpha `alpha`.
-    Hsla with_alpha(float alpha) const { return {h, s, l, alpha}; }
+  // The same colour with its alpha multiplied by `factor`.
+  Hsla opacity(float factor) const;
+  // The same colour with its alpha reduced by `factor` (clamped to 0..1): 0 keeps it, 1 makes it transparent.
+  Hsla fade_out(float factor) const;
+  // The same colour with alpha `alpha`.
+  Hsla with_alpha(float alpha) const { return {h, s, l, alpha}; }
 };
 
 // `top` painted over `bottom` (source-over compositing); a transparent `top` leaves `bottom` as it is.

@@ -16,30 +16,30 @@
 namespace ui {
 
 class TestAppContext {
-public:
-    TestAppContext();
-    ~TestAppContext();
+ public:
+  TestAppContext();
+  ~TestAppContext();
 
-    App& app() { return *app_; }
-    TestPlatform& platform() { return *platform_; }
-    TestClipboard& clipboard() { return platform_->test_clipboard(); }
+  App& app() { return *app_; }
+  TestPlatform& platform() { return *platform_; }
+  TestClipboard& clipboard() { return platform_->test_clipboard(); }
 
-    void run_until_parked() { platform_->test_dispatcher().run_until_parked(); }
-    void advance_clock(Duration by) { platform_->test_dispatcher().advance_clock(by); }
+  void run_until_parked() { platform_->test_dispatcher().run_until_parked(); }
+  void advance_clock(Duration by) { platform_->test_dispatcher().advance_clock(by); }
 
-    // Opens a window; `build(window, app)` sets it up (for example draws a first frame).
-    Window& open_window(std::function<void(Window&, App&)> build = nullptr);
+  // Opens a window; `build(window, app)` sets it up (for example draws a first frame).
+  Window& open_window(std::function<void(Window&, App&)> build = nullptr);
 
-    // Dispatches each space-separated key string in turn, then runs the pending work. Aborts on a bad string.
-    void simulate_keystrokes(Window& window, std::string_view keystrokes);
-    // Types `text` through the window's current text-input client, as an input method commits it.
-    void simulate_input(Window& window, std::string_view text);
-    // Dispatches a pointer or modifier event, then runs the pending work.
-    bool simulate_event(Window& window, const WindowEvent& event);
+  // Dispatches each space-separated key string in turn, then runs the pending work. Aborts on a bad string.
+  void simulate_keystrokes(Window& window, std::string_view keystrokes);
+  // Types `text` through the window's current text-input client, as an input method commits it.
+  void simulate_input(Window& window, std::string_view text);
+  // Dispatches a pointer or modifier event, then runs the pending work.
+  bool simulate_event(Window& window, const WindowEvent& event);
 
-private:
-    std::shared_ptr<TestPlatform> platform_;
-    std::unique_ptr<App> app_;
+ private:
+  std::shared_ptr<TestPlatform> platform_;
+  std::unique_ptr<App> app_;
 };
 
 }  // namespace ui

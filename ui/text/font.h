@@ -10,8 +10,8 @@ namespace ui {
 
 // 100 (thin) to 900 (black); 400 is normal and 700 bold.
 struct FontWeight {
-    float value = 400;
-    bool operator==(const FontWeight&) const = default;
+  float value = 400;
+  bool operator==(const FontWeight&) const = default;
 };
 inline constexpr FontWeight FONT_WEIGHT_NORMAL{400};
 inline constexpr FontWeight FONT_WEIGHT_MEDIUM{500};
@@ -25,25 +25,25 @@ inline constexpr const char* SYSTEM_UI_FONT_FAMILY = ".SystemUIFont";
 inline constexpr const char* SYSTEM_MONO_FONT_FAMILY = "Menlo";
 
 struct Font {
-    std::string family;
-    std::vector<std::pair<std::string, std::uint32_t>> features;  // tag ("calt", "liga") → value
-    std::vector<std::string> fallbacks;
-    FontWeight weight;
-    FontStyle style = FontStyle::Normal;
-    bool operator==(const Font&) const = default;
+  std::string family;
+  std::vector<std::pair<std::string, std::uint32_t>> features;  // tag ("calt", "liga") → value
+  std::vector<std::string> fallbacks;
+  FontWeight weight;
+  FontStyle style = FontStyle::Normal;
+  bool operator==(const Font&) const = default;
 
-    // The family at normal weight and style.
-    static Font named(std::string family) {
-        Font font;
-        font.family = std::move(family);
-        return font;
-    }
+  // The family at normal weight and style.
+  static Font named(std::string family) {
+    Font font;
+    font.family = std::move(family);
+    return font;
+  }
 };
 
 // A font resolved by a text system; meaningful only to the text system that handed it out.
 struct FontId {
-    std::uint32_t value = 0;
-    bool operator==(const FontId&) const = default;
+  std::uint32_t value = 0;
+  bool operator==(const FontId&) const = default;
 };
 
 }  // namespace ui

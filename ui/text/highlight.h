@@ -14,25 +14,25 @@ namespace ui {
 
 // Every part optional; a style with no part set changes nothing.
 struct HighlightStyle {
-    std::optional<Hsla> color;
-    std::optional<FontWeight> font_weight;
-    std::optional<FontStyle> font_style;
-    std::optional<Hsla> background_color;
-    std::optional<UnderlineStyle> underline;
-    std::optional<StrikethroughStyle> strikethrough;
-    std::optional<float> fade_out;
-    bool operator==(const HighlightStyle&) const = default;
+  std::optional<Hsla> color;
+  std::optional<FontWeight> font_weight;
+  std::optional<FontStyle> font_style;
+  std::optional<Hsla> background_color;
+  std::optional<UnderlineStyle> underline;
+  std::optional<StrikethroughStyle> strikethrough;
+  std::optional<float> fade_out;
+  bool operator==(const HighlightStyle&) const = default;
 
-    // Merges a style that comes later: its colour is blended over this one's, two fade-outs combine as
-    // clamp((later + 1) × earlier, 0, 1), and every other part it sets replaces this one's.
-    void merge(const HighlightStyle& later);
+  // Merges a style that comes later: its colour is blended over this one's, two fade-outs combine as
+  // clamp((later + 1) × earlier, 0, 1), and every other part it sets replaces this one's.
+  void merge(const HighlightStyle& later);
 };
 
 struct Highlight {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    HighlightStyle style;
-    bool operator==(const Highlight&) const = default;
+  std::size_t start = 0;
+  std::size_t end = 0;
+  HighlightStyle style;
+  bool operator==(const Highlight&) const = default;
 };
 
 // Cuts two highlight lists at every start and end of either and lists, in ascending order, each segment some

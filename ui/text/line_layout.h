@@ -14,35 +14,35 @@
 namespace ui {
 
 struct ShapedGlyph {
-    FontId font;
-    std::uint32_t id = 0;
-    Point position;           // baseline origin, relative to the line's start on its baseline
-    std::size_t index = 0;    // the byte where the glyph's run of text starts (or its grapheme, where known)
-    bool operator==(const ShapedGlyph&) const = default;
+  FontId font;
+  std::uint32_t id = 0;
+  Point position;         // baseline origin, relative to the line's start on its baseline
+  std::size_t index = 0;  // the byte where the glyph's run of text starts (or its grapheme, where known)
+  bool operator==(const ShapedGlyph&) const = default;
 };
 
 // Where a caret stands before the grapheme that starts at `index`.
 struct Caret {
-    std::size_t index = 0;
-    Pixels x = 0;
-    bool operator==(const Caret&) const = default;
+  std::size_t index = 0;
+  Pixels x = 0;
+  bool operator==(const Caret&) const = default;
 };
 
 struct LineLayout {
-    Pixels font_size = 0;
-    Pixels width = 0;
-    Pixels ascent = 0;
-    Pixels descent = 0;
-    std::size_t len = 0;
-    std::vector<ShapedGlyph> glyphs;
-    std::vector<Caret> carets;  // by ascending index, one per grapheme start
+  Pixels font_size = 0;
+  Pixels width = 0;
+  Pixels ascent = 0;
+  Pixels descent = 0;
+  std::size_t len = 0;
+  std::vector<ShapedGlyph> glyphs;
+  std::vector<Caret> carets;  // by ascending index, one per grapheme start
 
-    // The x of the first grapheme starting at or after `index`; the width when there is none.
-    Pixels x_for_index(std::size_t index) const;
-    // The start of the grapheme under `x`; the length at the right edge; nothing left of 0 or right of the width.
-    std::optional<std::size_t> index_for_x(Pixels x) const;
-    // The grapheme boundary nearest to `x`: in a grapheme's left half its start, in its right half its end.
-    std::size_t closest_index_for_x(Pixels x) const;
+  // The x of the first grapheme starting at or after `index`; the width when there is none.
+  Pixels x_for_index(std::size_t index) const;
+  // The start of the grapheme under `x`; the length at the right edge; nothing left of 0 or right of the width.
+  std::optional<std::size_t> index_for_x(Pixels x) const;
+  // The grapheme boundary nearest to `x`: in a grapheme's left half its start, in its right half its end.
+  std::size_t closest_index_for_x(Pixels x) const;
 };
 
 // The width of the bytes [start, end) of the line laid out from `text`, without the spaces and tabs that end them

@@ -8,27 +8,27 @@
 namespace ui {
 
 FontId MonospaceTextSystem::font_id(const Font& font) {
-    auto it = std::find(fonts_.begin(), fonts_.end(), font);
-    if (it == fonts_.end()) it = fonts_.insert(fonts_.end(), font);
-    return {static_cast<std::uint32_t>(it - fonts_.begin())};
+  auto it = std::find(fonts_.begin(), fonts_.end(), font);
+  if (it == fonts_.end()) it = fonts_.insert(fonts_.end(), font);
+  return {static_cast<std::uint32_t>(it - fonts_.begin())};
 }
 
 LineLayout MonospaceTextSystem::layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
-    ++lines_laid_out_;
-    LineLayout line{font_size, 0, font_size * 0.8f, font_size * 0.2f, text.size(), {}, {}};
-    std::size_t run = 0;
-    std::size_t run_end = runs.empty() ? text.size() : runs[0].len;
-    for (unicode::Segment g : unicode::Graphemes(text)) {
-        while (run + 1 < runs.size() && g.start >= run_end) run_end += runs[++run].len;
-        FontId font = runs.empty() ? FontId{} : runs[run].font;
-        char32_t first = unicode::decode(text, g.start).code_point;
-        auto custom = advances_.find(first);
-        Pixels advance = custom == advances_.end() ? advance_ : custom->second;
-        line.carets.push_back({g.start, line.width});
-        line.glyphs.push_back({font, static_cast<std::uint32_t>(first), {line.width, 0}, g.start});
-        line.width += advance;
-    }
-    return line;
+  ++lines_laid_out_;
+  LineLayout line{font_size, 0, font_size * 0.8f, font_size * 0.2f, text.size(), {}, {}};
+  std::size_t run = 0;
+  std::size_t run_end = runs.empty() ? text.size() : runs[0].len;
+  for (unicode::Segment g : unicode::Graphemes(text)) {
+    while (run + 1 < runs.size() && g.start >= run_end) run_end += runs[++run].len;
+    FontId font = runs.empty() ? FontId{} : runs[run].font;
+    char32_t first = unicode::decode(text, g.start).code_point;
+    auto custom = advances_.find(first);
+    Pixels advance = custom == advances_.end() ? advance_ : custom->second;
+    line.carets.push_back({g.start, line.width});
+    line.glyphs.push_back({font, static_cast<std::uint32_t>(first), {line.width, 0}, g.start});
+    line.width += advance;
+  }
+  return line;
 }
 
 }  // namespace ui

@@ -9,24 +9,24 @@
 namespace ui {
 
 class MonospaceTextSystem : public PlatformTextSystem {
-public:
-    explicit MonospaceTextSystem(Pixels advance = 10) : advance_(advance) {}
+ public:
+  explicit MonospaceTextSystem(Pixels advance = 10) : advance_(advance) {}
 
-    // Graphemes that start with `c` advance by `advance` (0 for marks that take no room).
-    void set_advance(char32_t c, Pixels advance) { advances_[c] = advance; }
+  // Graphemes that start with `c` advance by `advance` (0 for marks that take no room).
+  void set_advance(char32_t c, Pixels advance) { advances_[c] = advance; }
 
-    std::vector<std::string> all_font_names() const override { return {"Mono", "Sans"}; }
-    std::string default_ui_font_family() const override { return "Sans"; }
-    FontId font_id(const Font& font) override;
-    LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) override;
+  std::vector<std::string> all_font_names() const override { return {"Mono", "Sans"}; }
+  std::string default_ui_font_family() const override { return "Sans"; }
+  FontId font_id(const Font& font) override;
+  LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) override;
 
-    int lines_laid_out() const { return lines_laid_out_; }
+  int lines_laid_out() const { return lines_laid_out_; }
 
-private:
-    Pixels advance_;
-    std::unordered_map<char32_t, Pixels> advances_;
-    std::vector<Font> fonts_;
-    int lines_laid_out_ = 0;
+ private:
+  Pixels advance_;
+  std::unordered_map<char32_t, Pixels> advances_;
+  std::vector<Font> fonts_;
+  int lines_laid_out_ = 0;
 };
 
 }  // namespace ui

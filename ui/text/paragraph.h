@@ -14,9 +14,9 @@
 namespace ui {
 
 struct ParagraphStyle {
-    Pixels font_size = 16;
-    Pixels line_height = 20;
-    WhiteSpace white_space = WhiteSpace::Normal;
+  Pixels font_size = 16;
+  Pixels line_height = 20;
+  WhiteSpace white_space = WhiteSpace::Normal;
 };
 
 // The content size of a text: wrapped at the known width, else at the definite space, else at its longest
@@ -25,8 +25,8 @@ Size measure_paragraph(TextSystem& text_system, std::string_view text, std::span
                        const ParagraphStyle& style, KnownSize known, AvailableSize available);
 
 struct TruncatedLine {
-    std::string text;
-    std::vector<TextRun> runs;
+  std::string text;
+  std::vector<TextRun> runs;
 };
 
 // The line unchanged when it fits in `width`; else cut at the last grapheme boundary where the part before it and

@@ -13,17 +13,17 @@
 namespace ui {
 
 class PlatformTextSystem {
-public:
-    virtual ~PlatformTextSystem() = default;
+ public:
+  virtual ~PlatformTextSystem() = default;
 
-    virtual std::vector<std::string> all_font_names() const = 0;
-    // The family of the platform's default interface font.
-    virtual std::string default_ui_font_family() const = 0;
-    // Resolves a font (an unknown family falls back to a face the platform picks). Equal fonts give equal ids.
-    virtual FontId font_id(const Font& font) = 0;
-    // Shapes `text` with runs that cover it from its start. Runs that stop short leave the rest in the last run's
-    // font; bytes past the text are ignored. Never fails: any text gives a layout with a width.
-    virtual LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) = 0;
+  virtual std::vector<std::string> all_font_names() const = 0;
+  // The family of the platform's default interface font.
+  virtual std::string default_ui_font_family() const = 0;
+  // Resolves a font (an unknown family falls back to a face the platform picks). Equal fonts give equal ids.
+  virtual FontId font_id(const Font& font) = 0;
+  // Shapes `text` with runs that cover it from its start. Runs that stop short leave the rest in the last run's
+  // font; bytes past the text are ignored. Never fails: any text gives a layout with a width.
+  virtual LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) = 0;
 };
 
 }  // namespace ui

@@ -7,85 +7,85 @@ namespace ui {
 namespace {
 
 struct RunSpan {
-    std::size_t start;
-    std::size_t end;
-    const TextRun* run;
+  std::size_t start;
+  std::size_t end;
+  const TextRun* run;
 };
 
 // The runs with their byte ranges, cut at the line's length.
 std::vector<RunSpan> spans(const std::vector<TextRun>& runs, std::size_t len) {
-    std::vector<RunSpan> out;
-    std::size_t start = 0;
-    for (const TextRun& run : runs) {
-        if (start >= len) break;
-        std::size_t end = std::min(len, start + run.len);
-        out.push_back({start, end, &run});
-        start = end;
-    }
-    return out;
+  std::vector<RunSpan> out;
+  std::size_t start = 0;
+  for (const TextRun& run : runs) {
+    if (start >= len) break;
+    std::size_t end = std::min(len, start + run.len);
+    out.push_back({start, end, &run});
+    start = end;
+  }
+  return out;
 }
 
 }  // namespace
 
 Pixels ShapedLine::alignment_offset(TextAlign align, std::optional<Pixels> align_width) const {
-    if (!align_width || align == TextAlign::Left) return 0;
-    Pixels free = std::max(0.0f, *align_width - width());
-    return align == TextAlign::Center ? free / 2 : free;
+  if (!align_width || align == TextAlign::Left) return 0;
+  Pixels free = std::max(0.0f, *align_width - width());
+  return align == TextAlign::Center ? free / 2 : free;
 }
 
 Pixels ShapedLine::baseline(Pixels line_height) const {
-    return (line_height - (layout_->ascent + layout_->descent)) / 2 + layout_->ascent;
+  return (line_height - (layout_->ascent + layout_->descent)) / 2 + layout_->ascent;
 }
 
 void ShapedLine::paint(Scene& scene, Point origin, Pixels line_height, TextAlign align,
                        std::optional<Pixels> align_width) const {
-    const LineLayout& line = *layout_;
-    Point start{origin.x + alignment_offset(align, align_width), origin.y + baseline(line_height)};
-    std::vector<RunSpan> runs = spans(runs_, line.len);
-    auto color_at = [&](std::size_t index) {
-        for (const RunSpan& span : runs) {
-            if (index >= span.start && index < span.end) return span.run->color;
-        }
-        return runs.empty() ? black() : runs.back().run->color;
-    };
-    // Consecutive glyphs of one font and colour make one run.
-    std::optional<GlyphRun> pending;
-    for (const ShapedGlyph& glyph : line.glyphs) {
-        Hsla color = color_at(glyph.index);
-        if (pending && (pending->font != glyph.font || pending->color != color)) {
-            scene.insert(std::move(*pending));
-            pending.reset();
-        }
-        if (!pending) pending = GlyphRun{glyph.font, line.font_size, color, {}, {}};
-        pending->glyphs.push_back(glyph.id);
-        pending->positions.push_back({start.x + glyph.position.x, start.y + glyph.position.y});
-    }
-    if (pending) scene.insert(std::move(*pending));
-
+  const LineLayout& line = *layout_;
+  Point start{origin.x + alignment_offset(align, align_width), origin.y + baseline(line_height)};
+  std::vector<RunSpan> runs = spans(runs_, line.len);
+  auto color_at = [&](std::size_t index) {
     for (const RunSpan& span : runs) {
-        Pixels x0 = start.x + line.x_for_index(span.start);
-        Pixels width = line.x_for_index(span.end) - line.x_for_index(span.start);
-        if (const auto& underline = span.run->underline) {
-            Pixels y = start.y + std::max(1.0f, line.descent / 2);
-            scene.insert(Underline{{x0, y}, width, underline->thickness, underline->color.value_or(span.run->color),
-                                   underline->wavy});
-        }
-        if (const auto& strike = span.run->strikethrough) {
-            Pixels y = start.y - line.ascent * 0.35f - strike->thickness / 2;
-            scene.insert(Strikethrough{{x0, y}, width, strike->thickness, strike->color.value_or(span.run->color)});
-        }
+      if (index >= span.start && index < span.end) return span.run->color;
     }
+    return runs.empty() ? black() : runs.back().run->color;
+  };
+  // Consecutive glyphs of one font and colour make one run.
+  std::optional<GlyphRun> pending;
+  for (const ShapedGlyph& glyph : line.glyphs) {
+    Hsla color = color_at(glyph.index);
+    if (pending && (pending->font != glyph.font || pending->color != color)) {
+      scene.insert(std::move(*pending));
+      pending.reset();
+    }
+    if (!pending) pending = GlyphRun{glyph.font, line.font_size, color, {}, {}};
+    pending->glyphs.push_back(glyph.id);
+    pending->positions.push_back({start.x + glyph.position.x, start.y + glyph.position.y});
+  }
+  if (pending) scene.insert(std::move(*pending));
+
+  for (const RunSpan& span : runs) {
+    Pixels x0 = start.x + line.x_for_index(span.start);
+    Pixels width = line.x_for_index(span.end) - line.x_for_index(span.start);
+    if (const auto& underline = span.run->underline) {
+      Pixels y = start.y + std::max(1.0f, line.descent / 2);
+      scene.insert(
+          Underline{{x0, y}, width, underline->thickness, underline->color.value_or(span.run->color), underline->wavy});
+    }
+    if (const auto& strike = span.run->strikethrough) {
+      Pixels y = start.y - line.ascent * 0.35f - strike->thickness / 2;
+      scene.insert(Strikethrough{{x0, y}, width, strike->thickness, strike->color.value_or(span.run->color)});
+    }
+  }
 }
 
 void ShapedLine::paint_background(Scene& scene, Point origin, Pixels line_height, TextAlign align,
                                   std::optional<Pixels> align_width) const {
-    Pixels x = origin.x + alignment_offset(align, align_width);
-    for (const RunSpan& span : spans(runs_, layout_->len)) {
-        if (!span.run->background) continue;
-        Pixels x0 = layout_->x_for_index(span.start);
-        Pixels x1 = layout_->x_for_index(span.end);
-        scene.insert(Quad{{{x + x0, origin.y}, {x1 - x0, line_height}}, span.run->background, {}, {}, {}});
-    }
+  Pixels x = origin.x + alignment_offset(align, align_width);
+  for (const RunSpan& span : spans(runs_, layout_->len)) {
+    if (!span.run->background) continue;
+    Pixels x0 = layout_->x_for_index(span.start);
+    Pixels x1 = layout_->x_for_index(span.end);
+    scene.insert(Quad{{{x + x0, origin.y}, {x1 - x0, line_height}}, span.run->background, {}, {}, {}});
+  }
 }
 
 }  // namespace ui

@@ -9,77 +9,77 @@
 namespace ui {
 
 std::size_t TextSystem::KeyHash::operator()(const Key& key) const {
-    std::size_t h = std::hash<std::string>{}(key.text) ^ (std::hash<float>{}(key.font_size) << 1);
-    for (const FontRun& run : key.runs) h = h * 31 + run.len * 7 + run.font.value;
-    return h;
+  std::size_t h = std::hash<std::string>{}(key.text) ^ (std::hash<float>{}(key.font_size) << 1);
+  for (const FontRun& run : key.runs) h = h * 31 + run.len * 7 + run.font.value;
+  return h;
 }
 
 FontId TextSystem::resolve_font(const Font& font) {
-    for (const auto& [known, id] : fonts_) {
-        if (known == font) return id;
-    }
-    FontId id = platform_->font_id(font);
-    fonts_.emplace_back(font, id);
-    return id;
+  for (const auto& [known, id] : fonts_) {
+    if (known == font) return id;
+  }
+  FontId id = platform_->font_id(font);
+  fonts_.emplace_back(font, id);
+  return id;
 }
 
 std::shared_ptr<const LineLayout> TextSystem::layout(std::string_view text, Pixels font_size,
                                                      std::span<const TextRun> runs) {
-    Key key{std::string(text), font_size, {}};
-    key.runs.reserve(runs.size());
-    for (const TextRun& run : runs) key.runs.push_back({run.len, resolve_font(run.font)});
-    if (auto it = current_.find(key); it != current_.end()) return it->second;
-    if (auto it = previous_.find(key); it != previous_.end()) {
-        auto layout = it->second;
-        previous_.erase(it);
-        return current_.emplace(std::move(key), std::move(layout)).first->second;
-    }
-    auto layout = std::make_shared<const LineLayout>(platform_->layout_line(text, font_size, key.runs));
+  Key key{std::string(text), font_size, {}};
+  key.runs.reserve(runs.size());
+  for (const TextRun& run : runs) key.runs.push_back({run.len, resolve_font(run.font)});
+  if (auto it = current_.find(key); it != current_.end()) return it->second;
+  if (auto it = previous_.find(key); it != previous_.end()) {
+    auto layout = it->second;
+    previous_.erase(it);
     return current_.emplace(std::move(key), std::move(layout)).first->second;
+  }
+  auto layout = std::make_shared<const LineLayout>(platform_->layout_line(text, font_size, key.runs));
+  return current_.emplace(std::move(key), std::move(layout)).first->second;
 }
 
 ShapedLine TextSystem::shape_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs) {
-    return ShapedLine(std::string(text), layout(text, font_size, runs), {runs.begin(), runs.end()});
+  return ShapedLine(std::string(text), layout(text, font_size, runs), {runs.begin(), runs.end()});
 }
 
-std::vector<std::size_t> TextSystem::wrap_line(std::string_view text, Pixels font_size,
-                                               std::span<const TextRun> runs, Pixels width) {
-    std::shared_ptr<const LineLayout> line = layout(text, font_size, runs);
-    auto row_width = [&](std::size_t start, std::size_t end) { return trimmed_width(*line, text, start, end); };
-    std::vector<std::size_t> starts;
-    std::size_t row = 0;
-    std::size_t last_fit = 0;  // the last break opportunity whose row fits, 0 when none does
-    for (const unicode::LineBreak& brk : unicode::line_breaks(text)) {
-        // This opportunity overflows: end rows at the last that fitted, or cut the word between graphemes.
-        while (row_width(row, brk.offset) > width) {
-            std::size_t end = last_fit;
-            if (end <= row) {
-                end = unicode::next_grapheme_boundary(text, row);
-                for (std::size_t next = end; next < brk.offset; next = unicode::next_grapheme_boundary(text, next)) {
-                    if (row_width(row, next) > width) break;
-                    end = next;
-                }
-                while (end < brk.offset && (text[end] == ' ' || text[end] == '\t')) ++end;  // spaces hang
-            }
-            if (end >= text.size()) break;
-            starts.push_back(end);
-            row = end;
-            last_fit = 0;
+std::vector<std::size_t> TextSystem::wrap_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs,
+                                               Pixels width) {
+  std::shared_ptr<const LineLayout> line = layout(text, font_size, runs);
+  auto row_width = [&](std::size_t start, std::size_t end) { return trimmed_width(*line, text, start, end); };
+  std::vector<std::size_t> starts;
+  std::size_t row = 0;
+  std::size_t last_fit = 0;  // the last break opportunity whose row fits, 0 when none does
+  for (const unicode::LineBreak& brk : unicode::line_breaks(text)) {
+    // This opportunity overflows: end rows at the last that fitted, or cut the word between graphemes.
+    while (row_width(row, brk.offset) > width) {
+      std::size_t end = last_fit;
+      if (end <= row) {
+        end = unicode::next_grapheme_boundary(text, row);
+        for (std::size_t next = end; next < brk.offset; next = unicode::next_grapheme_boundary(text, next)) {
+          if (row_width(row, next) > width) break;
+          end = next;
         }
-        if (row_width(row, brk.offset) <= width) last_fit = brk.offset;
-        // A line feed (or another forced break) inside the text always starts a new row.
-        if (brk.mandatory && brk.offset < text.size() && brk.offset > row) {
-            starts.push_back(brk.offset);
-            row = brk.offset;
-            last_fit = 0;
-        }
+        while (end < brk.offset && (text[end] == ' ' || text[end] == '\t')) ++end;  // spaces hang
+      }
+      if (end >= text.size()) break;
+      starts.push_back(end);
+      row = end;
+      last_fit = 0;
     }
-    return starts;
+    if (row_width(row, brk.offset) <= width) last_fit = brk.offset;
+    // A line feed (or another forced break) inside the text always starts a new row.
+    if (brk.mandatory && brk.offset < text.size() && brk.offset > row) {
+      starts.push_back(brk.offset);
+      row = brk.offset;
+      last_fit = 0;
+    }
+  }
+  return starts;
 }
 
 void TextSystem::finish_frame() {
-    previous_ = std::move(current_);
-    current_.clear();
+  previous_ = std::move(current_);
+  current_.clear();
 }
 
 }  // namespace ui

@@ -16,48 +16,48 @@
 namespace ui {
 
 class TextSystem {
-public:
-    explicit TextSystem(std::shared_ptr<PlatformTextSystem> platform) : platform_(std::move(platform)) {}
+ public:
+  explicit TextSystem(std::shared_ptr<PlatformTextSystem> platform) : platform_(std::move(platform)) {}
 
-    std::vector<std::string> all_font_names() const { return platform_->all_font_names(); }
-    std::string default_ui_font_family() const { return platform_->default_ui_font_family(); }
-    // The platform underneath, for measuring that should not fill the cache of shaped lines.
-    PlatformTextSystem& platform() { return *platform_; }
-    FontId resolve_font(const Font& font);
+  std::vector<std::string> all_font_names() const { return platform_->all_font_names(); }
+  std::string default_ui_font_family() const { return platform_->default_ui_font_family(); }
+  // The platform underneath, for measuring that should not fill the cache of shaped lines.
+  PlatformTextSystem& platform() { return *platform_; }
+  FontId resolve_font(const Font& font);
 
-    // Shapes a line whose runs cover it from its start. A line shaped in this frame or the previous one with the
-    // same text, size and fonts is not shaped again.
-    ShapedLine shape_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs);
+  // Shapes a line whose runs cover it from its start. A line shaped in this frame or the previous one with the
+  // same text, size and fonts is not shaped again.
+  ShapedLine shape_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs);
 
-    // Where the rows of a line wrapped at `width` start, after the first (which starts at 0): at line-break
-    // opportunities where the text allows, else between graphemes; every row holds at least one grapheme.
-    // Spaces at the end of a row may hang past the width.
-    std::vector<std::size_t> wrap_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs,
-                                       Pixels width);
+  // Where the rows of a line wrapped at `width` start, after the first (which starts at 0): at line-break
+  // opportunities where the text allows, else between graphemes; every row holds at least one grapheme.
+  // Spaces at the end of a row may hang past the width.
+  std::vector<std::size_t> wrap_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs,
+                                     Pixels width);
 
-    // Ends a frame: lines not used in it or the frame before are dropped from the cache.
-    void finish_frame();
+  // Ends a frame: lines not used in it or the frame before are dropped from the cache.
+  void finish_frame();
 
-    std::size_t cached_lines() const { return current_.size() + previous_.size(); }
+  std::size_t cached_lines() const { return current_.size() + previous_.size(); }
 
-private:
-    struct Key {
-        std::string text;
-        Pixels font_size;
-        std::vector<FontRun> runs;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
-    using Cache = std::unordered_map<Key, std::shared_ptr<const LineLayout>, KeyHash>;
+ private:
+  struct Key {
+    std::string text;
+    Pixels font_size;
+    std::vector<FontRun> runs;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const;
+  };
+  using Cache = std::unordered_map<Key, std::shared_ptr<const LineLayout>, KeyHash>;
 
-    std::shared_ptr<const LineLayout> layout(std::string_view text, Pixels font_size, std::span<const TextRun> runs);
+  std::shared_ptr<const LineLayout> layout(std::string_view text, Pixels font_size, std::span<const TextRun> runs);
 
-    std::shared_ptr<PlatformTextSystem> platform_;
-    std::vector<std::pair<Font, FontId>> fonts_;
-    Cache current_;
-    Cache previous_;
+  std::shared_ptr<PlatformTextSystem> platform_;
+  std::vector<std::pair<Font, FontId>> fonts_;
+  Cache current_;
+  Cache previous_;
 };
 
 }  // namespace ui

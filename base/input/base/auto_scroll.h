@@ -37,10 +37,10 @@ class AutoScroll {
       return;
     }
     if (task_) return;
-    task_.emplace(cx.spawn([shared = shared_, step = std::move(step)](ui::WeakEntity<T> owner,
-                                                                      ui::App& app) mutable -> ui::Task<void> {
-      return task_loop<T>(std::move(owner), app, std::move(shared), std::move(step));
-    }));
+    task_.emplace(cx.spawn(
+        [shared = shared_, step = std::move(step)](ui::WeakEntity<T> owner, ui::App& app) mutable -> ui::Task<void> {
+          return task_loop<T>(std::move(owner), app, std::move(shared), std::move(step));
+        }));
   }
 
   // No step, no task, no pointer position.

@@ -14,25 +14,22 @@ namespace base::input::state {
 
 template <kind::InputModeKind M>
 void pause_blink_cursor(InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx) {
-  self.blink_cursor.update(cx.app(), [](blink_cursor::BlinkCursor& caret, blink_cursor::BlinkCursor::Cx& bcx) {
-    caret.pause(bcx);
-  });
+  self.blink_cursor.update(
+      cx.app(), [](blink_cursor::BlinkCursor& caret, blink_cursor::BlinkCursor::Cx& bcx) { caret.pause(bcx); });
 }
 
 template <kind::InputModeKind M>
 void start_blink_cursor(InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx) {
-  self.blink_cursor.update(cx.app(), [](blink_cursor::BlinkCursor& caret, blink_cursor::BlinkCursor::Cx& bcx) {
-    caret.start(bcx);
-  });
+  self.blink_cursor.update(
+      cx.app(), [](blink_cursor::BlinkCursor& caret, blink_cursor::BlinkCursor::Cx& bcx) { caret.start(bcx); });
 }
 
 namespace detail {
 
 template <kind::InputModeKind M>
 void stop_blink_cursor(InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx) {
-  self.blink_cursor.update(cx.app(), [](blink_cursor::BlinkCursor& caret, blink_cursor::BlinkCursor::Cx& bcx) {
-    caret.stop(bcx);
-  });
+  self.blink_cursor.update(
+      cx.app(), [](blink_cursor::BlinkCursor& caret, blink_cursor::BlinkCursor::Cx& bcx) { caret.stop(bcx); });
 }
 
 std::optional<std::string> clamped_number(std::string_view value, const NumberStep& bounds) {

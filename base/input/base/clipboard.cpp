@@ -86,7 +86,8 @@ namespace detail {
 template <kind::InputModeKind M>
 bool copy_selected(const InputBaseState<M>& self, ui::App& app) {
   const auto& all = self.selections.all();
-  const bool selected = std::any_of(all.begin(), all.end(), [](const cursor::Selection& s) { return !s.is_collapsed(); });
+  const bool selected =
+      std::any_of(all.begin(), all.end(), [](const cursor::Selection& s) { return !s.is_collapsed(); });
   if (!selected || self.masked) return false;
   std::string joined;
   for (const std::string& piece : self.selected_texts()) {

@@ -67,7 +67,8 @@ void backspace(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBas
   // An opener right before a lone caret goes with its closer right after it, in one edit.
   if (self.selections.size() == 1 && self.selections.active().is_collapsed() && !self.disabled && !self.read_only) {
     const std::size_t caret = caret_position(self);
-    if (const std::optional<ByteRange> pair = auto_close::find_applicable_auto_close_pair(self.mode, self.text, caret)) {
+    if (const std::optional<ByteRange> pair =
+            auto_close::find_applicable_auto_close_pair(self.mode, self.text, caret)) {
       self.command_edit = true;
       replace_text_in_range(self, range_to_utf16(self, *pair), "", window, cx);
       self.command_edit = false;
@@ -109,8 +110,8 @@ void delete_to_end_of_line(InputBaseState<M>& self, ui::Window& window, ui::Cont
         if constexpr (M::EDITOR) {
           const std::size_t head = s.head();
           // A line's content ends before its "\n", so a CR LF line would lose only its CR.
-          const std::size_t to = cursor_boundary(
-              self, end_of_line_at(self, head, detail::head_affinity(self, head)), rope::Bias::Left);
+          const std::size_t to =
+              cursor_boundary(self, end_of_line_at(self, head, detail::head_affinity(self, head)), rope::Bias::Left);
           return to == head ? next_boundary(self, head) : to;
         }
         return self.text.len();

@@ -12,8 +12,7 @@ namespace detail {
 
 // Enter with the action's two flags; `enter` below reads them from the action.
 template <kind::InputModeKind M>
-void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& window,
-           ui::Context<InputBaseState<M>>& cx);
+void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& window, ui::Context<InputBaseState<M>>& cx);
 
 }  // namespace detail
 
@@ -22,8 +21,7 @@ void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& wind
 // indented middle line with the closer on a line of its own. With `enter_submits`, Enter without shift submits
 // instead.
 template <kind::InputModeKind M, class EnterAction>
-void enter(InputBaseState<M>& self, const EnterAction& action, ui::Window& window,
-           ui::Context<InputBaseState<M>>& cx) {
+void enter(InputBaseState<M>& self, const EnterAction& action, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   detail::enter(self, action.secondary, action.shift, window, cx);
 }
 

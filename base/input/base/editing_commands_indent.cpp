@@ -130,7 +130,8 @@ void apply_indent(InputBaseState<M>& self, bool outdent, bool block, ui::Window&
         edits.push_back({{s.head(), s.head()}, unit});
       }
     }
-    std::stable_sort(edits.begin(), edits.end(), [](const auto& a, const auto& b) { return a.range.start < b.range.start; });
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const auto& a, const auto& b) { return a.range.start < b.range.start; });
     // Several carets on one row outdent it once.
     std::vector<RangeEdit> kept;
     for (RangeEdit& e : edits) {

@@ -63,7 +63,8 @@ class InlineTokenStore {
   // Moves the tokens for an edit that replaced `range` with `new_len` bytes and adds `new_spans` (relative to the
   // range's start). A token after the edit moves, one before it stays, one whose inside the edit touches is
   // destroyed. Gives none when the edit neither destroyed nor added a token.
-  std::optional<TokenDelta> replace(ByteRange range, std::size_t new_len, const std::vector<InlineTokenSpan>& new_spans);
+  std::optional<TokenDelta> replace(ByteRange range, std::size_t new_len,
+                                    const std::vector<InlineTokenSpan>& new_spans);
 
   // The token that holds `offset` strictly inside (start < offset < end), if any.
   const InlineTokenSpan* containing(std::size_t offset) const;

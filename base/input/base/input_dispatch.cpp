@@ -21,9 +21,9 @@ namespace detail {
 // The listener of action A: `handler(state, action, window, cx)`.
 template <ui::ActionType A, kind::InputModeKind M, class Handler>
 InputActionListener listen(ui::WeakEntity<InputBaseState<M>> input, Handler handler) {
-  return {ui::action_type_id<A>(), [input = std::move(input), handler = std::move(handler)](
-                                       const ui::Action& action, ui::DispatchPhase phase, ui::Window& window,
-                                       ui::App& app) {
+  return {ui::action_type_id<A>(),
+          [input = std::move(input), handler = std::move(handler)](const ui::Action& action, ui::DispatchPhase phase,
+                                                                   ui::Window& window, ui::App& app) {
             const A* typed = action.as<A>();
             if (typed == nullptr) ui::panic("an input action listener was offered an action of another type");
             if (phase == ui::DispatchPhase::Capture) return;
@@ -42,7 +42,7 @@ std::vector<InputActionListener> input_action_listeners(const InputBaseState<M>&
   using Cx = ui::Context<State>;
   std::vector<InputActionListener> out;
   const auto weak = cx.weak_entity();
-#define KELDO_INPUT_LISTENER(Action, handler)                                                                      \
+#define KELDO_INPUT_LISTENER(Action, handler) \
   out.push_back(detail::listen<Action>(weak, [](State& s, const Action&, ui::Window& w, Cx& c) { handler(s, w, c); }))
 
   using namespace base::actions;

@@ -15,12 +15,11 @@ std::vector<ui::Subscription> subscribe_focus_and_keystrokes(InputBaseState<M>& 
   std::vector<ui::Subscription> out;
   // Every keystroke of the application passes here; only those aimed at this input pause its caret. It observes
   // and never consumes.
-  out.push_back(cx.app().intercept_keystrokes(
-      [caret = self.blink_cursor.downgrade(), focus = self.focus_handle](const ui::KeystrokeEvent&, ui::Window& w,
-                                                                          ui::App& app) {
-        if (w.focused_id() != focus.id()) return;
-        (void)caret.update(app, [](blink_cursor::BlinkCursor& c, blink_cursor::BlinkCursor::Cx& bcx) { c.pause(bcx); });
-      }));
+  out.push_back(cx.app().intercept_keystrokes([caret = self.blink_cursor.downgrade(), focus = self.focus_handle](
+                                                  const ui::KeystrokeEvent&, ui::Window& w, ui::App& app) {
+    if (w.focused_id() != focus.id()) return;
+    (void)caret.update(app, [](blink_cursor::BlinkCursor& c, blink_cursor::BlinkCursor::Cx& bcx) { c.pause(bcx); });
+  }));
   // A new caret phase is a new frame of the input.
   out.push_back(cx.observe(self.blink_cursor, [](State&, auto&, Cx& c) { c.notify(); }));
   out.push_back(cx.observe_window_activation(window, [](State& s, ui::Window& w, Cx& c) {

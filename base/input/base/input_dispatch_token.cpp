@@ -30,8 +30,8 @@ token_activation(const InputBaseState<M>& self, std::size_t offset, ui::Bounds b
   for (const inline_tokens::InlineTokenSpan& span : self.inline_tokens->spans()) {
     if (span.range.start != offset) continue;
     if (!presentation.on_click) return std::nullopt;
-    return std::pair{presentation.on_click, token_presentation::InlineTokenClickEvent{bounds, span.token, span.range,
-                                                                                      std::move(trigger)}};
+    return std::pair{presentation.on_click,
+                     token_presentation::InlineTokenClickEvent{bounds, span.token, span.range, std::move(trigger)}};
   }
   return std::nullopt;
 }
@@ -60,15 +60,15 @@ void activate_token(const ui::Entity<InputBaseState<M>>& input, ui::Window& wind
 
 template <kind::InputModeKind M>
 std::pair<ui::ActionTypeId, ui::ActionListener> activate_token_listener(ui::Entity<InputBaseState<M>> input) {
-  return {ui::action_type_id<ActivateToken>(),
-          [input = std::move(input)](const ui::Action& action, ui::DispatchPhase phase, ui::Window& window,
-                                     ui::App& app) {
-            if (action.as<ActivateToken>() == nullptr) {
-              ui::panic("an input action listener was offered an action of another type");
-            }
-            if (phase == ui::DispatchPhase::Capture) return;
-            activate_token(input, window, app);
-          }};
+  return {
+      ui::action_type_id<ActivateToken>(),
+      [input = std::move(input)](const ui::Action& action, ui::DispatchPhase phase, ui::Window& window, ui::App& app) {
+        if (action.as<ActivateToken>() == nullptr) {
+          ui::panic("an input action listener was offered an action of another type");
+        }
+        if (phase == ui::DispatchPhase::Capture) return;
+        activate_token(input, window, app);
+      }};
 }
 
 KELDO_INSTANTIATE_FOR_INPUT_MODES(token_activation)

@@ -10,7 +10,7 @@
 
 #define KELDO_INSTANTIATE_FOR_INPUT_MODE(f, M) template decltype(f<M>) f<M>;
 
-#define KELDO_INSTANTIATE_FOR_INPUT_MODES(f)                           \
+#define KELDO_INSTANTIATE_FOR_INPUT_MODES(f)                             \
   KELDO_INSTANTIATE_FOR_INPUT_MODE(f, ::base::input::kind::InputMode)    \
   KELDO_INSTANTIATE_FOR_INPUT_MODE(f, ::base::input::kind::TextareaMode) \
   KELDO_INSTANTIATE_FOR_INPUT_MODE(f, ::base::input::kind::EditorMode)

@@ -40,7 +40,7 @@ struct LastLayout {
   std::shared_ptr<const Lines> lines = std::make_shared<const Lines>();  // parallel to visible_rows; shared
   std::optional<float> wrap_width;
   LineRange visible_line_range;
-  ByteRange visible_range;  // from the first visible line's start to the last one's end
+  ByteRange visible_range;                  // from the first visible line's start to the last one's end
   std::optional<ui::Bounds> cursor_bounds;  // the active caret
   float first_line_top = 0;                 // content y of the first laid-out line
   float line_height = 0;

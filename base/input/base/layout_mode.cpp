@@ -53,7 +53,8 @@ std::uint8_t LayoutMode::syntax_context_at(const rope::Rope& text, std::size_t o
 
 void LayoutMode::update_auto_grow(const display_map::DisplayMap& display_map) {
   if (auto* grow = std::get_if<AutoGrow>(&kind_)) {
-    grow->rows = std::clamp(display_map.wrapper().row_count(), grow->min_rows, std::max(grow->min_rows, grow->max_rows));
+    grow->rows =
+        std::clamp(display_map.wrapper().row_count(), grow->min_rows, std::max(grow->min_rows, grow->max_rows));
   }
 }
 
@@ -73,7 +74,7 @@ std::size_t shifted(std::size_t offset, long long delta) {
   }
   const auto ahead = static_cast<std::size_t>(delta);
   return offset > std::numeric_limits<std::size_t>::max() - ahead ? std::numeric_limits<std::size_t>::max()
-                                                                   : offset + ahead;
+                                                                  : offset + ahead;
 }
 
 }  // namespace
@@ -109,10 +110,11 @@ const std::vector<auto_close::AutoClosedPair>& LayoutMode::auto_closed_pairs() c
 }
 
 void LayoutMode::update_highlighter(const HighlighterEditRequest& request, bool drive, ui::Window& window,
-                                   ui::App& app) {
+                                    ui::App& app) {
   CodeEditor* editor = code_editor();
   if (editor == nullptr) return;
-  if (!ensure_highlighter(*editor->highlighter, editor->highlighter_factory.get(), editor->language.name.view())) return;
+  if (!ensure_highlighter(*editor->highlighter, editor->highlighter_factory.get(), editor->language.name.view()))
+    return;
   if (!drive) return;
   const rope_ext::InputEdit edit =
       replacement_input_edit(request.old_text, request.new_text, request.range, request.inserted);
@@ -124,7 +126,8 @@ void LayoutMode::update_highlighter_batch(const std::vector<std::pair<rope_ext::
                                           bool drive, ui::Window& window, ui::App& app) {
   CodeEditor* editor = code_editor();
   if (editor == nullptr || edits.empty()) return;
-  if (!ensure_highlighter(*editor->highlighter, editor->highlighter_factory.get(), editor->language.name.view())) return;
+  if (!ensure_highlighter(*editor->highlighter, editor->highlighter_factory.get(), editor->language.name.view()))
+    return;
   if (!drive) return;
   auto highlighter = editor->highlighter->borrow_mut();
   if (*highlighter) (*highlighter)->update_batch(edits, editor->folding, window, app);

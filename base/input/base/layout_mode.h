@@ -37,14 +37,14 @@ namespace base::input::mode {
 class SyntaxHighlighter {
  public:
   virtual ~SyntaxHighlighter() = default;
-  virtual void update(std::optional<rope_ext::InputEdit> edit, const rope::Rope& text, bool folding,
-                      ui::Window& window, ui::App& app) = 0;
+  virtual void update(std::optional<rope_ext::InputEdit> edit, const rope::Rope& text, bool folding, ui::Window& window,
+                      ui::App& app) = 0;
   // The edits of one batch in the order they were applied, each with the text right after it.
   virtual void update_batch(const std::vector<std::pair<rope_ext::InputEdit, rope::Rope>>& edits, bool folding,
                             ui::Window& window, ui::App& app) = 0;
   // The foldable line ranges that start inside start..end of the text.
   virtual std::vector<display_map::LineRange> fold_candidates_in(std::size_t start, std::size_t end,
-                                                                           const rope::Rope& text) = 0;
+                                                                 const rope::Rope& text) = 0;
 };
 
 using HighlighterFactory = std::function<std::unique_ptr<SyntaxHighlighter>(std::string_view language_name)>;

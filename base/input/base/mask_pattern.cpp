@@ -72,8 +72,8 @@ std::string mask_number(const MaskPattern::Number& number, char32_t separator, s
   std::optional<std::u32string> fraction;
   if (first_point != std::u32string::npos) {
     const std::size_t second_point = plain.find(U'.', first_point + 1);
-    fraction = plain.substr(first_point + 1, second_point == std::u32string::npos ? std::u32string::npos
-                                                                                   : second_point - first_point - 1);
+    fraction = plain.substr(
+        first_point + 1, second_point == std::u32string::npos ? std::u32string::npos : second_point - first_point - 1);
     if (number.fraction_digits && fraction->size() > *number.fraction_digits) fraction->resize(*number.fraction_digits);
   }
 
@@ -170,7 +170,8 @@ std::string MaskPattern::unmask(std::string_view text) const {
                           const std::u32string chars = chars_of(text);
                           std::string out;
                           for (std::size_t i = 0; i < std::min(chars.size(), pattern.tokens.size()); ++i) {
-                            if (!std::holds_alternative<Literal>(pattern.tokens[i])) unicode::append_utf8(out, chars[i]);
+                            if (!std::holds_alternative<Literal>(pattern.tokens[i]))
+                              unicode::append_utf8(out, chars[i]);
                           }
                           return out;
                         },

@@ -128,8 +128,7 @@ std::optional<cursor::PreferredColumn> preferred_column_at(const InputBaseState<
 
 template <kind::InputModeKind M>
 void update_preferred_column(InputBaseState<M>& self) {
-  self.selections.active_mut().preferred_column =
-      preferred_column_at(self, caret_position(self), self.cursor_affinity);
+  self.selections.active_mut().preferred_column = preferred_column_at(self, caret_position(self), self.cursor_affinity);
 }
 
 template <kind::InputModeKind M>
@@ -142,7 +141,8 @@ AffineOffset vertical_target(const InputBaseState<M>& self, std::size_t head,
 
   const auto row = static_cast<std::ptrdiff_t>(movement::display_row_of_offset(map, head, affinity));
   const auto last = static_cast<std::ptrdiff_t>(std::max<std::size_t>(movement::display_row_count(map), 1) - 1);
-  const std::size_t target_row = movement::wrap_row_of(map, static_cast<std::size_t>(std::clamp(row + delta, std::ptrdiff_t{0}, last)));
+  const std::size_t target_row =
+      movement::wrap_row_of(map, static_cast<std::size_t>(std::clamp(row + delta, std::ptrdiff_t{0}, last)));
   const std::size_t row_start = wrapper.display_point_to_offset({target_row, 0, 0});
 
   std::optional<float> x;

@@ -97,9 +97,8 @@ Motion vertical_extension(const InputBaseState<M>& self, const cursor::Selection
                           std::ptrdiff_t delta) {
   const std::size_t head = s.head();
   Motion target = vertical_target(self, head, s.preferred_column, affinity, delta);
-  if (self.last_layout &&
-      movement::display_row_of_offset(self.display_map, head, affinity) ==
-          movement::display_row_of_offset(self.display_map, target.offset, target.affinity)) {
+  if (self.last_layout && movement::display_row_of_offset(self.display_map, head, affinity) ==
+                              movement::display_row_of_offset(self.display_map, target.offset, target.affinity)) {
     target = Motion{delta < 0 ? 0 : self.text.len(), false};
   }
   return target;
@@ -145,14 +144,20 @@ void move_right(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState
 template <kind::InputModeKind M>
 void select_left(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
   detail::extend_selections(
-      self, [&](const cursor::Selection& s, bool) { return detail::Motion{previous_boundary(self, s.head()), false}; },
+      self,
+      [&](const cursor::Selection& s, bool) {
+        return detail::Motion{previous_boundary(self, s.head()), false};
+      },
       false, cx);
 }
 
 template <kind::InputModeKind M>
 void select_right(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
   detail::extend_selections(
-      self, [&](const cursor::Selection& s, bool) { return detail::Motion{next_boundary(self, s.head()), false}; },
+      self,
+      [&](const cursor::Selection& s, bool) {
+        return detail::Motion{next_boundary(self, s.head()), false};
+      },
       false, cx);
 }
 
@@ -160,14 +165,19 @@ template <kind::InputModeKind M>
 void move_to_previous_word(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
   detail::collapse_selections(
       self,
-      [&](const cursor::Selection& s, bool) { return detail::Motion{previous_start_of_word_at(self, s.head()), false}; },
+      [&](const cursor::Selection& s, bool) {
+        return detail::Motion{previous_start_of_word_at(self, s.head()), false};
+      },
       ScrollDirection::Either, false, cx);
 }
 
 template <kind::InputModeKind M>
 void move_to_next_word(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
   detail::collapse_selections(
-      self, [&](const cursor::Selection& s, bool) { return detail::Motion{next_end_of_word_at(self, s.head()), false}; },
+      self,
+      [&](const cursor::Selection& s, bool) {
+        return detail::Motion{next_end_of_word_at(self, s.head()), false};
+      },
       ScrollDirection::Either, false, cx);
 }
 
@@ -175,14 +185,19 @@ template <kind::InputModeKind M>
 void select_to_previous_word_start(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
   detail::extend_selections(
       self,
-      [&](const cursor::Selection& s, bool) { return detail::Motion{previous_start_of_word_at(self, s.head()), false}; },
+      [&](const cursor::Selection& s, bool) {
+        return detail::Motion{previous_start_of_word_at(self, s.head()), false};
+      },
       false, cx);
 }
 
 template <kind::InputModeKind M>
 void select_to_next_word_end(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
   detail::extend_selections(
-      self, [&](const cursor::Selection& s, bool) { return detail::Motion{next_end_of_word_at(self, s.head()), false}; },
+      self,
+      [&](const cursor::Selection& s, bool) {
+        return detail::Motion{next_end_of_word_at(self, s.head()), false};
+      },
       false, cx);
 }
 
@@ -243,13 +258,22 @@ void move_to_end(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseStat
 
 template <kind::InputModeKind M>
 void select_to_start(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
-  detail::extend_selections(self, [](const cursor::Selection&, bool) { return detail::Motion{0, false}; }, false, cx);
+  detail::extend_selections(
+      self,
+      [](const cursor::Selection&, bool) {
+        return detail::Motion{0, false};
+      },
+      false, cx);
 }
 
 template <kind::InputModeKind M>
 void select_to_end(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
   detail::extend_selections(
-      self, [&](const cursor::Selection&, bool) { return detail::Motion{self.text.len(), false}; }, false, cx);
+      self,
+      [&](const cursor::Selection&, bool) {
+        return detail::Motion{self.text.len(), false};
+      },
+      false, cx);
 }
 
 template <kind::InputModeKind M>
@@ -265,7 +289,8 @@ void move_down(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<
 template <kind::InputModeKind M>
 void select_up(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
   detail::extend_selections(
-      self, [&](const cursor::Selection& s, bool affinity) { return detail::vertical_extension(self, s, affinity, -1); },
+      self,
+      [&](const cursor::Selection& s, bool affinity) { return detail::vertical_extension(self, s, affinity, -1); },
       true, cx);
 }
 

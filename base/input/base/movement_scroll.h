@@ -20,8 +20,7 @@ void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollD
 // Applies a scroll offset (or re-clamps the current one) to the laid-out content; a one-line field never scrolls
 // vertically.
 template <kind::InputModeKind M>
-void update_scroll_offset(InputBaseState<M>& self, std::optional<ui::Point> offset,
-                          ui::Context<InputBaseState<M>>& cx);
+void update_scroll_offset(InputBaseState<M>& self, std::optional<ui::Point> offset, ui::Context<InputBaseState<M>>& cx);
 
 // The document editor's bounds as its paint gives them. A new width re-wraps the text at the last frame's wrap
 // width (none without soft wrap) and refreshes what depends on the row count. The state holds no text system, so

@@ -163,15 +163,15 @@ void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui:
 template <kind::InputModeKind M>
 RightClickInfo right_click_info(const InputBaseState<M>& self) {
   return RightClickInfo{self.disabled, self.read_only, M::EDITOR, !self.selections.active().is_collapsed(),
-                        self.masked, false, false};
+                        self.masked,   false,          false};
 }
 
 template <kind::InputModeKind M>
 void handle_right_click_menu(InputBaseState<M>& self, ui::Point position, ui::Window& window,
                              ui::Context<InputBaseState<M>>& cx) {
   using Self = InputBaseState<M>;
-  window.defer([weak = cx.weak_entity(), hook = self.right_click_hook, position,
-                info = right_click_info(self)](ui::Window& w, ui::App& app) {
+  window.defer([weak = cx.weak_entity(), hook = self.right_click_hook, position, info = right_click_info(self)](
+                   ui::Window& w, ui::App& app) {
     if (!weak.upgrade()) return;
     const std::optional<ui::FocusId> before = w.focused_id();
     std::vector<ui::MenuItem> items;
@@ -193,7 +193,8 @@ void on_mouse_up(InputBaseState<M>& self, const ui::MouseUpEvent& release, ui::W
   if (release.button == ui::MouseButton::Right) {
     const auto pending = std::exchange(self.pending_right_click, std::nullopt);
     if (pending && !self.disabled) {
-      if (!pointer_detail::inside_active(self, pending->second)) move_to_with_affinity(self, pending->second, false, cx);
+      if (!pointer_detail::inside_active(self, pending->second))
+        move_to_with_affinity(self, pending->second, false, cx);
       if (self.right_click_hook) handle_right_click_menu(self, pending->first, window, cx);
     }
   }
@@ -213,8 +214,7 @@ void on_window_mouse_up(InputBaseState<M>& self) {
 }
 
 template <kind::InputModeKind M>
-void on_drag_move(InputBaseState<M>& self, ui::Point position, ui::Window& window,
-                  ui::Context<InputBaseState<M>>& cx) {
+void on_drag_move(InputBaseState<M>& self, ui::Point position, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   if (self.text.len() == 0 || !self.last_layout || !self.focus_handle.is_focused(window) || !self.selecting) return;
   self.auto_scroll.pointer_position = position;
   if constexpr (M::EDITOR) {

@@ -58,7 +58,6 @@ void on_window_mouse_up(InputBaseState<M>& self);
 
 // A left-button move anywhere in the window while the input's drag runs.
 template <kind::InputModeKind M>
-void on_drag_move(InputBaseState<M>& self, ui::Point position, ui::Window& window,
-                  ui::Context<InputBaseState<M>>& cx);
+void on_drag_move(InputBaseState<M>& self, ui::Point position, ui::Window& window, ui::Context<InputBaseState<M>>& cx);
 
 }  // namespace base::input::state

@@ -64,12 +64,10 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window& window, ui::Context<I
           .on_mouse_up(ui::MouseButton::Right, up)
           // Drags and releases anywhere in the window are the text element's window listeners; over the input a
           // move only updates what the pointer hovers.
-          .on_mouse_move(pointer([](State& s, const ui::MouseMoveEvent& e, ui::Window& w, Cx& c) {
-            on_mouse_move(s, e, w, c);
-          }))
-          .on_scroll_wheel(pointer([](State& s, const ui::ScrollWheelEvent& e, ui::Window& w, Cx& c) {
-            on_scroll_wheel(s, e, w, c);
-          }))
+          .on_mouse_move(
+              pointer([](State& s, const ui::MouseMoveEvent& e, ui::Window& w, Cx& c) { on_mouse_move(s, e, w, c); }))
+          .on_scroll_wheel(pointer(
+              [](State& s, const ui::ScrollWheelEvent& e, ui::Window& w, Cx& c) { on_scroll_wheel(s, e, w, c); }))
           // The owner's space around the text; the text element lays the text out inside it.
           .padding({ui::px(self.padding.top), ui::px(self.padding.right), ui::px(self.padding.bottom),
                     ui::px(self.padding.left)})
@@ -77,15 +75,14 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window& window, ui::Context<I
           // element's height.
           .when(M::EDITOR, [](ui::Div&& d) -> ui::Div&& { return std::move(d).size_full(); })
           .when(!M::EDITOR, [](ui::Div&& d) -> ui::Div&& { return std::move(d).w(ui::percent(100)); })
-          .when(!self.disabled, [&](ui::Div&& d) -> ui::Div&& {
-            return std::move(d).cursor(pointer_cursor(self, window, cx));
-          });
+          .when(!self.disabled,
+                [&](ui::Div&& d) -> ui::Div&& { return std::move(d).cursor(pointer_cursor(self, window, cx)); });
 
   // The document editor's scrollbar, a second child holding the input strongly, follows the text element.
-  return ui::AnyElement(register_actions(
-      element::with_editor_scrollbar<M>(
-          std::move(root).child(element::TextElement<M>(self.placeholder, cx.entity())), cx.entity()),
-      cx.entity(), cx));
+  return ui::AnyElement(
+      register_actions(element::with_editor_scrollbar<M>(
+                           std::move(root).child(element::TextElement<M>(self.placeholder, cx.entity())), cx.entity()),
+                       cx.entity(), cx));
 }
 
 KELDO_INSTANTIATE_FOR_INPUT_MODES(register_actions)

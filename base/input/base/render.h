@@ -39,7 +39,8 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window& window, ui::Context<I
 // Places the input entity where an owner's view puts it: the framework renders it through `render` when it lays
 // the element out, after `prepare(state)` in the same update, and a notify of the input asks for a new frame.
 template <kind::InputModeKind M, class Prepare = void (*)(InputBaseState<M>&)>
-ui::ViewElement state_view(const ui::Entity<InputBaseState<M>>& input, Prepare prepare = [](InputBaseState<M>&) {}) {
+ui::ViewElement state_view(
+    const ui::Entity<InputBaseState<M>>& input, Prepare prepare = [](InputBaseState<M>&) {}) {
   return ui::ViewElement(input.entity_id(), [input, prepare = std::move(prepare)](ui::Window& window, ui::App& app) {
     return input.update(app, [&](InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx) {
       prepare(self);

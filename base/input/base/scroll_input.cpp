@@ -26,7 +26,8 @@ void drop_touch_selection(InputBaseState<M>& self) {
 
 template <kind::InputModeKind M>
 std::optional<TouchSelectionHandles> touch_selection(const InputBaseState<M>& self) {
-  if (!self.kept_touch_selection || !self.touch_selection || !self.last_layout || !self.last_bounds) return std::nullopt;
+  if (!self.kept_touch_selection || !self.touch_selection || !self.last_layout || !self.last_bounds)
+    return std::nullopt;
   const cursor::Selection& active = self.selections.active();
   if (*self.kept_touch_selection != ByteRange{active.start, active.end}) return std::nullopt;
   const layout::LastLayout& layout = *self.last_layout;
@@ -36,8 +37,9 @@ std::optional<TouchSelectionHandles> touch_selection(const InputBaseState<M>& se
     const ByteRange visible = layout.visible_range;
     if (offset == visible.end || (visible.start <= offset && offset < visible.end)) {
       if (auto point = layout.line_and_position_for_offset(offset).point) {
-        return ui::Bounds{{self.last_bounds->origin.x + point->x, self.last_bounds->origin.y + layout.first_line_top + point->y},
-                          {0, h}};
+        return ui::Bounds{
+            {self.last_bounds->origin.x + point->x, self.last_bounds->origin.y + layout.first_line_top + point->y},
+            {0, h}};
       }
     }
     return ui::Bounds{{input.origin.x, fallback_y}, {0, h}};
@@ -136,7 +138,8 @@ bool on_long_press(InputBaseState<M>& self, const ui::LongPressEvent& press, ui:
       if (!self.touch_selection) self.touch_selection = TouchSelection{};
       return true;
     }
-    case ui::GesturePhase::Began: break;
+    case ui::GesturePhase::Began:
+      break;
   }
   if (self.disabled) return false;
   if (!self.focus_handle.is_focused(window)) window.focus(self.focus_handle);
@@ -148,7 +151,8 @@ bool on_long_press(InputBaseState<M>& self, const ui::LongPressEvent& press, ui:
   self.selections.replace_all({self.selections.active()});
   std::size_t caret = at.offset;
   if (self.inline_tokens) {
-    if (const inline_tokens::InlineTokenSpan* token = self.inline_tokens->containing(at.offset)) caret = token->range.end;
+    if (const inline_tokens::InlineTokenSpan* token = self.inline_tokens->containing(at.offset))
+      caret = token->range.end;
   }
   cursor::Selection& active = self.selections.active_mut();
   active.start = active.end = caret;

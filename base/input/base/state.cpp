@@ -70,8 +70,8 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
     if (!grouped) {
       mode.update_highlighter({edit.range, old_text, text, edit.text}, M::EDITOR, window, cx.app());
     } else if (mode.code_editor() != nullptr) {
-      highlighter_edits.emplace_back(
-          ::base::input::mode::replacement_input_edit(old_text, text, edit.range, edit.text), text);
+      highlighter_edits.emplace_back(::base::input::mode::replacement_input_edit(old_text, text, edit.range, edit.text),
+                                     text);
     }
     M::adjust_annotations(extras, edit.range, edit.text.size());
     recorded |= push_history(old_text, edit.range, edit.text, kind, active, std::nullopt);
@@ -230,8 +230,9 @@ void InputBaseState<M>::restore_token_spans(const change::Change& change, bool i
     const std::ptrdiff_t abs_start = std::clamp<std::ptrdiff_t>(origin + rel_start, 0, len);
     const std::ptrdiff_t abs_end = std::clamp<std::ptrdiff_t>(origin + rel_end, abs_start, len);
     const auto at = static_cast<std::size_t>(abs_start);
-    inline_tokens->replace(ByteRange{at, at}, 0,
-                           {inline_tokens::InlineTokenSpan{token, ByteRange{0, static_cast<std::size_t>(abs_end - abs_start)}}});
+    inline_tokens->replace(
+        ByteRange{at, at}, 0,
+        {inline_tokens::InlineTokenSpan{token, ByteRange{0, static_cast<std::size_t>(abs_end - abs_start)}}});
   };
   if (is_undo) {
     for (const auto& span : change.token_delta->removed) restore(span.token, span.start, span.end);

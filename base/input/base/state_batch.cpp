@@ -40,8 +40,8 @@ std::vector<cursor::Selection> selections_before_edit(const std::vector<cursor::
 }
 
 std::vector<cursor::Selection> carets_after_edits(const std::vector<RangeEdit>& edits,
-                                                  const std::vector<cursor::Selection>& before,
-                                                  std::size_t final_len, cursor::Selections& selections) {
+                                                  const std::vector<cursor::Selection>& before, std::size_t final_len,
+                                                  cursor::Selections& selections) {
   struct Entry {
     std::size_t start;
     std::size_t end;

@@ -35,7 +35,7 @@ std::vector<cursor::Selection> selections_before_edit(const std::vector<cursor::
 // one edited range keeps its id; the carets of edits no selection matched take fresh ids from `selections`.
 // `edits` are the applied edits in any order; `before` the selections as they were before the batch.
 std::vector<cursor::Selection> carets_after_edits(const std::vector<RangeEdit>& edits,
-                                                  const std::vector<cursor::Selection>& before,
-                                                  std::size_t final_len, cursor::Selections& selections);
+                                                  const std::vector<cursor::Selection>& before, std::size_t final_len,
+                                                  cursor::Selections& selections);
 
 }  // namespace base::input::state

@@ -102,7 +102,8 @@ void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, 
       self.text = rope::Rope(masked.view());
       const auto grown = static_cast<std::ptrdiff_t>(typed.size() + masked.view().size()) -
                          static_cast<std::ptrdiff_t>(unmasked.size());
-      caret = std::min(masked.view().size(), replaced.start + static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, grown)));
+      caret =
+          std::min(masked.view().size(), replaced.start + static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, grown)));
       self.push_history(old_text, ByteRange{0, old_text.len()}, masked.view(), undo_manager::ChangeKind::Other, before,
                         cursor::Selection{std::nullopt, 0, caret, caret, false});
     } else {

@@ -144,8 +144,8 @@ class TextInputClient : public ui::InputHandler {
 
   TextInputClient(const ui::Entity<State>& input, ui::Bounds element_bounds);
 
-  std::optional<std::string> text_for_range(ui::Utf16Range range, std::optional<ui::Utf16Range>& adjusted,
-                                            ui::Window&, ui::App& app) override;
+  std::optional<std::string> text_for_range(ui::Utf16Range range, std::optional<ui::Utf16Range>& adjusted, ui::Window&,
+                                            ui::App& app) override;
   std::optional<ui::Utf16Selection> selected_text_range(bool, ui::Window&, ui::App& app) override;
   std::optional<ui::Utf16Range> marked_text_range(ui::Window&, ui::App& app) override;
   void unmark_text(ui::Window& window, ui::App& app) override;

@@ -39,8 +39,7 @@ std::optional<ui::Bounds> token_rectangle(const InputBaseState<M>& self, ByteRan
 }  // namespace token_chip_detail
 
 template <kind::InputModeKind M>
-HoverCallback token_hover(InputBaseState<M>& self, std::size_t start, std::optional<ui::Bounds> bounds,
-                          bool hovered) {
+HoverCallback token_hover(InputBaseState<M>& self, std::size_t start, std::optional<ui::Bounds> bounds, bool hovered) {
   if (hovered && bounds) {
     self.hovered_token = std::pair{start, *bounds};
   } else if (self.hovered_token && self.hovered_token->first == start) {
@@ -105,9 +104,9 @@ ClickCallback click_token(InputBaseState<M>& self, std::size_t start, const ui::
   self.set_selected_range(range, cx);
   const std::optional<ui::Bounds> rectangle = token_chip_detail::token_rectangle(self, range);
   if (!rectangle) return std::nullopt;
-  return token_activation(self, start, *rectangle,
-                          token_presentation::InlineTokenTrigger{token_presentation::InlineTokenTrigger::Kind::Mouse,
-                                                                 *rectangle});
+  return token_activation(
+      self, start, *rectangle,
+      token_presentation::InlineTokenTrigger{token_presentation::InlineTokenTrigger::Kind::Mouse, *rectangle});
 }
 
 KELDO_INSTANTIATE_FOR_INPUT_MODES(token_hover)

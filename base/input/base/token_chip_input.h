@@ -20,16 +20,15 @@ namespace base::input::state {
 // An owner callback with the event to call it with, taken out of the update that produced it.
 template <class Callback, class Event>
 using OwnerCallback = std::optional<std::pair<std::shared_ptr<const Callback>, Event>>;
-using HoverCallback = OwnerCallback<token_presentation::InlineTokenPresentation::OnHover,
-                                    token_presentation::InlineTokenHoverEvent>;
-using ClickCallback = OwnerCallback<token_presentation::InlineTokenPresentation::OnClick,
-                                    token_presentation::InlineTokenClickEvent>;
+using HoverCallback =
+    OwnerCallback<token_presentation::InlineTokenPresentation::OnHover, token_presentation::InlineTokenHoverEvent>;
+using ClickCallback =
+    OwnerCallback<token_presentation::InlineTokenPresentation::OnClick, token_presentation::InlineTokenClickEvent>;
 
 // Records which chip the pointer is over (`bounds` when it enters, none when it leaves) and gives the owner's
 // hover callback with its event, unless the owner set none or the input keeps its tokens inert.
 template <kind::InputModeKind M>
-HoverCallback token_hover(InputBaseState<M>& self, std::size_t start, std::optional<ui::Bounds> bounds,
-                          bool hovered);
+HoverCallback token_hover(InputBaseState<M>& self, std::size_t start, std::optional<ui::Bounds> bounds, bool hovered);
 
 // After the chip bounds changed: a hovered chip that is gone, or no longer under the pointer, ends its hover.
 template <kind::InputModeKind M>

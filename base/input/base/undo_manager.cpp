@@ -14,9 +14,7 @@ namespace {
 
 bool has_line_break(std::string_view text) { return text.find_first_of("\n\r") != std::string_view::npos; }
 
-bool is_single_char(std::string_view text) {
-  return !text.empty() && unicode::decode(text, 0).length == text.size();
-}
+bool is_single_char(std::string_view text) { return !text.empty() && unicode::decode(text, 0).length == text.size(); }
 
 // Whether `next` continues `previous` once `previous` is moved by `shift` into the coordinates of the text after
 // its whole batch. Only the ranges move: the texts are compared where they are.

@@ -20,8 +20,7 @@ class DecorationIndex {
     index.order_.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) index.order_[i] = i;
     std::sort(index.order_.begin(), index.order_.end(), [&](std::size_t x, std::size_t y) {
-      return entries[x].range.start != entries[y].range.start ? entries[x].range.start < entries[y].range.start
-                                                              : x < y;
+      return entries[x].range.start != entries[y].range.start ? entries[x].range.start < entries[y].range.start : x < y;
     });
     index.build(entries);
     return index;

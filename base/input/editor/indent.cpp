@@ -4,7 +4,9 @@
 
 namespace base::input::indent {
 
-SharedString TabSize::to_string() const { return hard_tabs ? SharedString("\t") : SharedString(std::string(tab_size, ' ')); }
+SharedString TabSize::to_string() const {
+  return hard_tabs ? SharedString("\t") : SharedString(std::string(tab_size, ' '));
+}
 
 std::size_t TabSize::indent_count(std::string_view line) const {
   std::size_t width = 0;

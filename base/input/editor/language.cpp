@@ -13,7 +13,9 @@ std::shared_ptr<const SyntaxContextProvider> LanguageProvider::syntax_context_pr
 
 Languages Languages::global(ui::App& app) { return app.default_global<Languages>(); }
 
-LanguageSettings LanguageSettings::defaults() { return LanguageSettings{{}, std::make_shared<const DefaultLanguages>()}; }
+LanguageSettings LanguageSettings::defaults() {
+  return LanguageSettings{{}, std::make_shared<const DefaultLanguages>()};
+}
 
 std::shared_ptr<const LanguageConfig> LanguageSettings::resolve(std::string_view name) const {
   const SharedString key = provider->language_name(name);

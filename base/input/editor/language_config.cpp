@@ -40,8 +40,7 @@ bool LanguageConfig::opens_indent(std::string_view line) const {
 }
 
 bool LanguageConfig::closes_indent(std::string_view text) const {
-  return indentation_rules && indentation_rules->decrease_indent &&
-         indentation_rules->decrease_indent->search(text);
+  return indentation_rules && indentation_rules->decrease_indent && indentation_rules->decrease_indent->search(text);
 }
 
 std::vector<ClosingPair> LanguageConfig::closing_pairs() const {

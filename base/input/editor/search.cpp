@@ -28,7 +28,8 @@ std::vector<ByteRange> SearchFinder::find_all(std::string_view haystack) const {
   while (true) {
     const auto [first, last] = searcher(from, haystack.end());
     if (first == haystack.end()) break;
-    found.push_back({static_cast<std::size_t>(first - haystack.begin()), static_cast<std::size_t>(last - haystack.begin())});
+    found.push_back(
+        {static_cast<std::size_t>(first - haystack.begin()), static_cast<std::size_t>(last - haystack.begin())});
     from = last;
   }
   return found;

@@ -18,72 +18,80 @@ namespace fs = std::filesystem;
 
 constexpr size_t SIZE = 256u << 20;
 
-
 struct Fixture {
-    Fixture() : content(SIZE, '\0') {
-        std::mt19937_64 rng(3);
-        for (size_t i = 0; i + 8 <= content.size(); i += 8) {
-            const uint64_t r = rng();
-            std::memcpy(content.data() + i, &r, 8);
-        }
-        digest = local_models::sha256_hex(content);
-        home = fs::temp_directory_path() / ("keldo-bench-download-" + std::to_string(::getpid()));
-        fs::create_directories(home);
-        ::setenv("HOME", home.c_str(), 1);
-        server.Get(R"(/.*)", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(content, "application/octet-stream");
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
+  Fixture() : content(SIZE, '\0') {
+    std::mt19937_64 rng(3);
+    for (size_t i = 0; i + 8 <= content.size(); i += 8) {
+      const uint64_t r = rng();
+      std::memcpy(content.data() + i, &r, 8);
     }
-    ~Fixture() {
-        server.stop();
-        thread.join();
-        fs::remove_all(home);
-    }
-    std::string hub() const { return "http://127.0.0.1:" + std::to_string(port); }
+    digest = local_models::sha256_hex(content);
+    home = fs::temp_directory_path() / ("keldo-bench-download-" + std::to_string(::getpid()));
+    fs::create_directories(home);
+    ::setenv("HOME", home.c_str(), 1);
+    server.Get(R"(/.*)", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(content, "application/octet-stream");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+  }
+  ~Fixture() {
+    server.stop();
+    thread.join();
+    fs::remove_all(home);
+  }
+  std::string hub() const { return "http://127.0.0.1:" + std::to_string(port); }
 
-    std::string content;
-    std::string digest;
-    fs::path home;
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
+  std::string content;
+  std::string digest;
+  fs::path home;
+  httplib::Server server;
+  int port = 0;
+  std::thread thread;
 };
 
 Fixture& fixture() {
-    static Fixture f;
-    return f;
+  static Fixture f;
+  return f;
 }
 
 void BM_ModelDownload(benchmark::State& state) {
-    Fixture& f = fixture();
-    const local_models::LocalModel model{"bench", "Bench", "", "", "owner/repo", "0123456789abcdef0123456789abcdef01234567",
-                                         "bench.gguf", f.digest, 0, SIZE, local_models::PromptStyle::GemmaTurns};
-    for (auto _ : state) {
-        fs::remove(model.path());
-        local_models::Download download;
-        local_models::fetch(model, download, f.hub());
-        if (download.error()) state.SkipWithError(download.error()->c_str());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SIZE));
+  Fixture& f = fixture();
+  const local_models::LocalModel model{"bench",
+                                       "Bench",
+                                       "",
+                                       "",
+                                       "owner/repo",
+                                       "0123456789abcdef0123456789abcdef01234567",
+                                       "bench.gguf",
+                                       f.digest,
+                                       0,
+                                       SIZE,
+                                       local_models::PromptStyle::GemmaTurns};
+  for (auto _ : state) {
+    fs::remove(model.path());
+    local_models::Download download;
+    local_models::fetch(model, download, f.hub());
+    if (download.error()) state.SkipWithError(download.error()->c_str());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SIZE));
 }
 
 void BM_CurlProgram(benchmark::State& state) {
-    Fixture& f = fixture();
-    const std::string url = f.hub() + "/file";
-    const std::string out = (f.home / "curl.out").string();
-    for (auto _ : state) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::execl("/usr/bin/curl", "curl", "-sS", "-o", out.c_str(), url.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("curl failed");
+  Fixture& f = fixture();
+  const std::string url = f.hub() + "/file";
+  const std::string out = (f.home / "curl.out").string();
+  for (auto _ : state) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execl("/usr/bin/curl", "curl", "-sS", "-o", out.c_str(), url.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SIZE));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("curl failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SIZE));
 }
 
 BENCHMARK(BM_ModelDownload)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -14,50 +14,50 @@ namespace {
 // A document of `words` words: a short paragraph with two misspellings, an accented word and a curly apostrophe,
 // written again and again.
 std::string document(std::size_t words) {
-    static const std::string paragraph =
-        "The writer keeps a draft of every chapter and reads it aloud before sharing it. "
-        "It’s naive to think teh first version is the last, so we recieve notes at the café and revise.\n\n";
-    static const std::size_t paragraph_words = 34;
-    std::string text;
-    for (std::size_t written = 0; written < words; written += paragraph_words) text += paragraph;
-    return text;
+  static const std::string paragraph =
+      "The writer keeps a draft of every chapter and reads it aloud before sharing it. "
+      "It’s naive to think teh first version is the last, so we recieve notes at the café and revise.\n\n";
+  static const std::size_t paragraph_words = 34;
+  std::string text;
+  for (std::size_t written = 0; written < words; written += paragraph_words) text += paragraph;
+  return text;
 }
 
 struct Waiter {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool answered = false;
-    std::size_t answer_bytes = 0;
+  std::mutex mutex;
+  std::condition_variable done;
+  bool answered = false;
+  std::size_t answer_bytes = 0;
 
-    static void completion(void* context, char* answer) {
-        auto* self = static_cast<Waiter*>(context);
-        std::lock_guard lock(self->mutex);
-        self->answered = true;
-        self->answer_bytes = std::string(answer).size();
-        std::free(answer);
-        self->done.notify_one();
-    }
+  static void completion(void* context, char* answer) {
+    auto* self = static_cast<Waiter*>(context);
+    std::lock_guard lock(self->mutex);
+    self->answered = true;
+    self->answer_bytes = std::string(answer).size();
+    std::free(answer);
+    self->done.notify_one();
+  }
 };
 
 std::size_t check(const std::string& text) {
-    Waiter waiter;
-    keldo_spelling_check(text.c_str(), &waiter, Waiter::completion);
-    std::unique_lock lock(waiter.mutex);
-    waiter.done.wait(lock, [&] { return waiter.answered; });
-    return waiter.answer_bytes;
+  Waiter waiter;
+  keldo_spelling_check(text.c_str(), &waiter, Waiter::completion);
+  std::unique_lock lock(waiter.mutex);
+  waiter.done.wait(lock, [&] { return waiter.answered; });
+  return waiter.answer_bytes;
 }
 
 void BM_CheckDocument(benchmark::State& state) {
-    const std::string text = document(static_cast<std::size_t>(state.range(0)));
-    check("warm up");  // loads the dictionary outside the measurement
-    for (auto _ : state) benchmark::DoNotOptimize(check(text));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+  const std::string text = document(static_cast<std::size_t>(state.range(0)));
+  check("warm up");  // loads the dictionary outside the measurement
+  for (auto _ : state) benchmark::DoNotOptimize(check(text));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CheckDocument)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Guesses(benchmark::State& state) {
-    check("warm up");
-    for (auto _ : state) std::free(keldo_spelling_suggestions("recieve"));
+  check("warm up");
+  for (auto _ : state) std::free(keldo_spelling_suggestions("recieve"));
 }
 BENCHMARK(BM_Guesses)->Unit(benchmark::kMillisecond);
 

@@ -15,71 +15,71 @@ namespace {
 
 // About 10,000 words of Markdown prose with the usual findings: passives, adverbs, hard sentences, emphasis.
 std::string document() {
-    const std::string paragraph =
-        "## A heading for the section\n\n"
-        "The report was written by the team and it was very carefully checked before the deadline. "
-        "Honestly, we basically think that the **results** are really quite good, although the method that was "
-        "chosen by the committee in the early spring of the previous year could arguably have been simpler. "
-        "Use the [guide](https://example.com) to *learn* more. In order to utilize the tool, click here.\n\n";
-    std::string text;
-    std::size_t words = 0;
-    const std::size_t per_paragraph = 68;  // as the analysis counts them
-    while (words < 10000) {
-        text += paragraph;
-        words += per_paragraph;
-    }
-    return text;
+  const std::string paragraph =
+      "## A heading for the section\n\n"
+      "The report was written by the team and it was very carefully checked before the deadline. "
+      "Honestly, we basically think that the **results** are really quite good, although the method that was "
+      "chosen by the committee in the early spring of the previous year could arguably have been simpler. "
+      "Use the [guide](https://example.com) to *learn* more. In order to utilize the tool, click here.\n\n";
+  std::string text;
+  std::size_t words = 0;
+  const std::size_t per_paragraph = 68;  // as the analysis counts them
+  while (words < 10000) {
+    text += paragraph;
+    words += per_paragraph;
+  }
+  return text;
 }
 
 struct Bench {
-    Bench() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "keldo-bench-XXXXXX").string();
-        home = mkdtemp(pattern.data());
-        setenv("KELDO_WRITER_HOME", home.c_str(), 1);
-        root.emplace(KeldoWriter::create(window, cx.app(), {}));
-        root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-            e.replace_text_in_ranges({{{0, 0}, document()}}, window, c);
-        });
-        cx.run_until_parked();
-        caret = root->read(cx.app()).editor.read(cx.app()).text.len() / 2;
-    }
-    ~Bench() {
-        root.reset();
-        std::filesystem::remove_all(home);
-    }
+  Bench() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "keldo-bench-XXXXXX").string();
+    home = mkdtemp(pattern.data());
+    setenv("KELDO_WRITER_HOME", home.c_str(), 1);
+    root.emplace(KeldoWriter::create(window, cx.app(), {}));
+    root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.replace_text_in_ranges({{{0, 0}, document()}}, window, c);
+    });
+    cx.run_until_parked();
+    caret = root->read(cx.app()).editor.read(cx.app()).text.len() / 2;
+  }
+  ~Bench() {
+    root.reset();
+    std::filesystem::remove_all(home);
+  }
 
-    // Types one character; the change is analysed and decorated when the update ends.
-    void type(std::string_view c) {
-        root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& ecx) {
-            e.replace_text_in_ranges({{{caret, caret}, std::string(c)}}, window, ecx);
-        });
-    }
+  // Types one character; the change is analysed and decorated when the update ends.
+  void type(std::string_view c) {
+    root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& ecx) {
+      e.replace_text_in_ranges({{{caret, caret}, std::string(c)}}, window, ecx);
+    });
+  }
 
-    std::string home;
-    ui::TestAppContext cx;
-    ui::Window& window = cx.open_window();
-    std::optional<ui::Entity<KeldoWriter>> root;
-    std::size_t caret = 0;
+  std::string home;
+  ui::TestAppContext cx;
+  ui::Window& window = cx.open_window();
+  std::optional<ui::Entity<KeldoWriter>> root;
+  std::size_t caret = 0;
 };
 
 void BM_KeystrokeToDecorations(benchmark::State& state) {
-    Bench bench;
-    bool insert = true;
-    for (auto _ : state) {
-        // Alternating a letter and its deletion keeps the document the same size.
-        if (insert) {
-            bench.type("x");
-        } else {
-            bench.root->read(bench.cx.app()).editor.update(
-                bench.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-                    e.replace_text_in_ranges({{{bench.caret, bench.caret + 1}, ""}}, bench.window, c);
-                });
-        }
-        insert = !insert;
-        benchmark::DoNotOptimize(bench.root->read(bench.cx.app()).counts.words);
+  Bench bench;
+  bool insert = true;
+  for (auto _ : state) {
+    // Alternating a letter and its deletion keeps the document the same size.
+    if (insert) {
+      bench.type("x");
+    } else {
+      bench.root->read(bench.cx.app())
+          .editor.update(bench.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+            e.replace_text_in_ranges({{{bench.caret, bench.caret + 1}, ""}}, bench.window, c);
+          });
     }
-    state.counters["words"] = static_cast<double>(bench.root->read(bench.cx.app()).counts.words);
-    state.counters["findings"] = static_cast<double>(bench.root->read(bench.cx.app()).findings.size());
+    insert = !insert;
+    benchmark::DoNotOptimize(bench.root->read(bench.cx.app()).counts.words);
+  }
+  state.counters["words"] = static_cast<double>(bench.root->read(bench.cx.app()).counts.words);
+  state.counters["findings"] = static_cast<double>(bench.root->read(bench.cx.app()).findings.size());
 }
 BENCHMARK(BM_KeystrokeToDecorations)->Unit(benchmark::kMillisecond);
 

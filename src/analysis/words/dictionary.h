@@ -17,20 +17,20 @@ namespace analysis {
 
 // One phrase.
 struct DictionaryEntry {
-    // The phrase's words, lower-cased, with the typographic apostrophe ’ turned into '.
-    std::vector<std::string> words;
-    // The text between consecutive words as written: usually one space, also a hyphen ("ever-changing"), a comma
-    // and a space, or a space and a double quote (comment "yes"). One fewer than `words`.
-    std::vector<std::string> gaps;
-    // The suggested wordings in table order; the single word "omit" asks for the phrase's removal.
-    std::vector<std::string_view> replacements;
-    Kind kind;
+  // The phrase's words, lower-cased, with the typographic apostrophe ’ turned into '.
+  std::vector<std::string> words;
+  // The text between consecutive words as written: usually one space, also a hyphen ("ever-changing"), a comma
+  // and a space, or a space and a double quote (comment "yes"). One fewer than `words`.
+  std::vector<std::string> gaps;
+  // The suggested wordings in table order; the single word "omit" asks for the phrase's removal.
+  std::vector<std::string_view> replacements;
+  Kind kind;
 };
 
 // Hashes every kind of text alike, so that the dictionary is searched with a word view without a copy.
 struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
 // First word → the entries beginning with it, most words first; entries with equally many words keep their table
@@ -40,8 +40,8 @@ using Dictionary = std::unordered_map<std::string, std::vector<DictionaryEntry>,
 // The process-wide dictionary: built once by its first reader (also when several threads arrive together; the
 // lexicon is built first, since phrases it already handles are left out) and read-only afterwards.
 struct DictionaryInstance {
-    const Dictionary& operator*() const;
-    const Dictionary* operator->() const { return &**this; }
+  const Dictionary& operator*() const;
+  const Dictionary* operator->() const { return &**this; }
 };
 inline constexpr DictionaryInstance DICTIONARY{};
 

@@ -10,14 +10,14 @@ namespace analysis {
 
 // One phrase as written and its replacements, separated by "|" (empty for none).
 struct DictionaryRow {
-    std::string_view phrase;
-    std::string_view replacements = {};
+  std::string_view phrase;
+  std::string_view replacements = {};
 };
 
 // One family of phrases that report the same kind.
 struct DictionaryFamily {
-    Kind kind;
-    std::span<const DictionaryRow> rows;
+  Kind kind;
+  std::span<const DictionaryRow> rows;
 };
 
 // The ten families in the order they are inserted.

@@ -11,25 +11,25 @@ namespace inflect {
 
 // The three endings a word form can carry.
 enum class Ending : uint8_t {
-    S = 0,    // s, es, ies
-    Ed = 1,   // d, ed, ied, also after a doubled final consonant
-    Ing = 2,  // ing
+  S = 0,    // s, es, ies
+  Ed = 1,   // d, ed, ied, also after a doubled final consonant
+  Ing = 2,  // ing
 };
 
 // One candidate base form and the ending that, removed, leads from the word to it.
 struct Stem {
-    std::string base;
-    Ending ending;
+  std::string base;
+  Ending ending;
 
-    bool operator==(const Stem&) const = default;
+  bool operator==(const Stem&) const = default;
 };
 
 // Holds the doubled-letter test that `stems` applies, so that it reads `inflect::stems::undouble(base)` beside
 // the function `inflect::stems(word)` (the function hides the class everywhere but before "::").
 struct stems {  // NOLINT(readability-identifier-naming): named for the function it serves
-    // `base` without its last character when its last two characters are the same character; absent otherwise,
-    // also for a base of fewer than two characters.
-    static std::optional<std::string_view> undouble(std::string_view base);
+  // `base` without its last character when its last two characters are the same character; absent otherwise,
+  // also for a base of fewer than two characters.
+  static std::optional<std::string_view> undouble(std::string_view base);
 };
 
 // The candidate base forms of `word`, in a fixed order (s forms, then past forms, then ing forms); may be empty

@@ -22,30 +22,30 @@ using Condition = bool (*)(std::span<const std::string> before, std::span<const 
 
 // One lexicon phrase.
 struct LexiconEntry {
-    std::vector<std::string_view> words;  // the first is the key it is listed under
-    std::optional<std::string_view> replacement;
-    Kind kind;
-    Condition condition;
+  std::vector<std::string_view> words;  // the first is the key it is listed under
+  std::optional<std::string_view> replacement;
+  Kind kind;
+  Condition condition;
 };
 
 using WordSet = std::unordered_set<std::string_view>;
 
 struct Lexicon {
-    // Phrases by first word, each list in table order: the matcher takes the first entry that fits.
-    std::unordered_map<std::string_view, std::vector<LexiconEntry>> phrases;
-    WordSet not_adverbs;    // end in "ly" but are no adverbs
-    WordSet participles;    // irregular past participles
-    WordSet ed_adjectives;  // end in "ed" but are no participles
-    WordSet light_verbs;    // forms of make, take, give, perform, conduct, provide, reach
-    WordSet not_actions;    // nouns with an action ending that name no action
-    WordSet ai_words;       // words language models use far more often than people do
+  // Phrases by first word, each list in table order: the matcher takes the first entry that fits.
+  std::unordered_map<std::string_view, std::vector<LexiconEntry>> phrases;
+  WordSet not_adverbs;    // end in "ly" but are no adverbs
+  WordSet participles;    // irregular past participles
+  WordSet ed_adjectives;  // end in "ed" but are no participles
+  WordSet light_verbs;    // forms of make, take, give, perform, conduct, provide, reach
+  WordSet not_actions;    // nouns with an action ending that name no action
+  WordSet ai_words;       // words language models use far more often than people do
 };
 
 // The process-wide lexicon: built once by its first reader (also when several threads arrive together) and
 // read-only afterwards, so any thread may read it without locking.
 struct LexiconInstance {
-    const Lexicon& operator*() const;
-    const Lexicon* operator->() const { return &**this; }
+  const Lexicon& operator*() const;
+  const Lexicon* operator->() const { return &**this; }
 };
 inline constexpr LexiconInstance LEXICON{};
 

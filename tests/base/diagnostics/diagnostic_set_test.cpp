@@ -30,8 +30,8 @@ TEST(DiagnosticSet, ForOffsetTakesTheFirstCoveringEntry) {
     std::optional<ByteRange> found;
   };
   const std::vector<Case> cases = {
-      {1, std::nullopt}, {2, ByteRange{2, 5}}, {4, ByteRange{2, 5}}, {5, ByteRange{2, 5}},
-      {6, ByteRange{4, 9}}, {9, ByteRange{4, 9}}, {10, std::nullopt}, {12, ByteRange{12, 12}},
+      {1, std::nullopt},    {2, ByteRange{2, 5}}, {4, ByteRange{2, 5}}, {5, ByteRange{2, 5}},
+      {6, ByteRange{4, 9}}, {9, ByteRange{4, 9}}, {10, std::nullopt},   {12, ByteRange{12, 12}},
   };
   for (const Case& c : cases) {
     const std::optional<DiagnosticEntry> found = set.for_offset(c.offset);
@@ -40,7 +40,9 @@ TEST(DiagnosticSet, ForOffsetTakesTheFirstCoveringEntry) {
 }
 
 TEST(DiagnosticSet, InsertKeepsStartOrderAndClipsToTheText) {
-  DiagnosticSet set(rope::Rope("ab\xC3\xA9" "cd"));  // é at 2..4
+  DiagnosticSet set(
+      rope::Rope("ab\xC3\xA9"
+                 "cd"));  // é at 2..4
   set.insert({entry(3, 5, "inside é"), entry(0, 1, "a"), entry(3, 1, "reversed"), entry(5, 99, "past the end")});
   set.insert({entry(0, 2, "a later equal start")});
   std::vector<std::string> messages;

@@ -39,7 +39,8 @@ class DisplayMapTest : public ::testing::Test {
 
   std::vector<std::size_t> lines_of_display_rows() const {
     std::vector<std::size_t> lines;
-    for (std::size_t row = 0; row < map_.display_row_count(); ++row) lines.push_back(map_.display_row_to_buffer_line(row));
+    for (std::size_t row = 0; row < map_.display_row_count(); ++row)
+      lines.push_back(map_.display_row_to_buffer_line(row));
     return lines;
   }
 
@@ -82,9 +83,16 @@ TEST_F(DisplayMapTest, FoldShapes) {
   };
   const std::vector<Case> cases = {
       {"a fold of two lines hides nothing", {{3, 4}}, {3}, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-      {"a fold past the last line hides every row after its start", {{6, 40}}, {6}, {{7, 10, 0}}, {0, 1, 2, 3, 4, 5, 6}},
+      {"a fold past the last line hides every row after its start",
+       {{6, 40}},
+       {6},
+       {{7, 10, 0}},
+       {0, 1, 2, 3, 4, 5, 6}},
       {"folds whose rows touch become one block", {{0, 3}, {2, 5}}, {0, 2}, {{1, 5, 0}}, {0, 5, 6, 7, 8, 9}},
-      {"separate folds count the rows before them", {{0, 3}, {5, 8}}, {0, 5}, {{1, 3, 0}, {6, 8, 2}},
+      {"separate folds count the rows before them",
+       {{0, 3}, {5, 8}},
+       {0, 5},
+       {{1, 3, 0}, {6, 8, 2}},
        {0, 3, 4, 5, 8, 9}},
       {"a line that is no candidate does not fold", {{0, 3}}, {1}, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
   };
@@ -163,9 +171,10 @@ TEST(FoldMap, NearestVisibleDisplayRow) {
   folds.set_candidates({{0, 3}});
   folds.set_folded(0, true);
   folds.set_hidden_rows(10, {{1, 3}, {6, 8}});
-  const std::vector<std::pair<std::size_t, std::size_t>> cases = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {6, 3}, {7, 3},
-                                                                  {8, 4}, {9, 5}, {10, 5}, {50, 5}};
-  for (auto [wrap_row, display_row] : cases) EXPECT_EQ(folds.nearest_visible_display_row(wrap_row), display_row) << wrap_row;
+  const std::vector<std::pair<std::size_t, std::size_t>> cases = {{0, 0}, {1, 0}, {2, 0}, {3, 1},  {6, 3},
+                                                                  {7, 3}, {8, 4}, {9, 5}, {10, 5}, {50, 5}};
+  for (auto [wrap_row, display_row] : cases)
+    EXPECT_EQ(folds.nearest_visible_display_row(wrap_row), display_row) << wrap_row;
 }
 
 }  // namespace

@@ -54,19 +54,39 @@ TEST(TextWrapper, RowsOfOneLine) {
   const std::string spaces300(300, ' ');
   const std::vector<Case> cases = {
       {"no wrap width: one row however long", "hello world foo bar", std::nullopt, true, {"hello world foo bar"}, 0},
-      {"a piece exactly as wide as the row fits, a break at its end is used", "hello world foo", 60, true,
-       {"hello ", "world ", "foo"}, 0},
-      {"a word longer than the width breaks at the last grapheme that fits", "abcdefghij", 40, true,
-       {"abcd", "efgh", "ij"}, 0},
+      {"a piece exactly as wide as the row fits, a break at its end is used",
+       "hello world foo",
+       60,
+       true,
+       {"hello ", "world ", "foo"},
+       0},
+      {"a word longer than the width breaks at the last grapheme that fits",
+       "abcdefghij",
+       40,
+       true,
+       {"abcd", "efgh", "ij"},
+       0},
       {"a grapheme wider than the width is a row of its own", "ab", 5, true, {"a", "b"}, 0},
       {"graphemes are never split", "e\u0301e\u0301e\u0301", 20, true, {"e\u0301e\u0301", "e\u0301"}, 0},
-      {"continuation rows are indented by the leading spaces", "    aaaa bbbb cccc", 100, true,
-       {"    aaaa ", "bbbb ", "cccc"}, 4},
-      {"on the first row a break only beyond the indent counts", "    abcdefgh", 60, true,
-       {"    ab", "cd", "ef", "gh"}, 4},
+      {"continuation rows are indented by the leading spaces",
+       "    aaaa bbbb cccc",
+       100,
+       true,
+       {"    aaaa ", "bbbb ", "cccc"},
+       4},
+      {"on the first row a break only beyond the indent counts",
+       "    abcdefgh",
+       60,
+       true,
+       {"    ab", "cd", "ef", "gh"},
+       4},
       {"a line that fits carries no indent", "    ab", 100, true, {"    ab"}, 0},
-      {"without the indent the rest wraps as a line of its own", "    aaaa bbbb cccc", 100, false,
-       {"    aaaa ", "bbbb cccc"}, 0},
+      {"without the indent the rest wraps as a line of its own",
+       "    aaaa bbbb cccc",
+       100,
+       false,
+       {"    aaaa ", "bbbb cccc"},
+       0},
       {"an empty line is one empty row", "", 30, true, {""}, 0},
   };
   for (const Case& c : cases) {
@@ -112,7 +132,8 @@ TEST(TextWrapper, RowsAndLines) {
   MonospaceMeasurement measurement;
   const TextWrapper wrapper = wrapped(LINES, 60, true, measurement);
   EXPECT_EQ(wrapper.row_count(), 6u);
-  const std::vector<std::pair<std::size_t, std::size_t>> row_to_line = {{0, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 3}, {99, 3}};
+  const std::vector<std::pair<std::size_t, std::size_t>> row_to_line = {{0, 0}, {2, 0}, {3, 1},
+                                                                        {4, 2}, {5, 3}, {99, 3}};
   for (auto [row, line] : row_to_line) EXPECT_EQ(wrapper.wrap_row_to_buffer_line(row), line) << row;
   EXPECT_EQ(wrapper.buffer_line_to_wrap_row_range(0), (RowRange{0, 3}));
   EXPECT_EQ(wrapper.buffer_line_to_wrap_row_range(2), (RowRange{4, 5}));
@@ -128,15 +149,11 @@ TEST(TextWrapper, OffsetsAndDisplayPoints) {
     DisplayPoint point;
   };
   const std::vector<Case> cases = {
-      {3, false, {0, 0, 3}},
-      {6, true, {0, 0, 6}},    // a soft-wrap boundary: the end of the earlier row
-      {6, false, {1, 1, 0}},   // or the start of the later one
-      {15, false, {2, 2, 3}},  // the end of a line is on its last row either way
-      {15, true, {2, 2, 3}},
-      {17, false, {3, 0, 1}},
-      {19, true, {4, 0, 0}},
-      {23, false, {5, 0, 3}},
-      {500, false, {5, 0, 3}},  // past the text: the end of the last row
+      {3, false, {0, 0, 3}},  {6, true, {0, 0, 6}},  // a soft-wrap boundary: the end of the earlier row
+      {6, false, {1, 1, 0}},                         // or the start of the later one
+      {15, false, {2, 2, 3}},                        // the end of a line is on its last row either way
+      {15, true, {2, 2, 3}},  {17, false, {3, 0, 1}},  {19, true, {4, 0, 0}},
+      {23, false, {5, 0, 3}}, {500, false, {5, 0, 3}},  // past the text: the end of the last row
   };
   for (const Case& c : cases) {
     EXPECT_EQ(wrapper.offset_to_display_point_with_affinity(c.offset, c.upstream), c.point) << c.offset;
@@ -146,11 +163,8 @@ TEST(TextWrapper, OffsetsAndDisplayPoints) {
     std::size_t offset;
   };
   const std::vector<Back> back = {
-      {{1, 0, 2}, 8},
-      {{1, 0, 99}, 12},  // a column past the row clamps to its end
-      {{2, 0, 3}, 15},
-      {{3, 0, 0}, 16},
-      {{6, 0, 0}, 23},  // a row past the end gives the text length
+      {{1, 0, 2}, 8},  {{1, 0, 99}, 12},                   // a column past the row clamps to its end
+      {{2, 0, 3}, 15}, {{3, 0, 0}, 16},  {{6, 0, 0}, 23},  // a row past the end gives the text length
   };
   for (const Back& b : back) EXPECT_EQ(wrapper.display_point_to_offset(b.point), b.offset) << b.point.row;
 }
@@ -201,9 +215,9 @@ TEST(TextWrapper, InlineMetricsWrapTheirLineThroughThePlatform) {
   measurement.boundaries = {{5, 2}, {5, 2}, {0, 0}, {99, 0}};  // out-of-order and out-of-line ends are dropped
   TextWrapper wrapper = wrapped("one\ntwo @chip end\nthree", 100, true, measurement);
   // The chip [8, 13) of line 1, and one across a line break that is ignored.
-  wrapper.set_inline_metrics(std::make_shared<const std::vector<InlineMetric>>(
-                                 std::vector<InlineMetric>{{8, 13, 30}, {2, 6, 20}}),
-                             measurement);
+  wrapper.set_inline_metrics(
+      std::make_shared<const std::vector<InlineMetric>>(std::vector<InlineMetric>{{8, 13, 30}, {2, 6, 20}}),
+      measurement);
   ASSERT_EQ(measurement.wrapped_lines.size(), 1u);
   EXPECT_EQ(measurement.wrapped_lines[0], (std::vector<std::string>{"two ", "[30/5]", " end"}));
   EXPECT_EQ(rows_of(wrapper), (std::vector<std::string>{"one", "two @", "chip end", "three"}));
@@ -227,9 +241,13 @@ TEST(TextWrapper, FragmentsWithElementsFillRowsWhole) {
   };
   const std::vector<Case> cases = {
       {"a row may end before an element, and after it at a space",
-       {TextFragment{"two "}, ElementFragment{30, 5}, TextFragment{" end"}}, 60, {4, 10}},
+       {TextFragment{"two "}, ElementFragment{30, 5}, TextFragment{" end"}},
+       60,
+       {4, 10}},
       {"an element wider than the row is a row of its own",
-       {TextFragment{"ab"}, ElementFragment{500, 3}, TextFragment{"cd"}}, 60, {2, 5}},
+       {TextFragment{"ab"}, ElementFragment{500, 3}, TextFragment{"cd"}},
+       60,
+       {2, 5}},
       {"a line that fits is one row", {ElementFragment{20, 4}, TextFragment{" x"}}, 60, {}},
   };
   MonospaceMeasurement measurement;
@@ -246,8 +264,8 @@ TEST(TextWrapper, WrapsThroughThePlatformTextSystem) {
   TextSystemMeasurement measurement(text_system);
   TextWrapper wrapper(ui::Font{}, 16, 60);
   wrapper.initialize(rope::Rope("hello world foo\ntwo @chip end"), measurement);
-  wrapper.set_inline_metrics(
-      std::make_shared<const std::vector<InlineMetric>>(std::vector<InlineMetric>{{20, 25, 30}}), measurement);
+  wrapper.set_inline_metrics(std::make_shared<const std::vector<InlineMetric>>(std::vector<InlineMetric>{{20, 25, 30}}),
+                             measurement);
   EXPECT_EQ(rows_of(wrapper), (std::vector<std::string>{"hello ", "world ", "foo", "two ", "@chip ", "end"}));
 }
 

@@ -18,9 +18,7 @@ const InlineToken PLACE{"place", "2", "Paris"};
 
 class TokenLayoutCacheTest : public ::testing::Test {
  protected:
-  TokenLayoutInput input(std::size_t revision) {
-    return {spans_, revision, &text_, LONGEST_LINE, measurer_.get()};
-  }
+  TokenLayoutInput input(std::size_t revision) { return {spans_, revision, &text_, LONGEST_LINE, measurer_.get()}; }
 
   // "ab @x cd" then the longest line, 17 bytes; tokens over "@x" and over "longest".
   static constexpr std::size_t LONGEST_LINE = 1;

@@ -50,7 +50,8 @@ TEST(EditorRenderingTest, WrappedTextSelectionCaretAndDecorations) {
     straight_style.underline = ui::UnderlineStyle{STRAIGHT, 1, false};
     s.extras.text_decorations.create({decorations::TextDecoration{{wavy, wavy + 4}, wavy_style}});
     s.extras.text_decorations.create({decorations::TextDecoration{{straight, straight + 8}, straight_style}});
-    s.extras.range_decorations.create({decorations::RangeDecoration{{second, second + 6}, RANGE_FILL.opacity(0.5f), false}});
+    s.extras.range_decorations.create(
+        {decorations::RangeDecoration{{second, second + 6}, RANGE_FILL.opacity(0.5f), false}});
   });
   f.focus();
   f.select(text.find("enough"), second + 3);
@@ -66,7 +67,8 @@ TEST(EditorRenderingTest, WrappedTextSelectionCaretAndDecorations) {
 
   // The caret, at the selection's head in "Second", in the caret colour.
   const ui::Bounds caret = *last.cursor_bounds;
-  const QColor caret_pixel = image.pixelColor(static_cast<int>(caret.origin.x + 1), static_cast<int>(caret.origin.y + h / 2));
+  const QColor caret_pixel =
+      image.pixelColor(static_cast<int>(caret.origin.x + 1), static_cast<int>(caret.origin.y + h / 2));
   EXPECT_LT(caret_pixel.red(), 60);
   EXPECT_GT(caret_pixel.blue(), 200);
 
@@ -90,8 +92,9 @@ TEST(EditorRenderingTest, WrappedTextSelectionCaretAndDecorations) {
   };
   EXPECT_TRUE(any_pixel(image, word_band(wavy, 4), [](QColor c) { return c.red() > 150 && c.green() < 90; }))
       << "wavy underline under \"wavy\"";
-  EXPECT_TRUE(any_pixel(image, word_band(straight, 8), [](QColor c) { return c.blue() > c.red() + 60 && c.blue() > c.green() + 60; }))
-      << "straight underline under \"straight\"";
+  EXPECT_TRUE(any_pixel(image, word_band(straight, 8), [](QColor c) {
+    return c.blue() > c.red() + 60 && c.blue() > c.green() + 60;
+  })) << "straight underline under \"straight\"";
   EXPECT_FALSE(any_pixel(image, word_band(wavy, 4), [](QColor c) { return c.blue() > c.red() + 60; }));
   const QRect fill = word_band(second + 3, 3).adjusted(0, -static_cast<int>(h / 2), 0, 0);  // past the selection
   EXPECT_TRUE(any_pixel(image, fill, [](QColor c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 60; }))

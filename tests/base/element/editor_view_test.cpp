@@ -30,8 +30,8 @@ using EditorCx = ui::Context<Editor>;
 
 // An editor of 100 numbered lines in a 400 × 200 window, the caret at the start.
 struct RenderedEditor : test_support::RenderedEditor {
-  explicit RenderedEditor(std::shared_ptr<ui::PlatformTextSystem> text_system =
-                              std::make_shared<ui::MonospaceTextSystem>(10))
+  explicit RenderedEditor(
+      std::shared_ptr<ui::PlatformTextSystem> text_system = std::make_shared<ui::MonospaceTextSystem>(10))
       : test_support::RenderedEditor(numbered_lines(), 0, std::move(text_system)) {}
   static std::string numbered_lines() {
     std::string text;

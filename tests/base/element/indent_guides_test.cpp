@@ -46,7 +46,7 @@ TEST(IndentGuides, OneGuidePerLevelOnTheFirstRowCarriedOverBlankLines) {
   const float h = f.state().last_layout->line_height;
   ASSERT_GE((*f.state().last_layout->lines)[3].row_count(), 2u) << "the fourth line wraps";
   const std::vector<Guide> expected = {
-      {6, h, 2 * h}, {46, h, 2 * h},          // six spaces at tab size 4: two levels
+      {6, h, 2 * h},     {46, h, 2 * h},      // six spaces at tab size 4: two levels
       {6, 2 * h, 3 * h}, {46, 2 * h, 3 * h},  // the blank line repeats them
       {6, 3 * h, 4 * h},                      // four spaces: one level, on the first row only
   };

@@ -52,7 +52,8 @@ struct InputFixture : input_test::InputHarness<Mode> {
     window.set_viewport_size(size);
     window.set_active(true);
     update([](State& s, auto&) {
-      s.mode.kind().template emplace<mode::Plain>();  // in place: assigning a whole layout warns falsely under the sanitizers
+      s.mode.kind()
+          .template emplace<mode::Plain>();  // in place: assigning a whole layout warns falsely under the sanitizers
       s.editor_style.foreground = TEXT;
       s.editor_style.muted_foreground = MUTED;
       s.editor_style.cursor = CARET;

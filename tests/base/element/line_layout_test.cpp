@@ -39,8 +39,7 @@ class LineLayoutTest : public ::testing::Test {
     return line;
   }
 
-  static LastLayout metrics(ui::TextAlign align = ui::TextAlign::Left, float element_width = 300,
-                            float column = 10) {
+  static LastLayout metrics(ui::TextAlign align = ui::TextAlign::Left, float element_width = 300, float column = 10) {
     LastLayout layout;
     layout.line_height = LINE_HEIGHT;
     layout.text_align = align;
@@ -62,7 +61,7 @@ TEST_F(LineLayoutTest, PositionsAtSoftWrapBoundaryFollowTheAffinity) {
   };
   const Case cases[] = {
       {0, false, ui::Point{0, 0}},
-      {6, true, ui::Point{60, 0}},            // the end of row 0
+      {6, true, ui::Point{60, 0}},             // the end of row 0
       {6, false, ui::Point{15, LINE_HEIGHT}},  // the start of row 1, at the wrap indent
       {11, true, ui::Point{65, LINE_HEIGHT}},  // the line's end is on the last row either way
       {11, false, ui::Point{65, LINE_HEIGHT}},
@@ -84,7 +83,7 @@ TEST_F(LineLayoutTest, HitTestingOfWrappedRows) {
     std::optional<std::size_t> under;
   };
   const Case cases[] = {
-      {{14, 5}, ClosestIndex{1, false}, 1},          // right half of "h" rounds up
+      {{14, 5}, ClosestIndex{1, false}, 1},             // right half of "h" rounds up
       {{200, 5}, ClosestIndex{6, true}, std::nullopt},  // right of row 0: its end, before the next row
       {{200, 25}, ClosestIndex{11, false}, std::nullopt},
       {{16, 25}, ClosestIndex{6, false}, 6},  // row 1 starts after the indent
@@ -117,12 +116,12 @@ TEST_F(LineLayoutTest, ColumnsPastTheLineEnd) {
     std::size_t expected;
   };
   const Case cases[] = {
-      {{70, 25}, 8, 3},   // 20 px past: 2.5 rounds away from zero
-      {{62, 25}, 8, 2},   // 12 px: 1.5 → 2
-      {{40, 25}, 8, 0},   // inside the row
-      {{200, 5}, 8, 0},   // a row that is not the last
-      {{70, 45}, 8, 0},   // below the rows
-      {{70, 25}, 0, 0},   // no column width
+      {{70, 25}, 8, 3},  // 20 px past: 2.5 rounds away from zero
+      {{62, 25}, 8, 2},  // 12 px: 1.5 → 2
+      {{40, 25}, 8, 0},  // inside the row
+      {{200, 5}, 8, 0},  // a row that is not the last
+      {{70, 45}, 8, 0},  // below the rows
+      {{70, 25}, 0, 0},  // no column width
       {{70, 25}, -4, 0},
   };
   for (const Case& c : cases) {
@@ -139,8 +138,8 @@ TEST_F(LineLayoutTest, ChipSlotsAreAtomic) {
   segments.push_back({shape("de"), 10, 12, 70, 20});
   const InputLine row = InputLine::segments(SharedString("abc[token]de"), std::move(segments), 12, 90);
   EXPECT_EQ(row.x_for_index(2), 20);
-  EXPECT_EQ(row.x_for_index(3), 30);  // the chip's left edge
-  EXPECT_EQ(row.x_for_index(5), 70);  // inside the chip: after it
+  EXPECT_EQ(row.x_for_index(3), 30);   // the chip's left edge
+  EXPECT_EQ(row.x_for_index(5), 70);   // inside the chip: after it
   EXPECT_EQ(row.x_for_index(10), 70);  // the chip's end: its right edge
   EXPECT_EQ(row.x_for_index(12), 90);
   EXPECT_EQ(row.closest_index_for_x(45), 3u);   // left half of the chip
@@ -157,7 +156,7 @@ TEST_F(LineLayoutTest, ChipSlotsAreAtomic) {
 }
 
 TEST_F(LineLayoutTest, AlignmentShiftsEveryX) {
-  const LineLayout narrow = line({"0123456789"});                       // 100 px
+  const LineLayout narrow = line({"0123456789"});                        // 100 px
   const LineLayout wide = line({"0123456789012345678901234567890123"});  // 340 px
   struct Case {
     ui::TextAlign align;
@@ -223,12 +222,10 @@ TEST_F(LineLayoutTest, LastLayoutFindsLinesAndPositions) {
     LinePosition expected;
   };
   const Case cases[] = {
-      {0, {0, 0, ui::Point{6, 60}}},    // above the laid-out lines: the first line's start
-      {23, {0, 0, ui::Point{36, 60}}},
-      {26, {0, 1, ui::Point{6, 80}}},   // the wrap boundary shows on the later row
-      {34, {1, 0, ui::Point{26, 100}}},  // line 4 starts below the two rows of line 3
-      {43, {2, 0, ui::Point{36, 120}}},
-      {44, {}},                          // below the laid-out lines
+      {0, {0, 0, ui::Point{6, 60}}},  // above the laid-out lines: the first line's start
+      {23, {0, 0, ui::Point{36, 60}}},  {26, {0, 1, ui::Point{6, 80}}},  // the wrap boundary shows on the later row
+      {34, {1, 0, ui::Point{26, 100}}},                                  // line 4 starts below the two rows of line 3
+      {43, {2, 0, ui::Point{36, 120}}}, {44, {}},                        // below the laid-out lines
   };
   for (const Case& c : cases) EXPECT_EQ(layout.line_and_position_for_offset(c.offset), c.expected) << c.offset;
 

@@ -70,11 +70,11 @@ TEST_F(RangePathsTest, RowsOfARange) {
     std::vector<Rect> expected;
   };
   const Case cases[] = {
-      {2, 2, {}},                                   // empty
-      {2, 6, {{20, 0, 60, 20}}},                    // ends at the line's end: no extension
-      {2, 7, {{20, 0, 70, 20}}},                    // takes the line break: one space more
+      {2, 2, {}},                                                    // empty
+      {2, 6, {{20, 0, 60, 20}}},                                     // ends at the line's end: no extension
+      {2, 7, {{20, 0, 70, 20}}},                                     // takes the line break: one space more
       {2, 10, {{20, 0, 70, 20}, {0, 20, 10, 40}, {0, 40, 20, 60}}},  // the empty line shows one space
-      {100, 200, {}},                               // outside the laid-out text
+      {100, 200, {}},                                                // outside the laid-out text
   };
   for (const Case& c : cases) EXPECT_EQ(rects(layout_range_corners(c.start, c.end, layout)), c.expected) << c.start;
 }
@@ -92,8 +92,8 @@ TEST_F(RangePathsTest, OutlineStepsBetweenRowEdges) {
       CornerQuad{ui::Point{20, 0}, {70, 0}, {70, 20}, {20, 20}},
       CornerQuad{ui::Point{0, 20}, {40, 20}, {40, 40}, {0, 40}},
   };
-  const std::vector<ui::Point> expected{{20, 0}, {70, 0}, {70, 20}, {40, 20}, {40, 40}, {0, 40},
-                                        {0, 20}, {20, 20}, {20, 0}};
+  const std::vector<ui::Point> expected{{20, 0}, {70, 0}, {70, 20}, {40, 20}, {40, 40},
+                                        {0, 40}, {0, 20}, {20, 20}, {20, 0}};
   EXPECT_EQ(frame_outline_points(rows), expected);
   const std::vector<ui::Point> single{{0, 0}, {10, 0}, {10, 20}, {0, 20}, {0, 0}};
   EXPECT_EQ(frame_outline_points(std::vector<CornerQuad>{{ui::Point{0, 0}, {10, 0}, {10, 20}, {0, 20}}}), single);

@@ -21,8 +21,7 @@ struct EditorView {
   ui::Entity<Editor> input;
   ui::Subscription redraw_on_notify;
   ui::AnyElement render(ui::Window& window, ui::Context<EditorView>& cx) {
-    return input.update(cx.app(),
-                        [&](Editor& s, EditorCx& c) { return base::input::state::render(s, window, c); });
+    return input.update(cx.app(), [&](Editor& s, EditorCx& c) { return base::input::state::render(s, window, c); });
   }
 };
 

@@ -9,8 +9,8 @@
 namespace base::input::element {
 namespace {
 
-using testing::InputFixture;
 using testing::CARET;
+using testing::InputFixture;
 
 // Lines of 10 px glyphs, 20 px line height; the gutter of a plain editor is 6 px.
 class EditorElementTest : public ::testing::Test {

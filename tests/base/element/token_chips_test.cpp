@@ -26,10 +26,9 @@ struct TokenFixture : Fixture {
     set_text(text);
     update([&](auto& s, auto&) {
       s.inline_tokens = std::make_unique<inline_tokens::InlineTokenStore>();
-      s.inline_tokens->replace({0, 0}, text.size(),
-                               {InlineTokenSpan{InlineToken{SharedString("user"), SharedString("42"),
-                                                            SharedString("Alice Smith")},
-                                                token}});
+      s.inline_tokens->replace(
+          {0, 0}, text.size(),
+          {InlineTokenSpan{InlineToken{SharedString("user"), SharedString("42"), SharedString("Alice Smith")}, token}});
       s.token_presentation.on_click = std::make_shared<const token_presentation::InlineTokenPresentation::OnClick>(
           [this](const token_presentation::InlineTokenClickEvent&, ui::Window&, ui::App&) { ++clicks; });
     });

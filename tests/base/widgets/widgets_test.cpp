@@ -20,11 +20,11 @@ using namespace std::chrono_literals;
 TEST(ReduceMotion, FollowsThePreferenceUnlessTheOwnerChangedTheFlag) {
   struct Case {
     const char* what;
-    bool flag_before;            // the framework flag before the first apply
-    bool preference;             // the OS preference at both applies
-    std::optional<bool> owner;   // what the owner sets between the applies
-    bool first;                  // the flag after the first apply
-    bool second;                 // the flag after the second apply
+    bool flag_before;           // the framework flag before the first apply
+    bool preference;            // the OS preference at both applies
+    std::optional<bool> owner;  // what the owner sets between the applies
+    bool first;                 // the flag after the first apply
+    bool second;                // the flag after the second apply
   };
   const Case cases[] = {
       {"preference on", false, true, std::nullopt, true, true},
@@ -64,9 +64,8 @@ struct SwitchRoot {
   int presses_behind = 0;
 
   ui::AnyElement render(ui::Window&, ui::Context<SwitchRoot>& cx) {
-    auto on_click = cx.listener([](SwitchRoot& self, bool value, ui::Window&, ui::Context<SwitchRoot>&) {
-      self.offered.push_back(value);
-    });
+    auto on_click = cx.listener(
+        [](SwitchRoot& self, bool value, ui::Window&, ui::Context<SwitchRoot>&) { self.offered.push_back(value); });
     auto behind = cx.listener([](SwitchRoot& self, const ui::MouseDownEvent&, ui::Window&, ui::Context<SwitchRoot>&) {
       ++self.presses_behind;
     });

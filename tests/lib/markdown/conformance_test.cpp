@@ -22,7 +22,8 @@ struct Example {
 
 std::string with_tabs(std::string s) {
   const std::string arrow = "\xE2\x86\x92";
-  for (std::size_t at = s.find(arrow); at != std::string::npos; at = s.find(arrow, at + 1)) s.replace(at, arrow.size(), "\t");
+  for (std::size_t at = s.find(arrow); at != std::string::npos; at = s.find(arrow, at + 1))
+    s.replace(at, arrow.size(), "\t");
   return s;
 }
 
@@ -60,11 +61,12 @@ std::set<int> failing_examples(const markdown::Options& options, std::string& re
     std::string html = markdown::testing::to_html(markdown::parse(e.markdown, options));
     if (html == e.html) continue;
     failing.insert(e.number);
-    out << "example " << e.number << " (" << e.section << ")\n--- markdown\n" << e.markdown << "--- expected\n"
-        << e.html << "--- got\n" << html << "\n";
+    out << "example " << e.number << " (" << e.section << ")\n--- markdown\n"
+        << e.markdown << "--- expected\n"
+        << e.html << "--- got\n"
+        << html << "\n";
   }
-  std::cout << "CommonMark examples passed: " << examples.size() - failing.size() << " of " << examples.size()
-            << "\n";
+  std::cout << "CommonMark examples passed: " << examples.size() - failing.size() << " of " << examples.size() << "\n";
   report = out.str();
   return failing;
 }

@@ -37,11 +37,20 @@ class HtmlRenderer {
   void escape(const std::string& s) {
     for (char c : s) {
       switch (c) {
-        case '&': out_ += "&amp;"; break;
-        case '<': out_ += "&lt;"; break;
-        case '>': out_ += "&gt;"; break;
-        case '"': out_ += "&quot;"; break;
-        default: out_ += c;
+        case '&':
+          out_ += "&amp;";
+          break;
+        case '<':
+          out_ += "&lt;";
+          break;
+        case '>':
+          out_ += "&gt;";
+          break;
+        case '"':
+          out_ += "&quot;";
+          break;
+        default:
+          out_ += c;
       }
     }
   }
@@ -49,7 +58,8 @@ class HtmlRenderer {
   void escape_href(const std::string& s) {
     static const std::string safe = "-_.+!*(),%#@?=;:/$~";
     for (unsigned char c : s) {
-      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || safe.find(static_cast<char>(c)) != std::string::npos) {
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+          safe.find(static_cast<char>(c)) != std::string::npos) {
         out_ += static_cast<char>(c);
       } else if (c == '&') {
         out_ += "&amp;";
@@ -95,7 +105,9 @@ class HtmlRenderer {
 
   void block(const Node& n, bool tight) {
     switch (n.type) {
-      case NodeType::Root: children_blocks(n, false); break;
+      case NodeType::Root:
+        children_blocks(n, false);
+        break;
       case NodeType::Paragraph:
         if (tight) {
           inlines(n);
@@ -114,7 +126,10 @@ class HtmlRenderer {
         out_ += "</h" + level + ">\n";
         break;
       }
-      case NodeType::ThematicBreak: cr(); out_ += "<hr />\n"; break;
+      case NodeType::ThematicBreak:
+        cr();
+        out_ += "<hr />\n";
+        break;
       case NodeType::Blockquote:
         cr();
         out_ += "<blockquote>\n";
@@ -160,7 +175,8 @@ class HtmlRenderer {
         out_ += n.value;
         cr();  // raw HTML left open at the end keeps its last line ending
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -170,10 +186,24 @@ class HtmlRenderer {
 
   void inline_node(const Node& n) {
     switch (n.type) {
-      case NodeType::Text: escape(n.value); break;
-      case NodeType::Emphasis: out_ += "<em>"; inlines(n); out_ += "</em>"; break;
-      case NodeType::Strong: out_ += "<strong>"; inlines(n); out_ += "</strong>"; break;
-      case NodeType::Delete: out_ += "<del>"; inlines(n); out_ += "</del>"; break;
+      case NodeType::Text:
+        escape(n.value);
+        break;
+      case NodeType::Emphasis:
+        out_ += "<em>";
+        inlines(n);
+        out_ += "</em>";
+        break;
+      case NodeType::Strong:
+        out_ += "<strong>";
+        inlines(n);
+        out_ += "</strong>";
+        break;
+      case NodeType::Delete:
+        out_ += "<del>";
+        inlines(n);
+        out_ += "</del>";
+        break;
       case NodeType::InlineCode: {
         std::string code = n.value;
         std::replace(code.begin(), code.end(), '\n', ' ');  // the tree keeps the line endings of a code span
@@ -182,10 +212,20 @@ class HtmlRenderer {
         out_ += "</code>";
         break;
       }
-      case NodeType::Break: out_ += "<br />\n"; break;
-      case NodeType::Html: out_ += n.value; break;
-      case NodeType::Link: link_open(n.attributes().url, n.attributes().title); inlines(n); out_ += "</a>"; break;
-      case NodeType::Image: image(n.attributes().url, n.attributes().title, n.attributes().alt); break;
+      case NodeType::Break:
+        out_ += "<br />\n";
+        break;
+      case NodeType::Html:
+        out_ += n.value;
+        break;
+      case NodeType::Link:
+        link_open(n.attributes().url, n.attributes().title);
+        inlines(n);
+        out_ += "</a>";
+        break;
+      case NodeType::Image:
+        image(n.attributes().url, n.attributes().title, n.attributes().alt);
+        break;
       case NodeType::LinkReference: {
         const Node* d = definitions_.at(n.attributes().identifier);
         link_open(d->attributes().url, d->attributes().title);
@@ -198,7 +238,8 @@ class HtmlRenderer {
         image(d->attributes().url, d->attributes().title, n.attributes().alt);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 

@@ -23,13 +23,27 @@ std::string quoted(const std::string& s) {
   std::string q = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': q += "\\\""; break;
-      case '\\': q += "\\\\"; break;
-      case '\b': q += "\\b"; break;
-      case '\f': q += "\\f"; break;
-      case '\n': q += "\\n"; break;
-      case '\r': q += "\\r"; break;
-      case '\t': q += "\\t"; break;
+      case '"':
+        q += "\\\"";
+        break;
+      case '\\':
+        q += "\\\\";
+        break;
+      case '\b':
+        q += "\\b";
+        break;
+      case '\f':
+        q += "\\f";
+        break;
+      case '\n':
+        q += "\\n";
+        break;
+      case '\r':
+        q += "\\r";
+        break;
+      case '\t':
+        q += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char hex[8];
@@ -46,10 +60,33 @@ std::string quoted(const std::string& s) {
 std::string optional_quoted(const std::optional<std::string>& s) { return s ? quoted(*s) : "null"; }
 
 const char* type_name(NodeType t) {
-  static const char* names[] = {"root", "paragraph", "heading", "thematicBreak", "blockquote", "list", "listItem",
-                                "code", "html", "definition", "footnoteDefinition", "table", "tableRow", "tableCell",
-                                "yaml", "toml", "text", "emphasis", "strong", "delete", "inlineCode", "break", "link",
-                                "image", "linkReference", "imageReference", "footnoteReference"};
+  static const char* names[] = {"root",
+                                "paragraph",
+                                "heading",
+                                "thematicBreak",
+                                "blockquote",
+                                "list",
+                                "listItem",
+                                "code",
+                                "html",
+                                "definition",
+                                "footnoteDefinition",
+                                "table",
+                                "tableRow",
+                                "tableCell",
+                                "yaml",
+                                "toml",
+                                "text",
+                                "emphasis",
+                                "strong",
+                                "delete",
+                                "inlineCode",
+                                "break",
+                                "link",
+                                "image",
+                                "linkReference",
+                                "imageReference",
+                                "footnoteReference"};
   return names[static_cast<int>(t)];
 }
 
@@ -63,18 +100,27 @@ void outline(const Node& n, int depth, std::string& out) {
     case NodeType::Code:
     case NodeType::Html:
     case NodeType::Yaml:
-    case NodeType::Toml: out += " v=" + quoted(n.value); break;
-    default: break;
+    case NodeType::Toml:
+      out += " v=" + quoted(n.value);
+      break;
+    default:
+      break;
   }
   switch (n.type) {
-    case NodeType::Heading: out += " depth=" + std::to_string(n.depth); break;
+    case NodeType::Heading:
+      out += " depth=" + std::to_string(n.depth);
+      break;
     case NodeType::List:
       out += std::string(" ordered=") + (n.ordered ? "true" : "false") +
              " start=" + (n.ordered ? std::to_string(n.start_number.value_or(1)) : "null") +
              " spread=" + (n.spread ? "true" : "false");
       break;
-    case NodeType::ListItem: out += std::string(" checked=") + (n.checked ? (*n.checked ? "true" : "false") : "null"); break;
-    case NodeType::Code: out += " lang=" + a.lang.value_or("null") + " meta=" + optional_quoted(a.meta); break;
+    case NodeType::ListItem:
+      out += std::string(" checked=") + (n.checked ? (*n.checked ? "true" : "false") : "null");
+      break;
+    case NodeType::Code:
+      out += " lang=" + a.lang.value_or("null") + " meta=" + optional_quoted(a.meta);
+      break;
     case NodeType::Table: {
       out += " align=[";
       for (std::size_t i = 0; i < a.align.size(); ++i) {
@@ -84,7 +130,8 @@ void outline(const Node& n, int depth, std::string& out) {
       out += "]";
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (n.type == NodeType::Link || n.type == NodeType::Image || n.type == NodeType::Definition)
     out += " url=" + quoted(a.url) + " title=" + optional_quoted(a.title);
@@ -93,8 +140,11 @@ void outline(const Node& n, int depth, std::string& out) {
     case NodeType::LinkReference:
     case NodeType::ImageReference:
     case NodeType::FootnoteReference:
-    case NodeType::FootnoteDefinition: out += " id=" + quoted(a.identifier) + " label=" + quoted(a.label); break;
-    default: break;
+    case NodeType::FootnoteDefinition:
+      out += " id=" + quoted(a.identifier) + " label=" + quoted(a.label);
+      break;
+    default:
+      break;
   }
   if (n.type == NodeType::LinkReference || n.type == NodeType::ImageReference) {
     static const char* kinds[] = {"shortcut", "collapsed", "full"};
@@ -111,7 +161,8 @@ struct Record {
 };
 
 std::vector<Record> load_records() {
-  std::ifstream in(std::filesystem::path(KELDO_SOURCE_DIR) / "tests/lib/markdown/mdast_reference.txt", std::ios::binary);
+  std::ifstream in(std::filesystem::path(KELDO_SOURCE_DIR) / "tests/lib/markdown/mdast_reference.txt",
+                   std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
   std::string data = buffer.str();
@@ -148,8 +199,10 @@ TEST(MarkdownReference, TreesMatchTheMdastReference) {
     if (mine == records[i].outline) continue;
     differing.insert(i);
     if (!known.contains(i))
-      report << "record " << i << ":\n" << records[i].markdown << "--- reference\n" << records[i].outline
-             << "--- parsed\n" << mine << "\n";
+      report << "record " << i << ":\n"
+             << records[i].markdown << "--- reference\n"
+             << records[i].outline << "--- parsed\n"
+             << mine << "\n";
   }
   EXPECT_EQ(differing, known) << report.str();
 }

@@ -11,10 +11,33 @@ using markdown::Node;
 using markdown::NodeType;
 
 std::string type_name(NodeType t) {
-  static const char* names[] = {"root", "paragraph", "heading", "thematicBreak", "blockquote", "list", "listItem",
-                                "code", "html", "definition", "footnoteDefinition", "table", "tableRow", "tableCell",
-                                "yaml", "toml", "text", "emphasis", "strong", "delete", "inlineCode", "break", "link",
-                                "image", "linkReference", "imageReference", "footnoteReference"};
+  static const char* names[] = {"root",
+                                "paragraph",
+                                "heading",
+                                "thematicBreak",
+                                "blockquote",
+                                "list",
+                                "listItem",
+                                "code",
+                                "html",
+                                "definition",
+                                "footnoteDefinition",
+                                "table",
+                                "tableRow",
+                                "tableCell",
+                                "yaml",
+                                "toml",
+                                "text",
+                                "emphasis",
+                                "strong",
+                                "delete",
+                                "inlineCode",
+                                "break",
+                                "link",
+                                "image",
+                                "linkReference",
+                                "imageReference",
+                                "footnoteReference"};
   return names[static_cast<int>(t)];
 }
 
@@ -32,13 +55,17 @@ std::string outline(const Node& n) {
     case NodeType::InlineCode:
     case NodeType::Html:
     case NodeType::Yaml:
-    case NodeType::Toml: field("value", quoted(n.value)); break;
+    case NodeType::Toml:
+      field("value", quoted(n.value));
+      break;
     case NodeType::Code:
       if (n.attributes().lang) field("lang", *n.attributes().lang);
       if (n.attributes().meta) field("meta", quoted(*n.attributes().meta));
       field("value", quoted(n.value));
       break;
-    case NodeType::Heading: field("depth", std::to_string(n.depth)); break;
+    case NodeType::Heading:
+      field("depth", std::to_string(n.depth));
+      break;
     case NodeType::List:
       if (n.ordered) field("start", std::to_string(n.start_number.value_or(0)));
       if (n.spread) field("spread", "true");
@@ -54,7 +81,8 @@ std::string outline(const Node& n) {
       if (n.type == NodeType::Image) field("alt", quoted(n.attributes().alt));
       break;
     case NodeType::Definition:
-      field("id", n.attributes().identifier), field("label", quoted(n.attributes().label)), field("url", n.attributes().url);
+      field("id", n.attributes().identifier), field("label", quoted(n.attributes().label)),
+          field("url", n.attributes().url);
       if (n.attributes().title) field("title", quoted(*n.attributes().title));
       break;
     case NodeType::LinkReference:
@@ -65,14 +93,17 @@ std::string outline(const Node& n) {
       if (n.type == NodeType::ImageReference) field("alt", quoted(n.attributes().alt));
       break;
     case NodeType::FootnoteReference:
-    case NodeType::FootnoteDefinition: field("id", n.attributes().identifier); break;
+    case NodeType::FootnoteDefinition:
+      field("id", n.attributes().identifier);
+      break;
     case NodeType::Table: {
       std::string a;
       for (auto align : n.attributes().align) a += "-lrc"[static_cast<int>(align)];
       field("align", a);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (!n.children.empty()) {
     s += " (";
@@ -124,10 +155,11 @@ TEST(MarkdownTree, BlocksCarryTheirExtentAndFields) {
        R"(listItem[11,21] checked=false (paragraph[17,21] (text[17,21] value="todo"))))"},
       {"- [x]", R"(list[0,5] (listItem[0,5] (paragraph[2,5] (text[2,5] value="[x]"))))"},
       {"[a]: /u 't'\n[b]: <x y>", R"(definition[0,11] id=a label="a" url=/u title="t" )"
-                                 R"(definition[12,22] id=b label="b" url=x y)"},
+                                  R"(definition[12,22] id=b label="b" url=x y)"},
       {"---\ntitle: x\n---\nText", R"(yaml[0,16] value="title: x" paragraph[17,21] (text[17,21] value="Text"))"},
       {"+++\nx = 1\n+++", R"(toml[0,13] value="x = 1")"},
-      {"a\n---\nb: c\n---", R"(heading[0,5] depth=2 (text[0,1] value="a") heading[6,14] depth=2 (text[6,10] value="b: c"))"},
+      {"a\n---\nb: c\n---",
+       R"(heading[0,5] depth=2 (text[0,1] value="a") heading[6,14] depth=2 (text[6,10] value="b: c"))"},
       {"a\r\nb", R"(paragraph[0,4] (text[0,4] value="a\nb"))"},
       {"a\rb\r\n\r\nc", R"(paragraph[0,3] (text[0,3] value="a\nb") paragraph[7,8] (text[7,8] value="c"))"},
       {std::string("a\0b", 3), "paragraph[0,3] (text[0,3] value=\"a\xEF\xBF\xBD\x62\")"},
@@ -158,9 +190,8 @@ TEST(MarkdownTree, InlinesCarryTheirExtentAndFields) {
 
 TEST(MarkdownTree, GfmExtensions) {
   expect_trees({
-      {"~one~ ~~two~~ ~~~three~~~",
-       R"(paragraph[0,25] (delete[0,5] (text[1,4] value="one") text[5,6] value=" " )"
-       R"(delete[6,13] (text[8,11] value="two") text[13,25] value=" ~~~three~~~"))"},
+      {"~one~ ~~two~~ ~~~three~~~", R"(paragraph[0,25] (delete[0,5] (text[1,4] value="one") text[5,6] value=" " )"
+                                    R"(delete[6,13] (text[8,11] value="two") text[13,25] value=" ~~~three~~~"))"},
       {"~a~~", R"(paragraph[0,4] (text[0,4] value="~a~~"))"},
       {"see www.a.com/x. and https://b.org, c@d.io.",
        R"(paragraph[0,43] (text[0,4] value="see " link[4,15] url=http://www.a.com/x (text[4,15] value="www.a.com/x") )"

@@ -39,10 +39,43 @@ TEST(Graphemes, FollowTheExtendedClusterRules) {
 }
 
 TEST(Graphemes, AgreeWithIcuAndWithTheBoundaryQueries) {
-  constexpr std::array<char32_t, 37> pool = {
-      'a', ' ', '\r', '\n', '\t', 0x0085, 0x00AD, 0x0301, 0x0600, 0x0903, 0x093F, 0x0915, 0x1100, 0x1161, 0x11A8,
-      0xAC00, 0xAC01, 0x200B, 0x200D, 0x2764, 0xFE0F, 0x1F1E6, 0x1F1FA, 0x1F3FB, 0x1F468, 0x1F600, 0x4E00, 0x00E9,
-      0x1F9B0, 0x094D, 0x093C, 0x0995, 0x09CD, 0x0A95, 0x0ACD, 0x0B95, testing::INVALID_BYTE};
+  constexpr std::array<char32_t, 37> pool = {'a',
+                                             ' ',
+                                             '\r',
+                                             '\n',
+                                             '\t',
+                                             0x0085,
+                                             0x00AD,
+                                             0x0301,
+                                             0x0600,
+                                             0x0903,
+                                             0x093F,
+                                             0x0915,
+                                             0x1100,
+                                             0x1161,
+                                             0x11A8,
+                                             0xAC00,
+                                             0xAC01,
+                                             0x200B,
+                                             0x200D,
+                                             0x2764,
+                                             0xFE0F,
+                                             0x1F1E6,
+                                             0x1F1FA,
+                                             0x1F3FB,
+                                             0x1F468,
+                                             0x1F600,
+                                             0x4E00,
+                                             0x00E9,
+                                             0x1F9B0,
+                                             0x094D,
+                                             0x093C,
+                                             0x0995,
+                                             0x09CD,
+                                             0x0A95,
+                                             0x0ACD,
+                                             0x0B95,
+                                             testing::INVALID_BYTE};
   std::vector<std::string> texts;
   for (char32_t c = 0; c < 0x80; ++c) {
     for (const std::u32string& pattern : {std::u32string{c, c}, std::u32string{c, 0x0301}, std::u32string{'\r', c}}) {

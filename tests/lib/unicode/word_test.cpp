@@ -60,10 +60,19 @@ TEST(WordSegments, TellsWordsSpacesAndOtherApart) {
 // ICU's word iterator applies the same rules but segments some scripts by dictionary, takes the colon out of the
 // letter joiners and joins letters around "@"; texts without those must split identically.
 TEST(WordSegments, AgreesWithIcuOutsideDictionaryScripts) {
-  constexpr std::array<char32_t, 39> pool = {
-      'a', 'Z', '7', ' ', '.', ',', ';', '\'', '"', '_', '-', '\n', '\r', '\v', '\t', 0x0085, 0x00A0, 0x00AD, 0x00B7,
-      0x0301, 0x05D0, 0x05F4, 0x0660, 0x066B, 0x200D, 0x2019, 0x2028, 0x203F, 0x2003, 0x3000, 0xFE0F, 0xFF0E, 0x1F1E6,
-      0x1F1FA, 0x1F3FB, 0x1F600, 0x2764, 0x00E9, testing::INVALID_BYTE};
+  constexpr std::array<char32_t, 39> pool = {'a',     'Z',     '7',
+                                             ' ',     '.',     ',',
+                                             ';',     '\'',    '"',
+                                             '_',     '-',     '\n',
+                                             '\r',    '\v',    '\t',
+                                             0x0085,  0x00A0,  0x00AD,
+                                             0x00B7,  0x0301,  0x05D0,
+                                             0x05F4,  0x0660,  0x066B,
+                                             0x200D,  0x2019,  0x2028,
+                                             0x203F,  0x2003,  0x3000,
+                                             0xFE0F,  0xFF0E,  0x1F1E6,
+                                             0x1F1FA, 0x1F3FB, 0x1F600,
+                                             0x2764,  0x00E9,  testing::INVALID_BYTE};
   for (char32_t c = 0; c < 0x80; ++c) {
     if (c == ':' || c == '@') continue;
     for (const std::u32string& pattern : {std::u32string{'a', c, 'b'}, std::u32string{'1', c, '2'},

@@ -12,104 +12,104 @@ namespace {
 using analysis::ByteRange;
 
 std::vector<std::string> texts(std::string_view text, const std::vector<ByteRange>& ranges) {
-    std::vector<std::string> out;
-    for (const auto& range : ranges) out.emplace_back(text.substr(range.start, range.end - range.start));
-    return out;
+  std::vector<std::string> out;
+  for (const auto& range : ranges) out.emplace_back(text.substr(range.start, range.end - range.start));
+  return out;
 }
 
 TEST(SentenceRanges, SplitsAtTerminatorsLineBreaksAndClosers) {
-    struct Case {
-        std::string_view text;
-        std::vector<std::string> sentences;
-    };
-    const Case cases[] = {
-        {"Mr. Smith arrived. He sat.", {"Mr. Smith arrived.", " He sat."}},
-        {"The U.S. team won.", {"The U.S. team won."}},
-        {"Use e.g. this.", {"Use e.g. this."}},
-        {"J. R. Smith wrote.", {"J. R. Smith wrote."}},
-        {"It costs 3.14 today. Fine.", {"It costs 3.14 today.", " Fine."}},
-        {"Hello.World", {"Hello.World"}},
-        {"She said “Stop.” Then she left.", {"She said “Stop.”", " Then she left."}},
-        // The right single quotation mark is neither a closer nor white space.
-        {"She said ‘Stop.’ Then she left.", {"She said ‘Stop.’ Then she left."}},
-        {"Wait... What?!", {"Wait...", " What?!"}},
-        {"Help, Dr! Now.", {"Help, Dr!", " Now."}},
-        {"See Dr... Then.", {"See Dr...", " Then."}},
-        // An abbreviation is compared whole: "(Mr" is none.
-        {"Ask (Mr. Smith) now.", {"Ask (Mr.", " Smith) now."}},
-        {"He said (yes.) Then left.", {"He said (yes.)", " Then left."}},
-        {"no terminator at all", {"no terminator at all"}},
-        {"- one\n- two\n\n# Head", {"- one", "- two", "# Head"}},
-        {"One.\r\nTwo.", {"One.", "Two."}},
-        {"", {}},
-        {" \n\t\n", {}},
-        {"...", {"..."}},
-        {"End.", {"End."}},
-    };
-    for (const auto& [text, sentences] : cases) {
-        EXPECT_EQ(texts(text, analysis::sentence_ranges(text)), sentences) << text;
-    }
+  struct Case {
+    std::string_view text;
+    std::vector<std::string> sentences;
+  };
+  const Case cases[] = {
+      {"Mr. Smith arrived. He sat.", {"Mr. Smith arrived.", " He sat."}},
+      {"The U.S. team won.", {"The U.S. team won."}},
+      {"Use e.g. this.", {"Use e.g. this."}},
+      {"J. R. Smith wrote.", {"J. R. Smith wrote."}},
+      {"It costs 3.14 today. Fine.", {"It costs 3.14 today.", " Fine."}},
+      {"Hello.World", {"Hello.World"}},
+      {"She said “Stop.” Then she left.", {"She said “Stop.”", " Then she left."}},
+      // The right single quotation mark is neither a closer nor white space.
+      {"She said ‘Stop.’ Then she left.", {"She said ‘Stop.’ Then she left."}},
+      {"Wait... What?!", {"Wait...", " What?!"}},
+      {"Help, Dr! Now.", {"Help, Dr!", " Now."}},
+      {"See Dr... Then.", {"See Dr...", " Then."}},
+      // An abbreviation is compared whole: "(Mr" is none.
+      {"Ask (Mr. Smith) now.", {"Ask (Mr.", " Smith) now."}},
+      {"He said (yes.) Then left.", {"He said (yes.)", " Then left."}},
+      {"no terminator at all", {"no terminator at all"}},
+      {"- one\n- two\n\n# Head", {"- one", "- two", "# Head"}},
+      {"One.\r\nTwo.", {"One.", "Two."}},
+      {"", {}},
+      {" \n\t\n", {}},
+      {"...", {"..."}},
+      {"End.", {"End."}},
+  };
+  for (const auto& [text, sentences] : cases) {
+    EXPECT_EQ(texts(text, analysis::sentence_ranges(text)), sentences) << text;
+  }
 }
 
 TEST(SentenceRanges, TableRowsAreCutIntoCellsAtTheirSyntaxPipes) {
-    struct Case {
-        std::string_view source;
-        std::vector<std::string> cells;
-    };
-    const Case cases[] = {
-        {"| a | b |\n|---|---|\n| c | d |", {" a ", " b ", " c ", " d "}},
-        // An escaped pipe is text in the prose view and does not cut.
-        {"| a \\| b | c |\n|---|---|", {" a \\| b ", " c "}},
-        {"no | table here", {"no | table here"}},
-    };
-    for (const auto& [source, cells] : cases) {
-        const auto prose = syntax::parse(source).prose_view(source);
-        const analysis::LineStarts lines(source);
-        std::vector<ByteRange> found;
-        for (const auto sentence : analysis::sentence_ranges(prose)) {
-            for (const auto piece : analysis::pieces(source, prose, sentence, lines.of(sentence.start))) {
-                found.push_back(piece);
-            }
-        }
-        auto cell_texts = texts(prose, found);
-        std::erase_if(cell_texts, [](const std::string& cell) { return cell.find_first_not_of(" -") == cell.npos; });
-        EXPECT_EQ(cell_texts, cells) << source;
+  struct Case {
+    std::string_view source;
+    std::vector<std::string> cells;
+  };
+  const Case cases[] = {
+      {"| a | b |\n|---|---|\n| c | d |", {" a ", " b ", " c ", " d "}},
+      // An escaped pipe is text in the prose view and does not cut.
+      {"| a \\| b | c |\n|---|---|", {" a \\| b ", " c "}},
+      {"no | table here", {"no | table here"}},
+  };
+  for (const auto& [source, cells] : cases) {
+    const auto prose = syntax::parse(source).prose_view(source);
+    const analysis::LineStarts lines(source);
+    std::vector<ByteRange> found;
+    for (const auto sentence : analysis::sentence_ranges(prose)) {
+      for (const auto piece : analysis::pieces(source, prose, sentence, lines.of(sentence.start))) {
+        found.push_back(piece);
+      }
     }
+    auto cell_texts = texts(prose, found);
+    std::erase_if(cell_texts, [](const std::string& cell) { return cell.find_first_not_of(" -") == cell.npos; });
+    EXPECT_EQ(cell_texts, cells) << source;
+  }
 }
 
 TEST(Words, AreWordSegmentsWithALetterOrDigit) {
-    const auto words = analysis::words_of("Don't use Wi-Fi at 3.5 GHz — ok?");
-    std::vector<std::string_view> found;
-    for (const auto& word : words) found.push_back(word.text);
-    EXPECT_EQ(found, (std::vector<std::string_view>{"Don't", "use", "Wi", "Fi", "at", "3.5", "GHz", "ok"}));
-    EXPECT_EQ(words[2].offset, 10u);
+  const auto words = analysis::words_of("Don't use Wi-Fi at 3.5 GHz — ok?");
+  std::vector<std::string_view> found;
+  for (const auto& word : words) found.push_back(word.text);
+  EXPECT_EQ(found, (std::vector<std::string_view>{"Don't", "use", "Wi", "Fi", "at", "3.5", "GHz", "ok"}));
+  EXPECT_EQ(words[2].offset, 10u);
 }
 
 TEST(Words, LowercaseFormsMapEachCharacterAndTheTypographicApostrophe) {
-    struct Case {
-        std::string_view word;
-        std::string_view lower;
-    };
-    const Case cases[] = {
-        {"Don’t", "don't"}, {"ÉTÉ", "été"}, {"İ", "i\u0307"}, {"ΣΑΣ", "σασ"}, {"ABC\xff", "abc\xff"},
-    };
-    for (const auto& [word, lower] : cases) EXPECT_EQ(analysis::lowercase_word(word), lower) << word;
+  struct Case {
+    std::string_view word;
+    std::string_view lower;
+  };
+  const Case cases[] = {
+      {"Don’t", "don't"}, {"ÉTÉ", "été"}, {"İ", "i\u0307"}, {"ΣΑΣ", "σασ"}, {"ABC\xff", "abc\xff"},
+  };
+  for (const auto& [word, lower] : cases) EXPECT_EQ(analysis::lowercase_word(word), lower) << word;
 }
 
 TEST(Capitalized, UppercasesTheFirstCharacterWithItsFullMapping) {
-    EXPECT_EQ(analysis::capitalized("ßtraße"), "SStraße");
-    EXPECT_EQ(analysis::capitalized("use"), "Use");
-    EXPECT_EQ(analysis::capitalized(""), "");
+  EXPECT_EQ(analysis::capitalized("ßtraße"), "SStraße");
+  EXPECT_EQ(analysis::capitalized("use"), "Use");
+  EXPECT_EQ(analysis::capitalized(""), "");
 }
 
 TEST(LineStarts, FindsTheLineOfAnyOffset) {
-    const analysis::LineStarts lines("ab\ncd\n\nef");
-    EXPECT_EQ(lines.of(0), 0u);
-    EXPECT_EQ(lines.of(2), 0u);  // the line feed belongs to its line
-    EXPECT_EQ(lines.of(3), 3u);
-    EXPECT_EQ(lines.of(6), 6u);
-    EXPECT_EQ(lines.of(8), 7u);
-    EXPECT_EQ(analysis::LineStarts("").of(0), 0u);
+  const analysis::LineStarts lines("ab\ncd\n\nef");
+  EXPECT_EQ(lines.of(0), 0u);
+  EXPECT_EQ(lines.of(2), 0u);  // the line feed belongs to its line
+  EXPECT_EQ(lines.of(3), 3u);
+  EXPECT_EQ(lines.of(6), 6u);
+  EXPECT_EQ(lines.of(8), 7u);
+  EXPECT_EQ(analysis::LineStarts("").of(0), 0u);
 }
 
 }  // namespace

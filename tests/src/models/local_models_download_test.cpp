@@ -18,273 +18,291 @@ using local_models::Download;
 using local_models::LocalModel;
 
 enum class Serve : uint8_t {
-    Ranges,         // honours Range with 206
-    Whole,          // ignores Range: 200 and the whole file
-    BreaksOff,      // 200 or 206 with the full length announced, then closes halfway
-    Stalls,         // sends a little, then nothing until the test ends
-    NotFound,       // 404
-    ServerError,    // 500
-    Damaged,        // honours Range, one byte of the file changed
-    Overlong206,    // answers 206 but sends the whole file from its first byte
+  Ranges,       // honours Range with 206
+  Whole,        // ignores Range: 200 and the whole file
+  BreaksOff,    // 200 or 206 with the full length announced, then closes halfway
+  Stalls,       // sends a little, then nothing until the test ends
+  NotFound,     // 404
+  ServerError,  // 500
+  Damaged,      // honours Range, one byte of the file changed
+  Overlong206,  // answers 206 but sends the whole file from its first byte
 };
 
-
 std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A model hub on 127.0.0.1 that serves one file in the way the test chooses.
 class Hub {
-public:
-    explicit Hub(std::string content) : content_(std::move(content)) {
-        server_.Get(R"(/owner/repo/resolve/([0-9a-f]+)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            serve(req, res);
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        // The socket listens from the bind on, so requests queue until the loop runs.
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~Hub() {
-        release_stall();
-        server_.stop();
-        thread_.join();
-    }
+ public:
+  explicit Hub(std::string content) : content_(std::move(content)) {
+    server_.Get(R"(/owner/repo/resolve/([0-9a-f]+)/(.+))",
+                [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    // The socket listens from the bind on, so requests queue until the loop runs.
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~Hub() {
+    release_stall();
+    server_.stop();
+    thread_.join();
+  }
 
-    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    void set(Serve mode) { mode_ = mode; }
-    int requests() const { return requests_; }
-    std::string last_range() {
-        std::lock_guard lock(mutex_);
-        return last_range_;
-    }
-    void release_stall() {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        released_changed_.notify_all();
-    }
+  std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  void set(Serve mode) { mode_ = mode; }
+  int requests() const { return requests_; }
+  std::string last_range() {
+    std::lock_guard lock(mutex_);
+    return last_range_;
+  }
+  void release_stall() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    released_changed_.notify_all();
+  }
 
-private:
-    void serve(const httplib::Request& req, httplib::Response& res) {
-        ++requests_;
-        {
-            std::lock_guard lock(mutex_);
-            last_range_ = req.get_header_value("Range");
-        }
-        const size_t offset = req.ranges.empty() ? 0 : static_cast<size_t>(req.ranges.front().first);
-        switch (mode_.load()) {
-            case Serve::NotFound: res.status = 404; return res.set_content("no such file", "text/plain");
-            case Serve::ServerError: res.status = 500; return res.set_content("broken", "text/plain");
-            // The server library answers a Range itself (206 and the tail) for content of a known length...
-            case Serve::Ranges: return res.set_content(content_, "application/octet-stream");
-            case Serve::Damaged: {
-                std::string damaged = content_;
-                damaged.back() ^= 1;
-                return res.set_content(damaged, "application/octet-stream");
-            }
-            // ...but not for chunked content, which serves to ignore it.
-            case Serve::Whole: res.status = 200; return send_whole(res);
-            case Serve::Overlong206: res.status = 206; return send_whole(res);
-            case Serve::BreaksOff: return send_half(res, offset, false);
-            case Serve::Stalls: return send_half(res, offset, true);
-        }
+ private:
+  void serve(const httplib::Request& req, httplib::Response& res) {
+    ++requests_;
+    {
+      std::lock_guard lock(mutex_);
+      last_range_ = req.get_header_value("Range");
     }
-
-    void send_whole(httplib::Response& res) {
-        res.set_chunked_content_provider("application/octet-stream", [this](size_t from, httplib::DataSink& sink) {
-            if (from >= content_.size()) {
-                sink.done();
-                return true;
-            }
-            return sink.write(content_.data() + from, std::min<size_t>(1 << 16, content_.size() - from));
-        });
+    const size_t offset = req.ranges.empty() ? 0 : static_cast<size_t>(req.ranges.front().first);
+    switch (mode_.load()) {
+      case Serve::NotFound:
+        res.status = 404;
+        return res.set_content("no such file", "text/plain");
+      case Serve::ServerError:
+        res.status = 500;
+        return res.set_content("broken", "text/plain");
+      // The server library answers a Range itself (206 and the tail) for content of a known length...
+      case Serve::Ranges:
+        return res.set_content(content_, "application/octet-stream");
+      case Serve::Damaged: {
+        std::string damaged = content_;
+        damaged.back() ^= 1;
+        return res.set_content(damaged, "application/octet-stream");
+      }
+      // ...but not for chunked content, which serves to ignore it.
+      case Serve::Whole:
+        res.status = 200;
+        return send_whole(res);
+      case Serve::Overlong206:
+        res.status = 206;
+        return send_whole(res);
+      case Serve::BreaksOff:
+        return send_half(res, offset, false);
+      case Serve::Stalls:
+        return send_half(res, offset, true);
     }
+  }
 
-    // Announces the whole tail from `offset`, sends half of it, then closes or waits until released.
-    void send_half(httplib::Response& res, size_t offset, bool stall) {
-        const size_t middle = offset + (content_.size() - offset) / 2;
-        res.set_content_provider(content_.size(), "application/octet-stream",
-                                 [this, middle, stall](size_t from, size_t, httplib::DataSink& sink) {
-                                     if (from < middle) return sink.write(content_.data() + from, middle - from);
-                                     if (!stall) return false;
-                                     std::unique_lock lock(mutex_);
-                                     released_changed_.wait(lock, [this] { return released_; });
-                                     return false;
-                                 });
-    }
+  void send_whole(httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream", [this](size_t from, httplib::DataSink& sink) {
+      if (from >= content_.size()) {
+        sink.done();
+        return true;
+      }
+      return sink.write(content_.data() + from, std::min<size_t>(1 << 16, content_.size() - from));
+    });
+  }
 
-    std::string content_;
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<Serve> mode_{Serve::Ranges};
-    std::atomic<int> requests_{0};
-    std::mutex mutex_;
-    std::condition_variable released_changed_;
-    bool released_ = false;
-    std::string last_range_;
+  // Announces the whole tail from `offset`, sends half of it, then closes or waits until released.
+  void send_half(httplib::Response& res, size_t offset, bool stall) {
+    const size_t middle = offset + (content_.size() - offset) / 2;
+    res.set_content_provider(content_.size(), "application/octet-stream",
+                             [this, middle, stall](size_t from, size_t, httplib::DataSink& sink) {
+                               if (from < middle) return sink.write(content_.data() + from, middle - from);
+                               if (!stall) return false;
+                               std::unique_lock lock(mutex_);
+                               released_changed_.wait(lock, [this] { return released_; });
+                               return false;
+                             });
+  }
+
+  std::string content_;
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<Serve> mode_{Serve::Ranges};
+  std::atomic<int> requests_{0};
+  std::mutex mutex_;
+  std::condition_variable released_changed_;
+  bool released_ = false;
+  std::string last_range_;
 };
 
 std::string random_bytes(size_t size) {
-    std::mt19937 rng(7);
-    std::string data(size, '\0');
-    for (auto& c : data) c = static_cast<char>(rng());
-    return data;
+  std::mt19937 rng(7);
+  std::string data(size, '\0');
+  for (auto& c : data) c = static_cast<char>(rng());
+  return data;
 }
 
 const std::string CONTENT = random_bytes(3 * (1 << 20) + 12345);
 const std::string DIGEST = local_models::sha256_hex(CONTENT);
-const LocalModel MODEL{"test-model", "Test Model", "", "", "owner/repo", "0123456789abcdef0123456789abcdef01234567",
-                       "test-model.gguf", DIGEST, 0, CONTENT.size(), local_models::PromptStyle::GemmaTurns};
+const LocalModel MODEL{"test-model",
+                       "Test Model",
+                       "",
+                       "",
+                       "owner/repo",
+                       "0123456789abcdef0123456789abcdef01234567",
+                       "test-model.gguf",
+                       DIGEST,
+                       0,
+                       CONTENT.size(),
+                       local_models::PromptStyle::GemmaTurns};
 
 class ModelDownload : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* home = std::getenv("HOME")) saved_home_ = home;
-        home_ = fs::temp_directory_path() / ("keldo-download-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(home_);
-        ::setenv("HOME", home_.c_str(), 1);
-    }
-    void TearDown() override {
-        if (saved_home_) ::setenv("HOME", saved_home_->c_str(), 1);
-        fs::remove_all(home_);
-    }
-    void write_partial(const std::string& data) {
-        fs::create_directories(local_models::models_dir());
-        std::ofstream(MODEL.partial(), std::ios::binary) << data;
-    }
-    std::optional<std::string> fetch(Download& download) {
-        local_models::fetch(MODEL, download, hub_.address());
-        EXPECT_TRUE(download.finished);
-        return download.error();
-    }
+ protected:
+  void SetUp() override {
+    if (const char* home = std::getenv("HOME")) saved_home_ = home;
+    home_ = fs::temp_directory_path() / ("keldo-download-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(home_);
+    ::setenv("HOME", home_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_home_) ::setenv("HOME", saved_home_->c_str(), 1);
+    fs::remove_all(home_);
+  }
+  void write_partial(const std::string& data) {
+    fs::create_directories(local_models::models_dir());
+    std::ofstream(MODEL.partial(), std::ios::binary) << data;
+  }
+  std::optional<std::string> fetch(Download& download) {
+    local_models::fetch(MODEL, download, hub_.address());
+    EXPECT_TRUE(download.finished);
+    return download.error();
+  }
 
-    Hub hub_{CONTENT};
-    fs::path home_;
-    std::optional<std::string> saved_home_;
+  Hub hub_{CONTENT};
+  fs::path home_;
+  std::optional<std::string> saved_home_;
 };
 
 TEST_F(ModelDownload, EveryServerEndsInAVerifiedFileOrTheRightSentence) {
-    const std::string broke_off = "The download of Test Model broke off: ";
-    struct Case {
-        Serve serve;
-        std::optional<size_t> partial;   // bytes of the right content already there
-        std::string error;               // empty: installed; otherwise the sentence's beginning
-        std::string range;               // the Range header the server saw
-        std::optional<size_t> left;      // size of the partial file afterwards, when it fails
-    };
-    const size_t part = 1000;
-    const std::vector<Case> cases{
-        {Serve::Ranges, std::nullopt, "", "bytes=0-", {}},
-        {Serve::Ranges, 0, "", "bytes=0-", {}},
-        {Serve::Ranges, part, "", "bytes=1000-", {}},
-        {Serve::Whole, part, "", "bytes=1000-", {}},
-        {Serve::BreaksOff, part, broke_off, "bytes=1000-", part + (CONTENT.size() - part) / 2},
-        {Serve::NotFound, part, "Could not download Test Model: ", "bytes=1000-", part},
-        {Serve::ServerError, part, "Could not download Test Model: ", "bytes=1000-", part},
-        {Serve::Damaged, part, "Test Model arrived damaged; download it again.", "bytes=1000-", std::nullopt},
-        {Serve::Overlong206, part, broke_off, "bytes=1000-", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "mode " << int(c.serve) << ", partial " << c.partial.value_or(-1));
-        std::error_code ignored;
-        fs::remove(MODEL.path(), ignored);
-        fs::remove(MODEL.partial(), ignored);
-        if (c.partial) write_partial(CONTENT.substr(0, *c.partial));
-        hub_.set(c.serve);
+  const std::string broke_off = "The download of Test Model broke off: ";
+  struct Case {
+    Serve serve;
+    std::optional<size_t> partial;  // bytes of the right content already there
+    std::string error;              // empty: installed; otherwise the sentence's beginning
+    std::string range;              // the Range header the server saw
+    std::optional<size_t> left;     // size of the partial file afterwards, when it fails
+  };
+  const size_t part = 1000;
+  const std::vector<Case> cases{
+      {Serve::Ranges, std::nullopt, "", "bytes=0-", {}},
+      {Serve::Ranges, 0, "", "bytes=0-", {}},
+      {Serve::Ranges, part, "", "bytes=1000-", {}},
+      {Serve::Whole, part, "", "bytes=1000-", {}},
+      {Serve::BreaksOff, part, broke_off, "bytes=1000-", part + (CONTENT.size() - part) / 2},
+      {Serve::NotFound, part, "Could not download Test Model: ", "bytes=1000-", part},
+      {Serve::ServerError, part, "Could not download Test Model: ", "bytes=1000-", part},
+      {Serve::Damaged, part, "Test Model arrived damaged; download it again.", "bytes=1000-", std::nullopt},
+      {Serve::Overlong206, part, broke_off, "bytes=1000-", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << int(c.serve) << ", partial " << c.partial.value_or(-1));
+    std::error_code ignored;
+    fs::remove(MODEL.path(), ignored);
+    fs::remove(MODEL.partial(), ignored);
+    if (c.partial) write_partial(CONTENT.substr(0, *c.partial));
+    hub_.set(c.serve);
 
-        Download download;
-        const auto error = fetch(download);
-        EXPECT_EQ(hub_.last_range(), c.range);
-        if (c.error.empty()) {
-            EXPECT_EQ(error, std::nullopt);
-            EXPECT_TRUE(MODEL.installed());
-            EXPECT_TRUE(read_file(MODEL.path()) == CONTENT);
-            EXPECT_FALSE(MODEL.partly_downloaded());
-            EXPECT_EQ(download.downloaded, CONTENT.size());
-            continue;
-        }
-        ASSERT_TRUE(error);
-        EXPECT_TRUE(error->starts_with(c.error)) << *error;
-        EXPECT_FALSE(fs::exists(MODEL.path())) << "nothing unverified is moved into place";
-        EXPECT_LE(fs::exists(MODEL.partial()) ? fs::file_size(MODEL.partial()) : 0, CONTENT.size());
-        if (c.left) {
-            EXPECT_EQ(fs::file_size(MODEL.partial()), *c.left);
-            EXPECT_TRUE(read_file(MODEL.partial()) == CONTENT.substr(0, *c.left));
-        }
+    Download download;
+    const auto error = fetch(download);
+    EXPECT_EQ(hub_.last_range(), c.range);
+    if (c.error.empty()) {
+      EXPECT_EQ(error, std::nullopt);
+      EXPECT_TRUE(MODEL.installed());
+      EXPECT_TRUE(read_file(MODEL.path()) == CONTENT);
+      EXPECT_FALSE(MODEL.partly_downloaded());
+      EXPECT_EQ(download.downloaded, CONTENT.size());
+      continue;
     }
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->starts_with(c.error)) << *error;
+    EXPECT_FALSE(fs::exists(MODEL.path())) << "nothing unverified is moved into place";
+    EXPECT_LE(fs::exists(MODEL.partial()) ? fs::file_size(MODEL.partial()) : 0, CONTENT.size());
+    if (c.left) {
+      EXPECT_EQ(fs::file_size(MODEL.partial()), *c.left);
+      EXPECT_TRUE(read_file(MODEL.partial()) == CONTENT.substr(0, *c.left));
+    }
+  }
 }
 
 TEST_F(ModelDownload, APartialFileOfFullLengthIsVerifiedWithoutTheNetwork) {
-    struct Case {
-        std::string partial;
-        std::optional<std::string> error;
-    };
-    const std::vector<Case> cases{{CONTENT, std::nullopt},
-                                  {CONTENT + "x", "Test Model arrived damaged; download it again."}};
-    for (const auto& c : cases) {
-        std::error_code ignored;
-        fs::remove(MODEL.path(), ignored);
-        write_partial(c.partial);
-        Download download;
-        EXPECT_EQ(fetch(download), c.error);
-        EXPECT_EQ(MODEL.installed(), !c.error);
-        EXPECT_FALSE(MODEL.partly_downloaded());
-    }
-    EXPECT_EQ(hub_.requests(), 0);
+  struct Case {
+    std::string partial;
+    std::optional<std::string> error;
+  };
+  const std::vector<Case> cases{{CONTENT, std::nullopt},
+                                {CONTENT + "x", "Test Model arrived damaged; download it again."}};
+  for (const auto& c : cases) {
+    std::error_code ignored;
+    fs::remove(MODEL.path(), ignored);
+    write_partial(c.partial);
+    Download download;
+    EXPECT_EQ(fetch(download), c.error);
+    EXPECT_EQ(MODEL.installed(), !c.error);
+    EXPECT_FALSE(MODEL.partly_downloaded());
+  }
+  EXPECT_EQ(hub_.requests(), 0);
 }
 
 TEST_F(ModelDownload, ABrokenOffDownloadResumesToAVerifiedFile) {
-    hub_.set(Serve::BreaksOff);
-    Download first;
-    ASSERT_TRUE(fetch(first));
-    const uint64_t kept = fs::file_size(MODEL.partial());
-    EXPECT_EQ(first.downloaded, kept);
+  hub_.set(Serve::BreaksOff);
+  Download first;
+  ASSERT_TRUE(fetch(first));
+  const uint64_t kept = fs::file_size(MODEL.partial());
+  EXPECT_EQ(first.downloaded, kept);
 
-    hub_.set(Serve::Ranges);
-    Download second;
-    EXPECT_EQ(fetch(second), std::nullopt);
-    EXPECT_EQ(hub_.last_range(), "bytes=" + std::to_string(kept) + "-");
-    EXPECT_TRUE(read_file(MODEL.path()) == CONTENT);
+  hub_.set(Serve::Ranges);
+  Download second;
+  EXPECT_EQ(fetch(second), std::nullopt);
+  EXPECT_EQ(hub_.last_range(), "bytes=" + std::to_string(kept) + "-");
+  EXPECT_TRUE(read_file(MODEL.path()) == CONTENT);
 }
 
 TEST_F(ModelDownload, RegistryRunsOneDownloadARowAndForgetsItOnceInstalled) {
-    hub_.set(Serve::Stalls);
-    local_models::download(MODEL, hub_.address());
-    const auto running = local_models::download_of(MODEL);
-    ASSERT_TRUE(running);
-    local_models::download(MODEL, hub_.address());  // already running: nothing happens
-    EXPECT_EQ(local_models::download_of(MODEL), running);
+  hub_.set(Serve::Stalls);
+  local_models::download(MODEL, hub_.address());
+  const auto running = local_models::download_of(MODEL);
+  ASSERT_TRUE(running);
+  local_models::download(MODEL, hub_.address());  // already running: nothing happens
+  EXPECT_EQ(local_models::download_of(MODEL), running);
 
-    while (running->downloaded < CONTENT.size() / 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    running->cancelled = true;  // cancels a download that receives nothing
-    while (!running->finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(running->error(), "Download cancelled.");
-    EXPECT_EQ(local_models::download_of(MODEL), running);
-    EXPECT_TRUE(MODEL.partly_downloaded());
+  while (running->downloaded < CONTENT.size() / 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  running->cancelled = true;  // cancels a download that receives nothing
+  while (!running->finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(running->error(), "Download cancelled.");
+  EXPECT_EQ(local_models::download_of(MODEL), running);
+  EXPECT_TRUE(MODEL.partly_downloaded());
 
-    hub_.set(Serve::Ranges);
-    local_models::download(MODEL, hub_.address());
-    const auto resumed = local_models::download_of(MODEL);
-    ASSERT_TRUE(resumed);
-    EXPECT_NE(resumed, running);
-    while (!resumed->finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(resumed->error(), std::nullopt);
-    EXPECT_EQ(hub_.last_range(), "bytes=" + std::to_string(CONTENT.size() / 2) + "-");
-    EXPECT_TRUE(MODEL.installed());
-    EXPECT_EQ(local_models::download_of(MODEL), nullptr);
+  hub_.set(Serve::Ranges);
+  local_models::download(MODEL, hub_.address());
+  const auto resumed = local_models::download_of(MODEL);
+  ASSERT_TRUE(resumed);
+  EXPECT_NE(resumed, running);
+  while (!resumed->finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(resumed->error(), std::nullopt);
+  EXPECT_EQ(hub_.last_range(), "bytes=" + std::to_string(CONTENT.size() / 2) + "-");
+  EXPECT_TRUE(MODEL.installed());
+  EXPECT_EQ(local_models::download_of(MODEL), nullptr);
 
-    const int requests = hub_.requests();
-    local_models::download(MODEL, hub_.address());  // installed: nothing happens
-    EXPECT_EQ(local_models::download_of(MODEL), nullptr);
-    EXPECT_EQ(hub_.requests(), requests);
+  const int requests = hub_.requests();
+  local_models::download(MODEL, hub_.address());  // installed: nothing happens
+  EXPECT_EQ(local_models::download_of(MODEL), nullptr);
+  EXPECT_EQ(hub_.requests(), requests);
 }
 
 TEST(ModelHub, TheUrlIsFilledExactlyAsStored) {
-    EXPECT_EQ(local_models::download_url(local_models::MODELS[0]),
-              "https://huggingface.co/mistralai/Ministral-3-3B-Instruct-2512-GGUF/resolve/"
-              "eb599d408350ea2bb60452cb86be7c7b2fc28227/Ministral-3-3B-Instruct-2512-Q4_K_M.gguf");
+  EXPECT_EQ(local_models::download_url(local_models::MODELS[0]),
+            "https://huggingface.co/mistralai/Ministral-3-3B-Instruct-2512-GGUF/resolve/"
+            "eb599d408350ea2bb60452cb86be7c7b2fc28227/Ministral-3-3B-Instruct-2512-Q4_K_M.gguf");
 }
 
 }  // namespace

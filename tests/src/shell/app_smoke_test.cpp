@@ -17,61 +17,59 @@ namespace {
 
 // Pixels close to a palette colour drawn over the background.
 int pixels_near(const QImage& image, ui::Hsla color, ui::Hsla background, int tolerance) {
-    const ui::Rgba top = ui::to_rgba(color);
-    const ui::Rgba under = ui::to_rgba(background);
-    auto over = [&](float a, float b) { return top.a * a + (1 - top.a) * b; };
-    const QColor want = QColor::fromRgbF(over(top.r, under.r), over(top.g, under.g), over(top.b, under.b));
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            count += std::abs(c.red() - want.red()) <= tolerance && std::abs(c.green() - want.green()) <= tolerance &&
-                     std::abs(c.blue() - want.blue()) <= tolerance;
-        }
+  const ui::Rgba top = ui::to_rgba(color);
+  const ui::Rgba under = ui::to_rgba(background);
+  auto over = [&](float a, float b) { return top.a * a + (1 - top.a) * b; };
+  const QColor want = QColor::fromRgbF(over(top.r, under.r), over(top.g, under.g), over(top.b, under.b));
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      count += std::abs(c.red() - want.red()) <= tolerance && std::abs(c.green() - want.green()) <= tolerance &&
+               std::abs(c.blue() - want.blue()) <= tolerance;
     }
-    return count;
+  }
+  return count;
 }
 
 TEST(AppSmoke, TypedSentenceShowsItsFindingAndItsMisspelling) {
-    std::string home = (std::filesystem::temp_directory_path() / "keldo-smoke-XXXXXX").string();
-    ASSERT_NE(mkdtemp(home.data()), nullptr);
-    const std::string screenshot = home + "/smoke.png";
-    auto result = test_support::run_process(
-        "/usr/bin/env", {"KELDO_WRITER_HOME=" + home, "/usr/bin/xvfb-run", "-a", KELDO_WRITER_SMOKE, screenshot,
-                         "-platform", "xcb"});
-    ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("title: Keldo Writer\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("window: 980x"), std::string::npos) << result.out;
-    // Backspace erased the stray letter; select-all and copy reached the editor through the window's keys.
-    const std::string sentence = "The report was written by the team. Teh end.";
-    EXPECT_NE(result.out.find("clipboard: " + sentence + "\n"), std::string::npos) << result.out;
-    // A drag from the line's start to its middle selects a leading part of the sentence.
-    const std::string::size_type at = result.out.find("mouse selection: ");
-    ASSERT_NE(at, std::string::npos) << result.out;
-    const std::string selected = result.out.substr(at + 17, result.out.find('\n', at) - at - 17);
-    EXPECT_TRUE(selected.size() > 3 && selected.size() < sentence.size() && sentence.starts_with(selected))
-        << selected;
-    EXPECT_NE(result.out.find("after paste: " + sentence + " Added.\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("after undo: " + sentence + "\n"), std::string::npos) << result.out;
-    // A click on the marked word opened its card; the card's fix replaced the word as one undoable edit.
-    EXPECT_NE(result.out.find("after fix: We used the tool.\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("after fix undo: We utilized the tool.\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("preview saved: yes\n"), std::string::npos) << result.out;
+  std::string home = (std::filesystem::temp_directory_path() / "keldo-smoke-XXXXXX").string();
+  ASSERT_NE(mkdtemp(home.data()), nullptr);
+  const std::string screenshot = home + "/smoke.png";
+  auto result = test_support::run_process("/usr/bin/env", {"KELDO_WRITER_HOME=" + home, "/usr/bin/xvfb-run", "-a",
+                                                           KELDO_WRITER_SMOKE, screenshot, "-platform", "xcb"});
+  ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("title: Keldo Writer\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("window: 980x"), std::string::npos) << result.out;
+  // Backspace erased the stray letter; select-all and copy reached the editor through the window's keys.
+  const std::string sentence = "The report was written by the team. Teh end.";
+  EXPECT_NE(result.out.find("clipboard: " + sentence + "\n"), std::string::npos) << result.out;
+  // A drag from the line's start to its middle selects a leading part of the sentence.
+  const std::string::size_type at = result.out.find("mouse selection: ");
+  ASSERT_NE(at, std::string::npos) << result.out;
+  const std::string selected = result.out.substr(at + 17, result.out.find('\n', at) - at - 17);
+  EXPECT_TRUE(selected.size() > 3 && selected.size() < sentence.size() && sentence.starts_with(selected)) << selected;
+  EXPECT_NE(result.out.find("after paste: " + sentence + " Added.\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("after undo: " + sentence + "\n"), std::string::npos) << result.out;
+  // A click on the marked word opened its card; the card's fix replaced the word as one undoable edit.
+  EXPECT_NE(result.out.find("after fix: We used the tool.\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("after fix undo: We utilized the tool.\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("preview saved: yes\n"), std::string::npos) << result.out;
 
-    QImage image(QString::fromStdString(screenshot));
-    ASSERT_FALSE(image.isNull());
-    const theme::Theme light = theme::Theme::for_appearance(ui::WindowAppearance::Light);
-    EXPECT_GT(pixels_near(image, light.mark_passive, light.background, 12), 500);  // the band behind "was written"
-    // The thin wavy line under "Teh" is drawn smoothed: count the clearly red pixels.
-    int red = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red += c.red() - std::max(c.green(), c.blue()) > 60;
-        }
+  QImage image(QString::fromStdString(screenshot));
+  ASSERT_FALSE(image.isNull());
+  const theme::Theme light = theme::Theme::for_appearance(ui::WindowAppearance::Light);
+  EXPECT_GT(pixels_near(image, light.mark_passive, light.background, 12), 500);  // the band behind "was written"
+  // The thin wavy line under "Teh" is drawn smoothed: count the clearly red pixels.
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      red += c.red() - std::max(c.green(), c.blue()) > 60;
     }
-    EXPECT_GT(red, 10);
-    std::filesystem::remove_all(home);
+  }
+  EXPECT_GT(red, 10);
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace

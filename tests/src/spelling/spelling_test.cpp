@@ -21,155 +21,153 @@ using spelling::Misspelling;
 using Misspellings = std::vector<Misspelling>;
 
 TEST(SpellingTerms, BlanksWholeWordOccurrencesOfEachTerm) {
-    const struct {
-        std::vector<std::string> terms;
-        std::string source;
-        std::string prose;  // empty: the same as the source
-        std::string checked;
-    } cases[] = {
-        {{"GitHub"}, "I use GitHub daily", "", "I use        daily"},
-        {{"GitHub"}, "GitHubs, myGitHub and github", "", "GitHubs, myGitHub and github"},
-        {{"GitHub"}, "éGitHub GitHub² «GitHub»", "", "éGitHub GitHub² «      »"},
-        {{"New York"}, "New York or New Yorker", "", "         or New Yorker"},
-        {{}, "I use GitHub", "", "I use GitHub"},
-        {{"", "teh"}, "teh end", "", "    end"},
-        {{"aa"}, "aa aaa", "", "   aaa"},
-        // The term is blanked where the source holds it, whatever the prose view has there.
-        {{"GitHub"}, "**GitHub** rocks", "  GitHub   rocks", "           rocks"},
-    };
-    for (const auto& c : cases) {
-        const std::string prose = c.prose.empty() ? c.source : c.prose;
-        EXPECT_EQ(spelling::exclude_terms(c.source, prose, c.terms), c.checked) << c.source;
-    }
+  const struct {
+    std::vector<std::string> terms;
+    std::string source;
+    std::string prose;  // empty: the same as the source
+    std::string checked;
+  } cases[] = {
+      {{"GitHub"}, "I use GitHub daily", "", "I use        daily"},
+      {{"GitHub"}, "GitHubs, myGitHub and github", "", "GitHubs, myGitHub and github"},
+      {{"GitHub"}, "éGitHub GitHub² «GitHub»", "", "éGitHub GitHub² «      »"},
+      {{"New York"}, "New York or New Yorker", "", "         or New Yorker"},
+      {{}, "I use GitHub", "", "I use GitHub"},
+      {{"", "teh"}, "teh end", "", "    end"},
+      {{"aa"}, "aa aaa", "", "   aaa"},
+      // The term is blanked where the source holds it, whatever the prose view has there.
+      {{"GitHub"}, "**GitHub** rocks", "  GitHub   rocks", "           rocks"},
+  };
+  for (const auto& c : cases) {
+    const std::string prose = c.prose.empty() ? c.source : c.prose;
+    EXPECT_EQ(spelling::exclude_terms(c.source, prose, c.terms), c.checked) << c.source;
+  }
 }
 
 TEST(SpellingAnswer, ReadsRangesInTheOrderFound) {
-    const struct {
-        std::string answer;
-        Misspellings misspellings;
-    } cases[] = {
-        {"[]", {}},
-        {" [ {\"start\": 1, \"end\": 4} ]\n", {{1, 4}}},
-        {R"([{"start":5,"end":6},{"end":2,"start":1}])", {{5, 6}, {1, 2}}},
-        {R"([{"word":"x","start":1,"other":{"start":[1,{"end":2}]},"end":4}])", {{1, 4}}},
-    };
-    for (const auto& c : cases) {
-        const spelling::CheckResult result = spelling::imp::read_answer(c.answer);
-        ASSERT_TRUE(result.has_value()) << c.answer << ": " << result.error();
-        EXPECT_EQ(*result, c.misspellings) << c.answer;
-    }
+  const struct {
+    std::string answer;
+    Misspellings misspellings;
+  } cases[] = {
+      {"[]", {}},
+      {" [ {\"start\": 1, \"end\": 4} ]\n", {{1, 4}}},
+      {R"([{"start":5,"end":6},{"end":2,"start":1}])", {{5, 6}, {1, 2}}},
+      {R"([{"word":"x","start":1,"other":{"start":[1,{"end":2}]},"end":4}])", {{1, 4}}},
+  };
+  for (const auto& c : cases) {
+    const spelling::CheckResult result = spelling::imp::read_answer(c.answer);
+    ASSERT_TRUE(result.has_value()) << c.answer << ": " << result.error();
+    EXPECT_EQ(*result, c.misspellings) << c.answer;
+  }
 }
 
 TEST(SpellingAnswer, RefusesAnythingElseWithADescription) {
-    const struct {
-        std::string answer;
-        std::string error;  // a part of the description
-    } cases[] = {
-        {"!Spell checking failed", "Spell checking failed"},
-        {R"([{"start":1}])", "no member \"end\""},
-        {R"([{"end":1}])", "no member \"start\""},
-        {R"([{"start":1,"end":4,"start":2}])", "repeats the member \"start\""},
-        {R"([{"start":-1,"end":4}])", "\"start\" of a misspelling is not an unsigned integer"},
-        {R"([{"start":1,"end":4.0}])", "\"end\" of a misspelling is not an unsigned integer"},
-        {R"([{"start":[1],"end":4}])", "\"start\" of a misspelling is not an unsigned integer"},
-        {R"({"start":1,"end":4})", "not an array"},
-        {R"([[]])", "not a misspelling object"},
-        {"[1]", "not a misspelling object"},
-        {"[] []", "parse error"},
-        {R"([{"start":1,"end":2})", "parse error"},
-        {"", "parse error"},
-    };
-    for (const auto& c : cases) {
-        const spelling::CheckResult result = spelling::imp::read_answer(c.answer);
-        ASSERT_FALSE(result.has_value()) << c.answer;
-        EXPECT_NE(result.error().find(c.error), std::string::npos) << c.answer << ": " << result.error();
-    }
-    EXPECT_EQ(spelling::imp::read_answer("!Spell checking failed").error(), "Spell checking failed");
+  const struct {
+    std::string answer;
+    std::string error;  // a part of the description
+  } cases[] = {
+      {"!Spell checking failed", "Spell checking failed"},
+      {R"([{"start":1}])", "no member \"end\""},
+      {R"([{"end":1}])", "no member \"start\""},
+      {R"([{"start":1,"end":4,"start":2}])", "repeats the member \"start\""},
+      {R"([{"start":-1,"end":4}])", "\"start\" of a misspelling is not an unsigned integer"},
+      {R"([{"start":1,"end":4.0}])", "\"end\" of a misspelling is not an unsigned integer"},
+      {R"([{"start":[1],"end":4}])", "\"start\" of a misspelling is not an unsigned integer"},
+      {R"({"start":1,"end":4})", "not an array"},
+      {R"([[]])", "not a misspelling object"},
+      {"[1]", "not a misspelling object"},
+      {"[] []", "parse error"},
+      {R"([{"start":1,"end":2})", "parse error"},
+      {"", "parse error"},
+  };
+  for (const auto& c : cases) {
+    const spelling::CheckResult result = spelling::imp::read_answer(c.answer);
+    ASSERT_FALSE(result.has_value()) << c.answer;
+    EXPECT_NE(result.error().find(c.error), std::string::npos) << c.answer << ": " << result.error();
+  }
+  EXPECT_EQ(spelling::imp::read_answer("!Spell checking failed").error(), "Spell checking failed");
 }
 
 TEST(SpellingRanges, KeepsSortedUniqueRangesThatFitBothTexts) {
-    // "`wrold`" is inline code, blanked in the checked text; "café" ends in a two-byte letter.
-    const std::string source = "I saw `wrold` teh  café.";
-    const std::string checked = "I saw         teh  café.";
-    const Misspellings answer = {
-        {14, 17}, {7, 12},  {14, 17}, {17, 19}, {3, 3},   {19, 23},
-        {19, 24}, {5, 2},   {100, 104}, {2, 5}, {14, 16}, {22, 24},
-    };
-    EXPECT_EQ(spelling::ranges(source, checked, answer),
-              (Misspellings{{2, 5}, {14, 16}, {14, 17}, {19, 24}, {22, 24}}));
-    EXPECT_FALSE(spelling::misspelling_kept("a\u3000b", "a\u3000b", {1, 4})) << "an ideographic space is white space";
-    EXPECT_FALSE(spelling::misspelling_kept("abc", "ab", {0, 3})) << "past the end of the checked text";
+  // "`wrold`" is inline code, blanked in the checked text; "café" ends in a two-byte letter.
+  const std::string source = "I saw `wrold` teh  café.";
+  const std::string checked = "I saw         teh  café.";
+  const Misspellings answer = {
+      {14, 17}, {7, 12}, {14, 17}, {17, 19}, {3, 3}, {19, 23}, {19, 24}, {5, 2}, {100, 104}, {2, 5}, {14, 16}, {22, 24},
+  };
+  EXPECT_EQ(spelling::ranges(source, checked, answer), (Misspellings{{2, 5}, {14, 16}, {14, 17}, {19, 24}, {22, 24}}));
+  EXPECT_FALSE(spelling::misspelling_kept("a\u3000b", "a\u3000b", {1, 4})) << "an ideographic space is white space";
+  EXPECT_FALSE(spelling::misspelling_kept("abc", "ab", {0, 3})) << "past the end of the checked text";
 }
 
 // The bridge with a dictionary of a few words, answering on the test's UI thread.
 class SpellingCheck : public testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("keldo-spelling-src-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder_);
-        std::ofstream(folder_ / "small.aff") << "SET UTF-8\nTRY esiarntolcdugmpbyfvkwzqjxh\n";
-        std::ofstream(folder_ / "small.dic") << "3\nhello\nworld\nthe\n";
-        keldo_spelling_use_dictionary((folder_ / "small").c_str());
-        spelling::imp::answer_on_main_thread(cx_.app().foreground_executor().dispatcher());
-    }
-    void TearDown() override {
-        spelling::imp::answer_on_main_thread(nullptr);
-        keldo_spelling_use_dictionary(nullptr);
-        std::filesystem::remove_all(folder_);
-    }
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("keldo-spelling-src-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "small.aff") << "SET UTF-8\nTRY esiarntolcdugmpbyfvkwzqjxh\n";
+    std::ofstream(folder_ / "small.dic") << "3\nhello\nworld\nthe\n";
+    keldo_spelling_use_dictionary((folder_ / "small").c_str());
+    spelling::imp::answer_on_main_thread(cx_.app().foreground_executor().dispatcher());
+  }
+  void TearDown() override {
+    spelling::imp::answer_on_main_thread(nullptr);
+    keldo_spelling_use_dictionary(nullptr);
+    std::filesystem::remove_all(folder_);
+  }
 
-    static ui::Task<void> receive(ui::Receiver<spelling::CheckResult> receiver,
-                                  std::shared_ptr<std::optional<spelling::CheckResult>> result) {
-        if (auto item = co_await receiver.next()) *result = std::move(*item);
-    }
+  static ui::Task<void> receive(ui::Receiver<spelling::CheckResult> receiver,
+                                std::shared_ptr<std::optional<spelling::CheckResult>> result) {
+    if (auto item = co_await receiver.next()) *result = std::move(*item);
+  }
 
-    // Awaits the receiver on the UI thread until its one result arrives.
-    std::optional<spelling::CheckResult> await(ui::Receiver<spelling::CheckResult> receiver) {
-        auto result = std::make_shared<std::optional<spelling::CheckResult>>();
-        auto task = cx_.app().foreground_executor().spawn_task(receive(std::move(receiver), result));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!task.is_finished() && std::chrono::steady_clock::now() < deadline) {
-            cx_.run_until_parked();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return *result;
+  // Awaits the receiver on the UI thread until its one result arrives.
+  std::optional<spelling::CheckResult> await(ui::Receiver<spelling::CheckResult> receiver) {
+    auto result = std::make_shared<std::optional<spelling::CheckResult>>();
+    auto task = cx_.app().foreground_executor().spawn_task(receive(std::move(receiver), result));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!task.is_finished() && std::chrono::steady_clock::now() < deadline) {
+      cx_.run_until_parked();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return *result;
+  }
 
-    ui::TestAppContext cx_;
-    std::filesystem::path folder_;
+  ui::TestAppContext cx_;
+  std::filesystem::path folder_;
 };
 
 TEST_F(SpellingCheck, DeliversTheCheckersRangesThroughTheChannel) {
-    const auto result = await(spelling::imp::check(cx_.app().foreground_executor(), "hello wrold the"));
-    ASSERT_TRUE(result && result->has_value());
-    EXPECT_EQ(**result, (Misspellings{{6, 11}}));
+  const auto result = await(spelling::imp::check(cx_.app().foreground_executor(), "hello wrold the"));
+  ASSERT_TRUE(result && result->has_value());
+  EXPECT_EQ(**result, (Misspellings{{6, 11}}));
 }
 
 TEST_F(SpellingCheck, ATextWithANulByteIsRefusedAtOnce) {
-    const auto result = await(spelling::imp::check(cx_.app().foreground_executor(), std::string("hello\0x", 7)));
-    ASSERT_TRUE(result && !result->has_value());
-    EXPECT_EQ(result->error(), "nul byte found in provided data at position: 5");
+  const auto result = await(spelling::imp::check(cx_.app().foreground_executor(), std::string("hello\0x", 7)));
+  ASSERT_TRUE(result && !result->has_value());
+  EXPECT_EQ(result->error(), "nul byte found in provided data at position: 5");
 }
 
 TEST_F(SpellingCheck, AnAnswerNobodyAwaitsAnyMoreIsDropped) {
-    auto abandoned = spelling::imp::check(cx_.app().foreground_executor(), "wrold");
-    { auto drop = std::move(abandoned); }
-    const auto result = await(spelling::imp::check(cx_.app().foreground_executor(), "wrold hello"));
-    ASSERT_TRUE(result && result->has_value());
-    EXPECT_EQ(**result, (Misspellings{{0, 5}}));
+  auto abandoned = spelling::imp::check(cx_.app().foreground_executor(), "wrold");
+  { auto drop = std::move(abandoned); }
+  const auto result = await(spelling::imp::check(cx_.app().foreground_executor(), "wrold hello"));
+  ASSERT_TRUE(result && result->has_value());
+  EXPECT_EQ(**result, (Misspellings{{0, 5}}));
 }
 
 TEST_F(SpellingCheck, AMissingDictionaryIsAnErrorResult) {
-    keldo_spelling_use_dictionary((folder_ / "absent").c_str());
-    const auto result = await(spelling::imp::check(cx_.app().foreground_executor(), "hello"));
-    ASSERT_TRUE(result && !result->has_value());
-    EXPECT_EQ(result->error(), "The spelling dictionary " + (folder_ / "absent.aff").string() + " could not be read.");
+  keldo_spelling_use_dictionary((folder_ / "absent").c_str());
+  const auto result = await(spelling::imp::check(cx_.app().foreground_executor(), "hello"));
+  ASSERT_TRUE(result && !result->has_value());
+  EXPECT_EQ(result->error(), "The spelling dictionary " + (folder_ / "absent.aff").string() + " could not be read.");
 }
 
 TEST_F(SpellingCheck, SuggestionsComeFromTheChecker) {
-    const std::vector<std::string> guesses = spelling::imp::suggestions("teh");
-    EXPECT_NE(std::ranges::find(guesses, "the"), guesses.end());
-    EXPECT_EQ(spelling::imp::suggestions(std::string("teh\0x", 5)), std::vector<std::string>{});
+  const std::vector<std::string> guesses = spelling::imp::suggestions("teh");
+  EXPECT_NE(std::ranges::find(guesses, "the"), guesses.end());
+  EXPECT_EQ(spelling::imp::suggestions(std::string("teh\0x", 5)), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QColor>
+#include <QGuiApplication>
 #include <QImage>
 #include <functional>
 #include <map>
@@ -28,140 +28,140 @@ namespace harness {
 // The pixel of a frame rendered at scale 2 under the logical point `at` has the colour `expected`, within a
 // rounding step of each channel.
 inline void expect_pixel(const QImage& image, ui::Point at, ui::Hsla expected) {
-    ui::Rgba want = ui::to_rgba(expected);
-    QColor seen = image.pixelColor(static_cast<int>(at.x * 2), static_cast<int>(at.y * 2));
-    EXPECT_NEAR(seen.redF(), want.r, 3.0 / 255) << at.x << "," << at.y;
-    EXPECT_NEAR(seen.greenF(), want.g, 3.0 / 255) << at.x << "," << at.y;
-    EXPECT_NEAR(seen.blueF(), want.b, 3.0 / 255) << at.x << "," << at.y;
+  ui::Rgba want = ui::to_rgba(expected);
+  QColor seen = image.pixelColor(static_cast<int>(at.x * 2), static_cast<int>(at.y * 2));
+  EXPECT_NEAR(seen.redF(), want.r, 3.0 / 255) << at.x << "," << at.y;
+  EXPECT_NEAR(seen.greenF(), want.g, 3.0 / 255) << at.x << "," << at.y;
+  EXPECT_NEAR(seen.blueF(), want.b, 3.0 / 255) << at.x << "," << at.y;
 }
 
 inline void ensure_qt_app() {
-    static int argc = 1;
-    static char name[] = "keldo_app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+  static int argc = 1;
+  static char name[] = "keldo_app_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
 }
 
 // Assets held in memory: every path maps to the same small square icon.
 class SquareIcons : public ui::AssetSource {
-public:
-    std::optional<std::vector<std::uint8_t>> load(std::string_view path) const override {
-        if (!path.starts_with("icons/")) return std::nullopt;
-        std::string_view svg =
-            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect x="2" y="2" width="12" )"
-            R"(height="12" fill="currentColor"/></svg>)";
-        return std::vector<std::uint8_t>(svg.begin(), svg.end());
-    }
-    std::vector<std::string> list(std::string_view) const override { return {}; }
+ public:
+  std::optional<std::vector<std::uint8_t>> load(std::string_view path) const override {
+    if (!path.starts_with("icons/")) return std::nullopt;
+    std::string_view svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect x="2" y="2" width="12" )"
+        R"(height="12" fill="currentColor"/></svg>)";
+    return std::vector<std::uint8_t>(svg.begin(), svg.end());
+  }
+  std::vector<std::string> list(std::string_view) const override { return {}; }
 };
 
 struct SeenText {
-    std::string text;
-    ui::Hsla color;
-    ui::Pixels font_size = 0;
-    ui::Point origin;
-    float opacity = 1;
+  std::string text;
+  ui::Hsla color;
+  ui::Pixels font_size = 0;
+  ui::Point origin;
+  float opacity = 1;
 };
 
 struct HarnessView {
-    std::function<ui::AnyElement()> build;
-    ui::AnyElement render(ui::Window&, ui::Context<HarnessView>&) {
-        return ui::div().id("top").size_full().child(build());
-    }
+  std::function<ui::AnyElement()> build;
+  ui::AnyElement render(ui::Window&, ui::Context<HarnessView>&) {
+    return ui::div().id("top").size_full().child(build());
+  }
 };
 
 class Harness {
-public:
-    explicit Harness(std::function<ui::AnyElement()> build, ui::Size size = {700, 500},
-                     std::shared_ptr<ui::PlatformTextSystem> text_system = std::make_shared<ui::MonospaceTextSystem>())
-        : text_system_(std::move(text_system)),
-          window_(cx_.open_window([size](ui::Window& w, ui::App& app) {
-              w.set_viewport_size(size);
-              app.set_asset_source(std::make_shared<SquareIcons>());
-          })),
-          root_(cx_.app().new_entity<HarnessView>(
-              [&](ui::Context<HarnessView>&) { return HarnessView{std::move(build)}; })),
-          renderer_(ui::WindowRenderer::for_view(window_, text_system_, root_)),
-          size_(size) {
-        renderer_.draw();
-    }
+ public:
+  explicit Harness(std::function<ui::AnyElement()> build, ui::Size size = {700, 500},
+                   std::shared_ptr<ui::PlatformTextSystem> text_system = std::make_shared<ui::MonospaceTextSystem>())
+      : text_system_(std::move(text_system)),
+        window_(cx_.open_window([size](ui::Window& w, ui::App& app) {
+          w.set_viewport_size(size);
+          app.set_asset_source(std::make_shared<SquareIcons>());
+        })),
+        root_(cx_.app().new_entity<HarnessView>(
+            [&](ui::Context<HarnessView>&) { return HarnessView{std::move(build)}; })),
+        renderer_(ui::WindowRenderer::for_view(window_, text_system_, root_)),
+        size_(size) {
+    renderer_.draw();
+  }
 
-    ui::TestAppContext& cx() { return cx_; }
-    ui::Window& window() { return window_; }
-    const ui::WindowRenderer& renderer() const { return renderer_; }
+  ui::TestAppContext& cx() { return cx_; }
+  ui::Window& window() { return window_; }
+  const ui::WindowRenderer& renderer() const { return renderer_; }
 
-    // Bounds of an element by its path of ids below the harness's own top element.
-    std::optional<ui::Bounds> bounds(ui::GlobalElementId path) const {
-        path.insert(path.begin(), ui::ElementId("top"));
-        return renderer_.bounds_of(path);
-    }
-    bool has(ui::GlobalElementId path) const { return bounds(std::move(path)).has_value(); }
+  // Bounds of an element by its path of ids below the harness's own top element.
+  std::optional<ui::Bounds> bounds(ui::GlobalElementId path) const {
+    path.insert(path.begin(), ui::ElementId("top"));
+    return renderer_.bounds_of(path);
+  }
+  bool has(ui::GlobalElementId path) const { return bounds(std::move(path)).has_value(); }
 
-    // The drawn glyph runs as text (monospace text system only), in paint order.
-    std::vector<SeenText> texts() const {
-        std::vector<SeenText> out;
-        for (const auto& entry : renderer_.scene().entries()) {
-            const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
-            if (!run || run->glyphs.empty()) continue;
-            std::string s;
-            for (std::uint32_t g : run->glyphs) unicode::append_utf8(s, static_cast<char32_t>(g));
-            out.push_back({s, run->color, run->font_size, run->positions.front(), entry.opacity});
-        }
-        return out;
+  // The drawn glyph runs as text (monospace text system only), in paint order.
+  std::vector<SeenText> texts() const {
+    std::vector<SeenText> out;
+    for (const auto& entry : renderer_.scene().entries()) {
+      const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
+      if (!run || run->glyphs.empty()) continue;
+      std::string s;
+      for (std::uint32_t g : run->glyphs) unicode::append_utf8(s, static_cast<char32_t>(g));
+      out.push_back({s, run->color, run->font_size, run->positions.front(), entry.opacity});
     }
-    std::vector<ui::SvgImage> icons() const {
-        std::vector<ui::SvgImage> out;
-        for (const auto& entry : renderer_.scene().entries())
-            if (const auto* icon = std::get_if<ui::SvgImage>(&entry.primitive)) out.push_back(*icon);
-        return out;
-    }
-    void redraw() { renderer_.draw(); }
-    // All drawn text joined, each run followed by '|'.
-    std::string text_line() const {
-        std::string out;
-        for (const auto& t : texts()) out += t.text + "|";
-        return out;
-    }
-    std::optional<SeenText> find_text(std::string_view s) const {
-        for (const auto& t : texts())
-            if (t.text.find(s) != std::string::npos) return t;
-        return std::nullopt;
-    }
+    return out;
+  }
+  std::vector<ui::SvgImage> icons() const {
+    std::vector<ui::SvgImage> out;
+    for (const auto& entry : renderer_.scene().entries())
+      if (const auto* icon = std::get_if<ui::SvgImage>(&entry.primitive)) out.push_back(*icon);
+    return out;
+  }
+  void redraw() { renderer_.draw(); }
+  // All drawn text joined, each run followed by '|'.
+  std::string text_line() const {
+    std::string out;
+    for (const auto& t : texts()) out += t.text + "|";
+    return out;
+  }
+  std::optional<SeenText> find_text(std::string_view s) const {
+    for (const auto& t : texts())
+      if (t.text.find(s) != std::string::npos) return t;
+    return std::nullopt;
+  }
 
-    void event(const ui::WindowEvent& e) {
-        cx_.simulate_event(window_, e);
-        renderer_.draw_if_needed();
-    }
-    void move(ui::Point p) { event(ui::MouseMoveEvent{p, std::nullopt, {}}); }
-    void click(ui::Point p, int count = 1) {
-        event(ui::MouseMoveEvent{p, std::nullopt, {}});
-        event(ui::MouseDownEvent{ui::MouseButton::Left, p, {}, count});
-        event(ui::MouseUpEvent{ui::MouseButton::Left, p, {}, count});
-    }
-    void click_center(ui::GlobalElementId path) {
-        auto b = bounds(path);
-        ASSERT_TRUE(b) << "no element " << path.back().name;
-        click({b->origin.x + b->size.width / 2, b->origin.y + b->size.height / 2});
-    }
+  void event(const ui::WindowEvent& e) {
+    cx_.simulate_event(window_, e);
+    renderer_.draw_if_needed();
+  }
+  void move(ui::Point p) { event(ui::MouseMoveEvent{p, std::nullopt, {}}); }
+  void click(ui::Point p, int count = 1) {
+    event(ui::MouseMoveEvent{p, std::nullopt, {}});
+    event(ui::MouseDownEvent{ui::MouseButton::Left, p, {}, count});
+    event(ui::MouseUpEvent{ui::MouseButton::Left, p, {}, count});
+  }
+  void click_center(ui::GlobalElementId path) {
+    auto b = bounds(path);
+    ASSERT_TRUE(b) << "no element " << path.back().name;
+    click({b->origin.x + b->size.width / 2, b->origin.y + b->size.height / 2});
+  }
 
-    // The frame rendered with the Qt painter (the harness must use the Qt text system), saved under the test
-    // temp directory as <name>.png.
-    QImage png(const std::string& name, ui::Hsla background) {
-        auto qt = std::dynamic_pointer_cast<ui::QtTextSystem>(text_system_);
-        EXPECT_TRUE(qt) << "rendering needs the Qt text system";
-        ui::ScenePainter painter(*qt);
-        QImage image = painter.render(renderer_.scene(), size_, 2, background);
-        image.save(QString::fromStdString(testing::TempDir() + name + ".png"));
-        return image;
-    }
+  // The frame rendered with the Qt painter (the harness must use the Qt text system), saved under the test
+  // temp directory as <name>.png.
+  QImage png(const std::string& name, ui::Hsla background) {
+    auto qt = std::dynamic_pointer_cast<ui::QtTextSystem>(text_system_);
+    EXPECT_TRUE(qt) << "rendering needs the Qt text system";
+    ui::ScenePainter painter(*qt);
+    QImage image = painter.render(renderer_.scene(), size_, 2, background);
+    image.save(QString::fromStdString(testing::TempDir() + name + ".png"));
+    return image;
+  }
 
-private:
-    std::shared_ptr<ui::PlatformTextSystem> text_system_;
-    ui::TestAppContext cx_;
-    ui::Window& window_;
-    ui::Entity<HarnessView> root_;
-    ui::WindowRenderer renderer_;
-    ui::Size size_;
+ private:
+  std::shared_ptr<ui::PlatformTextSystem> text_system_;
+  ui::TestAppContext cx_;
+  ui::Window& window_;
+  ui::Entity<HarnessView> root_;
+  ui::WindowRenderer renderer_;
+  ui::Size size_;
 };
 
 }  // namespace harness

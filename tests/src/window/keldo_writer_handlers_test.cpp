@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "src/settings/settings.h"
 #include "src/window/finding_card.h"
 #include "src/window/keldo_writer.h"
-#include "src/settings/settings.h"
 #include "src/window/text_change.h"
 #include "tests/src/window/keldo_writer_harness.h"
 
@@ -21,290 +21,290 @@ using shell_test::Shell;
 
 // Replaces the spell checker's learning with a list of the words it was given.
 std::shared_ptr<std::vector<std::string>> record_learning(Shell& shell) {
-    auto learned = std::make_shared<std::vector<std::string>>();
-    shell.cx.app().global<text_change::SpellChecker>().learn = [learned](std::string_view word) {
-        learned->emplace_back(word);
-    };
-    return learned;
+  auto learned = std::make_shared<std::vector<std::string>>();
+  shell.cx.app().global<text_change::SpellChecker>().learn = [learned](std::string_view word) {
+    learned->emplace_back(word);
+  };
+  return learned;
 }
 
 // "A wrod here" with "wrod" reported misspelt and the caret inside it: the spelling card is up.
 void misspell_wrod(Shell& shell) {
-    shell.set_text("A wrod here");
-    shell.cx.advance_clock(300ms);
-    shell.answer(shell.spelling->pending.size() - 1, {{2, 6}});
-    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-        e.set_selected_range({3, 3}, c);
-        c.notify();
-    });
-    shell.cx.run_until_parked();
-    ASSERT_TRUE(shell.view().spelling_suggestion);
+  shell.set_text("A wrod here");
+  shell.cx.advance_clock(300ms);
+  shell.answer(shell.spelling->pending.size() - 1, {{2, 6}});
+  shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+    e.set_selected_range({3, 3}, c);
+    c.notify();
+  });
+  shell.cx.run_until_parked();
+  ASSERT_TRUE(shell.view().spelling_suggestion);
 }
 
 ui::MouseDownEvent down(ui::MouseButton button, int click_count) {
-    ui::MouseDownEvent event;
-    event.button = button;
-    event.click_count = click_count;
-    return event;
+  ui::MouseDownEvent event;
+  event.button = button;
+  event.click_count = click_count;
+  return event;
 }
 
 template <class... F>
 struct Overloaded : F... {
-    using F::operator()...;
+  using F::operator()...;
 };
 
 void undo(Shell& shell) {
-    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-        e.replay_history(true, shell.window, c);
-    });
-    shell.cx.run_until_parked();
+  shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+    e.replay_history(true, shell.window, c);
+  });
+  shell.cx.run_until_parked();
 }
 
 TEST(KeldoWriterHandlers, AFixAndAGuessEachReplaceTheirRangeAsOneUndoStep) {
-    Shell shell;
-    shell.set_text("We utilize the tools.");
-    const keldo_writer::ShownFix shown{{"Use “use”", "use", {3, 10}}, "utilize"};
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.apply_fix(shown, shell.window, cx); });
-    EXPECT_EQ(shell.text(), "We use the tools.");
-    EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
-    undo(shell);
-    EXPECT_EQ(shell.text(), "We utilize the tools.");
+  Shell shell;
+  shell.set_text("We utilize the tools.");
+  const keldo_writer::ShownFix shown{{"Use “use”", "use", {3, 10}}, "utilize"};
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.apply_fix(shown, shell.window, cx); });
+  EXPECT_EQ(shell.text(), "We use the tools.");
+  EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
+  undo(shell);
+  EXPECT_EQ(shell.text(), "We utilize the tools.");
 
-    misspell_wrod(shell);
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
-        shell.window.focus(view.focus_handle);
-        view.replace_spelling("wrod", {2, 6}, "word", shell.window, cx);
-    });
-    EXPECT_EQ(shell.text(), "A word here");
-    EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
-    EXPECT_FALSE(shell.view().spelling_suggestion);
-    undo(shell);
-    EXPECT_EQ(shell.text(), "A wrod here");
+  misspell_wrod(shell);
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
+    shell.window.focus(view.focus_handle);
+    view.replace_spelling("wrod", {2, 6}, "word", shell.window, cx);
+  });
+  EXPECT_EQ(shell.text(), "A word here");
+  EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
+  EXPECT_FALSE(shell.view().spelling_suggestion);
+  undo(shell);
+  EXPECT_EQ(shell.text(), "A wrod here");
 }
 
 // A value kept when a card was drawn is acted on only while the text still holds it there.
 TEST(KeldoWriterHandlers, AStaleRangeChangesNothing) {
-    const struct {
-        const char* name;
-        std::string text;
-        spelling::Misspelling range;
-        std::string drawn;
-    } cases[] = {
-        {"word changed", "We employ the tools.", {3, 10}, "utilize"},
-        {"word moved", "So we utilize tools.", {3, 10}, "utilize"},
-        {"inside a character", "ne\xC3\xA9 x", {3, 4}, "\xA9"},
-        {"past the end", "We utilize", {3, 40}, "utilize"},
-        {"reversed", "We utilize", {10, 3}, ""},
-    };
-    using Handler = std::function<void(KeldoWriter&, const std::string&, spelling::Misspelling, ui::Window&,
-                                       KeldoWriter::Cx&)>;
-    const Handler handlers[] = {
-        [](KeldoWriter& v, const std::string& drawn, spelling::Misspelling r, ui::Window& w, KeldoWriter::Cx& cx) {
-            v.apply_fix({{"Use “x”", "x", {r.start, r.end}}, drawn}, w, cx);
-        },
-        [](KeldoWriter& v, const std::string& drawn, spelling::Misspelling r, ui::Window& w, KeldoWriter::Cx& cx) {
-            v.replace_spelling(drawn, r, "x", w, cx);
-        },
-        [](KeldoWriter& v, const std::string& drawn, spelling::Misspelling r, ui::Window& w, KeldoWriter::Cx& cx) {
-            v.learn_spelling(drawn, r, w, cx);
-        },
-    };
-    for (const auto& c : cases) {
-        for (std::size_t h = 0; h < std::size(handlers); ++h) {
-            Shell shell;
-            auto learned = record_learning(shell);
-            shell.set_text(c.text);
-            shell.cx.advance_clock(300ms);
-            const std::size_t checks = shell.spelling->checked.size();
-            shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
-                shell.window.focus(view.focus_handle);
-                handlers[h](view, c.drawn, c.range, shell.window, cx);
-            });
-            shell.cx.advance_clock(300ms);
-            EXPECT_EQ(shell.text(), c.text) << c.name << " handler " << h;
-            EXPECT_TRUE(learned->empty()) << c.name << " handler " << h;
-            EXPECT_EQ(shell.spelling->checked.size(), checks) << c.name << " handler " << h << ": analysed again";
-            EXPECT_EQ(shell.window.focused_id(), shell.view().focus_handle.id()) << c.name << " handler " << h;
-        }
+  const struct {
+    const char* name;
+    std::string text;
+    spelling::Misspelling range;
+    std::string drawn;
+  } cases[] = {
+      {"word changed", "We employ the tools.", {3, 10}, "utilize"},
+      {"word moved", "So we utilize tools.", {3, 10}, "utilize"},
+      {"inside a character", "ne\xC3\xA9 x", {3, 4}, "\xA9"},
+      {"past the end", "We utilize", {3, 40}, "utilize"},
+      {"reversed", "We utilize", {10, 3}, ""},
+  };
+  using Handler =
+      std::function<void(KeldoWriter&, const std::string&, spelling::Misspelling, ui::Window&, KeldoWriter::Cx&)>;
+  const Handler handlers[] = {
+      [](KeldoWriter& v, const std::string& drawn, spelling::Misspelling r, ui::Window& w, KeldoWriter::Cx& cx) {
+        v.apply_fix({{"Use “x”", "x", {r.start, r.end}}, drawn}, w, cx);
+      },
+      [](KeldoWriter& v, const std::string& drawn, spelling::Misspelling r, ui::Window& w, KeldoWriter::Cx& cx) {
+        v.replace_spelling(drawn, r, "x", w, cx);
+      },
+      [](KeldoWriter& v, const std::string& drawn, spelling::Misspelling r, ui::Window& w, KeldoWriter::Cx& cx) {
+        v.learn_spelling(drawn, r, w, cx);
+      },
+  };
+  for (const auto& c : cases) {
+    for (std::size_t h = 0; h < std::size(handlers); ++h) {
+      Shell shell;
+      auto learned = record_learning(shell);
+      shell.set_text(c.text);
+      shell.cx.advance_clock(300ms);
+      const std::size_t checks = shell.spelling->checked.size();
+      shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
+        shell.window.focus(view.focus_handle);
+        handlers[h](view, c.drawn, c.range, shell.window, cx);
+      });
+      shell.cx.advance_clock(300ms);
+      EXPECT_EQ(shell.text(), c.text) << c.name << " handler " << h;
+      EXPECT_TRUE(learned->empty()) << c.name << " handler " << h;
+      EXPECT_EQ(shell.spelling->checked.size(), checks) << c.name << " handler " << h << ": analysed again";
+      EXPECT_EQ(shell.window.focused_id(), shell.view().focus_handle.id()) << c.name << " handler " << h;
     }
+  }
 }
 
 TEST(KeldoWriterHandlers, LearningASpellingClosesTheCardAndTheNextCheckLeavesTheWordUnmarked) {
-    Shell shell;
-    auto learned = record_learning(shell);
-    misspell_wrod(shell);
-    ASSERT_FALSE(shell.entries(shell.view().spelling_marks).empty());
-    const std::size_t checks = shell.spelling->checked.size();
+  Shell shell;
+  auto learned = record_learning(shell);
+  misspell_wrod(shell);
+  ASSERT_FALSE(shell.entries(shell.view().spelling_marks).empty());
+  const std::size_t checks = shell.spelling->checked.size();
 
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
-        shell.window.focus(view.focus_handle);
-        view.learn_spelling("wrod", {2, 6}, shell.window, cx);
-    });
-    EXPECT_EQ(*learned, std::vector<std::string>{"wrod"});
-    EXPECT_TRUE(shell.view().misspellings.empty());
-    EXPECT_FALSE(shell.view().spelling_suggestion);
-    EXPECT_TRUE(shell.entries(shell.view().spelling_marks).empty());
-    EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
-    EXPECT_EQ(shell.text(), "A wrod here");
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
+    shell.window.focus(view.focus_handle);
+    view.learn_spelling("wrod", {2, 6}, shell.window, cx);
+  });
+  EXPECT_EQ(*learned, std::vector<std::string>{"wrod"});
+  EXPECT_TRUE(shell.view().misspellings.empty());
+  EXPECT_FALSE(shell.view().spelling_suggestion);
+  EXPECT_TRUE(shell.entries(shell.view().spelling_marks).empty());
+  EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
+  EXPECT_EQ(shell.text(), "A wrod here");
 
-    // The checker now accepts the word: the check that follows finds nothing to mark.
-    shell.cx.advance_clock(300ms);
-    ASSERT_EQ(shell.spelling->checked.size(), checks + 1);
-    shell.answer(shell.spelling->pending.size() - 1, {});
-    EXPECT_FALSE(shell.view().spelling_suggestion);
-    EXPECT_TRUE(shell.entries(shell.view().spelling_marks).empty());
+  // The checker now accepts the word: the check that follows finds nothing to mark.
+  shell.cx.advance_clock(300ms);
+  ASSERT_EQ(shell.spelling->checked.size(), checks + 1);
+  shell.answer(shell.spelling->pending.size() - 1, {});
+  EXPECT_FALSE(shell.view().spelling_suggestion);
+  EXPECT_TRUE(shell.entries(shell.view().spelling_marks).empty());
 }
 
 TEST(KeldoWriterHandlers, ZoomStepsWithinItsLimitsStoresTheZoomAndAppliesIt) {
-    Shell shell({"Georgia"}, R"({"zoom": 2.9, "onboardingComplete": true})");
-    const struct {
-        int step;
-        float zoom;
-    } steps[] = {{+1, 3.0f}, {+1, 3.0f}, {-1, 2.9f}, {0, 1.0f}, {-1, 0.9f}, {+1, 1.0f}};
-    for (const auto& s : steps) {
-        shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.zoom(s.step, shell.window, cx); });
-        EXPECT_FLOAT_EQ(settings::ZOOM, s.zoom) << s.step;
-        EXPECT_FLOAT_EQ(shell.view().person.zoom, s.zoom) << s.step;
-        EXPECT_FLOAT_EQ(settings::load().zoom, s.zoom) << s.step;
-        EXPECT_FLOAT_EQ(shell.window.rem_size(), 16.0f * s.zoom) << s.step;
-    }
-    EXPECT_FALSE(shell.view().notice);
+  Shell shell({"Georgia"}, R"({"zoom": 2.9, "onboardingComplete": true})");
+  const struct {
+    int step;
+    float zoom;
+  } steps[] = {{+1, 3.0f}, {+1, 3.0f}, {-1, 2.9f}, {0, 1.0f}, {-1, 0.9f}, {+1, 1.0f}};
+  for (const auto& s : steps) {
+    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.zoom(s.step, shell.window, cx); });
+    EXPECT_FLOAT_EQ(settings::ZOOM, s.zoom) << s.step;
+    EXPECT_FLOAT_EQ(shell.view().person.zoom, s.zoom) << s.step;
+    EXPECT_FLOAT_EQ(settings::load().zoom, s.zoom) << s.step;
+    EXPECT_FLOAT_EQ(shell.window.rem_size(), 16.0f * s.zoom) << s.step;
+  }
+  EXPECT_FALSE(shell.view().notice);
 }
 
 TEST(KeldoWriterHandlers, AZoomThatCannotBeSavedStillAppliesAndSaysWhy) {
-    Shell shell;
-    std::filesystem::create_directories(shell.home.path / "settings.json.tmp");
-    ::testing::internal::CaptureStderr();
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.zoom(+1, shell.window, cx); });
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    const std::string cause = std::make_error_code(std::errc::is_a_directory).message();
-    EXPECT_FLOAT_EQ(settings::ZOOM, 1.1f);
-    ASSERT_TRUE(shell.view().notice);
-    EXPECT_EQ(shell.view().notice->text, "Couldn't save settings: " + cause);
-    EXPECT_EQ(err, "keldo-writer: settings: " + cause + "\n");
-    EXPECT_FLOAT_EQ(settings::load().zoom, 1.0f);
+  Shell shell;
+  std::filesystem::create_directories(shell.home.path / "settings.json.tmp");
+  ::testing::internal::CaptureStderr();
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.zoom(+1, shell.window, cx); });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string cause = std::make_error_code(std::errc::is_a_directory).message();
+  EXPECT_FLOAT_EQ(settings::ZOOM, 1.1f);
+  ASSERT_TRUE(shell.view().notice);
+  EXPECT_EQ(shell.view().notice->text, "Couldn't save settings: " + cause);
+  EXPECT_EQ(err, "keldo-writer: settings: " + cause + "\n");
+  EXPECT_FLOAT_EQ(settings::load().zoom, 1.0f);
 }
 
 TEST(KeldoWriterHandlers, PreviewOpensWithTheViewsFocusAndClosesBackToTheEditor) {
-    Shell shell;
-    shell.set_text("# Title");
-    auto act = [&](void (KeldoWriter::*handler)(ui::Window&, KeldoWriter::Cx&)) {
-        shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { (view.*handler)(shell.window, cx); });
-    };
-    act(&KeldoWriter::close_preview);  // never opens it
-    EXPECT_FALSE(shell.view().preview);
-    EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
+  Shell shell;
+  shell.set_text("# Title");
+  auto act = [&](void (KeldoWriter::*handler)(ui::Window&, KeldoWriter::Cx&)) {
+    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { (view.*handler)(shell.window, cx); });
+  };
+  act(&KeldoWriter::close_preview);  // never opens it
+  EXPECT_FALSE(shell.view().preview);
+  EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
 
-    act(&KeldoWriter::toggle_preview);
-    ASSERT_TRUE(shell.view().preview);
-    EXPECT_FALSE(shell.view().preview->root.children.empty());
-    EXPECT_EQ(shell.window.focused_id(), shell.view().focus_handle.id());
-    act(&KeldoWriter::toggle_preview);
-    EXPECT_FALSE(shell.view().preview);
-    EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
+  act(&KeldoWriter::toggle_preview);
+  ASSERT_TRUE(shell.view().preview);
+  EXPECT_FALSE(shell.view().preview->root.children.empty());
+  EXPECT_EQ(shell.window.focused_id(), shell.view().focus_handle.id());
+  act(&KeldoWriter::toggle_preview);
+  EXPECT_FALSE(shell.view().preview);
+  EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
 
-    act(&KeldoWriter::toggle_preview);
-    act(&KeldoWriter::close_preview);
-    EXPECT_FALSE(shell.view().preview);
-    EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
-    EXPECT_TRUE(shell.editor().blink_cursor.read(shell.cx.app()).visible);
+  act(&KeldoWriter::toggle_preview);
+  act(&KeldoWriter::close_preview);
+  EXPECT_FALSE(shell.view().preview);
+  EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
+  EXPECT_TRUE(shell.editor().blink_cursor.read(shell.cx.app()).visible);
 }
 
 TEST(KeldoWriterHandlers, WritingModeHidesTheFindingMarksUntilToggledBack) {
-    Shell shell;
-    shell.set_text("The report was written by the team.");
-    const auto words = shell.entries(shell.view().word_marks);
-    ASSERT_FALSE(words.empty());
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.toggle_writing_mode(shell.window, cx); });
-    EXPECT_TRUE(shell.view().writing_mode);
-    EXPECT_TRUE(shell.entries(shell.view().word_marks).empty());
-    EXPECT_TRUE(shell.entries(shell.view().sentence_marks).empty());
-    EXPECT_FALSE(shell.view().findings.empty());  // the footer still counts them
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.toggle_writing_mode(shell.window, cx); });
-    EXPECT_FALSE(shell.view().writing_mode);
-    EXPECT_EQ(shell.entries(shell.view().word_marks), words);
+  Shell shell;
+  shell.set_text("The report was written by the team.");
+  const auto words = shell.entries(shell.view().word_marks);
+  ASSERT_FALSE(words.empty());
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.toggle_writing_mode(shell.window, cx); });
+  EXPECT_TRUE(shell.view().writing_mode);
+  EXPECT_TRUE(shell.entries(shell.view().word_marks).empty());
+  EXPECT_TRUE(shell.entries(shell.view().sentence_marks).empty());
+  EXPECT_FALSE(shell.view().findings.empty());  // the footer still counts them
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.toggle_writing_mode(shell.window, cx); });
+  EXPECT_FALSE(shell.view().writing_mode);
+  EXPECT_EQ(shell.entries(shell.view().word_marks), words);
 }
 
 TEST(KeldoWriterHandlers, CheckForUpdatesWithoutAnUpdaterSaysSoAndShowsADismissedPillAgain) {
-    Shell shell;
-    shell.update(
-        [&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.dismiss_update("Updated to 0.1.5", shell.window, cx); });
-    EXPECT_EQ(shell.view().dismissed_update, "Updated to 0.1.5");
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.check_for_updates(shell.window, cx); });
-    EXPECT_FALSE(shell.view().dismissed_update);
-    EXPECT_FALSE(shell.view().checking_updates);
-    ASSERT_TRUE(shell.view().notice);
-    EXPECT_EQ(shell.view().notice->text, "A build from source looks for no updates");
-    shell.cx.advance_clock(4s);
-    EXPECT_FALSE(shell.view().notice);
+  Shell shell;
+  shell.update(
+      [&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.dismiss_update("Updated to 0.1.5", shell.window, cx); });
+  EXPECT_EQ(shell.view().dismissed_update, "Updated to 0.1.5");
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.check_for_updates(shell.window, cx); });
+  EXPECT_FALSE(shell.view().dismissed_update);
+  EXPECT_FALSE(shell.view().checking_updates);
+  ASSERT_TRUE(shell.view().notice);
+  EXPECT_EQ(shell.view().notice->text, "A build from source looks for no updates");
+  shell.cx.advance_clock(4s);
+  EXPECT_FALSE(shell.view().notice);
 }
 
 TEST(KeldoWriterHandlers, WhatChangedClearsOnlyTheUpdatedToPill) {
-    for (const bool shows_updated : {true, false}) {
-        Shell shell;
-        shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
-            view.updated = true;
-            view.show_update_notes(shows_updated, shell.window, cx);
-        });
-        EXPECT_EQ(shell.view().updated, !shows_updated);
-    }
+  for (const bool shows_updated : {true, false}) {
+    Shell shell;
+    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
+      view.updated = true;
+      view.show_update_notes(shows_updated, shell.window, cx);
+    });
+    EXPECT_EQ(shell.view().updated, !shows_updated);
+  }
 }
 
 TEST(KeldoWriterHandlers, TitlebarPressArmsTheDragAndTheFirstHeldMoveStartsOneWindowMove) {
-    using Event = std::variant<ui::MouseDownEvent, ui::MouseMoveEvent, ui::MouseUpEvent>;
-    const ui::MouseDownEvent press = down(ui::MouseButton::Left, 1);
-    const ui::MouseDownEvent double_press = down(ui::MouseButton::Left, 2);
-    const ui::MouseDownEvent right_press = down(ui::MouseButton::Right, 1);
-    ui::MouseMoveEvent held;
-    held.pressed_button = ui::MouseButton::Left;
-    const ui::MouseMoveEvent hovering{};
-    const ui::MouseUpEvent release{};
-    const struct {
-        const char* name;
-        std::vector<Event> events;
-        int moves;
-        int double_clicks;
-        bool armed;
-    } cases[] = {
-        {"press", {press}, 0, 0, true},
-        {"press, drag", {press, held, held}, 1, 0, false},
-        {"press, hover move", {press, hovering}, 0, 0, true},
-        {"press, release, drag", {press, release, held}, 0, 0, false},
-        {"double click, drag", {press, release, double_press, held}, 0, 1, false},
-        {"right press, drag", {right_press, held}, 0, 0, false},
-    };
-    for (const auto& c : cases) {
-        Shell shell;
-        const auto& record = *shell.cx.platform().windows().back();
-        for (const Event& event : c.events) {
-            shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
-                ui::Window& w = shell.window;
-                std::visit(Overloaded{[&](const ui::MouseDownEvent& e) { view.titlebar_mouse_down(e, w, cx); },
-                                      [&](const ui::MouseMoveEvent& e) { view.titlebar_mouse_move(e, w, cx); },
-                                      [&](const ui::MouseUpEvent& e) { view.titlebar_mouse_up(e, w, cx); }},
-                           event);
-            });
-        }
-        EXPECT_EQ(record.window_drags, c.moves) << c.name;
-        EXPECT_EQ(record.titlebar_double_clicks, c.double_clicks) << c.name;
-        EXPECT_EQ(shell.view().titlebar_drag, c.armed) << c.name;
+  using Event = std::variant<ui::MouseDownEvent, ui::MouseMoveEvent, ui::MouseUpEvent>;
+  const ui::MouseDownEvent press = down(ui::MouseButton::Left, 1);
+  const ui::MouseDownEvent double_press = down(ui::MouseButton::Left, 2);
+  const ui::MouseDownEvent right_press = down(ui::MouseButton::Right, 1);
+  ui::MouseMoveEvent held;
+  held.pressed_button = ui::MouseButton::Left;
+  const ui::MouseMoveEvent hovering{};
+  const ui::MouseUpEvent release{};
+  const struct {
+    const char* name;
+    std::vector<Event> events;
+    int moves;
+    int double_clicks;
+    bool armed;
+  } cases[] = {
+      {"press", {press}, 0, 0, true},
+      {"press, drag", {press, held, held}, 1, 0, false},
+      {"press, hover move", {press, hovering}, 0, 0, true},
+      {"press, release, drag", {press, release, held}, 0, 0, false},
+      {"double click, drag", {press, release, double_press, held}, 0, 1, false},
+      {"right press, drag", {right_press, held}, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    Shell shell;
+    const auto& record = *shell.cx.platform().windows().back();
+    for (const Event& event : c.events) {
+      shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
+        ui::Window& w = shell.window;
+        std::visit(Overloaded{[&](const ui::MouseDownEvent& e) { view.titlebar_mouse_down(e, w, cx); },
+                              [&](const ui::MouseMoveEvent& e) { view.titlebar_mouse_move(e, w, cx); },
+                              [&](const ui::MouseUpEvent& e) { view.titlebar_mouse_up(e, w, cx); }},
+                   event);
+      });
     }
+    EXPECT_EQ(record.window_drags, c.moves) << c.name;
+    EXPECT_EQ(record.titlebar_double_clicks, c.double_clicks) << c.name;
+    EXPECT_EQ(shell.view().titlebar_drag, c.armed) << c.name;
+  }
 }
 
 TEST(KeldoWriterHandlers, TitlebarHoverAndATextAreaPress) {
-    Shell shell;
-    for (const bool hovered : {true, false}) {
-        shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.titlebar_hover(hovered, shell.window, cx); });
-        EXPECT_EQ(shell.view().titlebar_hovered, hovered);
-    }
-    for (const auto button : {ui::MouseButton::Right, ui::MouseButton::Left}) {
-        shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
-            shell.window.focus(view.focus_handle);
-            view.text_area_mouse_down(down(button, 1), shell.window, cx);
-        });
-        const bool left = button == ui::MouseButton::Left;
-        EXPECT_EQ(shell.window.focused_id() == shell.editor().focus_handle.id(), left);
-    }
+  Shell shell;
+  for (const bool hovered : {true, false}) {
+    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.titlebar_hover(hovered, shell.window, cx); });
+    EXPECT_EQ(shell.view().titlebar_hovered, hovered);
+  }
+  for (const auto button : {ui::MouseButton::Right, ui::MouseButton::Left}) {
+    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
+      shell.window.focus(view.focus_handle);
+      view.text_area_mouse_down(down(button, 1), shell.window, cx);
+    });
+    const bool left = button == ui::MouseButton::Left;
+    EXPECT_EQ(shell.window.focused_id() == shell.editor().focus_handle.id(), left);
+  }
 }
 
 }  // namespace

@@ -22,94 +22,94 @@ namespace shell_test {
 
 // KELDO_WRITER_HOME points at a fresh folder for the harness's life.
 class TemporaryHome {
-public:
-    TemporaryHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "keldo-shell-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-        setenv("KELDO_WRITER_HOME", path.c_str(), 1);
-    }
-    ~TemporaryHome() {
-        unsetenv("KELDO_WRITER_HOME");
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path;
+ public:
+  TemporaryHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "keldo-shell-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+    setenv("KELDO_WRITER_HOME", path.c_str(), 1);
+  }
+  ~TemporaryHome() {
+    unsetenv("KELDO_WRITER_HOME");
+    std::filesystem::remove_all(path);
+  }
+  std::filesystem::path path;
 };
 
 // Records every check and guess request; each check waits for the test to answer it.
 struct ScriptedSpelling {
-    std::vector<std::string> checked;
-    std::vector<ui::Sender<spelling::CheckResult>> pending;
-    std::vector<std::string> guessed;
+  std::vector<std::string> checked;
+  std::vector<ui::Sender<spelling::CheckResult>> pending;
+  std::vector<std::string> guessed;
 };
 
 struct Shell {
-    explicit Shell(std::vector<std::string> fonts = {"Georgia", "Mono"}, std::string settings_file = "") {
-        if (!settings_file.empty()) {
-            std::FILE* f = std::fopen((home.path / "settings.json").c_str(), "w");
-            std::fputs(settings_file.c_str(), f);
-            std::fclose(f);
-        }
-        text_change::SpellChecker checker;
-        checker.check = [script = spelling](const ui::ForegroundExecutor& executor, std::string_view text) {
-            auto [sender, receiver] = ui::unbounded_channel<spelling::CheckResult>(executor);
-            script->checked.emplace_back(text);
-            script->pending.push_back(std::move(sender));
-            return std::move(receiver);
-        };
-        checker.suggestions = [script = spelling](std::string_view word) {
-            script->guessed.emplace_back(word);
-            return std::vector<std::string>{"guess"};
-        };
-        cx.app().set_global(std::move(checker));
-        root.emplace(KeldoWriter::create(window, cx.app(), std::move(fonts)));
-        renderer.emplace(ui::WindowRenderer::for_view(window, std::make_shared<ui::MonospaceTextSystem>(), *root));
-        draw();
+  explicit Shell(std::vector<std::string> fonts = {"Georgia", "Mono"}, std::string settings_file = "") {
+    if (!settings_file.empty()) {
+      std::FILE* f = std::fopen((home.path / "settings.json").c_str(), "w");
+      std::fputs(settings_file.c_str(), f);
+      std::fclose(f);
     }
+    text_change::SpellChecker checker;
+    checker.check = [script = spelling](const ui::ForegroundExecutor& executor, std::string_view text) {
+      auto [sender, receiver] = ui::unbounded_channel<spelling::CheckResult>(executor);
+      script->checked.emplace_back(text);
+      script->pending.push_back(std::move(sender));
+      return std::move(receiver);
+    };
+    checker.suggestions = [script = spelling](std::string_view word) {
+      script->guessed.emplace_back(word);
+      return std::vector<std::string>{"guess"};
+    };
+    cx.app().set_global(std::move(checker));
+    root.emplace(KeldoWriter::create(window, cx.app(), std::move(fonts)));
+    renderer.emplace(ui::WindowRenderer::for_view(window, std::make_shared<ui::MonospaceTextSystem>(), *root));
+    draw();
+  }
 
-    const KeldoWriter& view() { return root->read(cx.app()); }
-    const KeldoWriter::Editor& editor() { return view().editor.read(cx.app()); }
-    std::string text() { return editor().text.to_string(); }
+  const KeldoWriter& view() { return root->read(cx.app()); }
+  const KeldoWriter::Editor& editor() { return view().editor.read(cx.app()); }
+  std::string text() { return editor().text.to_string(); }
 
-    template <class F>
-    void update(F f) {
-        root->update(cx.app(), [&](KeldoWriter& view, KeldoWriter::Cx& c) { f(view, c); });
-        cx.run_until_parked();
+  template <class F>
+  void update(F f) {
+    root->update(cx.app(), [&](KeldoWriter& view, KeldoWriter::Cx& c) { f(view, c); });
+    cx.run_until_parked();
+  }
+
+  // Replaces the whole text as one typed edit.
+  void set_text(std::string_view text) {
+    view().editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.replace_text_in_ranges({{{0, e.text.len()}, std::string(text)}}, window, c);
+    });
+    cx.run_until_parked();
+  }
+
+  void answer(std::size_t check, std::vector<spelling::Misspelling> misspelt) {
+    spelling->pending.at(check).send(std::move(misspelt));
+    cx.run_until_parked();
+  }
+
+  void draw() {
+    renderer->draw();
+    cx.run_until_parked();
+  }
+
+  template <class Decoration>
+  std::vector<Decoration> entries(const base::input::decorations::DecorationCollectionHandle<Decoration>& handle) {
+    const auto& extras = editor().extras;
+    if constexpr (std::is_same_v<Decoration, base::input::decorations::TextDecoration>) {
+      return extras.text_decorations.find(handle.id())->entries;
+    } else {
+      return extras.range_decorations.find(handle.id())->entries;
     }
+  }
 
-    // Replaces the whole text as one typed edit.
-    void set_text(std::string_view text) {
-        view().editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-            e.replace_text_in_ranges({{{0, e.text.len()}, std::string(text)}}, window, c);
-        });
-        cx.run_until_parked();
-    }
-
-    void answer(std::size_t check, std::vector<spelling::Misspelling> misspelt) {
-        spelling->pending.at(check).send(std::move(misspelt));
-        cx.run_until_parked();
-    }
-
-    void draw() {
-        renderer->draw();
-        cx.run_until_parked();
-    }
-
-    template <class Decoration>
-    std::vector<Decoration> entries(const base::input::decorations::DecorationCollectionHandle<Decoration>& handle) {
-        const auto& extras = editor().extras;
-        if constexpr (std::is_same_v<Decoration, base::input::decorations::TextDecoration>) {
-            return extras.text_decorations.find(handle.id())->entries;
-        } else {
-            return extras.range_decorations.find(handle.id())->entries;
-        }
-    }
-
-    TemporaryHome home;
-    ui::TestAppContext cx;
-    std::shared_ptr<ScriptedSpelling> spelling = std::make_shared<ScriptedSpelling>();
-    ui::Window& window = cx.open_window();
-    std::optional<ui::Entity<KeldoWriter>> root;
-    std::optional<ui::WindowRenderer> renderer;
+  TemporaryHome home;
+  ui::TestAppContext cx;
+  std::shared_ptr<ScriptedSpelling> spelling = std::make_shared<ScriptedSpelling>();
+  ui::Window& window = cx.open_window();
+  std::optional<ui::Entity<KeldoWriter>> root;
+  std::optional<ui::WindowRenderer> renderer;
 };
 
 }  // namespace shell_test

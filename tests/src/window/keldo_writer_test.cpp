@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "src/analysis/analysis.h"
-#include "src/shell/app_actions.h"
 #include "src/document/syntax.h"
+#include "src/shell/app_actions.h"
 #include "tests/src/window/keldo_writer_harness.h"
 
 namespace {
@@ -20,263 +20,264 @@ using shell_test::Shell;
 constexpr std::string_view SENTENCE = "The report was written by the team. Teh end.";
 
 // What identifies a finding in the editor: its kind and range.
-std::vector<std::tuple<analysis::Kind, std::uint64_t, std::uint64_t>> marked(const std::vector<analysis::Finding>& all) {
-    std::vector<std::tuple<analysis::Kind, std::uint64_t, std::uint64_t>> out;
-    for (const analysis::Finding& f : all) out.emplace_back(f.kind, f.range.start, f.range.end);
-    return out;
+std::vector<std::tuple<analysis::Kind, std::uint64_t, std::uint64_t>> marked(
+    const std::vector<analysis::Finding>& all) {
+  std::vector<std::tuple<analysis::Kind, std::uint64_t, std::uint64_t>> out;
+  for (const analysis::Finding& f : all) out.emplace_back(f.kind, f.range.start, f.range.end);
+  return out;
 }
 
 auto expected_findings(std::string_view text) {
-    const std::string prose = syntax::parse(text).prose_view(text);
-    return marked(analysis::analyze(text, prose, {}).findings);
+  const std::string prose = syntax::parse(text).prose_view(text);
+  return marked(analysis::analyze(text, prose, {}).findings);
 }
 
 TEST(KeldoWriter, ConstructionCreatesTheSixSetsLoadsTheSettingsAndFocusesTheEditor) {
-    Shell shell;
-    const KeldoWriter& view = shell.view();
-    // Three range sets, then three text sets, each kind numbered from 0 in order of creation.
-    EXPECT_EQ(view.sentence_marks.id(), 0u);
-    EXPECT_EQ(view.review_marks.id(), 1u);
-    EXPECT_EQ(view.word_marks.id(), 2u);
-    EXPECT_EQ(view.removal_marks.id(), 0u);
-    EXPECT_EQ(view.spelling_marks.id(), 1u);
-    EXPECT_EQ(view.syntax_marks.id(), 2u);
-    EXPECT_EQ(shell.editor().extras.range_decorations.collections().size(), 3u);
-    EXPECT_EQ(shell.editor().extras.text_decorations.collections().size(), 3u);
+  Shell shell;
+  const KeldoWriter& view = shell.view();
+  // Three range sets, then three text sets, each kind numbered from 0 in order of creation.
+  EXPECT_EQ(view.sentence_marks.id(), 0u);
+  EXPECT_EQ(view.review_marks.id(), 1u);
+  EXPECT_EQ(view.word_marks.id(), 2u);
+  EXPECT_EQ(view.removal_marks.id(), 0u);
+  EXPECT_EQ(view.spelling_marks.id(), 1u);
+  EXPECT_EQ(view.syntax_marks.id(), 2u);
+  EXPECT_EQ(shell.editor().extras.range_decorations.collections().size(), 3u);
+  EXPECT_EQ(shell.editor().extras.text_decorations.collections().size(), 3u);
 
-    EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
-    EXPECT_NE(view.focus_handle.id(), shell.editor().focus_handle.id());
-    EXPECT_TRUE(shell.editor().blink_cursor.read(shell.cx.app()).visible);
-    EXPECT_FALSE(shell.editor().mode.code_editor()->line_numbers);
-    // A first run: the file is created with the defaults, and onboarding is pending.
-    EXPECT_TRUE(std::filesystem::exists(shell.home.path / "settings.json"));
-    EXPECT_TRUE(view.onboarding);
-    EXPECT_EQ(view.person, settings::Person{});
-    EXPECT_EQ(view.theme, theme::Theme::for_appearance(ui::WindowAppearance::Light));
-    EXPECT_EQ(view.counts, Counts{});
-    EXPECT_TRUE(view.findings.empty());
-    EXPECT_FALSE(view.writing_mode || view.updated || view.checking_updates || view.notice || view.update_ready);
-    EXPECT_FALSE(view.settings || view.preview || view.rewrite || view.editing_menu || view.whats_new);
+  EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
+  EXPECT_NE(view.focus_handle.id(), shell.editor().focus_handle.id());
+  EXPECT_TRUE(shell.editor().blink_cursor.read(shell.cx.app()).visible);
+  EXPECT_FALSE(shell.editor().mode.code_editor()->line_numbers);
+  // A first run: the file is created with the defaults, and onboarding is pending.
+  EXPECT_TRUE(std::filesystem::exists(shell.home.path / "settings.json"));
+  EXPECT_TRUE(view.onboarding);
+  EXPECT_EQ(view.person, settings::Person{});
+  EXPECT_EQ(view.theme, theme::Theme::for_appearance(ui::WindowAppearance::Light));
+  EXPECT_EQ(view.counts, Counts{});
+  EXPECT_TRUE(view.findings.empty());
+  EXPECT_FALSE(view.writing_mode || view.updated || view.checking_updates || view.notice || view.update_ready);
+  EXPECT_FALSE(view.settings || view.preview || view.rewrite || view.editing_menu || view.whats_new);
 }
 
 TEST(KeldoWriter, DefaultFontIsTheFirstPreferredFamilyInstalledByExactName) {
-    const struct {
-        std::vector<std::string> installed;
-        std::optional<std::string_view> font;
-    } cases[] = {
-        {{"Georgia", "Charter", "Iowan Old Style"}, "Charter"},
-        {{"Georgia", "Iowan Old Style"}, "Iowan Old Style"},
-        {{"Sans", "Georgia"}, "Georgia"},
-        {{"georgia", "CHARTER"}, std::nullopt},
-        {{}, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        Shell shell(c.installed);
-        const auto& font = shell.view().default_font;
-        EXPECT_EQ(font.has_value(), c.font.has_value()) << c.installed.size();
-        if (font && c.font) {
-            EXPECT_EQ(font->view(), *c.font);
-        }
-        EXPECT_EQ(shell.view().font, font);
+  const struct {
+    std::vector<std::string> installed;
+    std::optional<std::string_view> font;
+  } cases[] = {
+      {{"Georgia", "Charter", "Iowan Old Style"}, "Charter"},
+      {{"Georgia", "Iowan Old Style"}, "Iowan Old Style"},
+      {{"Sans", "Georgia"}, "Georgia"},
+      {{"georgia", "CHARTER"}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    Shell shell(c.installed);
+    const auto& font = shell.view().default_font;
+    EXPECT_EQ(font.has_value(), c.font.has_value()) << c.installed.size();
+    if (font && c.font) {
+      EXPECT_EQ(font->view(), *c.font);
     }
+    EXPECT_EQ(shell.view().font, font);
+  }
 }
 
 TEST(KeldoWriter, ApplyPersonSetsZoomFontPaletteAndAnalysesAgain) {
-    Shell shell({"Georgia", "Mono"}, R"({"zoom": 1.5, "font": "Mono", "onboardingComplete": true})");
-    EXPECT_FALSE(shell.view().onboarding);
-    EXPECT_EQ(settings::ZOOM, 1.5f);
-    EXPECT_EQ(shell.window.rem_size(), 24.0f);
-    EXPECT_EQ(shell.view().font->view(), "Mono");
+  Shell shell({"Georgia", "Mono"}, R"({"zoom": 1.5, "font": "Mono", "onboardingComplete": true})");
+  EXPECT_FALSE(shell.view().onboarding);
+  EXPECT_EQ(settings::ZOOM, 1.5f);
+  EXPECT_EQ(shell.window.rem_size(), 24.0f);
+  EXPECT_EQ(shell.view().font->view(), "Mono");
 
-    shell.set_text(SENTENCE);
-    settings::Person person = shell.view().person;
-    person.zoom = 1.0f;
-    person.font = "Missing Family";
-    shell.window.set_appearance(ui::WindowAppearance::Dark);  // the observer applies the record again
-    shell.cx.run_until_parked();
-    const theme::Theme dark = theme::Theme::for_appearance(ui::WindowAppearance::Dark);
-    EXPECT_EQ(shell.view().theme, dark);
-    // The editor's text, second, selection and caret colours come from the palette.
-    const auto& style = shell.editor().base_editor_style;
-    EXPECT_EQ(std::tuple(style.foreground, style.muted_foreground, style.selection, style.cursor),
-              std::tuple(dark.text, dark.muted, dark.selection, dark.accent));
-    for (const RangeDecoration& mark : shell.entries(shell.view().word_marks)) EXPECT_NE(mark.color, std::nullopt);
-    const auto syntax_before = shell.entries(shell.view().syntax_marks);
+  shell.set_text(SENTENCE);
+  settings::Person person = shell.view().person;
+  person.zoom = 1.0f;
+  person.font = "Missing Family";
+  shell.window.set_appearance(ui::WindowAppearance::Dark);  // the observer applies the record again
+  shell.cx.run_until_parked();
+  const theme::Theme dark = theme::Theme::for_appearance(ui::WindowAppearance::Dark);
+  EXPECT_EQ(shell.view().theme, dark);
+  // The editor's text, second, selection and caret colours come from the palette.
+  const auto& style = shell.editor().base_editor_style;
+  EXPECT_EQ(std::tuple(style.foreground, style.muted_foreground, style.selection, style.cursor),
+            std::tuple(dark.text, dark.muted, dark.selection, dark.accent));
+  for (const RangeDecoration& mark : shell.entries(shell.view().word_marks)) EXPECT_NE(mark.color, std::nullopt);
+  const auto syntax_before = shell.entries(shell.view().syntax_marks);
 
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.apply_person(person, shell.window, cx); });
-    EXPECT_EQ(settings::ZOOM, 1.0f);
-    EXPECT_EQ(shell.window.rem_size(), 16.0f);
-    EXPECT_EQ(shell.view().font->view(), "Georgia");  // the missing family falls back to the default font
-    EXPECT_EQ(shell.view().person, person);
-    EXPECT_EQ(shell.entries(shell.view().syntax_marks), syntax_before);
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.apply_person(person, shell.window, cx); });
+  EXPECT_EQ(settings::ZOOM, 1.0f);
+  EXPECT_EQ(shell.window.rem_size(), 16.0f);
+  EXPECT_EQ(shell.view().font->view(), "Georgia");  // the missing family falls back to the default font
+  EXPECT_EQ(shell.view().person, person);
+  EXPECT_EQ(shell.entries(shell.view().syntax_marks), syntax_before);
 }
 
 TEST(KeldoWriter, EveryChangeIsAnalysedAtOnceAndMarkedInTheEditor) {
-    Shell shell;
-    shell.set_text(SENTENCE);
-    const KeldoWriter& view = shell.view();
-    ASSERT_EQ(marked(view.findings), expected_findings(SENTENCE));
-    ASSERT_FALSE(view.findings.empty());
-    EXPECT_EQ(view.counts.words, 9u);
-    EXPECT_EQ(view.counts.passives, 1u);
-    const auto words = shell.entries(view.word_marks);
-    ASSERT_FALSE(words.empty());
-    EXPECT_EQ(SENTENCE.substr(words[0].range.start, words[0].range.end - words[0].range.start), "was written");
-    EXPECT_EQ(words[0].color, view.theme.mark_passive);
+  Shell shell;
+  shell.set_text(SENTENCE);
+  const KeldoWriter& view = shell.view();
+  ASSERT_EQ(marked(view.findings), expected_findings(SENTENCE));
+  ASSERT_FALSE(view.findings.empty());
+  EXPECT_EQ(view.counts.words, 9u);
+  EXPECT_EQ(view.counts.passives, 1u);
+  const auto words = shell.entries(view.word_marks);
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(SENTENCE.substr(words[0].range.start, words[0].range.end - words[0].range.start), "was written");
+  EXPECT_EQ(words[0].color, view.theme.mark_passive);
 
-    // A batch of two edits is one change: the findings are those of the whole new text.
-    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-        e.replace_text_in_ranges({{{4, 10}, "memo"}, {{36, 39}, "The"}}, shell.window, c);
-    });
-    shell.cx.run_until_parked();
-    EXPECT_EQ(shell.text(), "The memo was written by the team. The end.");
-    EXPECT_EQ(marked(view.findings), expected_findings(shell.text()));
+  // A batch of two edits is one change: the findings are those of the whole new text.
+  shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+    e.replace_text_in_ranges({{{4, 10}, "memo"}, {{36, 39}, "The"}}, shell.window, c);
+  });
+  shell.cx.run_until_parked();
+  EXPECT_EQ(shell.text(), "The memo was written by the team. The end.");
+  EXPECT_EQ(marked(view.findings), expected_findings(shell.text()));
 
-    // Writing mode hides the finding marks and keeps the Markdown styling and the counts.
-    shell.set_text("**Bold** was written by me.");
-    const auto syntax = shell.entries(view.syntax_marks);
-    EXPECT_FALSE(syntax.empty());
-    shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
-        v.writing_mode = true;
-        v.analyze(cx);
-    });
-    EXPECT_TRUE(shell.entries(view.word_marks).empty());
-    EXPECT_TRUE(shell.entries(view.sentence_marks).empty());
-    EXPECT_TRUE(shell.entries(view.removal_marks).empty());
-    EXPECT_EQ(shell.entries(view.syntax_marks), syntax);
-    EXPECT_EQ(view.counts.passives, 1u);
+  // Writing mode hides the finding marks and keeps the Markdown styling and the counts.
+  shell.set_text("**Bold** was written by me.");
+  const auto syntax = shell.entries(view.syntax_marks);
+  EXPECT_FALSE(syntax.empty());
+  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
+    v.writing_mode = true;
+    v.analyze(cx);
+  });
+  EXPECT_TRUE(shell.entries(view.word_marks).empty());
+  EXPECT_TRUE(shell.entries(view.sentence_marks).empty());
+  EXPECT_TRUE(shell.entries(view.removal_marks).empty());
+  EXPECT_EQ(shell.entries(view.syntax_marks), syntax);
+  EXPECT_EQ(view.counts.passives, 1u);
 }
 
 TEST(KeldoWriter, SpellingIsCheckedOnce300MsAfterTheLastChangeAndOnlyForTheLatestText) {
-    Shell shell;
-    shell.cx.advance_clock(300ms);  // the check of the empty text at start-up
-    const std::size_t at_start = shell.spelling->checked.size();
+  Shell shell;
+  shell.cx.advance_clock(300ms);  // the check of the empty text at start-up
+  const std::size_t at_start = shell.spelling->checked.size();
 
-    shell.set_text("Teh");
-    shell.cx.advance_clock(299ms);
-    shell.set_text("Teh cat");
-    shell.cx.advance_clock(299ms);
-    EXPECT_EQ(shell.spelling->checked.size(), at_start);
-    shell.cx.advance_clock(1ms);
-    ASSERT_EQ(shell.spelling->checked.size(), at_start + 1);
-    EXPECT_EQ(shell.spelling->checked.back(), "Teh cat");
+  shell.set_text("Teh");
+  shell.cx.advance_clock(299ms);
+  shell.set_text("Teh cat");
+  shell.cx.advance_clock(299ms);
+  EXPECT_EQ(shell.spelling->checked.size(), at_start);
+  shell.cx.advance_clock(1ms);
+  ASSERT_EQ(shell.spelling->checked.size(), at_start + 1);
+  EXPECT_EQ(shell.spelling->checked.back(), "Teh cat");
 
-    shell.answer(at_start, {{0, 3}});
-    const TextDecoration wavy = shell.entries(shell.view().spelling_marks).at(0);
-    EXPECT_EQ(wavy.range, (base::input::ByteRange{0, 3}));
-    EXPECT_EQ(wavy.style.underline, (ui::UnderlineStyle{shell.view().theme.danger, 1, true}));
-    EXPECT_EQ(shell.view().misspellings, (std::vector<spelling::Misspelling>{{0, 3}}));
+  shell.answer(at_start, {{0, 3}});
+  const TextDecoration wavy = shell.entries(shell.view().spelling_marks).at(0);
+  EXPECT_EQ(wavy.range, (base::input::ByteRange{0, 3}));
+  EXPECT_EQ(wavy.style.underline, (ui::UnderlineStyle{shell.view().theme.danger, 1, true}));
+  EXPECT_EQ(shell.view().misspellings, (std::vector<spelling::Misspelling>{{0, 3}}));
 
-    // An edit removes the underlines at once; an answer that arrives after it is dropped.
-    shell.set_text("Teh cat sat");
-    EXPECT_TRUE(shell.entries(shell.view().spelling_marks).empty());
-    shell.cx.advance_clock(300ms);
-    shell.set_text("Teh cat sat.");
-    shell.answer(at_start + 1, {{0, 3}});
-    EXPECT_TRUE(shell.view().misspellings.empty());
-    shell.cx.advance_clock(300ms);
-    shell.answer(at_start + 2, {{0, 3}});
-    EXPECT_EQ(shell.view().misspellings.size(), 1u);
+  // An edit removes the underlines at once; an answer that arrives after it is dropped.
+  shell.set_text("Teh cat sat");
+  EXPECT_TRUE(shell.entries(shell.view().spelling_marks).empty());
+  shell.cx.advance_clock(300ms);
+  shell.set_text("Teh cat sat.");
+  shell.answer(at_start + 1, {{0, 3}});
+  EXPECT_TRUE(shell.view().misspellings.empty());
+  shell.cx.advance_clock(300ms);
+  shell.answer(at_start + 2, {{0, 3}});
+  EXPECT_EQ(shell.view().misspellings.size(), 1u);
 
-    // A checker error or a channel that closes without an answer changes nothing.
-    shell.set_text("Teh dog");
-    shell.cx.advance_clock(300ms);
-    shell.spelling->pending.back().send(std::unexpected(std::string("no dictionary")));
-    shell.cx.run_until_parked();
-    EXPECT_TRUE(shell.view().misspellings.empty());
+  // A checker error or a channel that closes without an answer changes nothing.
+  shell.set_text("Teh dog");
+  shell.cx.advance_clock(300ms);
+  shell.spelling->pending.back().send(std::unexpected(std::string("no dictionary")));
+  shell.cx.run_until_parked();
+  EXPECT_TRUE(shell.view().misspellings.empty());
 }
 
 TEST(KeldoWriter, SpellingCardFollowsTheCaretOverAMisspeltWord) {
-    Shell shell;
-    shell.set_text("A wrod here");
-    shell.cx.advance_clock(300ms);
-    shell.answer(shell.spelling->pending.size() - 1, {{2, 6}});
-    // The caret sits at the end of the text after the edit: no card.
-    EXPECT_FALSE(shell.view().spelling_suggestion);
+  Shell shell;
+  shell.set_text("A wrod here");
+  shell.cx.advance_clock(300ms);
+  shell.answer(shell.spelling->pending.size() - 1, {{2, 6}});
+  // The caret sits at the end of the text after the edit: no card.
+  EXPECT_FALSE(shell.view().spelling_suggestion);
 
-    auto select = [&](std::size_t start, std::size_t end) {
-        shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-            e.set_selected_range({start, end}, c);
-            c.notify();
-        });
-        shell.cx.run_until_parked();
-    };
-    for (std::size_t caret : {2u, 4u, 6u}) {
-        select(caret, caret);
-        ASSERT_TRUE(shell.view().spelling_suggestion) << caret;
-        EXPECT_EQ(shell.view().spelling_suggestion->word, "wrod");
-        EXPECT_EQ(shell.view().spelling_suggestion->suggestions, std::vector<std::string>{"guess"});
-    }
-    // The same word under the caret is not looked up again.
-    EXPECT_EQ(shell.spelling->guessed, std::vector<std::string>{"wrod"});
-    select(3, 5);
-    EXPECT_FALSE(shell.view().spelling_suggestion);
-    select(1, 1);
-    EXPECT_FALSE(shell.view().spelling_suggestion);
+  auto select = [&](std::size_t start, std::size_t end) {
+    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.set_selected_range({start, end}, c);
+      c.notify();
+    });
+    shell.cx.run_until_parked();
+  };
+  for (std::size_t caret : {2u, 4u, 6u}) {
+    select(caret, caret);
+    ASSERT_TRUE(shell.view().spelling_suggestion) << caret;
+    EXPECT_EQ(shell.view().spelling_suggestion->word, "wrod");
+    EXPECT_EQ(shell.view().spelling_suggestion->suggestions, std::vector<std::string>{"guess"});
+  }
+  // The same word under the caret is not looked up again.
+  EXPECT_EQ(shell.spelling->guessed, std::vector<std::string>{"wrod"});
+  select(3, 5);
+  EXPECT_FALSE(shell.view().spelling_suggestion);
+  select(1, 1);
+  EXPECT_FALSE(shell.view().spelling_suggestion);
 }
 
 TEST(KeldoWriter, ReplaceIsOneUndoableEditThatIsAnalysedAgain) {
-    Shell shell;
-    shell.set_text(SENTENCE);
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.replace({36, 39}, "The", shell.window, cx); });
-    EXPECT_EQ(shell.text(), "The report was written by the team. The end.");
-    EXPECT_EQ(marked(shell.view().findings), expected_findings(shell.text()));
-    EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
+  Shell shell;
+  shell.set_text(SENTENCE);
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.replace({36, 39}, "The", shell.window, cx); });
+  EXPECT_EQ(shell.text(), "The report was written by the team. The end.");
+  EXPECT_EQ(marked(shell.view().findings), expected_findings(shell.text()));
+  EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
 }
 
 TEST(KeldoWriter, TickerKeepsTheUpdateTextsAndRemovesANoticeAfterThreeSeconds) {
-    Shell shell;
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.notice = Notice{"Saved", cx.app().now()}; });
-    shell.cx.advance_clock(3s);  // exactly three seconds is not yet more than three
-    EXPECT_TRUE(shell.view().notice);
-    shell.cx.advance_clock(1s);
-    EXPECT_FALSE(shell.view().notice);
+  Shell shell;
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.notice = Notice{"Saved", cx.app().now()}; });
+  shell.cx.advance_clock(3s);  // exactly three seconds is not yet more than three
+  EXPECT_TRUE(shell.view().notice);
+  shell.cx.advance_clock(1s);
+  EXPECT_FALSE(shell.view().notice);
 
-    auto tick = [&](text_change::UpdateStatus status) {
-        shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.tick(status, cx); });
-    };
-    tick({"0.1.6", false});
-    EXPECT_EQ(shell.view().update_ready, "Keldo Writer 0.1.6 is ready");
-    tick({"0.1.7", false});
-    EXPECT_EQ(shell.view().update_ready, "Keldo Writer 0.1.7 is ready");
-    tick({});
-    EXPECT_FALSE(shell.view().update_ready);
+  auto tick = [&](text_change::UpdateStatus status) {
+    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.tick(status, cx); });
+  };
+  tick({"0.1.6", false});
+  EXPECT_EQ(shell.view().update_ready, "Keldo Writer 0.1.6 is ready");
+  tick({"0.1.7", false});
+  EXPECT_EQ(shell.view().update_ready, "Keldo Writer 0.1.7 is ready");
+  tick({});
+  EXPECT_FALSE(shell.view().update_ready);
 
-    // A manual check that ends with nothing waiting says so; one that found an update leaves no notice.
-    shell.update([](KeldoWriter& view, KeldoWriter::Cx&) { view.checking_updates = true; });
-    tick({std::nullopt, true});
-    EXPECT_TRUE(shell.view().checking_updates);
-    tick({});
-    EXPECT_FALSE(shell.view().checking_updates);
-    EXPECT_EQ(shell.view().notice->text, "Keldo Writer 0.1.5 is up to date");
-    shell.update([](KeldoWriter& view, KeldoWriter::Cx&) {
-        view.checking_updates = true;
-        view.notice.reset();
-    });
-    tick({"0.1.6", false});
-    EXPECT_FALSE(shell.view().notice);
+  // A manual check that ends with nothing waiting says so; one that found an update leaves no notice.
+  shell.update([](KeldoWriter& view, KeldoWriter::Cx&) { view.checking_updates = true; });
+  tick({std::nullopt, true});
+  EXPECT_TRUE(shell.view().checking_updates);
+  tick({});
+  EXPECT_FALSE(shell.view().checking_updates);
+  EXPECT_EQ(shell.view().notice->text, "Keldo Writer 0.1.5 is up to date");
+  shell.update([](KeldoWriter& view, KeldoWriter::Cx&) {
+    view.checking_updates = true;
+    view.notice.reset();
+  });
+  tick({"0.1.6", false});
+  EXPECT_FALSE(shell.view().notice);
 }
 
 TEST(KeldoWriter, RootCarriesTheEditingContextWhereItsKeysWork) {
-    Shell shell;
-    shell.cx.app().bind_keys(app_actions::key_table());
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx&) { shell.window.focus(view.focus_handle); });
-    shell.draw();
-    const ui::DispatchTree& tree = shell.window.rendered_dispatch_tree();
-    ASSERT_GT(tree.size(), 0u);
-    ASSERT_TRUE(tree.node(0).context.has_value());
-    EXPECT_TRUE(tree.node(0).context->contains("Editing"));
+  Shell shell;
+  shell.cx.app().bind_keys(app_actions::key_table());
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx&) { shell.window.focus(view.focus_handle); });
+  shell.draw();
+  const ui::DispatchTree& tree = shell.window.rendered_dispatch_tree();
+  ASSERT_GT(tree.size(), 0u);
+  ASSERT_TRUE(tree.node(0).context.has_value());
+  EXPECT_TRUE(tree.node(0).context->contains("Editing"));
 
-    shell.cx.simulate_keystrokes(shell.window, "cmd-shift-w");
-    EXPECT_TRUE(shell.view().writing_mode);
-    shell.cx.simulate_keystrokes(shell.window, "cmd-= cmd-+");
-    EXPECT_FLOAT_EQ(settings::ZOOM, 1.2f);
-    EXPECT_FLOAT_EQ(settings::load().zoom, 1.2f);
-    shell.cx.simulate_keystrokes(shell.window, "cmd--");
-    EXPECT_FLOAT_EQ(settings::ZOOM, 1.1f);
-    shell.cx.simulate_keystrokes(shell.window, "cmd-0");
-    EXPECT_FLOAT_EQ(settings::ZOOM, 1.0f);
-    EXPECT_EQ(shell.window.rem_size(), 16.0f);
+  shell.cx.simulate_keystrokes(shell.window, "cmd-shift-w");
+  EXPECT_TRUE(shell.view().writing_mode);
+  shell.cx.simulate_keystrokes(shell.window, "cmd-= cmd-+");
+  EXPECT_FLOAT_EQ(settings::ZOOM, 1.2f);
+  EXPECT_FLOAT_EQ(settings::load().zoom, 1.2f);
+  shell.cx.simulate_keystrokes(shell.window, "cmd--");
+  EXPECT_FLOAT_EQ(settings::ZOOM, 1.1f);
+  shell.cx.simulate_keystrokes(shell.window, "cmd-0");
+  EXPECT_FLOAT_EQ(settings::ZOOM, 1.0f);
+  EXPECT_EQ(shell.window.rem_size(), 16.0f);
 }
 
 }  // namespace

@@ -28,72 +28,72 @@ const char* const MARKDOWN =
 using harness::expect_pixel;
 
 class RootFrames : public testing::TestWithParam<ui::WindowAppearance> {
-protected:
-    void SetUp() override {
-        harness::ensure_qt_app();
-        shell.cx.app().set_asset_source(std::make_shared<harness::SquareIcons>());
-        shell.window.set_appearance(GetParam());
-        shell.window.set_viewport_size(WINDOW);
-        shell.cx.run_until_parked();
-        shell.renderer.emplace(ui::WindowRenderer::for_view(shell.window, qt, *shell.root));
-    }
+ protected:
+  void SetUp() override {
+    harness::ensure_qt_app();
+    shell.cx.app().set_asset_source(std::make_shared<harness::SquareIcons>());
+    shell.window.set_appearance(GetParam());
+    shell.window.set_viewport_size(WINDOW);
+    shell.cx.run_until_parked();
+    shell.renderer.emplace(ui::WindowRenderer::for_view(shell.window, qt, *shell.root));
+  }
 
-    // Two frames (the first lays the editor out, the second hangs a card from it), saved as <name>_<palette>.png.
-    QImage frame(const std::string& name) {
-        shell.draw();
-        shell.draw();
-        ui::ScenePainter painter(*qt);
-        QImage image = painter.render(shell.renderer->scene(), WINDOW, 2, theme().background);
-        std::string palette = GetParam() == ui::WindowAppearance::Dark ? "_dark" : "_light";
-        image.save(QString::fromStdString(testing::TempDir() + name + palette + ".png"));
-        return image;
-    }
+  // Two frames (the first lays the editor out, the second hangs a card from it), saved as <name>_<palette>.png.
+  QImage frame(const std::string& name) {
+    shell.draw();
+    shell.draw();
+    ui::ScenePainter painter(*qt);
+    QImage image = painter.render(shell.renderer->scene(), WINDOW, 2, theme().background);
+    std::string palette = GetParam() == ui::WindowAppearance::Dark ? "_dark" : "_light";
+    image.save(QString::fromStdString(testing::TempDir() + name + palette + ".png"));
+    return image;
+  }
 
-    const theme::Theme& theme() { return shell.view().theme; }
+  const theme::Theme& theme() { return shell.view().theme; }
 
-    std::optional<ui::Bounds> element(const char* id) {
-        return shell.renderer->bounds_of({ui::ElementId("keldo-writer"), ui::ElementId(id)});
-    }
+  std::optional<ui::Bounds> element(const char* id) {
+    return shell.renderer->bounds_of({ui::ElementId("keldo-writer"), ui::ElementId(id)});
+  }
 
-    Shell shell;
-    std::shared_ptr<ui::QtTextSystem> qt = std::make_shared<ui::QtTextSystem>();
+  Shell shell;
+  std::shared_ptr<ui::QtTextSystem> qt = std::make_shared<ui::QtTextSystem>();
 };
 
 TEST_P(RootFrames, EditorWithItsFooterShown) {
-    shell.set_text(PROSE);
-    ASSERT_EQ(theme(), theme::Theme::for_appearance(GetParam()));
-    frame("window_editor");
-    shell.cx.simulate_event(shell.window, ui::MouseMoveEvent{{500, WINDOW.height - 20}, std::nullopt, {}});
-    QImage image = frame("window_editor_footer");
-    auto footer = element("footer");
-    ASSERT_TRUE(footer);
-    expect_pixel(image, {4, 60}, theme().background);
-    expect_pixel(image, {4, footer->origin.y + 4}, theme().background);
+  shell.set_text(PROSE);
+  ASSERT_EQ(theme(), theme::Theme::for_appearance(GetParam()));
+  frame("window_editor");
+  shell.cx.simulate_event(shell.window, ui::MouseMoveEvent{{500, WINDOW.height - 20}, std::nullopt, {}});
+  QImage image = frame("window_editor_footer");
+  auto footer = element("footer");
+  ASSERT_TRUE(footer);
+  expect_pixel(image, {4, 60}, theme().background);
+  expect_pixel(image, {4, footer->origin.y + 4}, theme().background);
 }
 
 TEST_P(RootFrames, FindingCardAtTheCaret) {
-    shell.set_text(PROSE);
-    const auto& findings = shell.view().findings;
-    auto passive = std::find_if(findings.begin(), findings.end(),
-                                [](const analysis::Finding& f) { return f.kind == analysis::Kind::PassiveVoice; });
-    ASSERT_NE(passive, findings.end());
-    const std::size_t at = passive->range.start + 1;
-    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-        e.set_selected_range({at, at}, c);
-    });
-    shell.cx.run_until_parked();
-    QImage image = frame("window_finding_card");
-    auto button = element("rewrite");
-    ASSERT_TRUE(button) << "no card";
-    expect_pixel(image, {button->origin.x + 3, button->origin.y + button->size.height / 2}, theme().accent);
+  shell.set_text(PROSE);
+  const auto& findings = shell.view().findings;
+  auto passive = std::find_if(findings.begin(), findings.end(),
+                              [](const analysis::Finding& f) { return f.kind == analysis::Kind::PassiveVoice; });
+  ASSERT_NE(passive, findings.end());
+  const std::size_t at = passive->range.start + 1;
+  shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+    e.set_selected_range({at, at}, c);
+  });
+  shell.cx.run_until_parked();
+  QImage image = frame("window_finding_card");
+  auto button = element("rewrite");
+  ASSERT_TRUE(button) << "no card";
+  expect_pixel(image, {button->origin.x + 3, button->origin.y + button->size.height / 2}, theme().accent);
 }
 
 TEST_P(RootFrames, Preview) {
-    shell.set_text(MARKDOWN);
-    shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open(MARKDOWN); });
-    QImage image = frame("window_preview");
-    ASSERT_TRUE(element("preview"));
-    expect_pixel(image, {4, 200}, theme().background);
+  shell.set_text(MARKDOWN);
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open(MARKDOWN); });
+  QImage image = frame("window_preview");
+  ASSERT_TRUE(element("preview"));
+  expect_pixel(image, {4, 200}, theme().background);
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, RootFrames,

@@ -23,309 +23,306 @@ using shell_test::Shell;
 // panel is open, never looks inside.
 template <class T>
 std::shared_ptr<T> open_panel() {
-    auto owner = std::make_shared<int>(0);
-    return std::shared_ptr<T>(owner, reinterpret_cast<T*>(owner.get()));
+  auto owner = std::make_shared<int>(0);
+  return std::shared_ptr<T>(owner, reinterpret_cast<T*>(owner.get()));
 }
 
 std::optional<ui::Bounds> element(Shell& shell, std::initializer_list<const char*> path) {
-    ui::GlobalElementId id{ui::ElementId("keldo-writer")};
-    for (const char* name : path) id.emplace_back(name);
-    return shell.renderer->bounds_of(id);
+  ui::GlobalElementId id{ui::ElementId("keldo-writer")};
+  for (const char* name : path) id.emplace_back(name);
+  return shell.renderer->bounds_of(id);
 }
 
 // Where the last frame drew the element whose own id is `id`, wherever it sits in the tree.
 std::optional<ui::Bounds> anywhere(Shell& shell, const ui::ElementId& id) {
-    for (const auto& [path, bounds] : shell.renderer->element_bounds())
-        if (path.back() == id) return bounds;
-    return std::nullopt;
+  for (const auto& [path, bounds] : shell.renderer->element_bounds())
+    if (path.back() == id) return bounds;
+  return std::nullopt;
 }
 
 ui::Point centre(ui::Bounds b) { return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}; }
 
 // The drawn text runs (the monospace text system's glyph ids are code points) with their sizes.
 struct Run {
-    std::string text;
-    float font_size = 0;
+  std::string text;
+  float font_size = 0;
 };
 std::vector<Run> runs(Shell& shell) {
-    std::vector<Run> out;
-    for (const auto& entry : shell.renderer->scene().entries()) {
-        const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
-        if (!run || run->glyphs.empty()) continue;
-        std::string s;
-        for (std::uint32_t g : run->glyphs) unicode::append_utf8(s, static_cast<char32_t>(g));
-        out.push_back({s, run->font_size});
-    }
-    return out;
+  std::vector<Run> out;
+  for (const auto& entry : shell.renderer->scene().entries()) {
+    const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
+    if (!run || run->glyphs.empty()) continue;
+    std::string s;
+    for (std::uint32_t g : run->glyphs) unicode::append_utf8(s, static_cast<char32_t>(g));
+    out.push_back({s, run->font_size});
+  }
+  return out;
 }
 std::optional<Run> run_with(Shell& shell, std::string_view s) {
-    for (auto& run : runs(shell))
-        if (run.text.find(s) != std::string::npos) return run;
-    return std::nullopt;
+  for (auto& run : runs(shell))
+    if (run.text.find(s) != std::string::npos) return run;
+  return std::nullopt;
 }
 
 std::string root_context(Shell& shell) {
-    const ui::DispatchTree& tree = shell.window.rendered_dispatch_tree();
-    if (tree.size() == 0 || !tree.node(0).context) return "";
-    for (std::string_view name : {"WhatsNew", "EditingMenu", "Rewrite", "Preview", "Editing"})
-        if (tree.node(0).context->contains(name)) return std::string(name);
-    return "";
+  const ui::DispatchTree& tree = shell.window.rendered_dispatch_tree();
+  if (tree.size() == 0 || !tree.node(0).context) return "";
+  for (std::string_view name : {"WhatsNew", "EditingMenu", "Rewrite", "Preview", "Editing"})
+    if (tree.node(0).context->contains(name)) return std::string(name);
+  return "";
 }
 
 // The window at `size`, drawn twice: the first frame lays the editor out, the second hangs the card from it.
 void show(Shell& shell, ui::Size size = {1000, 700}) {
-    shell.window.set_viewport_size(size);
-    shell.draw();
-    shell.draw();
+  shell.window.set_viewport_size(size);
+  shell.draw();
+  shell.draw();
 }
 
 void caret_at(Shell& shell, std::size_t offset) {
-    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-        e.set_selected_range({offset, offset}, c);
-        c.notify();
-    });
-    shell.cx.run_until_parked();
+  shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+    e.set_selected_range({offset, offset}, c);
+    c.notify();
+  });
+  shell.cx.run_until_parked();
 }
 
 // "wrod" misspelt, with the caret inside it: the spelling card's state.
 void misspelt_at_caret(Shell& shell) {
-    shell.set_text("A wrod here");
-    shell.cx.advance_clock(300ms);
-    shell.answer(shell.spelling->pending.size() - 1, {{2, 6}});
-    caret_at(shell, 3);
-    ASSERT_TRUE(shell.view().spelling_suggestion);
+  shell.set_text("A wrod here");
+  shell.cx.advance_clock(300ms);
+  shell.answer(shell.spelling->pending.size() - 1, {{2, 6}});
+  caret_at(shell, 3);
+  ASSERT_TRUE(shell.view().spelling_suggestion);
 }
 
 TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
-    // Every case but the first starts with a misspelt word at the caret, whose card shows unless something hides it.
-    struct Case {
-        const char* name;
-        std::function<void(KeldoWriter&, KeldoWriter::Cx&)> change;
-        std::vector<const char*> present;
-        std::vector<const char*> absent;
-        const char* context;
-    } cases[] = {
-        {"editor", nullptr, {"titlebar", "text", "footer"}, {"preview", "learn-spelling"}, "Editing"},
-        {"card shown",
-         [](KeldoWriter&, KeldoWriter::Cx&) {},
-         {"titlebar", "text", "footer", "learn-spelling"},
-         {"preview"},
-         "Editing"},
-        {"writing mode",
-         [](KeldoWriter& v, KeldoWriter::Cx& cx) {
-             v.writing_mode = true;
-             v.notice = Notice{"Saved", cx.app().now()};
-         },
-         {"titlebar", "text", "update-dismiss"},
-         {"footer", "learn-spelling", "preview"},
-         "Editing"},
-        {"preview",
-         [](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open("# Title"); },
-         {"titlebar", "preview", "footer"},
-         {"text", "learn-spelling"},
-         "Preview"},
-        {"menu under the notes",
-         [](KeldoWriter& v, KeldoWriter::Cx&) {
-             v.editing_menu = open_panel<EditingMenu>();
-             v.whats_new = open_panel<const std::vector<update_notes::Note>>();
-             v.preview = preview::Preview::open("");
-         },
-         {"titlebar", "preview", "footer"},
-         {"text", "learn-spelling"},
-         "WhatsNew"},
-        {"menu alone",
-         [](KeldoWriter& v, KeldoWriter::Cx&) { v.editing_menu = open_panel<EditingMenu>(); },
-         {"titlebar", "text", "footer"},
-         {"learn-spelling"},
-         "EditingMenu"},
-    };
-    for (const auto& c : cases) {
-        Shell shell;
-        if (c.change) {
-            misspelt_at_caret(shell);
-            shell.update(c.change);
-        }
-        show(shell);
-        for (const char* id : c.present) EXPECT_TRUE(element(shell, {id})) << c.name << ": " << id;
-        for (const char* id : c.absent) EXPECT_FALSE(element(shell, {id})) << c.name << ": " << id;
-        EXPECT_EQ(root_context(shell), c.context) << c.name;
+  // Every case but the first starts with a misspelt word at the caret, whose card shows unless something hides it.
+  struct Case {
+    const char* name;
+    std::function<void(KeldoWriter&, KeldoWriter::Cx&)> change;
+    std::vector<const char*> present;
+    std::vector<const char*> absent;
+    const char* context;
+  } cases[] = {
+      {"editor", nullptr, {"titlebar", "text", "footer"}, {"preview", "learn-spelling"}, "Editing"},
+      {"card shown",
+       [](KeldoWriter&, KeldoWriter::Cx&) {},
+       {"titlebar", "text", "footer", "learn-spelling"},
+       {"preview"},
+       "Editing"},
+      {"writing mode",
+       [](KeldoWriter& v, KeldoWriter::Cx& cx) {
+         v.writing_mode = true;
+         v.notice = Notice{"Saved", cx.app().now()};
+       },
+       {"titlebar", "text", "update-dismiss"},
+       {"footer", "learn-spelling", "preview"},
+       "Editing"},
+      {"preview",
+       [](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open("# Title"); },
+       {"titlebar", "preview", "footer"},
+       {"text", "learn-spelling"},
+       "Preview"},
+      {"menu under the notes",
+       [](KeldoWriter& v, KeldoWriter::Cx&) {
+         v.editing_menu = open_panel<EditingMenu>();
+         v.whats_new = open_panel<const std::vector<update_notes::Note>>();
+         v.preview = preview::Preview::open("");
+       },
+       {"titlebar", "preview", "footer"},
+       {"text", "learn-spelling"},
+       "WhatsNew"},
+      {"menu alone",
+       [](KeldoWriter& v, KeldoWriter::Cx&) { v.editing_menu = open_panel<EditingMenu>(); },
+       {"titlebar", "text", "footer"},
+       {"learn-spelling"},
+       "EditingMenu"},
+  };
+  for (const auto& c : cases) {
+    Shell shell;
+    if (c.change) {
+      misspelt_at_caret(shell);
+      shell.update(c.change);
     }
+    show(shell);
+    for (const char* id : c.present) EXPECT_TRUE(element(shell, {id})) << c.name << ": " << id;
+    for (const char* id : c.absent) EXPECT_FALSE(element(shell, {id})) << c.name << ": " << id;
+    EXPECT_EQ(root_context(shell), c.context) << c.name;
+  }
 }
 
 TEST(WindowLayout, PiecesStackFromTitlebarToFooterWithThePillAboveIt) {
-    Shell shell;
-    shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.notice = Notice{"Saved", cx.app().now()}; });
-    show(shell, {1000, 700});
-    auto bar = element(shell, {"titlebar"});
-    auto text = element(shell, {"text"});
-    auto footer = element(shell, {"footer"});
-    auto pill = element(shell, {"update-dismiss"});
-    ASSERT_TRUE(bar && text && footer && pill);
-    EXPECT_EQ(bar->origin.y, 0);
-    EXPECT_EQ(bar->size, (ui::Size{1000, 40}));
-    EXPECT_EQ(text->origin.y, 40);
-    EXPECT_EQ(text->origin.y + text->size.height, footer->origin.y);
-    EXPECT_EQ(footer->origin.y + footer->size.height, 700);
-    EXPECT_GE(footer->size.height, 56);
-    // The pill floats in the lower right corner, 44 px above the window's bottom and 16 px from its right edge.
-    EXPECT_LE(pill->origin.y + pill->size.height, 700 - 44);
-    EXPECT_GT(pill->origin.y + pill->size.height, 700 - 44 - 34);
-    EXPECT_LE(pill->origin.x + pill->size.width, 1000 - 16);
+  Shell shell;
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.notice = Notice{"Saved", cx.app().now()}; });
+  show(shell, {1000, 700});
+  auto bar = element(shell, {"titlebar"});
+  auto text = element(shell, {"text"});
+  auto footer = element(shell, {"footer"});
+  auto pill = element(shell, {"update-dismiss"});
+  ASSERT_TRUE(bar && text && footer && pill);
+  EXPECT_EQ(bar->origin.y, 0);
+  EXPECT_EQ(bar->size, (ui::Size{1000, 40}));
+  EXPECT_EQ(text->origin.y, 40);
+  EXPECT_EQ(text->origin.y + text->size.height, footer->origin.y);
+  EXPECT_EQ(footer->origin.y + footer->size.height, 700);
+  EXPECT_GE(footer->size.height, 56);
+  // The pill floats in the lower right corner, 44 px above the window's bottom and 16 px from its right edge.
+  EXPECT_LE(pill->origin.y + pill->size.height, 700 - 44);
+  EXPECT_GT(pill->origin.y + pill->size.height, 700 - 44 - 34);
+  EXPECT_LE(pill->origin.x + pill->size.width, 1000 - 16);
 }
 
 TEST(WindowLayout, TextColumnAndSizesFollowTheWidthAndZoom) {
-    struct Case {
-        float width;
-        float zoom;
-        ui::Edges<ui::Pixels> padding;  // top, right, bottom, left
-        float text_size;
-        float line_height;
-    } cases[] = {
-        {900, 1, {48, 32, 0, 32}, 19, 33},
-        {924, 1, {48, 32, 0, 32}, 19, 33},
-        {1200, 1, {48, 170, 0, 170}, 19, 33},
-        {1200, 2, {96, 64, 0, 64}, 38, 66},
-        {2000, 2, {96, 140, 0, 140}, 38, 66},
-    };
-    for (const auto& c : cases) {
-        Shell shell;
-        shell.set_text("Words");
-        settings::Person person = shell.view().person;
-        person.zoom = c.zoom;
-        shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.apply_person(person, shell.window, cx); });
-        show(shell, {c.width, 700});
-        EXPECT_EQ(shell.editor().padding, c.padding) << c.width << " at " << c.zoom;
-        // The editor lays its text out inside the padding, below the 40 px titlebar.
-        ASSERT_TRUE(shell.editor().last_bounds);
-        EXPECT_EQ(shell.editor().last_bounds->origin, (ui::Point{c.padding.left, 40 + c.padding.top}));
-        EXPECT_EQ(shell.editor().last_bounds->size.width, c.width - c.padding.left - c.padding.right);
-        ASSERT_TRUE(shell.editor().last_layout);
-        EXPECT_FLOAT_EQ(shell.editor().last_layout->line_height, c.line_height) << c.width << " at " << c.zoom;
-        auto words = run_with(shell, "Words");
-        ASSERT_TRUE(words);
-        EXPECT_FLOAT_EQ(words->font_size, c.text_size);
-        // The titlebar keeps its height; its text follows the zoom.
-        EXPECT_EQ(element(shell, {"titlebar"})->size.height, 40);
-        auto title = run_with(shell, "Untitled");
-        ASSERT_TRUE(title);
-        EXPECT_FLOAT_EQ(title->font_size, 13 * c.zoom);
-    }
-    settings::ZOOM = 1.0f;
+  struct Case {
+    float width;
+    float zoom;
+    ui::Edges<ui::Pixels> padding;  // top, right, bottom, left
+    float text_size;
+    float line_height;
+  } cases[] = {
+      {900, 1, {48, 32, 0, 32}, 19, 33},  {924, 1, {48, 32, 0, 32}, 19, 33},    {1200, 1, {48, 170, 0, 170}, 19, 33},
+      {1200, 2, {96, 64, 0, 64}, 38, 66}, {2000, 2, {96, 140, 0, 140}, 38, 66},
+  };
+  for (const auto& c : cases) {
+    Shell shell;
+    shell.set_text("Words");
+    settings::Person person = shell.view().person;
+    person.zoom = c.zoom;
+    shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.apply_person(person, shell.window, cx); });
+    show(shell, {c.width, 700});
+    EXPECT_EQ(shell.editor().padding, c.padding) << c.width << " at " << c.zoom;
+    // The editor lays its text out inside the padding, below the 40 px titlebar.
+    ASSERT_TRUE(shell.editor().last_bounds);
+    EXPECT_EQ(shell.editor().last_bounds->origin, (ui::Point{c.padding.left, 40 + c.padding.top}));
+    EXPECT_EQ(shell.editor().last_bounds->size.width, c.width - c.padding.left - c.padding.right);
+    ASSERT_TRUE(shell.editor().last_layout);
+    EXPECT_FLOAT_EQ(shell.editor().last_layout->line_height, c.line_height) << c.width << " at " << c.zoom;
+    auto words = run_with(shell, "Words");
+    ASSERT_TRUE(words);
+    EXPECT_FLOAT_EQ(words->font_size, c.text_size);
+    // The titlebar keeps its height; its text follows the zoom.
+    EXPECT_EQ(element(shell, {"titlebar"})->size.height, 40);
+    auto title = run_with(shell, "Untitled");
+    ASSERT_TRUE(title);
+    EXPECT_FLOAT_EQ(title->font_size, 13 * c.zoom);
+  }
+  settings::ZOOM = 1.0f;
 }
 
 TEST(WindowLayout, DocumentFontAndTextSizeFromTheSettingsReachTheEditorAndThePreview) {
-    Shell shell({"Georgia"});
-    shell.set_text("Words");
-    settings::Person person = shell.view().person;
-    person.font_size = 24;
-    shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.apply_person(person, shell.window, cx); });
-    show(shell);
-    ASSERT_TRUE(shell.editor().last_layout);
-    EXPECT_FLOAT_EQ(shell.editor().last_layout->line_height, 24.0f * 33 / 19);
-    EXPECT_FLOAT_EQ(run_with(shell, "Words")->font_size, 24);
+  Shell shell({"Georgia"});
+  shell.set_text("Words");
+  settings::Person person = shell.view().person;
+  person.font_size = 24;
+  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.apply_person(person, shell.window, cx); });
+  show(shell);
+  ASSERT_TRUE(shell.editor().last_layout);
+  EXPECT_FLOAT_EQ(shell.editor().last_layout->line_height, 24.0f * 33 / 19);
+  EXPECT_FLOAT_EQ(run_with(shell, "Words")->font_size, 24);
 
-    shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open("Prose here"); });
-    show(shell);
-    EXPECT_FLOAT_EQ(run_with(shell, "Prose here")->font_size, 24);
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open("Prose here"); });
+  show(shell);
+  EXPECT_FLOAT_EQ(run_with(shell, "Prose here")->font_size, 24);
 }
 
 TEST(WindowLayout, FindingCardHangsBelowItsWordAndGoesAwayWithASelection) {
-    Shell shell;
-    shell.set_text("The report was written by the team.");
-    const auto& findings = shell.view().findings;
-    auto passive = std::find_if(findings.begin(), findings.end(),
-                                [](const analysis::Finding& f) { return f.kind == analysis::Kind::PassiveVoice; });
-    ASSERT_NE(passive, findings.end());
-    const std::size_t start = passive->range.start;
-    caret_at(shell, start + 1);
-    show(shell);
-    const std::string title(analysis::title(analysis::Kind::PassiveVoice));
-    ASSERT_TRUE(run_with(shell, title)) << "no card";
-    // Below the line the finding starts on (its first line here).
-    const ui::Bounds text = *shell.editor().last_bounds;
-    auto card_title = std::find_if(shell.renderer->scene().entries().begin(), shell.renderer->scene().entries().end(),
-                                   [&](const auto& e) {
-                                       const auto* run = std::get_if<ui::GlyphRun>(&e.primitive);
-                                       return run && run->glyphs.size() == title.size() &&
-                                              run->glyphs.front() == static_cast<std::uint32_t>(title.front());
-                                   });
-    ASSERT_NE(card_title, shell.renderer->scene().entries().end());
-    EXPECT_GT(std::get<ui::GlyphRun>(card_title->primitive).positions.front().y, text.origin.y + 33);
+  Shell shell;
+  shell.set_text("The report was written by the team.");
+  const auto& findings = shell.view().findings;
+  auto passive = std::find_if(findings.begin(), findings.end(),
+                              [](const analysis::Finding& f) { return f.kind == analysis::Kind::PassiveVoice; });
+  ASSERT_NE(passive, findings.end());
+  const std::size_t start = passive->range.start;
+  caret_at(shell, start + 1);
+  show(shell);
+  const std::string title(analysis::title(analysis::Kind::PassiveVoice));
+  ASSERT_TRUE(run_with(shell, title)) << "no card";
+  // Below the line the finding starts on (its first line here).
+  const ui::Bounds text = *shell.editor().last_bounds;
+  auto card_title = std::find_if(shell.renderer->scene().entries().begin(), shell.renderer->scene().entries().end(),
+                                 [&](const auto& e) {
+                                   const auto* run = std::get_if<ui::GlyphRun>(&e.primitive);
+                                   return run && run->glyphs.size() == title.size() &&
+                                          run->glyphs.front() == static_cast<std::uint32_t>(title.front());
+                                 });
+  ASSERT_NE(card_title, shell.renderer->scene().entries().end());
+  EXPECT_GT(std::get<ui::GlyphRun>(card_title->primitive).positions.front().y, text.origin.y + 33);
 
-    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-        e.set_selected_range({start, start + 3}, c);
-        c.notify();
-    });
-    shell.cx.run_until_parked();
-    show(shell);
-    EXPECT_FALSE(run_with(shell, title));
+  shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+    e.set_selected_range({start, start + 3}, c);
+    c.notify();
+  });
+  shell.cx.run_until_parked();
+  show(shell);
+  EXPECT_FALSE(run_with(shell, title));
 }
 
 TEST(WindowLayout, ClicksPointerAndKeysReachTheRootViewsHandlers) {
-    Shell shell;
-    shell.cx.app().bind_keys(app_actions::key_table());
-    misspelt_at_caret(shell);
-    shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.notice = Notice{"Saved", cx.app().now()}; });
-    show(shell);
-    auto event = [&](const ui::WindowEvent& e) {
-        shell.cx.simulate_event(shell.window, e);
-        shell.cx.run_until_parked();
-        shell.draw();
-    };
-    auto press = [&](ui::Point at, int count = 1) {
-        event(ui::MouseMoveEvent{at, std::nullopt, {}});
-        event(ui::MouseDownEvent{ui::MouseButton::Left, at, {}, count});
-    };
-    auto release = [&](ui::Point at) { event(ui::MouseUpEvent{ui::MouseButton::Left, at, {}, 1}); };
-    auto click = [&](const ui::ElementId& id) {
-        auto bounds = anywhere(shell, id);
-        ASSERT_TRUE(bounds) << id.name;
-        press(centre(*bounds));
-        release(centre(*bounds));
-    };
-
-    // The card's guess replaces the word; the pill's "×" hides the notice's pill.
-    click(ui::ElementId("spelling-replacement", 0));
-    EXPECT_EQ(shell.text(), "A guess here");
-    click("update-dismiss");
-    EXPECT_EQ(shell.view().dismissed_update, "Saved");
-    EXPECT_FALSE(anywhere(shell, "update-dismiss"));
-
-    // The titlebar: hover, a press on its empty part arms the drag, one on a button does not.
-    event(ui::MouseMoveEvent{{100, 20}, std::nullopt, {}});
-    EXPECT_TRUE(shell.view().titlebar_hovered);
-    press({100, 20});
-    EXPECT_TRUE(shell.view().titlebar_drag);
-    release({100, 20});
-    EXPECT_FALSE(shell.view().titlebar_drag);
-    click("writing-mode");
-    EXPECT_FALSE(shell.view().titlebar_drag);
-    EXPECT_TRUE(shell.view().writing_mode);
-    click("writing-mode");
-    EXPECT_FALSE(shell.view().writing_mode);
-    event(ui::MouseMoveEvent{{100, 300}, std::nullopt, {}});
-    EXPECT_FALSE(shell.view().titlebar_hovered);
-
-    // The preview button and keys: the editor's keys do not reach it while the preview is open.
-    click("preview-toggle");
-    ASSERT_TRUE(shell.view().preview);
-    EXPECT_EQ(shell.window.focused_id(), shell.view().focus_handle.id());
-    shell.cx.simulate_keystrokes(shell.window, "cmd-shift-w");
-    EXPECT_FALSE(shell.view().writing_mode);
-    shell.cx.simulate_keystrokes(shell.window, "escape");
-    EXPECT_FALSE(shell.view().preview);
+  Shell shell;
+  shell.cx.app().bind_keys(app_actions::key_table());
+  misspelt_at_caret(shell);
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.notice = Notice{"Saved", cx.app().now()}; });
+  show(shell);
+  auto event = [&](const ui::WindowEvent& e) {
+    shell.cx.simulate_event(shell.window, e);
+    shell.cx.run_until_parked();
     shell.draw();
-    shell.cx.simulate_keystrokes(shell.window, "cmd-shift-p");
-    EXPECT_TRUE(shell.view().preview);
-    shell.draw();
-    shell.cx.simulate_keystrokes(shell.window, "cmd-shift-p");
-    EXPECT_FALSE(shell.view().preview);
+  };
+  auto press = [&](ui::Point at, int count = 1) {
+    event(ui::MouseMoveEvent{at, std::nullopt, {}});
+    event(ui::MouseDownEvent{ui::MouseButton::Left, at, {}, count});
+  };
+  auto release = [&](ui::Point at) { event(ui::MouseUpEvent{ui::MouseButton::Left, at, {}, 1}); };
+  auto click = [&](const ui::ElementId& id) {
+    auto bounds = anywhere(shell, id);
+    ASSERT_TRUE(bounds) << id.name;
+    press(centre(*bounds));
+    release(centre(*bounds));
+  };
 
-    // A press in the text area gives the editor the focus back.
-    shell.window.focus(shell.view().focus_handle);
-    show(shell);
-    press(centre(*element(shell, {"text"})));
-    EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
+  // The card's guess replaces the word; the pill's "×" hides the notice's pill.
+  click(ui::ElementId("spelling-replacement", 0));
+  EXPECT_EQ(shell.text(), "A guess here");
+  click("update-dismiss");
+  EXPECT_EQ(shell.view().dismissed_update, "Saved");
+  EXPECT_FALSE(anywhere(shell, "update-dismiss"));
+
+  // The titlebar: hover, a press on its empty part arms the drag, one on a button does not.
+  event(ui::MouseMoveEvent{{100, 20}, std::nullopt, {}});
+  EXPECT_TRUE(shell.view().titlebar_hovered);
+  press({100, 20});
+  EXPECT_TRUE(shell.view().titlebar_drag);
+  release({100, 20});
+  EXPECT_FALSE(shell.view().titlebar_drag);
+  click("writing-mode");
+  EXPECT_FALSE(shell.view().titlebar_drag);
+  EXPECT_TRUE(shell.view().writing_mode);
+  click("writing-mode");
+  EXPECT_FALSE(shell.view().writing_mode);
+  event(ui::MouseMoveEvent{{100, 300}, std::nullopt, {}});
+  EXPECT_FALSE(shell.view().titlebar_hovered);
+
+  // The preview button and keys: the editor's keys do not reach it while the preview is open.
+  click("preview-toggle");
+  ASSERT_TRUE(shell.view().preview);
+  EXPECT_EQ(shell.window.focused_id(), shell.view().focus_handle.id());
+  shell.cx.simulate_keystrokes(shell.window, "cmd-shift-w");
+  EXPECT_FALSE(shell.view().writing_mode);
+  shell.cx.simulate_keystrokes(shell.window, "escape");
+  EXPECT_FALSE(shell.view().preview);
+  shell.draw();
+  shell.cx.simulate_keystrokes(shell.window, "cmd-shift-p");
+  EXPECT_TRUE(shell.view().preview);
+  shell.draw();
+  shell.cx.simulate_keystrokes(shell.window, "cmd-shift-p");
+  EXPECT_FALSE(shell.view().preview);
+
+  // A press in the text area gives the editor the focus back.
+  shell.window.focus(shell.view().focus_handle);
+  show(shell);
+  press(centre(*element(shell, {"text"})));
+  EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
 }
 
 }  // namespace

@@ -8,10 +8,10 @@ using theme::Theme;
 using ui::WindowAppearance;
 
 struct Row {
-    const char* name;
-    ui::Hsla Theme::*field;
-    ui::Hsla light;
-    ui::Hsla dark;
+  const char* name;
+  ui::Hsla Theme::*field;
+  ui::Hsla light;
+  ui::Hsla dark;
 };
 
 // The palettes in HSLA, rounded to four places.
@@ -43,43 +43,43 @@ const std::vector<Row> ROWS{
 };
 
 void expect_near(const ui::Hsla& actual, const ui::Hsla& expected, const std::string& what) {
-    constexpr float PLACES = 0.00005f;
-    EXPECT_NEAR(actual.h, expected.h, PLACES) << what;
-    EXPECT_NEAR(actual.s, expected.s, PLACES) << what;
-    EXPECT_NEAR(actual.l, expected.l, PLACES) << what;
-    EXPECT_NEAR(actual.a, expected.a, PLACES) << what;
+  constexpr float PLACES = 0.00005f;
+  EXPECT_NEAR(actual.h, expected.h, PLACES) << what;
+  EXPECT_NEAR(actual.s, expected.s, PLACES) << what;
+  EXPECT_NEAR(actual.l, expected.l, PLACES) << what;
+  EXPECT_NEAR(actual.a, expected.a, PLACES) << what;
 }
 
 TEST(Palette, EveryRoleHasItsLightAndDarkColour) {
-    ASSERT_EQ(ROWS.size() * sizeof(ui::Hsla), sizeof(Theme));
-    const Theme light = Theme::for_appearance(WindowAppearance::Light);
-    const Theme dark = Theme::for_appearance(WindowAppearance::Dark);
-    for (const Row& row : ROWS) {
-        expect_near(light.*row.field, row.light, std::string("light ") + row.name);
-        expect_near(dark.*row.field, row.dark, std::string("dark ") + row.name);
-    }
+  ASSERT_EQ(ROWS.size() * sizeof(ui::Hsla), sizeof(Theme));
+  const Theme light = Theme::for_appearance(WindowAppearance::Light);
+  const Theme dark = Theme::for_appearance(WindowAppearance::Dark);
+  for (const Row& row : ROWS) {
+    expect_near(light.*row.field, row.light, std::string("light ") + row.name);
+    expect_near(dark.*row.field, row.dark, std::string("dark ") + row.name);
+  }
 }
 
 TEST(Palette, AppearancesPickTheLightOrTheDarkPalette) {
-    const Theme light = Theme::for_appearance(WindowAppearance::Light);
-    const Theme dark = Theme::for_appearance(WindowAppearance::Dark);
-    EXPECT_NE(light, dark);
-    EXPECT_EQ(Theme::for_appearance(WindowAppearance::VibrantLight), light);
-    EXPECT_EQ(Theme::for_appearance(WindowAppearance::VibrantDark), dark);
-    EXPECT_EQ(Theme::for_appearance(static_cast<WindowAppearance>(7)), dark);
+  const Theme light = Theme::for_appearance(WindowAppearance::Light);
+  const Theme dark = Theme::for_appearance(WindowAppearance::Dark);
+  EXPECT_NE(light, dark);
+  EXPECT_EQ(Theme::for_appearance(WindowAppearance::VibrantLight), light);
+  EXPECT_EQ(Theme::for_appearance(WindowAppearance::VibrantDark), dark);
+  EXPECT_EQ(Theme::for_appearance(static_cast<WindowAppearance>(7)), dark);
 }
 
 TEST(Palette, ConvertedColoursKeepTheirExactProperties) {
-    for (WindowAppearance appearance : {WindowAppearance::Light, WindowAppearance::Dark}) {
-        const Theme t = Theme::for_appearance(appearance);
-        // The selection is the accent itself, only translucent.
-        EXPECT_EQ(t.selection, t.accent.with_alpha(61 / 255.0f));
-        EXPECT_EQ(t.danger.h, 8 / 360.0f);
-    }
-    const Theme light = Theme::for_appearance(WindowAppearance::Light);
-    // Greys have no hue or saturation, white included (lightness exactly 1 must not divide by zero).
-    EXPECT_EQ(light.background, (ui::Hsla{0, 0, 250 / 255.0f, 1}));
-    EXPECT_EQ(light.surface, (ui::Hsla{0, 0, 1, 1}));
+  for (WindowAppearance appearance : {WindowAppearance::Light, WindowAppearance::Dark}) {
+    const Theme t = Theme::for_appearance(appearance);
+    // The selection is the accent itself, only translucent.
+    EXPECT_EQ(t.selection, t.accent.with_alpha(61 / 255.0f));
+    EXPECT_EQ(t.danger.h, 8 / 360.0f);
+  }
+  const Theme light = Theme::for_appearance(WindowAppearance::Light);
+  // Greys have no hue or saturation, white included (lightness exactly 1 must not divide by zero).
+  EXPECT_EQ(light.background, (ui::Hsla{0, 0, 250 / 255.0f, 1}));
+  EXPECT_EQ(light.surface, (ui::Hsla{0, 0, 1, 1}));
 }
 
 }  // namespace

@@ -15,153 +15,156 @@ const theme::Theme LIGHT = theme::Theme::for_appearance(ui::WindowAppearance::Li
 float opacity_of_text(const harness::Harness& h, std::string_view s) { return h.find_text(s)->opacity; }
 
 TEST(Button, FormsAndEnabledStates) {
-    struct Case {
-        bool primary, enabled;
-        ui::Hsla text;
-        float resting, hovered;
-    } cases[] = {
-        {true, true, LIGHT.surface, 1, 0.85f},
-        {false, true, LIGHT.text, 1, 0.85f},
-        {true, false, LIGHT.surface, 0.4f, 0.4f},  // a disabled button keeps its look under the pointer
-        {false, false, LIGHT.text, 0.4f, 0.4f},
-    };
-    for (const auto& c : cases) {
-        int clicks = 0;
-        harness::Harness h([&] {
-            return ui::AnyElement(ui::div().items(ui::AlignItems::Start).p(ui::px(10))
-                                      .child(button("b", "Got it", c.primary, c.enabled, LIGHT)
-                                                      .on_click([&](const ui::ClickEvent&, ui::Window&, ui::App&) {
-                                                          ++clicks;
-                                                      })));
-        });
-        h.move({600, 400});
-        EXPECT_EQ(h.find_text("Got it")->color, c.text);
-        EXPECT_FLOAT_EQ(opacity_of_text(h, "Got it"), c.resting);
-        h.click_center({"b"});
-        EXPECT_FLOAT_EQ(opacity_of_text(h, "Got it"), c.hovered);
-        EXPECT_EQ(clicks, 1);  // disabled changes only the look
-        auto b = h.bounds({"b"});
-        // One line plus 0.5 rem above and below, and the secondary form's border.
-        EXPECT_FLOAT_EQ(b->size.height, 16 * 1.25f + 16 + (c.primary ? 0 : 2));
-    }
+  struct Case {
+    bool primary, enabled;
+    ui::Hsla text;
+    float resting, hovered;
+  } cases[] = {
+      {true, true, LIGHT.surface, 1, 0.85f},
+      {false, true, LIGHT.text, 1, 0.85f},
+      {true, false, LIGHT.surface, 0.4f, 0.4f},  // a disabled button keeps its look under the pointer
+      {false, false, LIGHT.text, 0.4f, 0.4f},
+  };
+  for (const auto& c : cases) {
+    int clicks = 0;
+    harness::Harness h([&] {
+      return ui::AnyElement(ui::div()
+                                .items(ui::AlignItems::Start)
+                                .p(ui::px(10))
+                                .child(button("b", "Got it", c.primary, c.enabled, LIGHT)
+                                           .on_click([&](const ui::ClickEvent&, ui::Window&, ui::App&) { ++clicks; })));
+    });
+    h.move({600, 400});
+    EXPECT_EQ(h.find_text("Got it")->color, c.text);
+    EXPECT_FLOAT_EQ(opacity_of_text(h, "Got it"), c.resting);
+    h.click_center({"b"});
+    EXPECT_FLOAT_EQ(opacity_of_text(h, "Got it"), c.hovered);
+    EXPECT_EQ(clicks, 1);  // disabled changes only the look
+    auto b = h.bounds({"b"});
+    // One line plus 0.5 rem above and below, and the secondary form's border.
+    EXPECT_FLOAT_EQ(b->size.height, 16 * 1.25f + 16 + (c.primary ? 0 : 2));
+  }
 }
 
 TEST(TitlebarButton, FixedSizeCircleThatKeepsItsPressFromTheTitlebar) {
-    int titlebar_presses = 0, clicks = 0;
-    harness::Harness h([&] {
-        return ui::AnyElement(
-            ui::div().id("titlebar").w(ui::percent(100)).h(ui::px(40))
-                .on_mouse_down(ui::MouseButton::Left,
-                               [&](const ui::MouseDownEvent&, ui::Window&, ui::App&) { ++titlebar_presses; })
-                .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", "⌘⇧P", true, LIGHT)
-                           .on_click([&](const ui::ClickEvent&, ui::Window&, ui::App&) { ++clicks; })));
-    });
-    EXPECT_EQ(h.bounds({"titlebar", "preview-toggle"})->size, (ui::Size{28, 28}));
-    h.click_center({"titlebar", "preview-toggle"});
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(titlebar_presses, 0);
-    h.click({300, 20});
-    EXPECT_EQ(titlebar_presses, 1);
+  int titlebar_presses = 0, clicks = 0;
+  harness::Harness h([&] {
+    return ui::AnyElement(ui::div()
+                              .id("titlebar")
+                              .w(ui::percent(100))
+                              .h(ui::px(40))
+                              .on_mouse_down(ui::MouseButton::Left, [&](const ui::MouseDownEvent&, ui::Window&,
+                                                                        ui::App&) { ++titlebar_presses; })
+                              .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", "⌘⇧P", true, LIGHT)
+                                         .on_click([&](const ui::ClickEvent&, ui::Window&, ui::App&) { ++clicks; })));
+  });
+  EXPECT_EQ(h.bounds({"titlebar", "preview-toggle"})->size, (ui::Size{28, 28}));
+  h.click_center({"titlebar", "preview-toggle"});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(titlebar_presses, 0);
+  h.click({300, 20});
+  EXPECT_EQ(titlebar_presses, 1);
 }
 
 TEST(TitlebarButton, IconIsAccentWhileActiveAndKeepsItsSizeAtAnyZoom) {
-    for (bool active : {true, false}) {
-        harness::Harness h([&] {
-            return ui::AnyElement(
-                ui::div().child(titlebar_button("writing-mode", "icons/spell-check.svg", "Hide editing marks",
-                                                "⌘⇧W", active, LIGHT)));
-        });
-        auto icons = h.icons();
-        ASSERT_EQ(icons.size(), 1u);
-        EXPECT_EQ(icons[0].color, active ? LIGHT.accent : LIGHT.muted);
-        EXPECT_EQ(icons[0].bounds.size, (ui::Size{15, 15}));
-        auto b = h.bounds({"writing-mode"});
-        EXPECT_EQ(icons[0].bounds.origin, (ui::Point{b->origin.x + 6.5f, b->origin.y + 6.5f}));  // centred
-    }
+  for (bool active : {true, false}) {
+    harness::Harness h([&] {
+      return ui::AnyElement(ui::div().child(
+          titlebar_button("writing-mode", "icons/spell-check.svg", "Hide editing marks", "⌘⇧W", active, LIGHT)));
+    });
+    auto icons = h.icons();
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].color, active ? LIGHT.accent : LIGHT.muted);
+    EXPECT_EQ(icons[0].bounds.size, (ui::Size{15, 15}));
+    auto b = h.bounds({"writing-mode"});
+    EXPECT_EQ(icons[0].bounds.origin, (ui::Point{b->origin.x + 6.5f, b->origin.y + 6.5f}));  // centred
+  }
 }
 
 TEST(Titlebar, ChromeFadesWithTheHoverAndButtonsLightWithTheirState) {
-    TitlebarState state;
-    std::vector<bool> hovers;
-    int presses = 0, previews = 0;
-    harness::Harness h([&] {
-        TitlebarHandlers handlers;
-        handlers.hover = [&](bool now, ui::Window&, ui::App&) { hovers.push_back(now); };
-        handlers.press = [&](const ui::MouseDownEvent&, ui::Window&, ui::App&) { ++presses; };
-        handlers.preview = [&](ui::Window&, ui::App&) { ++previews; };
-        return ui::AnyElement(ui::div().flex_col().size_full().child(titlebar(state, LIGHT, 2, handlers)));
-    });
-    auto bar = h.bounds({"titlebar"});
-    ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->size.height, 40);  // fixed at every zoom; its text scales
-    EXPECT_EQ(h.find_text("Untitled")->font_size, 26);
-    // Opening with the pointer elsewhere plays one 300 ms fade-out.
-    EXPECT_FLOAT_EQ(h.find_text("Untitled")->opacity, 1);
-    h.cx().advance_clock(std::chrono::milliseconds(300));
-    h.redraw();
-    EXPECT_FLOAT_EQ(h.find_text("Untitled")->opacity, 0);
+  TitlebarState state;
+  std::vector<bool> hovers;
+  int presses = 0, previews = 0;
+  harness::Harness h([&] {
+    TitlebarHandlers handlers;
+    handlers.hover = [&](bool now, ui::Window&, ui::App&) { hovers.push_back(now); };
+    handlers.press = [&](const ui::MouseDownEvent&, ui::Window&, ui::App&) { ++presses; };
+    handlers.preview = [&](ui::Window&, ui::App&) { ++previews; };
+    return ui::AnyElement(ui::div().flex_col().size_full().child(titlebar(state, LIGHT, 2, handlers)));
+  });
+  auto bar = h.bounds({"titlebar"});
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->size.height, 40);  // fixed at every zoom; its text scales
+  EXPECT_EQ(h.find_text("Untitled")->font_size, 26);
+  // Opening with the pointer elsewhere plays one 300 ms fade-out.
+  EXPECT_FLOAT_EQ(h.find_text("Untitled")->opacity, 1);
+  h.cx().advance_clock(std::chrono::milliseconds(300));
+  h.redraw();
+  EXPECT_FLOAT_EQ(h.find_text("Untitled")->opacity, 0);
 
-    h.move({100, 20});
-    EXPECT_EQ(hovers, std::vector<bool>{true});
-    state.hovered = true;
-    h.redraw();
-    h.cx().advance_clock(std::chrono::milliseconds(75));
-    h.redraw();
-    EXPECT_FLOAT_EQ(h.find_text("Untitled")->opacity, 0.5f);  // halfway through the 150 ms fade-in
-    h.cx().advance_clock(std::chrono::milliseconds(75));
-    h.redraw();
-    EXPECT_FLOAT_EQ(h.find_text("Untitled")->opacity, 1);
+  h.move({100, 20});
+  EXPECT_EQ(hovers, std::vector<bool>{true});
+  state.hovered = true;
+  h.redraw();
+  h.cx().advance_clock(std::chrono::milliseconds(75));
+  h.redraw();
+  EXPECT_FLOAT_EQ(h.find_text("Untitled")->opacity, 0.5f);  // halfway through the 150 ms fade-in
+  h.cx().advance_clock(std::chrono::milliseconds(75));
+  h.redraw();
+  EXPECT_FLOAT_EQ(h.find_text("Untitled")->opacity, 1);
 
-    // Marks shown: the writing-mode button is lit; the preview button is not until the preview opens.
-    auto icons = h.icons();
-    ASSERT_EQ(icons.size(), 3u);
-    EXPECT_EQ(icons[0].color, LIGHT.muted);   // edit-text
-    EXPECT_EQ(icons[1].color, LIGHT.accent);  // writing-mode
-    EXPECT_EQ(icons[2].color, LIGHT.muted);   // preview-toggle
-    state.writing_mode = state.preview_open = true;
-    h.redraw();
-    icons = h.icons();
-    EXPECT_EQ(icons[1].color, LIGHT.muted);
-    EXPECT_EQ(icons[2].color, LIGHT.accent);
+  // Marks shown: the writing-mode button is lit; the preview button is not until the preview opens.
+  auto icons = h.icons();
+  ASSERT_EQ(icons.size(), 3u);
+  EXPECT_EQ(icons[0].color, LIGHT.muted);   // edit-text
+  EXPECT_EQ(icons[1].color, LIGHT.accent);  // writing-mode
+  EXPECT_EQ(icons[2].color, LIGHT.muted);   // preview-toggle
+  state.writing_mode = state.preview_open = true;
+  h.redraw();
+  icons = h.icons();
+  EXPECT_EQ(icons[1].color, LIGHT.muted);
+  EXPECT_EQ(icons[2].color, LIGHT.accent);
 
-    h.click_center({"titlebar", "preview-toggle"});
-    EXPECT_EQ(previews, 1);
-    EXPECT_EQ(presses, 0);  // the button keeps its press from the titlebar
-    h.click({100, 20});
-    EXPECT_EQ(presses, 1);
+  h.click_center({"titlebar", "preview-toggle"});
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(presses, 0);  // the button keeps its press from the titlebar
+  h.click({100, 20});
+  EXPECT_EQ(presses, 1);
 }
 
 TEST(TitlebarButton, TooltipReadsLabelTwoSpacesShortcut) {
-    harness::Harness h([&] {
-        return ui::AnyElement(ui::div().items(ui::AlignItems::Start).p(ui::px(20))
-                                  .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", "⌘⇧P", false,
-                                                         LIGHT)));
-    });
-    EXPECT_FALSE(h.find_text("Preview"));
-    h.move({34, 34});
-    h.cx().advance_clock(std::chrono::milliseconds(500));
-    h.redraw();
-    auto tip = h.find_text("Preview  ⌘⇧P");
-    ASSERT_TRUE(tip);
-    EXPECT_EQ(tip->font_size, 12);
-    EXPECT_EQ(tip->color, LIGHT.text);
-    EXPECT_EQ(TitlebarTooltip::text_for("Edit text", "⌘⇧E"), "Edit text  ⌘⇧E");
+  harness::Harness h([&] {
+    return ui::AnyElement(
+        ui::div()
+            .items(ui::AlignItems::Start)
+            .p(ui::px(20))
+            .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", "⌘⇧P", false, LIGHT)));
+  });
+  EXPECT_FALSE(h.find_text("Preview"));
+  h.move({34, 34});
+  h.cx().advance_clock(std::chrono::milliseconds(500));
+  h.redraw();
+  auto tip = h.find_text("Preview  ⌘⇧P");
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->font_size, 12);
+  EXPECT_EQ(tip->color, LIGHT.text);
+  EXPECT_EQ(TitlebarTooltip::text_for("Edit text", "⌘⇧E"), "Edit text  ⌘⇧E");
 }
 
 TEST(Spinner, ScalesWithZoomAndTurnsOnceEvery900Milliseconds) {
-    for (float zoom : {1.0f, 2.0f}) {
-        harness::Harness h([&] { return ui::AnyElement(ui::div().child(spinner("review-status", 12, LIGHT, zoom))); });
-        EXPECT_EQ(h.bounds({"review-status"})->size, (ui::Size{12 * zoom, 12 * zoom}));
-        ASSERT_EQ(h.icons().size(), 1u);
-        EXPECT_EQ(h.icons()[0].color, LIGHT.muted);
-        EXPECT_FLOAT_EQ(h.icons()[0].rotation, 0);
-        h.cx().advance_clock(std::chrono::milliseconds(225));
-        h.redraw();
-        EXPECT_NEAR(h.icons()[0].rotation, std::numbers::pi_v<float> / 2, 1e-3);
-        h.cx().advance_clock(std::chrono::milliseconds(900));
-        h.redraw();
-        EXPECT_NEAR(h.icons()[0].rotation, std::numbers::pi_v<float> / 2, 1e-3);  // a whole turn later
-    }
+  for (float zoom : {1.0f, 2.0f}) {
+    harness::Harness h([&] { return ui::AnyElement(ui::div().child(spinner("review-status", 12, LIGHT, zoom))); });
+    EXPECT_EQ(h.bounds({"review-status"})->size, (ui::Size{12 * zoom, 12 * zoom}));
+    ASSERT_EQ(h.icons().size(), 1u);
+    EXPECT_EQ(h.icons()[0].color, LIGHT.muted);
+    EXPECT_FLOAT_EQ(h.icons()[0].rotation, 0);
+    h.cx().advance_clock(std::chrono::milliseconds(225));
+    h.redraw();
+    EXPECT_NEAR(h.icons()[0].rotation, std::numbers::pi_v<float> / 2, 1e-3);
+    h.cx().advance_clock(std::chrono::milliseconds(900));
+    h.redraw();
+    EXPECT_NEAR(h.icons()[0].rotation, std::numbers::pi_v<float> / 2, 1e-3);  // a whole turn later
+  }
 }
 
 }  // namespace

@@ -13,50 +13,56 @@ namespace {
 using namespace element_test;
 
 TEST(Anchored, FitInsideMovesABoxAsLittleAsNeededToKeepItsMargin) {
-    struct Case {
-        Point anchor;
-        Size size;
-        Point expected;
-    };
-    const Size window{200, 100};
-    for (const auto& [anchor, size, expected] : std::vector<Case>{
-             {{50, 30}, {40, 20}, {50, 30}},     // fits where it is
-             {{180, 90}, {40, 20}, {148, 68}},   // pushed back from the right and bottom edges
-             {{-5, 2}, {40, 20}, {12, 12}},      // and from the left and top
-             {{50, 30}, {300, 20}, {12, 30}}}) {  // wider than the room: at the near margin
-        EXPECT_EQ(fit_inside(anchor, size, window, 12), expected);
-    }
+  struct Case {
+    Point anchor;
+    Size size;
+    Point expected;
+  };
+  const Size window{200, 100};
+  for (const auto& [anchor, size, expected] :
+       std::vector<Case>{{{50, 30}, {40, 20}, {50, 30}},      // fits where it is
+                         {{180, 90}, {40, 20}, {148, 68}},    // pushed back from the right and bottom edges
+                         {{-5, 2}, {40, 20}, {12, 12}},       // and from the left and top
+                         {{50, 30}, {300, 20}, {12, 30}}}) {  // wider than the room: at the near margin
+    EXPECT_EQ(fit_inside(anchor, size, window, 12), expected);
+  }
 }
 
 TEST(Anchored, OverlayIsDrawnAboveLaterSiblingsTakesThePointerAndPassesKeysToItsAnchor) {
-    int under_presses = 0, menu_presses = 0;
-    std::vector<std::string> handled;
-    FocusHandle focus = FocusHandle(FocusId{999});
-    Fixture f([&] {
-        return AnyElement(
-            div().size_full().key_context("Editing")
-                .on_action<ui_test::MoveUp>([&](auto&, Window&, App&) { handled.push_back("root"); })
-                .child(div().w(px(10)).h(px(10)).child(
-                    anchored().position({180, 90}).snap_to_window_with_margin(12).child(
-                        div().id("menu").w(px(40)).h(px(20)).bg(BLUE).track_focus(focus).on_mouse_down(
-                            MouseButton::Left, [&](auto&, Window&, App&) { ++menu_presses; }))))
-                .child(div().id("under").absolute().inset(Edges<Length>::all(px(0))).size_full().bg(RED)
-                           .on_mouse_down(MouseButton::Left, [&](auto&, Window&, App&) { ++under_presses; })));
-    });
-    EXPECT_EQ(f.renderer.bounds_of({"menu"}), (Bounds{{148, 68}, {40, 20}}));
-    auto quads = f.quads();
-    ASSERT_EQ(quads.size(), 2u);
-    EXPECT_EQ(quads.back().background, Background(BLUE));  // painted last, over the full-window box
+  int under_presses = 0, menu_presses = 0;
+  std::vector<std::string> handled;
+  FocusHandle focus = FocusHandle(FocusId{999});
+  Fixture f([&] {
+    return AnyElement(
+        div()
+            .size_full()
+            .key_context("Editing")
+            .on_action<ui_test::MoveUp>([&](auto&, Window&, App&) { handled.push_back("root"); })
+            .child(div().w(px(10)).h(px(10)).child(anchored().position({180, 90}).snap_to_window_with_margin(12).child(
+                div().id("menu").w(px(40)).h(px(20)).bg(BLUE).track_focus(focus).on_mouse_down(
+                    MouseButton::Left, [&](auto&, Window&, App&) { ++menu_presses; }))))
+            .child(div()
+                       .id("under")
+                       .absolute()
+                       .inset(Edges<Length>::all(px(0)))
+                       .size_full()
+                       .bg(RED)
+                       .on_mouse_down(MouseButton::Left, [&](auto&, Window&, App&) { ++under_presses; })));
+  });
+  EXPECT_EQ(f.renderer.bounds_of({"menu"}), (Bounds{{148, 68}, {40, 20}}));
+  auto quads = f.quads();
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(quads.back().background, Background(BLUE));  // painted last, over the full-window box
 
-    f.event(MouseDownEvent{MouseButton::Left, {150, 70}, {}, 1});
-    f.event(MouseDownEvent{MouseButton::Left, {100, 50}, {}, 1});
-    EXPECT_EQ(menu_presses, 1);
-    EXPECT_EQ(under_presses, 1);
+  f.event(MouseDownEvent{MouseButton::Left, {150, 70}, {}, 1});
+  f.event(MouseDownEvent{MouseButton::Left, {100, 50}, {}, 1});
+  EXPECT_EQ(menu_presses, 1);
+  EXPECT_EQ(under_presses, 1);
 
-    f.cx.app().bind_keys({KeyBinding("up", ui_test::MoveUp{}, "Editing")});
-    f.window.focus(focus);
-    f.cx.simulate_keystrokes(f.window, "up");
-    EXPECT_EQ(handled, (std::vector<std::string>{"root"}));
+  f.cx.app().bind_keys({KeyBinding("up", ui_test::MoveUp{}, "Editing")});
+  f.window.focus(focus);
+  f.cx.simulate_keystrokes(f.window, "up");
+  EXPECT_EQ(handled, (std::vector<std::string>{"root"}));
 }
 
 }  // namespace

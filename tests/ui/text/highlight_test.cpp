@@ -10,67 +10,65 @@ using ui::Highlight;
 using ui::HighlightStyle;
 
 HighlightStyle colored(ui::Hsla c) {
-    HighlightStyle s;
-    s.color = c;
-    return s;
+  HighlightStyle s;
+  s.color = c;
+  return s;
 }
 
 HighlightStyle bold() {
-    HighlightStyle s;
-    s.font_weight = ui::FONT_WEIGHT_BOLD;
-    return s;
+  HighlightStyle s;
+  s.font_weight = ui::FONT_WEIGHT_BOLD;
+  return s;
 }
 
 HighlightStyle faded(float f) {
-    HighlightStyle s;
-    s.fade_out = f;
-    return s;
+  HighlightStyle s;
+  s.fade_out = f;
+  return s;
 }
 
 TEST(Highlights, CombineCutsAtEveryBoundaryAndMergesInOrder) {
-    ui::Hsla red = ui::rgb(0xFF0000), blue = ui::rgb(0x0000FF);
-    std::vector<Highlight> first = {{0, 6, colored(red)}, {8, 10, faded(0.5f)}};
-    std::vector<Highlight> second = {{4, 9, bold()}, {6, 8, colored(blue.with_alpha(0))}, {9, 10, faded(0.2f)}};
-    std::vector<Highlight> combined = ui::combine_highlights(first, second);
+  ui::Hsla red = ui::rgb(0xFF0000), blue = ui::rgb(0x0000FF);
+  std::vector<Highlight> first = {{0, 6, colored(red)}, {8, 10, faded(0.5f)}};
+  std::vector<Highlight> second = {{4, 9, bold()}, {6, 8, colored(blue.with_alpha(0))}, {9, 10, faded(0.2f)}};
+  std::vector<Highlight> combined = ui::combine_highlights(first, second);
 
-    HighlightStyle red_bold = colored(red);
-    red_bold.font_weight = ui::FONT_WEIGHT_BOLD;
-    HighlightStyle bold_clear = bold();
-    bold_clear.color = blue.with_alpha(0);
-    HighlightStyle half_bold = faded(0.5f);
-    half_bold.font_weight = ui::FONT_WEIGHT_BOLD;
-    std::vector<Highlight> expected = {
-        {0, 4, colored(red)},
-        {4, 6, red_bold},
-        {6, 8, bold_clear},  // nothing to blend over: the later colour as it is
-        {8, 9, half_bold},
-        {9, 10, faded(0.6f)},  // (0.2 + 1) × 0.5
-    };
-    EXPECT_EQ(combined, expected);
+  HighlightStyle red_bold = colored(red);
+  red_bold.font_weight = ui::FONT_WEIGHT_BOLD;
+  HighlightStyle bold_clear = bold();
+  bold_clear.color = blue.with_alpha(0);
+  HighlightStyle half_bold = faded(0.5f);
+  half_bold.font_weight = ui::FONT_WEIGHT_BOLD;
+  std::vector<Highlight> expected = {
+      {0, 4, colored(red)}, {4, 6, red_bold},
+      {6, 8, bold_clear},                          // nothing to blend over: the later colour as it is
+      {8, 9, half_bold},    {9, 10, faded(0.6f)},  // (0.2 + 1) × 0.5
+  };
+  EXPECT_EQ(combined, expected);
 
-    // Gaps are left out and touching highlights are not joined.
-    std::vector<Highlight> apart = {{0, 2, bold()}, {2, 3, bold()}, {5, 7, bold()}};
-    EXPECT_EQ(ui::combine_highlights(apart, {}), apart);
+  // Gaps are left out and touching highlights are not joined.
+  std::vector<Highlight> apart = {{0, 2, bold()}, {2, 3, bold()}, {5, 7, bold()}};
+  EXPECT_EQ(ui::combine_highlights(apart, {}), apart);
 }
 
 TEST(Highlights, AppliedToATextStyle) {
-    ui::TextStyle base;
-    base.color = ui::rgb(0x000000);
-    base.font_family = "Body";
-    EXPECT_EQ(ui::highlighted_run(base, {}, 3).color, base.color);  // an empty style changes nothing
-    EXPECT_EQ(ui::highlighted_run(base, {}, 3).font, base.font());
+  ui::TextStyle base;
+  base.color = ui::rgb(0x000000);
+  base.font_family = "Body";
+  EXPECT_EQ(ui::highlighted_run(base, {}, 3).color, base.color);  // an empty style changes nothing
+  EXPECT_EQ(ui::highlighted_run(base, {}, 3).font, base.font());
 
-    HighlightStyle style = colored(ui::rgb(0xFFFFFF).with_alpha(0.5f));
-    style.fade_out = 0.5f;
-    style.font_style = ui::FontStyle::Italic;
-    style.underline = ui::UnderlineStyle{std::nullopt, 1, true};
-    ui::TextRun run = ui::highlighted_run(base, style, 4);
-    EXPECT_EQ(run.len, 4u);
-    EXPECT_NEAR(run.color.l, 0.5f, 1e-4);  // white at half alpha over black, then
-    EXPECT_NEAR(run.color.a, 0.5f, 1e-4);  // faded by half
-    EXPECT_EQ(run.font.style, ui::FontStyle::Italic);
-    EXPECT_EQ(run.font.family, "Body");
-    EXPECT_TRUE(run.underline->wavy);
+  HighlightStyle style = colored(ui::rgb(0xFFFFFF).with_alpha(0.5f));
+  style.fade_out = 0.5f;
+  style.font_style = ui::FontStyle::Italic;
+  style.underline = ui::UnderlineStyle{std::nullopt, 1, true};
+  ui::TextRun run = ui::highlighted_run(base, style, 4);
+  EXPECT_EQ(run.len, 4u);
+  EXPECT_NEAR(run.color.l, 0.5f, 1e-4);  // white at half alpha over black, then
+  EXPECT_NEAR(run.color.a, 0.5f, 1e-4);  // faded by half
+  EXPECT_EQ(run.font.style, ui::FontStyle::Italic);
+  EXPECT_EQ(run.font.family, "Body");
+  EXPECT_TRUE(run.underline->wavy);
 }
 
 }  // namespace

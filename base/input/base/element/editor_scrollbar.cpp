@@ -41,9 +41,9 @@ void EditorScrollbar::prepaint(ui::Bounds, ui::Frame& frame) {
     bar_.emplace(scrollbar::Scrollbar(target).bounds(metrics.area).content_size(metrics.content_size));
   }
   frame.push_id(SCROLLBAR_ID);
-  bar_->layout_as_root({ui::AvailableSpace::definite(metrics.area.size.width),
-                        ui::AvailableSpace::definite(metrics.area.size.height)},
-                       frame);
+  bar_->layout_as_root(
+      {ui::AvailableSpace::definite(metrics.area.size.width), ui::AvailableSpace::definite(metrics.area.size.height)},
+      frame);
   bar_->prepaint_at(metrics.area.origin, frame);
   frame.pop_id();
 }

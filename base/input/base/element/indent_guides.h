@@ -17,11 +17,11 @@ namespace base::input::element {
 
 struct IndentGuideLayout {
   indent::TabSize tab;
-  float unit_width = 0;     // the width of one indent level (tab size spaces)
-  float text_x = 0;         // where the text starts, right of the gutter
-  float first_top = 0;      // content y of the first visible line
+  float unit_width = 0;  // the width of one indent level (tab size spaces)
+  float text_x = 0;      // where the text starts, right of the gutter
+  float first_top = 0;   // content y of the first visible line
   float line_height = 0;
-  ui::Point origin;         // the text origin in the window
+  ui::Point origin;  // the text origin in the window
 };
 
 // None when no line is indented, the tab size is 0, or the path cannot be built.

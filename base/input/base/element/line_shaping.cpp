@@ -26,7 +26,8 @@ bool any_background(std::span<const ui::TextRun> runs) {
 }
 
 // Shapes one row with its runs aligned to the row's characters.
-ui::ShapedLine shape_row(ui::TextSystem& text_system, float font_size, std::string_view text, std::vector<ui::TextRun> runs) {
+ui::ShapedLine shape_row(ui::TextSystem& text_system, float font_size, std::string_view text,
+                         std::vector<ui::TextRun> runs) {
   if (auto aligned = align_runs_to_char_boundaries(text, runs)) runs = std::move(*aligned);
   return text_system.shape_line(text, font_size, runs);
 }
@@ -69,10 +70,12 @@ std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float f
       std::vector<ui::TextRun> row_runs = runs_for_range(runs, offset, row);
       backgrounds |= any_background(row_runs);
       rows.push_back(shape_row(text_system, font_size,
-                               std::string_view(line_text).substr(row.start, row.end - row.start), std::move(row_runs)));
+                               std::string_view(line_text).substr(row.start, row.end - row.start),
+                               std::move(row_runs)));
     }
     float indent = 0;
-    if (item.wrap_indent() > 0 && rows.size() >= 2) indent = rows[0].x_for_index(chars_prefix(line_text, item.wrap_indent()));
+    if (item.wrap_indent() > 0 && rows.size() >= 2)
+      indent = rows[0].x_for_index(chars_prefix(line_text, item.wrap_indent()));
     LineLayout laid_out = LineLayout().lines(std::move(rows));
     laid_out.wrap_indent_x = indent;
     laid_out.has_backgrounds = backgrounds;
@@ -100,8 +103,9 @@ display_map::inline_line::InputLine shape_token_row(ui::TextSystem& text_system,
     x += width;
     at = end;
   };
-  auto token = std::lower_bound(slots.tokens.begin(), slots.tokens.end(), row.start,
-                                [](const inline_tokens::InlineTokenSpan& t, std::size_t offset) { return t.range.end <= offset; });
+  auto token = std::lower_bound(
+      slots.tokens.begin(), slots.tokens.end(), row.start,
+      [](const inline_tokens::InlineTokenSpan& t, std::size_t offset) { return t.range.end <= offset; });
   for (; token != slots.tokens.end() && token->range.start < row.end; ++token) {
     piece(std::max(at, token->range.start));
     const std::size_t end = std::min(token->range.end, row.end);
@@ -112,8 +116,8 @@ display_map::inline_line::InputLine shape_token_row(ui::TextSystem& text_system,
     at = end;
   }
   piece(row.end);
-  return display_map::inline_line::InputLine::segments(SharedString(row_text), std::move(segments),
-                                                       row.end - row.start, x);
+  return display_map::inline_line::InputLine::segments(SharedString(row_text), std::move(segments), row.end - row.start,
+                                                       x);
 }
 
 std::vector<LineLayout> shape_token_lines(ui::TextSystem& text_system, float font_size, const rope::Rope& text,

@@ -34,7 +34,8 @@ std::optional<std::vector<CornerQuad>> layout_range_corners(std::size_t start, s
       const bool past_row = k + 1 == line.row_count() && start <= row_end && end > row_end;
       if (lo < hi || past_row) {
         const float left = x_base + row.x_for_index(std::min(row_end, lo) - row_start);
-        const float right = past_row ? x_base + row.width + layout.space_width : x_base + row.x_for_index(hi - row_start);
+        const float right =
+            past_row ? x_base + row.width + layout.space_width : x_base + row.x_for_index(hi - row_start);
         quads.push_back({ui::Point{left, y}, ui::Point{right, y}, ui::Point{right, y + h}, ui::Point{left, y + h}});
       }
       y += h;

@@ -109,7 +109,9 @@ FrameMetrics TextElement<M>::measure(const State& input, ui::Bounds bounds, ui::
   if (const mode::CodeEditor* editor = input.mode.code_editor()) {
     if (editor->line_numbers) {
       const std::string pluses(m.number_width, '+');
-      m.gutter_width = frame.text_system().shape_line(pluses, m.font_size, plain_runs(pluses.size(), m.font, ui::black())).width() + 6;
+      m.gutter_width =
+          frame.text_system().shape_line(pluses, m.font_size, plain_runs(pluses.size(), m.font, ui::black())).width() +
+          6;
     }
     if (editor->folding) m.gutter_width += 18;
   }
@@ -134,7 +136,8 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
 
   Runs runs;
   auto append = [&](ui::TextRun run, ByteRange range) {
-    for (ui::TextRun& piece : split_run_for_ime_underline(std::move(run), range, composing, ime)) runs.push_back(std::move(piece));
+    for (ui::TextRun& piece : split_run_for_ime_underline(std::move(run), range, composing, ime))
+      runs.push_back(std::move(piece));
   };
   if (empty) {
     append(plain_runs(placeholder_.size(), style.font(), display)[0], {0, placeholder_.size()});
@@ -154,13 +157,15 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
   if constexpr (M::EDITOR) {
     if (!input.masked) {
       std::vector<const std::vector<decorations::TextDecoration>*> lists;
-      for (const auto& [id, collection] : input.extras.text_decorations.collections()) lists.push_back(&collection.entries);
+      for (const auto& [id, collection] : input.extras.text_decorations.collections())
+        lists.push_back(&collection.entries);
       highlights = compose_decoration_collections({}, lists, visible_bytes.start, visible_bytes.end);
       if (highlights) highlights = clip_styles_to_ranges(*highlights, line_ranges);
     }
   }
   if (!highlights) {
-    for (const ByteRange& range : line_ranges) append(plain_runs(range.end - range.start, style.font(), display)[0], range);
+    for (const ByteRange& range : line_ranges)
+      append(plain_runs(range.end - range.start, style.font(), display)[0], range);
     return runs;
   }
   for (const ui::Highlight& h : *highlights) {
@@ -190,7 +195,8 @@ float TextElement<M>::longest_width(const State& input, const FrameMetrics& m, u
   LongestLineKey key{std::nullopt, m.font, 0, summary.longest_line, summary.longest_len, m.font_size};
   if (input.longest_line_cache && input.longest_line_cache->first == key) return input.longest_line_cache->second;
   const std::string line = input.text.line(summary.longest_line);
-  const float width = frame.text_system().shape_line(line, m.font_size, plain_runs(line.size(), m.font, ui::black())).width();
+  const float width =
+      frame.text_system().shape_line(line, m.font_size, plain_runs(line.size(), m.font, ui::black())).width();
   input.longest_line_cache = std::make_pair(key, width);
   return width;
 }
@@ -264,16 +270,17 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   // The content size used for scrolling.
   const float longest = longest_width(input, m, frame);
   const float content_width = m.gutter_width + longest + 10;
-  out.scroll_size.width = input.text_align == ui::TextAlign::Left ? (content_width > bounds.size.width ? content_width : longest)
-                                                                  : m.gutter_width + longest;
+  out.scroll_size.width = input.text_align == ui::TextAlign::Left
+                              ? (content_width > bounds.size.width ? content_width : longest)
+                              : m.gutter_width + longest;
   const float bottom_space = std::max(bounds.size.height / 2, 3 * h);
-  out.scroll_size.height = std::max(
-      bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) + bottom_space);
+  out.scroll_size.height =
+      std::max(bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) + bottom_space);
 
   layout_carets(input, bounds, out, frame);
   if constexpr (M::EDITOR) {
-    input.scrollbar_metrics = scrollbar_metrics(bounds, input.padding, m.gutter_width, out.scroll_size,
-                                                out.scroll_offset, input.soft_wrap);
+    input.scrollbar_metrics =
+        scrollbar_metrics(bounds, input.padding, m.gutter_width, out.scroll_size, out.scroll_offset, input.soft_wrap);
   }
   state_ = std::move(out);
   layout_paths(read(frame), *state_, frame);
@@ -281,8 +288,8 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   layout_indent_guides(read(frame), m, *state_, frame);
 
   const ui::Point origin = state_->text_bounds.origin;
-  state_->gutter_hitbox = frame.insert_hitbox(
-      ui::Bounds{{bounds.origin.x, origin.y + visible.top}, {m.gutter_width, bounds.size.height}});
+  state_->gutter_hitbox =
+      frame.insert_hitbox(ui::Bounds{{bounds.origin.x, origin.y + visible.top}, {m.gutter_width, bounds.size.height}});
   state_->text_hitbox = frame.insert_hitbox(bounds);
   // Over the text hitbox, so that the pointer over a chip is the chip's.
   place_tokens(*state_, frame);
@@ -309,7 +316,8 @@ void TextElement<M>::measure_tokens(ui::Bounds bounds, const FrameMetrics& m, ui
   for (const InlineTokenContext& context :
        collect_token_contexts(input, *input.inline_tokens, visible, std::nullopt, h, m.text_width, cache, key)) {
     ui::AnyElement chip(token_element(input_, context, frame.window(), frame.app()));
-    const ui::Size size = chip.layout_as_root({ui::AvailableSpace::max_content(), ui::AvailableSpace::definite(h)}, frame);
+    const ui::Size size =
+        chip.layout_as_root({ui::AvailableSpace::max_content(), ui::AvailableSpace::definite(h)}, frame);
     measured.push_back({context.token, std::max(std::min(size.width, m.text_width), 1.0f)});
     chips_.emplace(context.range.start, std::move(chip));
   }
@@ -379,7 +387,8 @@ void TextElement<M>::layout_carets(const State& input, ui::Bounds bounds, Prepai
   for (std::size_t k = 0; k < all.size(); ++k) {
     cursor::Selection selection = all[k];
     const bool active = k == 0;
-    if (active && input.marked_range) selection = {std::nullopt, selection.id, input.marked_range->end, input.marked_range->end, false};
+    if (active && input.marked_range)
+      selection = {std::nullopt, selection.id, input.marked_range->end, input.marked_range->end, false};
     const std::size_t head = selection.head();
     const std::size_t line = input.text.offset_to_point(head).row;
     if (!active && (line + 2 < last.visible_line_range.start || line > last.visible_line_range.end + 2)) continue;
@@ -400,9 +409,8 @@ void TextElement<M>::layout_carets(const State& input, ui::Bounds bounds, Prepai
         scroll = follow_caret(scroll, at, tail, view);
       }
     }
-    out.cursors.push_back({{{bounds.origin.x + last.text_offset_x + at.x, bounds.origin.y + at.y + 0.075f * h},
-                            {2, 0.85f * h}},
-                           active});
+    out.cursors.push_back(
+        {{{bounds.origin.x + last.text_offset_x + at.x, bounds.origin.y + at.y + 0.075f * h}, {2, 0.85f * h}}, active});
   }
 
   if (input.pending_scroll_offset) scroll = *input.pending_scroll_offset;
@@ -518,9 +526,9 @@ void TextElement<M>::layout_indent_guides(const State& input, const FrameMetrics
   const float unit_width =
       frame.text_system().shape_line(unit, m.font_size, plain_runs(unit.size(), m.font, ui::black())).width();
   const layout::LastLayout& last = out.last_layout;
-  out.indent_guides_path = indent_guides_path(input.text, last.visible_rows, *last.lines,
-                                              {tab, unit_width, last.text_offset_x, last.first_line_top,
-                                               last.line_height, out.text_bounds.origin});
+  out.indent_guides_path = indent_guides_path(
+      input.text, last.visible_rows, *last.lines,
+      {tab, unit_width, last.text_offset_x, last.first_line_top, last.line_height, out.text_bounds.origin});
 }
 
 template <kind::InputModeKind M>
@@ -553,7 +561,8 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
     for (std::size_t i = 0; i < last.visible_rows.size(); ++i) {
       const float height = h * static_cast<float>(rows_of(i));
       if (last.visible_rows[i] == *s.cursor_line) {
-        quad({{bounds.origin.x, y}, {s.text_bounds.size.width, height}}, detail::halved_if(*style.active_line, input.disabled));
+        quad({{bounds.origin.x, y}, {s.text_bounds.size.width, height}},
+             detail::halved_if(*style.active_line, input.disabled));
       }
       y += height;
     }
@@ -620,10 +629,13 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
     for (std::size_t i = 0; i < s.line_numbers->size(); ++i) {
       const auto& labels = (*s.line_numbers)[i];
       const float height = h * static_cast<float>(std::max<std::size_t>(labels.size(), 1));
-      if (s.cursor_line && i < last.visible_rows.size() && last.visible_rows[i] == *s.cursor_line && style.active_line) {
-        quad({{gutter.origin.x, y}, {gutter.size.width, height}}, detail::halved_if(*style.active_line, input.disabled));
+      if (s.cursor_line && i < last.visible_rows.size() && last.visible_rows[i] == *s.cursor_line &&
+          style.active_line) {
+        quad({{gutter.origin.x, y}, {gutter.size.width, height}},
+             detail::halved_if(*style.active_line, input.disabled));
       }
-      for (std::size_t k = 0; k < labels.size(); ++k) labels[k].paint(scene, {bounds.origin.x, y + h * static_cast<float>(k)}, h);
+      for (std::size_t k = 0; k < labels.size(); ++k)
+        labels[k].paint(scene, {bounds.origin.x, y + h * static_cast<float>(k)}, h);
       y += height;
     }
   }

@@ -63,8 +63,7 @@ class TextElement : public ui::Element {
   float longest_width(const State& input, const FrameMetrics& metrics, ui::Frame& frame) const;
   void layout_carets(const State& input, ui::Bounds bounds, PrepaintState& out, ui::Frame& frame);
   void layout_paths(const State& input, PrepaintState& out, ui::Frame& frame) const;
-  void layout_line_numbers(const State& input, const FrameMetrics& metrics, PrepaintState& out,
-                           ui::Frame& frame) const;
+  void layout_line_numbers(const State& input, const FrameMetrics& metrics, PrepaintState& out, ui::Frame& frame) const;
   void layout_indent_guides(const State& input, const FrameMetrics& metrics, PrepaintState& out,
                             ui::Frame& frame) const;
   void commit(ui::Bounds bounds, const cursor::Selection& painted_selection, ui::Frame& frame);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace base::input::element {
 
 std::optional<Highlights> compose_decoration_collections(
@@ -90,7 +89,8 @@ std::vector<PlaceholderLine> placeholder_line_runs(std::string_view placeholder,
   while (true) {
     const std::size_t newline = placeholder.find('\n', start);
     const std::size_t end = newline == std::string_view::npos ? placeholder.size() : newline;
-    lines.push_back({std::string(placeholder.substr(start, end - start)), runs_for_range(runs, start, {0, end - start})});
+    lines.push_back(
+        {std::string(placeholder.substr(start, end - start)), runs_for_range(runs, start, {0, end - start})});
     if (newline == std::string_view::npos) break;
     start = newline + 1;
   }
@@ -99,7 +99,9 @@ std::vector<PlaceholderLine> placeholder_line_runs(std::string_view placeholder,
 
 std::optional<Runs> align_runs_to_char_boundaries(std::string_view text, std::span<const ui::TextRun> runs) {
   const std::size_t len = text.size();
-  auto on_boundary = [&](std::size_t at) { return at == 0 || at >= len || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80; };
+  auto on_boundary = [&](std::size_t at) {
+    return at == 0 || at >= len || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+  };
   bool aligned = true;
   std::size_t end = 0;
   for (const ui::TextRun& run : runs) {

@@ -29,9 +29,9 @@ InlineTokenContext token_context(const state::InputBaseState<M>& self, const inl
 
 template <kind::InputModeKind M>
 std::vector<InlineTokenContext> collect_token_contexts(const state::InputBaseState<M>& self,
-                                                       const inline_tokens::InlineTokenStore& store,
-                                                       ByteRange visible, std::optional<std::size_t> limit,
-                                                       float line_height, float text_width,
+                                                       const inline_tokens::InlineTokenStore& store, ByteRange visible,
+                                                       std::optional<std::size_t> limit, float line_height,
+                                                       float text_width,
                                                        const token_presentation::TokenLayoutCache* cache,
                                                        const token_presentation::TokenStyleKey& style) {
   const bool same_style = cache != nullptr && cache->style_key() == style;

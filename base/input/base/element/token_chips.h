@@ -28,9 +28,9 @@ InlineTokenContext token_context(const state::InputBaseState<M>& self, const inl
 // touch the visible bytes (ends included), and those without a width measured in the current style.
 template <kind::InputModeKind M>
 std::vector<InlineTokenContext> collect_token_contexts(const state::InputBaseState<M>& self,
-                                                       const inline_tokens::InlineTokenStore& store,
-                                                       ByteRange visible, std::optional<std::size_t> limit,
-                                                       float line_height, float text_width,
+                                                       const inline_tokens::InlineTokenStore& store, ByteRange visible,
+                                                       std::optional<std::size_t> limit, float line_height,
+                                                       float text_width,
                                                        const token_presentation::TokenLayoutCache* cache,
                                                        const token_presentation::TokenStyleKey& style);
 

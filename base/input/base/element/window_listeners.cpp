@@ -24,23 +24,22 @@ void register_window_listeners(const ui::Entity<state::InputBaseState<M>>& input
         }
       });
 
-  window.on_window_event<ui::LongPressEvent>([weak, hitboxes, text_hitbox](const ui::LongPressEvent& e,
-                                                                           ui::DispatchPhase phase, ui::Window& w,
-                                                                           ui::App& app) {
-    if (phase != ui::DispatchPhase::Bubble) return;
-    if (e.phase == ui::GesturePhase::Began) {
-      if (w.default_prevented() || !hitboxes->is_hovered(text_hitbox, e.start_position)) return;
-      bool took = false;
-      (void)weak.update(app, [&](State& s, Cx& cx) { took = state::on_long_press(s, e, w, cx); });
-      if (!took) return;
-      w.claim_gesture(weak.entity_id());
-    } else {
-      if (w.gesture_owner() != weak.entity_id()) return;
-      (void)weak.update(app, [&](State& s, Cx& cx) { (void)state::on_long_press(s, e, w, cx); });
-    }
-    w.prevent_default();
-    app.stop_propagation();
-  });
+  window.on_window_event<ui::LongPressEvent>(
+      [weak, hitboxes, text_hitbox](const ui::LongPressEvent& e, ui::DispatchPhase phase, ui::Window& w, ui::App& app) {
+        if (phase != ui::DispatchPhase::Bubble) return;
+        if (e.phase == ui::GesturePhase::Began) {
+          if (w.default_prevented() || !hitboxes->is_hovered(text_hitbox, e.start_position)) return;
+          bool took = false;
+          (void)weak.update(app, [&](State& s, Cx& cx) { took = state::on_long_press(s, e, w, cx); });
+          if (!took) return;
+          w.claim_gesture(weak.entity_id());
+        } else {
+          if (w.gesture_owner() != weak.entity_id()) return;
+          (void)weak.update(app, [&](State& s, Cx& cx) { (void)state::on_long_press(s, e, w, cx); });
+        }
+        w.prevent_default();
+        app.stop_propagation();
+      });
 
   window.on_window_event<ui::MouseMoveEvent>(
       [weak](const ui::MouseMoveEvent& e, ui::DispatchPhase, ui::Window& w, ui::App& app) {

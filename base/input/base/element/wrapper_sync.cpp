@@ -60,8 +60,8 @@ void sync_display_map(display_map::DisplayMap& map, const rope::Rope& text,
   // Keep the edit on character boundaries of both texts.
   while (prefix > 0 && !(old_text.is_char_boundary(prefix) && text.is_char_boundary(prefix))) --prefix;
   std::size_t suffix = common_suffix(old_text, text, std::min(old_text.len(), text.len()) - prefix);
-  while (suffix > 0 && !(old_text.is_char_boundary(old_text.len() - suffix) &&
-                         text.is_char_boundary(text.len() - suffix))) {
+  while (suffix > 0 &&
+         !(old_text.is_char_boundary(old_text.len() - suffix) && text.is_char_boundary(text.len() - suffix))) {
     --suffix;
   }
   const ByteRange edited{prefix, old_text.len() - suffix};

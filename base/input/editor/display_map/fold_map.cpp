@@ -8,7 +8,8 @@ namespace {
 using text_wrapper::RowRange;
 
 void sort_by_start(std::vector<LineRange>& ranges) {
-  std::stable_sort(ranges.begin(), ranges.end(), [](const LineRange& a, const LineRange& b) { return a.start < b.start; });
+  std::stable_sort(ranges.begin(), ranges.end(),
+                   [](const LineRange& a, const LineRange& b) { return a.start < b.start; });
 }
 
 // Sorted by start, keeping the first range of each start.
@@ -66,8 +67,7 @@ void FoldMap::merge_candidates_for_edit(std::size_t first_line, std::size_t last
 
 void FoldMap::adjust_folds_for_edit(std::size_t first_line, std::size_t last_line, std::ptrdiff_t delta) {
   for (std::vector<LineRange>* ranges : {&folded_, &candidates_}) {
-    std::erase_if(*ranges,
-                  [&](const LineRange& range) { return range.start <= last_line && range.end >= first_line; });
+    std::erase_if(*ranges, [&](const LineRange& range) { return range.start <= last_line && range.end >= first_line; });
     if (delta == 0) continue;
     for (LineRange& range : *ranges) {
       if (range.start > last_line) range = {moved_line(range.start, delta), moved_line(range.end, delta)};
@@ -93,7 +93,8 @@ void FoldMap::rebuild(const text_wrapper::TextWrapper& wrapper) {
 }
 
 void FoldMap::set_hidden_rows(std::size_t row_count, std::vector<RowRange> ranges) {
-  std::stable_sort(ranges.begin(), ranges.end(), [](const RowRange& a, const RowRange& b) { return a.start < b.start; });
+  std::stable_sort(ranges.begin(), ranges.end(),
+                   [](const RowRange& a, const RowRange& b) { return a.start < b.start; });
   hidden_.clear();
   hidden_total_ = 0;
   hidden_row_bound_ = row_count;
@@ -119,7 +120,8 @@ void FoldMap::mark_dirty(std::size_t wrap_row_count) {
 
 std::size_t FoldMap::first_block_ending_after(std::size_t wrap_row) const {
   return static_cast<std::size_t>(
-      std::partition_point(hidden_.begin(), hidden_.end(), [wrap_row](const HiddenRows& block) { return block.end <= wrap_row; }) -
+      std::partition_point(hidden_.begin(), hidden_.end(),
+                           [wrap_row](const HiddenRows& block) { return block.end <= wrap_row; }) -
       hidden_.begin());
 }
 
@@ -133,10 +135,12 @@ std::optional<std::size_t> FoldMap::display_row_of(std::size_t wrap_row) const {
 
 std::size_t FoldMap::wrap_row_of(std::size_t display_row) const {
   if (!active()) return display_row;
-  const auto k = static_cast<std::size_t>(
-      std::partition_point(hidden_.begin(), hidden_.end(),
-                           [display_row](const HiddenRows& block) { return block.start - block.hidden_before <= display_row; }) -
-      hidden_.begin());
+  const auto k =
+      static_cast<std::size_t>(std::partition_point(hidden_.begin(), hidden_.end(),
+                                                    [display_row](const HiddenRows& block) {
+                                                      return block.start - block.hidden_before <= display_row;
+                                                    }) -
+                               hidden_.begin());
   return display_row + (k < hidden_.size() ? hidden_[k].hidden_before : hidden_total_);
 }
 

@@ -19,7 +19,8 @@ std::optional<std::size_t> LineItem::row_of(std::size_t local, bool upstream) co
   if (local > len_ || (local == len_ && !upstream)) return std::nullopt;
   if (!row_ends_) return 0;
   const std::vector<std::size_t>& ends = *row_ends_;
-  auto row = upstream ? std::lower_bound(ends.begin(), ends.end(), local) : std::upper_bound(ends.begin(), ends.end(), local);
+  auto row =
+      upstream ? std::lower_bound(ends.begin(), ends.end(), local) : std::upper_bound(ends.begin(), ends.end(), local);
   return static_cast<std::size_t>(row - ends.begin());
 }
 

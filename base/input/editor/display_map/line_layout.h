@@ -107,8 +107,7 @@ class LineLayout {
   ui::Size size(float line_height) const;
   // The point of `index` in its row: at a row boundary the earlier row when `upstream`, else the later one;
   // the line's end is always on the last row. Absent when no row holds the index.
-  std::optional<ui::Point> position_for_index(std::size_t index, const layout::LastLayout& layout,
-                                              bool upstream) const;
+  std::optional<ui::Point> position_for_index(std::size_t index, const layout::LastLayout& layout, bool upstream) const;
   // The index under a point; absent above or below the rows or outside a row's text.
   std::optional<std::size_t> index_for_position(ui::Point point, const layout::LastLayout& layout) const;
   // The index nearest to a point within the row at its y; absent above or below the rows.

@@ -28,12 +28,11 @@ std::vector<WrapBoundary> proper_row_ends(std::vector<WrapBoundary> boundaries, 
 // Lines that hold a whole metric on character boundaries are wrapped by the platform with those metrics as
 // fixed-width elements; none when the line holds no such metric.
 std::optional<std::vector<WrapBoundary>> row_ends_with_metrics(std::string_view line, std::size_t start,
-                                                               float wrap_width,
-                                                               std::span<const InlineMetric> metrics,
+                                                               float wrap_width, std::span<const InlineMetric> metrics,
                                                                LineMeasurer& measurer) {
   const std::size_t n = line.size();
-  auto metric = std::partition_point(metrics.begin(), metrics.end(),
-                                     [&](const InlineMetric& m) { return m.end <= start; });
+  auto metric =
+      std::partition_point(metrics.begin(), metrics.end(), [&](const InlineMetric& m) { return m.end <= start; });
   std::vector<WrapFragment> fragments;
   std::size_t position = 0;
   bool has_element = false;
@@ -64,7 +63,7 @@ std::size_t leading_spaces(std::string_view line) {
 struct Piece {
   std::size_t start = 0;
   std::size_t end = 0;
-  std::string_view text;              // the stretch's text; unused for an element
+  std::string_view text;  // the stretch's text; unused for an element
   std::optional<float> element_width;
 };
 
@@ -84,10 +83,12 @@ BreakPoints break_points(std::span<const Piece> pieces) {
       continue;
     }
     const std::size_t first = points.unit_ends.size();
-    for (unicode::Segment grapheme : unicode::Graphemes(piece.text)) points.unit_ends.push_back(piece.start + grapheme.end);
+    for (unicode::Segment grapheme : unicode::Graphemes(piece.text))
+      points.unit_ends.push_back(piece.start + grapheme.end);
     for (const unicode::LineBreak& opportunity : unicode::line_breaks(piece.text)) {
       const std::size_t at = piece.start + opportunity.offset;
-      if (std::binary_search(points.unit_ends.begin() + static_cast<std::ptrdiff_t>(first), points.unit_ends.end(), at)) {
+      if (std::binary_search(points.unit_ends.begin() + static_cast<std::ptrdiff_t>(first), points.unit_ends.end(),
+                             at)) {
         points.candidates.push_back(at);
       }
     }
@@ -165,8 +166,8 @@ std::vector<WrapBoundary> fill_plain_rows(std::string_view line, float wrap_widt
   return fill_rows(std::span(&whole, 1), wrap_width, indent, indent_width, measurer, max_rows);
 }
 
-std::vector<WrapBoundary> row_ends(std::string_view line, std::size_t start, float wrap_width, const WrapSettings& settings,
-                                   LineMeasurer& measurer, std::size_t max_rows) {
+std::vector<WrapBoundary> row_ends(std::string_view line, std::size_t start, float wrap_width,
+                                   const WrapSettings& settings, LineMeasurer& measurer, std::size_t max_rows) {
   if (auto with_metrics = row_ends_with_metrics(line, start, wrap_width, settings.metrics, measurer)) {
     if (with_metrics->size() > max_rows) with_metrics->resize(max_rows);
     return std::move(*with_metrics);

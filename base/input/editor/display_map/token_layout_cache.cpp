@@ -56,7 +56,8 @@ display_map::text_wrapper::InlineMetrics TokenLayoutCache::update(std::span<cons
   }
   metrics_ = std::make_shared<const std::vector<InlineMetric>>(std::move(metrics));
   version_ = input.revision;
-  if (style.soft_wrap_off && input.text != nullptr && input.measurer != nullptr) widest_line_width_ = widest_line(input);
+  if (style.soft_wrap_off && input.text != nullptr && input.measurer != nullptr)
+    widest_line_width_ = widest_line(input);
   return metrics_;
 }
 
@@ -65,7 +66,8 @@ display_map::text_wrapper::InlineMetrics TokenLayoutCache::update(std::span<cons
 float TokenLayoutCache::widest_line(const TokenLayoutInput& input) const {
   const rope::Rope& text = *input.text;
   std::vector<std::size_t> lines{input.longest_line};
-  for (const inline_tokens::InlineTokenSpan& span : input.tokens) lines.push_back(text.offset_to_point(span.range.start).row);
+  for (const inline_tokens::InlineTokenSpan& span : input.tokens)
+    lines.push_back(text.offset_to_point(span.range.start).row);
   std::sort(lines.begin(), lines.end());
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
 
@@ -76,8 +78,9 @@ float TokenLayoutCache::widest_line(const TokenLayoutInput& input) const {
     const std::size_t line_end = text.line_end(line);
     float width = 0;
     std::size_t position = line_start;
-    span = std::lower_bound(span, input.tokens.end(), line_start,
-                            [](const inline_tokens::InlineTokenSpan& s, std::size_t offset) { return s.range.start < offset; });
+    span = std::lower_bound(
+        span, input.tokens.end(), line_start,
+        [](const inline_tokens::InlineTokenSpan& s, std::size_t offset) { return s.range.start < offset; });
     for (; span != input.tokens.end() && span->range.start <= line_end; ++span) {
       if (span->range.start > position) width += input.measurer->width(text.slice(position, span->range.start));
       width += width_of(span->token).value_or(0.0f);
