@@ -12,8 +12,11 @@
 
 #include "lib/markdown/parser.h"
 #include "test_paths.h"
+#include "tests/lib/markdown/type_names.h"
 
 namespace {
+
+using markdown_test::type_name;
 
 using markdown::Node;
 using markdown::NodeType;
@@ -58,37 +61,6 @@ std::string quoted(const std::string& s) {
 }
 
 std::string optional_quoted(const std::optional<std::string>& s) { return s ? quoted(*s) : "null"; }
-
-const char* type_name(NodeType t) {
-  static const char* names[] = {"root",
-                                "paragraph",
-                                "heading",
-                                "thematicBreak",
-                                "blockquote",
-                                "list",
-                                "listItem",
-                                "code",
-                                "html",
-                                "definition",
-                                "footnoteDefinition",
-                                "table",
-                                "tableRow",
-                                "tableCell",
-                                "yaml",
-                                "toml",
-                                "text",
-                                "emphasis",
-                                "strong",
-                                "delete",
-                                "inlineCode",
-                                "break",
-                                "link",
-                                "image",
-                                "linkReference",
-                                "imageReference",
-                                "footnoteReference"};
-  return names[static_cast<int>(t)];
-}
 
 // One line per node, pre-order: depth, type, start, end, then the fields of its type.
 void outline(const Node& n, int depth, std::string& out) {

@@ -4,46 +4,17 @@
 #include <string>
 
 #include "lib/markdown/parser.h"
+#include "tests/lib/markdown/type_names.h"
 
 namespace {
 
 using markdown::Node;
 using markdown::NodeType;
-
-std::string type_name(NodeType t) {
-  static const char* names[] = {"root",
-                                "paragraph",
-                                "heading",
-                                "thematicBreak",
-                                "blockquote",
-                                "list",
-                                "listItem",
-                                "code",
-                                "html",
-                                "definition",
-                                "footnoteDefinition",
-                                "table",
-                                "tableRow",
-                                "tableCell",
-                                "yaml",
-                                "toml",
-                                "text",
-                                "emphasis",
-                                "strong",
-                                "delete",
-                                "inlineCode",
-                                "break",
-                                "link",
-                                "image",
-                                "linkReference",
-                                "imageReference",
-                                "footnoteReference"};
-  return names[static_cast<int>(t)];
-}
+using markdown_test::type_name;
 
 // A one-line outline: type[start,end], the fields that matter for the type, then the children in parentheses.
 std::string outline(const Node& n) {
-  std::string s = type_name(n.type) + "[" + std::to_string(n.start) + "," + std::to_string(n.end) + "]";
+  std::string s = std::string(type_name(n.type)) + "[" + std::to_string(n.start) + "," + std::to_string(n.end) + "]";
   auto field = [&](const std::string& name, const std::string& value) { s += " " + name + "=" + value; };
   auto quoted = [](const std::string& v) {
     std::string q = "\"";
