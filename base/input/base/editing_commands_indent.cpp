@@ -10,6 +10,7 @@
 #include "base/input/base/instantiate_modes.h"
 #include "base/input/base/movement.h"
 #include "lib/unicode/properties.h"
+#include "lib/unicode/trim.h"
 #include "lib/unicode/utf8.h"
 
 namespace base::input::state {
@@ -20,15 +21,6 @@ namespace {
 
 // Whitespace that indentation copies: White_Space but not a line break.
 bool is_indent_space(char32_t c) { return c != U'\n' && c != U'\r' && unicode::is_white_space(c); }
-
-std::string_view trim_trailing_white_space(std::string_view text) {
-  while (!text.empty()) {
-    const unicode::Decoded last = unicode::decode_before(text, text.size());
-    if (!unicode::is_white_space(last.code_point)) break;
-    text.remove_suffix(last.length);
-  }
-  return text;
-}
 
 // One indentation level removed from the end: a trailing tab, else up to `tab_size` trailing spaces.
 void remove_one_level(std::string& indent, std::size_t tab_size) {
@@ -88,7 +80,7 @@ std::string indent_of_next_line_at(const InputBaseState<M>& self, std::size_t of
     return indent;
   }
   const std::string before = self.text.slice(start, std::max(start, offset));
-  if (config->opens_indent(detail::trim_trailing_white_space(before))) {
+  if (config->opens_indent(unicode::trim_trailing_white_space(before))) {
     indent += editor->tab_size.to_string().view();
   } else if (config->closes_indent(self.text.slice(offset, std::max(offset, end)))) {
     detail::remove_one_level(indent, editor->tab_size.tab_size);

@@ -1,22 +1,8 @@
 #include "base/input/editor/language_config.h"
 
-#include "lib/unicode/properties.h"
-#include "lib/unicode/utf8.h"
+#include "lib/unicode/trim.h"
 
 namespace base::input::language_config {
-
-namespace {
-
-std::string_view trim_trailing_white_space(std::string_view text) {
-  while (!text.empty()) {
-    const unicode::Decoded last = unicode::decode_before(text, text.size());
-    if (!unicode::is_white_space(last.code_point)) break;
-    text.remove_suffix(last.length);
-  }
-  return text;
-}
-
-}  // namespace
 
 LanguageConfig LanguageConfig::defaults() {
   LanguageConfig config;
@@ -32,7 +18,7 @@ LanguageConfig LanguageConfig::defaults() {
 
 bool LanguageConfig::opens_indent(std::string_view line) const {
   if (indentation_rules && indentation_rules->increase_indent) return indentation_rules->increase_indent->search(line);
-  const std::string_view trimmed = trim_trailing_white_space(line);
+  const std::string_view trimmed = unicode::trim_trailing_white_space(line);
   for (const BracketPair& pair : brackets) {
     if (!pair.open.empty() && trimmed.ends_with(pair.open.view())) return true;
   }

@@ -1,0 +1,17 @@
+#include "lib/unicode/trim.h"
+
+#include "lib/unicode/properties.h"
+#include "lib/unicode/utf8.h"
+
+namespace unicode {
+
+std::string_view trim_trailing_white_space(std::string_view text) {
+  while (!text.empty()) {
+    const Decoded last = decode_before(text, text.size());
+    if (!is_white_space(last.code_point)) break;
+    text.remove_suffix(last.length);
+  }
+  return text;
+}
+
+}  // namespace unicode
