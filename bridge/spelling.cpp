@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -92,12 +93,6 @@ class CheckingThread {
   bool started_ = false;
 };
 
-struct MainQueue {
-  std::mutex mutex;
-  keldo_main_queue_post post = nullptr;
-  void* queue = nullptr;
-};
-
 // One answer on its way to its completion.
 struct Delivery {
   void (*completion)(void*, char*);
@@ -105,9 +100,30 @@ struct Delivery {
   std::string answer;
 };
 
-void deliver_now(void* argument) {
-  std::unique_ptr<Delivery> delivery(static_cast<Delivery*>(argument));
+struct MainQueue {
+  std::mutex mutex;
+  keldo_main_queue_post post = nullptr;
+  void* queue = nullptr;
+  // Answers posted and not yet delivered stay owned here: a queue that ends with the program drops its tasks
+  // unrun, and their answers are then released with the bridge's state rather than lost.
+  std::unordered_map<Delivery*, std::unique_ptr<Delivery>> posted;
+};
+
+void complete(std::unique_ptr<Delivery> delivery) {
   delivery->completion(delivery->context, strdup(delivery->answer.c_str()));
+}
+
+void deliver_posted(void* argument) {
+  MainQueue& main = forever<MainQueue>();
+  std::unique_ptr<Delivery> delivery;
+  {
+    std::lock_guard lock(main.mutex);
+    auto found = main.posted.find(static_cast<Delivery*>(argument));
+    if (found == main.posted.end()) return;
+    delivery = std::move(found->second);
+    main.posted.erase(found);
+  }
+  complete(std::move(delivery));
 }
 
 void deliver(std::unique_ptr<Delivery> delivery) {
@@ -115,11 +131,13 @@ void deliver(std::unique_ptr<Delivery> delivery) {
   {
     std::lock_guard lock(main.mutex);
     if (main.post != nullptr) {
-      main.post(main.queue, deliver_now, delivery.release());
+      Delivery* key = delivery.get();
+      main.posted.emplace(key, std::move(delivery));
+      main.post(main.queue, deliver_posted, key);
       return;
     }
   }
-  deliver_now(delivery.release());
+  complete(std::move(delivery));
 }
 
 // Compact JSON; a string that is not UTF-8 has its invalid bytes replaced rather than failing the answer.

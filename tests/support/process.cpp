@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 
 namespace test_support {
 
-ProcessResult run_process(const std::string& program, const std::vector<std::string>& args) {
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
+                          const std::function<bool()>& stop_when) {
   int out_pipe[2];
   int err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
@@ -35,7 +38,16 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
   std::array<pollfd, 2> fds{pollfd{out_pipe[0], POLLIN, 0}, pollfd{err_pipe[0], POLLIN, 0}};
   std::array<std::string*, 2> sinks{&result.out, &result.err};
   int open_fds = 2;
-  while (open_fds > 0 && poll(fds.data(), fds.size(), -1) > 0) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  const int wait_ms = stop_when ? 50 : -1;
+  for (;;) {
+    if (stop_when && !result.stopped && pid > 0 && (stop_when() || std::chrono::steady_clock::now() > limit)) {
+      kill(pid, SIGTERM);
+      result.stopped = true;
+    }
+    if (open_fds == 0) break;
+    const int ready = poll(fds.data(), fds.size(), wait_ms);
+    if (ready < 0) break;
     for (size_t i = 0; i < fds.size(); ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];

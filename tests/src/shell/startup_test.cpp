@@ -39,15 +39,16 @@ TEST(Startup, OnlyAnExactFirstArgumentAsksForTheVersion) {
 }
 
 TEST(Startup, OtherArgumentsStartTheApplication) {
-  // The application keeps running until the timeout ends it; its settings go to a temporary home.
+  // The application keeps running until the test stops it, once it has written its settings to a temporary home.
   std::string home = (std::filesystem::temp_directory_path() / "keldo-startup-XXXXXX").string();
   ASSERT_NE(mkdtemp(home.data()), nullptr);
-  const auto result =
-      test_support::run_process("/usr/bin/env", {"KELDO_WRITER_HOME=" + home, "QT_QPA_PLATFORM=offscreen",
-                                                 "/usr/bin/timeout", "3", KELDO_WRITER_EXE, "x", "--version"});
-  EXPECT_EQ(result.exit_status, 124) << result.err;
+  const std::filesystem::path settings = std::filesystem::path(home) / "settings.json";
+  const auto result = test_support::run_process(
+      "/usr/bin/env", {"KELDO_WRITER_HOME=" + home, "QT_QPA_PLATFORM=offscreen", KELDO_WRITER_EXE, "x", "--version"},
+      [&] { return std::filesystem::exists(settings); });
+  EXPECT_TRUE(result.stopped) << result.err;
   EXPECT_EQ(result.out.find("0.1.5"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(home) / "settings.json"));
+  EXPECT_TRUE(std::filesystem::exists(settings));
   std::filesystem::remove_all(home);
 }
 
