@@ -78,6 +78,16 @@ bool starts_char(std::string_view text, std::size_t offset) {
   return start + decoded.length <= offset;
 }
 
+std::size_t utf16_length(std::string_view text) {
+  std::size_t units = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const Decoded decoded = decode(text, at);
+    units += decoded.code_point > 0xFFFF ? 2 : 1;
+    at += decoded.length;
+  }
+  return units;
+}
+
 void append_utf8(std::string& out, char32_t c) {
   if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = REPLACEMENT_CHARACTER;
   if (c < 0x80) {

@@ -54,6 +54,10 @@ inline std::size_t ascii_prefix(std::string_view text) {
   return at;
 }
 
+// The number of UTF-16 code units the text takes: two for each character above U+FFFF, one for every other
+// character (an invalid byte, read as U+FFFD, takes one).
+std::size_t utf16_length(std::string_view text);
+
 // Appends the UTF-8 form of a code point; surrogates and values above U+10FFFF append U+FFFD.
 void append_utf8(std::string& out, char32_t code_point);
 

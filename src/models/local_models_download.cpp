@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "lib/digest/sha256.h"
+
 #ifndef KELDO_MODEL_HUB_URL
 #error "KELDO_MODEL_HUB_URL must name the model hub"
 #endif
@@ -206,16 +208,6 @@ Outcome receive(const LocalModel& model, Download& download, const fs::path& par
   return {};
 }
 
-std::string hex(const unsigned char* bytes, unsigned int length) {
-  static constexpr char DIGITS[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += DIGITS[bytes[i] >> 4];
-    out += DIGITS[bytes[i] & 15];
-  }
-  return out;
-}
-
 std::expected<std::string, std::string> file_sha256(const fs::path& path) {
   File file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.open()) return std::unexpected(system_text(errno));
@@ -229,10 +221,9 @@ std::expected<std::string, std::string> file_sha256(const fs::path& path) {
     if (n == 0) break;
     EVP_DigestUpdate(context.get(), buffer.data(), static_cast<size_t>(n));
   }
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(context.get(), digest, &length);
-  return hex(digest, length);
+  digest::Sha256 sum{};
+  EVP_DigestFinal_ex(context.get(), sum.data(), nullptr);
+  return digest::hex(sum);
 }
 
 Outcome verify(const LocalModel& model, const fs::path& partial) {
@@ -267,12 +258,7 @@ Outcome run(const LocalModel& model, Download& download, std::string_view hub) {
 
 }  // namespace
 
-std::string sha256_hex(std::string_view data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
-  return hex(digest, length);
-}
+std::string sha256_hex(std::string_view data) { return digest::hex(digest::sha256(data)); }
 
 std::string download_url(const LocalModel& model, std::string_view hub) {
   std::string url(hub);

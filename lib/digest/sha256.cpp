@@ -1,0 +1,24 @@
+#include "lib/digest/sha256.h"
+
+#include <openssl/evp.h>
+
+namespace digest {
+
+Sha256 sha256(std::string_view data) {
+  Sha256 sum{};
+  EVP_Digest(data.data(), data.size(), sum.data(), nullptr, EVP_sha256(), nullptr);
+  return sum;
+}
+
+std::string hex(std::span<const std::uint8_t> bytes) {
+  static constexpr char DIGITS[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const std::uint8_t byte : bytes) {
+    out += DIGITS[byte >> 4];
+    out += DIGITS[byte & 15];
+  }
+  return out;
+}
+
+}  // namespace digest
