@@ -26,27 +26,27 @@ Output run_system_model(const edit_request::Request& request, std::string_view s
 }
 
 Output run_local_model(const edit_request::Request& request, std::string_view system, std::string_view user,
-                       const Cancellation& cancellation, const local_llm::OnText& partial) {
+                       const Cancellation& cancellation, const local_llm::OnText& partial, local_llm::Runner& runner) {
   const local_models::LocalModel& model = *request.model;
   if (!model.installed()) {
     return std::unexpected("Download " + std::string(model.name) + " in Settings \u2192 Editing model first.");
   }
   std::optional<std::string> schema;
   if (request.kind == edit_request::EditKind::CheckWriting) schema = json_text::compact(writing_feedback::schema());
-  return local_llm::stream(model, system, user, cancellation, partial, schema);
+  return runner.stream(model, system, user, cancellation, partial, schema);
 }
 
 }  // namespace
 
 std::expected<Suggested, std::string> suggest(const edit_request::Request& request, const Cancellation& cancellation,
-                                              const OnText& on_text) {
+                                              const OnText& on_text, local_llm::Runner& runner) {
   if (auto running = cancellation.check(); !running) return std::unexpected(running.error());
   const std::string system = request.instructions();
   const std::string user = request.prompt();
   const local_llm::OnText partial = [&](const std::string& snapshot) {
     on_text(display_text(request, snapshot, false));
   };
-  const Output output = request.model ? run_local_model(request, system, user, cancellation, partial)
+  const Output output = request.model ? run_local_model(request, system, user, cancellation, partial, runner)
                                       : run_system_model(request, system, user, cancellation, partial);
   if (!output) return std::unexpected(output.error());
   if (auto running = cancellation.check(); !running) return std::unexpected(running.error());
