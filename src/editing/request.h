@@ -39,7 +39,7 @@ struct Request {
   const local_models::LocalModel* model;  // a catalogue row (static), or null for the system's on-device model
   std::vector<std::string> terms;
   Reprompt reprompt = Reprompt::Initial;
-  std::vector<std::pair<Reprompt, std::string>> history;  // kinds 11 and 16: each earlier output and its goal
+  std::vector<std::pair<Reprompt, std::string>> history;  // the simplifying kinds: each earlier output, its goal
   std::vector<std::string> rejections;                    // other kinds: the last three earlier outputs, oldest first
 
   // A first attempt: copies `text` and `terms`, takes `input` (an object).

@@ -79,6 +79,14 @@ TEST(Utf8, EncodesScalarValuesAndReplacesTheRest) {
   }
 }
 
+TEST(Utf8, Utf16LengthCountsTwoUnitsAboveTheBasicPlaneAndOneForAnInvalidByte) {
+  EXPECT_EQ(utf16_length(""), 0u);
+  EXPECT_EQ(utf16_length("abc"), 3u);
+  EXPECT_EQ(utf16_length("caf\u00E9 \u20AC"), 6u);
+  EXPECT_EQ(utf16_length("\U0001F600x"), 3u);
+  EXPECT_EQ(utf16_length("\xF0\x9F\x98"), 3u);  // a truncated four-byte sequence: three invalid bytes
+}
+
 // The prefix is measured eight bytes at a time and then byte by byte: a non-ASCII byte anywhere in or after the
 // first blocks must stop it exactly there.
 TEST(Utf8, AsciiPrefixStopsAtTheFirstByteAboveAscii) {
