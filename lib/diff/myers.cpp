@@ -67,8 +67,9 @@ class Search {
     const auto n = static_cast<std::ptrdiff_t>(a_end - a_start);
     const auto m = static_cast<std::ptrdiff_t>(b_end - b_start);
     const std::ptrdiff_t max_d = (n + m + 1) / 2;
+    // Diagonals -max_d to max_d: the search reaches d < max_d and looks one diagonal further on either side.
     const std::ptrdiff_t offset = max_d;
-    const std::ptrdiff_t length = 2 * max_d;
+    const std::ptrdiff_t length = 2 * max_d + 1;
     // The furthest x reached on each diagonal k = x - y, forwards from the top-left corner and backwards (x counted
     // from the right) from the bottom-right one; -1 where no path has arrived.
     forward_.assign(static_cast<std::size_t>(length), -1);
