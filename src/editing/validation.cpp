@@ -7,7 +7,6 @@
 
 #include "lib/markdown/node.h"
 #include "lib/unicode/trim.h"
-#include "lib/unicode/word.h"
 #include "src/analysis/sentences.h"
 #include "src/document/syntax.h"
 #include "src/editing/display_text.h"
@@ -23,15 +22,6 @@ using Refusal = std::unexpected<std::string>;
 constexpr std::size_t MAX_SYNONYMS = 6;
 constexpr std::size_t MAX_SYNONYM_WORDS = 8;
 
-// The words of a text: the segments that hold a letter or a digit.
-std::vector<std::string_view> words(std::string_view text) {
-  std::vector<std::string_view> found;
-  for (const unicode::WordSegment& s : unicode::WordSegments(text)) {
-    if (s.kind == unicode::WordKind::Word) found.push_back(text.substr(s.start, s.end - s.start));
-  }
-  return found;
-}
-
 // `text` without any of `marks` (whole UTF-8 characters) at its start, or at its end.
 std::string_view trim_leading(std::string_view text, std::initializer_list<std::string_view> marks) {
   for (bool found = true; found;) {
@@ -42,6 +32,7 @@ std::string_view trim_leading(std::string_view text, std::initializer_list<std::
   }
   return text;
 }
+
 std::string_view trim_trailing(std::string_view text, std::initializer_list<std::string_view> marks) {
   for (bool found = true; found;) {
     found = false;
@@ -78,7 +69,7 @@ std::vector<std::string> synonyms(std::string_view text) {
     line = unicode::trim_white_space(trim_leading(line, {"*", "\u2022", "-"}));
     const std::initializer_list<std::string_view> quotes{"\"", "\u201C", "\u201D"};
     line = trim_trailing(trim_leading(line, quotes), quotes);
-    if (line.empty() || words(line).size() > MAX_SYNONYM_WORDS) continue;
+    if (line.empty() || analysis::words_of(line).size() > MAX_SYNONYM_WORDS) continue;
     if (std::find(kept.begin(), kept.end(), line) != kept.end()) continue;
     kept.emplace_back(line);
   }
@@ -88,9 +79,10 @@ std::vector<std::string> synonyms(std::string_view text) {
 // A text of two or more sentences answered with a contiguous run of fewer of its own words.
 bool is_excerpt(std::string_view original, std::string_view text) {
   if (analysis::sentence_ranges(original).size() < 2) return false;
-  const auto original_words = words(original), text_words = words(text);
+  const auto original_words = analysis::words_of(original), text_words = analysis::words_of(text);
   if (text_words.empty() || text_words.size() >= original_words.size()) return false;
-  return std::search(original_words.begin(), original_words.end(), text_words.begin(), text_words.end()) !=
+  const auto same_word = [](const surface::Word& a, const surface::Word& b) { return a.text == b.text; };
+  return std::search(original_words.begin(), original_words.end(), text_words.begin(), text_words.end(), same_word) !=
          original_words.end();
 }
 

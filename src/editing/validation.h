@@ -3,6 +3,7 @@
 // excerpt offered as a replacement, no lost Markdown construct, no changed paragraph structure, no leaked context,
 // no repeated passage. Each refusal is the sentence the suggestion panel shows instead.
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
