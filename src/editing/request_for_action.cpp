@@ -100,7 +100,7 @@ Built Request::for_action(std::string_view text, std::size_t selection_start, st
   }
   if (!built) return std::unexpected(std::move(built.error()));
 
-  if (json_text::compact(built->input).size() > MAX_INPUT_BYTES) {
+  if (json_text::compact_size(built->input) > MAX_INPUT_BYTES) {
     return std::unexpected("Select a shorter passage for this request.");
   }
   if (is_blank(text)) return std::unexpected("Write some text first.");

@@ -25,13 +25,31 @@ TEST(CompactJson, EscapesOnlyWhatJsonRequires) {
       {"“curly” 😀 é / <a>", "\"“curly” 😀 é / <a>\""},
       {"quote \" backslash \\", R"("quote \" backslash \\")"},
       {"tab\tline\ncr\r\x01\x1f\x7f", "\"tab\\tline\\ncr\\r\\u0001\\u001f\x7f\""},
-      // Bytes that are not UTF-8 become U+FFFD, so the text stays valid JSON.
+      // Each byte that does not belong to a well-formed UTF-8 sequence becomes U+FFFD, so the text stays valid.
       {"a\xFF"
        "b\xE2\x82",
        "\"a\uFFFD"
-       "b\uFFFD\""},
+       "b\uFFFD\uFFFD\""},
+      {"\xED\xA0\x80\xC3\xA9", "\"\uFFFD\uFFFD\uFFFD\u00E9\""},  // an encoded surrogate, then "é"
   };
-  for (const auto& [text, written] : cases) EXPECT_EQ(json_text::compact(json(text)), written) << text;
+  for (const auto& [text, written] : cases) {
+    EXPECT_EQ(json_text::compact(json(text)), written) << text;
+    EXPECT_EQ(json_text::compact_size(json(text)), written.size()) << text;
+  }
+}
+
+// On valid UTF-8 the writer agrees with the library's own compact serializer, escapes and numbers included.
+TEST(CompactJson, AgreesWithTheLibraryOnValidText) {
+  std::string controls;
+  for (char c = 0; c < 0x20; ++c) controls += c;
+  const json value = {{"controls", controls},
+                      {"key \"with\" \\ and \n", "value"},
+                      {"numbers", json::array({0, -7, 18446744073709551615u, 2.5, -0.125, 1e300})},
+                      {"nested", {{"empty object", json::object()}, {"empty array", json::array()}, {"null", nullptr}}},
+                      {"text", "caf\u00E9 \u2014 \U0001F600 \u201Cq\u201D \x7F"},
+                      {"flags", {true, false}}};
+  EXPECT_EQ(json_text::compact(value), value.dump());
+  EXPECT_EQ(json_text::compact_size(value), value.dump().size());
 }
 
 TEST(OrderedValue, CopiesAreDeep) {
