@@ -8,4 +8,12 @@ namespace unicode {
 // `text` without the white space at its end.
 std::string_view trim_trailing_white_space(std::string_view text);
 
+// `text` without the white space at its start.
+std::string_view trim_leading_white_space(std::string_view text);
+
+// `text` without the white space at either end.
+inline std::string_view trim_white_space(std::string_view text) {
+  return trim_leading_white_space(trim_trailing_white_space(text));
+}
+
 }  // namespace unicode

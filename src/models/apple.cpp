@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bridge/keldo_bridge.h"
 #include "lib/unicode/utf8.h"
 #include "src/models/local_llm_prompt.h"
 
@@ -17,21 +18,16 @@ struct SnapshotContext {
 
 }  // namespace
 
-const Bridge& system_bridge() {
-  static const Bridge BRIDGE{keldo_apple_unavailable, keldo_apple_stream, keldo_apple_cancel};
-  return BRIDGE;
-}
-
-std::optional<std::string> unavailable(const Bridge& bridge) {
-  char* reason = bridge.unavailable();
+std::optional<std::string> unavailable() {
+  char* reason = keldo_apple_unavailable();
   if (reason == nullptr) return std::nullopt;
   return imp::take(reason);
 }
 
 std::expected<std::string, std::string> review(std::string_view instructions, std::string_view prompt,
-                                               const rewrite::Cancellation& cancellation, const Bridge& bridge) {
+                                               const rewrite::Cancellation& cancellation) {
   return imp::stream(
-      instructions, prompt, cancellation, [](const std::string&) {}, true, bridge);
+      instructions, prompt, cancellation, [](const std::string&) {}, true);
 }
 
 namespace imp {
@@ -44,7 +40,7 @@ std::string take(char* text) {
 
 std::expected<std::string, std::string> stream(std::string_view instructions, std::string_view prompt,
                                                const rewrite::Cancellation& cancellation, const OnText& on_text,
-                                               bool structured, const Bridge& bridge) {
+                                               bool structured) {
   for (std::string_view text : {instructions, prompt}) {
     if (auto nul = text.find('\0'); nul != std::string_view::npos) {
       return std::unexpected(local_llm::nul_byte_error(nul));
@@ -53,8 +49,8 @@ std::expected<std::string, std::string> stream(std::string_view instructions, st
   const std::string instructions_copy(instructions), prompt_copy(prompt);
   SnapshotContext context{cancellation, on_text};
   bool failed = false;
-  char* result = bridge.stream(cancellation.id(), instructions_copy.c_str(), prompt_copy.c_str(), &context, snapshot,
-                               structured, &failed);
+  char* result = keldo_apple_stream(cancellation.id(), instructions_copy.c_str(), prompt_copy.c_str(), &context,
+                                    snapshot, structured, &failed);
   std::string text = take(result);
   if (failed) return std::unexpected(std::move(text));
   return text;

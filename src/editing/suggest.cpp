@@ -1,0 +1,56 @@
+#include "src/editing/suggest.h"
+
+#include <nlohmann/json.hpp>
+
+#include "lib/json/compact.h"
+#include "src/editing/display_text.h"
+#include "src/editing/request.h"
+#include "src/editing/validation.h"
+#include "src/models/apple.h"
+#include "src/models/local_llm.h"
+#include "src/models/local_models.h"
+#include "src/review/reply.h"
+
+namespace rewrite {
+namespace {
+
+using Output = std::expected<std::string, std::string>;
+
+Output run_system_model(const edit_request::Request& request, std::string_view system, std::string_view user,
+                        const Cancellation& cancellation, const local_llm::OnText& partial) {
+  if (auto reason = apple::unavailable()) {
+    return std::unexpected(*reason + " Pick another model in Settings \u2192 Editing model.");
+  }
+  if (request.kind == edit_request::EditKind::CheckWriting) return apple::review(system, user, cancellation);
+  return apple::imp::stream(system, user, cancellation, partial, false);
+}
+
+Output run_local_model(const edit_request::Request& request, std::string_view system, std::string_view user,
+                       const Cancellation& cancellation, const local_llm::OnText& partial, local_llm::Runner& runner) {
+  const local_models::LocalModel& model = *request.model;
+  if (!model.installed()) {
+    return std::unexpected("Download " + std::string(model.name) + " in Settings \u2192 Editing model first.");
+  }
+  std::optional<std::string> schema;
+  if (request.kind == edit_request::EditKind::CheckWriting) schema = json_text::compact(writing_feedback::schema());
+  return runner.stream(model, system, user, cancellation, partial, schema);
+}
+
+}  // namespace
+
+std::expected<Suggested, std::string> suggest(const edit_request::Request& request, const Cancellation& cancellation,
+                                              const OnText& on_text, local_llm::Runner& runner) {
+  if (auto running = cancellation.check(); !running) return std::unexpected(running.error());
+  const std::string system = request.instructions();
+  const std::string user = request.prompt();
+  const local_llm::OnText partial = [&](const std::string& snapshot) {
+    on_text(display_text(request, snapshot, false));
+  };
+  const Output output = request.model ? run_local_model(request, system, user, cancellation, partial, runner)
+                                      : run_system_model(request, system, user, cancellation, partial);
+  if (!output) return std::unexpected(output.error());
+  if (auto running = cancellation.check(); !running) return std::unexpected(running.error());
+  return validate(request, *output);
+}
+
+}  // namespace rewrite

@@ -1,0 +1,31 @@
+#pragma once
+// Running one model request to completion: the backend the request names, the cleaned partial text while the
+// model streams, and the checked final text. Blocks its thread until the backend has finished.
+
+#include <expected>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "src/editing/suggested.h"
+#include "src/models/cancellation.h"
+
+namespace edit_request {
+struct Request;
+}
+namespace local_llm {
+class Runner;
+Runner& runner();
+}  // namespace local_llm
+
+namespace rewrite {
+
+// Receives the display text of each partial answer, on the thread the backend streams from.
+using OnText = std::function<void(std::string_view)>;
+
+// The suggestion, or the sentence that says why there is none ("Stopped." once `cancellation` is set). A catalogue
+// model runs on `runner`, the process-wide one unless a test brings its own.
+std::expected<Suggested, std::string> suggest(const edit_request::Request& request, const Cancellation& cancellation,
+                                              const OnText& on_text, local_llm::Runner& runner = local_llm::runner());
+
+}  // namespace rewrite
