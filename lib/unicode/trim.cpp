@@ -14,4 +14,14 @@ std::string_view trim_trailing_white_space(std::string_view text) {
   return text;
 }
 
+std::string_view trim_white_space(std::string_view text) {
+  text = trim_trailing_white_space(text);
+  while (!text.empty()) {
+    const Decoded first = decode(text, 0);
+    if (!is_white_space(first.code_point)) break;
+    text.remove_prefix(first.length);
+  }
+  return text;
+}
+
 }  // namespace unicode

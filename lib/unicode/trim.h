@@ -7,5 +7,7 @@ namespace unicode {
 
 // `text` without the white space at its end.
 std::string_view trim_trailing_white_space(std::string_view text);
+// `text` without the white space at either end.
+std::string_view trim_white_space(std::string_view text);
 
 }  // namespace unicode
