@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "src/update/fetch.h"
 #include "src/update/image_size.h"
 #include "src/update/paths.h"
 #include "src/update/process.h"
@@ -44,9 +45,8 @@ void fetch_into(const std::vector<Note>& notes, const fs::path& folder) {
         // Two threads may fetch the same image at once; each writes its own temporary file.
         fs::path temporary = cached;
         temporary += "." + std::to_string(::gettid()) + ".new";
-        const auto fetched = update::execute({"/usr/bin/curl",
-                                              {"-fsSL", "--max-time", std::string(MEDIA_SECONDS), "--max-filesize",
-                                               std::string(MEDIA_BYTES), "-o", temporary.string(), media.source}});
+        const auto fetched = update::execute(update::curl_download(media.source, temporary, MEDIA_SECONDS,
+                                                                   {"--max-filesize", std::string(MEDIA_BYTES)}));
         if (fetched && fetched->success) fs::rename(temporary, cached, error);
         fs::remove(temporary, error);
       }

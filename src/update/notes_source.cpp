@@ -1,7 +1,6 @@
 #include "src/update/notes_source.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -9,9 +8,9 @@
 #include <string>
 #include <system_error>
 
-#include "src/shell/version.h"
 #include "src/update/notes_media.h"
 #include "src/update/paths.h"
+#include "src/update/report.h"
 #include "src/update/version.h"
 
 namespace update_notes {
@@ -45,11 +44,6 @@ std::vector<Note> fetched_notes() {
   return parse(text);
 }
 
-void report(std::string_view message) {
-  std::fprintf(stderr, "%.*s: update notes cache: %.*s\n", static_cast<int>(startup::EXECUTABLE_NAME.size()),
-               startup::EXECUTABLE_NAME.data(), static_cast<int>(message.size()), message.data());
-}
-
 }  // namespace
 
 std::vector<Note> all() {
@@ -78,7 +72,8 @@ void cache(std::string_view text) {
   const fs::path file = path(CACHE_FILE);
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
-  if (const std::error_code written = update::replace_file(file, text)) report(written.message());
+  if (const std::error_code written = update::replace_file(file, text))
+    update::report("update notes cache: " + written.message());
 }
 
 namespace imp {

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -15,6 +14,7 @@
 #include "src/update/notes_media.h"
 #include "src/update/notes_source.h"
 #include "src/update/paths.h"
+#include "src/update/report.h"
 #include "src/update/version.h"
 
 namespace update_notes {
@@ -33,11 +33,6 @@ struct LaunchState {
 LaunchState& LAUNCH() {
   static auto* state = new LaunchState();
   return *state;
-}
-
-void report(std::string_view message) {
-  std::fprintf(stderr, "%.*s: update notes state: %.*s\n", static_cast<int>(startup::EXECUTABLE_NAME.size()),
-               startup::EXECUTABLE_NAME.data(), static_cast<int>(message.size()), message.data());
 }
 
 std::optional<Record> record_of(const nlohmann::json& document) {
@@ -96,7 +91,7 @@ void save(const Record& record) {
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
   if (!error) error = update::replace_file(file, text, ".new");
-  if (error) report(error.message());
+  if (error) update::report("update notes state: " + error.message());
 }
 
 bool first_install() {
