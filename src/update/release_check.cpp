@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "lib/unicode/utf8.h"
@@ -33,10 +32,17 @@ constexpr std::string_view SIGNATURE_SECONDS = "30";
 constexpr std::string_view DAMAGED = "the download is damaged (checksum mismatch)";
 
 std::expected<std::string, std::string> read_whole(const fs::path& file) {
+  std::error_code error;
+  const auto size = fs::file_size(file, error);
   std::ifstream in(file, std::ios::binary);
-  if (!in) return std::unexpected(std::error_code(errno, std::generic_category()).message());
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::unexpected(std::error_code(EIO, std::generic_category()).message());
+  if (error || !in) {
+    if (!error) error = std::error_code(errno, std::generic_category());
+    return std::unexpected(error.message());
+  }
+  std::string bytes(size, '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+    return std::unexpected(std::error_code(EIO, std::generic_category()).message());
+  }
   return bytes;
 }
 
