@@ -44,7 +44,9 @@ void fetch_into(const std::vector<Note>& notes, const fs::path& folder) {
         if (fs::is_regular_file(cached, error)) continue;
         // Two threads may fetch the same image at once; each writes its own temporary file.
         fs::path temporary = cached;
-        temporary += "." + std::to_string(::gettid()) + ".new";
+        temporary += ".";
+        temporary += std::to_string(::gettid());
+        temporary += ".new";
         const auto fetched = update::execute(update::curl_download(media.source, temporary, MEDIA_SECONDS,
                                                                    {"--max-filesize", std::string(MEDIA_BYTES)}));
         if (fetched && fetched->success) fs::rename(temporary, cached, error);
