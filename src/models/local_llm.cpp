@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -237,13 +238,26 @@ std::expected<llama_model*, std::string> load(const LocalModel& row) {
   return model;
 }
 
+// ggml looks for its CPU backend variants beside the running program; an install directory keeps them in lib/
+// beside bin/.
+void load_cpu_backends() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path lib = program.parent_path().parent_path() / "lib";
+  if (!error && program.parent_path().filename() == "bin" && std::filesystem::exists(lib / "libggml-base.so", error)) {
+    ggml_backend_load_all_from_path(lib.c_str());
+  } else {
+    ggml_backend_load_all();
+  }
+}
+
 }  // namespace
 
 std::expected<void, std::string> start_backend() {
   static const std::optional<std::string> error = []() -> std::optional<std::string> {
     llama_log_set(silent_log, nullptr);
     ggml_log_set(silent_log, nullptr);
-    ggml_backend_load_all();
+    load_cpu_backends();
     llama_backend_init();
     if (ggml_backend_dev_count() == 0) return "no compute device was found";
     return std::nullopt;

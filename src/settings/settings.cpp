@@ -13,14 +13,14 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <utility>
 
+#include "lib/json/strict.h"
 #include "lib/unicode/case_map.h"
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 #include "src/models/apple.h"
-#include "src/shell/startup.h"
+#include "src/shell/version.h"
 
 namespace settings {
 namespace {
@@ -158,25 +158,6 @@ std::expected<void, std::string> assign(Person& person, size_t field, const json
       person.terms = std::move(terms);
       return {};
     }
-  }
-}
-
-// The whole document, refusing a key that the top-level object repeats.
-std::expected<json, std::string> parse_document(std::string_view text) {
-  std::set<std::string> keys;
-  std::optional<std::string> repeated;
-  auto note_keys = [&](int depth, json::parse_event_t event, json& parsed) {
-    if (event == json::parse_event_t::key && depth == 1 && !keys.insert(parsed.get<std::string>()).second) {
-      repeated = parsed.get<std::string>();
-    }
-    return true;
-  };
-  try {
-    json document = json::parse(text, note_keys);
-    if (repeated) return std::unexpected("the key \"" + *repeated + "\" is given twice");
-    return document;
-  } catch (const json::exception& error) {
-    return std::unexpected(std::string("not valid JSON: ") + error.what());
   }
 }
 
@@ -359,7 +340,7 @@ std::string to_text(const Person& person, const Machine& machine) {
 
 std::expected<Person, std::string> from_text(std::string_view text, const Machine& machine) {
   if (text.starts_with("\xEF\xBB\xBF")) return std::unexpected("the text begins with a byte-order mark");
-  auto document = parse_document(text);
+  auto document = json_strict::parse_document(text);
   if (!document) return std::unexpected(document.error());
 
   // A key missing from the file takes these values; they differ from the default record in one field.

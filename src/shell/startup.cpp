@@ -7,6 +7,8 @@
 #include "src/models/local_llm.h"
 #include "src/shell/app_actions.h"
 #include "src/spelling/spelling.h"
+#include "src/update/checker.h"
+#include "src/update/swap.h"
 #include "src/window/keldo_writer.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/qt_root_window.h"
@@ -47,8 +49,11 @@ void start_app(ui::App& app) {
   app.set_menus({app_actions::app_menu()});
   app.on_action<app_actions::Quit>([](const app_actions::Quit&, ui::App& app) { app.quit(); });
   AppHooks hooks;
-  // Whatever ends the application: a generation still running stops first.
-  hooks.quit = app.on_app_quit([](ui::App&) { local_llm::shutdown(); });
+  // Whatever ends the application: a generation still running stops first, then a ready update is put in place.
+  hooks.quit = app.on_app_quit([](ui::App&) {
+    local_llm::shutdown();
+    update::apply();
+  });
   hooks.window_closed = app.on_window_closed([](ui::App& app) {
     if (app.window_ids().empty()) app.quit();
   });
@@ -73,6 +78,10 @@ int run(int argc, char** argv) {
     print_version();
     return 0;
   }
+  // A staged update is swapped in before anything else; when its copy is being started, this one ends here.
+  if (update::apply_on_startup()) return 0;
+  update::after_update();
+  update::start();
   auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
   ui::App app(platform);
   spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());

@@ -5,15 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "src/shell/version.h"
 #include "ui/app.h"
 #include "ui/platform.h"
 #include "ui/window.h"
 
 namespace startup {
-
-inline constexpr std::string_view EXECUTABLE_NAME = "keldo-writer";
-// The version the updater compares release versions against.
-inline constexpr std::string_view VERSION = "0.1.5";
 
 inline constexpr std::string_view WINDOW_TITLE = "Keldo Writer";
 

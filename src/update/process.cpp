@@ -1,0 +1,235 @@
+#include "src/update/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <system_error>
+
+#include "lib/unicode/trim.h"
+#include "lib/unicode/utf8.h"
+
+extern char** environ;
+
+namespace update {
+
+namespace {
+
+constexpr const char* NULL_DEVICE = "/dev/null";
+
+std::string system_text(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// A file descriptor closed when it goes out of scope.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { reset(); }
+  int get() const { return fd_; }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Pipe {
+  Fd read;
+  Fd write;
+};
+
+int make_pipe(Pipe& pipe) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  pipe.read.reset(fds[0]);
+  pipe.write.reset(fds[1]);
+  return 0;
+}
+
+// The attributes and file actions of one spawn, released with it.
+class Spawn {
+ public:
+  Spawn() {
+    ::posix_spawn_file_actions_init(&actions_);
+    ::posix_spawnattr_init(&attributes_);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    ::posix_spawnattr_setsigmask(&attributes_, &none);
+    ::posix_spawnattr_setsigdefault(&attributes_, &all);
+    flags_ = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  }
+  Spawn(const Spawn&) = delete;
+  Spawn& operator=(const Spawn&) = delete;
+  ~Spawn() {
+    ::posix_spawn_file_actions_destroy(&actions_);
+    ::posix_spawnattr_destroy(&attributes_);
+  }
+
+  void null_device(int target, int mode) {
+    ::posix_spawn_file_actions_addopen(&actions_, target, NULL_DEVICE, mode, 0);
+  }
+  void redirect(int fd, int target) { ::posix_spawn_file_actions_adddup2(&actions_, fd, target); }
+  void own_process_group() {
+    ::posix_spawnattr_setpgroup(&attributes_, 0);
+    flags_ |= POSIX_SPAWN_SETPGROUP;
+  }
+
+  // The child's id, or the error number.
+  std::expected<pid_t, int> start(const Command& command) {
+    ::posix_spawnattr_setflags(&attributes_, static_cast<short>(flags_));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(command.program.c_str()));
+    for (const std::string& arg : command.args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const std::vector<std::string> environment = merged_environment(command.environment);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, command.program.c_str(), &actions_, &attributes_, argv.data(), envp.data());
+    if (error != 0) return std::unexpected(error);
+    return pid;
+  }
+
+ private:
+  static std::vector<std::string> merged_environment(const std::vector<std::string>& added) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+      const std::string_view text(*entry);
+      const std::string_view name = text.substr(0, text.find('=') + 1);
+      bool replaced = false;
+      for (const std::string& extra : added) replaced = replaced || extra.starts_with(name);
+      if (!replaced) entries.emplace_back(text);
+    }
+    entries.insert(entries.end(), added.begin(), added.end());
+    return entries;
+  }
+
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+  int flags_ = 0;
+};
+
+// Reads both pipes to their ends, whichever the child fills first.
+void drain(Fd& out, Fd& err, Output& output) {
+  std::array<pollfd, 2> fds{pollfd{out.get(), POLLIN, 0}, pollfd{err.get(), POLLIN, 0}};
+  std::array<std::string*, 2> sinks{&output.out, &output.err};
+  size_t open = 0;
+  for (const pollfd& fd : fds) open += fd.fd >= 0 ? 1 : 0;
+  std::array<char, 1 << 14> buffer{};
+  while (open > 0) {
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    for (size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t n = ::read(fds[i].fd, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        sinks[i]->append(buffer.data(), static_cast<size_t>(n));
+        continue;
+      }
+      fds[i].fd = -1;
+      --open;
+    }
+  }
+}
+
+bool exited_well(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+std::expected<Output, std::string> execute(const Command& command) {
+  Pipe out;
+  Pipe err;
+  if (const int error = make_pipe(out); error != 0) return std::unexpected(system_text(error));
+  if (!command.discard_errors) {
+    if (const int error = make_pipe(err); error != 0) return std::unexpected(system_text(error));
+  }
+  Spawn spawn;
+  spawn.null_device(STDIN_FILENO, O_RDONLY);
+  spawn.redirect(out.write.get(), STDOUT_FILENO);
+  if (command.discard_errors) {
+    spawn.null_device(STDERR_FILENO, O_WRONLY);
+  } else {
+    spawn.redirect(err.write.get(), STDERR_FILENO);
+  }
+  const auto pid = spawn.start(command);
+  if (!pid) return std::unexpected(system_text(pid.error()));
+  // Only the child holds the writing ends now, so the pipes end when it does.
+  out.write.reset();
+  err.write.reset();
+  Output output;
+  drain(out.read, err.read, output);
+  output.success = exited_well(*pid);
+  return output;
+}
+
+std::expected<void, std::string> run(const Command& command) {
+  const auto output = execute(command);
+  if (!output) return std::unexpected(quoted(command.program) + ": " + output.error());
+  if (!output->success) return std::unexpected(quoted(command.program) + ": " + trimmed_text(output->err));
+  return {};
+}
+
+std::expected<pid_t, std::string> start_detached(const Command& command) {
+  Spawn spawn;
+  spawn.null_device(STDIN_FILENO, O_RDONLY);
+  spawn.null_device(STDOUT_FILENO, O_WRONLY);
+  spawn.null_device(STDERR_FILENO, O_WRONLY);
+  spawn.own_process_group();
+  const auto pid = spawn.start(command);
+  if (!pid) return std::unexpected(system_text(pid.error()));
+  return *pid;
+}
+
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string trimmed_text(std::string_view bytes) {
+  return std::string(unicode::trim_white_space(unicode::valid_utf8(bytes)));
+}
+
+}  // namespace update

@@ -1,0 +1,48 @@
+#pragma once
+// The updater's child processes (curl, tar, a new copy's "--version", the relaunch shell), each started directly
+// with posix_spawn: no shell in between, standard input from the null device, ignored signals back to their
+// defaults.
+
+#include <sys/types.h>
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace update {
+
+struct Command {
+  Command(std::string program, std::vector<std::string> args) : program(std::move(program)), args(std::move(args)) {}
+
+  std::string program;                   // an absolute path
+  std::vector<std::string> args;         // after the program itself
+  bool discard_errors = false;           // standard error to the null device rather than captured
+  std::vector<std::string> environment;  // "NAME=value" entries added to (or replacing) this process's
+};
+
+struct Output {
+  bool success = false;  // exited normally with status 0
+  std::string out;
+  std::string err;
+};
+
+// Runs `command` to its end and collects what it printed; the error is the system's text when it cannot start.
+std::expected<Output, std::string> execute(const Command& command);
+
+// Runs `command` to its end. It fails with "<quoted program>: <system error>" when it cannot start and with
+// "<quoted program>: <its standard error, trimmed>" when it does not succeed.
+std::expected<void, std::string> run(const Command& command);
+
+// Starts `command` with every standard stream on the null device, in a process group of its own, and does not
+// wait for it. The error is the system's text.
+std::expected<pid_t, std::string> start_detached(const Command& command);
+
+// `text` in double quotation marks with backslash escapes, as the messages name a program.
+std::string quoted(std::string_view text);
+
+// Bytes from outside decoded as UTF-8, every malformed byte replaced, and trimmed of white space at both ends.
+std::string trimmed_text(std::string_view bytes);
+
+}  // namespace update

@@ -1,0 +1,15 @@
+#include "src/update/report.h"
+
+#include <cstdio>
+#include <string>
+
+#include "src/shell/version.h"
+
+namespace update {
+
+void report(std::string_view text) {
+  const std::string line = std::string(startup::EXECUTABLE_NAME) + ": " + std::string(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+}  // namespace update

@@ -1,0 +1,157 @@
+#include "src/update/swap.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+#include "src/update/checker.h"
+#include "src/update/manifest.h"
+#include "src/update/paths.h"
+#include "src/update/process.h"
+#include "src/update/release_check.h"
+#include "tests/src/update/release_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using update::beside;
+using update_test::read_file;
+
+// An install directory of the running version in a temporary home; a release can be staged beside it.
+class Swap : public ::testing::Test {
+ protected:
+  Swap() {
+    update::imp::forget_state();
+    update_test::make_install(root, "0.1.5");
+  }
+  ~Swap() override {
+    update::imp::forget_state();
+    unsetenv("KELDO_APP_UPDATE_EXPECTED");
+  }
+
+  void stage(const std::string& version) {
+    update_test::make_install(beside(root, ".new"), version);
+    update_test::write_file(beside(root, ".new.json"), update::staged_manifest(version));
+  }
+  void make_ready(const std::string& version) {
+    update::check_once(root, [version](const fs::path&) { return std::optional<std::string>(version); });
+  }
+
+  // A process that ends by itself half a second from now, which a relaunch waits for.
+  static pid_t short_lived() { return update::start_detached(update::Command("/bin/sleep", {"0.5"})).value(); }
+
+  // The line the relaunched program wrote, once it has.
+  std::string started() {
+    const fs::path file = root / "started";
+    for (int i = 0; i < 200; ++i) {
+      const std::string text = read_file(file);
+      if (text.ends_with("\n")) return text;
+      std::this_thread::sleep_for(50ms);
+    }
+    return "";
+  }
+
+  update_test::TemporaryHome home;
+  fs::path root = home.dir / "keldo-writer";
+};
+
+TEST_F(Swap, AppliesOnlyTheReadyNewerRelease) {
+  EXPECT_FALSE(update::apply(std::nullopt));
+  stage("0.1.6");
+  EXPECT_FALSE(update::apply(root));  // staged, but the checker of this process has not found it
+  make_ready("0.1.7");
+  EXPECT_FALSE(update::apply(root));
+  stage("0.1.5");
+  make_ready("0.1.5");
+  EXPECT_FALSE(update::apply(root));
+  EXPECT_EQ(update::version_of(root), "0.1.5");
+  EXPECT_FALSE(fs::exists(update::marker()));
+}
+
+TEST_F(Swap, SwapsRelaunchesTheNewCopyAndCleansUpAtTheNextStart) {
+  stage("0.1.6");
+  make_ready("0.1.6");
+  ASSERT_TRUE(update::apply(root));
+  EXPECT_EQ(update::version_of(root), "0.1.6");
+  EXPECT_EQ(update::version_of(beside(root, ".old")), "0.1.5");
+  EXPECT_FALSE(fs::exists(beside(root, ".new")));
+  EXPECT_FALSE(fs::exists(beside(root, ".new.json")));
+  EXPECT_TRUE(fs::exists(update::marker()));
+  EXPECT_EQ(update::ready(), std::nullopt);
+
+  const pid_t old_process = short_lived();
+  ASSERT_TRUE(update::relaunch_expected(root, "0.1.6", old_process));
+  EXPECT_FALSE(fs::exists(root / "started"));  // not while the old process lives
+  ::waitpid(old_process, nullptr, 0);
+  EXPECT_EQ(started(), "0.1.6 expecting 0.1.6\n");
+
+  update::after_update(root);
+  EXPECT_FALSE(fs::exists(update::marker()));
+  EXPECT_FALSE(fs::exists(beside(root, ".old")));
+  // Without a marker a previous copy is not ours to remove.
+  fs::create_directories(beside(root, ".old"));
+  update::after_update(root);
+  EXPECT_TRUE(fs::exists(beside(root, ".old")));
+}
+
+TEST_F(Swap, ARestartRelaunchesWithoutAnExpectedVersion) {
+  const pid_t old_process = short_lived();
+  ASSERT_TRUE(update::relaunch_expected(root, std::nullopt, old_process));
+  ::waitpid(old_process, nullptr, 0);
+  EXPECT_EQ(started(), "0.1.5 expecting nothing\n");
+  EXPECT_FALSE(update::relaunch_expected(std::nullopt, std::nullopt, old_process));
+}
+
+TEST_F(Swap, StartUpSwapsAStagedReleaseAndRelaunchesIt) {
+  stage("0.1.6");
+  const pid_t old_process = short_lived();
+  ASSERT_TRUE(update::apply_on_startup(root, old_process));
+  EXPECT_EQ(update::version_of(root), "0.1.6");
+  ::waitpid(old_process, nullptr, 0);
+  EXPECT_EQ(started(), "0.1.6 expecting 0.1.6\n");
+  EXPECT_FALSE(update::apply_on_startup(root, old_process));  // nothing staged any more
+  EXPECT_FALSE(update::apply_on_startup(std::nullopt, old_process));
+}
+
+TEST_F(Swap, ARelaunchedProcessNeverSwapsAgain) {
+  stage("0.1.6");
+  struct Case {
+    const char* expected;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"0.1.5", ""},
+      {"0.1.6", "keldo-writer: update: relaunched as 0.1.5, expected 0.1.6; not retrying\n"},
+  };
+  for (const Case& c : cases) {
+    setenv("KELDO_APP_UPDATE_EXPECTED", c.expected, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(update::apply_on_startup(root, ::getpid()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_EQ(std::getenv("KELDO_APP_UPDATE_EXPECTED"), nullptr);
+    EXPECT_EQ(update::version_of(root), "0.1.5");
+    EXPECT_EQ(update::staged_version(root), "0.1.6");
+  }
+}
+
+TEST_F(Swap, PutsThePreviousCopyBackWhenTheNewOneCannotMoveIn) {
+  update_test::write_file(beside(root, ".new.json"), update::staged_manifest("0.1.6"));  // but no staged copy
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(update::swap(root));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "keldo-writer: update: cannot put the new version in place: No such file or directory\n");
+  EXPECT_EQ(update::version_of(root), "0.1.5");
+  EXPECT_FALSE(fs::exists(beside(root, ".old")));
+  EXPECT_TRUE(fs::exists(beside(root, ".new.json")));
+  EXPECT_FALSE(fs::exists(update::marker()));
+
+  const fs::path missing = home.dir / "keldo-writer-missing";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(update::swap(missing));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "keldo-writer: update: cannot move " + missing.string() + " aside: No such file or directory\n");
+}
+
+}  // namespace
