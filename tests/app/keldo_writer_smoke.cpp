@@ -1,10 +1,10 @@
 // Starts Keldo Writer's own start-up and main window in a real Qt window and uses it as a writer would: types a
 // sentence with a passive voice and a misspelt word plus a stray letter, erases the letter with Backspace,
 // selects all and copies, drags a selection with the mouse and copies it, pastes at the end and undoes the paste.
-// It prints what the clipboard holds after each step, waits past the spelling delay and saves a screenshot to
-// argv[1]. Then it writes a sentence with a finding that has a fix, clicks the marked word, clicks the fix on the
-// card that opens (screenshot argv[1]-card.png), undoes the fix, opens the preview (screenshot
-// argv[1]-preview.png) and quits.
+// It prints what the clipboard holds after each step, waits until the misspelling is underlined (the check runs
+// on its own thread, however long a loaded machine makes it) and saves a screenshot to argv[1]. Then it writes a
+// sentence with a finding that has a fix, clicks the marked word, clicks the fix on the card that opens (screenshot
+// argv[1]-card.png), undoes the fix, opens the preview (screenshot argv[1]-preview.png) and quits.
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,32 @@ void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 void mouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons held) {
   QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
   QApplication::sendEvent(target, &event);
+}
+
+// Whether a picture of a visible window holds the red of a misspelling's wavy underline.
+bool shows_a_misspelling() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    const QImage image = top->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        red += c.red() - std::max(c.green(), c.blue()) > 60;
+      }
+    }
+    if (red > 10) return true;
+  }
+  return false;
+}
+
+// Runs `then` once a window underlines a misspelling, or after half a minute, looking every 100 ms.
+void once_spelling_is_shown(std::function<void()> then, int tries_left = 300) {
+  if (tries_left == 0 || shows_a_misspelling()) {
+    then();
+    return;
+  }
+  QTimer::singleShot(100, [then = std::move(then), tries_left] { once_spelling_is_shown(then, tries_left - 1); });
 }
 
 // The first line of text below the titlebar, found in a picture of the window: the vertical middle of its band of
@@ -228,7 +255,7 @@ int main(int argc, char** argv) {
         std::printf("after undo: %s\n", clipboard_text().c_str());
         press(target, Qt::Key_Down, Qt::ControlModifier);
       }
-      QTimer::singleShot(1000, [&app, window, screenshot] {
+      once_spelling_is_shown([&app, window, screenshot] {
         (void)window.update(app, [&](ui::Window& w, ui::App&) {
           std::printf("window: %dx%d\n", static_cast<int>(w.viewport_size().width),
                       static_cast<int>(w.viewport_size().height));
