@@ -144,3 +144,17 @@ TEST(ReviewSchedule, SettingsAndModesSwitchChecksOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReviewSchedule, DroppingTheTaskCancelsItsCheck) {
+  auto cancellation = std::make_shared<rewrite::Cancellation>();
+  {
+    feedback_view::ReviewTask task(ui::Task<void>(), cancellation);
+    EXPECT_FALSE(cancellation->cancelled());
+  }
+  EXPECT_TRUE(cancellation->cancelled());
+  EXPECT_EQ(cancellation.use_count(), 1);  // the task let go of its share
+}
+
+}  // namespace
