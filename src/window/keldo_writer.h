@@ -15,6 +15,7 @@
 #include "base/input/base/state.h"
 #include "base/input/editor/decoration_collection.h"
 #include "base/shared_string.h"
+#include "lib/digest/sha256.h"
 #include "src/analysis/result.h"
 #include "src/settings/settings.h"
 #include "src/spelling/spelling.h"
@@ -93,6 +94,15 @@ class KeldoWriter {
   void replace(base::input::ByteRange range, std::string text, ui::Window& window, Cx& cx);
   // The ticker's step: the update status texts and the notice's expiry.
   void tick(const text_change::UpdateStatus& status, Cx& cx);
+
+  // ---- the writing review (review_schedule.cpp)
+  // Hands the review the current text and settings; a change cancels the running check and makes the next due.
+  // Ends every analysis.
+  void schedule_writing_feedback(Cx& cx);
+  // One mark per review issue, while the issues belong to `text` (the document) and writing mode is off.
+  void rebuild_review_marks(std::string_view text, ui::App& app);
+  // "Ignore" on a review issue: hidden now and in later checks.
+  void ignore_review_issue(const digest::Sha256& fingerprint, Cx& cx);
 
   // The caret as the root view takes it: the end of a composition, else the active selection's head.
   std::size_t caret(ui::App& app) const;

@@ -10,6 +10,7 @@
 
 #include "base/input/base/input_base.h"
 #include "base/input/editor/editor.h"
+#include "src/review/review.h"
 #include "src/shell/app_actions.h"
 #include "src/window/finding_card.h"
 #include "src/window/footer.h"
@@ -58,24 +59,61 @@ std::optional<ui::Point> card_origin_at(const KeldoWriter::Editor& editor, std::
   return card_origin(*editor.last_bounds, *point, editor.last_layout->line_height, FINDING_CARD_WIDTH * zoom);
 }
 
+// The review issue at the caret (the shortest that holds it), while the review's issues belong to the current
+// text, and where its card hangs.
+struct IssueAtCaret {
+  const writing_feedback::Issue* issue = nullptr;
+  std::optional<ui::Point> origin;
+};
+
+IssueAtCaret review_issue_at(const KeldoWriter& view, const KeldoWriter::Editor& state, std::size_t caret) {
+  if (!view.review || view.review->issues.empty() || !view.review->snapshot ||
+      view.review->snapshot->text != state.text.to_string()) {
+    return {};
+  }
+  std::vector<analysis::ByteRange> ranges;
+  for (const auto& issue : view.review->issues) ranges.push_back({issue.range.start, issue.range.end});
+  const auto found = innermost_at(ranges, caret);
+  if (!found) return {};
+  const writing_feedback::Issue& issue = view.review->issues[*found];
+  if (!state.last_layout || !state.last_bounds) return {&issue, std::nullopt};
+  auto point = state.last_layout->line_and_position_for_offset(issue.range.start).point;
+  if (!point) return {&issue, std::nullopt};
+  return {&issue,
+          card_origin(*state.last_bounds, *point, state.last_layout->line_height, ISSUE_CARD_WIDTH * settings::ZOOM)};
+}
+
+std::optional<ui::AnyElement> review_issue_card_at(const IssueAtCaret& at, const KeldoWriter& view, Cx& cx) {
+  const float z = settings::ZOOM;
+  const auto ignore = on_view<>(cx, [fingerprint = at.issue->fingerprint](KeldoWriter& v, ui::Window&, Cx& c) {
+    v.ignore_review_issue(fingerprint, c);
+  });
+  return ui::AnyElement(card_overlay(*at.origin,
+                                     review_issue_card(static_cast<std::uint8_t>(at.issue->category), at.issue->reason,
+                                                       view.theme, z, nullptr, ignore),
+                                     z));
+}
+
 // The card slot: at most one card, and none while the marks are hidden or anything lies open over the text.
 std::optional<ui::AnyElement> card_slot(KeldoWriter& view, Cx& cx) {
   const KeldoWriter::Editor& state = view.editor.read(cx.app());
   const auto found = finding_at(view.findings, view.caret(cx.app()));
+  const IssueAtCaret issue = review_issue_at(view, state, view.caret(cx.app()));
   const CardInputs in{
       .suppressed = view.writing_mode || any_open(open_panels(view)),
       .spelling_placeable =
           view.spelling_suggestion && card_origin_at(state, view.spelling_suggestion->range.start, settings::ZOOM),
       .selection_empty = state.selections.active().is_collapsed(),
       .finding_kind = found ? std::optional(view.findings[*found].kind) : std::nullopt,
-      .issue_at_caret = false,  // the writing review finds no issues in this build
-      .issue_placeable = false};
+      .issue_at_caret = issue.issue != nullptr,
+      .issue_placeable = issue.origin.has_value()};
   switch (choose_card(in)) {
     case CardChoice::Spelling:
       return view.spelling_card(cx);
     case CardChoice::Finding:
       return view.suggestion(view.findings[*found], cx);
     case CardChoice::ReviewIssue:
+      return review_issue_card_at(issue, view, cx);
     case CardChoice::None:
       break;
   }
@@ -133,11 +171,10 @@ ui::AnyElement content(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx
 }
 
 ui::Div footer_of(const KeldoWriter& view) {
-  // The writing review reports no status in this build: no review line, no spinner.
   return footer({.counts = view.counts,
                  .model_line = model_line(view.person.model),
-                 .review_label = std::nullopt,
-                 .review_checking = false},
+                 .review_label = view.review ? view.review->label() : std::nullopt,
+                 .review_checking = view.review && view.review->status == writing_feedback::Status::Checking},
                 view.theme, settings::ZOOM);
 }
 

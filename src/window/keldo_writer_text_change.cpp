@@ -46,6 +46,7 @@ void KeldoWriter::analyze(Cx& cx) {
   word_marks.set(std::move(marks.words), app);
   removal_marks.set(std::move(marks.removals), app);
   syntax_marks.set(text_change::syntax_marks(document, palette), app);
+  schedule_writing_feedback(cx);
   cx.notify();
 }
 

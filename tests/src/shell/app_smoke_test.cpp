@@ -1,5 +1,6 @@
 // Starts the application's own start-up and window on a virtual X server, types a sentence with a passive voice
-// and a misspelt word, and checks the screenshot for the passive's mark and the misspelling's underline.
+// and a misspelt word, and checks the screenshot for the passive's mark and the misspelling's underline; and, with
+// a scripted writing check, for a review issue's shade and its card.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,26 @@ TEST(AppSmoke, TypedSentenceShowsItsFindingAndItsMisspelling) {
     }
   }
   EXPECT_GT(red, 10);
+  std::filesystem::remove_all(home);
+}
+
+TEST(AppSmoke, AReviewIssueIsShadedAndItsCardOpensAtTheCaret) {
+  std::string home = (std::filesystem::temp_directory_path() / "keldo-review-smoke-XXXXXX").string();
+  ASSERT_NE(mkdtemp(home.data()), nullptr);
+  const std::string screenshot = home + "/review.png";
+  auto result = test_support::run_process("/usr/bin/env", {"KELDO_WRITER_HOME=" + home, "/usr/bin/xvfb-run", "-a",
+                                                           KELDO_REVIEW_SMOKE, screenshot, "-platform", "xcb"});
+  ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("checked: 1 issue(s)\n"), std::string::npos) << result.out;
+  const QImage shaded(QString::fromStdString(screenshot));
+  const QImage card(QString::fromStdString(screenshot + "-card.png"));
+  ASSERT_FALSE(shaded.isNull());
+  ASSERT_FALSE(card.isNull());
+  const theme::Theme light = theme::Theme::for_appearance(ui::WindowAppearance::Light);
+  EXPECT_GT(pixels_near(shaded, light.mark_review, light.background, 8), 300);  // the band behind "Its"
+  // The card's "Fix it for me" button is filled with the accent; nothing else is that large in the accent.
+  EXPECT_LT(pixels_near(shaded, light.accent, light.background, 8), 200);
+  EXPECT_GT(pixels_near(card, light.accent, light.background, 8), 1000);
   std::filesystem::remove_all(home);
 }
 

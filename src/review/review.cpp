@@ -1,0 +1,94 @@
+#include "src/review/review.h"
+
+#include <algorithm>
+
+#include "lib/unicode/properties.h"
+#include "lib/unicode/utf8.h"
+#include "src/models/local_models.h"
+
+namespace writing_feedback {
+namespace {
+
+bool has_alphanumeric(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const unicode::Decoded decoded = unicode::decode(text, at);
+    if (unicode::is_alphanumeric(decoded.code_point)) return true;
+    at += decoded.length;
+  }
+  return false;
+}
+
+// The first `characters` characters of `text`.
+std::string_view prefix(std::string_view text, std::size_t characters) {
+  std::size_t at = 0;
+  for (std::size_t taken = 0; taken < characters && at < text.size(); ++taken) at += unicode::decode(text, at).length;
+  return text.substr(0, at);
+}
+
+}  // namespace
+
+bool Review::observe(std::string_view text, const local_models::LocalModel* model, std::span<const std::string> terms,
+                     bool enabled_now, ui::Instant now) {
+  const bool same_model =
+      snapshot && (snapshot->model == model || (snapshot->model && model && *snapshot->model == *model));
+  if (enabled_now == enabled && snapshot && snapshot->text == text && same_model &&
+      std::ranges::equal(snapshot->terms, terms)) {
+    return false;
+  }
+  ++revision;
+  snapshot = Snapshot{std::string(text), {terms.begin(), terms.end()}, model};
+  enabled = enabled_now;
+  issues.clear();
+  failure.clear();
+  if (enabled && has_alphanumeric(text)) {
+    due = now + PAUSE;
+    status = Status::Waiting;
+  } else {
+    due.reset();
+    status = Status::Idle;
+  }
+  return true;
+}
+
+std::optional<Snapshot> Review::begin(uint64_t for_revision, ui::Instant now) {
+  if (for_revision != revision || !due || now < *due) return std::nullopt;
+  due.reset();
+  status = Status::Checking;
+  return snapshot;
+}
+
+void Review::complete(uint64_t for_revision, std::expected<std::vector<Issue>, std::string> result) {
+  if (for_revision != revision || status != Status::Checking) return;
+  if (!result) {
+    status = Status::Failed;
+    failure = std::move(result.error());
+    return;
+  }
+  std::erase_if(*result, [&](const Issue& issue) { return dismissed.contains(issue.fingerprint); });
+  issues = std::move(*result);
+  status = Status::Complete;
+}
+
+std::optional<std::string> Review::label() const {
+  switch (status) {
+    case Status::Idle:
+      return std::nullopt;
+    case Status::Waiting:
+      return "AI checks after a pause";
+    case Status::Checking:
+      return "Checking writing\u2026";
+    case Status::Complete:
+      return "AI check complete \u00b7 " + std::to_string(issues.size()) + " suggestion" +
+             (issues.size() == 1 ? "" : "s");
+    case Status::Failed:
+      return "AI check: " + std::string(prefix(failure, FAILURE_CHARACTERS));
+  }
+  return std::nullopt;
+}
+
+void Review::ignore(const digest::Sha256& fingerprint) {
+  dismissed.insert(fingerprint);
+  std::erase_if(issues, [&](const Issue& issue) { return issue.fingerprint == fingerprint; });
+}
+
+}  // namespace writing_feedback

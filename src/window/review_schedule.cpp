@@ -1,0 +1,107 @@
+// The writing review in the root view: after every analysis the review observes the text and the settings; a
+// change cancels the running check and, when checks are allowed, starts a task that waits out the pause, runs
+// the check on the background executor and shows its issues as marks.
+
+#include <utility>
+
+#include "bridge/keldo_bridge.h"
+#include "src/models/cancellation.h"
+#include "src/review/check.h"
+#include "src/review/covered.h"
+#include "src/review/review.h"
+#include "src/window/keldo_writer.h"
+#include "src/window/review_task.h"
+#include "src/window/root_helpers.h"
+
+namespace feedback_view {
+
+ReviewTask::ReviewTask(ui::Task<void> task, std::shared_ptr<rewrite::Cancellation> cancellation)
+    : task(std::move(task)), cancellation(std::move(cancellation)) {}
+
+ReviewTask::~ReviewTask() {
+  if (cancellation) {
+    cancellation->cancel();
+    keldo_apple_cancel(cancellation->id());
+  }
+  cancellation.reset();
+  task = ui::Task<void>();
+}
+
+namespace {
+
+using Cx = KeldoWriter::Cx;
+
+Checker& checker(ui::App& app) {
+  Checker& found = app.default_global<Checker>();
+  if (!found.run) {
+    found.run = [](const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation& cancellation) {
+      return writing_feedback::check(snapshot, cancellation);
+    };
+  }
+  return found;
+}
+
+ui::Task<void> run_review_task(std::shared_ptr<rewrite::Cancellation> cancellation, uint64_t revision,
+                               ui::WeakEntity<KeldoWriter> self, ui::App& app) {
+  co_await app.timer(writing_feedback::PAUSE);
+  // Start: the check begins only if nothing changed since this task was made.
+  std::optional<writing_feedback::Snapshot> snapshot;
+  Checker run;
+  const auto started = self.update(app, [&](KeldoWriter& view, Cx& cx) {
+    snapshot = view.review->begin(revision, app.now());
+    run = checker(app);
+    cx.notify();
+  });
+  if (!started || !snapshot) co_return;
+  // Built outside the co_await expression: GCC 12 mishandles lambda temporaries inside one.
+  ui::Task<CheckResult> checking = app.background_executor().spawn(
+      [taken = std::move(*snapshot), cancellation, check = std::move(run.run)] { return check(taken, *cancellation); });
+  CheckResult result = co_await std::move(checking);
+  // Finish: a result for an older revision changes nothing, but the list shown is filtered again all the same.
+  (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
+    view.review->complete(revision, std::move(result));
+    writing_feedback::drop_covered(view.review->issues, view.findings);
+    view.rebuild_review_marks(view.editor.read(app).text.to_string(), app);
+    cx.notify();
+  });
+}
+
+}  // namespace
+
+}  // namespace feedback_view
+
+void KeldoWriter::schedule_writing_feedback(Cx& cx) {
+  ui::App& app = cx.app();
+  if (!review) review = std::make_shared<writing_feedback::Review>();
+  const std::string text = editor.read(app).text.to_string();
+  const bool allowed = person.automatic_feedback && !onboarding && !writing_mode && rewrite == nullptr;
+  if (review->observe(text, person.model.local_model(), person.terms, allowed, app.now())) {
+    review_task.reset();
+    if (review->due) {
+      auto cancellation = std::make_shared<rewrite::Cancellation>();
+      auto task = cx.spawn([cancellation, revision = review->revision](ui::WeakEntity<KeldoWriter> self, ui::App& app) {
+        return feedback_view::run_review_task(cancellation, revision, std::move(self), app);
+      });
+      review_task = std::make_shared<feedback_view::ReviewTask>(std::move(task), std::move(cancellation));
+    }
+  }
+  rebuild_review_marks(text, app);
+}
+
+void KeldoWriter::rebuild_review_marks(std::string_view text, ui::App& app) {
+  const bool current = review && review->snapshot && review->snapshot->text == text;
+  std::vector<base::input::decorations::RangeDecoration> marks;
+  if (review) {
+    for (const auto& range : keldo_writer::review_mark_ranges(review->issues, writing_mode, current)) {
+      marks.push_back({range, theme.mark_review, false});
+    }
+  }
+  review_marks.set(std::move(marks), app);
+}
+
+void KeldoWriter::ignore_review_issue(const digest::Sha256& fingerprint, Cx& cx) {
+  if (!review) return;
+  review->ignore(fingerprint);
+  rebuild_review_marks(editor.read(cx.app()).text.to_string(), cx.app());
+  cx.notify();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The root view's side of the writing review: the handle of the running check, which cancels it when dropped,
+// and the way a check runs (the model, or a test's script).
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "src/review/issue.h"
+#include "ui/task.h"
+
+namespace rewrite {
+class Cancellation;
+}
+
+namespace feedback_view {
+
+using CheckResult = std::expected<std::vector<writing_feedback::Issue>, std::string>;
+
+// How a check runs, kept in the app's globals: `writing_feedback::check` on the model unless a test sets its own.
+// Called on a background thread.
+struct Checker {
+  std::function<CheckResult(const writing_feedback::Snapshot&, const rewrite::Cancellation&)> run;
+};
+
+// The running check: the UI task that waits, starts the check and takes its result, and the cancellation it shares
+// with the check on the background thread.
+struct ReviewTask {
+  ui::Task<void> task;
+  std::shared_ptr<rewrite::Cancellation> cancellation;
+
+  ReviewTask(ui::Task<void> task, std::shared_ptr<rewrite::Cancellation> cancellation);
+  ReviewTask(const ReviewTask&) = delete;
+  ReviewTask& operator=(const ReviewTask&) = delete;
+  // Cancels the check (its flag, then a running generation of the system model) before the task is dropped.
+  ~ReviewTask();
+};
+
+}  // namespace feedback_view

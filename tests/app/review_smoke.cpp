@@ -1,0 +1,97 @@
+// Starts Keldo Writer's own start-up and main window in a real Qt window with a scripted writing check, types a
+// sentence, waits past the review's pause and saves a screenshot of the shaded issue to argv[1]; then moves the
+// caret into the issue and saves the window with the issue's card open to argv[1]-card.png. The settings file in
+// KELDO_WRITER_HOME is written first, so that no first-run setup holds the checks back.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "src/models/cancellation.h"
+#include "src/shell/startup.h"
+#include "src/spelling/spelling.h"
+#include "src/window/review_task.h"
+#include "ui/qt/qt_platform.h"
+
+// Leaks inside the system's font and D-Bus libraries, which Qt's desktop integration loads, are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so"; }
+
+namespace {
+
+constexpr const char* SENTENCE = "Its a long way to the harbour, and we walked it anyway.";
+
+void key(QWidget* target, int code, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &release);
+}
+
+// Reports "Its" as a grammar issue wherever it stands.
+feedback_view::CheckResult scripted_check(const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation&) {
+  std::vector<writing_feedback::Issue> issues;
+  if (const std::size_t at = snapshot.text.find("Its "); at != std::string::npos) {
+    issues.push_back({"\u201cIts\u201d is possessive; here the sentence needs \u201cIt\u2019s\u201d (it is).",
+                      {at, at + 3},
+                      {1},
+                      writing_feedback::Category::Grammar});
+  }
+  std::printf("checked: %zu issue(s)\n", issues.size());
+  return issues;
+}
+
+QWidget* save(const QString& path) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible()) {
+      std::printf("saved %s: %s\n", path.toUtf8().constData(), top->grab().save(path) ? "yes" : "no");
+      return top;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* home = std::getenv("KELDO_WRITER_HOME");
+  if (argc < 2 || home == nullptr) {
+    std::fprintf(stderr, "usage: KELDO_WRITER_HOME=<folder> review_smoke <screenshot.png>\n");
+    return 2;
+  }
+  std::ofstream(std::string(home) + "/settings.json") << R"({"onboarding_complete": true})";
+  const QString screenshot = QString::fromLocal8Bit(argv[1]);
+  auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
+  ui::App app(platform);
+  spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());
+  app.run([&](ui::App& app) {
+    app.set_global(feedback_view::Checker{scripted_check});
+    startup::start_app(app);
+    (void)startup::open_main_window(app);
+    QTimer::singleShot(500, [&app, screenshot] {
+      QWidget* target = QApplication::focusWidget();
+      if (target == nullptr) {
+        std::printf("no focus\n");
+        app.quit();
+        return;
+      }
+      for (QChar c : QString::fromUtf8(SENTENCE)) key(target, c.toUpper().unicode(), QString(c));
+      QTimer::singleShot(4000, [&app, screenshot, target] {
+        save(screenshot);
+        key(target, Qt::Key_Home);
+        key(target, Qt::Key_Right);
+        QTimer::singleShot(500, [&app, screenshot] {
+          save(screenshot + "-card.png");
+          app.quit();
+        });
+      });
+    });
+  });
+  spelling::imp::answer_on_main_thread(nullptr);
+  return 0;
+}

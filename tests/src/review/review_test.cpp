@@ -1,0 +1,176 @@
+#include "src/review/review.h"
+
+#include <gtest/gtest.h>
+
+#include "src/analysis/result.h"
+#include "src/models/local_models.h"
+#include "src/review/covered.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using writing_feedback::Category;
+using writing_feedback::Issue;
+using writing_feedback::Review;
+using writing_feedback::Status;
+
+const ui::Instant T0{};
+
+Issue issue(std::size_t start, std::size_t end, uint8_t mark = 0) {
+  digest::Sha256 fingerprint{};
+  fingerprint[0] = mark;
+  return {"Reason.", {start, end}, fingerprint, Category::Grammar};
+}
+
+TEST(Review, AChangeMakesACheckDueAfterThePause) {
+  Review review;
+  EXPECT_EQ(review.label(), std::nullopt);
+  ASSERT_TRUE(review.observe("Its late.", nullptr, {}, true, T0));
+  EXPECT_EQ(review.status, Status::Waiting);
+  EXPECT_EQ(review.label(), "AI checks after a pause");
+  // Typing on restarts the pause; the task of the earlier revision starts nothing.
+  ASSERT_TRUE(review.observe("Its late!", nullptr, {}, true, T0 + 2s));
+  EXPECT_EQ(review.revision, 2u);
+  EXPECT_EQ(review.begin(1, T0 + 5s), std::nullopt);
+  EXPECT_EQ(review.begin(2, T0 + 4s), std::nullopt);
+  EXPECT_EQ(review.label(), "AI checks after a pause");
+  const auto snapshot = review.begin(2, T0 + 5s);
+  ASSERT_TRUE(snapshot);
+  EXPECT_EQ(snapshot->text, "Its late!");
+  EXPECT_EQ(review.status, Status::Checking);
+  EXPECT_EQ(review.label(), "Checking writing\u2026");
+  EXPECT_EQ(review.begin(2, T0 + 6s), std::nullopt);  // started once
+}
+
+TEST(Review, OnlyAChangeOfTextModelTermsOrPermissionCounts) {
+  Review review;
+  const std::vector<std::string> terms{"GitHub"};
+  ASSERT_TRUE(review.observe("Its late.", &local_models::MODELS[0], terms, true, T0));
+  ASSERT_TRUE(review.begin(1, T0 + 3s));
+  review.complete(1, std::vector<Issue>{issue(0, 3)});
+  // An analysis after a selection change: nothing differs, so the issues and the status stay.
+  EXPECT_FALSE(review.observe("Its late.", &local_models::MODELS[0], terms, true, T0 + 10s));
+  EXPECT_EQ(review.issues.size(), 1u);
+  EXPECT_EQ(review.label(), "AI check complete \u00b7 1 suggestion");
+  // A copy of the same catalogue row is the same model.
+  const local_models::LocalModel row = local_models::MODELS[0];
+  EXPECT_FALSE(review.observe("Its late.", &row, terms, true, T0 + 11s));
+  EXPECT_TRUE(review.observe("Its late.", &local_models::MODELS[1], terms, true, T0 + 12s));
+  EXPECT_TRUE(review.issues.empty());
+  EXPECT_TRUE(review.observe("Its late.", &local_models::MODELS[1], {}, true, T0 + 13s));
+  EXPECT_TRUE(review.observe("Its late.", nullptr, {}, true, T0 + 14s));
+  EXPECT_FALSE(review.observe("Its late.", nullptr, {}, true, T0 + 15s));
+  EXPECT_EQ(review.due, T0 + 17s);
+  // Checks switched off (settings, onboarding, writing mode, an open suggestion): no status line, nothing due.
+  EXPECT_TRUE(review.observe("Its late.", nullptr, {}, false, T0 + 16s));
+  EXPECT_EQ(review.status, Status::Idle);
+  EXPECT_EQ(review.due, std::nullopt);
+  EXPECT_EQ(review.label(), std::nullopt);
+  EXPECT_TRUE(review.observe("Its late.", nullptr, {}, true, T0 + 17s));
+  EXPECT_EQ(review.status, Status::Waiting);
+  // A text without a letter or digit is never checked.
+  EXPECT_TRUE(review.observe("--- !!! ...", nullptr, {}, true, T0 + 18s));
+  EXPECT_EQ(review.status, Status::Idle);
+  EXPECT_EQ(review.begin(review.revision, T0 + 30s), std::nullopt);
+}
+
+TEST(Review, CompleteTakesOnlyTheResultOfTheRunningCheck) {
+  Review review;
+  review.observe("Its late. Its cold.", nullptr, {}, true, T0);
+  review.complete(1, std::vector<Issue>{issue(0, 3)});  // not started yet
+  EXPECT_EQ(review.status, Status::Waiting);
+  ASSERT_TRUE(review.begin(1, T0 + 3s));
+  review.observe("Its late. Its cold!", nullptr, {}, true, T0 + 4s);
+  review.complete(1, std::vector<Issue>{issue(0, 3)});  // for the older text
+  EXPECT_EQ(review.status, Status::Waiting);
+  EXPECT_TRUE(review.issues.empty());
+  ASSERT_TRUE(review.begin(2, T0 + 7s));
+  review.complete(2, std::vector<Issue>{});
+  EXPECT_EQ(review.label(), "AI check complete \u00b7 0 suggestions");
+  review.complete(2, std::vector<Issue>{issue(0, 3)});  // only once
+  EXPECT_TRUE(review.issues.empty());
+}
+
+TEST(Review, LabelsTheOutcome) {
+  const std::string long_message = std::string(170, 'x') + std::string(130, 'y');
+  std::string accented_message;
+  for (int i = 0; i < 200; ++i) accented_message += "\u00e9";
+  struct Case {
+    std::string name;
+    std::expected<std::vector<Issue>, std::string> result;
+    std::string label;
+  };
+  const std::vector<Case> cases{
+      {"none", std::vector<Issue>{}, "AI check complete \u00b7 0 suggestions"},
+      {"one", std::vector<Issue>{issue(0, 3)}, "AI check complete \u00b7 1 suggestion"},
+      {"two", std::vector<Issue>{issue(0, 3), issue(4, 8, 1)}, "AI check complete \u00b7 2 suggestions"},
+      {"a short failure", std::unexpected(std::string("Stopped.")), "AI check: Stopped."},
+      {"300 characters", std::unexpected(long_message), "AI check: " + std::string(170, 'x') + std::string(10, 'y')},
+      {"180 characters, not bytes", std::unexpected(accented_message), "AI check: " + accented_message.substr(0, 360)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Review review;
+    review.observe("Its late.", nullptr, {}, true, T0);
+    ASSERT_TRUE(review.begin(1, T0 + 3s));
+    review.complete(1, c.result);
+    EXPECT_EQ(review.label(), c.label);
+    EXPECT_EQ(review.status, c.result ? Status::Complete : Status::Failed);
+  }
+}
+
+TEST(Review, IgnoredIssuesStayHidden) {
+  Review review;
+  review.observe("Its late. Its cold.", nullptr, {}, true, T0);
+  ASSERT_TRUE(review.begin(1, T0 + 3s));
+  review.complete(1, std::vector<Issue>{issue(0, 3, 1), issue(10, 13, 2), issue(0, 3, 1)});
+  review.ignore(issue(0, 3, 1).fingerprint);
+  EXPECT_EQ(review.issues, std::vector<Issue>{issue(10, 13, 2)});
+  // Another paragraph changed: the same issue, found again, is not shown again.
+  review.observe("Its late. Its cold.\n\nMore.", nullptr, {}, true, T0 + 5s);
+  ASSERT_TRUE(review.begin(2, T0 + 8s));
+  review.complete(2, std::vector<Issue>{issue(0, 3, 1), issue(10, 13, 2)});
+  EXPECT_EQ(review.issues, std::vector<Issue>{issue(10, 13, 2)});
+  EXPECT_EQ(review.label(), "AI check complete \u00b7 1 suggestion");
+}
+
+TEST(Review, RuleFindingsCoverIssuesByKind) {
+  const auto finding = [](analysis::Kind kind, std::size_t start, std::size_t end, bool fix) {
+    analysis::Finding found;
+    found.kind = kind;
+    found.range = {start, end};
+    if (fix) found.fix = analysis::Fix{};
+    return found;
+  };
+  struct Case {
+    std::string name;
+    analysis::Finding finding;
+    bool covered;
+  };
+  using analysis::Kind;
+  const std::vector<Case> cases{
+      {"a term", finding(Kind::Term, 0, 10, false), true},
+      {"a long paragraph", finding(Kind::LongParagraph, 0, 15, false), true},
+      {"leftover text", finding(Kind::LeftoverText, 5, 8, false), true},
+      {"an adverb, even with a fix", finding(Kind::Adverb, 0, 10, true), false},
+      {"a passive with a fix", finding(Kind::PassiveVoice, 0, 10, true), true},
+      {"a passive without one", finding(Kind::PassiveVoice, 0, 10, false), false},
+      {"a term that only overlaps", finding(Kind::Term, 6, 10, false), false},
+  };
+  analysis::Finding with_choices = finding(Kind::Qualifier, 5, 8, false);
+  with_choices.fixes.push_back(analysis::Fix{});
+  for (Case c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Issue> issues{issue(5, 8, 1), issue(20, 30, 2)};
+    const std::vector<analysis::Finding> findings{c.finding};
+    writing_feedback::drop_covered(issues, findings);
+    std::vector<Issue> expected{issue(20, 30, 2)};
+    if (!c.covered) expected.insert(expected.begin(), issue(5, 8, 1));
+    EXPECT_EQ(issues, expected);
+  }
+  std::vector<Issue> issues{issue(5, 8, 1)};
+  writing_feedback::drop_covered(issues, std::vector{with_choices});
+  EXPECT_TRUE(issues.empty());  // a list of fix choices is a fix too
+}
+
+}  // namespace

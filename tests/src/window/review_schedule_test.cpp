@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "src/models/cancellation.h"
+#include "src/review/review.h"
+#include "src/window/review_task.h"
+#include "tests/src/window/keldo_writer_harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using base::input::decorations::RangeDecoration;
+using shell_test::Shell;
+using writing_feedback::Issue;
+
+constexpr const char* SETTINGS = R"({"onboarding_complete": true})";
+
+// A check that reports "late" in every text that holds it, and counts its runs.
+struct ScriptedCheck {
+  int runs = 0;
+  std::function<void(const rewrite::Cancellation&)> during;
+
+  void install(Shell& shell) {
+    shell.cx.app().set_global(feedback_view::Checker{
+        [this](const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation& cancellation) {
+          ++runs;
+          if (during) during(cancellation);
+          feedback_view::CheckResult issues = std::vector<Issue>{};
+          if (const std::size_t at = snapshot.text.find("late"); at != std::string::npos) {
+            issues->push_back({"Use \u201clate\u201d with care.", {at, at + 4}, {static_cast<uint8_t>(at)}, {}});
+          }
+          return issues;
+        }});
+  }
+};
+
+std::optional<std::string> label(Shell& shell) { return shell.view().review->label(); }
+
+TEST(ReviewSchedule, ACheckRunsThreeSecondsAfterTheLastChange) {
+  Shell shell({"Georgia"}, SETTINGS);
+  ScriptedCheck check;
+  check.install(shell);
+  shell.set_text("Its late.");
+  EXPECT_EQ(label(shell), "AI checks after a pause");
+  shell.cx.advance_clock(2s);
+  shell.set_text("Its late now.");  // restarts the pause
+  shell.cx.advance_clock(2900ms);
+  EXPECT_EQ(check.runs, 0);
+  EXPECT_EQ(label(shell), "AI checks after a pause");
+  shell.cx.advance_clock(100ms);
+  EXPECT_EQ(check.runs, 1);
+  EXPECT_EQ(label(shell), "AI check complete \u00b7 1 suggestion");
+  const auto marks = shell.entries(shell.view().review_marks);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0], (RangeDecoration{{4, 8}, shell.view().theme.mark_review, false}));
+
+  // An analysis that changes nothing (a selection moved) keeps the issues and starts nothing.
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.analyze(cx); });
+  shell.cx.advance_clock(5s);
+  EXPECT_EQ(check.runs, 1);
+  EXPECT_EQ(shell.entries(shell.view().review_marks).size(), 1u);
+
+  // Ignore: the issue goes, and the same issue found again stays hidden.
+  shell.update(
+      [&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.ignore_review_issue(v.review->issues[0].fingerprint, cx); });
+  EXPECT_TRUE(shell.entries(shell.view().review_marks).empty());
+  shell.set_text("Its late now!");
+  shell.cx.advance_clock(3s);
+  EXPECT_EQ(check.runs, 2);
+  EXPECT_EQ(label(shell), "AI check complete \u00b7 0 suggestions");
+}
+
+TEST(ReviewSchedule, TypingCancelsARunningCheckAndItsResultIsDropped) {
+  Shell shell({"Georgia"}, SETTINGS);
+  ScriptedCheck check;
+  check.install(shell);
+  bool cancelled = false;
+  check.during = [&](const rewrite::Cancellation& cancellation) {
+    if (check.runs > 1) return;
+    EXPECT_EQ(label(shell), "Checking writing\u2026");
+    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.replace_text_in_ranges({{{0, e.text.len()}, "Its later."}}, shell.window, c);
+    });
+    cancelled = cancellation.cancelled();
+  };
+  shell.set_text("Its late.");
+  shell.cx.advance_clock(3s);
+  EXPECT_EQ(check.runs, 1);
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(label(shell), "AI checks after a pause");  // the old result never arrived
+  EXPECT_TRUE(shell.entries(shell.view().review_marks).empty());
+  shell.cx.advance_clock(3s);
+  EXPECT_EQ(check.runs, 2);
+  EXPECT_EQ(label(shell), "AI check complete \u00b7 1 suggestion");
+}
+
+TEST(ReviewSchedule, SettingsAndModesSwitchChecksOff) {
+  {
+    SCOPED_TRACE("automatic checks off");
+    Shell shell({"Georgia"}, R"({"onboarding_complete": true, "automatic_feedback": false})");
+    ScriptedCheck check;
+    check.install(shell);
+    shell.set_text("Its late.");
+    shell.cx.advance_clock(5s);
+    EXPECT_EQ(check.runs, 0);
+    EXPECT_EQ(label(shell), std::nullopt);
+  }
+  {
+    SCOPED_TRACE("onboarding");
+    Shell shell({"Georgia"});
+    ScriptedCheck check;
+    check.install(shell);
+    shell.set_text("Its late.");
+    shell.cx.advance_clock(5s);
+    EXPECT_EQ(check.runs, 0);
+  }
+  {
+    SCOPED_TRACE("writing mode, and no letters");
+    Shell shell({"Georgia"}, SETTINGS);
+    ScriptedCheck check;
+    check.install(shell);
+    shell.set_text("Its late.");
+    shell.cx.advance_clock(3s);
+    ASSERT_EQ(shell.entries(shell.view().review_marks).size(), 1u);
+    const auto writing_mode = [&](bool on) {
+      shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
+        v.writing_mode = on;
+        v.analyze(cx);
+      });
+    };
+    writing_mode(true);
+    EXPECT_TRUE(shell.entries(shell.view().review_marks).empty());
+    EXPECT_EQ(label(shell), std::nullopt);
+    shell.cx.advance_clock(5s);
+    EXPECT_EQ(check.runs, 1);
+    writing_mode(false);
+    EXPECT_EQ(label(shell), "AI checks after a pause");
+    shell.cx.advance_clock(3s);
+    EXPECT_EQ(check.runs, 2);
+    shell.set_text("--- !!! ...");
+    EXPECT_EQ(label(shell), std::nullopt);
+    shell.cx.advance_clock(5s);
+    EXPECT_EQ(check.runs, 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReviewSchedule, DroppingTheTaskCancelsItsCheck) {
+  auto cancellation = std::make_shared<rewrite::Cancellation>();
+  {
+    feedback_view::ReviewTask task(ui::Task<void>(), cancellation);
+    EXPECT_FALSE(cancellation->cancelled());
+  }
+  EXPECT_TRUE(cancellation->cancelled());
+  EXPECT_EQ(cancellation.use_count(), 1);  // the task let go of its share
+}
+
+}  // namespace
