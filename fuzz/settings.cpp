@@ -1,6 +1,8 @@
-// The settings reader on any file content: it never fails, and a record it reads is written back to a text that
-// reads as the same record and is itself written back unchanged.
+// The settings reader on any file content: it never fails, and a record the program would keep (its zoom in
+// range) is written to a text that reads back as the same record, an infinite text size as not set (JSON has
+// no infinities), and that text is written back unchanged.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,9 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const settings::Machine machine{.system_model_usable = false, .memory_gb = 16};
   const auto person = settings::from_text(fuzz::text_of(data, size), machine);
   if (!person) return 0;
-  const std::string written = settings::to_text(*person, machine);
-  const auto again = settings::from_text(written, machine);
-  KELDO_FUZZ_CHECK(again.has_value() && *again == *person);
-  KELDO_FUZZ_CHECK(settings::to_text(*again, machine) == written);
+  // Loading refuses a record with its zoom out of range, so such a record is never written.
+  if (!(person->zoom >= settings::MIN_ZOOM && person->zoom <= settings::MAX_ZOOM)) return 0;
+  settings::Person expected = *person;
+  if (expected.font_size && !std::isfinite(*expected.font_size)) expected.font_size.reset();
+  const auto again = settings::from_text(settings::to_text(*person, machine), machine);
+  KELDO_FUZZ_CHECK(again.has_value() && *again == expected);
+  const std::string written = settings::to_text(*again, machine);
+  const auto third = settings::from_text(written, machine);
+  KELDO_FUZZ_CHECK(third.has_value() && settings::to_text(*third, machine) == written);
   return 0;
 }
