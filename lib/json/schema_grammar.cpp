@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -73,7 +74,11 @@ class Converter {
     for (const auto& [key, value] : schema.items()) {
       if (!known.contains(key)) return std::unexpected("unsupported keyword \"" + key + "\" (at " + name + ")");
     }
-    const std::string type = schema.value("type", "");
+    const auto type_value = schema.find("type");
+    if (type_value != schema.end() && !type_value->is_string()) {
+      return std::unexpected("\"type\" is not a string (at " + name + ")");
+    }
+    const std::string type = type_value == schema.end() ? "" : type_value->get<std::string>();
     if (schema.contains("enum")) return enumeration(name, schema);
     if (type == "object") return object(name, schema);
     if (type == "array") return array(name, schema);
@@ -100,6 +105,8 @@ class Converter {
   Expression object(const std::string& name, const json& schema) {
     const json properties = schema.value("properties", json::object());
     const json required = schema.value("required", json::array());
+    if (!properties.is_object()) return std::unexpected("\"properties\" is not an object (at " + name + ")");
+    if (!required.is_array()) return std::unexpected("\"required\" is not a list (at " + name + ")");
     std::set<std::string> needed;
     for (const auto& r : required) {
       if (!r.is_string()) return std::unexpected("\"required\" holds a non-string (at " + name + ")");
@@ -124,7 +131,8 @@ class Converter {
     if (!schema.contains("items")) return std::unexpected("an array without \"items\" (at " + name + ")");
     const auto count = [&](const char* key, long long fallback) -> std::expected<long long, std::string> {
       if (!schema.contains(key)) return fallback;
-      if (!schema[key].is_number_unsigned())
+      // A count beyond the signed range would wrap to a negative one, which reads as no bound.
+      if (!schema[key].is_number_unsigned() || schema[key].get<uint64_t>() > INT64_MAX)
         return std::unexpected(std::string("a bad \"") + key + "\" (at " + name + ")");
       return static_cast<long long>(schema[key].get<uint64_t>());
     };

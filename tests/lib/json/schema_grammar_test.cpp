@@ -48,6 +48,11 @@ TEST(SchemaGrammar, RefusesWhatItCannotEnforce) {
            R"({"type":"array"})",
            R"({"type":"array","items":{"type":"string"},"minItems":3,"maxItems":2})",
            R"({"enum":[1,2]})",
+           // A mistyped keyword is refused, not thrown over or misread.
+           R"({"type":1,"maxItems":3,"items":{"type":"i","minimum":1}})",
+           R"({"type":"object","properties":[{"type":"string"}],"required":["0"]})",
+           R"({"type":"object","properties":{"a":{"type":"string"}},"required":"a"})",
+           R"({"type":"array","items":{"type":"string"},"maxItems":18446744073709551615})",
        }) {
     EXPECT_FALSE(to_grammar(schema)) << schema;
   }

@@ -1,0 +1,98 @@
+// The document model and the writing analysis on any text, as a file or a keystroke gives them. The document's
+// spans and prose lie inside the text, the prose view keeps every offset, and every finding and fix marks a range
+// of the text on character boundaries; the finding counters equal the findings, the other counters stay within
+// the text's size, and a second run gives the same result.
+//
+// A first line "terms: a, b, c" gives the writer's term list; the rest is the document.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz/check.h"
+#include "lib/unicode/trim.h"
+#include "src/analysis/analysis.h"
+#include "src/document/syntax.h"
+
+namespace {
+
+constexpr std::string_view TERMS_LINE = "terms:";
+
+std::vector<std::string> take_terms(std::string_view& text) {
+  std::vector<std::string> terms;
+  if (!text.starts_with(TERMS_LINE)) return terms;
+  const std::size_t end = text.find('\n');
+  std::string_view line = text.substr(TERMS_LINE.size(), end == std::string_view::npos ? end : end - TERMS_LINE.size());
+  text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  while (!line.empty()) {
+    const std::size_t comma = line.find(',');
+    const std::string_view term = unicode::trim_white_space(line.substr(0, comma));
+    if (!term.empty()) terms.emplace_back(term);
+    line.remove_prefix(comma == std::string_view::npos ? line.size() : comma + 1);
+  }
+  return terms;
+}
+
+void check_document(const syntax::Document& document, std::string_view text, std::string_view prose) {
+  for (const syntax::Span& span : document.spans) KELDO_FUZZ_CHECK(span.start < span.end && span.end <= text.size());
+  std::size_t previous_end = 0;
+  for (const syntax::Range& range : document.prose) {
+    KELDO_FUZZ_CHECK(range.start >= previous_end && range.start <= range.end && range.end <= text.size());
+    previous_end = range.end;
+  }
+  KELDO_FUZZ_CHECK(prose.size() == text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\n' || text[at] == '\r') KELDO_FUZZ_CHECK(prose[at] == text[at]);
+  }
+}
+
+void check_fix(const analysis::Fix& fix, std::string_view text) {
+  KELDO_FUZZ_CHECK(fuzz::is_char_range(text, fix.range.start, fix.range.end));
+}
+
+void check_analysis(const analysis::Analysis& result, std::string_view text) {
+  analysis::Analysis counted;
+  for (const analysis::Finding& finding : result.findings) {
+    KELDO_FUZZ_CHECK(fuzz::is_char_range(text, finding.range.start, finding.range.end));
+    KELDO_FUZZ_CHECK(fuzz::is_char_range(text, finding.context.start, finding.context.end));
+    if (finding.fix) check_fix(*finding.fix, text);
+    for (const analysis::Fix& fix : finding.fixes) check_fix(fix, text);
+    ++analysis::counter_for(counted, finding.kind);
+  }
+  KELDO_FUZZ_CHECK(result.finding_counters() == counted.finding_counters());
+  KELDO_FUZZ_CHECK(result.letters <= result.characters && result.characters <= text.size());
+  KELDO_FUZZ_CHECK(result.words <= text.size() && result.sentences <= text.size());
+  const auto line_feeds = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+  KELDO_FUZZ_CHECK(result.lines <= line_feeds + 1);
+}
+
+bool same_findings(const analysis::Analysis& one, const analysis::Analysis& other) {
+  if (one.findings.size() != other.findings.size()) return false;
+  for (std::size_t i = 0; i < one.findings.size(); ++i) {
+    const analysis::Finding& a = one.findings[i];
+    const analysis::Finding& b = other.findings[i];
+    if (a.kind != b.kind || a.range != b.range || a.context != b.context || a.fix != b.fix || a.fixes != b.fixes ||
+        a.explanation != b.explanation) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text = fuzz::text_of(data, size);
+  const std::vector<std::string> terms = take_terms(text);
+  const syntax::Document document = syntax::parse(text);
+  const std::string prose = document.prose_view(text);
+  check_document(document, text, prose);
+  const analysis::Analysis result = analysis::analyze(text, prose, terms);
+  check_analysis(result, text);
+  const analysis::Analysis again = analysis::analyze(text, prose, terms);
+  KELDO_FUZZ_CHECK(static_cast<const analysis::Counters&>(result) == static_cast<const analysis::Counters&>(again));
+  KELDO_FUZZ_CHECK(same_findings(result, again));
+  return 0;
+}
