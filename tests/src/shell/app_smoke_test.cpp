@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "src/window/theme.h"
 #include "test_paths.h"
@@ -36,6 +37,8 @@ TEST(AppSmoke, TypedSentenceShowsItsFindingAndItsMisspelling) {
   std::string home = (std::filesystem::temp_directory_path() / "keldo-smoke-XXXXXX").string();
   ASSERT_NE(mkdtemp(home.data()), nullptr);
   const std::string screenshot = home + "/smoke.png";
+  // A writer past the first-run onboarding, which would otherwise open over the document.
+  { std::ofstream(home + "/settings.json") << "{}\n"; }
   auto result = test_support::run_process("/usr/bin/env", {"KELDO_WRITER_HOME=" + home, "/usr/bin/xvfb-run", "-a",
                                                            KELDO_WRITER_SMOKE, screenshot, "-platform", "xcb"});
   ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
