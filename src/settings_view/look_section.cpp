@@ -136,6 +136,7 @@ ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
     std::move(list).child(entry("font-" + std::to_string(i), families[i], families[i], families[i]));
   }
   return std::move(out).child(div()
+                                  .flex_col()
                                   .margin({zoomed(6), px(0), zoomed(6), px(0)})
                                   .border(Edges<Pixels>::all(1), theme.border)
                                   .rounded(zoomed(8))

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "base/input/base/layout_mode_input.h"
 #include "base/scrollbar/scrollbar.h"
 #include "src/models/apple.h"
 #include "src/models/local_llm.h"
@@ -60,6 +61,23 @@ SettingsView::SettingsView(settings::Person record, theme::Theme palette, base::
       }));
   window.focus(focus_handle);
   if (section == Section::EditingModel) apple_unavailable = apple::unavailable();
+  set_theme(theme, cx);
+}
+
+void SettingsView::set_theme(const theme::Theme& palette, Cx& cx) {
+  theme = palette;
+  for (const ui::Entity<TextInput>& field : {font_search, term_input}) {
+    field.update(cx.app(), [&](TextInput& state, TextInput::Cx& fcx) {
+      base::input::highlighting::InputEditorStyle style;
+      style.foreground = palette.text;
+      style.muted_foreground = palette.muted;
+      style.selection = palette.selection;
+      style.cursor = palette.accent;
+      base::input::state::set_editor_style(state, std::move(style));
+      fcx.notify();
+    });
+  }
+  cx.notify();
 }
 
 ui::Entity<SettingsView> SettingsView::create(settings::Person person, theme::Theme theme,

@@ -94,6 +94,8 @@ class SettingsView {
                                                     ui::App& app);
 
   // ---- behaviour
+  // A new palette (the window's appearance changed): the panel and its fields are drawn in it.
+  void set_theme(const theme::Theme& palette, Cx& cx);
   // Saves one change: applies `edit` to the settings file's record (in onboarding it also records that a setting
   // was chosen), keeps the result, unloads a catalogue model the change left, emits `Changed` and redraws.
   void change(settings::Edit edit, Cx& cx);

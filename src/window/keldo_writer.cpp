@@ -97,8 +97,7 @@ void KeldoWriter::apply_person(settings::Person record, ui::Window& window, Cx& 
   person = std::move(record);
   if (settings) {
     settings->update(cx.app(), [&](settings_view::SettingsView& view, settings_view::SettingsView::Cx& vcx) {
-      view.theme = palette;
-      vcx.notify();
+      view.set_theme(palette, vcx);
       // The onboarding keeps the model it preselected until the writer chose one.
       const settings::Model preselected = view.person.model;
       view.person = person;
