@@ -58,6 +58,17 @@ TEST(AppSmoke, TypedSentenceShowsItsFindingAndItsMisspelling) {
   EXPECT_NE(result.out.find("after fix: We used the tool.\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("after fix undo: We utilized the tool.\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("preview saved: yes\n"), std::string::npos) << result.out;
+  // The settings open with their key, the panel's own "+" steps the zoom, and Escape closes them.
+  EXPECT_NE(result.out.find("settings open: yes\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("zoom in force: 1.1, stored: 1.1\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("settings after escape: closed\n"), std::string::npos) << result.out;
+  for (const char* shot : {"-settings.png", "-settings-zoomed.png"}) {
+    QImage panel(QString::fromStdString(screenshot + shot));
+    ASSERT_FALSE(panel.isNull()) << shot;
+    // The panel's white surface in the middle of the darkened window.
+    const theme::Theme light = theme::Theme::for_appearance(ui::WindowAppearance::Light);
+    EXPECT_GT(pixels_near(panel, light.surface, light.surface, 2), panel.width() * panel.height() / 3) << shot;
+  }
 
   QImage image(QString::fromStdString(screenshot));
   ASSERT_FALSE(image.isNull());
