@@ -120,10 +120,7 @@ ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
         .rounded(zoomed(6))
         .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
         .cursor(CursorStyle::PointingHand)
-        .text([face = std::move(face)](TextStyleRefinement& t) {
-          t.font_size = zoomed(13.5f), t.font_family = face;
-          t.white_space = WhiteSpace::Nowrap, t.text_overflow = TextOverflow::Ellipsis;
-        })
+        .text([face = std::move(face)](TextStyleRefinement& t) { t.font_size = zoomed(13.5f), t.font_family = face; })
         .on_click(pick(std::move(family)))
         .child(ui::text(std::move(text)));
   };
