@@ -68,12 +68,7 @@ void SettingsView::set_theme(const theme::Theme& palette, Cx& cx) {
   theme = palette;
   for (const ui::Entity<TextInput>& field : {font_search, term_input}) {
     field.update(cx.app(), [&](TextInput& state, TextInput::Cx& fcx) {
-      base::input::highlighting::InputEditorStyle style;
-      style.foreground = palette.text;
-      style.muted_foreground = palette.muted;
-      style.selection = palette.selection;
-      style.cursor = palette.accent;
-      base::input::state::set_editor_style(state, std::move(style));
+      base::input::state::set_editor_style(state, palette.input_style());
       fcx.notify();
     });
   }

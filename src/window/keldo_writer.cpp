@@ -107,12 +107,7 @@ void KeldoWriter::apply_person(settings::Person record, ui::Window& window, Cx& 
   }
   theme = palette;
   editor.update(cx.app(), [&](Editor& state, Editor::Cx& ecx) {
-    base::input::highlighting::InputEditorStyle style;
-    style.foreground = palette.text;
-    style.muted_foreground = palette.muted;
-    style.selection = palette.selection;
-    style.cursor = palette.accent;
-    base::input::state::set_editor_style(state, std::move(style));
+    base::input::state::set_editor_style(state, palette.input_style());
     ecx.notify();
   });
   analyze(cx);
