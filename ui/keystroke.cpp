@@ -70,6 +70,36 @@ std::optional<std::string> typed_text(const Keystroke& keystroke) {
   return std::string(1, c);
 }
 
+std::string shortcut_text(const Keystroke& keystroke) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> WRITTEN = {{
+      {"backspace", "Backspace"},
+      {"delete", "Del"},
+      {"enter", "Return"},
+      {"escape", "Esc"},
+      {"up", "Up"},
+      {"down", "Down"},
+      {"left", "Left"},
+      {"right", "Right"},
+      {"pageup", "PgUp"},
+      {"pagedown", "PgDown"},
+      {"home", "Home"},
+      {"end", "End"},
+      {"tab", "Tab"},
+      {"space", "Space"},
+  }};
+  std::string out;
+  if (keystroke.modifiers.control) out += "Meta+";
+  if (keystroke.modifiers.platform) out += "Ctrl+";
+  if (keystroke.modifiers.alt) out += "Alt+";
+  if (keystroke.modifiers.shift) out += "Shift+";
+  for (const auto& [key, written] : WRITTEN) {
+    if (key == keystroke.key) return out + std::string(written);
+  }
+  std::string key = keystroke.key;
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out + key;
+}
+
 std::string Keystroke::to_string() const {
   std::string out;
   if (modifiers.control) out += "ctrl-";

@@ -38,6 +38,10 @@ struct Keystroke {
   bool matches(const Keystroke& other) const { return modifiers == other.modifiers && key == other.key; }
 };
 
+// The keystroke as Linux desktops write a shortcut for people: "Ctrl+Shift+E", "Ctrl+,", "Esc" (modifiers in the
+// order Meta, Ctrl, Alt, Shift; "fn" has no written form and is left out).
+std::string shortcut_text(const Keystroke& keystroke);
+
 // Parses one key string. Fails with a sentence for an empty string, an unknown modifier word or key name.
 std::expected<Keystroke, std::string> parse_keystroke(std::string_view text);
 

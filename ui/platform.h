@@ -63,6 +63,8 @@ class Platform {
   virtual std::unique_ptr<PlatformWindow> open_window(const WindowOptions& options) = 0;
   // Shows `menus`; `keymap` gives each row's shortcut. Chosen rows come back as Window::dispatch_action.
   virtual void set_menus(const std::vector<Menu>& menus, const Keymap& keymap) = 0;
+  // A shortcut as this platform writes it for people, as its menus show it; by default the Linux desktops' way.
+  virtual std::string shortcut_text(const Keystroke& keystroke) const { return ui::shortcut_text(keystroke); }
 };
 
 }  // namespace ui

@@ -23,4 +23,21 @@ std::string_view trim_leading_white_space(std::string_view text) {
   return text;
 }
 
+std::string collapse_white_space(std::string_view text) {
+  std::string out;
+  bool gap = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const Decoded d = decode(text, at);
+    if (is_white_space(d.code_point)) {
+      gap = !out.empty();
+    } else {
+      if (gap) out += ' ';
+      gap = false;
+      out.append(text.substr(at, d.length));
+    }
+    at += d.length;
+  }
+  return out;
+}
+
 }  // namespace unicode

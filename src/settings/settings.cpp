@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -219,16 +220,6 @@ std::expected<void, std::error_code> set_aside_if_damaged(const fs::path& file, 
   return {};
 }
 
-std::string spelling_key(std::string_view text) {
-  std::string key;
-  for (size_t at = 0; at < text.size();) {
-    const unicode::Decoded d = unicode::decode(text, at);
-    if (unicode::is_alphanumeric(d.code_point)) unicode::append_lowercase(key, d.code_point);
-    at += d.length;
-  }
-  return key;
-}
-
 void onboarding_rule(Person& person, bool onboarding) {
   if (onboarding) person.setup_model_chosen = true;
 }
@@ -246,6 +237,18 @@ std::expected<void, std::error_code> write_at(const fs::path& file, const Person
   fs::rename(temporary, file, error);
   if (error) return std::unexpected(error);
   return {};
+}
+
+// The last record `change` could not store, with the file it belongs to. Changes run on the UI thread; the lock
+// only keeps a stray caller from another thread safe.
+struct Unsaved {
+  std::mutex lock;
+  std::optional<std::pair<fs::path, Person>> record;
+};
+
+Unsaved& unsaved() {
+  static Unsaved instance;
+  return instance;
 }
 
 Person load_at(const fs::path& file, const Machine& machine) {
@@ -368,7 +371,11 @@ std::expected<Person, std::string> from_text(std::string_view text, const Machin
 Person load(const Machine& machine) { return load_at(path(), machine); }
 
 std::expected<void, std::error_code> write(const Person& person, const Machine& machine) {
-  return write_at(path(), person, machine);
+  const fs::path file = path();
+  auto written = write_at(file, person, machine);
+  std::lock_guard guard(unsaved().lock);
+  if (written && unsaved().record && unsaved().record->first == file) unsaved().record.reset();
+  return written;
 }
 
 std::string write_failure_notice(const std::error_code& error) {
@@ -379,15 +386,35 @@ std::string write_failure_notice(const std::error_code& error) {
 
 Changed change(const Edit& edit, const Machine& machine) {
   const fs::path file = path();
-  Changed changed{load_at(file, machine), std::nullopt};
+  std::optional<Person> kept;
+  {
+    std::lock_guard guard(unsaved().lock);
+    if (unsaved().record && unsaved().record->first == file) kept = unsaved().record->second;
+  }
+  Changed changed{kept ? std::move(*kept) : load_at(file, machine), std::nullopt};
   edit(changed.person);
-  if (auto written = write_at(file, changed.person, machine); !written) {
-    changed.notice = write_failure_notice(written.error());
+  auto written = write_at(file, changed.person, machine);
+  if (!written) changed.notice = write_failure_notice(written.error());
+  std::lock_guard guard(unsaved().lock);
+  if (written) {
+    unsaved().record.reset();
+  } else {
+    unsaved().record.emplace(file, changed.person);
   }
   return changed;
 }
 
 // ---- edits
+
+std::string term_key(std::string_view term) {
+  std::string key;
+  for (size_t at = 0; at < term.size();) {
+    const unicode::Decoded d = unicode::decode(term, at);
+    if (unicode::is_alphanumeric(d.code_point)) unicode::append_lowercase(key, d.code_point);
+    at += d.length;
+  }
+  return key;
+}
 
 Edit zoom_step(int step, bool onboarding) {
   return [step, onboarding](Person& person) {
@@ -417,8 +444,8 @@ Edit text_size_step(float base, float step, bool onboarding) {
 
 Edit add_term(std::string term, bool onboarding) {
   return [term = std::move(term), onboarding](Person& person) {
-    const std::string key = spelling_key(term);
-    std::erase_if(person.terms, [&](const std::string& entry) { return spelling_key(entry) == key; });
+    const std::string key = term_key(term);
+    std::erase_if(person.terms, [&](const std::string& entry) { return term_key(entry) == key; });
     person.terms.push_back(term);
 
     std::vector<std::pair<std::string, std::string>> sorted;
@@ -426,6 +453,20 @@ Edit add_term(std::string term, bool onboarding) {
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     person.terms.clear();
     for (auto& [lower, entry] : sorted) person.terms.push_back(std::move(entry));
+    onboarding_rule(person, onboarding);
+  };
+}
+
+Edit remove_term(std::string term, bool onboarding) {
+  return [term = std::move(term), onboarding](Person& person) {
+    std::erase(person.terms, term);
+    onboarding_rule(person, onboarding);
+  };
+}
+
+Edit automatic_checks(bool on, bool onboarding) {
+  return [on, onboarding](Person& person) {
+    person.automatic_feedback = on;
     onboarding_rule(person, onboarding);
   };
 }

@@ -106,7 +106,9 @@ struct Changed {
 };
 
 // Loads the record, applies `edit` and writes the result. A failed write is reported as
-// `write_failure_notice` does.
+// `write_failure_notice` does, and the record that was not stored stays in force: the next change to the same
+// file starts from it instead of the file, so one failed save does not undo the change before it. A write that
+// succeeds ends this.
 Changed change(const Edit& edit, const Machine& machine = Machine::current());
 
 // Reports a failed write on standard error and returns the notice "Couldn't save settings: <cause>".
@@ -125,5 +127,13 @@ Edit font_choice(std::optional<std::string> family, FontTarget target, bool onbo
 Edit text_size_step(float base, float step, bool onboarding);
 // Adds a term, replacing every entry spelt the same up to case and punctuation, and keeps the list sorted.
 Edit add_term(std::string term, bool onboarding);
+// Removes every entry equal to `term`, byte for byte.
+Edit remove_term(std::string term, bool onboarding);
+// Switches the automatic writing checks on or off.
+Edit automatic_checks(bool on, bool onboarding);
+
+// What two spellings of a term share when they name the same term: its letters and digits in full lower case
+// ("Git-Hub" and "github" both give "github"). Empty when the term has neither.
+std::string term_key(std::string_view term);
 
 }  // namespace settings

@@ -20,8 +20,8 @@ bool asks_for_version(std::span<const char* const> args);
 // The main window: 980 × 760, titled "Keldo Writer", focused and shown.
 ui::WindowOptions window_options();
 
-// Sets the application up once it has launched: the component library, the key table, the menu, the quit
-// handler and hooks. The window is opened by the platform's own code (open_main_window).
+// Sets the application up once it has launched: the embedded icons, the component library, the key table, the
+// menu, the quit handler and hooks. The window is opened by the platform's own code (open_main_window).
 void start_app(ui::App& app);
 
 // Opens the main window on the Qt platform with the root view; aborts when it cannot be opened.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/input/base/layout_mode_input.h"
+#include "src/settings_view/settings_view.h"
 
 namespace {
 
@@ -63,6 +64,24 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
   settings::Person loaded = settings::load();
   onboarding = !loaded.onboarding_complete;
   apply_person(std::move(loaded), window, cx);
+
+  // What opens first, once the view stands in its window: the onboarding on a first run, else the spotlight notes
+  // of a new version the writer has not seen; otherwise the pill says when the version changed.
+  update_notes::Source& notes = app.default_global<update_notes::Source>();
+  const bool first = notes.first_install();
+  notes.started(first);
+  auto in_window = [window = window.handle()](auto open) {
+    return [window, open](KeldoWriter& view, Cx& cx) {
+      if (ui::Window* w = cx.app().window(window.id())) open(view, *w, cx);
+    };
+  };
+  if (onboarding) {
+    cx.defer(in_window([](KeldoWriter& view, ui::Window& w, Cx& cx) { view.open_onboarding(w, cx); }));
+  } else if (!first && !notes.spotlights().empty()) {
+    cx.defer(in_window([](KeldoWriter& view, ui::Window& w, Cx& cx) { view.open_whats_new(false, w, cx); }));
+  } else {
+    updated = notes.changed();
+  }
 }
 
 ui::Entity<KeldoWriter> KeldoWriter::create(ui::Window& window, ui::App& app, std::vector<std::string> fonts) {
@@ -76,14 +95,19 @@ void KeldoWriter::apply_person(settings::Person record, ui::Window& window, Cx& 
   if (!font) font = default_font;
   const theme::Theme palette = theme::Theme::for_appearance(window.appearance());
   person = std::move(record);
+  if (settings) {
+    settings->update(cx.app(), [&](settings_view::SettingsView& view, settings_view::SettingsView::Cx& vcx) {
+      view.set_theme(palette, vcx);
+      // The onboarding keeps the model it preselected until the writer chose one.
+      const settings::Model preselected = view.person.model;
+      view.person = person;
+      if (view.onboarding && !person.setup_model_chosen) view.person.model = preselected;
+      vcx.notify();
+    });
+  }
   theme = palette;
   editor.update(cx.app(), [&](Editor& state, Editor::Cx& ecx) {
-    base::input::highlighting::InputEditorStyle style;
-    style.foreground = palette.text;
-    style.muted_foreground = palette.muted;
-    style.selection = palette.selection;
-    style.cursor = palette.accent;
-    base::input::state::set_editor_style(state, std::move(style));
+    base::input::state::set_editor_style(state, palette.input_style());
     ecx.notify();
   });
   analyze(cx);

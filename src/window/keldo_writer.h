@@ -19,6 +19,7 @@
 #include "src/analysis/result.h"
 #include "src/settings/settings.h"
 #include "src/spelling/spelling.h"
+#include "src/update_notes/notes.h"
 #include "src/window/footer.h"
 #include "src/window/preview.h"
 #include "src/window/text_change.h"
@@ -37,10 +38,9 @@
 // stay empty: nothing open, nothing running.
 namespace settings_view {
 class SettingsView;
-}
-namespace update_notes {
-struct Note;
-}
+struct SettingsEvent;
+enum class Section : std::uint8_t;
+}  // namespace settings_view
 namespace writing_feedback {
 struct Review;
 }
@@ -137,8 +137,28 @@ class KeldoWriter {
 
   // "update-dismiss": hides the pill while it shows `text`.
   void dismiss_update(std::string text, ui::Window& window, Cx& cx);
-  // "update-notes": the "Updated to" pill goes away once its notes are asked for; a waiting update's stays.
+  // "update-notes": the "Updated to" pill goes away once its notes are asked for (a waiting update's stays), and
+  // the notes open.
   void show_update_notes(bool shows_updated, ui::Window& window, Cx& cx);
+
+  // ---- panels: the settings panel, the first-run onboarding (the same view) and What's new
+
+  // OpenSettings: the settings panel on `section`; an open panel keeps its own section.
+  void open_settings(settings_view::Section section, ui::Window& window, Cx& cx);
+  // The first-run onboarding, in place of any open settings panel.
+  void open_onboarding(ui::Window& window, Cx& cx);
+  // Installs a new settings view as the open panel and follows its events.
+  void attach_settings(ui::Entity<settings_view::SettingsView> view, ui::Window& window, Cx& cx);
+  // Closes the settings panel, never a pending onboarding; the focus goes back to the document, or to the view
+  // while the suggestion panel or the preview is open.
+  void close_settings(ui::Window& window, Cx& cx);
+  // What the root view does for each event of the settings view.
+  void on_settings_event(const settings_view::SettingsEvent& event, ui::Window& window, Cx& cx);
+  // WhatsNew (`explicit_request`) and the start-up's spotlight notes: the notes the writer has not seen (on
+  // request, the Updates section when there are none), recorded as presented and shown.
+  void open_whats_new(bool explicit_request, ui::Window& window, Cx& cx);
+  // CloseWhatsNew, "whats-new-close" and "whats-new-done": the document takes the focus again.
+  void close_whats_new(ui::Window& window, Cx& cx);
 
   // The titlebar moves the window: a single press arms the drag, the first move with the button held starts
   // the platform's window move, a release disarms; a double press asks for the titlebar's double-click action.
@@ -174,11 +194,11 @@ class KeldoWriter {
   settings::Person person;
   std::optional<base::SharedString> default_font;
   std::optional<base::SharedString> font;
-  std::shared_ptr<settings_view::SettingsView> settings;
+  std::optional<ui::Entity<settings_view::SettingsView>> settings;
   std::optional<preview::Preview> preview;
   std::shared_ptr<Rewrite> rewrite;
   std::shared_ptr<EditingMenu> editing_menu;
-  std::shared_ptr<const std::vector<update_notes::Note>> whats_new;
+  std::optional<std::vector<update_notes::Note>> whats_new;
   std::optional<std::string> update_ready;
   std::optional<std::string> dismissed_update;
   std::optional<Notice> notice;
@@ -197,6 +217,8 @@ class KeldoWriter {
   bool checking_updates = false;
   // Where the preview is scrolled to, kept from frame to frame.
   ui::ScrollHandle preview_scroll;
+  // Where the What's new panel's notes are scrolled to.
+  ui::ScrollHandle whats_new_scroll;
   // The text system's font families, for choosing the document font.
   std::vector<std::string> installed_fonts;
 

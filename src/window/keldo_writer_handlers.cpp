@@ -88,10 +88,9 @@ void KeldoWriter::dismiss_update(std::string text, ui::Window&, Cx& cx) {
   cx.notify();
 }
 
-void KeldoWriter::show_update_notes(bool shows_updated, ui::Window&, Cx& cx) {
-  if (!shows_updated || !updated) return;
-  updated = false;
-  cx.notify();
+void KeldoWriter::show_update_notes(bool shows_updated, ui::Window& window, Cx& cx) {
+  if (shows_updated) updated = false;
+  open_whats_new(true, window, cx);
 }
 
 void KeldoWriter::titlebar_hover(bool hovered, ui::Window&, Cx& cx) {

@@ -11,14 +11,17 @@
 #include "base/input/base/input_base.h"
 #include "base/input/editor/editor.h"
 #include "src/review/review.h"
+#include "src/settings_view/settings_view.h"
 #include "src/shell/app_actions.h"
 #include "src/window/finding_card.h"
 #include "src/window/footer.h"
 #include "src/window/keldo_writer.h"
+#include "src/window/panel_frames.h"
 #include "src/window/root_helpers.h"
 #include "src/window/titlebar.h"
 #include "src/window/update_pill.h"
 #include "ui/element/div.h"
+#include "ui/element/view.h"
 
 namespace {
 
@@ -35,11 +38,11 @@ std::function<void(Args..., ui::Window&, ui::App&)> on_view(Cx& cx, F f) {
 }
 
 OpenPanels open_panels(const KeldoWriter& view) {
-  return {.whats_new = view.whats_new != nullptr,
+  return {.whats_new = view.whats_new.has_value(),
           .editing_menu = view.editing_menu != nullptr,
           .rewrite = view.rewrite != nullptr,
           .preview = view.preview.has_value(),
-          .settings = view.settings != nullptr};
+          .settings = view.settings.has_value()};
 }
 
 bool any_open(const OpenPanels& open) {
@@ -120,6 +123,13 @@ std::optional<ui::AnyElement> card_slot(KeldoWriter& view, Cx& cx) {
   return std::nullopt;
 }
 
+// The key bound to action A, as the platform writes shortcuts (the menu's notation); empty when none is bound.
+template <class A>
+std::string shortcut_of(ui::App& app) {
+  const ui::KeyBinding* binding = app.keymap().binding_for_action(*ui::make_action(A{}));
+  return binding ? app.platform().shortcut_text(binding->keystroke()) : std::string();
+}
+
 ui::Div titlebar_of(const KeldoWriter& view, Cx& cx) {
   using ui::Window;
   TitlebarHandlers handlers{
@@ -137,7 +147,10 @@ ui::Div titlebar_of(const KeldoWriter& view, Cx& cx) {
   return titlebar({.hovered = view.titlebar_hovered,
                    .editing_menu_open = view.editing_menu != nullptr,
                    .writing_mode = view.writing_mode,
-                   .preview_open = view.preview.has_value()},
+                   .preview_open = view.preview.has_value(),
+                   .shortcuts = {.edit_text = shortcut_of<app_actions::OpenEditing>(cx.app()),
+                                 .writing_mode = shortcut_of<app_actions::ToggleWritingMode>(cx.app()),
+                                 .preview = shortcut_of<app_actions::TogglePreview>(cx.app())}},
                   view.theme, settings::ZOOM, std::move(handlers));
 }
 
@@ -234,6 +247,15 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
   std::optional<AnyElement> card = card_slot(*this, cx);
   AnyElement shown = content(*this, metrics, cx);
   std::optional<AnyElement> pill = update_pill(cx);
+  auto close_notes = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.close_whats_new(w, c); });
+  std::optional<Div> notes;
+  if (whats_new) notes.emplace(whats_new_overlay(*whats_new, theme, whats_new_scroll, std::move(close_notes)));
+  std::optional<Div> settings_panel;
+  if (settings) {
+    settings_panel.emplace(
+        settings_overlay(AnyElement(ui::view(*settings)), onboarding, theme, settings::ZOOM,
+                         on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.close_settings(w, c); })));
+  }
 
   TextStyleRefinement root_text;
   root_text.color = theme.text;
@@ -254,8 +276,12 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .key_context(key_context(open_panels(*this)))
           .on_action<app_actions::TogglePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); }))
           .on_action<app_actions::ClosePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_preview(w, c); }))
+          .on_action<app_actions::WhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_whats_new(true, w, c); }))
+          .on_action<app_actions::CloseWhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_whats_new(w, c); }))
           .on_action<app_actions::CheckForUpdates>(
               act([](KeldoWriter& v, Window& w, Cx& c) { v.check_for_updates(w, c); }))
+          .on_action<app_actions::OpenSettings>(
+              act([](KeldoWriter& v, Window& w, Cx& c) { v.open_settings(settings_view::Section::Look, w, c); }))
           .on_action<app_actions::ZoomIn>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(1, w, c); }))
           .on_action<app_actions::ZoomOut>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(-1, w, c); }))
           .on_action<app_actions::ZoomReset>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(0, w, c); }))
@@ -265,5 +291,8 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .child(std::move(shown))
           .when(!writing_mode, [&](Div&& d) -> Div&& { return std::move(d).child(footer_of(*this)); })
           .when(card.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*card)); })
-          .when(pill.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*pill)); }));
+          .when(pill.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*pill)); })
+          .when(notes.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*notes)); })
+          .when(settings_panel.has_value(),
+                [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*settings_panel)); }));
 }

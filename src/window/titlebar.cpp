@@ -59,26 +59,26 @@ ui::Div titlebar(const TitlebarState& state, const theme::Theme& theme, float zo
       if (f) f(w, a);
     };
   };
-  auto buttons =
-      div()
-          .absolute()
-          .inset({px(6), px(12), Length::automatic(), Length::automatic()})
-          .flex_row()
-          .items(AlignItems::Center)
-          .gap(rems(0.5f))
-          .child(div()
+  auto buttons = div()
+                     .absolute()
+                     .inset({px(6), px(12), Length::automatic(), Length::automatic()})
                      .flex_row()
                      .items(AlignItems::Center)
                      .gap(rems(0.5f))
-                     .child(titlebar_button("edit-text", "icons/sparkles.svg", "Edit text", "⌘⇧E",
-                                            state.editing_menu_open, theme)
-                                .on_click(clicked(std::move(handlers.edit_text))))
-                     .child(titlebar_button("writing-mode", "icons/spell-check.svg",
-                                            state.writing_mode ? "Show editing marks" : "Hide editing marks", "⌘⇧W",
-                                            !state.writing_mode, theme)
-                                .on_click(clicked(std::move(handlers.writing_mode)))))
-          .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", "⌘⇧P", state.preview_open, theme)
-                     .on_click(clicked(std::move(handlers.preview))));
+                     .child(div()
+                                .flex_row()
+                                .items(AlignItems::Center)
+                                .gap(rems(0.5f))
+                                .child(titlebar_button("edit-text", "icons/sparkles.svg", "Edit text",
+                                                       state.shortcuts.edit_text, state.editing_menu_open, theme)
+                                           .on_click(clicked(std::move(handlers.edit_text))))
+                                .child(titlebar_button("writing-mode", "icons/spell-check.svg",
+                                                       state.writing_mode ? "Show editing marks" : "Hide editing marks",
+                                                       state.shortcuts.writing_mode, !state.writing_mode, theme)
+                                           .on_click(clicked(std::move(handlers.writing_mode)))))
+                     .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", state.shortcuts.preview,
+                                            state.preview_open, theme)
+                                .on_click(clicked(std::move(handlers.preview))));
   auto chrome = div()
                     .absolute()
                     .inset(Edges<Length>::all(px(0)))

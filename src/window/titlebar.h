@@ -38,6 +38,12 @@ struct TitlebarState {
   bool editing_menu_open = false;
   bool writing_mode = false;
   bool preview_open = false;
+  // The keys of the buttons' actions as the platform writes shortcuts ("Ctrl+Shift+E"), for their tooltips.
+  struct Shortcuts {
+    std::string edit_text;
+    std::string writing_mode;
+    std::string preview;
+  } shortcuts;
 };
 
 struct TitlebarHandlers {

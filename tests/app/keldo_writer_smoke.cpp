@@ -4,7 +4,9 @@
 // It prints what the clipboard holds after each step, waits until the misspelling is underlined (the check runs
 // on its own thread, however long a loaded machine makes it) and saves a screenshot to argv[1]. Then it writes a
 // sentence with a finding that has a fix, clicks the marked word, clicks the fix on the card that opens (screenshot
-// argv[1]-card.png), undoes the fix, opens the preview (screenshot argv[1]-preview.png) and quits.
+// argv[1]-card.png), undoes the fix, opens the preview (screenshot argv[1]-preview.png), closes it, opens the
+// settings with their key (screenshot argv[1]-settings.png), clicks the zoom's "+" (screenshot
+// argv[1]-settings-zoomed.png), closes the settings with Escape and quits.
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,13 +20,17 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "src/settings/settings.h"
 #include "src/shell/startup.h"
 #include "src/spelling/spelling.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/theme.h"
+#include "ui/element/window_renderer.h"
 #include "ui/qt/qt_platform.h"
+#include "ui/qt/qt_root_window.h"
 
 // Leaks inside the system's font and D-Bus libraries, which Qt's desktop integration loads, are not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so"; }
@@ -218,6 +224,38 @@ void fix_a_finding_and_preview(QWidget* target, const QString& screenshot) {
   std::printf("preview saved: %s\n", target->grab().save(screenshot + "-preview.png") ? "yes" : "no");
 }
 
+// Where the window's current frame puts the element whose own id is `id`, from a frame drawn aside; the
+// window's own frame is painted again before the caller sends events to it.
+std::optional<ui::Bounds> element_bounds(ui::App& app, ui::WindowHandle window, const ui::Entity<KeldoWriter>& root,
+                                         const ui::ElementId& id) {
+  std::optional<ui::Bounds> found;
+  (void)window.update(app, [&](ui::Window& w, ui::App&) {
+    auto& platform = dynamic_cast<ui::QtPlatform&>(app.platform());
+    ui::WindowRenderer aside = ui::WindowRenderer::for_view(w, platform.text_system(), root);
+    aside.draw();
+    for (const auto& [path, bounds] : aside.element_bounds()) {
+      if (path.back() == id) found = bounds;
+    }
+  });
+  return found;
+}
+
+// Opens the settings with their key, steps the zoom up with the panel's own "+" and closes the panel with
+// Escape, saving the panel next to `screenshot` before and after the step.
+void settings_round(QWidget* target, ui::App& app, ui::WindowHandle window, const ui::Entity<KeldoWriter>& root,
+                    const QString& screenshot) {
+  press(target, Qt::Key_Comma, Qt::ControlModifier);
+  std::printf("settings open: %s\n", root.read(app).settings ? "yes" : "no");
+  target->grab().save(screenshot + "-settings.png");
+  const std::optional<ui::Bounds> plus = element_bounds(app, window, root, "zoom-plus");
+  target->repaint();
+  if (plus) click(target, QPointF(plus->origin.x + plus->size.width / 2, plus->origin.y + plus->size.height / 2));
+  std::printf("zoom in force: %.1f, stored: %.1f\n", settings::ZOOM, settings::load().zoom);
+  target->grab().save(screenshot + "-settings-zoomed.png");
+  press(target, Qt::Key_Escape);
+  std::printf("settings after escape: %s\n", root.read(app).settings ? "open" : "closed");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,10 +267,16 @@ int main(int argc, char** argv) {
   auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
   ui::App app(platform);
   spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());
+  std::optional<ui::Entity<KeldoWriter>> root;
   app.run([&](ui::App& app) {
     startup::start_app(app);
-    const ui::WindowHandle window = startup::open_main_window(app);
-    QTimer::singleShot(500, [&app, window, screenshot] {
+    // The main window as the program opens it, keeping a handle of its root view for the settings round.
+    const ui::WindowHandle window =
+        ui::open_qt_root_window<KeldoWriter>(app, startup::window_options(), [&](ui::Window& window, ui::App& app) {
+          root.emplace(KeldoWriter::create(window, app, platform->text_system()->all_font_names()));
+          return *root;
+        });
+    QTimer::singleShot(500, [&app, window, screenshot, &root] {
       QWidget* target = QApplication::focusWidget();
       if (target == nullptr) target = QApplication::activeWindow();
       if (target == nullptr && !QApplication::topLevelWidgets().isEmpty()) {
@@ -255,7 +299,7 @@ int main(int argc, char** argv) {
         std::printf("after undo: %s\n", clipboard_text().c_str());
         press(target, Qt::Key_Down, Qt::ControlModifier);
       }
-      once_spelling_is_shown([&app, window, screenshot] {
+      once_spelling_is_shown([&app, window, screenshot, &root] {
         (void)window.update(app, [&](ui::Window& w, ui::App&) {
           std::printf("window: %dx%d\n", static_cast<int>(w.viewport_size().width),
                       static_cast<int>(w.viewport_size().height));
@@ -266,7 +310,12 @@ int main(int argc, char** argv) {
             std::printf("saved: %s\n", top->grab().save(screenshot) ? "yes" : "no");
           }
         }
-        if (QWidget* target = QApplication::focusWidget()) fix_a_finding_and_preview(target, screenshot);
+        if (QWidget* target = QApplication::focusWidget()) {
+          fix_a_finding_and_preview(target, screenshot);
+          press(target, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+          settings_round(target, app, window, *root, screenshot);
+        }
+        root.reset();
         app.quit();
       });
     });

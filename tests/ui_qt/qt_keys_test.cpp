@@ -63,11 +63,30 @@ TEST(QtKeys, KeyPressesBecomeTheLayersKeystrokes) {
 TEST(QtKeys, ShortcutsAreWrittenInQtsNotation) {
   ensure_qt_app();
   const std::pair<const char*, const char*> cases[] = {
-      {"cmd-q", "Ctrl+Q"}, {"cmd-shift-e", "Ctrl+Shift+E"},       {"cmd--", "Ctrl+-"},         {"cmd-+", "Ctrl++"},
-      {"cmd-,", "Ctrl+,"}, {"ctrl-cmd-space", "Meta+Ctrl+Space"}, {"alt-enter", "Alt+Return"}, {"escape", "Esc"},
+      {"cmd-q", "Ctrl+Q"},
+      {"cmd-shift-e", "Ctrl+Shift+E"},
+      {"cmd--", "Ctrl+-"},
+      {"cmd-+", "Ctrl++"},
+      {"cmd-,", "Ctrl+,"},
+      {"ctrl-cmd-space", "Meta+Ctrl+Space"},
+      {"alt-enter", "Alt+Return"},
+      {"escape", "Esc"},
+      {"shift-alt-ctrl-cmd-a", "Meta+Ctrl+Alt+Shift+A"},
+      {"cmd-backspace", "Ctrl+Backspace"},
+      {"cmd-delete", "Ctrl+Del"},
+      {"cmd-pageup", "Ctrl+PgUp"},
+      {"cmd-pagedown", "Ctrl+PgDown"},
+      {"cmd-left", "Ctrl+Left"},
+      {"cmd-home", "Ctrl+Home"},
+      {"cmd-tab", "Ctrl+Tab"},
+      {"cmd-[", "Ctrl+["},
+      {"cmd-0", "Ctrl+0"},
   };
   for (const auto& [key_string, expected] : cases) {
-    EXPECT_EQ(ui::shortcut_text(*ui::parse_keystroke(key_string)).toStdString(), expected) << key_string;
+    const ui::Keystroke keystroke = *ui::parse_keystroke(key_string);
+    EXPECT_EQ(ui::qt_shortcut_text(keystroke).toStdString(), expected) << key_string;
+    // The layer's own notation, which tooltips on every platform start from, reads the same.
+    EXPECT_EQ(ui::shortcut_text(keystroke), expected) << key_string;
   }
 }
 

@@ -98,7 +98,7 @@ std::optional<Keystroke> keystroke_from_qt(int key, Qt::KeyboardModifiers modifi
   return keystroke;
 }
 
-QString shortcut_text(const Keystroke& keystroke) {
+QString qt_shortcut_text(const Keystroke& keystroke) {
   Qt::KeyboardModifiers modifiers;
   if (keystroke.modifiers.platform) modifiers |= Qt::ControlModifier;
   if (keystroke.modifiers.control) modifiers |= Qt::MetaModifier;

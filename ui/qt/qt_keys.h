@@ -19,6 +19,6 @@ Modifiers modifiers_from_qt(Qt::KeyboardModifiers modifiers);
 std::optional<Keystroke> keystroke_from_qt(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
 // The keystroke as Qt writes a shortcut on this platform ("Ctrl+Shift+E"); empty for a key Qt cannot name.
-QString shortcut_text(const Keystroke& keystroke);
+QString qt_shortcut_text(const Keystroke& keystroke);
 
 }  // namespace ui

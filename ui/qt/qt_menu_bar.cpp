@@ -25,7 +25,7 @@ std::vector<MenuBarMenu> menu_bar_model(const std::vector<Menu>& menus, const Ke
       }
       const KeyBinding* binding = keymap.binding_for_action(*item.action());
       out.rows.push_back({item.name(), std::shared_ptr<const Action>(item.action()->boxed_clone()),
-                          binding ? shortcut_text(binding->keystroke()) : QString()});
+                          binding ? qt_shortcut_text(binding->keystroke()) : QString()});
     }
   }
   return model;

@@ -1,5 +1,7 @@
 #include "ui/qt/qt_platform.h"
 
+#include "ui/qt/qt_keys.h"
+
 #include <QDesktopServices>
 #include <QTimer>
 #include <QUrl>
@@ -68,6 +70,10 @@ std::unique_ptr<PlatformWindow> QtPlatform::open_window(const WindowOptions& opt
 void QtPlatform::set_menus(const std::vector<Menu>& menus, const Keymap& keymap) {
   menus_ = menu_bar_model(menus, keymap);
   for (QtTopLevel* window : live_windows()) window->set_menus(menus_);
+}
+
+std::string QtPlatform::shortcut_text(const Keystroke& keystroke) const {
+  return qt_shortcut_text(keystroke).toStdString();
 }
 
 std::vector<QtTopLevel*> QtPlatform::live_windows() {

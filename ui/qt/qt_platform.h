@@ -36,6 +36,8 @@ class QtPlatform : public Platform {
   bool reduce_motion() const override { return false; }
   std::unique_ptr<PlatformWindow> open_window(const WindowOptions& options) override;
   void set_menus(const std::vector<Menu>& menus, const Keymap& keymap) override;
+  // Qt's own text, the one the menus show.
+  std::string shortcut_text(const Keystroke& keystroke) const override;
 
   // The text system frames must be shaped with, so that the windows can paint them.
   const std::shared_ptr<QtTextSystem>& text_system() const { return text_system_; }

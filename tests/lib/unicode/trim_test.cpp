@@ -22,4 +22,17 @@ TEST(Trim, RemovesUnicodeWhiteSpaceAtTheChosenEnds) {
   }
 }
 
+TEST(Trim, CollapsingWhiteSpaceKeepsOneSpaceBetweenPieces) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"  New   York ", "New York"},
+      {"GitHub", "GitHub"},
+      {"", ""},
+      {" \t\n ", ""},
+      {"a\u00a0\u3000b", "a b"},  // no-break and ideographic spaces are white space
+      {"a\u200bb", "a\u200bb"},   // a zero width space is not
+      {"\u2028caf\u00e9\r\nau lait", "caf\u00e9 au lait"},
+  };
+  for (const auto& [text, collapsed] : cases) EXPECT_EQ(unicode::collapse_white_space(text), collapsed) << text;
+}
+
 }  // namespace

@@ -349,6 +349,47 @@ TEST_F(Settings, AFailedChangeIsReportedAndKeepsTheChangedRecord) {
   EXPECT_EQ(settings::load(SYSTEM).zoom, 1.0f);
 }
 
+TEST_F(Settings, AChangeThatWasNotStoredIsNotLostByTheNextOne) {
+  settings::load(SYSTEM);
+  const fs::path blocker = file().string() + ".tmp";
+  fs::create_directories(blocker);
+  ::testing::internal::CaptureStderr();
+  auto first = settings::change(settings::add_term("Keldo", false), SYSTEM);
+  auto second = settings::change(settings::automatic_checks(false, false), SYSTEM);
+  (void)::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(first.notice && second.notice);
+  // The second change starts from the first one's record, not from the file that lacks it.
+  EXPECT_EQ(second.person.terms, std::vector<std::string>{"Keldo"});
+  EXPECT_FALSE(second.person.automatic_feedback);
+  EXPECT_TRUE(settings::load(SYSTEM).terms.empty());
+
+  // Once the file can be written again, the next change stores everything in force.
+  fs::remove(blocker);
+  auto third = settings::change(settings::add_term("iOS", false), SYSTEM);
+  EXPECT_EQ(third.notice, std::nullopt);
+  EXPECT_EQ(settings::load(SYSTEM), third.person);
+  EXPECT_EQ(third.person.terms, (std::vector<std::string>{"iOS", "Keldo"}));
+  EXPECT_FALSE(third.person.automatic_feedback);
+  // From then on changes start from the file again.
+  put(file(), R"({"terms": ["GitHub"]})");
+  EXPECT_EQ(settings::change(settings::add_term("Linux", false), SYSTEM).person.terms,
+            (std::vector<std::string>{"GitHub", "Linux"}));
+}
+
+TEST_F(Settings, TermKeysKeepLettersAndDigitsInLowerCase) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"GitHub", "github"},
+      {"Git-Hub", "github"},
+      {" git hub ", "github"},
+      {"Wi-Fi 6", "wifi6"},
+      {"---", ""},
+      {"", ""},
+      {"\u00c9COLE", "\u00e9cole"},
+      {"Stra\u00dfe", "stra\u00dfe"},
+  };
+  for (const auto& [term, key] : cases) EXPECT_EQ(settings::term_key(term), key) << term;
+}
+
 TEST_F(Settings, ADamagedFileIsKeptAsideBeforeItIsOverwritten) {
   const std::string damaged = R"({"zoom": 9, "terms": ["Keldo", "GitHub"]})";
   put(file(), damaged);
@@ -414,6 +455,11 @@ TEST_F(Settings, PanelEditsFollowTheirRules) {
        terms({"a", "B", "b"})},
       {"non-ASCII spellings", settings::add_term("\u00c9COLE", false), terms({"\u00e9cole", "zebra"}),
        terms({"zebra", "\u00c9COLE"})},
+      {"remove only the exact spelling", settings::remove_term("GitHub", false), terms({"github", "GitHub", "iOS"}),
+       terms({"github", "iOS"})},
+      {"remove what is not there", settings::remove_term("Linux", false), terms({"iOS"}), terms({"iOS"})},
+      {"checks off", settings::automatic_checks(false, false), nothing,
+       [](Person& p) { p.automatic_feedback = false; }},
       {"onboarding zoom", settings::zoom_step(0, true), nothing, [](Person& p) { p.setup_model_chosen = true; }},
       {"onboarding term", settings::add_term("x", true), nothing,
        [](Person& p) {

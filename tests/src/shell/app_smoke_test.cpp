@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "src/window/theme.h"
 #include "test_paths.h"
@@ -37,6 +38,8 @@ TEST(AppSmoke, TypedSentenceShowsItsFindingAndItsMisspelling) {
   std::string home = (std::filesystem::temp_directory_path() / "keldo-smoke-XXXXXX").string();
   ASSERT_NE(mkdtemp(home.data()), nullptr);
   const std::string screenshot = home + "/smoke.png";
+  // A writer past the first-run onboarding, which would otherwise open over the document.
+  { std::ofstream(home + "/settings.json") << "{}\n"; }
   auto result = test_support::run_process("/usr/bin/env", {"KELDO_WRITER_HOME=" + home, "/usr/bin/xvfb-run", "-a",
                                                            KELDO_WRITER_SMOKE, screenshot, "-platform", "xcb"});
   ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
@@ -56,6 +59,17 @@ TEST(AppSmoke, TypedSentenceShowsItsFindingAndItsMisspelling) {
   EXPECT_NE(result.out.find("after fix: We used the tool.\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("after fix undo: We utilized the tool.\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("preview saved: yes\n"), std::string::npos) << result.out;
+  // The settings open with their key, the panel's own "+" steps the zoom, and Escape closes them.
+  EXPECT_NE(result.out.find("settings open: yes\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("zoom in force: 1.1, stored: 1.1\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("settings after escape: closed\n"), std::string::npos) << result.out;
+  for (const char* shot : {"-settings.png", "-settings-zoomed.png"}) {
+    QImage panel(QString::fromStdString(screenshot + shot));
+    ASSERT_FALSE(panel.isNull()) << shot;
+    // The panel's white surface in the middle of the darkened window.
+    const theme::Theme light = theme::Theme::for_appearance(ui::WindowAppearance::Light);
+    EXPECT_GT(pixels_near(panel, light.surface, light.surface, 2), panel.width() * panel.height() / 3) << shot;
+  }
 
   QImage image(QString::fromStdString(screenshot));
   ASSERT_FALSE(image.isNull());

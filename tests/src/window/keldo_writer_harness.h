@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,11 +43,19 @@ struct ScriptedSpelling {
   std::vector<std::string> guessed;
 };
 
+// The settings file of a writer who finished the onboarding and changed nothing else.
+inline constexpr const char* SET_UP = "{}";
+
 struct Shell {
-  explicit Shell(std::vector<std::string> fonts = {"Georgia", "Mono"}, std::string settings_file = "") {
-    if (!settings_file.empty()) {
+  // The root view with `settings_file` as the settings file's text (none for a first run, with no file at all);
+  // `before` sets the application up before the view is built.
+  explicit Shell(std::vector<std::string> fonts = {"Georgia", "Mono"},
+                 std::optional<std::string> settings_file = SET_UP,
+                 const std::function<void(ui::App&)>& before = nullptr) {
+    if (before) before(cx.app());
+    if (settings_file) {
       std::FILE* f = std::fopen((home.path / "settings.json").c_str(), "w");
-      std::fputs(settings_file.c_str(), f);
+      std::fputs(settings_file->c_str(), f);
       std::fclose(f);
     }
     text_change::SpellChecker checker;

@@ -49,10 +49,7 @@ TEST(KeldoWriter, ConstructionCreatesTheSixSetsLoadsTheSettingsAndFocusesTheEdit
   EXPECT_NE(view.focus_handle.id(), shell.editor().focus_handle.id());
   EXPECT_TRUE(shell.editor().blink_cursor.read(shell.cx.app()).visible);
   EXPECT_FALSE(shell.editor().mode.code_editor()->line_numbers);
-  // A first run: the file is created with the defaults, and onboarding is pending.
-  EXPECT_TRUE(std::filesystem::exists(shell.home.path / "settings.json"));
-  EXPECT_TRUE(view.onboarding);
-  EXPECT_EQ(view.person, settings::Person{});
+  EXPECT_FALSE(view.onboarding);
   EXPECT_EQ(view.theme, theme::Theme::for_appearance(ui::WindowAppearance::Light));
   EXPECT_EQ(view.counts, Counts{});
   EXPECT_TRUE(view.findings.empty());

@@ -127,7 +127,7 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
       {"menu under the notes",
        [](KeldoWriter& v, KeldoWriter::Cx&) {
          v.editing_menu = open_panel<EditingMenu>();
-         v.whats_new = open_panel<const std::vector<update_notes::Note>>();
+         v.whats_new = std::vector<update_notes::Note>{};
          v.preview = preview::Preview::open("");
        },
        {"titlebar", "preview", "footer"},

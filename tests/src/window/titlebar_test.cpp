@@ -49,14 +49,15 @@ TEST(Button, FormsAndEnabledStates) {
 TEST(TitlebarButton, FixedSizeCircleThatKeepsItsPressFromTheTitlebar) {
   int titlebar_presses = 0, clicks = 0;
   harness::Harness h([&] {
-    return ui::AnyElement(ui::div()
-                              .id("titlebar")
-                              .w(ui::percent(100))
-                              .h(ui::px(40))
-                              .on_mouse_down(ui::MouseButton::Left, [&](const ui::MouseDownEvent&, ui::Window&,
-                                                                        ui::App&) { ++titlebar_presses; })
-                              .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", "⌘⇧P", true, LIGHT)
-                                         .on_click([&](const ui::ClickEvent&, ui::Window&, ui::App&) { ++clicks; })));
+    return ui::AnyElement(
+        ui::div()
+            .id("titlebar")
+            .w(ui::percent(100))
+            .h(ui::px(40))
+            .on_mouse_down(ui::MouseButton::Left,
+                           [&](const ui::MouseDownEvent&, ui::Window&, ui::App&) { ++titlebar_presses; })
+            .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", "Ctrl+Shift+P", true, LIGHT)
+                       .on_click([&](const ui::ClickEvent&, ui::Window&, ui::App&) { ++clicks; })));
   });
   EXPECT_EQ(h.bounds({"titlebar", "preview-toggle"})->size, (ui::Size{28, 28}));
   h.click_center({"titlebar", "preview-toggle"});
@@ -69,8 +70,8 @@ TEST(TitlebarButton, FixedSizeCircleThatKeepsItsPressFromTheTitlebar) {
 TEST(TitlebarButton, IconIsAccentWhileActiveAndKeepsItsSizeAtAnyZoom) {
   for (bool active : {true, false}) {
     harness::Harness h([&] {
-      return ui::AnyElement(ui::div().child(
-          titlebar_button("writing-mode", "icons/spell-check.svg", "Hide editing marks", "⌘⇧W", active, LIGHT)));
+      return ui::AnyElement(ui::div().child(titlebar_button("writing-mode", "icons/spell-check.svg",
+                                                            "Hide editing marks", "Ctrl+Shift+W", active, LIGHT)));
     });
     auto icons = h.icons();
     ASSERT_EQ(icons.size(), 1u);
@@ -138,17 +139,17 @@ TEST(TitlebarButton, TooltipReadsLabelTwoSpacesShortcut) {
         ui::div()
             .items(ui::AlignItems::Start)
             .p(ui::px(20))
-            .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", "⌘⇧P", false, LIGHT)));
+            .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", "Ctrl+Shift+P", false, LIGHT)));
   });
   EXPECT_FALSE(h.find_text("Preview"));
   h.move({34, 34});
   h.cx().advance_clock(std::chrono::milliseconds(500));
   h.redraw();
-  auto tip = h.find_text("Preview  ⌘⇧P");
+  auto tip = h.find_text("Preview  Ctrl+Shift+P");
   ASSERT_TRUE(tip);
   EXPECT_EQ(tip->font_size, 12);
   EXPECT_EQ(tip->color, LIGHT.text);
-  EXPECT_EQ(TitlebarTooltip::text_for("Edit text", "⌘⇧E"), "Edit text  ⌘⇧E");
+  EXPECT_EQ(TitlebarTooltip::text_for("Edit text", "Ctrl+Shift+E"), "Edit text  Ctrl+Shift+E");
 }
 
 TEST(Spinner, ScalesWithZoomAndTurnsOnceEvery900Milliseconds) {

@@ -1,0 +1,171 @@
+// The Look section: the zoom stepper with its reset, the text and interface font rows with their searchable
+// lists, and the text size stepper.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "base/input/base/blink_cursor.h"
+#include "base/input/input/input.h"
+#include "lib/unicode/case_map.h"
+#include "src/settings_view/settings_view.h"
+#include "ui/element/text.h"
+
+namespace settings_view {
+
+std::vector<std::string> listed_fonts(const std::vector<std::string>& names, std::string_view query) {
+  const std::string wanted = unicode::lowercase(query);
+  std::vector<std::pair<std::string, const std::string*>> kept;
+  for (const std::string& name : names) {
+    if (name.starts_with('.')) continue;
+    std::string lower = unicode::lowercase(name);
+    if (lower.find(wanted) == std::string::npos) continue;
+    kept.emplace_back(std::move(lower), &name);
+  }
+  std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // A name the text system reports twice is listed once, even when names differing only in case sort between
+  // its two copies.
+  std::vector<std::string> out;
+  std::unordered_set<std::string_view> listed;
+  for (const auto& [lower, name] : kept) {
+    if (out.size() == MAX_LISTED_FONTS) break;
+    if (listed.insert(*name).second) out.push_back(*name);
+  }
+  return out;
+}
+
+std::string default_font_label(std::string_view family) {
+  return family == SYSTEM_FONT ? "Default (System)" : "Default (" + std::string(family) + ")";
+}
+
+void SettingsView::toggle_font_menu(std::uint8_t menu, ui::Window& window, Cx& cx) {
+  const bool was_open = font_menu == menu;
+  font_menu = was_open ? NO_FONT_MENU : menu;
+  font_query.clear();
+  font_search.update(cx.app(), [&](TextInput& field, TextInput::Cx& fcx) { field.set_value("", window, fcx); });
+  if (was_open) {
+    window.focus(focus_handle);
+  } else {
+    const TextInput& field = font_search.read(cx.app());
+    window.focus(field.focus_handle);
+    field.blink_cursor.update(cx.app(), [](base::input::blink_cursor::BlinkCursor& blink,
+                                           base::input::blink_cursor::BlinkCursor::Cx& bcx) { blink.start(bcx); });
+  }
+  cx.notify();
+}
+
+void SettingsView::choose_font(std::uint8_t menu, std::optional<std::string> family, ui::Window& window, Cx& cx) {
+  const auto target = menu == INTERFACE_FONT_MENU ? settings::FontTarget::Interface : settings::FontTarget::Text;
+  change(settings::font_choice(std::move(family), target, onboarding), cx);
+  font_menu = NO_FONT_MENU;
+  window.focus(focus_handle);
+}
+
+void SettingsView::step_zoom(int step, Cx& cx) { change(settings::zoom_step(step, onboarding), cx); }
+
+void SettingsView::step_text_size(float step, Cx& cx) {
+  change(settings::text_size_step(person.font_size.value_or(DEFAULT_TEXT_SIZE), step, onboarding), cx);
+}
+
+ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
+  using namespace ui;
+  const std::uint8_t menu = interface ? INTERFACE_FONT_MENU : TEXT_FONT_MENU;
+  const std::optional<std::string>& current = interface ? person.ui_font : person.font;
+  const std::string fallback(interface ? SYSTEM_FONT : default_font.view());
+  const std::string name = current.value_or(fallback);
+  const bool open = font_menu == menu;
+
+  auto color = theme.text;
+  auto select = div()
+                    .id(interface ? "font-ui" : "font-text")
+                    .w(zoomed(220))
+                    .padding({zoomed(6), zoomed(12), zoomed(6), zoomed(12)})
+                    .rounded(zoomed(7))
+                    .border(Edges<Pixels>::all(1), open ? theme.accent : theme.border)
+                    .bg(theme.raised)
+                    .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
+                    .cursor(CursorStyle::PointingHand)
+                    .text([color, name](TextStyleRefinement& t) {
+                      t.font_size = zoomed(13.5f), t.color = color, t.font_family = name;
+                      t.white_space = WhiteSpace::Nowrap, t.text_overflow = TextOverflow::Ellipsis;
+                    })
+                    .on_click(cx.listener([menu](SettingsView& view, const ClickEvent&, Window& window, Cx& cx) {
+                      view.toggle_font_menu(menu, window, cx);
+                    }))
+                    .child(ui::text(name == SYSTEM_FONT ? "System" : name));
+  auto controls = div().flex_row().items(AlignItems::Center).gap(zoomed(8)).child(std::move(select));
+  if (!interface) {
+    const float size = person.font_size.value_or(DEFAULT_TEXT_SIZE);
+    auto step = [&](float by) {
+      return cx.listener([by](SettingsView& view, const ClickEvent&, Window&, Cx& cx) { view.step_text_size(by, cx); });
+    };
+    std::move(controls).child(stepper("font-size", std::to_string(std::lround(size)), step(-1), step(1)));
+  }
+
+  auto out = div().flex_col().child(row(std::move(label), std::nullopt, AnyElement(std::move(controls))));
+  if (!open) return out;
+
+  // The open list: the search field, then the matching families, each drawn in its own face.
+  auto pick = [&](std::optional<std::string> family) {
+    return cx.listener([menu, family](SettingsView& view, const ClickEvent&, Window& window, Cx& cx) {
+      view.choose_font(menu, family, window, cx);
+    });
+  };
+  auto entry = [&](ElementId id, std::string text, std::string face, std::optional<std::string> family) {
+    return div()
+        .id(std::move(id))
+        .padding({zoomed(5), zoomed(10), zoomed(5), zoomed(10)})
+        .rounded(zoomed(6))
+        .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
+        .cursor(CursorStyle::PointingHand)
+        .text([face = std::move(face)](TextStyleRefinement& t) { t.font_size = zoomed(13.5f), t.font_family = face; })
+        .on_click(pick(std::move(family)))
+        .child(ui::text(std::move(text)));
+  };
+  auto list = div().id("font-list").h(zoomed(200)).overflow_y_scroll(font_list_scroll).p(zoomed(4)).flex_col();
+  if (font_query.empty()) {
+    std::move(list).child(entry("font-default", default_font_label(fallback), fallback, std::nullopt));
+  }
+  const std::vector<std::string> families = listed_fonts(font_names, font_query);
+  for (std::size_t i = 0; i < families.size(); ++i) {
+    std::move(list).child(entry("font-" + std::to_string(i), families[i], families[i], families[i]));
+  }
+  return std::move(out).child(div()
+                                  .flex_col()
+                                  .margin({zoomed(6), px(0), zoomed(6), px(0)})
+                                  .border(Edges<Pixels>::all(1), theme.border)
+                                  .rounded(zoomed(8))
+                                  .bg(theme.raised)
+                                  .overflow_hidden()
+                                  .text([color](TextStyleRefinement& t) { t.color = color; })
+                                  .child(div()
+                                             .padding({zoomed(8), zoomed(12), zoomed(8), zoomed(12)})
+                                             .border({0, 0, 1, 0}, theme.border)
+                                             .text([](TextStyleRefinement& t) { t.font_size = zoomed(13); })
+                                             .child(div().h(zoomed(28)).child(base::input::input::Input(font_search))))
+                                  .child(std::move(list)));
+}
+
+ui::Div SettingsView::look_section(ui::Window&, Cx& cx) {
+  using namespace ui;
+  auto zoom = [&](int step) {
+    return cx.listener([step](SettingsView& view, const ClickEvent&, Window&, Cx& cx) { view.step_zoom(step, cx); });
+  };
+  const long percent_shown = std::lround(settings::ZOOM * 100);
+  auto controls = div()
+                      .flex_row()
+                      .items(AlignItems::Center)
+                      .gap(zoomed(8))
+                      .child(stepper("zoom", std::to_string(percent_shown) + "%", zoom(-1), zoom(1)))
+                      .child(button("zoom-reset", "Reset").on_click(zoom(0)));
+  return div()
+      .flex_col()
+      .child(heading("Size and fonts"))
+      .child(row("Zoom", "Everything: text, panels, this window.", AnyElement(std::move(controls))))
+      .child(font_row(false, "Text font", cx))
+      .child(font_row(true, "Interface font", cx));
+}
+
+}  // namespace settings_view

@@ -1,0 +1,96 @@
+// The first-run onboarding: the same view in its onboarding mode, which asks for a writing model and cannot be
+// closed until the setup is stored. The model list and the download that the setup can start live with the
+// editing model; here are the mode, its panel and the end of the setup.
+
+#include <utility>
+
+#include "src/models/local_models.h"
+#include "src/settings_view/settings_view.h"
+#include "ui/element/text.h"
+
+namespace settings_view {
+
+ui::Entity<SettingsView> SettingsView::create_onboarding(settings::Person person, theme::Theme theme,
+                                                         base::SharedString default_font,
+                                                         std::vector<std::string> font_names, ui::Window& window,
+                                                         ui::App& app) {
+  // The recommended model is preselected in the copy only; the file changes once the writer chooses.
+  if (!person.setup_model_chosen) person.model = settings::Model::local(local_models::recommended());
+  ui::Entity<SettingsView> view = create(std::move(person), theme, std::move(default_font), Section::EditingModel,
+                                         std::move(font_names), window, app);
+  view.update(app, [](SettingsView& state, Cx&) { state.onboarding = true; });
+  return view;
+}
+
+void SettingsView::finish_setup(Cx& cx) {
+  settings::Person setup = settings::load();
+  setup.model = person.model;
+  setup.automatic_feedback = true;
+  setup.onboarding_complete = true;
+  setup.setup_model_chosen = false;
+  if (auto written = settings::write(setup); !written) {
+    setup_error = "Could not save your setup: " + written.error().message() + ". Try again.";
+    cx.notify();
+    return;
+  }
+  setup_error.reset();
+  cx.emit(SettingsEvent{SettingsEvent::SetupDone{std::move(setup)}});
+}
+
+ui::Div SettingsView::onboarding_panel(Cx& cx) {
+  using namespace ui;
+  const local_models::LocalModel* chosen = person.model.local_model();
+  const std::string name = chosen ? std::string(chosen->name) : "Apple Foundation Model";
+  auto text = theme.text;
+  auto muted = theme.muted;
+  auto header = div()
+                    .flex_none()
+                    .flex_col()
+                    .gap(zoomed(8))
+                    .padding({zoomed(24), zoomed(28), zoomed(16), zoomed(28)})
+                    .child(div()
+                               .text([text](TextStyleRefinement& t) {
+                                 t.font_size = zoomed(24), t.font_weight = FONT_WEIGHT_SEMIBOLD, t.color = text;
+                               })
+                               .child(ui::text("Choose your writing model")))
+                    .child(div()
+                               .text([muted](TextStyleRefinement& t) {
+                                 t.font_size = zoomed(14), t.line_height = zoomed(21), t.color = muted;
+                               })
+                               .child(ui::text("We\u2019ve selected the recommended model for this Mac\u2019s memory. "
+                                               "Your writing is checked and edited on this device.")));
+  auto footer = div()
+                    .flex_none()
+                    .flex_col()
+                    .gap(zoomed(10))
+                    .padding({zoomed(18), zoomed(28), zoomed(18), zoomed(28)})
+                    .border({1, 0, 0, 0}, theme.border)
+                    .text([text](TextStyleRefinement& t) { t.font_size = zoomed(13), t.color = text; })
+                    .child(ui::text("Selected: " + name + ". You can change it later in Settings."));
+  if (setup_error) {
+    auto danger = theme.danger;
+    std::move(footer).child(
+        div().text([danger](TextStyleRefinement& t) { t.color = danger; }).child(ui::text(*setup_error)));
+  }
+  std::move(footer).child(div()
+                              .flex_row()
+                              .items(AlignItems::Center)
+                              .justify(JustifyContent::SpaceBetween)
+                              .gap(zoomed(12))
+                              .child(button("setup-later", "Set up model later")
+                                         .on_click(cx.listener([](SettingsView& view, const ClickEvent&, Window&,
+                                                                  Cx& cx) { view.finish_setup(cx); }))));
+  return div()
+      .size_full()
+      .flex_col()
+      .child(std::move(header))
+      .child(div()
+                 .id("setup-models")
+                 .flex_1()
+                 .min_h(px(0))
+                 .overflow_y_scroll(scroll_handle)
+                 .padding({px(0), zoomed(24), px(0), zoomed(24)}))
+      .child(std::move(footer));
+}
+
+}  // namespace settings_view

@@ -1,0 +1,116 @@
+// The builders every section of the settings panel shares: headings, rows, text buttons and steppers.
+
+#include <utility>
+
+#include "lib/unicode/case_map.h"
+#include "src/settings_view/settings_view.h"
+#include "ui/element/text.h"
+
+namespace settings_view {
+
+ui::Div SettingsView::heading(std::string_view label) const {
+  using namespace ui;
+  auto color = theme.faint;
+  return div()
+      .padding({zoomed(6), px(0), zoomed(8), px(0)})
+      .text([color](TextStyleRefinement& t) {
+        t.font_size = zoomed(12), t.font_weight = FONT_WEIGHT_SEMIBOLD, t.color = color;
+      })
+      .child(ui::text(unicode::uppercase(label)));
+}
+
+ui::Div SettingsView::row(std::string title, std::optional<std::string> description, ui::AnyElement control) const {
+  using namespace ui;
+  auto title_color = theme.text;
+  auto description_color = theme.faint;
+  auto words = div().flex_1().min_w(px(0)).flex_col().gap(zoomed(3)).child(
+      div()
+          .text([title_color](TextStyleRefinement& t) { t.font_size = zoomed(14), t.color = title_color; })
+          .child(ui::text(std::move(title))));
+  if (description) {
+    std::move(words).child(div()
+                               .text([description_color](TextStyleRefinement& t) {
+                                 t.font_size = zoomed(12.5f), t.line_height = zoomed(18), t.color = description_color;
+                               })
+                               .child(ui::text(std::move(*description))));
+  }
+  return div()
+      .w(percent(100))
+      .flex_row()
+      .items(AlignItems::Center)
+      .gap(zoomed(16))
+      .padding({zoomed(12), px(0), zoomed(12), px(0)})
+      .border({0, 0, 1, 0}, theme.border)
+      .child(std::move(words))
+      .child(div().flex_none().child(std::move(control)));
+}
+
+namespace {
+
+// The look of both text buttons; they differ in their padding, corner and text size.
+ui::Div text_button(ui::ElementId id, std::string label, const theme::Theme& theme, float across, float down,
+                    float radius, float text_size) {
+  using namespace ui;
+  auto color = theme.text;
+  return div()
+      .id(std::move(id))
+      .padding({zoomed(down), zoomed(across), zoomed(down), zoomed(across)})
+      .rounded(zoomed(radius))
+      .border(Edges<Pixels>::all(1), theme.border)
+      .bg(theme.raised)
+      .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
+      .cursor(CursorStyle::PointingHand)
+      .text([color, text_size](TextStyleRefinement& t) {
+        t.font_size = zoomed(text_size), t.color = color, t.white_space = WhiteSpace::Nowrap;
+      })
+      .child(ui::text(std::move(label)));
+}
+
+}  // namespace
+
+ui::Div SettingsView::button(std::string_view id, std::string label) const {
+  return text_button(ui::ElementId(std::string(id)), std::move(label), theme, 12, 5, 7, 13);
+}
+
+ui::Div SettingsView::small_button(std::string id, std::string label) const {
+  return text_button(ui::ElementId(std::move(id)), std::move(label), theme, 8, 2, 5, 12);
+}
+
+ui::Div SettingsView::stepper(std::string_view prefix, std::string value, ui::MouseListener<ui::ClickEvent> minus,
+                              ui::MouseListener<ui::ClickEvent> plus) const {
+  using namespace ui;
+  auto step = [&](std::string_view side, std::string sign, MouseListener<ClickEvent> click) {
+    auto idle = theme.muted;
+    auto hovered = theme.text;
+    return div()
+        .id(std::string(prefix) + "-" + std::string(side))
+        .size(zoomed(28))
+        .flex_none()
+        .items(AlignItems::Center)
+        .justify(JustifyContent::Center)
+        .rounded(zoomed(7))
+        .cursor(CursorStyle::PointingHand)
+        .text([idle](TextStyleRefinement& t) { t.font_size = zoomed(15), t.color = idle; })
+        .hover([hovered, fill = theme.hover](StyleRefinement& s) {
+          s.text.color = hovered;
+          s.background = Background(fill);
+        })
+        .on_click(std::move(click))
+        .child(ui::text(std::move(sign)));
+  };
+  auto color = theme.text;
+  return div()
+      .flex_row()
+      .items(AlignItems::Center)
+      .child(step("minus", "\u2212", std::move(minus)))
+      .child(div()
+                 .w(zoomed(54))
+                 .flex_none()
+                 .flex_row()
+                 .justify(JustifyContent::Center)
+                 .text([color](TextStyleRefinement& t) { t.font_size = zoomed(13), t.color = color; })
+                 .child(ui::text(std::move(value))))
+      .child(step("plus", "+", std::move(plus)));
+}
+
+}  // namespace settings_view

@@ -1,0 +1,241 @@
+// The view's shell: construction, the one way a setting is saved, the navigation between the four sections,
+// Escape, and the panel drawn around the current section.
+
+#include "src/settings_view/settings_view.h"
+
+#include <utility>
+
+#include "base/input/base/layout_mode_input.h"
+#include "base/scrollbar/scrollbar.h"
+#include "src/models/apple.h"
+#include "src/models/local_llm.h"
+#include "src/shell/app_actions.h"
+#include "ui/element/svg.h"
+#include "ui/element/text.h"
+
+namespace settings_view {
+namespace {
+
+using base::input::state::InputEvent;
+
+struct Entry {
+  Section section;
+  std::string_view label;
+  std::string_view icon;
+};
+
+constexpr Entry NAVIGATION[] = {
+    {Section::Look, "Look", "icons/palette.svg"},
+    {Section::WritingChecks, "Writing checks", "icons/spell-check.svg"},
+    {Section::EditingModel, "Editing model", "icons/sparkles.svg"},
+    {Section::Updates, "Updates", "icons/refresh.svg"},
+};
+
+}  // namespace
+
+ui::Length zoomed(float pixels) { return ui::px(pixels * settings::ZOOM); }
+
+SettingsView::SettingsView(settings::Person record, theme::Theme palette, base::SharedString default_family,
+                           Section first, std::vector<std::string> families, ui::Window& window, Cx& cx)
+    : person(std::move(record)),
+      default_font(std::move(default_family)),
+      font_search(TextInput::create(window, cx.app())),
+      term_input(TextInput::create(window, cx.app())),
+      focus_handle(cx.focus_handle()),
+      theme(palette),
+      section(first),
+      font_names(std::move(families)) {
+  ui::App& app = cx.app();
+  font_search.update(app, [](TextInput& field, TextInput::Cx&) { field.placeholder = "Type to search fonts"; });
+  term_input.update(app, [](TextInput& field, TextInput::Cx&) { field.placeholder = "GitHub, Keldo Writer, iOS …"; });
+  subscriptions.push_back(cx.subscribe<InputEvent>(
+      font_search, [](SettingsView& view, ui::Entity<TextInput>& field, const InputEvent& event, Cx& cx) {
+        if (!std::holds_alternative<InputEvent::Change>(event.value)) return;
+        view.font_query = field.read(cx.app()).text.to_string();
+        cx.notify();
+      }));
+  subscriptions.push_back(cx.subscribe_in<InputEvent>(
+      term_input, window,
+      [](SettingsView& view, ui::Entity<TextInput>&, const InputEvent& event, ui::Window& window, Cx& cx) {
+        if (std::holds_alternative<InputEvent::PressEnter>(event.value)) view.add_term(window, cx);
+      }));
+  window.focus(focus_handle);
+  if (section == Section::EditingModel) apple_unavailable = apple::unavailable();
+  set_theme(theme, cx);
+}
+
+void SettingsView::set_theme(const theme::Theme& palette, Cx& cx) {
+  theme = palette;
+  for (const ui::Entity<TextInput>& field : {font_search, term_input}) {
+    field.update(cx.app(), [&](TextInput& state, TextInput::Cx& fcx) {
+      base::input::state::set_editor_style(state, palette.input_style());
+      fcx.notify();
+    });
+  }
+  cx.notify();
+}
+
+ui::Entity<SettingsView> SettingsView::create(settings::Person person, theme::Theme theme,
+                                              base::SharedString default_font, Section section,
+                                              std::vector<std::string> font_names, ui::Window& window, ui::App& app) {
+  return app.new_entity<SettingsView>([&](Cx& cx) {
+    return SettingsView(std::move(person), theme, std::move(default_font), section, std::move(font_names), window, cx);
+  });
+}
+
+void SettingsView::change(settings::Edit edit, Cx& cx) {
+  const settings::Model before = person.model;
+  settings::Changed changed = settings::change(edit);
+  person = std::move(changed.person);
+  // A catalogue model that is no longer the chosen one gives its memory back.
+  if (const local_models::LocalModel* left = before.local_model(); left != nullptr && !(person.model == before)) {
+    local_llm::unload(*left);
+  }
+  cx.emit(SettingsEvent{SettingsEvent::Changed{person, std::move(changed.notice)}});
+  cx.notify();
+}
+
+void SettingsView::select_section(Section chosen, ui::Window& window, Cx& cx) {
+  // The system model's availability is asked each time its section opens, and only then.
+  if (chosen == Section::EditingModel && section != chosen) apple_unavailable = apple::unavailable();
+  font_menu = NO_FONT_MENU;
+  section = chosen;
+  window.focus(focus_handle);
+  cx.notify();
+}
+
+void SettingsView::close_settings(ui::Window& window, Cx& cx) {
+  if (onboarding) return;
+  if (font_menu != NO_FONT_MENU) {
+    font_menu = NO_FONT_MENU;
+    window.focus(focus_handle);
+    cx.notify();
+    return;
+  }
+  cx.emit(SettingsEvent{SettingsEvent::Close{}});
+}
+
+ui::Div SettingsView::nav_item(Section entry, std::string_view icon, std::string_view label, Cx& cx) const {
+  using namespace ui;
+  const bool selected = entry == section;
+  auto out = div()
+                 .id(std::string(label))
+                 .flex_row()
+                 .items(AlignItems::Center)
+                 .gap(zoomed(10))
+                 .padding({zoomed(7), zoomed(10), zoomed(7), zoomed(10)})
+                 .rounded(zoomed(7))
+                 .cursor(CursorStyle::PointingHand)
+                 .on_click(cx.listener([entry](SettingsView& view, const ClickEvent&, Window& window, Cx& cx) {
+                   view.select_section(entry, window, cx);
+                 }));
+  if (selected) {
+    std::move(out).bg(theme.raised);
+  } else {
+    std::move(out).hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); });
+  }
+  auto color = theme.text;
+  return std::move(out)
+      .child(
+          svg().path(std::string(icon)).size(zoomed(15)).flex_none().text_color(selected ? theme.accent : theme.muted))
+      .child(div()
+                 .flex_1()
+                 .min_w(px(0))
+                 .text([color](TextStyleRefinement& t) { t.font_size = zoomed(13.5f), t.color = color; })
+                 .child(ui::text(std::string(label))));
+}
+
+ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
+  using namespace ui;
+  auto close = cx.listener(
+      [](SettingsView& view, const CloseSettings&, Window& window, Cx& cx) { view.close_settings(window, cx); });
+  if (onboarding) {
+    return AnyElement(div()
+                          .id("onboarding")
+                          .track_focus(focus_handle)
+                          .key_context(SETTINGS_CONTEXT)
+                          .on_action<CloseSettings>(std::move(close))
+                          .w(percent(100))
+                          .h(zoomed(620))
+                          .max_h(percent(100))
+                          .flex_col()
+                          .bg(theme.surface)
+                          .child(onboarding_panel(cx)));
+  }
+
+  auto title_color = theme.text;
+  auto navigation = div()
+                        .flex_none()
+                        .w(zoomed(190))
+                        .h(percent(100))
+                        .p(zoomed(10))
+                        .flex_col()
+                        .gap(zoomed(2))
+                        .border({0, 1, 0, 0}, theme.border)
+                        .child(div()
+                                   .padding({zoomed(6), zoomed(10), zoomed(12), zoomed(10)})
+                                   .text([title_color](TextStyleRefinement& t) {
+                                     t.font_size = zoomed(16), t.font_weight = FONT_WEIGHT_SEMIBOLD;
+                                     t.color = title_color;
+                                   })
+                                   .child(ui::text("Settings")));
+  for (const Entry& entry : NAVIGATION) {
+    std::move(navigation).child(nav_item(entry.section, entry.icon, entry.label, cx));
+  }
+
+  Div current = div().w(percent(100)).flex_col();
+  switch (section) {
+    case Section::Look:
+      std::move(current).child(look_section(window, cx));
+      break;
+    case Section::WritingChecks:
+      std::move(current).child(writing_checks_section(cx));
+      break;
+    case Section::EditingModel:
+      std::move(current).child(heading("Writing model"));
+      break;
+    case Section::Updates:
+      std::move(current).child(heading("Keldo Writer"));
+      break;
+  }
+
+  auto content = div()
+                     .relative()
+                     .flex_grow(1)
+                     .flex_shrink(1)
+                     .flex_basis(px(0))
+                     .h(percent(100))
+                     .min_w(px(0))
+                     .child(div()
+                                .id("settings-body")
+                                .size_full()
+                                .flex_col()
+                                .overflow_y_scroll(scroll_handle)
+                                .child(div()
+                                           .flex_none()
+                                           .flex_col()
+                                           .padding({zoomed(22), zoomed(28), zoomed(22), zoomed(28)})
+                                           .child(std::move(current))))
+                     .child(div()
+                                .absolute()
+                                .inset(Edges<Length>::all(px(0)))
+                                .child(base::scrollbar::Scrollbar::over(scroll_handle)
+                                           .axes(base::scrollbar::ScrollbarAxes::Vertical)
+                                           .show(base::scrollbar::ScrollbarShow::Always)));
+
+  return AnyElement(div()
+                        .id("settings")
+                        .track_focus(focus_handle)
+                        .key_context(SETTINGS_CONTEXT)
+                        .on_action<CloseSettings>(std::move(close))
+                        .w(percent(100))
+                        .h(zoomed(620))
+                        .min_h(px(0))
+                        .flex_row()
+                        .items(AlignItems::Start)
+                        .bg(theme.surface)
+                        .child(std::move(navigation))
+                        .child(std::move(content)));
+}
+
+}  // namespace settings_view

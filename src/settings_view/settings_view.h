@@ -1,0 +1,164 @@
+#pragma once
+// SettingsView: the settings panel and the first-run onboarding, one view in two modes. It edits its own copy of
+// the writer's settings; every control saves at once through the settings file and tells the owner with a
+// `SettingsEvent`. The owner (the root view) draws it inside its settings frame and decides what the events do.
+//
+// The view's code is split by concern: the shell and navigation (settings_view.cpp), the builders every section
+// shares (pieces.cpp), the Look section (look_section.cpp), the Writing checks section (writing_checks.cpp) and
+// the onboarding (onboarding.cpp).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/input/base/state.h"
+#include "base/shared_string.h"
+#include "src/settings/settings.h"
+#include "src/window/theme.h"
+#include "ui/context.h"
+#include "ui/element/div.h"
+#include "ui/element/element.h"
+#include "ui/entity.h"
+#include "ui/focus.h"
+#include "ui/layout/scroll_handle.h"
+#include "ui/subscription.h"
+#include "ui/window.h"
+
+namespace settings_view {
+
+// The panel's sections, in navigation order.
+enum class Section : std::uint8_t { Look = 0, WritingChecks = 1, EditingModel = 2, Updates = 3 };
+
+// A length of `pixels` at the zoom in force: every length of the panel but its one-pixel borders follows the zoom.
+ui::Length zoomed(float pixels);
+
+// The family name that stands for the system's interface font.
+inline constexpr std::string_view SYSTEM_FONT = ".SystemUIFont";
+// The text size the panel shows while the settings set none.
+inline constexpr float DEFAULT_TEXT_SIZE = 19.0f;
+// At most this many fonts are listed, so the list stays quick to build while the writer types a search.
+inline constexpr std::size_t MAX_LISTED_FONTS = 200;
+
+// What the view tells its owner.
+struct SettingsEvent {
+  // A setting was saved (or, when `notice` says so, could not be stored but is in force): the owner applies
+  // `person`.
+  struct Changed {
+    settings::Person person;
+    std::optional<std::string> notice;  // "Couldn't save settings: …"
+  };
+  // The onboarding was stored and is finished.
+  struct SetupDone {
+    settings::Person person;
+  };
+  struct Close {};     // Escape in the settings panel with no font list open
+  struct WhatsNew {};  // the Updates section's "What's new"
+  struct Restart {};   // the Updates section's "Restart to update"
+  std::variant<Changed, SetupDone, Close, WhatsNew, Restart> value;
+};
+
+// Which font list is open.
+inline constexpr std::uint8_t TEXT_FONT_MENU = 0;
+inline constexpr std::uint8_t INTERFACE_FONT_MENU = 1;
+inline constexpr std::uint8_t NO_FONT_MENU = 2;
+
+// The families a font list shows for `query` (matched in lower case anywhere in the name): names beginning with
+// "." left out, sorted by their lower-case form (stably), each name once, at most MAX_LISTED_FONTS.
+std::vector<std::string> listed_fonts(const std::vector<std::string>& names, std::string_view query);
+
+// The text of a font row's default entry: "Default (System)" for the system font, else "Default (<family>)".
+std::string default_font_label(std::string_view family);
+
+class SettingsView {
+ public:
+  using Cx = ui::Context<SettingsView>;
+  using TextInput = base::input::state::TextInput;
+
+  // The panel on `section`, showing and editing a copy of `person`. `default_font` is the document's default
+  // family (SYSTEM_FONT when none is installed); `font_names` are the text system's families. The view takes the
+  // keyboard focus, so Escape reaches it at once.
+  SettingsView(settings::Person person, theme::Theme theme, base::SharedString default_font, Section section,
+               std::vector<std::string> font_names, ui::Window& window, Cx& cx);
+
+  // A new view entity: the settings panel, or the first-run onboarding (which starts on the editing model and,
+  // unless the writer already chose one, with the catalogue model recommended for this machine).
+  static ui::Entity<SettingsView> create(settings::Person person, theme::Theme theme, base::SharedString default_font,
+                                         Section section, std::vector<std::string> font_names, ui::Window& window,
+                                         ui::App& app);
+  static ui::Entity<SettingsView> create_onboarding(settings::Person person, theme::Theme theme,
+                                                    base::SharedString default_font,
+                                                    std::vector<std::string> font_names, ui::Window& window,
+                                                    ui::App& app);
+
+  // ---- behaviour
+  // A new palette (the window's appearance changed): the panel and its fields are drawn in it.
+  void set_theme(const theme::Theme& palette, Cx& cx);
+  // Saves one change: applies `edit` to the settings file's record (in onboarding it also records that a setting
+  // was chosen), keeps the result, unloads a catalogue model the change left, emits `Changed` and redraws.
+  void change(settings::Edit edit, Cx& cx);
+  // A click on a navigation entry.
+  void select_section(Section section, ui::Window& window, Cx& cx);
+  // Escape (`CloseSettings`): nothing during onboarding; closes an open font list; otherwise emits `Close`.
+  void close_settings(ui::Window& window, Cx& cx);
+  // A click on a font row's button: opens its list (closing the other) with an empty search, or closes it.
+  void toggle_font_menu(std::uint8_t menu, ui::Window& window, Cx& cx);
+  // An entry of the open font list: the family, or none for the default.
+  void choose_font(std::uint8_t menu, std::optional<std::string> family, ui::Window& window, Cx& cx);
+  // The zoom stepper (-1, +1) and "Reset" (0).
+  void step_zoom(int step, Cx& cx);
+  // The text size stepper: the size shown (19 when none is set) moved by `step`.
+  void step_text_size(float step, Cx& cx);
+  // The automatic-checks switch, with its new state.
+  void automatic_feedback_switch(bool on, Cx& cx);
+  // "Add" and Enter in the term field: the field's text, white space collapsed, joins the term list and the field
+  // empties; a text without a letter or digit changes nothing.
+  void add_term(ui::Window& window, Cx& cx);
+  // "Remove" on a term's row.
+  void remove_term(std::string term, Cx& cx);
+  // The end of the onboarding: stores the setup; emits `SetupDone`, or shows why it could not be stored.
+  void finish_setup(Cx& cx);
+
+  // ---- drawing
+  ui::AnyElement render(ui::Window& window, Cx& cx);
+
+  // The builders the sections share. Every length is scaled by the zoom in force, `settings::ZOOM`.
+  ui::Div nav_item(Section section, std::string_view icon, std::string_view label, Cx& cx) const;
+  ui::Div heading(std::string_view label) const;
+  ui::Div row(std::string title, std::optional<std::string> description, ui::AnyElement control) const;
+  ui::Div button(std::string_view id, std::string label) const;
+  ui::Div small_button(std::string id, std::string label) const;
+  // Two square step buttons ("<prefix>-minus", "<prefix>-plus") around the value text.
+  ui::Div stepper(std::string_view prefix, std::string value, ui::MouseListener<ui::ClickEvent> minus,
+                  ui::MouseListener<ui::ClickEvent> plus) const;
+
+  // The sections' bodies.
+  ui::Div look_section(ui::Window& window, Cx& cx);
+  ui::Div writing_checks_section(Cx& cx);
+  ui::Div font_row(bool interface, std::string label, Cx& cx);
+  ui::Div onboarding_panel(Cx& cx);
+
+  // ---- state
+  settings::Person person;
+  base::SharedString default_font;
+  std::string font_query;
+  ui::Entity<TextInput> font_search;
+  std::optional<std::string> setup_error;
+  std::optional<std::string> apple_unavailable;
+  ui::Entity<TextInput> term_input;
+  ui::FocusHandle focus_handle;
+  ui::ScrollHandle scroll_handle;
+  // Where the open font list is scrolled to.
+  ui::ScrollHandle font_list_scroll;
+  std::vector<ui::Subscription> subscriptions;
+  theme::Theme theme;
+  bool onboarding = false;
+  std::uint8_t font_menu = NO_FONT_MENU;
+  Section section = Section::Look;
+  // The text system's font families, for the font lists.
+  std::vector<std::string> font_names;
+};
+
+}  // namespace settings_view

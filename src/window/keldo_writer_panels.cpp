@@ -1,0 +1,101 @@
+// The root view's panels: opening and closing the settings panel, the first-run onboarding and the What's new
+// panel, and what the root view does with each event of the settings view.
+
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "src/settings_view/settings_view.h"
+#include "src/window/keldo_writer.h"
+
+namespace {
+
+base::SharedString default_family(const KeldoWriter& view) {
+  return view.default_font.value_or(base::SharedString(settings_view::SYSTEM_FONT));
+}
+
+}  // namespace
+
+void KeldoWriter::open_settings(settings_view::Section section, ui::Window& window, Cx& cx) {
+  if (settings) return;
+  attach_settings(settings_view::SettingsView::create(person, theme, default_family(*this), section, installed_fonts,
+                                                      window, cx.app()),
+                  window, cx);
+}
+
+void KeldoWriter::open_onboarding(ui::Window& window, Cx& cx) {
+  attach_settings(settings_view::SettingsView::create_onboarding(person, theme, default_family(*this), installed_fonts,
+                                                                 window, cx.app()),
+                  window, cx);
+}
+
+void KeldoWriter::attach_settings(ui::Entity<settings_view::SettingsView> view, ui::Window& window, Cx& cx) {
+  subscriptions.push_back(cx.subscribe_in<settings_view::SettingsEvent>(
+      view, window,
+      [](KeldoWriter& root, ui::Entity<settings_view::SettingsView>&, const settings_view::SettingsEvent& event,
+         ui::Window& window, Cx& cx) { root.on_settings_event(event, window, cx); }));
+  settings = std::move(view);
+  cx.notify();
+}
+
+void KeldoWriter::close_settings(ui::Window& window, Cx& cx) {
+  if (onboarding || !settings) return;
+  settings.reset();
+  if (!rewrite && !preview) {
+    focus_editor(window, cx.app());
+  } else {
+    // The open panel's key context takes the keys.
+    window.focus(focus_handle);
+  }
+  cx.notify();
+}
+
+void KeldoWriter::on_settings_event(const settings_view::SettingsEvent& event, ui::Window& window, Cx& cx) {
+  using Event = settings_view::SettingsEvent;
+  if (const auto* changed = std::get_if<Event::Changed>(&event.value)) {
+    if (changed->notice) notice = Notice{*changed->notice, cx.app().now()};
+    apply_person(changed->person, window, cx);
+  } else if (const auto* done = std::get_if<Event::SetupDone>(&event.value)) {
+    onboarding = false;
+    apply_person(done->person, window, cx);
+    close_settings(window, cx);
+  } else if (std::holds_alternative<Event::Close>(event.value)) {
+    close_settings(window, cx);
+  } else if (std::holds_alternative<Event::WhatsNew>(event.value)) {
+    close_settings(window, cx);
+    open_whats_new(true, window, cx);
+  }
+  // Restart: no updater runs in this build, so no update is ever staged to be put in place; the panel stays.
+}
+
+void KeldoWriter::open_whats_new(bool explicit_request, ui::Window& window, Cx& cx) {
+  update_notes::Source& source = cx.app().default_global<update_notes::Source>();
+  std::vector<update_notes::Note> notes;
+  if (explicit_request) {
+    // No updater runs in this build, so no downloaded version waits to be installed: no upper bound.
+    notes = source.notes(std::nullopt);
+    if (notes.empty()) {
+      open_settings(settings_view::Section::Updates, window, cx);
+      return;
+    }
+  } else {
+    notes = source.spotlights();
+    if (notes.empty()) return;
+  }
+  std::vector<std::string> spotlit;
+  for (const update_notes::Note& note : notes) {
+    if (note.spotlight) spotlit.push_back(note.version);
+  }
+  source.presented(spotlit);
+  whats_new = std::move(notes);
+  window.focus(focus_handle);
+  cx.notify();
+}
+
+void KeldoWriter::close_whats_new(ui::Window& window, Cx& cx) {
+  if (!whats_new) return;
+  whats_new.reset();
+  focus_editor(window, cx.app());
+  cx.notify();
+}

@@ -1,0 +1,155 @@
+#include "src/window/panel_frames.h"
+
+#include <string>
+#include <utility>
+
+#include "src/window/titlebar.h"
+#include "ui/element/text.h"
+
+namespace keldo_writer {
+namespace {
+
+using namespace ui;
+
+// The backdrop over the whole window, its one child centred on it. It takes every pointer event that no panel
+// on it takes, so nothing behind it reacts.
+Div scrim(ElementId id, Length padding, Hsla fill) {
+  return div()
+      .id(std::move(id))
+      .absolute()
+      .inset(Edges<Length>::all(px(0)))
+      .flex_row()
+      .items(AlignItems::Center)
+      .justify(JustifyContent::Center)
+      .p(padding)
+      .bg(fill);
+}
+
+void stop_press(const MouseDownEvent&, Window&, App& app) { app.stop_propagation(); }
+
+// One version's notes drawn plainly: the version and its date, then each change's lead and text.
+Div plain_note(const update_notes::Note& note, const theme::Theme& theme) {
+  auto muted = theme.muted;
+  auto faint = theme.faint;
+  auto out = div().flex_col().gap(px(10)).child(
+      div()
+          .flex_row()
+          .items(AlignItems::Center)
+          .gap(px(10))
+          .child(div()
+                     .text([muted](TextStyleRefinement& t) {
+                       t.font_size = px(13), t.font_weight = FONT_WEIGHT_MEDIUM, t.color = muted;
+                     })
+                     .child(ui::text(note.version)))
+          .child(div()
+                     .text([faint](TextStyleRefinement& t) { t.font_size = px(12), t.color = faint; })
+                     .child(ui::text(note.date))));
+  for (const update_notes::Item& item : note.items) {
+    auto line = div().flex_col().gap(px(5));
+    if (!item.title.empty()) {
+      std::move(line).child(
+          div()
+              .text([](TextStyleRefinement& t) { t.font_size = px(14), t.font_weight = FONT_WEIGHT_SEMIBOLD; })
+              .child(ui::text(item.title)));
+    }
+    if (!item.text.empty()) {
+      std::move(line).child(
+          div()
+              .text([muted](TextStyleRefinement& t) { t.font_size = px(13), t.line_height = px(20), t.color = muted; })
+              .child(ui::text(item.text)));
+    }
+    std::move(out).child(std::move(line));
+  }
+  return out;
+}
+
+}  // namespace
+
+ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const theme::Theme& theme,
+                          const ui::ScrollHandle& scroll, PanelAction close) {
+  auto on_click = [close](const ClickEvent&, Window& window, App& app) {
+    if (close) close(window, app);
+  };
+  auto text = theme.text;
+  auto muted = theme.muted;
+  auto header =
+      div()
+          .flex_none()
+          .h(px(52))
+          .padding({px(0), px(12), px(0), px(20)})
+          .flex_row()
+          .items(AlignItems::Center)
+          .border({0, 0, 1, 0}, theme.border)
+          .child(div()
+                     .flex_1()
+                     .text([](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_SEMIBOLD, t.font_size = px(14); })
+                     .child(ui::text("What's new in Keldo Writer")))
+          .child(div()
+                     .id("whats-new-close")
+                     .size(px(26))
+                     .rounded(px(7))
+                     .flex_row()
+                     .items(AlignItems::Center)
+                     .justify(JustifyContent::Center)
+                     .cursor(CursorStyle::PointingHand)
+                     .text([muted](TextStyleRefinement& t) { t.color = muted; })
+                     .hover([text, fill = theme.border](StyleRefinement& s) {
+                       s.text.color = text;
+                       s.background = Background(fill);
+                     })
+                     .on_click(on_click)
+                     .child(ui::text("\u00d7")));
+  auto column = div().padding({px(20), px(22), px(20), px(22)}).flex_col().gap(px(18));
+  for (const update_notes::Note& note : notes) std::move(column).child(plain_note(note, theme));
+  auto body = div().id("whats-new-body").flex_1().min_h(px(0)).overflow_y_scroll(scroll).child(std::move(column));
+  auto footer = div()
+                    .flex_none()
+                    .padding({px(12), px(16), px(12), px(16)})
+                    .flex_row()
+                    .justify(JustifyContent::End)
+                    .border({1, 0, 0, 0}, theme.border)
+                    .child(button("whats-new-done", "Got it", true, true, theme).on_click(on_click));
+  auto frame = div()
+                   .id("whats-new")
+                   .w(percent(100))
+                   .max_w(px(880))
+                   .h(percent(100))
+                   .max_h(px(760))
+                   .flex_col()
+                   .bg(theme.surface)
+                   .border(Edges<Pixels>::all(1), theme.border)
+                   .rounded(rems(0.75f))
+                   .shadow(large_shadow())
+                   .overflow_hidden()
+                   .text([text](TextStyleRefinement& t) { t.color = text; })
+                   .on_mouse_down(MouseButton::Left, stop_press)
+                   .child(std::move(header))
+                   .child(std::move(body))
+                   .child(std::move(footer));
+  return scrim("whats-new-scrim", rems(1.5f), theme.scrim).child(std::move(frame));
+}
+
+ui::Div settings_overlay(ui::AnyElement view, bool onboarding, const theme::Theme& theme, float zoom,
+                         PanelAction backdrop_press) {
+  auto frame = div()
+                   .id("settings-frame")
+                   .w(px((onboarding ? 720 : 880) * zoom))
+                   .max_w(percent(100))
+                   .max_h(percent(100))
+                   .flex_col()
+                   .overflow_hidden()
+                   .bg(theme.surface)
+                   .border(Edges<Pixels>::all(1), theme.border)
+                   .rounded(px(8 * zoom))
+                   .shadow(large_shadow())
+                   .on_mouse_down(MouseButton::Left, stop_press)
+                   .child(std::move(view));
+  return scrim("settings-scrim", px(0), Hsla{0, 0, 0, 0.35f})
+      .on_mouse_down(MouseButton::Left,
+                     [press = std::move(backdrop_press)](const MouseDownEvent&, Window& window, App& app) {
+                       if (press) press(window, app);
+                     })
+      .child(std::move(frame));
+}
+
+}  // namespace keldo_writer

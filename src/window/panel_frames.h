@@ -1,0 +1,29 @@
+#pragma once
+// The frames the root view draws around its panels, over the whole window: a dimmed backdrop (scrim) with the
+// panel centred on it. A left press on a panel's frame goes no further, so it never reaches the backdrop.
+
+#include <functional>
+#include <vector>
+
+#include "src/update_notes/notes.h"
+#include "src/window/theme.h"
+#include "ui/element/div.h"
+#include "ui/element/element.h"
+#include "ui/layout/scroll_handle.h"
+
+namespace keldo_writer {
+
+using PanelAction = std::function<void(ui::Window&, ui::App&)>;
+
+// The What's new panel: its title and close button "whats-new-close", the notes one below the other in the
+// scrolling "whats-new-body", and "Got it" ("whats-new-done"). A press on the backdrop does nothing. Its sizes do
+// not follow the zoom.
+ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const theme::Theme& theme,
+                          const ui::ScrollHandle& scroll, PanelAction close);
+
+// The settings panel or the onboarding (`view`) in its frame, 880·zoom wide (720·zoom for the onboarding) but
+// never wider or taller than the window, over a backdrop whose left press runs `backdrop_press`.
+ui::Div settings_overlay(ui::AnyElement view, bool onboarding, const theme::Theme& theme, float zoom,
+                         PanelAction backdrop_press);
+
+}  // namespace keldo_writer

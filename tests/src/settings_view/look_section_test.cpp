@@ -1,0 +1,179 @@
+// The Look section: the zoom and text size steppers through their limits, the font rows and their searchable
+// lists; every change is in the settings file at once and applied by the root view.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/src/settings_view/settings_harness.h"
+
+namespace {
+
+using settings_test::Panel;
+using settings_view::listed_fonts;
+
+TEST(LookSection, ZoomStepsThroughItsLimitsAndResets) {
+  Panel p(R"({"zoom": 0.6})");
+  p.keys("cmd-,");
+  EXPECT_TRUE(p.shows("60%"));
+  const struct {
+    const char* button;
+    float zoom;
+    const char* shown;
+  } clicks[] = {
+      {"zoom-minus", 0.5f, "50%"},  {"zoom-minus", 0.5f, "50%"},  // at the floor the floor is saved again
+      {"zoom-reset", 1.0f, "100%"}, {"zoom-minus", 0.9f, "90%"},
+      {"zoom-plus", 1.0f, "100%"},  {"zoom-plus", 1.1f, "110%"},
+  };
+  for (const auto& c : clicks) {
+    p.click(c.button);
+    EXPECT_FLOAT_EQ(settings::load().zoom, c.zoom) << c.button;
+    EXPECT_FLOAT_EQ(settings::ZOOM, c.zoom) << c.button;
+    EXPECT_FLOAT_EQ(p.panel().person.zoom, c.zoom) << c.button;
+    EXPECT_TRUE(p.shows(c.shown)) << c.shown;
+  }
+  // Up to the ceiling: the panel grows with every step and stays open.
+  for (int i = 0; i < 25; ++i) p.click("zoom-plus");
+  EXPECT_FLOAT_EQ(settings::load().zoom, 3.0f);
+  EXPECT_TRUE(p.shows("300%"));
+  EXPECT_FLOAT_EQ(p.window.rem_size(), 48.0f);
+  EXPECT_FLOAT_EQ(p.find("zoom-plus")->size.width, 84.0f);
+  EXPECT_TRUE(p.open());
+  p.click("zoom-reset");
+  EXPECT_FLOAT_EQ(settings::ZOOM, 1.0f);
+}
+
+TEST(LookSection, ZoomStepsStartFromTheZoomInForce) {
+  Panel p(R"({"zoom": 1.25})");
+  p.keys("cmd-,");
+  EXPECT_TRUE(p.shows("125%"));
+  p.click("zoom-plus");
+  EXPECT_FLOAT_EQ(settings::load().zoom, 1.4f);
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
+    settings::Person person = v.person;
+    person.zoom = 1.25f;
+    v.apply_person(person, p.window, cx);
+  });
+  p.draw();
+  p.click("zoom-minus");
+  EXPECT_FLOAT_EQ(settings::load().zoom, 1.2f);
+}
+
+TEST(LookSection, TextSizeStepsFromNineteenWithinEightAndThirtyTwo) {
+  const struct {
+    const char* file;
+    const char* button;
+    float stored;
+    const char* shown_before;
+  } cases[] = {
+      {"{}", "font-size-plus", 20, "19"},
+      {"{}", "font-size-minus", 18, "19"},
+      {R"({"font_size": 32})", "font-size-plus", 32, "32"},
+      {R"({"font_size": 8})", "font-size-minus", 8, "8"},
+      {R"({"font_size": 12.6})", "font-size-plus", 13.6f, "13"},
+  };
+  for (const auto& c : cases) {
+    Panel p(c.file);
+    p.keys("cmd-,");
+    EXPECT_TRUE(p.shows(c.shown_before)) << c.file;
+    p.click(c.button);
+    ASSERT_TRUE(settings::load().font_size) << c.file;
+    EXPECT_FLOAT_EQ(*settings::load().font_size, c.stored) << c.file;
+    // The root view applies it: the document's text size follows.
+    EXPECT_FLOAT_EQ(*p.view().person.font_size, c.stored) << c.file;
+  }
+}
+
+TEST(LookSection, FontRowsShowTheCurrentFontAndOfferTheDefault) {
+  Panel p("{}", {"Charter", "Georgia", "Mono", ".Hidden", "Inter"});
+  p.keys("cmd-,");
+  // No fonts chosen: the text row names the document's default font, the interface row the system's.
+  EXPECT_TRUE(p.shows("Charter"));
+  EXPECT_TRUE(p.shows("System"));
+  // Only the text row has a size stepper: the one stepper stands beside the text font's button.
+  ASSERT_TRUE(p.has("font-size-minus"));
+  EXPECT_FLOAT_EQ(p.find("font-size-minus")->origin.y + p.find("font-size-minus")->size.height / 2,
+                  p.find("font-text")->origin.y + p.find("font-text")->size.height / 2);
+
+  p.click("font-ui");
+  EXPECT_TRUE(p.shows("Default (System)"));
+  // Opening the other row's list closes this one; the search is empty each time.
+  p.type("ch");
+  EXPECT_EQ(p.panel().font_query, "ch");
+  p.click("font-text");
+  EXPECT_EQ(p.panel().font_menu, settings_view::TEXT_FONT_MENU);
+  EXPECT_EQ(p.panel().font_query, "");
+  EXPECT_EQ(p.field_text(p.panel().font_search), "");
+  EXPECT_TRUE(p.shows("Default (Charter)"));
+  // Listed in case-insensitive order, the hidden family left out.
+  EXPECT_EQ((std::vector<bool>{p.has(ui::ElementId("font-0")), p.has(ui::ElementId("font-3")),
+                               p.has(ui::ElementId("font-4"))}),
+            (std::vector<bool>{true, true, false}));
+
+  // Choosing a family stores it, closes the list and gives the focus back to the panel.
+  p.click(ui::ElementId("font-2"));  // Inter, Charter, Georgia, Mono sorted: Charter, Georgia, Inter, Mono
+  EXPECT_EQ(settings::load().font, "Inter");
+  EXPECT_EQ(p.view().person.font, "Inter");
+  EXPECT_EQ(p.panel().font_menu, settings_view::NO_FONT_MENU);
+  EXPECT_EQ(p.window.focused_id(), p.panel().focus_handle.id());
+  EXPECT_TRUE(p.shows("Inter"));
+
+  // The default entry stores no family.
+  p.click("font-text");
+  p.click("font-default");
+  EXPECT_EQ(settings::load().font, std::nullopt);
+  p.click("font-ui");
+  p.click(ui::ElementId("font-1"));
+  EXPECT_EQ(settings::load().ui_font, "Georgia");
+  EXPECT_EQ(p.view().person.ui_font, "Georgia");
+}
+
+TEST(LookSection, TypingInTheSearchNarrowsTheListWithoutTheDefaultEntry) {
+  Panel p("{}", {"Georgia", "Georgia Pro", "Mono", ".GeorgiaUI", "Noto Serif Georgian", "Sans"});
+  p.keys("cmd-,");
+  p.click("font-text");
+  p.type("GEOR");
+  EXPECT_EQ(p.panel().font_query, "GEOR");
+  EXPECT_FALSE(p.has("font-default"));
+  EXPECT_TRUE(p.has(ui::ElementId("font-2")));
+  EXPECT_FALSE(p.has(ui::ElementId("font-3")));
+  EXPECT_TRUE(p.shows("Noto Serif Georgian"));
+  EXPECT_FALSE(p.shows("Mono"));
+  p.type("xyz");
+  EXPECT_FALSE(p.has(ui::ElementId("font-0")));
+  EXPECT_FALSE(p.has("font-default"));
+}
+
+TEST(LookSection, FontListsAreSortedCaseInsensitivelyDeduplicatedAndCapped) {
+  EXPECT_EQ(listed_fonts({"beta", "Alpha", ".Hidden", "alpha", "Alpha", "Gamma"}, ""),
+            (std::vector<std::string>{"Alpha", "alpha", "beta", "Gamma"}));
+  EXPECT_EQ(listed_fonts({"Georgia", "EB Garamond", "GEORGIAN"}, "GEOR"),
+            (std::vector<std::string>{"Georgia", "GEORGIAN"}));
+  EXPECT_EQ(listed_fonts({"Mono"}, " mono"), std::vector<std::string>{});  // the query is not trimmed
+  std::vector<std::string> many;
+  for (int i = 300; i > 0; --i) many.push_back("Font " + std::to_string(1000 + i));
+  const auto listed = listed_fonts(many, "font");
+  ASSERT_EQ(listed.size(), settings_view::MAX_LISTED_FONTS);
+  EXPECT_EQ(listed.front(), "Font 1001");
+  EXPECT_EQ(listed.back(), "Font 1200");
+  EXPECT_EQ(settings_view::default_font_label(".SystemUIFont"), "Default (System)");
+  EXPECT_EQ(settings_view::default_font_label("Charter"), "Default (Charter)");
+}
+
+TEST(LookSection, TheFontListKeepsTheWheelToItself) {
+  std::vector<std::string> fonts;
+  for (int i = 0; i < 60; ++i) fonts.push_back("Family " + std::to_string(100 + i));
+  Panel p("{}", fonts);
+  p.window.set_viewport_size({1200, 600});
+  p.keys("cmd-,");
+  p.click("font-text");
+  const ui::Bounds list = *p.find("font-list");
+  p.cx.simulate_event(
+      p.window,
+      ui::ScrollWheelEvent{{list.origin.x + 20, list.origin.y + 40}, {ui::ScrollDelta::Unit::Pixels, {0, -120}}, {}});
+  p.draw();
+  EXPECT_LT(p.panel().font_list_scroll.offset().y, 0);
+  EXPECT_EQ(p.panel().scroll_handle.offset().y, 0);
+}
+
+}  // namespace

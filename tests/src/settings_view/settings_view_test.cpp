@@ -1,0 +1,214 @@
+// The settings panel's shell inside the main window: every way it opens and closes, the navigation between its
+// sections, where the keys go, and the frame's sizes at other zooms.
+#include "src/settings_view/settings_view.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "src/models/apple.h"
+#include "src/models/local_models.h"
+#include "tests/src/settings_view/settings_harness.h"
+
+namespace {
+
+using settings_test::Panel;
+using settings_view::Section;
+
+TEST(SettingsPanel, OpensWithItsKeyOrTheMenuAndClosesWithEscapeOrABackdropPress) {
+  Panel p;
+  p.keys("cmd-,");
+  ASSERT_TRUE(p.open());
+  EXPECT_EQ(p.panel().section, Section::Look);
+  EXPECT_FALSE(p.panel().onboarding);
+  // The new view holds the keyboard focus, so its "Settings" context takes Escape at once.
+  EXPECT_EQ(p.window.focused_id(), p.panel().focus_handle.id());
+  EXPECT_TRUE(p.has("settings") && p.has("settings-body") && p.has("Look") && p.has("Updates"));
+  EXPECT_TRUE(p.shows("Settings") && p.shows("SIZE AND FONTS"));
+
+  p.keys("escape");
+  EXPECT_FALSE(p.open());
+  EXPECT_FALSE(p.has("settings"));
+  EXPECT_EQ(p.window.focused_id(), p.editor().focus_handle.id());
+
+  // The menu's row dispatches the same action.
+  p.window.dispatch_action(*ui::make_action(app_actions::OpenSettings{}));
+  p.cx.run_until_parked();
+  p.draw();
+  ASSERT_TRUE(p.open());
+  // A press on the panel's own frame goes no further; one on the darkened area around it closes it.
+  const ui::Bounds frame = *p.find("settings-frame");
+  p.press_at({frame.origin.x + frame.size.width - 40, frame.origin.y + frame.size.height - 10});
+  EXPECT_TRUE(p.open());
+  p.press_at({frame.origin.x / 2, frame.origin.y + 10});
+  EXPECT_FALSE(p.open());
+  EXPECT_EQ(p.window.focused_id(), p.editor().focus_handle.id());
+}
+
+TEST(SettingsPanel, ClosingGivesTheFocusToTheViewWhileThePreviewIsOpen) {
+  Panel p;
+  p.set_text("# Notes");
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.toggle_preview(p.window, cx); });
+  p.draw();
+  p.keys("cmd-,");
+  ASSERT_TRUE(p.open());
+  p.keys("escape");
+  EXPECT_FALSE(p.open());
+  EXPECT_TRUE(p.view().preview);
+  EXPECT_EQ(p.window.focused_id(), p.view().focus_handle.id());
+  // Escape now reaches the preview's context and closes it in turn.
+  p.keys("escape");
+  EXPECT_FALSE(p.view().preview);
+}
+
+TEST(SettingsPanel, AnOpenPanelKeepsItsSectionWhenAskedToOpenAgain) {
+  Panel p;
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_settings(Section::WritingChecks, p.window, cx); });
+  p.draw();
+  const ui::EntityId first = p.view().settings->entity_id();
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_settings(Section::EditingModel, p.window, cx); });
+  p.keys("cmd-,");
+  EXPECT_EQ(p.view().settings->entity_id(), first);
+  EXPECT_EQ(p.panel().section, Section::WritingChecks);
+}
+
+TEST(SettingsPanel, NavigationSwitchesSectionsAndAsksForTheSystemModelOnlyWhenItsSectionOpens) {
+  Panel p;
+  p.keys("cmd-,");
+  EXPECT_FALSE(p.panel().apple_unavailable);  // opened on Look: not asked
+  p.click("Writing checks");
+  EXPECT_EQ(p.panel().section, Section::WritingChecks);
+  EXPECT_TRUE(p.shows("AUTOMATIC REVIEW") && p.shows("TERM LIST"));
+  EXPECT_FALSE(p.shows("SIZE AND FONTS"));
+
+  p.click("Editing model");
+  EXPECT_EQ(p.panel().section, Section::EditingModel);
+  EXPECT_EQ(p.panel().apple_unavailable, apple::unavailable());
+  ASSERT_TRUE(p.panel().apple_unavailable);  // never usable on Linux
+  // Asked again only when the section is opened from another one.
+  p.update_panel([](settings_view::SettingsView& v, auto&) { v.apple_unavailable = "kept"; });
+  p.click("Editing model");
+  EXPECT_EQ(p.panel().apple_unavailable, "kept");
+  p.click("Updates");
+  p.click("Editing model");
+  EXPECT_NE(p.panel().apple_unavailable, "kept");
+
+  // The selected entry is drawn on the raised fill with its icon in the accent; the others are muted.
+  const theme::Theme& theme = p.view().theme;
+  const ui::Bounds panel = *p.find("settings");
+  std::vector<ui::Hsla> icon_colors;
+  for (const auto& entry : p.renderer->scene().entries()) {
+    const auto* icon = std::get_if<ui::SvgImage>(&entry.primitive);
+    if (icon && panel.contains(icon->bounds.origin)) icon_colors.push_back(icon->color);
+  }
+  EXPECT_EQ(icon_colors, (std::vector<ui::Hsla>{theme.muted, theme.muted, theme.accent, theme.muted}));
+  // Any section change gives the focus back to the view.
+  EXPECT_EQ(p.window.focused_id(), p.panel().focus_handle.id());
+}
+
+TEST(SettingsPanel, OpeningOnTheEditingModelAsksForTheSystemModelAtOnce) {
+  Panel p;
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_settings(Section::EditingModel, p.window, cx); });
+  EXPECT_TRUE(p.panel().apple_unavailable);
+}
+
+TEST(SettingsPanel, EscapeClosesAnOpenFontListFirst) {
+  Panel p;
+  p.keys("cmd-,");
+  p.click("font-text");
+  ASSERT_EQ(p.panel().font_menu, settings_view::TEXT_FONT_MENU);
+  // The search field has the focus; Escape passes through it to the panel.
+  EXPECT_EQ(p.window.focused_id(), p.panel().font_search.read(p.cx.app()).focus_handle.id());
+  p.keys("escape");
+  ASSERT_TRUE(p.open());
+  EXPECT_EQ(p.panel().font_menu, settings_view::NO_FONT_MENU);
+  EXPECT_FALSE(p.has("font-list"));
+  EXPECT_EQ(p.window.focused_id(), p.panel().focus_handle.id());
+  p.keys("escape");
+  EXPECT_FALSE(p.open());
+}
+
+TEST(SettingsPanel, SizesFollowTheZoomButBordersStayOnePixel) {
+  struct Case {
+    float zoom;
+    ui::Size window;
+    float frame_width;
+    float nav_width;
+    float panel_height;
+  } cases[] = {
+      {1.0f, {1200, 800}, 880, 190, 620},
+      {1.5f, {1400, 1000}, 1320, 285, 930},
+      {1.5f, {1000, 1000}, 1000, 285, 930},  // never wider than the window
+  };
+  for (const Case& c : cases) {
+    Panel p(R"({"zoom": )" + std::to_string(c.zoom) + "}");
+    p.window.set_viewport_size(c.window);
+    p.keys("cmd-,");
+    const auto frame = p.find("settings-frame");
+    const auto panel = p.find("settings");
+    const auto look = p.find("Look");
+    ASSERT_TRUE(frame && panel && look);
+    EXPECT_FLOAT_EQ(frame->size.width, c.frame_width) << c.zoom;
+    EXPECT_FLOAT_EQ(panel->size.height, c.panel_height) << c.zoom;
+    // The navigation column: its padding and the entry's own left edge.
+    EXPECT_FLOAT_EQ(look->origin.x - frame->origin.x, 1 + 10 * c.zoom) << c.zoom;
+    EXPECT_FLOAT_EQ(look->size.width, c.nav_width - 20 * c.zoom - 1) << c.zoom;
+  }
+}
+
+TEST(SettingsPanel, HeadingsAreUpperCaseAndRowsKeepTheirControlAtTheRightEnd) {
+  Panel p;
+  p.keys("cmd-,");
+  EXPECT_TRUE(p.shows("SIZE AND FONTS"));
+  EXPECT_TRUE(p.shows("Everything: text, panels, this window."));
+  // The zoom row's control (its "Reset") and the text font row's stepper end at the same right edge.
+  const auto reset = p.find("zoom-reset");
+  const auto plus = p.find("font-size-plus");
+  const auto body = p.find("settings-body");
+  ASSERT_TRUE(reset && plus && body);
+  EXPECT_FLOAT_EQ(reset->origin.x + reset->size.width, plus->origin.x + plus->size.width);
+  EXPECT_FLOAT_EQ(reset->origin.x + reset->size.width, body->origin.x + body->size.width - 28);
+}
+
+TEST(SettingsPanel, TheOnboardingCannotBeClosedUntilItsSetupIsStored) {
+  Panel p(std::nullopt);  // a first run: no settings file
+  p.draw();
+  ASSERT_TRUE(p.open());
+  EXPECT_TRUE(p.view().onboarding && p.panel().onboarding);
+  EXPECT_EQ(p.panel().section, Section::EditingModel);
+  EXPECT_TRUE(p.has("onboarding") && !p.has("settings"));
+  EXPECT_EQ(p.find("settings-frame")->size.width, 720);
+  // The recommended model is preselected in the view, not yet in the file.
+  EXPECT_EQ(p.panel().person.model, settings::Model::local(local_models::recommended()));
+
+  p.keys("escape");
+  p.press_at({5, 400});
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.close_settings(p.window, cx); });
+  p.keys("cmd-,");
+  EXPECT_TRUE(p.open() && p.panel().onboarding);
+
+  p.click("setup-later");
+  EXPECT_FALSE(p.open());
+  EXPECT_FALSE(p.view().onboarding);
+  const settings::Person stored = settings::load();
+  EXPECT_TRUE(stored.onboarding_complete && stored.automatic_feedback);
+  EXPECT_FALSE(stored.setup_model_chosen);
+  EXPECT_EQ(stored.model, settings::Model::local(local_models::recommended()));
+  EXPECT_EQ(p.view().person, stored);
+  EXPECT_EQ(p.window.focused_id(), p.editor().focus_handle.id());
+}
+
+TEST(SettingsPanel, AnOnboardingWhoseSetupCannotBeStoredSaysSoAndStays) {
+  Panel p(std::nullopt);
+  std::filesystem::create_directories(p.home.path / "settings.json.tmp");
+  p.click("setup-later");
+  ASSERT_TRUE(p.open());
+  ASSERT_TRUE(p.panel().setup_error);
+  const std::string cause = std::make_error_code(std::errc::is_a_directory).message();
+  EXPECT_EQ(*p.panel().setup_error, "Could not save your setup: " + cause + ". Try again.");
+  EXPECT_TRUE(p.shows(*p.panel().setup_error));
+  EXPECT_TRUE(p.view().onboarding);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The root view's panels: what opens at start-up, the What's new panel with the notes it is given, and the
+// settings panel's events as the root view answers them; the titlebar's tooltips in the platform's notation.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/src/settings_view/settings_harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using settings_test::Panel;
+using settings_view::Section;
+using settings_view::SettingsEvent;
+using update_notes::Note;
+
+// A notes source with scripted answers that records what was reported as presented.
+struct Script {
+  std::vector<Note> notes;
+  std::vector<Note> spotlights;
+  bool first_install = false;
+  bool changed = false;
+  std::vector<std::vector<std::string>> presented;
+  std::vector<bool> started;
+};
+
+std::function<void(ui::App&)> install(const std::shared_ptr<Script>& script) {
+  return [script](ui::App& app) {
+    update_notes::Source source;
+    source.notes = [script](const std::optional<std::string>&) { return script->notes; };
+    source.spotlights = [script] { return script->spotlights; };
+    source.presented = [script](const std::vector<std::string>& versions) { script->presented.push_back(versions); };
+    source.first_install = [script] { return script->first_install; };
+    source.started = [script](bool first) { script->started.push_back(first); };
+    source.changed = [script] { return script->changed; };
+    app.set_global(std::move(source));
+  };
+}
+
+Note note(std::string version, bool spotlight) {
+  return Note{std::move(version), "2025-03-05", {{"Faster", "Typing is quicker.", {}, false}}, spotlight};
+}
+
+std::string root_context(Panel& p) {
+  const ui::DispatchTree& tree = p.window.rendered_dispatch_tree();
+  for (std::string_view name : {"WhatsNew", "EditingMenu", "Rewrite", "Preview", "Editing"})
+    if (tree.node(0).context && tree.node(0).context->contains(name)) return std::string(name);
+  return "";
+}
+
+TEST(RootPanels, StartUpOpensTheOnboardingOrTheUnseenSpotlightsOrMarksTheUpdate) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+    bool first_install;
+    bool spotlights;
+    bool onboarding_opens;
+    bool notes_open;
+    bool updated;
+  } cases[] = {
+      {"first run", std::nullopt, true, true, true, false, false},
+      {"pending onboarding on a later run", R"({"onboarding_complete": false})", false, true, true, false, false},
+      {"spotlights after an update", "{}", false, true, false, true, false},
+      {"an update without spotlights", "{}", false, false, false, false, true},
+      {"first run here with a file", "{}", true, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    auto script = std::make_shared<Script>();
+    script->first_install = c.first_install;
+    script->changed = true;
+    if (c.spotlights) script->spotlights = {note("0.1.5", true)};
+    Panel p(c.file, {"Georgia"}, install(script));
+    EXPECT_EQ(script->started, std::vector<bool>{c.first_install}) << c.name;
+    EXPECT_EQ(p.open() && p.panel().onboarding, c.onboarding_opens) << c.name;
+    EXPECT_EQ(p.view().whats_new.has_value(), c.notes_open) << c.name;
+    EXPECT_EQ(p.view().updated, c.updated) << c.name;
+    if (c.notes_open) {
+      // Shown once: recorded as presented, so they do not open by themselves again.
+      EXPECT_EQ(script->presented, std::vector<std::vector<std::string>>{{"0.1.5"}}) << c.name;
+      EXPECT_EQ(p.window.focused_id(), p.view().focus_handle.id()) << c.name;
+    }
+  }
+}
+
+TEST(RootPanels, WhatsNewShowsTheNotesAndClosesOnlyByItsButtonsAndKeys) {
+  auto script = std::make_shared<Script>();
+  script->notes = {note("0.1.5", true), note("0.1.4", false)};
+  Panel p("{}", {"Georgia"}, install(script));
+  for (const char* how : {"whats-new-close", "whats-new-done", "escape", "enter"}) {
+    p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_whats_new(true, p.window, cx); });
+    p.draw();
+    ASSERT_TRUE(p.view().whats_new) << how;
+    EXPECT_EQ(root_context(p), "WhatsNew");
+    EXPECT_TRUE(p.shows("What's new in Keldo Writer") && p.shows("0.1.5") && p.shows("0.1.4")) << how;
+    // A press on the dimmed area around the panel changes nothing.
+    p.press_at({4, 400});
+    ASSERT_TRUE(p.view().whats_new) << how;
+    if (std::string_view(how).starts_with("whats-new")) {
+      p.click(how);
+    } else {
+      p.keys(how);
+    }
+    EXPECT_FALSE(p.view().whats_new) << how;
+    EXPECT_EQ(p.window.focused_id(), p.editor().focus_handle.id()) << how;
+  }
+  // Only notes with a spotlight are recorded as presented.
+  EXPECT_EQ(script->presented.front(), std::vector<std::string>{"0.1.5"});
+  const ui::Bounds frame = [&] {
+    p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_whats_new(true, p.window, cx); });
+    p.draw();
+    return *p.find("whats-new");
+  }();
+  // 880 × 760 at most, and inside the window's 1.5 rem margin (the window is 800 high).
+  EXPECT_FLOAT_EQ(frame.size.width, 880);
+  EXPECT_FLOAT_EQ(frame.size.height, 800 - 48);
+  p.window.set_viewport_size({700, 500});
+  p.draw();
+  EXPECT_FLOAT_EQ(p.find("whats-new")->size.width, 700 - 48);
+}
+
+TEST(RootPanels, AskingForNotesWhenThereAreNoneOpensTheUpdatesSection) {
+  Panel p;
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_whats_new(true, p.window, cx); });
+  p.draw();
+  ASSERT_TRUE(p.open());
+  EXPECT_EQ(p.panel().section, Section::Updates);
+  EXPECT_FALSE(p.view().whats_new);
+  // Asked again while the panel is open: nothing visible changes.
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_whats_new(true, p.window, cx); });
+  EXPECT_EQ(p.panel().section, Section::Updates);
+
+  // The panel's own request closes it and, with still no notes, opens it again on Updates.
+  p.update_panel([](settings_view::SettingsView&, settings_view::SettingsView::Cx& cx) {
+    cx.emit(SettingsEvent{SettingsEvent::WhatsNew{}});
+  });
+  ASSERT_TRUE(p.open());
+  EXPECT_EQ(p.panel().section, Section::Updates);
+  // A restart with nothing staged leaves everything as it is.
+  p.update_panel([](settings_view::SettingsView&, settings_view::SettingsView::Cx& cx) {
+    cx.emit(SettingsEvent{SettingsEvent::Restart{}});
+  });
+  EXPECT_TRUE(p.open());
+  EXPECT_EQ(p.cx.platform().quit_requests(), 0);
+}
+
+TEST(RootPanels, WhatChangedClearsTheUpdatedPillAndOpensTheNotes) {
+  auto script = std::make_shared<Script>();
+  script->notes = {note("0.1.5", false)};
+  Panel p("{}", {"Georgia"}, install(script));
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
+    v.updated = true;
+    v.show_update_notes(true, p.window, cx);
+  });
+  EXPECT_FALSE(p.view().updated);
+  EXPECT_TRUE(p.view().whats_new);
+}
+
+TEST(RootPanels, TheSettingsOverlayLiesAboveWhatsNewAndTheNotesCloseBackToTheEditor) {
+  auto script = std::make_shared<Script>();
+  script->notes = {note("0.1.5", false)};
+  Panel p("{}", {"Georgia"}, install(script));
+  p.set_text("# Notes");
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
+    v.toggle_preview(p.window, cx);
+    v.open_whats_new(true, p.window, cx);
+    v.open_settings(Section::Look, p.window, cx);
+  });
+  p.draw();
+  ASSERT_TRUE(p.has("whats-new-scrim") && p.has("settings-scrim"));
+  // The settings scrim takes the pointer over the notes: a press on the darkened area closes the settings only.
+  p.press_at({4, 400});
+  EXPECT_FALSE(p.open());
+  EXPECT_TRUE(p.view().whats_new);
+  // Closing the notes while the preview is open still focuses the document editor.
+  p.click("whats-new-done");
+  EXPECT_EQ(p.window.focused_id(), p.editor().focus_handle.id());
+}
+
+TEST(RootPanels, AnOpenPanelFollowsTheAppearanceAndTheRecordTheRootViewApplies) {
+  Panel p;
+  p.keys("cmd-,");
+  p.window.set_appearance(ui::WindowAppearance::Dark);
+  p.cx.run_until_parked();
+  EXPECT_EQ(p.panel().theme, theme::Theme::for_appearance(ui::WindowAppearance::Dark));
+  p.keys("cmd-=");
+  EXPECT_FLOAT_EQ(p.panel().person.zoom, 1.1f);  // the zoom key reaches the root view through the panel
+  EXPECT_TRUE(p.shows("110%"));
+}
+
+TEST(RootPanels, TitlebarTooltipsShowShortcutsInThePlatformsNotation) {
+  Panel p;
+  p.draw();
+  for (const auto& [id, tip] : {std::pair{"edit-text", "Edit text  Ctrl+Shift+E"},
+                                std::pair{"writing-mode", "Hide editing marks  Ctrl+Shift+W"},
+                                std::pair{"preview-toggle", "Preview  Ctrl+Shift+P"}}) {
+    const ui::Bounds button = *p.find(id);
+    p.cx.simulate_event(p.window, ui::MouseMoveEvent{{button.origin.x + 5, button.origin.y + 5}, std::nullopt, {}});
+    p.draw();
+    p.cx.advance_clock(600ms);
+    p.draw();
+    EXPECT_TRUE(p.shows(tip)) << id;
+    p.cx.simulate_event(p.window, ui::MouseMoveEvent{{500, 400}, std::nullopt, {}});
+    p.draw();
+  }
+}
+
+TEST(RootPanels, TheTitlebarButtonsDrawTheEmbeddedIcons) {
+  Panel p;
+  p.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.titlebar_hovered = true; });
+  p.draw();
+  std::vector<std::string> drawn;
+  for (const auto& entry : p.renderer->scene().entries()) {
+    if (const auto* icon = std::get_if<ui::SvgImage>(&entry.primitive)) drawn.push_back(*icon->document);
+  }
+  settings_view::Assets assets;
+  std::vector<std::string> expected;
+  for (const char* path : {"icons/sparkles.svg", "icons/spell-check.svg", "icons/play.svg"}) {
+    auto bytes = assets.load(path);
+    expected.emplace_back(bytes->begin(), bytes->end());
+  }
+  EXPECT_EQ(drawn, expected);
+}
+
+}  // namespace
