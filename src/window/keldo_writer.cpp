@@ -6,6 +6,7 @@
 
 #include "base/input/base/layout_mode_input.h"
 #include "src/settings_view/settings_view.h"
+#include "src/window/whats_new_source.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
 
   // What opens first, once the view stands in its window: the onboarding on a first run, else the spotlight notes
   // of a new version the writer has not seen; otherwise the pill says when the version changed.
-  update_notes::Source& notes = app.default_global<update_notes::Source>();
+  keldo_writer::NotesSource& notes = app.default_global<keldo_writer::NotesSource>();
   const bool first = notes.first_install();
   notes.started(first);
   auto in_window = [window = window.handle()](auto open) {

@@ -19,7 +19,7 @@
 #include "src/analysis/result.h"
 #include "src/settings/settings.h"
 #include "src/spelling/spelling.h"
-#include "src/update_notes/notes.h"
+#include "src/update/changelog.h"
 #include "src/window/footer.h"
 #include "src/window/preview.h"
 #include "src/window/text_change.h"

@@ -8,6 +8,7 @@
 
 #include "src/settings_view/settings_view.h"
 #include "src/window/keldo_writer.h"
+#include "src/window/whats_new_source.h"
 
 namespace {
 
@@ -65,16 +66,17 @@ void KeldoWriter::on_settings_event(const settings_view::SettingsEvent& event, u
   } else if (std::holds_alternative<Event::WhatsNew>(event.value)) {
     close_settings(window, cx);
     open_whats_new(true, window, cx);
+  } else if (std::holds_alternative<Event::Restart>(event.value)) {
+    // When no update could be put in place, the application goes on and the panel stays.
+    if (cx.app().default_global<keldo_writer::NotesSource>().restart()) cx.app().quit();
   }
-  // Restart: no updater runs in this build, so no update is ever staged to be put in place; the panel stays.
 }
 
 void KeldoWriter::open_whats_new(bool explicit_request, ui::Window& window, Cx& cx) {
-  update_notes::Source& source = cx.app().default_global<update_notes::Source>();
+  keldo_writer::NotesSource& source = cx.app().default_global<keldo_writer::NotesSource>();
   std::vector<update_notes::Note> notes;
   if (explicit_request) {
-    // No updater runs in this build, so no downloaded version waits to be installed: no upper bound.
-    notes = source.notes(std::nullopt);
+    notes = source.notes(source.ready());
     if (notes.empty()) {
       open_settings(settings_view::Section::Updates, window, cx);
       return;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "src/update_notes/notes.h"
+#include "src/update/changelog.h"
 #include "src/window/theme.h"
 #include "ui/element/div.h"
 #include "ui/element/element.h"

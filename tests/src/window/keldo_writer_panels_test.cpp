@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "src/window/whats_new_source.h"
 #include "tests/src/settings_view/settings_harness.h"
 
 namespace {
@@ -25,17 +26,29 @@ struct Script {
   bool changed = false;
   std::vector<std::vector<std::string>> presented;
   std::vector<bool> started;
+  std::optional<std::string> ready;
+  bool restart = false;
+  int restarts = 0;
+  std::vector<std::optional<std::string>> asked_up_to;
 };
 
 std::function<void(ui::App&)> install(const std::shared_ptr<Script>& script) {
   return [script](ui::App& app) {
-    update_notes::Source source;
-    source.notes = [script](const std::optional<std::string>&) { return script->notes; };
+    keldo_writer::NotesSource source;
+    source.notes = [script](const std::optional<std::string>& upper) {
+      script->asked_up_to.push_back(upper);
+      return script->notes;
+    };
     source.spotlights = [script] { return script->spotlights; };
     source.presented = [script](const std::vector<std::string>& versions) { script->presented.push_back(versions); };
     source.first_install = [script] { return script->first_install; };
     source.started = [script](bool first) { script->started.push_back(first); };
     source.changed = [script] { return script->changed; };
+    source.ready = [script] { return script->ready; };
+    source.restart = [script] {
+      ++script->restarts;
+      return script->restart;
+    };
     app.set_global(std::move(source));
   };
 }
@@ -138,12 +151,34 @@ TEST(RootPanels, AskingForNotesWhenThereAreNoneOpensTheUpdatesSection) {
   });
   ASSERT_TRUE(p.open());
   EXPECT_EQ(p.panel().section, Section::Updates);
-  // A restart with nothing staged leaves everything as it is.
-  p.update_panel([](settings_view::SettingsView&, settings_view::SettingsView::Cx& cx) {
-    cx.emit(SettingsEvent{SettingsEvent::Restart{}});
-  });
+}
+
+TEST(RootPanels, ARestartQuitsOnlyWhenTheWaitingUpdateWasPutInPlace) {
+  auto script = std::make_shared<Script>();
+  Panel p("{}", {"Georgia"}, install(script));
+  p.keys("cmd-,");
+  auto restart = [&] {
+    p.update_panel([](settings_view::SettingsView&, settings_view::SettingsView::Cx& cx) {
+      cx.emit(SettingsEvent{SettingsEvent::Restart{}});
+    });
+  };
+  restart();
+  EXPECT_EQ(script->restarts, 1);
   EXPECT_TRUE(p.open());
   EXPECT_EQ(p.cx.platform().quit_requests(), 0);
+  script->restart = true;
+  restart();
+  EXPECT_EQ(p.cx.platform().quit_requests(), 1);
+}
+
+TEST(RootPanels, NotesAskedForReachUpToAWaitingUpdate) {
+  auto script = std::make_shared<Script>();
+  script->notes = {note("0.1.6", false)};
+  script->ready = "0.1.6";
+  Panel p("{}", {"Georgia"}, install(script));
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_whats_new(true, p.window, cx); });
+  EXPECT_EQ(script->asked_up_to, std::vector<std::optional<std::string>>{"0.1.6"});
+  EXPECT_TRUE(p.view().whats_new);
 }
 
 TEST(RootPanels, WhatChangedClearsTheUpdatedPillAndOpensTheNotes) {
