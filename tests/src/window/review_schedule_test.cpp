@@ -106,7 +106,7 @@ TEST(ReviewSchedule, SettingsAndModesSwitchChecksOff) {
   }
   {
     SCOPED_TRACE("onboarding");
-    Shell shell({"Georgia"});
+    Shell shell({"Georgia"}, std::nullopt);  // a first run, with no settings file
     ScriptedCheck check;
     check.install(shell);
     shell.set_text("Its late.");
