@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/input/base/layout_mode_input.h"
+#include "src/window/root_helpers.h"
 
 namespace {
 
@@ -78,12 +79,7 @@ void KeldoWriter::apply_person(settings::Person record, ui::Window& window, Cx& 
   person = std::move(record);
   theme = palette;
   editor.update(cx.app(), [&](Editor& state, Editor::Cx& ecx) {
-    base::input::highlighting::InputEditorStyle style;
-    style.foreground = palette.text;
-    style.muted_foreground = palette.muted;
-    style.selection = palette.selection;
-    style.cursor = palette.accent;
-    base::input::state::set_editor_style(state, std::move(style));
+    base::input::state::set_editor_style(state, keldo_writer::input_style(palette));
     ecx.notify();
   });
   analyze(cx);
