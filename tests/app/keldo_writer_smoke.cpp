@@ -4,7 +4,12 @@
 // It prints what the clipboard holds after each step, waits past the spelling delay and saves a screenshot to
 // argv[1]. Then it writes a sentence with a finding that has a fix, clicks the marked word, clicks the fix on the
 // card that opens (screenshot argv[1]-card.png), undoes the fix, opens the preview (screenshot
-// argv[1]-preview.png) and quits.
+// argv[1]-preview.png). Last it edits with a model: real llama.cpp runs a tiny generated model that always
+// answers "Hi world.", installed as the editing model through a catalogue row pointed at its file. It selects the
+// first sentence, opens the editing menu with its key (screenshot argv[1]-menu.png), clicks "Polish", waits for
+// the streaming suggestion (screenshot argv[1]-streaming.png), waits for the finished one, accepts it with Enter
+// (screenshot argv[1]-accepted.png). Then it asks again and quits while that answer streams, printing how long the
+// call held the exit.
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,16 +19,26 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "src/editing/suggest.h"
+#include "src/models/local_models.h"
 #include "src/shell/startup.h"
 #include "src/spelling/spelling.h"
+#include "src/window/edit_flow.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/theme.h"
+#include "tools/tiny_gguf.h"
+#include "ui/element/window_renderer.h"
 #include "ui/qt/qt_platform.h"
+#include "ui/qt/qt_window.h"
 
 // Leaks inside the system's font and D-Bus libraries, which Qt's desktop integration loads, are not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so"; }
@@ -191,6 +206,166 @@ void fix_a_finding_and_preview(QWidget* target, const QString& screenshot) {
   std::printf("preview saved: %s\n", target->grab().save(screenshot + "-preview.png") ? "yes" : "no");
 }
 
+// The main window as start-up opens it, with the root view and the frame source kept, so that the smoke can reach
+// the editing model in the view's settings and find where the last frame drew a button.
+struct MainWindow {
+  ui::WindowHandle window;
+  std::optional<ui::Entity<KeldoWriter>> root;
+  std::shared_ptr<ui::WindowRenderer> frames;
+
+  std::optional<QPointF> centre_of(const ui::ElementId& id) const {
+    for (const auto& [path, bounds] : frames->element_bounds()) {
+      if (path.back() == id)
+        return QPointF(bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2);
+    }
+    return std::nullopt;
+  }
+};
+
+MainWindow open_main_window(ui::App& app) {
+  auto& platform = dynamic_cast<ui::QtPlatform&>(app.platform());
+  MainWindow opened;
+  opened.window = app.open_window(startup::window_options(), [&](ui::Window& window, ui::App& app) {
+    opened.root = KeldoWriter::create(window, app, platform.text_system()->all_font_names());
+    opened.frames = std::make_shared<ui::WindowRenderer>(
+        ui::WindowRenderer::for_view(window, platform.text_system(), *opened.root));
+    ui::attach_qt_window(window, [frames = opened.frames](ui::Window&, ui::App&) { return frames->draw(); });
+  });
+  return opened;
+}
+
+// The answer the tiny model gives to any request, and the sentence it replaces.
+constexpr const char* ANSWER = "Hi world.";
+constexpr const char* EDITED = "Hello world. It is late.";
+// llama.cpp runs this tiny model in a few milliseconds a token; each snapshot is held back this long on the
+// generating thread, as a real model's pace would, so that the panel can be seen while the text streams.
+constexpr auto MODEL_PACE = std::chrono::milliseconds(60);
+
+// The model file in the models folder and a catalogue row that points at it, as the runner finds installed models.
+const local_models::LocalModel* install_tiny_model() {
+  static local_models::LocalModel row = local_models::MODELS[0];
+  row.id = "tiny-smoke";
+  row.name = "Tiny smoke model";
+  row.file = "tiny-smoke.gguf";
+  std::filesystem::create_directories(local_models::models_dir());
+  tiny_gguf::Options options;
+  options.successors = tiny_gguf::Successors::chain(tiny_gguf::Successors::bytes(ANSWER));
+  if (auto written = tiny_gguf::write(row.path().string(), options); !written) {
+    std::printf("edit: no model: %s\n", written.error().c_str());
+    return nullptr;
+  }
+  row.bytes = std::filesystem::file_size(row.path());
+  return &row;
+}
+
+// Runs `step` every 10 ms until it returns true, or gives up after `limit` and runs `timed_out`.
+void poll(std::function<bool()> step, std::chrono::milliseconds limit, std::function<void()> timed_out) {
+  auto* timer = new QTimer();
+  const auto until = std::chrono::steady_clock::now() + limit;
+  QObject::connect(timer, &QTimer::timeout, [timer, step = std::move(step), until, timed_out = std::move(timed_out)] {
+    if (step()) {
+      timer->deleteLater();
+    } else if (std::chrono::steady_clock::now() > until) {
+      timer->deleteLater();
+      timed_out();
+    }
+  });
+  timer->start(10);
+}
+
+// When the smoke asked the application to quit.
+std::optional<std::chrono::steady_clock::time_point> quit_at;
+
+// Asks again for the whole text and quits as soon as the answer streams: the call must stop, not hold the exit.
+void quit_while_streaming(ui::App& app, const MainWindow& opened, QWidget* target) {
+  press(target, Qt::Key_A, Qt::ControlModifier);
+  press(target, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  target->repaint();
+  const auto polish = opened.centre_of(ui::ElementId("edit-Polish"));
+  if (!polish) return app.quit();
+  click(target, *polish);
+  poll(
+      [&app, &opened] {
+        const Rewrite* panel = opened.root->read(app).rewrite.get();
+        if (!panel || !panel->suggestion.streaming() || panel->suggestion.shown_text().empty()) return false;
+        std::printf("edit: quitting while streaming: %s\n", panel->suggestion.shown_text().c_str());
+        quit_at = std::chrono::steady_clock::now();
+        app.quit();
+        return true;
+      },
+      std::chrono::seconds(60), [&app] { app.quit(); });
+}
+
+// The edit with the model, from the selection to the accepted suggestion.
+void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target, const QString& screenshot) {
+  const local_models::LocalModel* model = install_tiny_model();
+  if (model == nullptr) return app.quit();
+  opened.root->update(app,
+                      [&](KeldoWriter& view, KeldoWriter::Cx&) { view.person.model = settings::Model::local(*model); });
+  editing::Suggester paced;
+  paced.suggest = [](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
+                     const rewrite::OnText& on_text) {
+    return rewrite::suggest(request, cancellation, [&](std::string_view text) {
+      on_text(text);
+      std::this_thread::sleep_for(MODEL_PACE);
+    });
+  };
+  app.set_global(std::move(paced));
+
+  press(target, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);  // the preview closes
+  // Keys find their way along the frame on screen: the editor must be drawn again before it takes them.
+  target->repaint();
+  press(target, Qt::Key_A, Qt::ControlModifier);
+  type(target, QString::fromUtf8(EDITED));
+  target->repaint();
+  press(target, Qt::Key_Home);
+  for (int i = 0; i < 12; ++i) press(target, Qt::Key_Right, Qt::ShiftModifier);
+  press(target, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  const KeldoWriter& view = opened.root->read(app);
+  std::printf("edit: menu open: %s\n", view.editing_menu ? "yes" : "no");
+  if (view.editing_menu) {
+    std::printf("edit: selection %zu..%zu of %s\n", view.editing_menu->selection.start,
+                view.editing_menu->selection.end, view.editing_menu->text.c_str());
+  }
+  std::printf("menu saved: %s\n", target->grab().save(screenshot + "-menu.png") ? "yes" : "no");
+  const auto polish = opened.centre_of(ui::ElementId("edit-Polish"));
+  if (!polish) {
+    std::printf("edit: no Polish button\n");
+    return app.quit();
+  }
+  click(target, *polish);
+  std::printf("edit: panel open: %s\n", view.rewrite ? "yes" : "no");
+  auto give_up = [&app, &opened] {
+    const auto* panel = opened.root->read(app).rewrite.get();
+    std::printf("edit: timed out: %s\n", panel ? panel->suggestion.shown_text().c_str() : "no panel");
+    app.quit();
+  };
+  poll(
+      [&app, &opened, target, screenshot, give_up] {
+        const Rewrite* panel = opened.root->read(app).rewrite.get();
+        if (!panel || !panel->suggestion.streaming() || panel->suggestion.shown_text().size() < 4) return false;
+        std::printf("edit: streaming: %s\n", panel->suggestion.shown_text().c_str());
+        std::printf("streaming saved: %s\n", target->grab().save(screenshot + "-streaming.png") ? "yes" : "no");
+        poll(
+            [&app, &opened, target, screenshot] {
+              const Rewrite* panel = opened.root->read(app).rewrite.get();
+              if (!panel || panel->suggestion.streaming()) return false;
+              std::printf("edit: finished: %s\n", panel->suggestion.shown_text().c_str());
+              target->grab().save(screenshot + "-finished.png");
+              press(target, Qt::Key_Return);
+              copy_all(target);
+              std::printf("edit: accepted: %s\n", clipboard_text().c_str());
+              press(target, Qt::Key_End);
+              std::printf("accepted saved: %s\n", target->grab().save(screenshot + "-accepted.png") ? "yes" : "no");
+              quit_while_streaming(app, opened, target);
+              return true;
+            },
+            std::chrono::seconds(60), give_up);
+        return true;
+      },
+      std::chrono::seconds(60), give_up);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,11 +376,13 @@ int main(int argc, char** argv) {
   const QString screenshot = QString::fromLocal8Bit(argv[1]);
   auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
   ui::App app(platform);
+  MainWindow main_window;
   spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());
   app.run([&](ui::App& app) {
     startup::start_app(app);
-    const ui::WindowHandle window = startup::open_main_window(app);
-    QTimer::singleShot(500, [&app, window, screenshot] {
+    main_window = open_main_window(app);
+    const ui::WindowHandle window = main_window.window;
+    QTimer::singleShot(500, [&app, &main_window, window, screenshot] {
       QWidget* target = QApplication::focusWidget();
       if (target == nullptr) target = QApplication::activeWindow();
       if (target == nullptr && !QApplication::topLevelWidgets().isEmpty()) {
@@ -228,7 +405,7 @@ int main(int argc, char** argv) {
         std::printf("after undo: %s\n", clipboard_text().c_str());
         press(target, Qt::Key_Down, Qt::ControlModifier);
       }
-      QTimer::singleShot(1000, [&app, window, screenshot] {
+      QTimer::singleShot(1000, [&app, &main_window, window, screenshot] {
         (void)window.update(app, [&](ui::Window& w, ui::App&) {
           std::printf("window: %dx%d\n", static_cast<int>(w.viewport_size().width),
                       static_cast<int>(w.viewport_size().height));
@@ -239,11 +416,19 @@ int main(int argc, char** argv) {
             std::printf("saved: %s\n", top->grab().save(screenshot) ? "yes" : "no");
           }
         }
-        if (QWidget* target = QApplication::focusWidget()) fix_a_finding_and_preview(target, screenshot);
-        app.quit();
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr) return app.quit();
+        fix_a_finding_and_preview(target, screenshot);
+        edit_with_the_model(app, main_window, target, screenshot);
       });
     });
   });
   spelling::imp::answer_on_main_thread(nullptr);
+  main_window = {};
+  if (quit_at) {
+    const auto ended =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *quit_at);
+    std::printf("edit: ended %lld ms after quitting\n", static_cast<long long>(ended.count()));
+  }
   return 0;
 }
