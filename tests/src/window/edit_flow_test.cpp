@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/init.h"
 #include "src/editing/request.h"
 #include "src/shell/app_actions.h"
 #include "src/window/edit_flow.h"
@@ -49,6 +50,8 @@ struct Seen {
 
 struct EditFlow : testing::Test {
   EditFlow() {
+    // The component library's keys first (those of the text fields among them), then the application's.
+    base::init(shell.cx.app());
     shell.cx.app().bind_keys(app_actions::key_table());
     editing::Suggester suggester;
     suggester.suggest = [this](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
@@ -147,6 +150,8 @@ TEST_F(EditFlow, TheMenuOpensOnItsKeyWithTheSelectionAndClosesEveryWay) {
       << drawn;
   EXPECT_NE(drawn.find("Close|Custom instruction|"), std::string::npos) << drawn;
 
+  // Escape closes it from its instruction field too.
+  shell.window.focus(shell.view().editing_menu->input.read(shell.cx.app()).focus_handle);
   keys("escape");
   EXPECT_FALSE(shell.view().editing_menu);
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
