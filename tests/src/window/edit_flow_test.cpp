@@ -471,7 +471,12 @@ TEST_F(EditFlow, SynonymsCopyAndTheFindingCardUseThePanelToo) {
   act([&](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& c) { v.fix_finding(adverb, w, c); });
   ASSERT_TRUE(shell.view().rewrite);
   EXPECT_EQ(seen.back().request.kind, EditKind::ReplaceAdverb);
-  keys("escape");
+  // A press on the panel stays there; one on the backdrop around it closes it.
+  const ui::Bounds frame = *shell.find("rewrite-panel");
+  shell.click_at({frame.origin.x + 4, frame.origin.y + 4});
+  EXPECT_TRUE(shell.view().rewrite);
+  shell.click_at({frame.origin.x + 4, frame.origin.y - 4});
+  EXPECT_FALSE(shell.view().rewrite);
   shell.set_text("Something else entirely.");
   act([&](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& c) { v.fix_finding(adverb, w, c); });
   EXPECT_FALSE(shell.view().rewrite);
