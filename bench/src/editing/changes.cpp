@@ -6,55 +6,45 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
-#include <vector>
 
+#include "bench/support/prose_corpus.h"
+#include "lib/unicode/word.h"
 #include "src/editing/changes.h"
 #include "src/editing/request.h"
 
 namespace {
 
-const std::vector<std::string> VOCABULARY{
-    "the",     "writer", "keeps",  "a",       "draft",    "of",    "every", "chapter", "and",      "reads",
-    "it",      "aloud",  "before", "sharing", "café",     "naïve", "it’s",  "don't",   "3.5",      "Wi-Fi",
-    "“quoted", "words”", "résumé", "Straße",  "deadline", "is",    "near",  "so",      "we",       "work",
-    "late",    "reader", "page",   "story",   "plan",     "week",  "clear", "short",   "sentence", "idea",
-};
-
-// The separator after the i-th word: commas, full stops and paragraph breaks.
-std::string_view separator(std::size_t i) {
-  return i % 90 == 89 ? ".\n\n" : i % 13 == 12 ? ", " : i % 17 == 16 ? ". " : " ";
-}
-
-// A text of `count` words and an answer with about 5 % of its words replaced, dropped or followed by another.
-std::pair<std::string, std::string> edited(std::size_t count) {
-  std::mt19937 random(static_cast<uint32_t>(count));
-  std::uniform_int_distribution<std::size_t> pick(0, VOCABULARY.size() - 1);
-  std::string before, after;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string& word = VOCABULARY[pick(random)];
-    before.append(word).append(separator(i));
-    switch (random() % 60) {
+// A document of `words` words and an answer with about 5 % of its words replaced, dropped or followed by another.
+std::pair<std::string, std::string> edited(int words, uint32_t seed) {
+  const std::string before = bench_support::corpus(words);
+  std::mt19937 random(seed);
+  std::string after;
+  for (const unicode::WordSegment& s : unicode::WordSegments(before)) {
+    const std::string_view piece = std::string_view(before).substr(s.start, s.end - s.start);
+    switch (s.kind == unicode::WordKind::Word ? random() % 60 : 59) {
       case 0:
       case 1:
-        after.append("revised");
+        after += "revised";
         break;
       case 2:
         break;
       case 3:
-        after.append(word).append(" also");
+        after.append(piece).append(" also");
         break;
       default:
-        after.append(word);
+        after += piece;
     }
-    after.append(separator(i));
   }
   return {before, after};
 }
 
+edit_request::Request proofread(std::string_view text) {
+  return {edit_request::EditKind::Proofread, text, nlohmann::ordered_json::object(), nullptr, {}};
+}
+
 void BM_ChangesForRequest(benchmark::State& state) {
-  const auto [before, after] = edited(static_cast<std::size_t>(state.range(0)));
-  const edit_request::Request request(edit_request::EditKind::Proofread, before, nlohmann::ordered_json::object(),
-                                      nullptr, {});
+  const auto [before, after] = edited(static_cast<int>(state.range(0)), 1);
+  const edit_request::Request request = proofread(before);
   // A search that had reached the deadline would mark more than one without any.
   const rewrite::Changes unhurried = rewrite::word_changes(before, after, std::chrono::hours(1));
   bool reached_deadline = false;
@@ -69,11 +59,12 @@ void BM_ChangesForRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangesForRequest)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The worst case: an answer that shares almost nothing in order with the text. The deadline bounds it.
+// The worst case: an answer that shares little in order with the text. The deadline bounds it.
 void BM_ChangesForAnUnrelatedAnswer(benchmark::State& state) {
-  const std::string before = edited(10000).first, after = edited(10001).first;
-  const edit_request::Request request(edit_request::EditKind::Proofread, before, nlohmann::ordered_json::object(),
-                                      nullptr, {});
+  const std::string before = bench_support::corpus(10000);
+  std::string after = before;
+  std::shuffle(after.begin(), after.end(), std::mt19937(5));
+  const edit_request::Request request = proofread(before);
   for (auto _ : state) benchmark::DoNotOptimize(rewrite::Changes::for_request(request, after));
 }
 BENCHMARK(BM_ChangesForAnUnrelatedAnswer)->Unit(benchmark::kMillisecond);

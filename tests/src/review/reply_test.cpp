@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lib/json/compact.h"
+
 namespace {
 
 using writing_feedback::Category;
@@ -18,6 +20,7 @@ TEST(ReviewReply, SchemaIsExactAndStable) {
       R"("category":{"type":"string","enum":["grammar","mechanics","clarity","word-choice"]},)"
       R"("reason":{"type":"string"}}}}}})";
   EXPECT_EQ(writing_feedback::schema().dump(), expected);
+  EXPECT_EQ(json_text::compact(writing_feedback::schema()), expected);  // as the local model receives it
   EXPECT_EQ(writing_feedback::schema(), writing_feedback::schema());
 }
 
