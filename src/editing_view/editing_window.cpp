@@ -11,7 +11,6 @@
 #include "src/window/edit_flow.h"
 #include "src/window/footer.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/root_helpers.h"
 #include "src/window/titlebar.h"
 #include "ui/element/text.h"
 
@@ -62,7 +61,7 @@ ui::AnyElement KeldoWriter::editing_window(Cx& cx) {
   // The field takes the palette in force, light or dark, at every frame.
   using Field = base::input::state::InputBaseState<base::input::kind::TextareaMode>;
   menu.input.update(cx.app(), [&](Field& field, Field::Cx&) {
-    base::input::state::set_editor_style(field, keldo_writer::input_style(theme));
+    base::input::state::set_editor_style(field, theme.input_style());
   });
   const std::string scope = menu.selection.is_empty() ? "Whole document" : "Selected text";
   auto card = div()

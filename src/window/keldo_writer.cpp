@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "base/input/base/layout_mode_input.h"
-#include "src/window/root_helpers.h"
 
 namespace {
 
@@ -79,7 +78,7 @@ void KeldoWriter::apply_person(settings::Person record, ui::Window& window, Cx& 
   person = std::move(record);
   theme = palette;
   editor.update(cx.app(), [&](Editor& state, Editor::Cx& ecx) {
-    base::input::state::set_editor_style(state, keldo_writer::input_style(palette));
+    base::input::state::set_editor_style(state, palette.input_style());
     ecx.notify();
   });
   analyze(cx);

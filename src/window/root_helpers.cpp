@@ -44,15 +44,6 @@ std::string_view key_context(const OpenPanels& open) {
   return "Editing";
 }
 
-base::input::highlighting::InputEditorStyle input_style(const theme::Theme& theme) {
-  base::input::highlighting::InputEditorStyle style;
-  style.foreground = theme.text;
-  style.muted_foreground = theme.muted;
-  style.selection = theme.selection;
-  style.cursor = theme.accent;
-  return style;
-}
-
 int chrome_fade_millis(bool hovered) { return hovered ? 150 : 300; }
 
 ui::Hsla kind_color(analysis::Kind kind, const theme::Theme& theme) {

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/input/base/highlighting.h"
 #include "src/analysis/result.h"
 #include "src/window/theme.h"
 #include "ui/geometry/edges.h"
@@ -50,9 +49,6 @@ struct OpenPanels {
 
 // The one key context of the root element: the topmost of the panels that take keys, else "Editing".
 std::string_view key_context(const OpenPanels& open);
-
-// The colours of a text input drawn with the palette: text, muted text (its placeholder), selection and caret.
-base::input::highlighting::InputEditorStyle input_style(const theme::Theme& theme);
 
 // The titlebar chrome fades in over 150 ms while hovered, out over 300 ms otherwise.
 int chrome_fade_millis(bool hovered);

@@ -1,5 +1,7 @@
 #include "src/window/theme.h"
 
+#include "base/input/base/highlighting.h"
+
 namespace theme {
 namespace {
 
@@ -72,6 +74,15 @@ Theme dark() {
 Theme Theme::for_appearance(ui::WindowAppearance appearance) {
   const bool is_light = appearance == ui::WindowAppearance::Light || appearance == ui::WindowAppearance::VibrantLight;
   return is_light ? light() : dark();
+}
+
+base::input::highlighting::InputEditorStyle Theme::input_style() const {
+  base::input::highlighting::InputEditorStyle style;
+  style.foreground = text;
+  style.muted_foreground = muted;
+  style.selection = selection;
+  style.cursor = accent;
+  return style;
 }
 
 }  // namespace theme

@@ -5,6 +5,10 @@
 #include "ui/platform.h"
 #include "ui/style/color.h"
 
+namespace base::input::highlighting {
+struct InputEditorStyle;
+}
+
 namespace theme {
 
 // A plain value: copied freely; a new appearance produces a new palette that replaces the old copies.
@@ -36,6 +40,10 @@ struct Theme {
 
   // Light for the two light appearances, dark for every other value.
   static Theme for_appearance(ui::WindowAppearance appearance);
+
+  // The colours a text input (the document editor and the panels' fields) takes from the palette: its text,
+  // the muted second colour (placeholders), the selection and the caret.
+  base::input::highlighting::InputEditorStyle input_style() const;
 
   bool operator==(const Theme&) const = default;
 };
