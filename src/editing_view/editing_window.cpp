@@ -60,9 +60,8 @@ ui::AnyElement KeldoWriter::editing_window(Cx& cx) {
   const float z = settings::ZOOM;
   // The field takes the palette in force, light or dark, at every frame.
   using Field = base::input::state::InputBaseState<base::input::kind::TextareaMode>;
-  menu.input.update(cx.app(), [&](Field& field, Field::Cx&) {
-    base::input::state::set_editor_style(field, theme.input_style());
-  });
+  menu.input.update(
+      cx.app(), [&](Field& field, Field::Cx&) { base::input::state::set_editor_style(field, theme.input_style()); });
   const std::string scope = menu.selection.is_empty() ? "Whole document" : "Selected text";
   auto card = div()
                   .id("editing-menu")
