@@ -63,9 +63,12 @@ std::string count_line(const Counts& c) {
   return line;
 }
 
+std::string_view model_name(const local_models::LocalModel* row) {
+  return row ? row->name : std::string_view("Apple Foundation Model");
+}
+
 std::string model_line(const settings::Model& model) {
-  const auto* row = model.local_model();
-  return "Editing model: " + std::string(row ? row->name : "Apple Foundation Model");
+  return "Editing model: " + std::string(model_name(model.local_model()));
 }
 
 std::vector<Chip> footer_chips(const Counts& counts, const theme::Theme& theme) {

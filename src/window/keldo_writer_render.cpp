@@ -1,6 +1,7 @@
 // The window's frame, rebuilt from the root view's state every time the view is notified: the root element with
 // its focus, key context and actions; the titlebar; the editor (or the preview in its place); the footer; the
-// card at the caret and the update pill. Only the editor's text padding is written back, into the editor.
+// card at the caret and the update pill; the editing menu and the suggestion panel over them. Only the editor's text
+// padding is written back, into the editor.
 
 #include <cstdint>
 #include <functional>
@@ -141,7 +142,7 @@ ui::Div titlebar_of(const KeldoWriter& view, Cx& cx) {
           [](KeldoWriter& v, const ui::MouseMoveEvent& e, Window& w, Cx& c) { v.titlebar_mouse_move(e, w, c); }),
       .release = cx.listener(
           [](KeldoWriter& v, const ui::MouseUpEvent& e, Window& w, Cx& c) { v.titlebar_mouse_up(e, w, c); }),
-      .edit_text = nullptr,
+      .edit_text = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.open_editing(w, c); }),
       .writing_mode = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }),
       .preview = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); })};
   return titlebar({.hovered = view.titlebar_hovered,
@@ -215,7 +216,8 @@ std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding,
   auto origin = card_origin_at(state, finding_card_anchor(finding, caret(cx.app())), z);
   if (!origin) return std::nullopt;
   FindingCardActions actions{
-      .fix_it_for_me = nullptr,
+      .fix_it_for_me = on_view<const analysis::Finding&>(
+          cx, [](KeldoWriter& v, const analysis::Finding& f, ui::Window& w, Cx& c) { v.fix_finding(f, w, c); }),
       .apply = on_view<const ShownFix&>(
           cx, [](KeldoWriter& v, const ShownFix& shown, ui::Window& w, Cx& c) { v.apply_fix(shown, w, c); })};
   return ui::AnyElement(
@@ -256,6 +258,8 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
         settings_overlay(AnyElement(ui::view(*settings)), onboarding, theme, settings::ZOOM,
                          on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.close_settings(w, c); })));
   }
+  std::optional<AnyElement> menu = editing_overlay(cx);
+  std::optional<AnyElement> panel = rewrite ? std::optional(rewrite_window(*rewrite, cx)) : std::nullopt;
 
   TextStyleRefinement root_text;
   root_text.color = theme.text;
@@ -278,6 +282,8 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .on_action<app_actions::ClosePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_preview(w, c); }))
           .on_action<app_actions::WhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_whats_new(true, w, c); }))
           .on_action<app_actions::CloseWhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_whats_new(w, c); }))
+          .on_action<app_actions::CloseRewrite>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_rewrite(w, c); }))
+          .on_action<app_actions::UseSuggestion>(act([](KeldoWriter& v, Window& w, Cx& c) { v.use_suggestion(w, c); }))
           .on_action<app_actions::CheckForUpdates>(
               act([](KeldoWriter& v, Window& w, Cx& c) { v.check_for_updates(w, c); }))
           .on_action<app_actions::OpenSettings>(
@@ -285,13 +291,17 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .on_action<app_actions::ZoomIn>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(1, w, c); }))
           .on_action<app_actions::ZoomOut>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(-1, w, c); }))
           .on_action<app_actions::ZoomReset>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(0, w, c); }))
+          .on_action<app_actions::OpenEditing>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_editing(w, c); }))
+          .on_action<app_actions::CloseEditing>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_editing(w, c); }))
           .on_action<app_actions::ToggleWritingMode>(
               act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }))
           .child(titlebar_of(*this, cx))
           .child(std::move(shown))
           .when(!writing_mode, [&](Div&& d) -> Div&& { return std::move(d).child(footer_of(*this)); })
+          .when(menu.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*menu)); })
           .when(card.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*card)); })
           .when(pill.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*pill)); })
+          .when(panel.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*panel)); })
           .when(notes.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*notes)); })
           .when(settings_panel.has_value(),
                 [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*settings_panel)); }));

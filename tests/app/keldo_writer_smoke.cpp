@@ -6,7 +6,12 @@
 // sentence with a finding that has a fix, clicks the marked word, clicks the fix on the card that opens (screenshot
 // argv[1]-card.png), undoes the fix, opens the preview (screenshot argv[1]-preview.png), closes it, opens the
 // settings with their key (screenshot argv[1]-settings.png), clicks the zoom's "+" (screenshot
-// argv[1]-settings-zoomed.png), closes the settings with Escape and quits.
+// argv[1]-settings-zoomed.png) and closes the settings with Escape. Last it edits with a model: real llama.cpp runs
+// a tiny generated model that always answers "Hi world.", installed as the editing model through a catalogue row
+// pointed at its file. It selects the first sentence, opens the editing menu with its key (screenshot
+// argv[1]-menu.png), clicks "Polish", waits for the streaming suggestion (screenshot argv[1]-streaming.png), waits
+// for the finished one, accepts it with Enter (screenshot argv[1]-accepted.png). Then it asks again and quits while
+// that answer streams, printing how long the call held the exit.
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,21 +21,28 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "src/editing/suggest.h"
+#include "src/models/local_models.h"
 #include "src/settings/settings.h"
 #include "src/shell/startup.h"
 #include "src/spelling/spelling.h"
+#include "src/window/edit_flow.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/theme.h"
+#include "tools/tiny_gguf.h"
 #include "ui/element/window_renderer.h"
 #include "ui/qt/qt_platform.h"
-#include "ui/qt/qt_root_window.h"
+#include "ui/qt/qt_window.h"
 
 // Leaks inside the system's font and D-Bus libraries, which Qt's desktop integration loads, are not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so"; }
@@ -224,36 +236,177 @@ void fix_a_finding_and_preview(QWidget* target, const QString& screenshot) {
   std::printf("preview saved: %s\n", target->grab().save(screenshot + "-preview.png") ? "yes" : "no");
 }
 
-// Where the window's current frame puts the element whose own id is `id`, from a frame drawn aside; the
-// window's own frame is painted again before the caller sends events to it.
-std::optional<ui::Bounds> element_bounds(ui::App& app, ui::WindowHandle window, const ui::Entity<KeldoWriter>& root,
-                                         const ui::ElementId& id) {
-  std::optional<ui::Bounds> found;
-  (void)window.update(app, [&](ui::Window& w, ui::App&) {
-    auto& platform = dynamic_cast<ui::QtPlatform&>(app.platform());
-    ui::WindowRenderer aside = ui::WindowRenderer::for_view(w, platform.text_system(), root);
-    aside.draw();
-    for (const auto& [path, bounds] : aside.element_bounds()) {
-      if (path.back() == id) found = bounds;
+// The main window as start-up opens it, with the root view and the frame source kept, so that the smoke can reach
+// the editing model in the view's settings and find where the last frame drew a button.
+struct MainWindow {
+  ui::WindowHandle window;
+  std::optional<ui::Entity<KeldoWriter>> root;
+  std::shared_ptr<ui::WindowRenderer> frames;
+
+  std::optional<QPointF> centre_of(const ui::ElementId& id) const {
+    for (const auto& [path, bounds] : frames->element_bounds()) {
+      if (path.back() == id)
+        return QPointF(bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2);
     }
+    return std::nullopt;
+  }
+};
+
+MainWindow open_main_window(ui::App& app) {
+  auto& platform = dynamic_cast<ui::QtPlatform&>(app.platform());
+  MainWindow opened;
+  opened.window = app.open_window(startup::window_options(), [&](ui::Window& window, ui::App& app) {
+    opened.root = KeldoWriter::create(window, app, platform.text_system()->all_font_names());
+    opened.frames = std::make_shared<ui::WindowRenderer>(
+        ui::WindowRenderer::for_view(window, platform.text_system(), *opened.root));
+    ui::attach_qt_window(window, [frames = opened.frames](ui::Window&, ui::App&) { return frames->draw(); });
   });
-  return found;
+  return opened;
 }
 
 // Opens the settings with their key, steps the zoom up with the panel's own "+" and closes the panel with
 // Escape, saving the panel next to `screenshot` before and after the step.
-void settings_round(QWidget* target, ui::App& app, ui::WindowHandle window, const ui::Entity<KeldoWriter>& root,
-                    const QString& screenshot) {
+void settings_round(QWidget* target, ui::App& app, const MainWindow& opened, const QString& screenshot) {
   press(target, Qt::Key_Comma, Qt::ControlModifier);
-  std::printf("settings open: %s\n", root.read(app).settings ? "yes" : "no");
-  target->grab().save(screenshot + "-settings.png");
-  const std::optional<ui::Bounds> plus = element_bounds(app, window, root, "zoom-plus");
+  std::printf("settings open: %s\n", opened.root->read(app).settings ? "yes" : "no");
   target->repaint();
-  if (plus) click(target, QPointF(plus->origin.x + plus->size.width / 2, plus->origin.y + plus->size.height / 2));
+  target->grab().save(screenshot + "-settings.png");
+  if (const auto plus = opened.centre_of(ui::ElementId("zoom-plus"))) click(target, *plus);
   std::printf("zoom in force: %.1f, stored: %.1f\n", settings::ZOOM, settings::load().zoom);
   target->grab().save(screenshot + "-settings-zoomed.png");
   press(target, Qt::Key_Escape);
-  std::printf("settings after escape: %s\n", root.read(app).settings ? "open" : "closed");
+  std::printf("settings after escape: %s\n", opened.root->read(app).settings ? "open" : "closed");
+}
+
+// The answer the tiny model gives to any request, and the sentence it replaces.
+constexpr const char* ANSWER = "Hi world.";
+constexpr const char* EDITED = "Hello world. It is late.";
+// llama.cpp runs this tiny model in a few milliseconds a token; each snapshot is held back this long on the
+// generating thread, as a real model's pace would, so that the panel can be seen while the text streams.
+constexpr auto MODEL_PACE = std::chrono::milliseconds(60);
+
+// The model file in the models folder and a catalogue row that points at it, as the runner finds installed models.
+const local_models::LocalModel* install_tiny_model() {
+  static local_models::LocalModel row = local_models::MODELS[0];
+  row.id = "tiny-smoke";
+  row.name = "Tiny smoke model";
+  row.file = "tiny-smoke.gguf";
+  std::filesystem::create_directories(local_models::models_dir());
+  tiny_gguf::Options options;
+  options.successors = tiny_gguf::Successors::chain(tiny_gguf::Successors::bytes(ANSWER));
+  if (auto written = tiny_gguf::write(row.path().string(), options); !written) {
+    std::printf("edit: no model: %s\n", written.error().c_str());
+    return nullptr;
+  }
+  row.bytes = std::filesystem::file_size(row.path());
+  return &row;
+}
+
+// Runs `step` every 10 ms until it returns true, or gives up after `limit` and runs `timed_out`.
+void poll(std::function<bool()> step, std::chrono::milliseconds limit, std::function<void()> timed_out) {
+  auto* timer = new QTimer();
+  const auto until = std::chrono::steady_clock::now() + limit;
+  QObject::connect(timer, &QTimer::timeout, [timer, step = std::move(step), until, timed_out = std::move(timed_out)] {
+    if (step()) {
+      timer->deleteLater();
+    } else if (std::chrono::steady_clock::now() > until) {
+      timer->deleteLater();
+      timed_out();
+    }
+  });
+  timer->start(10);
+}
+
+// When the smoke asked the application to quit.
+std::optional<std::chrono::steady_clock::time_point> quit_at;
+
+// Asks again for the whole text and quits as soon as the answer streams: the call must stop, not hold the exit.
+void quit_while_streaming(ui::App& app, const MainWindow& opened, QWidget* target) {
+  press(target, Qt::Key_A, Qt::ControlModifier);
+  press(target, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  target->repaint();
+  const auto polish = opened.centre_of(ui::ElementId("edit-Polish"));
+  if (!polish) return app.quit();
+  click(target, *polish);
+  poll(
+      [&app, &opened] {
+        const Rewrite* panel = opened.root->read(app).rewrite.get();
+        if (!panel || !panel->suggestion.streaming() || panel->suggestion.shown_text().empty()) return false;
+        std::printf("edit: quitting while streaming: %s\n", panel->suggestion.shown_text().c_str());
+        quit_at = std::chrono::steady_clock::now();
+        app.quit();
+        return true;
+      },
+      std::chrono::seconds(60), [&app] { app.quit(); });
+}
+
+// The edit with the model, from the selection to the accepted suggestion.
+void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target, const QString& screenshot) {
+  const local_models::LocalModel* model = install_tiny_model();
+  if (model == nullptr) return app.quit();
+  opened.root->update(app,
+                      [&](KeldoWriter& view, KeldoWriter::Cx&) { view.person.model = settings::Model::local(*model); });
+  editing::Suggester paced;
+  paced.suggest = [](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
+                     const rewrite::OnText& on_text) {
+    return rewrite::suggest(request, cancellation, [&](std::string_view text) {
+      on_text(text);
+      std::this_thread::sleep_for(MODEL_PACE);
+    });
+  };
+  app.set_global(std::move(paced));
+
+  // Keys find their way along the frame on screen: the editor must be drawn again before it takes them.
+  target->repaint();
+  press(target, Qt::Key_A, Qt::ControlModifier);
+  type(target, QString::fromUtf8(EDITED));
+  target->repaint();
+  press(target, Qt::Key_Home);
+  for (int i = 0; i < 12; ++i) press(target, Qt::Key_Right, Qt::ShiftModifier);
+  press(target, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  const KeldoWriter& view = opened.root->read(app);
+  std::printf("edit: menu open: %s\n", view.editing_menu ? "yes" : "no");
+  if (view.editing_menu) {
+    std::printf("edit: selection %zu..%zu of %s\n", view.editing_menu->selection.start,
+                view.editing_menu->selection.end, view.editing_menu->text.c_str());
+  }
+  std::printf("menu saved: %s\n", target->grab().save(screenshot + "-menu.png") ? "yes" : "no");
+  const auto polish = opened.centre_of(ui::ElementId("edit-Polish"));
+  if (!polish) {
+    std::printf("edit: no Polish button\n");
+    return app.quit();
+  }
+  click(target, *polish);
+  std::printf("edit: panel open: %s\n", view.rewrite ? "yes" : "no");
+  auto give_up = [&app, &opened] {
+    const auto* panel = opened.root->read(app).rewrite.get();
+    std::printf("edit: timed out: %s\n", panel ? panel->suggestion.shown_text().c_str() : "no panel");
+    app.quit();
+  };
+  poll(
+      [&app, &opened, target, screenshot, give_up] {
+        const Rewrite* panel = opened.root->read(app).rewrite.get();
+        if (!panel || !panel->suggestion.streaming() || panel->suggestion.shown_text().size() < 4) return false;
+        std::printf("edit: streaming: %s\n", panel->suggestion.shown_text().c_str());
+        std::printf("streaming saved: %s\n", target->grab().save(screenshot + "-streaming.png") ? "yes" : "no");
+        poll(
+            [&app, &opened, target, screenshot] {
+              const Rewrite* panel = opened.root->read(app).rewrite.get();
+              if (!panel || panel->suggestion.streaming()) return false;
+              std::printf("edit: finished: %s\n", panel->suggestion.shown_text().c_str());
+              target->grab().save(screenshot + "-finished.png");
+              press(target, Qt::Key_Return);
+              copy_all(target);
+              std::printf("edit: accepted: %s\n", clipboard_text().c_str());
+              press(target, Qt::Key_End);
+              std::printf("accepted saved: %s\n", target->grab().save(screenshot + "-accepted.png") ? "yes" : "no");
+              quit_while_streaming(app, opened, target);
+              return true;
+            },
+            std::chrono::seconds(60), give_up);
+        return true;
+      },
+      std::chrono::seconds(60), give_up);
 }
 
 }  // namespace
@@ -266,17 +419,13 @@ int main(int argc, char** argv) {
   const QString screenshot = QString::fromLocal8Bit(argv[1]);
   auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
   ui::App app(platform);
+  MainWindow main_window;
   spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());
-  std::optional<ui::Entity<KeldoWriter>> root;
   app.run([&](ui::App& app) {
     startup::start_app(app);
-    // The main window as the program opens it, keeping a handle of its root view for the settings round.
-    const ui::WindowHandle window =
-        ui::open_qt_root_window<KeldoWriter>(app, startup::window_options(), [&](ui::Window& window, ui::App& app) {
-          root.emplace(KeldoWriter::create(window, app, platform->text_system()->all_font_names()));
-          return *root;
-        });
-    QTimer::singleShot(500, [&app, window, screenshot, &root] {
+    main_window = open_main_window(app);
+    const ui::WindowHandle window = main_window.window;
+    QTimer::singleShot(500, [&app, &main_window, window, screenshot] {
       QWidget* target = QApplication::focusWidget();
       if (target == nullptr) target = QApplication::activeWindow();
       if (target == nullptr && !QApplication::topLevelWidgets().isEmpty()) {
@@ -299,7 +448,7 @@ int main(int argc, char** argv) {
         std::printf("after undo: %s\n", clipboard_text().c_str());
         press(target, Qt::Key_Down, Qt::ControlModifier);
       }
-      once_spelling_is_shown([&app, window, screenshot, &root] {
+      once_spelling_is_shown([&app, window, screenshot, &main_window] {
         (void)window.update(app, [&](ui::Window& w, ui::App&) {
           std::printf("window: %dx%d\n", static_cast<int>(w.viewport_size().width),
                       static_cast<int>(w.viewport_size().height));
@@ -310,16 +459,21 @@ int main(int argc, char** argv) {
             std::printf("saved: %s\n", top->grab().save(screenshot) ? "yes" : "no");
           }
         }
-        if (QWidget* target = QApplication::focusWidget()) {
-          fix_a_finding_and_preview(target, screenshot);
-          press(target, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-          settings_round(target, app, window, *root, screenshot);
-        }
-        root.reset();
-        app.quit();
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr) return app.quit();
+        fix_a_finding_and_preview(target, screenshot);
+        press(target, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);  // the preview closes
+        settings_round(target, app, main_window, screenshot);
+        edit_with_the_model(app, main_window, target, screenshot);
       });
     });
   });
   spelling::imp::answer_on_main_thread(nullptr);
+  main_window = {};
+  if (quit_at) {
+    const auto ended =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *quit_at);
+    std::printf("edit: ended %lld ms after quitting\n", static_cast<long long>(ended.count()));
+  }
   return 0;
 }

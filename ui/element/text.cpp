@@ -1,6 +1,7 @@
 #include "ui/element/text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/element/frame.h"
 #include "ui/text/paragraph.h"
@@ -70,6 +71,7 @@ void Text::lay_out_rows(const TextStyle& style, Bounds bounds, Frame& frame) {
   Pixels font_size = style.font_size_px(rem);
   line_height_ = style.line_height_px(rem);
   bounds_ = bounds;
+  first_row_ = 0;
   rows_.clear();
   std::vector<TextRun> all = runs(style);
   TextSystem& ts = frame.text_system();
@@ -84,7 +86,16 @@ void Text::lay_out_rows(const TextStyle& style, Bounds bounds, Frame& frame) {
   }
   std::vector<std::size_t> starts{0};
   for (std::size_t s : ts.wrap_line(text_, font_size, all, bounds.size.width)) starts.push_back(s);
-  for (std::size_t i = 0; i < starts.size(); ++i) {
+  std::size_t last_row = starts.size();
+  if (line_height_ > 0) {
+    const Bounds& shown = frame.content_mask().bounds;
+    const float above = (shown.origin.y - bounds.origin.y) / line_height_;
+    const float below = (shown.origin.y + shown.size.height - bounds.origin.y) / line_height_;
+    first_row_ = std::min(starts.size(), static_cast<std::size_t>(std::max(0.0f, std::floor(above))));
+    last_row = std::min(starts.size(), static_cast<std::size_t>(std::max(0.0f, std::ceil(below))));
+    first_row_ = std::min(first_row_, last_row);
+  }
+  for (std::size_t i = first_row_; i < last_row; ++i) {
     std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text_.size();
     std::vector<TextRun> row_runs = slice_runs(all, starts[i], end);
     rows_.emplace_back(starts[i],
@@ -99,7 +110,7 @@ void Text::paint(Bounds bounds, Frame& frame) {
   const TextStyle& style = frame.text_style();
   lay_out_rows(style, bounds, frame);
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    Point origin{bounds.origin.x, bounds.origin.y + static_cast<Pixels>(i) * line_height_};
+    Point origin{bounds.origin.x, bounds.origin.y + static_cast<Pixels>(first_row_ + i) * line_height_};
     rows_[i].second.paint_background(frame.scene(), origin, line_height_, style.text_align, bounds.size.width);
     rows_[i].second.paint(frame.scene(), origin, line_height_, style.text_align, bounds.size.width);
   }
@@ -108,10 +119,11 @@ void Text::paint(Bounds bounds, Frame& frame) {
 std::optional<std::size_t> Text::index_for_position(Point point) const {
   if (!bounds_.contains(point) || line_height_ <= 0) return std::nullopt;
   auto row = static_cast<std::size_t>((point.y - bounds_.origin.y) / line_height_);
-  if (row >= rows_.size()) return std::nullopt;
-  auto index = rows_[row].second.index_for_x(point.x - bounds_.origin.x);
+  if (row < first_row_ || row - first_row_ >= rows_.size()) return std::nullopt;
+  const auto& [start, line] = rows_[row - first_row_];
+  auto index = line.index_for_x(point.x - bounds_.origin.x);
   if (!index) return std::nullopt;
-  return rows_[row].first + *index;
+  return start + *index;
 }
 
 LayoutId ClickableText::request_layout(Frame& frame) {

@@ -33,7 +33,8 @@ class Text : public Element {
 
  private:
   std::vector<TextRun> runs(const TextStyle& style) const;
-  // The rows the text was laid out in for `bounds`, shaped in `style`.
+  // The rows the text was laid out in for `bounds`, shaped in `style`: those the content mask lets show, since a
+  // long text in a scrolled box is mostly out of sight.
   void lay_out_rows(const TextStyle& style, Bounds bounds, Frame& frame);
 
   std::string text_;
@@ -41,6 +42,7 @@ class Text : public Element {
   // Per frame.
   Pixels line_height_ = 0;
   Bounds bounds_;
+  std::size_t first_row_ = 0;                             // the row of rows_[0]
   std::vector<std::pair<std::size_t, ShapedLine>> rows_;  // start byte, shaped row
 };
 

@@ -48,6 +48,43 @@ qreal layout_dpi() {
   return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
+// Qt finds the x of a caret by walking the glyphs of its item from the item's start, so laying out a line costs
+// the square of its length: a paragraph is laid out in pieces that end after a space once they are this long.
+// Shaping never joins a space to what follows it, so the pieces measure as the whole would.
+constexpr std::size_t PIECE_BYTES = 128;
+
+bool right_to_left(char32_t c) {
+  switch (QChar::direction(c)) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirRLI:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Where the pieces of a line end. A line with right-to-left text stays whole: its visual order spans the line.
+std::vector<std::size_t> piece_ends(std::string_view text) {
+  std::vector<std::size_t> ends;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const unicode::Decoded d = unicode::decode(text, i);
+    if (right_to_left(d.code_point)) return {text.size()};
+    i += d.length;
+    if (d.code_point == ' ' && i - start >= PIECE_BYTES && i < text.size() &&
+        unicode::next_grapheme_boundary(text, i - 1) == i) {
+      ends.push_back(i);
+      start = i;
+    }
+  }
+  ends.push_back(text.size());
+  return ends;
+}
+
 }  // namespace
 
 std::vector<std::string> QtTextSystem::all_font_names() const {
@@ -107,7 +144,6 @@ QRawFont QtTextSystem::raw_font(FontId id) const {
 }
 
 LineLayout QtTextSystem::layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
-  Utf16Text utf16 = to_utf16(text);
   auto sized = [&](FontId id) {
     QFont q = id.value < faces_.size() ? faces_[id.value].font : QFont();
     // A point size at the layout's resolution (QFont's pixel sizes are whole numbers; the font engine may
@@ -116,10 +152,6 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels font_size, st
     return q;
   };
   // Byte ranges of the runs, cut to the text; a text the runs do not reach takes the last run's font.
-  struct Range {
-    std::size_t start, end;
-    FontId font;
-  };
   std::vector<Range> ranges;
   std::size_t start = 0;
   for (const FontRun& run : runs) {
@@ -132,12 +164,37 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels font_size, st
   if (ranges.empty()) ranges.push_back({0, text.size(), FontId{}});
   ranges.back().end = text.size();
 
-  QTextLayout layout(utf16.text, sized(ranges.front().font));
-  QList<QTextLayout::FormatRange> formats;
+  LineLayout line;
+  line.font_size = font_size;
+  line.len = text.size();
+  std::size_t piece_start = 0;
+  for (std::size_t piece_end : piece_ends(text)) {
+    const Pixels x = line.width;
+    if (!lay_out_piece(text, piece_start, piece_end, ranges, sized, x, line) && piece_start == 0) return line;
+    piece_start = piece_end;
+  }
+  return line;
+}
+
+bool QtTextSystem::lay_out_piece(std::string_view text, std::size_t from, std::size_t to,
+                                 const std::vector<Range>& ranges, const std::function<QFont(FontId)>& sized, Pixels x,
+                                 LineLayout& line) {
+  const std::string_view piece = text.substr(from, to - from);
+  Utf16Text utf16 = to_utf16(piece);
+  // The runs that fall in the piece, in its own offsets.
+  std::vector<Range> cut;
   for (const Range& r : ranges) {
+    const std::size_t a = std::max(r.start, from), b = std::min(r.end, to);
+    if (a < b || (cut.empty() && &r == &ranges.back())) cut.push_back({a, std::max(a, b), r.font});
+  }
+  if (cut.empty()) cut.push_back({from, to, ranges.back().font});
+
+  QTextLayout layout(utf16.text, sized(cut.front().font));
+  QList<QTextLayout::FormatRange> formats;
+  for (const Range& r : cut) {
     QTextLayout::FormatRange format;
-    format.start = utf16.offset_of_byte[r.start];
-    format.length = utf16.offset_of_byte[r.end] - format.start;
+    format.start = utf16.offset_of_byte[r.start - from];
+    format.length = utf16.offset_of_byte[r.end - from] - format.start;
     format.format.setFont(sized(r.font));
     formats.append(format);
   }
@@ -150,32 +207,29 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels font_size, st
   layout.beginLayout();
   QTextLine qline = layout.createLine();
   layout.endLayout();
+  if (!qline.isValid()) return false;
 
-  LineLayout line;
-  line.font_size = font_size;
-  line.len = text.size();
-  if (!qline.isValid()) return line;
-  line.width = static_cast<Pixels>(qline.horizontalAdvance());
-  line.ascent = static_cast<Pixels>(qline.ascent());
-  line.descent = static_cast<Pixels>(qline.descent());
-  for (unicode::Segment g : unicode::Graphemes(text)) {
-    line.carets.push_back({g.start, static_cast<Pixels>(qline.cursorToX(utf16.offset_of_byte[g.start]))});
+  line.width = x + static_cast<Pixels>(qline.horizontalAdvance());
+  line.ascent = std::max(line.ascent, static_cast<Pixels>(qline.ascent()));
+  line.descent = std::max(line.descent, static_cast<Pixels>(qline.descent()));
+  for (unicode::Segment g : unicode::Graphemes(piece)) {
+    line.carets.push_back({from + g.start, x + static_cast<Pixels>(qline.cursorToX(utf16.offset_of_byte[g.start]))});
   }
-  for (const Range& r : ranges) {
-    int from = utf16.offset_of_byte[r.start];
-    int length = utf16.offset_of_byte[r.end] - from;
+  for (const Range& r : cut) {
+    int begin = utf16.offset_of_byte[r.start - from];
+    int length = utf16.offset_of_byte[r.end - from] - begin;
     if (length <= 0) continue;
-    for (const QGlyphRun& run : qline.glyphRuns(from, length)) {
+    for (const QGlyphRun& run : qline.glyphRuns(begin, length)) {
       FontId face = face_id(run.rawFont());
       QList<quint32> ids = run.glyphIndexes();
       QList<QPointF> positions = run.positions();
       for (qsizetype k = 0; k < ids.size(); ++k) {
-        Point p{static_cast<Pixels>(positions[k].x()), static_cast<Pixels>(positions[k].y() - qline.ascent())};
+        Point p{x + static_cast<Pixels>(positions[k].x()), static_cast<Pixels>(positions[k].y() - qline.ascent())};
         line.glyphs.push_back({face, ids[k], p, r.start});
       }
     }
   }
-  return line;
+  return true;
 }
 
 }  // namespace ui

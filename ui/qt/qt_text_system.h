@@ -4,6 +4,9 @@
 
 #include <QFont>
 #include <QRawFont>
+#include <cstddef>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "ui/text/platform_text_system.h"
@@ -25,8 +28,17 @@ class QtTextSystem : public PlatformTextSystem {
     QFont font;
     QRawFont raw;
   };
+  // A byte range of a line in one font.
+  struct Range {
+    std::size_t start, end;
+    FontId font;
+  };
   QFont qfont(const Font& font) const;
   FontId face_id(const QRawFont& raw);
+  // Lays out bytes [from, to) of `text` in the fonts of `ranges` and appends its carets and glyphs to `line`, `x`
+  // to the right of its start; false when Qt gives no line.
+  bool lay_out_piece(std::string_view text, std::size_t from, std::size_t to, const std::vector<Range>& ranges,
+                     const std::function<QFont(FontId)>& sized, Pixels x, LineLayout& line);
 
   std::vector<Face> faces_;
   std::vector<std::pair<Font, FontId>> requested_;

@@ -14,6 +14,10 @@ std::size_t TextSystem::KeyHash::operator()(const Key& key) const {
   return h;
 }
 
+std::size_t TextSystem::WrapKeyHash::operator()(const WrapKey& key) const {
+  return KeyHash{}(key.line) ^ (std::hash<float>{}(key.width) << 3);
+}
+
 FontId TextSystem::resolve_font(const Font& font) {
   for (const auto& [known, id] : fonts_) {
     if (known == font) return id;
@@ -23,11 +27,28 @@ FontId TextSystem::resolve_font(const Font& font) {
   return id;
 }
 
-std::shared_ptr<const LineLayout> TextSystem::layout(std::string_view text, Pixels font_size,
-                                                     std::span<const TextRun> runs) {
+TextSystem::Key TextSystem::key_of(std::string_view text, Pixels font_size, std::span<const TextRun> runs) {
+  // Neighbouring runs of one font and colour are shaped as one: runs that differ only in their background or
+  // decorations (a mark that moved) do not shape the line again. A glyph still finds its colour by the start of
+  // its run of text.
   Key key{std::string(text), font_size, {}};
   key.runs.reserve(runs.size());
-  for (const TextRun& run : runs) key.runs.push_back({run.len, resolve_font(run.font)});
+  const TextRun* previous = nullptr;
+  for (const TextRun& run : runs) {
+    const FontId font = resolve_font(run.font);
+    if (previous && key.runs.back().font == font && previous->color == run.color) {
+      key.runs.back().len += run.len;
+    } else {
+      key.runs.push_back({run.len, font});
+    }
+    previous = &run;
+  }
+  return key;
+}
+
+std::shared_ptr<const LineLayout> TextSystem::layout(std::string_view text, Pixels font_size,
+                                                     std::span<const TextRun> runs) {
+  Key key = key_of(text, font_size, runs);
   if (auto it = current_.find(key); it != current_.end()) return it->second;
   if (auto it = previous_.find(key); it != previous_.end()) {
     auto layout = it->second;
@@ -44,6 +65,20 @@ ShapedLine TextSystem::shape_line(std::string_view text, Pixels font_size, std::
 
 std::vector<std::size_t> TextSystem::wrap_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs,
                                                Pixels width) {
+  // A text drawn again unchanged is measured, prepainted and painted at the same width: wrapped once.
+  WrapKey key{key_of(text, font_size, runs), width};
+  if (auto it = current_wraps_.find(key); it != current_wraps_.end()) return it->second;
+  if (auto it = previous_wraps_.find(key); it != previous_wraps_.end()) {
+    auto starts = std::move(it->second);
+    previous_wraps_.erase(it);
+    return current_wraps_.emplace(std::move(key), std::move(starts)).first->second;
+  }
+  auto starts = wrap_uncached(text, font_size, runs, width);
+  return current_wraps_.emplace(std::move(key), std::move(starts)).first->second;
+}
+
+std::vector<std::size_t> TextSystem::wrap_uncached(std::string_view text, Pixels font_size,
+                                                   std::span<const TextRun> runs, Pixels width) {
   std::shared_ptr<const LineLayout> line = layout(text, font_size, runs);
   auto row_width = [&](std::size_t start, std::size_t end) { return trimmed_width(*line, text, start, end); };
   std::vector<std::size_t> starts;
@@ -80,6 +115,8 @@ std::vector<std::size_t> TextSystem::wrap_line(std::string_view text, Pixels fon
 void TextSystem::finish_frame() {
   previous_ = std::move(current_);
   current_.clear();
+  previous_wraps_ = std::move(current_wraps_);
+  current_wraps_.clear();
 }
 
 }  // namespace ui

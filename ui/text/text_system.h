@@ -31,11 +31,11 @@ class TextSystem {
 
   // Where the rows of a line wrapped at `width` start, after the first (which starts at 0): at line-break
   // opportunities where the text allows, else between graphemes; every row holds at least one grapheme.
-  // Spaces at the end of a row may hang past the width.
+  // Spaces at the end of a row may hang past the width. Like shaped lines, a wrap is kept for one frame more.
   std::vector<std::size_t> wrap_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs,
                                      Pixels width);
 
-  // Ends a frame: lines not used in it or the frame before are dropped from the cache.
+  // Ends a frame: lines and wraps not used in it or the frame before are dropped from the cache.
   void finish_frame();
 
   std::size_t cached_lines() const { return current_.size() + previous_.size(); }
@@ -51,13 +51,27 @@ class TextSystem {
     std::size_t operator()(const Key& key) const;
   };
   using Cache = std::unordered_map<Key, std::shared_ptr<const LineLayout>, KeyHash>;
+  struct WrapKey {
+    Key line;
+    Pixels width;
+    bool operator==(const WrapKey&) const = default;
+  };
+  struct WrapKeyHash {
+    std::size_t operator()(const WrapKey& key) const;
+  };
+  using WrapCache = std::unordered_map<WrapKey, std::vector<std::size_t>, WrapKeyHash>;
 
+  Key key_of(std::string_view text, Pixels font_size, std::span<const TextRun> runs);
   std::shared_ptr<const LineLayout> layout(std::string_view text, Pixels font_size, std::span<const TextRun> runs);
+  std::vector<std::size_t> wrap_uncached(std::string_view text, Pixels font_size, std::span<const TextRun> runs,
+                                         Pixels width);
 
   std::shared_ptr<PlatformTextSystem> platform_;
   std::vector<std::pair<Font, FontId>> fonts_;
   Cache current_;
   Cache previous_;
+  WrapCache current_wraps_;
+  WrapCache previous_wraps_;
 };
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // Starts the application's own start-up and window on a virtual X server, types a sentence with a passive voice
-// and a misspelt word, and checks the screenshot for the passive's mark and the misspelling's underline; and, with
-// a scripted writing check, for a review issue's shade and its card.
+// and a misspelt word, and checks the screenshot for the passive's mark and the misspelling's underline; with a
+// scripted writing check, for a review issue's shade and its card; then edits a sentence with a tiny model on real
+// llama.cpp and checks the panel's marks and the accepted text.
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,10 @@ TEST(AppSmoke, TypedSentenceShowsItsFindingAndItsMisspelling) {
   const std::string screenshot = home + "/smoke.png";
   // A writer past the first-run onboarding, which would otherwise open over the document.
   { std::ofstream(home + "/settings.json") << "{}\n"; }
-  auto result = test_support::run_process("/usr/bin/env", {"KELDO_WRITER_HOME=" + home, "/usr/bin/xvfb-run", "-a",
-                                                           KELDO_WRITER_SMOKE, screenshot, "-platform", "xcb"});
+  // HOME holds the models folder, where the smoke puts its tiny model.
+  auto result =
+      test_support::run_process("/usr/bin/env", {"KELDO_WRITER_HOME=" + home, "HOME=" + home, "/usr/bin/xvfb-run", "-a",
+                                                 KELDO_WRITER_SMOKE, screenshot, "-platform", "xcb"});
   ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
   EXPECT_NE(result.out.find("title: Keldo Writer\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("window: 980x"), std::string::npos) << result.out;
@@ -84,6 +87,25 @@ TEST(AppSmoke, TypedSentenceShowsItsFindingAndItsMisspelling) {
     }
   }
   EXPECT_GT(red, 10);
+
+  // The edit with the model: the menu opened on its key over the selected sentence, "Polish" opened the panel,
+  // the text streamed in with its inserted words marked, and Enter put the finished suggestion in its place.
+  EXPECT_NE(result.out.find("edit: menu open: yes\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("edit: selection 0..12 of Hello world. It is late.\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("edit: panel open: yes\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("edit: streaming: Hi"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("edit: finished: Hi world.\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("edit: accepted: Hi world. It is late.\n"), std::string::npos) << result.out;
+  // Quitting while a second answer streamed stopped the call at once.
+  const std::string::size_type ended = result.out.find("edit: ended ");
+  ASSERT_NE(ended, std::string::npos) << result.out;
+  EXPECT_LT(std::stoi(result.out.substr(ended + 12)), 5000) << result.out;
+  const QImage streaming(QString::fromStdString(screenshot + "-streaming.png"));
+  ASSERT_FALSE(streaming.isNull());
+  EXPECT_GT(pixels_near(streaming, light.mark_passive, light.surface, 6), 100);  // behind the inserted "Hi"
+  const QImage accepted(QString::fromStdString(screenshot + "-accepted.png"));
+  ASSERT_FALSE(accepted.isNull());
+  EXPECT_LT(pixels_near(accepted, light.scrim, light.background, 3), 1000);  // no backdrop left
   std::filesystem::remove_all(home);
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/unicode/utf8.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/text_change.h"
 #include "ui/element/window_renderer.h"
@@ -101,6 +102,39 @@ struct Shell {
   void draw() {
     renderer->draw();
     cx.run_until_parked();
+  }
+
+  // Where the last frame drew the element whose own id is `id`, wherever it sits in the tree.
+  std::optional<ui::Bounds> find(const ui::ElementId& id) const {
+    for (const auto& [path, bounds] : renderer->element_bounds())
+      if (path.back() == id) return bounds;
+    return std::nullopt;
+  }
+
+  // Every text run of the last frame (the monospace text system's glyph ids are code points), each followed by '|'.
+  std::string drawn_text() const {
+    std::string out;
+    for (const auto& entry : renderer->scene().entries()) {
+      const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
+      if (!run || run->glyphs.empty()) continue;
+      for (std::uint32_t g : run->glyphs) unicode::append_utf8(out, static_cast<char32_t>(g));
+      out += '|';
+    }
+    return out;
+  }
+
+  // A left press and release at `at`, then the next frame.
+  void click_at(ui::Point at) {
+    cx.simulate_event(window, ui::MouseMoveEvent{at, std::nullopt, {}});
+    cx.simulate_event(window, ui::MouseDownEvent{ui::MouseButton::Left, at, {}, 1});
+    cx.simulate_event(window, ui::MouseUpEvent{ui::MouseButton::Left, at, {}, 1});
+    draw();
+  }
+  // A click in the middle of the element `id` of the last frame.
+  void click(const ui::ElementId& id) {
+    auto bounds = find(id);
+    ASSERT_TRUE(bounds) << "no element " << id.name;
+    click_at({bounds->origin.x + bounds->size.width / 2, bounds->origin.y + bounds->size.height / 2});
   }
 
   template <class Decoration>

@@ -19,14 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 using shell_test::Shell;
 
-// A non-null handle for a panel whose state this build does not define yet: the frame only asks whether the
-// panel is open, never looks inside.
-template <class T>
-std::shared_ptr<T> open_panel() {
-  auto owner = std::make_shared<int>(0);
-  return std::shared_ptr<T>(owner, reinterpret_cast<T*>(owner.get()));
-}
-
 std::optional<ui::Bounds> element(Shell& shell, std::initializer_list<const char*> path) {
   ui::GlobalElementId id{ui::ElementId("keldo-writer")};
   for (const char* name : path) id.emplace_back(name);
@@ -34,11 +26,7 @@ std::optional<ui::Bounds> element(Shell& shell, std::initializer_list<const char
 }
 
 // Where the last frame drew the element whose own id is `id`, wherever it sits in the tree.
-std::optional<ui::Bounds> anywhere(Shell& shell, const ui::ElementId& id) {
-  for (const auto& [path, bounds] : shell.renderer->element_bounds())
-    if (path.back() == id) return bounds;
-  return std::nullopt;
-}
+std::optional<ui::Bounds> anywhere(Shell& shell, const ui::ElementId& id) { return shell.find(id); }
 
 ui::Point centre(ui::Bounds b) { return {b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2}; }
 
@@ -100,19 +88,19 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
   // Every case but the first starts with a misspelt word at the caret, whose card shows unless something hides it.
   struct Case {
     const char* name;
-    std::function<void(KeldoWriter&, KeldoWriter::Cx&)> change;
+    std::function<void(KeldoWriter&, ui::Window&, KeldoWriter::Cx&)> change;
     std::vector<const char*> present;
     std::vector<const char*> absent;
     const char* context;
   } cases[] = {
       {"editor", nullptr, {"titlebar", "text", "footer"}, {"preview", "learn-spelling"}, "Editing"},
       {"card shown",
-       [](KeldoWriter&, KeldoWriter::Cx&) {},
+       [](KeldoWriter&, ui::Window&, KeldoWriter::Cx&) {},
        {"titlebar", "text", "footer", "learn-spelling"},
        {"preview"},
        "Editing"},
       {"writing mode",
-       [](KeldoWriter& v, KeldoWriter::Cx& cx) {
+       [](KeldoWriter& v, ui::Window&, KeldoWriter::Cx& cx) {
          v.writing_mode = true;
          v.notice = Notice{"Saved", cx.app().now()};
        },
@@ -120,13 +108,13 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
        {"footer", "learn-spelling", "preview"},
        "Editing"},
       {"preview",
-       [](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open("# Title"); },
+       [](KeldoWriter& v, ui::Window&, KeldoWriter::Cx&) { v.preview = preview::Preview::open("# Title"); },
        {"titlebar", "preview", "footer"},
        {"text", "learn-spelling"},
        "Preview"},
       {"menu under the notes",
-       [](KeldoWriter& v, KeldoWriter::Cx&) {
-         v.editing_menu = open_panel<EditingMenu>();
+       [](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& cx) {
+         v.open_editing(w, cx);
          v.whats_new = std::vector<update_notes::Note>{};
          v.preview = preview::Preview::open("");
        },
@@ -134,8 +122,8 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
        {"text", "learn-spelling"},
        "WhatsNew"},
       {"menu alone",
-       [](KeldoWriter& v, KeldoWriter::Cx&) { v.editing_menu = open_panel<EditingMenu>(); },
-       {"titlebar", "text", "footer"},
+       [](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& cx) { v.open_editing(w, cx); },
+       {"titlebar", "text", "footer", "editing-menu-backdrop"},
        {"learn-spelling"},
        "EditingMenu"},
   };
@@ -143,7 +131,7 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
     Shell shell;
     if (c.change) {
       misspelt_at_caret(shell);
-      shell.update(c.change);
+      shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { c.change(v, shell.window, cx); });
     }
     show(shell);
     for (const char* id : c.present) EXPECT_TRUE(element(shell, {id})) << c.name << ": " << id;

@@ -173,6 +173,39 @@ TEST(Element, ClickableTextReportsTheRangeUnderBothPressAndRelease) {
   EXPECT_EQ(clicked, (std::vector<std::size_t>{0, 1}));
 }
 
+TEST(Element, ALongTextInAScrolledBoxLaysOutOnlyTheRowsInSight) {
+  // 50 words of four columns, five to a 200-px row: ten rows of 20 px in a box that shows three of them.
+  std::string words;
+  for (int i = 0; i < 50; ++i) words += (i < 10 ? "w0" : "w") + std::to_string(i) + " ";
+  ScrollHandle scroll;
+  std::vector<std::size_t> clicked;
+  Fixture f([&] {
+    return AnyElement(div()
+                          .id("box")
+                          .w(px(200))
+                          .h(px(60))
+                          .flex_col()
+                          .overflow_y_scroll(scroll)
+                          .text([](TextStyleRefinement& t) { t.font_size = px(16), t.line_height = px(20); })
+                          .child(ClickableText("words", text(words), {{60, 63}},
+                                               [&](std::size_t i, Window&, App&) { clicked.push_back(i); })));
+  });
+  scroll.set_offset({0, -40});
+  f.renderer.draw();
+  std::vector<std::pair<std::uint32_t, Pixels>> rows;  // each painted row's first glyph and its baseline
+  for (const auto& entry : f.renderer.scene().entries()) {
+    if (const auto* run = std::get_if<GlyphRun>(&entry.primitive))
+      rows.emplace_back(run->glyphs.front(), run->positions.front().y);
+  }
+  ASSERT_EQ(rows.size(), 3u);     // rows 2, 3 and 4: "w10 …", "w15 …", "w20 …"
+  EXPECT_LT(rows[0].second, 20);  // row 2 begins at the box's top
+  EXPECT_GT(rows[1].second, rows[0].second);
+  // The word at bytes 60..63 ("w15") sits at the start of row 3, drawn 20 px below the top of the box.
+  f.event(MouseDownEvent{MouseButton::Left, {5, 25}, {}, 1});
+  f.event(MouseUpEvent{MouseButton::Left, {5, 25}, {}, 1});
+  EXPECT_EQ(clicked, std::vector<std::size_t>{0});
+}
+
 TEST(Element, NotifyOfTheRootViewAsksForAFrameThatRebuildsTheTree) {
   Fixture f([] { return AnyElement(div()); });
   EXPECT_FALSE(f.renderer.draw_if_needed());

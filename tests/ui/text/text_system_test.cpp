@@ -106,6 +106,28 @@ TEST(TextSystem, ShapedLinesAreCachedForOneFrameMore) {
   EXPECT_EQ(f.platform->lines_laid_out(), 3);
 }
 
+TEST(TextSystem, MarksThatMoveOverOneColourDoNotShapeTheLineAgain) {
+  Fixture f;
+  ui::Hsla red = ui::rgb(0xFF0000), blue = ui::rgb(0x0000FF), green = ui::rgb(0x00FF00);
+  auto marked = [&](std::size_t from, std::size_t to) {
+    std::vector<TextRun> runs = {run(from, "Mono", red), run(to - from, "Mono", red), run(6 - to, "Mono", red)};
+    runs[1].background = green;
+    return f.text.shape_line("abcdef", 16, runs);
+  };
+  marked(1, 3);
+  ui::ShapedLine moved = marked(2, 5);
+  EXPECT_EQ(f.platform->lines_laid_out(), 1);
+  ui::Scene scene;
+  moved.paint_background(scene, {0, 0}, 20, ui::TextAlign::Left, std::nullopt);
+  EXPECT_EQ(std::get<ui::Quad>(scene.entries()[0].primitive).bounds, (ui::Bounds{{20, 0}, {30, 20}}));
+  // Another colour is shaped on its own, so that each glyph takes its run's colour.
+  ui::ShapedLine two = f.text.shape_line("abcdef", 16, std::vector<TextRun>{run(2, "Mono", red), run(4, "Mono", blue)});
+  EXPECT_EQ(f.platform->lines_laid_out(), 2);
+  ui::Scene painted;
+  two.paint(painted, {0, 0}, 20, ui::TextAlign::Left, std::nullopt);
+  EXPECT_EQ(std::get<ui::GlyphRun>(painted.entries()[1].primitive).color, blue);
+}
+
 TEST(ShapedLine, PaintsRunsInTheirColoursWithDecorationsAndAlignment) {
   Fixture f;
   ui::Hsla red = ui::rgb(0xFF0000), blue = ui::rgb(0x0000FF), green = ui::rgb(0x00FF00);

@@ -1,0 +1,153 @@
+// The UI thread's frames while a model's answer streams into the suggestion panel over a document of 10,000 words
+// (target: no frame over 16 ms). Each partial message is applied to the root view and the whole window drawn with
+// the Qt text system, as the panel receives it; the word diff of each message is made beforehand, since it runs on
+// the streaming thread. Two requests: one paragraph in the middle of the document, and the whole document.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/support/prose_corpus.h"
+#include "src/editing/request.h"
+#include "src/window/edit_flow.h"
+#include "src/window/keldo_writer.h"
+#include "ui/element/window_renderer.h"
+#include "ui/qt/qt_text_system.h"
+#include "ui/test_platform/test_app_context.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr ui::Size WINDOW{1000, 760};
+constexpr std::size_t PARTIALS = 40;
+
+void ensure_qt_app() {
+  static int argc = 1;
+  static char name[] = "bench_stream_frames";
+  static char* argv[] = {name, nullptr};
+  if (QGuiApplication::instance() == nullptr) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    new QGuiApplication(argc, argv);
+  }
+}
+
+// The answer: the text with every twentieth word replaced.
+std::string revised(const std::string& text) {
+  std::string out;
+  std::size_t word = 0;
+  bool in_word = false;
+  for (char c : text) {
+    const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
+    if (letter && !in_word && ++word % 20 == 0) out += "revised";
+    if (!(letter && word % 20 == 0)) out += c;
+    in_word = letter;
+  }
+  return out;
+}
+
+// `count` growing prefixes of `answer` that end at a space, the last one the whole answer.
+std::vector<std::string> snapshots(const std::string& answer, std::size_t count) {
+  std::vector<std::string> out;
+  for (std::size_t i = 1; i <= count; ++i) {
+    std::size_t end = answer.size() * i / count;
+    if (i < count) end = std::min(answer.size(), answer.find(' ', end));
+    out.push_back(answer.substr(0, end));
+  }
+  return out;
+}
+
+struct Stream {
+  explicit Stream(bool whole_document) {
+    ensure_qt_app();
+    std::string pattern = (std::filesystem::temp_directory_path() / "keldo-bench-XXXXXX").string();
+    home = mkdtemp(pattern.data());
+    setenv("KELDO_WRITER_HOME", home.c_str(), 1);
+    window.set_viewport_size(WINDOW);
+    root.emplace(KeldoWriter::create(window, cx.app(), {}));
+    renderer.emplace(ui::WindowRenderer::for_view(window, text_system, *root));
+    const std::string document = bench_support::corpus(10000);
+    // The selection: a paragraph from the middle, or a caret for the whole document.
+    std::size_t start = 0, end = 0;
+    if (!whole_document) {
+      start = document.find("\n\n", document.size() / 2) + 2;
+      end = document.find("\n\n", start);
+    }
+    root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.replace_text_in_ranges({{{0, 0}, document}}, window, c);
+      e.set_selected_range({start, end}, c);
+    });
+    cx.run_until_parked();
+    renderer->draw();
+    // The panel opens streaming; its model call stays queued, and the messages below stand in for its answer.
+    root->update(cx.app(), [&](KeldoWriter& view, KeldoWriter::Cx& c) {
+      view.open_editing(window, c);
+      view.run_action(edit_request::EditKind::Polish, window, c);
+    });
+    const Rewrite& panel = *root->read(cx.app()).rewrite;
+    id = panel.cancellation->id();
+    request_bytes = panel.request.text.size();
+    for (std::string& text : snapshots(revised(panel.request.text), PARTIALS)) {
+      rewrite::Changes changes = rewrite::Changes::for_request(panel.request, text);
+      messages.push_back({Suggestion{Suggestion::Streaming{std::move(text)}}, std::move(changes)});
+    }
+    renderer->draw();
+  }
+  ~Stream() {
+    renderer.reset();
+    root.reset();
+    std::filesystem::remove_all(home);
+  }
+
+  // One message into the panel and the frame that shows it; how long the UI thread took.
+  Clock::duration frame(const editing::Progress& message) {
+    const Clock::time_point start = Clock::now();
+    root->update(cx.app(),
+                 [&](KeldoWriter& view, KeldoWriter::Cx& c) { editing::apply_progress(view, message, id, false, c); });
+    renderer->draw();
+    return Clock::now() - start;
+  }
+
+  std::string home;
+  ui::TestAppContext cx;
+  ui::Window& window = cx.open_window();
+  std::shared_ptr<ui::QtTextSystem> text_system = std::make_shared<ui::QtTextSystem>();
+  std::optional<ui::Entity<KeldoWriter>> root;
+  std::optional<ui::WindowRenderer> renderer;
+  std::uint64_t id = 0;
+  std::size_t request_bytes = 0;
+  std::vector<editing::Progress> messages;
+};
+
+void BM_StreamIntoPanel(benchmark::State& state) {
+  Stream stream(state.range(0) == 1);
+  // Each message's frame, at its fastest over the runs: what the frame itself costs on a machine that also runs
+  // other work; and the longest any frame took.
+  std::vector<Clock::duration> fastest(stream.messages.size(), Clock::duration::max());
+  Clock::duration longest{}, total{};
+  std::size_t frames = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < stream.messages.size(); ++i) {
+      const Clock::duration took = stream.frame(stream.messages[i]);
+      fastest[i] = std::min(fastest[i], took);
+      longest = std::max(longest, took);
+      total += took;
+      ++frames;
+    }
+  }
+  using Ms = std::chrono::duration<double, std::milli>;
+  state.counters["longest_frame_ms"] = Ms(longest).count();
+  state.counters["worst_frame_at_best_ms"] = Ms(*std::max_element(fastest.begin(), fastest.end())).count();
+  state.counters["mean_frame_ms"] = Ms(total).count() / static_cast<double>(frames);
+  state.counters["request_bytes"] = static_cast<double>(stream.request_bytes);
+}
+BENCHMARK(BM_StreamIntoPanel)->ArgName("whole_document")->Arg(0)->Arg(1)->MinTime(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

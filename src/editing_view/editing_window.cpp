@@ -1,0 +1,105 @@
+// The editing menu: a card over a dimmed backdrop with the edit actions for the selection (or the whole document)
+// and a field for the writer's own instruction. A press on the backdrop closes it; one on the card goes no further.
+
+#include <string>
+
+#include "base/input/base/layout_mode_input.h"
+#include "base/input/textarea/textarea.h"
+#include "src/editing/edit_kind.h"
+#include "src/editing_view/panel_rules.h"
+#include "src/editing_view/view_parts.h"
+#include "src/window/edit_flow.h"
+#include "src/window/footer.h"
+#include "src/window/keldo_writer.h"
+#include "src/window/titlebar.h"
+#include "ui/element/text.h"
+
+namespace {
+
+using namespace ui;
+using Cx = KeldoWriter::Cx;
+using edit_request::EditKind;
+using editing_view::keep_press;
+using editing_view::text_box;
+
+// "edit-" and the kind's label; a click runs the kind.
+Div action_button(EditKind kind, const theme::Theme& theme, Cx& cx) {
+  const std::string label(edit_request::label(kind));
+  return keldo_writer::button(ElementId("edit-" + label), label, false, true, theme)
+      .on_click(cx.listener(
+          [kind](KeldoWriter& view, const ClickEvent&, Window& window, Cx& c) { view.run_action(kind, window, c); }));
+}
+
+template <std::size_t N>
+Div action_row(const std::array<EditKind, N>& kinds, float zoom, const theme::Theme& theme, Cx& cx) {
+  auto row = div().flex_row().flex_wrap().gap(px(8 * zoom));
+  for (EditKind kind : kinds) std::move(row).child(action_button(kind, theme, cx));
+  return row;
+}
+
+}  // namespace
+
+std::optional<ui::AnyElement> KeldoWriter::editing_overlay(Cx& cx) {
+  if (!editing_menu) return std::nullopt;
+  return AnyElement(
+      div()
+          .id("editing-menu-backdrop")
+          .absolute()
+          .inset(Edges<Length>::all(px(0)))
+          .items(AlignItems::Center)
+          .justify(JustifyContent::Center)
+          .padding(Edges<Length>::all(rems(2)))
+          .bg(theme.scrim)
+          .on_mouse_down(MouseButton::Left, cx.listener([](KeldoWriter& view, const MouseDownEvent&, Window& window,
+                                                           Cx& c) { view.close_editing(window, c); }))
+          .child(editing_window(cx)));
+}
+
+ui::AnyElement KeldoWriter::editing_window(Cx& cx) {
+  const EditingMenu& menu = *editing_menu;
+  const float z = settings::ZOOM;
+  // The field takes the palette in force, light or dark, at every frame.
+  using Field = base::input::state::InputBaseState<base::input::kind::TextareaMode>;
+  menu.input.update(
+      cx.app(), [&](Field& field, Field::Cx&) { base::input::state::set_editor_style(field, theme.input_style()); });
+  const std::string scope = menu.selection.is_empty() ? "Whole document" : "Selected text";
+  auto card = div()
+                  .id("editing-menu")
+                  .w(px(600 * z))
+                  .max_w(percent(100))
+                  .flex_col()
+                  .gap(px(14 * z))
+                  .padding(Edges<Length>::all(px(20 * z)))
+                  .bg(theme.surface)
+                  .border(Edges<Pixels>::all(1), theme.border)
+                  .rounded(px(12 * z))
+                  .shadow(large_shadow())
+                  .on_mouse_down(MouseButton::Left, keep_press)
+                  .child(div()
+                             .flex_col()
+                             .gap(px(4 * z))
+                             .child(text_box(20 * z, FONT_WEIGHT_SEMIBOLD).child(text("Edit text")))
+                             .child(text_box(13 * z, std::nullopt, theme.muted)
+                                        .child(text(std::string(keldo_writer::model_name(person.model.local_model())) +
+                                                    " · " + scope))))
+                  .child(action_row(editing_view::FIRST_ROW, z, theme, cx))
+                  .child(text_box(13 * z, FONT_WEIGHT_SEMIBOLD).child(text("Tone and style")))
+                  .child(action_row(editing_view::TONE_ROW, z, theme, cx))
+                  .child(text_box(14 * z)
+                             .id("edit-instruction")
+                             .padding(Edges<Length>::all(px(8 * z)))
+                             .border(Edges<Pixels>::all(1), theme.border)
+                             .rounded(px(8 * z))
+                             .child(base::input::textarea::Textarea(menu.input)));
+  if (menu.error) std::move(card).child(text_box(13 * z, std::nullopt, theme.danger).child(text(*menu.error)));
+  return AnyElement(std::move(card).child(
+      div()
+          .flex_row()
+          .justify(JustifyContent::End)
+          .gap(px(8 * z))
+          .child(keldo_writer::button("edit-close", "Close", false, true, theme)
+                     .on_click(cx.listener([](KeldoWriter& view, const ClickEvent&, Window& window, Cx& c) {
+                       view.close_editing(window, c);
+                     })))
+          .child(action_button(EditKind::Custom, theme, cx))));
+}

@@ -1,0 +1,35 @@
+#include "src/editing_view/panel_rules.h"
+
+#include "src/window/edit_flow.h"
+#include "src/window/root_helpers.h"
+
+namespace editing_view {
+
+bool is_feedback_kind(EditKind kind) {
+  return kind == EditKind::DocumentFeedback || kind == EditKind::WritingFeedback || kind == EditKind::CheckWriting ||
+         kind == EditKind::ExplainChanges;
+}
+
+bool is_rewrite_kind(EditKind kind) { return keldo_writer::yields_replacement(static_cast<std::uint8_t>(kind)); }
+
+bool offers_follow_ups(EditKind kind) { return kind == EditKind::SimplifySentence || kind == EditKind::Simplify; }
+
+RewriteButtons rewrite_buttons(EditKind kind, const Suggestion& suggestion,
+                               const std::optional<Suggestion>& explanation, std::string_view request_text) {
+  const rewrite::Suggested* finished = suggestion.ready();
+  RewriteButtons buttons;
+  buttons.close = suggestion.streaming() ? "Cancel" : "Close";
+  buttons.try_again = !suggestion.streaming();
+  const bool explanation_failed = explanation && explanation->failed();
+  if (finished && (!explanation || explanation_failed) && is_rewrite_kind(kind)) {
+    buttons.explain = explanation_failed ? "Retry explanation" : "Explain changes";
+  }
+  buttons.copy = finished != nullptr;
+  if (is_rewrite_kind(kind)) {
+    buttons.use = kind == EditKind::ContinueWriting ? "Insert continuation" : "Use suggestion";
+    buttons.use_enabled = finished && finished->text != request_text;
+  }
+  return buttons;
+}
+
+}  // namespace editing_view

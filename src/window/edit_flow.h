@@ -1,0 +1,140 @@
+#pragma once
+// The root view's state of one model-backed edit and the road of a model call into it. The editing menu
+// (`EditingMenu`) remembers the document and the selection it was opened on; the suggestion panel (`Rewrite`)
+// holds the request, where its answer goes, the answer as it streams in (`Suggestion`) and the call that feeds
+// it. A call runs on the background executor and sends `editing::Progress` messages over a channel of its own
+// to a foreground task, which applies them only while the panel is still fed by that very call.
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "base/input/base/state.h"
+#include "lib/text/byte_range.h"
+#include "src/editing/changes.h"
+#include "src/editing/request.h"
+#include "src/editing/source.h"
+#include "src/editing/suggest.h"
+#include "src/editing/suggested.h"
+#include "src/models/cancellation.h"
+#include "ui/channel.h"
+#include "ui/clock.h"
+#include "ui/entity.h"
+#include "ui/layout/scroll_handle.h"
+#include "ui/task.h"
+
+class KeldoWriter;
+
+// The open editing menu: its instruction field and the document and selection it was opened on.
+struct EditingMenu {
+  ui::Entity<base::input::state::InputBaseState<base::input::kind::TextareaMode>> input;
+  std::string text;
+  std::optional<std::string> error;  // why the last action was refused
+  keldo_text::ByteRange selection;   // into `text`; empty for a caret
+};
+
+// One model answer as the panel shows it: the text so far, the finished suggestion, or why there is none.
+struct Suggestion {
+  struct Streaming {
+    std::string text;
+    bool operator==(const Streaming&) const = default;
+  };
+  struct Ready {
+    rewrite::Suggested suggested;
+    bool operator==(const Ready&) const = default;
+  };
+  struct Failed {
+    std::string message;
+    bool operator==(const Failed&) const = default;
+  };
+  std::variant<Streaming, Ready, Failed> state;
+
+  bool operator==(const Suggestion&) const = default;
+
+  bool streaming() const { return std::holds_alternative<Streaming>(state); }
+  const rewrite::Suggested* ready() const;
+  const std::string* failed() const;
+  // The text drawn for it: the text so far, the suggestion's text or the failure sentence.
+  const std::string& shown_text() const;
+};
+
+// The open suggestion panel. Dropping it stops the call that feeds it, so no model call outlives its panel.
+struct Rewrite {
+  edit_request::Request request;
+  edit_request::Source source;
+  Suggestion suggestion;
+  rewrite::Changes changes;                             // for the current `suggestion`
+  std::optional<Suggestion> explanation;                // absent until asked for
+  ui::ScrollHandle scroll;                              // of the panel's content, "rewrite-content"
+  std::shared_ptr<rewrite::Cancellation> cancellation;  // of the call feeding the panel now
+  ui::Task<void> task;                                  // receives that call's messages
+
+  Rewrite(edit_request::Request request, edit_request::Source source);
+  Rewrite(const Rewrite&) = delete;
+  Rewrite& operator=(const Rewrite&) = delete;
+  ~Rewrite();
+};
+
+namespace editing {
+
+// The 40 ms between two partial messages of a call.
+inline constexpr std::chrono::milliseconds PARTIAL_INTERVAL{40};
+
+// One message of a call: a partial text, or the call's final answer, with its word changes (none for a failure).
+struct Progress {
+  Suggestion suggestion;
+  rewrite::Changes changes;
+};
+
+// The model as the root view reaches it: `rewrite::suggest` on the process-wide runner unless a test scripts it.
+// Called on a background thread; `on_text` may be called on any thread.
+struct Suggester {
+  using Suggest = std::function<std::expected<rewrite::Suggested, std::string>(
+      const edit_request::Request&, const rewrite::Cancellation&, const rewrite::OnText&)>;
+  Suggest suggest = [](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
+                       const rewrite::OnText& on_text) { return rewrite::suggest(request, cancellation, on_text); };
+};
+
+// Tells a call to stop: its flag, then the system model's bridge by its identifier.
+void stop(rewrite::Cancellation& cancellation);
+
+using Clock = std::function<ui::Instant()>;
+
+// The partial-text callback of one call: sends the first text at once, then at most one every 40 ms (snapshots
+// are cumulative, so a skipped one loses nothing), and nothing once the call was cancelled. Thread-safe.
+class PartialSender {
+ public:
+  PartialSender(const edit_request::Request& request, const rewrite::Cancellation& cancellation,
+                ui::Sender<Progress> sender, Clock now);
+  void operator()(std::string_view text);
+
+ private:
+  const edit_request::Request& request_;
+  const rewrite::Cancellation& cancellation_;
+  ui::Sender<Progress> sender_;
+  Clock now_;
+  std::mutex mutex_;
+  std::optional<ui::Instant> last_sent_;  // none before the first send
+};
+
+// The background half of a call: runs `request` to its end, streaming through a `PartialSender`, then sends the
+// final message. Blocks its thread for the whole call; the sender goes when it returns, which ends the channel.
+void run_suggestion(edit_request::Request request, std::shared_ptr<const rewrite::Cancellation> cancellation,
+                    ui::Sender<Progress> sender, const Suggester& suggester, const Clock& now);
+
+// The foreground half: applies each message to the view until the final one, the end of the channel, or the
+// view's release.
+ui::Task<void> receive_progress(ui::WeakEntity<KeldoWriter> view, ui::App& app, ui::Receiver<Progress> receiver,
+                                std::uint64_t id, bool explain);
+
+// One message into the open panel, when the panel is still fed by call `id` and that call was not cancelled;
+// otherwise it is dropped without a redraw. Whether it was applied.
+bool apply_progress(KeldoWriter& view, Progress message, std::uint64_t id, bool explain, ui::Context<KeldoWriter>& cx);
+
+}  // namespace editing

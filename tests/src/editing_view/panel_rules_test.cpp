@@ -1,0 +1,81 @@
+#include "src/editing_view/panel_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "src/window/edit_flow.h"
+
+namespace {
+
+using edit_request::EditKind;
+using editing_view::RewriteButtons;
+
+Suggestion streaming(std::string text = "") { return {Suggestion::Streaming{std::move(text)}}; }
+Suggestion ready(std::string text) { return {Suggestion::Ready{{std::move(text), {}}}}; }
+Suggestion failed() { return {Suggestion::Failed{"Stopped."}}; }
+
+TEST(PanelRules, TheButtonRowFollowsTheAnswerTheExplanationAndTheKind) {
+  const std::string original = "Hello world.";
+  struct Case {
+    const char* name;
+    EditKind kind;
+    Suggestion answer;
+    std::optional<Suggestion> explanation;
+    RewriteButtons expected;
+  } cases[] = {
+      {"streaming",
+       EditKind::Polish,
+       streaming("Hi"),
+       std::nullopt,
+       {"Cancel", false, std::nullopt, false, "Use suggestion", false}},
+      {"changed",
+       EditKind::Polish,
+       ready("Hi world."),
+       std::nullopt,
+       {"Close", true, "Explain changes", true, "Use suggestion", true}},
+      {"unchanged",
+       EditKind::Polish,
+       ready(original),
+       std::nullopt,
+       {"Close", true, "Explain changes", true, "Use suggestion", false}},
+      {"failed",
+       EditKind::Polish,
+       failed(),
+       std::nullopt,
+       {"Close", true, std::nullopt, false, "Use suggestion", false}},
+      {"explaining",
+       EditKind::Polish,
+       ready("Hi world."),
+       streaming(),
+       {"Close", true, std::nullopt, true, "Use suggestion", true}},
+      {"explained",
+       EditKind::Polish,
+       ready("Hi world."),
+       ready("Because."),
+       {"Close", true, std::nullopt, true, "Use suggestion", true}},
+      {"explanation failed",
+       EditKind::Polish,
+       ready("Hi world."),
+       failed(),
+       {"Close", true, "Retry explanation", true, "Use suggestion", true}},
+      {"continuation",
+       EditKind::ContinueWriting,
+       ready("And more."),
+       std::nullopt,
+       {"Close", true, "Explain changes", true, "Insert continuation", true}},
+      {"synonyms",
+       EditKind::FindSynonyms,
+       ready("swift"),
+       std::nullopt,
+       {"Close", true, std::nullopt, true, std::nullopt, false}},
+      {"feedback",
+       EditKind::WritingFeedback,
+       ready("Fine."),
+       std::nullopt,
+       {"Close", true, std::nullopt, true, std::nullopt, false}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(editing_view::rewrite_buttons(c.kind, c.answer, c.explanation, original), c.expected) << c.name;
+  }
+}
+
+}  // namespace

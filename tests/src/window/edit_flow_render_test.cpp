@@ -1,0 +1,142 @@
+// The editing menu and the suggestion panel drawn over the window with the real Qt text system, in both palettes:
+// the menu over a selection, a suggestion streaming in, a finished one with both sides marked, and an
+// explanation. The PNGs land in the test temp directory for a look; the checks catch a panel that spills out of
+// the window and marks that do not reach the pixels.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "src/editing/request.h"
+#include "src/window/edit_flow.h"
+#include "src/window/keldo_writer.h"
+#include "tests/src/window/element_harness.h"
+#include "tests/src/window/keldo_writer_harness.h"
+
+namespace {
+
+using edit_request::EditKind;
+using harness::expect_pixel;
+using shell_test::Shell;
+
+constexpr ui::Size WINDOW{1000, 700};
+constexpr const char* TEXT = "The report was written by the team. It was very carefully checked before the deadline.";
+
+class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
+ protected:
+  void SetUp() override {
+    harness::ensure_qt_app();
+    shell.cx.app().set_asset_source(std::make_shared<harness::SquareIcons>());
+    editing::Suggester answers;
+    answers.suggest = [](const edit_request::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
+      return std::expected<rewrite::Suggested, std::string>(
+          rewrite::Suggested{"The team wrote the report. They checked it with care before the deadline.", {}});
+    };
+    shell.cx.app().set_global(std::move(answers));
+    shell.window.set_appearance(GetParam());
+    shell.window.set_viewport_size(WINDOW);
+    shell.cx.run_until_parked();
+    shell.renderer.emplace(ui::WindowRenderer::for_view(shell.window, qt, *shell.root));
+    shell.set_text(TEXT);
+  }
+
+  QImage frame(const std::string& name) {
+    shell.draw();
+    shell.draw();
+    ui::ScenePainter painter(*qt);
+    QImage image = painter.render(shell.renderer->scene(), WINDOW, 2, theme().background);
+    std::string palette = GetParam() == ui::WindowAppearance::Dark ? "_dark" : "_light";
+    image.save(QString::fromStdString(testing::TempDir() + name + palette + ".png"));
+    return image;
+  }
+
+  // Pixels of `image` inside `bounds` (logical, the image at scale 2) that show `color` laid over the surface.
+  int marked(const QImage& image, ui::Bounds bounds, ui::Hsla color) {
+    const ui::Rgba top = ui::to_rgba(color), under = ui::to_rgba(theme().surface);
+    auto over = [&](float a, float b) { return top.a * a + (1 - top.a) * b; };
+    const QColor want = QColor::fromRgbF(over(top.r, under.r), over(top.g, under.g), over(top.b, under.b));
+    int count = 0;
+    for (int y = static_cast<int>(bounds.origin.y * 2); y < (bounds.origin.y + bounds.size.height) * 2; ++y) {
+      for (int x = static_cast<int>(bounds.origin.x * 2); x < (bounds.origin.x + bounds.size.width) * 2; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        count += std::abs(c.red() - want.red()) <= 3 && std::abs(c.green() - want.green()) <= 3 &&
+                 std::abs(c.blue() - want.blue()) <= 3;
+      }
+    }
+    return count;
+  }
+
+  void open_panel(std::size_t start, std::size_t end, EditKind kind) {
+    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.set_selected_range({start, end}, c);
+    });
+    shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
+      v.open_editing(shell.window, c);
+      v.run_action(kind, shell.window, c);
+    });
+    ASSERT_TRUE(shell.view().rewrite && shell.view().rewrite->suggestion.ready());
+  }
+
+  const theme::Theme& theme() { return shell.view().theme; }
+
+  Shell shell;
+  std::shared_ptr<ui::QtTextSystem> qt = std::make_shared<ui::QtTextSystem>();
+};
+
+TEST_P(EditingFrames, MenuOverASelection) {
+  shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+    e.set_selected_range({0, 35}, c);
+  });
+  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) { v.open_editing(shell.window, c); });
+  QImage image = frame("editing_menu");
+  const auto card = shell.find("editing-menu");
+  ASSERT_TRUE(card);
+  EXPECT_GE(card->origin.y, 0);
+  EXPECT_LE(card->origin.y + card->size.height, WINDOW.height);
+  expect_pixel(image, {card->origin.x + 6, card->origin.y + card->size.height / 2}, theme().surface);
+}
+
+TEST_P(EditingFrames, SuggestionStreamingThenFinished) {
+  open_panel(0, 0, EditKind::Polish);
+  // The panel as it looks while the answer streams: the inserted words of the text so far marked on the right.
+  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
+    const std::string partial = "The team wrote the report. They checked";
+    v.rewrite->changes = rewrite::Changes::for_request(v.rewrite->request, partial);
+    v.rewrite->suggestion = Suggestion{Suggestion::Streaming{partial}};
+    c.notify();
+  });
+  QImage streaming = frame("suggestion_streaming");
+  const auto columns = shell.find("rewrite-columns");
+  ASSERT_TRUE(columns);
+  const ui::Bounds left{columns->origin, {columns->size.width / 2, columns->size.height}};
+  const ui::Bounds right{{columns->origin.x + columns->size.width / 2, columns->origin.y}, left.size};
+  EXPECT_EQ(marked(streaming, left, theme().mark_very_hard), 0);
+  EXPECT_GT(marked(streaming, right, theme().mark_passive), 200);
+
+  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) { v.fetch_output(false, c); });
+  QImage finished = frame("suggestion_finished");
+  EXPECT_GT(marked(finished, left, theme().mark_very_hard), 200);
+  EXPECT_GT(marked(finished, right, theme().mark_passive), 200);
+  const auto panel = shell.find("rewrite-panel");
+  ASSERT_TRUE(panel);
+  EXPECT_LE(panel->origin.y + panel->size.height, WINDOW.height);
+  EXPECT_LE(panel->size.width, 920);
+
+  // An explanation under the columns; the content scrolls while the buttons stay.
+  std::string long_paragraph;
+  for (int i = 0; i < 40; ++i) long_paragraph += "Every sentence here adds a little more to read. ";
+  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
+    v.rewrite->explanation = Suggestion{Suggestion::Ready{
+        {"## Why\n\nThe **active voice** names who acts.\n\n- Shorter\n- Clearer\n\n" + long_paragraph, {}}}};
+    c.notify();
+  });
+  frame("suggestion_explained");
+  const auto use = shell.find("rewrite-use");
+  ASSERT_TRUE(use);
+  EXPECT_LE(use->origin.y + use->size.height, WINDOW.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, EditingFrames,
+                         testing::Values(ui::WindowAppearance::Light, ui::WindowAppearance::Dark));
+
+}  // namespace
