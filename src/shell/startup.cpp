@@ -7,6 +7,7 @@
 #include "src/models/local_llm.h"
 #include "src/settings_view/assets.h"
 #include "src/shell/app_actions.h"
+#include "src/shell/updater_source.h"
 #include "src/spelling/spelling.h"
 #include "src/update/checker.h"
 #include "src/update/swap.h"
@@ -46,6 +47,7 @@ ui::WindowOptions window_options() {
 
 void start_app(ui::App& app) {
   app.set_asset_source(std::make_shared<settings_view::Assets>());
+  app.set_global(updater_source());
   base::init(app);
   app.bind_keys(app_actions::key_table());
   app.set_menus({app_actions::app_menu()});

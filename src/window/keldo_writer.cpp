@@ -57,8 +57,9 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
   ticker = cx.spawn([](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
     for (;;) {
       co_await app.timer(text_change::TICK);
-      // No updater runs in this build, so the ticker sees nothing waiting and no check under way.
-      if (!self.update(app, [](KeldoWriter& view, Cx& cx) { view.tick({}, cx); })) co_return;
+      const keldo_writer::NotesSource& updater = app.default_global<keldo_writer::NotesSource>();
+      const text_change::UpdateStatus status{.ready = updater.ready(), .checking = updater.checking()};
+      if (!self.update(app, [&](KeldoWriter& view, Cx& cx) { view.tick(status, cx); })) co_return;
     }
   });
 

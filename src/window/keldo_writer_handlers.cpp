@@ -9,11 +9,9 @@
 #include "src/window/keldo_writer.h"
 #include "src/window/root_helpers.h"
 #include "src/window/text_change.h"
+#include "src/window/whats_new_source.h"
 
 namespace {
-
-// No updater runs in this build: an update check cannot be asked for, and nothing ever waits to be installed.
-constexpr bool UPDATER_RUNNING = false;
 
 // Replaces `range` with `replacement` while the document still holds `expected` there; otherwise nothing.
 void replace_if_still_holds(KeldoWriter& view, analysis::ByteRange range, std::string_view expected,
@@ -58,8 +56,10 @@ void KeldoWriter::toggle_writing_mode(ui::Window&, Cx& cx) {
 }
 
 void KeldoWriter::check_for_updates(ui::Window&, Cx& cx) {
+  keldo_writer::NotesSource& updater = cx.app().default_global<keldo_writer::NotesSource>();
   keldo_writer::CheckForUpdates check =
-      keldo_writer::check_for_updates(UPDATER_RUNNING, update_ready.has_value(), checking_updates, dismissed_update);
+      keldo_writer::check_for_updates(updater.running(), update_ready.has_value(), checking_updates, dismissed_update);
+  if (check.ask_checker) updater.check_now();
   if (check.notice) notice = Notice{std::move(*check.notice), cx.app().now()};
   cx.notify();
 }

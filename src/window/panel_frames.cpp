@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "src/window/release_notes.h"
 #include "src/window/titlebar.h"
 #include "ui/element/text.h"
 
@@ -26,42 +27,6 @@ Div scrim(ElementId id, Length padding, Hsla fill) {
 }
 
 void stop_press(const MouseDownEvent&, Window&, App& app) { app.stop_propagation(); }
-
-// One version's notes drawn plainly: the version and its date, then each change's lead and text.
-Div plain_note(const update_notes::Note& note, const theme::Theme& theme) {
-  auto muted = theme.muted;
-  auto faint = theme.faint;
-  auto out = div().flex_col().gap(px(10)).child(
-      div()
-          .flex_row()
-          .items(AlignItems::Center)
-          .gap(px(10))
-          .child(div()
-                     .text([muted](TextStyleRefinement& t) {
-                       t.font_size = px(13), t.font_weight = FONT_WEIGHT_MEDIUM, t.color = muted;
-                     })
-                     .child(ui::text(note.version)))
-          .child(div()
-                     .text([faint](TextStyleRefinement& t) { t.font_size = px(12), t.color = faint; })
-                     .child(ui::text(note.date))));
-  for (const update_notes::Item& item : note.items) {
-    auto line = div().flex_col().gap(px(5));
-    if (!item.title.empty()) {
-      std::move(line).child(
-          div()
-              .text([](TextStyleRefinement& t) { t.font_size = px(14), t.font_weight = FONT_WEIGHT_SEMIBOLD; })
-              .child(ui::text(item.title)));
-    }
-    if (!item.text.empty()) {
-      std::move(line).child(
-          div()
-              .text([muted](TextStyleRefinement& t) { t.font_size = px(13), t.line_height = px(20), t.color = muted; })
-              .child(ui::text(item.text)));
-    }
-    std::move(out).child(std::move(line));
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -100,7 +65,7 @@ ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const th
                      .on_click(on_click)
                      .child(ui::text("\u00d7")));
   auto column = div().padding({px(20), px(22), px(20), px(22)}).flex_col().gap(px(18));
-  for (const update_notes::Note& note : notes) std::move(column).child(plain_note(note, theme));
+  for (const update_notes::Note& note : notes) std::move(column).child(release_notes(note, theme));
   auto body = div().id("whats-new-body").flex_1().min_h(px(0)).overflow_y_scroll(scroll).child(std::move(column));
   auto footer = div()
                     .flex_none()

@@ -1,8 +1,8 @@
 #pragma once
 // Where the root view gets the release notes it shows and tells what it showed: the notes of the versions the
-// writer has not seen, the spotlight notes that open by themselves, the record of this launch, and the update
-// that waits to be installed. An application global, so the updater provides it and tests give their own;
-// without an updater there are no notes, nothing opens by itself and nothing waits.
+// writer has not seen, the spotlight notes that open by themselves, the record of this launch, the update that
+// waits to be installed and the checks for one. An application global, so the updater provides it and tests give
+// their own; without an updater there are no notes, nothing opens by itself, nothing waits and nothing checks.
 
 #include <functional>
 #include <optional>
@@ -31,6 +31,12 @@ struct NotesSource {
   std::function<bool()> changed = [] { return false; };
   // The version of a downloaded update that waits to be installed.
   std::function<std::optional<std::string>()> ready = [] { return std::optional<std::string>(); };
+  // Whether an updater looks for releases (none does in a build from source).
+  std::function<bool()> running = [] { return false; };
+  // Whether a check is asked for or under way.
+  std::function<bool()> checking = [] { return false; };
+  // Asks the updater for a check at once.
+  std::function<void()> check_now = [] {};
   // Puts the waiting update in place and starts it once this process has ended; false when nothing could be put
   // in place, and the application goes on.
   std::function<bool()> restart = [] { return false; };

@@ -1,6 +1,6 @@
 // Whole frames of the main window drawn with the real Qt text system, in both palettes: the editor with its
-// footer shown, a finding card at the caret and the preview. The PNGs land in the test temp directory for a look;
-// the checks catch a piece that does not reach the pixels where it belongs.
+// footer shown, a finding card at the caret, the preview and the What's new panel. The PNGs land in the test temp
+// directory for a look; the checks catch a piece that does not reach the pixels where it belongs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +94,16 @@ TEST_P(RootFrames, Preview) {
   QImage image = frame("window_preview");
   ASSERT_TRUE(element("preview"));
   expect_pixel(image, {4, 200}, theme().background);
+}
+
+TEST_P(RootFrames, WhatsNewShowsTheNotesOfTheChangelog) {
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.whats_new = update_notes::parse(update_notes::CHANGELOG); });
+  QImage image = frame("window_whats_new");
+  ASSERT_TRUE(element("whats-new-scrim"));
+  // The scrim shades the document behind the panel.
+  EXPECT_NE(image.pixelColor(8, 400),
+            QColor::fromRgbF(ui::to_rgba(theme().background).r, ui::to_rgba(theme().background).g,
+                             ui::to_rgba(theme().background).b));
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, RootFrames,

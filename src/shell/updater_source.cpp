@@ -1,0 +1,35 @@
+#include "src/shell/updater_source.h"
+
+#include <cstdio>
+
+#include "src/update/checker.h"
+#include "src/update/root.h"
+#include "src/update/swap.h"
+#include "src/update/whats_new.h"
+
+namespace startup {
+
+keldo_writer::NotesSource updater_source() {
+  keldo_writer::NotesSource source;
+  source.notes = update_notes::notes;
+  source.spotlights = update_notes::spotlights;
+  source.presented = update_notes::presented;
+  source.first_install = update_notes::first_install;
+  source.started = update_notes::started;
+  source.changed = update_notes::changed;
+  source.ready = [] { return update::ready(); };
+  // Only an installed copy checks; a build from source has no install directory.
+  source.running = [] { return update::root::ROOT().has_value(); };
+  source.checking = [] { return update::CHECKING.load(); };
+  source.check_now = update::check_now;
+  source.restart = [] {
+    const std::optional<std::string> version = update::ready();
+    if (!update::apply()) return false;
+    // The new copy is in place either way; when it cannot be started, the writer starts it.
+    if (!update::relaunch_expected(version)) std::fputs("update: the new version could not be started\n", stderr);
+    return true;
+  };
+  return source;
+}
+
+}  // namespace startup

@@ -1,0 +1,11 @@
+#pragma once
+// The root view's notes and update source backed by the real updater: the changelog and "update-notes.json", the
+// checker thread's state, and the swap with its relaunch.
+
+#include "src/window/whats_new_source.h"
+
+namespace startup {
+
+keldo_writer::NotesSource updater_source();
+
+}  // namespace startup
