@@ -45,7 +45,8 @@ enum class Section : std::uint8_t;
 }  // namespace settings_view
 namespace writing_feedback {
 struct Review;
-}
+struct Issue;
+}  // namespace writing_feedback
 namespace feedback_view {
 struct ReviewTask;
 }
@@ -208,6 +209,9 @@ class KeldoWriter {
   void copy_suggestion(Cx& cx);
   // "✦ Fix it for me" on the finding card: the model's rewrite of the finding's sentence, or the notice why not.
   void fix_finding(const analysis::Finding& finding, ui::Window& window, Cx& cx);
+  // "✦ Fix it for me" on a review issue's card: the model's fix of the issue, only while the review's issues belong
+  // to the current text; or the notice why not.
+  void fix_writing_issue(const writing_feedback::Issue& issue, ui::Window& window, Cx& cx);
 
   // The editing menu on its dimmed backdrop; none while the menu is closed.
   std::optional<ui::AnyElement> editing_overlay(Cx& cx);

@@ -1,11 +1,13 @@
 // The root view's side of a model-backed edit: the editing menu, the suggestion panel and the model call that
 // feeds it, and putting an accepted suggestion into the document.
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "src/editing/markdown_protection.h"
 #include "src/editing/request.h"
+#include "src/review/review.h"
 #include "src/window/edit_flow.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/root_helpers.h"
@@ -71,6 +73,8 @@ void KeldoWriter::begin_edit(edit_request::Request request, edit_request::Source
   // The view's own focus carries the key context in which Escape closes the panel and Enter accepts.
   window.focus(focus_handle);
   fetch_output(false, cx);
+  // No check runs while a panel is open.
+  schedule_writing_feedback(cx);
 }
 
 void KeldoWriter::fetch_output(bool explain, Cx& cx) {
@@ -156,6 +160,7 @@ void KeldoWriter::retry_suggestion(edit_request::Reprompt next, Cx& cx) {
 void KeldoWriter::close_rewrite(ui::Window& window, Cx& cx) {
   if (!std::exchange(rewrite, nullptr)) return;
   focus_editor(window, cx.app());
+  schedule_writing_feedback(cx);
   cx.notify();
 }
 
@@ -169,6 +174,26 @@ void KeldoWriter::copy_suggestion(Cx& cx) {
 void KeldoWriter::fix_finding(const analysis::Finding& finding, ui::Window& window, Cx& cx) {
   const std::string text = editor.read(cx.app()).text.to_string();
   auto built = edit_request::Request::for_finding(text, finding, person.model.local_model(), person.terms);
+  if (!built) {
+    notice = Notice{std::move(built.error()), cx.app().now()};
+    cx.notify();
+    return;
+  }
+  begin_edit(std::move(built->first), built->second, window, cx);
+}
+
+void KeldoWriter::fix_writing_issue(const writing_feedback::Issue& issue, ui::Window& window, Cx& cx) {
+  const std::string text = editor.read(cx.app()).text.to_string();
+  // An issue found in an older text is never sent: its range may cover other words now. The snapshot moves on with
+  // every change, so the issue must also still be one of the review's, which a change clears.
+  if (!review || !review->snapshot || review->snapshot->text != text) return;
+  const bool current = std::ranges::any_of(review->issues, [&](const writing_feedback::Issue& shown) {
+    return shown.fingerprint == issue.fingerprint && shown.range == issue.range;
+  });
+  if (!current) return;
+  auto built = edit_request::Request::for_writing_issue(
+      text, issue.range.start, issue.range.end, keldo_writer::category_label(static_cast<std::uint8_t>(issue.category)),
+      issue.reason, person.model.local_model(), person.terms);
   if (!built) {
     notice = Notice{std::move(built.error()), cx.app().now()};
     cx.notify();

@@ -92,10 +92,12 @@ std::optional<ui::AnyElement> review_issue_card_at(const IssueAtCaret& at, const
   const auto ignore = on_view<>(cx, [fingerprint = at.issue->fingerprint](KeldoWriter& v, ui::Window&, Cx& c) {
     v.ignore_review_issue(fingerprint, c);
   });
-  return ui::AnyElement(card_overlay(*at.origin,
-                                     review_issue_card(static_cast<std::uint8_t>(at.issue->category), at.issue->reason,
-                                                       view.theme, z, nullptr, ignore),
-                                     z));
+  const auto fix =
+      on_view<>(cx, [issue = *at.issue](KeldoWriter& v, ui::Window& w, Cx& c) { v.fix_writing_issue(issue, w, c); });
+  return ui::AnyElement(card_overlay(
+      *at.origin,
+      review_issue_card(static_cast<std::uint8_t>(at.issue->category), at.issue->reason, view.theme, z, fix, ignore),
+      z));
 }
 
 // The card slot: at most one card, and none while the marks are hidden or anything lies open over the text.

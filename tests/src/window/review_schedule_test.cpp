@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "src/editing/request.h"
 #include "src/models/cancellation.h"
 #include "src/review/review.h"
+#include "src/window/edit_flow.h"
 #include "src/window/review_task.h"
 #include "tests/src/window/keldo_writer_harness.h"
 
@@ -141,6 +143,44 @@ TEST(ReviewSchedule, SettingsAndModesSwitchChecksOff) {
     shell.cx.advance_clock(5s);
     EXPECT_EQ(check.runs, 2);
   }
+}
+
+TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWaitForThePanel) {
+  Shell shell({"Georgia"}, SETTINGS);
+  ScriptedCheck check;
+  check.install(shell);
+  std::vector<edit_request::EditKind> asked;
+  editing::Suggester suggester;
+  suggester.suggest = [&](const edit_request::Request& request, const rewrite::Cancellation&,
+                          const rewrite::OnText&) -> std::expected<rewrite::Suggested, std::string> {
+    asked.push_back(request.kind);
+    return rewrite::Suggested{.text = "It's late.", .synonyms = {}};
+  };
+  shell.cx.app().set_global(std::move(suggester));
+  shell.set_text("Its late.");
+  shell.cx.advance_clock(3s);
+  ASSERT_EQ(shell.view().review->issues.size(), 1u);
+  const Issue issue = shell.view().review->issues[0];
+  const auto fix = [&] {
+    shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.fix_writing_issue(issue, shell.window, cx); });
+  };
+
+  fix();
+  ASSERT_TRUE(shell.view().rewrite);
+  EXPECT_EQ(shell.view().rewrite->source.range, (keldo_text::ByteRange{0, 9}));  // the issue's sentence
+  EXPECT_EQ(asked, std::vector{edit_request::EditKind::FixWritingIssue});
+  // No check runs while the panel is open; closing it makes one due again.
+  EXPECT_EQ(label(shell), std::nullopt);
+  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.close_rewrite(shell.window, cx); });
+  EXPECT_EQ(label(shell), "AI checks after a pause");
+  shell.cx.advance_clock(3s);
+  EXPECT_EQ(check.runs, 2);
+
+  // An issue of an older text is never sent.
+  shell.set_text("Its late, very late.");
+  fix();
+  EXPECT_FALSE(shell.view().rewrite);
+  EXPECT_EQ(asked.size(), 1u);
 }
 
 }  // namespace
