@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,8 @@ struct Stream {
     std::string pattern = (std::filesystem::temp_directory_path() / "keldo-bench-XXXXXX").string();
     home = mkdtemp(pattern.data());
     setenv("KELDO_WRITER_HOME", home.c_str(), 1);
+    // A writer past the first-run onboarding, which would otherwise open over the document and keep the menu shut.
+    std::ofstream(home + "/settings.json") << R"({"onboarding_complete": true})";
     window.set_viewport_size(WINDOW);
     root.emplace(KeldoWriter::create(window, cx.app(), {}));
     renderer.emplace(ui::WindowRenderer::for_view(window, text_system, *root));
