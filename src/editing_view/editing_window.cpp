@@ -11,6 +11,7 @@
 #include "src/window/edit_flow.h"
 #include "src/window/footer.h"
 #include "src/window/keldo_writer.h"
+#include "src/window/panel_frames.h"
 #include "src/window/titlebar.h"
 #include "ui/element/text.h"
 
@@ -42,14 +43,7 @@ Div action_row(const std::array<EditKind, N>& kinds, float zoom, const theme::Th
 std::optional<ui::AnyElement> KeldoWriter::editing_overlay(Cx& cx) {
   if (!editing_menu) return std::nullopt;
   return AnyElement(
-      div()
-          .id("editing-menu-backdrop")
-          .absolute()
-          .inset(Edges<Length>::all(px(0)))
-          .items(AlignItems::Center)
-          .justify(JustifyContent::Center)
-          .padding(Edges<Length>::all(rems(2)))
-          .bg(theme.scrim)
+      keldo_writer::scrim("editing-menu-backdrop", rems(2), theme.scrim)
           .on_mouse_down(MouseButton::Left, cx.listener([](KeldoWriter& view, const MouseDownEvent&, Window& window,
                                                            Cx& c) { view.close_editing(window, c); }))
           .child(editing_window(cx)));

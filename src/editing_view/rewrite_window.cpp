@@ -10,6 +10,7 @@
 #include "src/window/edit_flow.h"
 #include "src/window/footer.h"
 #include "src/window/keldo_writer.h"
+#include "src/window/panel_frames.h"
 #include "src/window/titlebar.h"
 #include "ui/element/text.h"
 #include "ui/text/highlight.h"
@@ -198,14 +199,7 @@ ui::AnyElement KeldoWriter::rewrite_window(const Rewrite& panel, Cx& cx) {
                    .child(std::move(content))
                    .child(std::move(buttons));
   return AnyElement(
-      div()
-          .id("rewrite-backdrop")
-          .absolute()
-          .inset(Edges<Length>::all(px(0)))
-          .items(AlignItems::Center)
-          .justify(JustifyContent::Center)
-          .padding(Edges<Length>::all(rems(2)))
-          .bg(theme.scrim)
+      keldo_writer::scrim("rewrite-backdrop", rems(2), theme.scrim)
           .on_mouse_down(MouseButton::Left, cx.listener([](KeldoWriter& view, const MouseDownEvent&, Window& window,
                                                            Cx& c) { view.close_rewrite(window, c); }))
           .child(std::move(frame)));

@@ -12,9 +12,12 @@ namespace {
 
 using namespace ui;
 
-// The backdrop over the whole window, its one child centred on it. It takes every pointer event that no panel
-// on it takes, so nothing behind it reacts.
-Div scrim(ElementId id, Length padding, Hsla fill) {
+// A press on a panel's frame goes no further, so it never reaches the backdrop.
+void stop_press(const MouseDownEvent&, Window&, App& app) { app.stop_propagation(); }
+
+}  // namespace
+
+ui::Div scrim(ui::ElementId id, ui::Length padding, ui::Hsla fill) {
   return div()
       .id(std::move(id))
       .absolute()
@@ -25,10 +28,6 @@ Div scrim(ElementId id, Length padding, Hsla fill) {
       .p(padding)
       .bg(fill);
 }
-
-void stop_press(const MouseDownEvent&, Window&, App& app) { app.stop_propagation(); }
-
-}  // namespace
 
 ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const theme::Theme& theme,
                           const ui::ScrollHandle& scroll, PanelAction close) {

@@ -15,6 +15,10 @@ namespace keldo_writer {
 
 using PanelAction = std::function<void(ui::Window&, ui::App&)>;
 
+// The dimmed backdrop over the whole window, `fill` in colour, with its one child centred `padding` from the
+// edges. It takes every pointer event that no panel on it takes, so nothing behind it reacts.
+ui::Div scrim(ui::ElementId id, ui::Length padding, ui::Hsla fill);
+
 // The What's new panel: its title and close button "whats-new-close", the notes one below the other in the
 // scrolling "whats-new-body", and "Got it" ("whats-new-done"). A press on the backdrop does nothing. Its sizes do
 // not follow the zoom.

@@ -46,7 +46,8 @@ struct Window {
     std::string pattern = (std::filesystem::temp_directory_path() / "keldo-bench-XXXXXX").string();
     home = mkdtemp(pattern.data());
     setenv("KELDO_WRITER_HOME", home.c_str(), 1);
-    std::ofstream(home + "/settings.json") << R"({"onboarding_complete": true, "terms": ["GitHub", "Keldo Writer", "iOS", "macOS", "Wi-Fi"]})";
+    std::ofstream(home + "/settings.json")
+        << R"({"onboarding_complete": true, "terms": ["GitHub", "Keldo Writer", "iOS", "macOS", "Wi-Fi"]})";
     base::init(cx.app());
     cx.app().bind_keys(app_actions::key_table());
     cx.app().set_asset_source(std::make_shared<settings_view::Assets>());
