@@ -131,9 +131,13 @@ TEST_F(ReleaseCheck, RefusesWhatItCannotTrust) {
     };
   };
   const std::string DAMAGED = "the download is damaged (checksum mismatch)";
+  // Another digest by one hex digit: the forged package's may equal the release's, since both pack the same files
+  // and a tar made in the same second comes out byte for byte the same.
+  std::string other_digest = release.sha256;
+  other_digest[0] = other_digest[0] == '0' ? '1' : '0';
   const std::string NOT_SIGNED = std::string(update::NOT_SIGNED);
   const Case cases[] = {
-      {"damaged digest", [&] { serve("0.1.6", release, forged.sha256); }, DAMAGED, key.public_key},
+      {"damaged digest", [&] { serve("0.1.6", release, other_digest); }, DAMAGED, key.public_key},
       {"digest with a blank", [&] { serve("0.1.6", release, release.sha256 + " "); }, DAMAGED, key.public_key},
       {"damaged archive",
        [&] {
