@@ -327,6 +327,8 @@ settings_view::ModelSource tiny_catalogue(const std::string& content, const std:
   local_models::LocalModel& tiny = rows[0];
   tiny.id = "tiny-smoke";
   tiny.name = "Tiny smoke model";
+  tiny.description = "A tiny generated model that always answers \"Hi world.\"";
+  tiny.size_label = "a few KB \u00b7 for any memory";
   tiny.file = "tiny-smoke.gguf";
   tiny.sha256 = digest;
   tiny.bytes = content.size();
@@ -377,10 +379,13 @@ void quit_while_streaming(ui::App& app, const MainWindow& opened, QWidget* targe
 
 // The edit with the model, from the selection to the accepted suggestion.
 void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target, const QString& screenshot) {
-  const local_models::LocalModel* model = opened.root->read(app).person.model.local_model();
-  std::printf("edit: model: %s, installed: %s\n", model ? std::string(model->name).c_str() : "none",
-              model && model->installed() ? "yes" : "no");
-  if (model == nullptr || !model->installed()) return app.quit();
+  // The model the onboarding downloaded. The settings file names it by an id that only this run's catalogue knows,
+  // so the record the zoom step read back from the file holds the machine's default instead.
+  const local_models::LocalModel& model = *app.default_global<settings_view::ModelSource>().recommended;
+  std::printf("edit: model: %s, installed: %s\n", std::string(model.name).c_str(), model.installed() ? "yes" : "no");
+  if (!model.installed()) return app.quit();
+  opened.root->update(app,
+                      [&](KeldoWriter& view, KeldoWriter::Cx&) { view.person.model = settings::Model::local(model); });
   editing::Suggester paced;
   paced.suggest = [](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
                      const rewrite::OnText& on_text) {
@@ -474,29 +479,38 @@ void onboard(ui::App& app, const MainWindow& opened, test_support::ModelHub& hub
     std::printf("onboarding: timed out: %s\n", record && record->error() ? record->error()->c_str() : "no error");
     app.quit();
   };
+  // The panel redraws every 300 ms while the model downloads, so each picture waits for the next redraw.
+  constexpr int REDRAWN = 400;
+  auto finish = [&app, &opened, &model, target, screenshot, then] {
+    target->repaint();
+    target->grab().save(screenshot + "-onboarding-ready.png");
+    const auto start = opened.centre_of(ui::ElementId("setup-start"));
+    if (start) click(target, *start);
+    const KeldoWriter& view = opened.root->read(app);
+    std::printf("onboarding finished: %s, stored: %s\n", !view.onboarding && !view.settings ? "yes" : "no",
+                settings::load().onboarding_complete ? "yes" : "no");
+    then();
+  };
+  auto halfway = [&app, &hub, &model, target, screenshot, finish, give_up] {
+    const auto record = local_models::download_of(model);
+    target->repaint();
+    std::printf("onboarding progress: %s\n",
+                settings_view::download_progress(record ? record->downloaded.load() : 0, model.bytes).c_str());
+    std::printf("onboarding saved: %s\n", target->grab().save(screenshot + "-onboarding.png") ? "yes" : "no");
+    hub.release();
+    poll(
+        [&model, finish] {
+          if (!model.installed() || local_models::download_of(model)) return false;
+          QTimer::singleShot(REDRAWN, finish);
+          return true;
+        },
+        std::chrono::seconds(60), give_up);
+  };
   poll(
-      [&app, &opened, &hub, &model, target, screenshot, then, give_up] {
+      [&hub, &model, halfway] {
         const auto record = local_models::download_of(model);
         if (!record || record->downloaded.load() < hub.content().size() / 2) return false;
-        target->repaint();
-        std::printf("onboarding progress: %s\n",
-                    settings_view::download_progress(record->downloaded.load(), model.bytes).c_str());
-        std::printf("onboarding saved: %s\n", target->grab().save(screenshot + "-onboarding.png") ? "yes" : "no");
-        hub.release();
-        poll(
-            [&app, &opened, &model, target, screenshot, then] {
-              if (!model.installed() || local_models::download_of(model)) return false;
-              target->repaint();
-              target->grab().save(screenshot + "-onboarding-ready.png");
-              const auto start = opened.centre_of(ui::ElementId("setup-start"));
-              if (start) click(target, *start);
-              const KeldoWriter& view = opened.root->read(app);
-              std::printf("onboarding finished: %s, stored: %s\n", !view.onboarding && !view.settings ? "yes" : "no",
-                          settings::load().onboarding_complete ? "yes" : "no");
-              then();
-              return true;
-            },
-            std::chrono::seconds(60), give_up);
+        QTimer::singleShot(REDRAWN, halfway);
         return true;
       },
       std::chrono::seconds(60), give_up);
