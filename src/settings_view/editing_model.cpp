@@ -287,40 +287,32 @@ ui::Div SettingsView::editing_model_section(Cx& cx) {
   }
   const bool open = model_list_open;
   auto color = theme.text;
-  auto selector = div()
-                      .id("model")
-                      .w(zoomed(240))
-                      .padding({zoomed(6), zoomed(12), zoomed(6), zoomed(12)})
-                      .rounded(zoomed(7))
-                      .border(Edges<Pixels>::all(1), open ? theme.accent : theme.border)
-                      .bg(theme.raised)
-                      .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
-                      .cursor(CursorStyle::PointingHand)
-                      .flex_row()
-                      .items(AlignItems::Center)
-                      .justify(JustifyContent::SpaceBetween)
-                      .text([color](TextStyleRefinement& t) { t.color = color; })
-                      .on_click(cx.listener([open](SettingsView& view, const ClickEvent&, Window&, Cx& cx) {
-                        view.model_list_open = !open;
-                        cx.notify();
-                      }))
-                      .child(div()
-                                 .flex_1()
-                                 .min_w(px(0))
-                                 .overflow_hidden()
-                                 .text([](TextStyleRefinement& t) {
-                                   t.font_size = zoomed(13.5f), t.white_space = WhiteSpace::Nowrap;
-                                   t.text_overflow = TextOverflow::Ellipsis;
-                                 })
-                                 .child(ui::text(chosen ? std::string(chosen->name) : std::string(SYSTEM_MODEL_NAME))))
-                      .child(div()
-                                 .flex_none()
-                                 .text([](TextStyleRefinement& t) { t.font_size = zoomed(11); })
-                                 .child(ui::text(open ? "\u25b2" : "\u25bc")));
+  auto model = selector("model", 240, open)
+                   .flex_row()
+                   .items(AlignItems::Center)
+                   .justify(JustifyContent::SpaceBetween)
+                   .text([color](TextStyleRefinement& t) { t.color = color; })
+                   .on_click(cx.listener([open](SettingsView& view, const ClickEvent&, Window&, Cx& cx) {
+                     view.model_list_open = !open;
+                     cx.notify();
+                   }))
+                   .child(div()
+                              .flex_1()
+                              .min_w(px(0))
+                              .overflow_hidden()
+                              .text([](TextStyleRefinement& t) {
+                                t.font_size = zoomed(13.5f), t.white_space = WhiteSpace::Nowrap;
+                                t.text_overflow = TextOverflow::Ellipsis;
+                              })
+                              .child(ui::text(chosen ? std::string(chosen->name) : std::string(SYSTEM_MODEL_NAME))))
+                   .child(div()
+                              .flex_none()
+                              .text([](TextStyleRefinement& t) { t.font_size = zoomed(11); })
+                              .child(ui::text(open ? "\u25b2" : "\u25bc")));
   auto out = div()
                  .flex_col()
                  .child(heading("Writing model"))
-                 .child(row("Editing model", std::move(description), AnyElement(std::move(selector))));
+                 .child(row("Editing model", std::move(description), AnyElement(std::move(model))));
   if (open) std::move(out).child(model_list(cx));
   return out;
 }

@@ -76,6 +76,19 @@ ui::Div SettingsView::small_button(std::string id, std::string label) const {
   return text_button(ui::ElementId(std::move(id)), std::move(label), theme, 8, 2, 5, 12);
 }
 
+ui::Div SettingsView::selector(std::string_view id, float width, bool open) const {
+  using namespace ui;
+  return div()
+      .id(std::string(id))
+      .w(zoomed(width))
+      .padding({zoomed(6), zoomed(12), zoomed(6), zoomed(12)})
+      .rounded(zoomed(7))
+      .border(Edges<Pixels>::all(1), open ? theme.accent : theme.border)
+      .bg(theme.raised)
+      .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
+      .cursor(CursorStyle::PointingHand);
+}
+
 ui::Div SettingsView::primary_button(std::string_view id, std::string label) const {
   using namespace ui;
   auto color = theme.surface;

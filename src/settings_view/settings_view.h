@@ -162,6 +162,8 @@ class SettingsView {
   ui::Div row(std::string title, std::optional<std::string> description, ui::AnyElement control) const;
   ui::Div button(std::string_view id, std::string label) const;
   ui::Div small_button(std::string id, std::string label) const;
+  // The box of a control that unfolds a list (a font row's, the editing model's), edged in the accent while open.
+  ui::Div selector(std::string_view id, float width, bool open) const;
   // A button filled with the accent: the onboarding's main button and "Restart to update".
   ui::Div primary_button(std::string_view id, std::string label) const;
   // Two square step buttons ("<prefix>-minus", "<prefix>-plus") around the value text.
