@@ -5,7 +5,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -279,14 +278,13 @@ TEST(EditingModel, ADownloadGoesOnWithThePanelClosedAndShowsWhenItOpensAgain) {
 TEST(EditingModel, AProcessThatEndsDuringADownloadLeavesThePartialFileForAResume) {
   Models m;
   m.hub.hold_at(CONTENT.size() / 2);
-  // A process of its own starts the download and quits halfway, as the application does when the writer quits.
-  std::fflush(nullptr);  // the child's exit flushes only what it wrote itself
+  // A process of its own starts the download and ends halfway, as when the writer quits during a download.
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     local_models::download(m.tiny(), m.hub.address());
     while (m.downloaded() < CONTENT.size() / 2) std::this_thread::sleep_for(5ms);
-    std::exit(0);
+    ::_exit(0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
