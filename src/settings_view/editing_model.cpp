@@ -114,12 +114,18 @@ ui::Div SettingsView::download_control(const LocalModel& row, Cx& cx) {
   using namespace ui;
   const RowState state(row);
   const std::string id(row.id);
-  auto on = [&](auto effect) {
-    return cx.listener(
-        [&row, effect](SettingsView& view, const ClickEvent&, Window&, Cx& cx) { effect(view, row, cx); });
+  // The row's buttons: a press on one never reaches the row around it, so it never also picks the row.
+  auto row_button = [&](std::string prefix, std::string label, auto effect) {
+    return small_button(prefix + id, std::move(label))
+        .on_mouse_down(MouseButton::Left, keep_press)
+        .on_click(cx.listener(
+            [&row, effect](SettingsView& view, const ClickEvent&, Window&, Cx& cx) { effect(view, row, cx); }));
+  };
+  auto remove_files = [](SettingsView&, const LocalModel& model, Cx& cx) {
+    model.delete_files();
+    cx.notify();
   };
   if (state.downloading) {
-    const std::shared_ptr<local_models::Download> record = state.record;
     auto color = theme.muted;
     return div()
         .flex_row()
@@ -129,35 +135,19 @@ ui::Div SettingsView::download_control(const LocalModel& row, Cx& cx) {
                    .text([color](TextStyleRefinement& t) {
                      t.font_size = zoomed(12), t.color = color, t.white_space = WhiteSpace::Nowrap;
                    })
-                   .child(ui::text(download_progress(record->downloaded.load(std::memory_order_relaxed), row.bytes))))
-        .child(small_button("cancel-" + id, "Cancel")
-                   .on_mouse_down(MouseButton::Left, keep_press)
-                   .on_click([record](const ClickEvent&, Window&, App&) {
-                     // The download stops before its next chunk; the refresh loop shows the outcome.
-                     record->cancelled.store(true, std::memory_order_relaxed);
-                   }));
-  }
-  if (state.installed) {
-    return small_button("delete-" + id, "Delete")
-        .on_mouse_down(MouseButton::Left, keep_press)
-        .on_click(on([](SettingsView&, const LocalModel& model, Cx& cx) {
-          model.delete_files();
-          cx.notify();
+                   .child(ui::text(
+                       download_progress(state.record->downloaded.load(std::memory_order_relaxed), row.bytes))))
+        .child(row_button("cancel-", "Cancel", [](SettingsView&, const LocalModel& model, Cx&) {
+          // The download stops before its next chunk; the refresh loop shows the outcome.
+          if (const auto running = local_models::download_of(model)) running->cancelled.store(true);
         }));
   }
+  if (state.installed) return row_button("delete-", "Delete", remove_files);
   auto out = div().flex_row().items(AlignItems::Center).gap(zoomed(6));
   std::move(out).child(
-      small_button("download-" + id, state.resumable() ? "Resume" : "Download")
-          .on_mouse_down(MouseButton::Left, keep_press)
-          .on_click(on([](SettingsView& view, const LocalModel& model, Cx& cx) { view.start_download(model, cx); })));
-  if (state.partial) {
-    std::move(out).child(small_button("discard-" + id, "Delete")
-                             .on_mouse_down(MouseButton::Left, keep_press)
-                             .on_click(on([](SettingsView&, const LocalModel& model, Cx& cx) {
-                               model.delete_files();
-                               cx.notify();
-                             })));
-  }
+      row_button("download-", state.resumable() ? "Resume" : "Download",
+                 [](SettingsView& view, const LocalModel& model, Cx& cx) { view.start_download(model, cx); }));
+  if (state.partial) std::move(out).child(row_button("discard-", "Delete", remove_files));
   return out;
 }
 

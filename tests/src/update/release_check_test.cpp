@@ -131,9 +131,13 @@ TEST_F(ReleaseCheck, RefusesWhatItCannotTrust) {
     };
   };
   const std::string DAMAGED = "the download is damaged (checksum mismatch)";
+  // Another archive's digest would do only while the two archives differ; packed within the same second they are
+  // the same bytes.
+  std::string damaged_digest = release.sha256;
+  damaged_digest.back() = damaged_digest.back() == '0' ? '1' : '0';
   const std::string NOT_SIGNED = std::string(update::NOT_SIGNED);
   const Case cases[] = {
-      {"damaged digest", [&] { serve("0.1.6", release, forged.sha256); }, DAMAGED, key.public_key},
+      {"damaged digest", [&] { serve("0.1.6", release, damaged_digest); }, DAMAGED, key.public_key},
       {"digest with a blank", [&] { serve("0.1.6", release, release.sha256 + " "); }, DAMAGED, key.public_key},
       {"damaged archive",
        [&] {
