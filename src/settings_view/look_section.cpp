@@ -78,15 +78,7 @@ ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
   const bool open = font_menu == menu;
 
   auto color = theme.text;
-  auto select = div()
-                    .id(interface ? "font-ui" : "font-text")
-                    .w(zoomed(220))
-                    .padding({zoomed(6), zoomed(12), zoomed(6), zoomed(12)})
-                    .rounded(zoomed(7))
-                    .border(Edges<Pixels>::all(1), open ? theme.accent : theme.border)
-                    .bg(theme.raised)
-                    .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
-                    .cursor(CursorStyle::PointingHand)
+  auto select = selector(interface ? "font-ui" : "font-text", 220, open)
                     .text([color, name](TextStyleRefinement& t) {
                       t.font_size = zoomed(13.5f), t.color = color, t.font_family = name;
                       t.white_space = WhiteSpace::Nowrap, t.text_overflow = TextOverflow::Ellipsis;

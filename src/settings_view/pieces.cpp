@@ -76,6 +76,35 @@ ui::Div SettingsView::small_button(std::string id, std::string label) const {
   return text_button(ui::ElementId(std::move(id)), std::move(label), theme, 8, 2, 5, 12);
 }
 
+ui::Div SettingsView::selector(std::string_view id, float width, bool open) const {
+  using namespace ui;
+  return div()
+      .id(std::string(id))
+      .w(zoomed(width))
+      .padding({zoomed(6), zoomed(12), zoomed(6), zoomed(12)})
+      .rounded(zoomed(7))
+      .border(Edges<Pixels>::all(1), open ? theme.accent : theme.border)
+      .bg(theme.raised)
+      .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
+      .cursor(CursorStyle::PointingHand);
+}
+
+ui::Div SettingsView::primary_button(std::string_view id, std::string label) const {
+  using namespace ui;
+  auto color = theme.surface;
+  return div()
+      .id(std::string(id))
+      .padding({zoomed(5), zoomed(12), zoomed(5), zoomed(12)})
+      .rounded(zoomed(7))
+      .bg(theme.accent)
+      .hover([](StyleRefinement& s) { s.opacity = 0.9f; })
+      .cursor(CursorStyle::PointingHand)
+      .text([color](TextStyleRefinement& t) {
+        t.font_size = zoomed(13), t.color = color, t.white_space = WhiteSpace::Nowrap;
+      })
+      .child(ui::text(std::move(label)));
+}
+
 ui::Div SettingsView::stepper(std::string_view prefix, std::string value, ui::MouseListener<ui::ClickEvent> minus,
                               ui::MouseListener<ui::ClickEvent> plus) const {
   using namespace ui;

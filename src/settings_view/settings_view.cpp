@@ -10,6 +10,7 @@
 #include "src/models/apple.h"
 #include "src/models/local_llm.h"
 #include "src/shell/app_actions.h"
+#include "src/update/checker.h"
 #include "ui/element/svg.h"
 #include "ui/element/text.h"
 
@@ -62,6 +63,9 @@ SettingsView::SettingsView(settings::Person record, theme::Theme palette, base::
   window.focus(focus_handle);
   if (section == Section::EditingModel) apple_unavailable = apple::unavailable();
   set_theme(theme, cx);
+  // A download that runs since before the panel opened shows its progress.
+  watch_downloads(cx);
+  if (section == Section::Updates) tick(cx);
 }
 
 void SettingsView::set_theme(const theme::Theme& palette, Cx& cx) {
@@ -100,6 +104,7 @@ void SettingsView::select_section(Section chosen, ui::Window& window, Cx& cx) {
   if (chosen == Section::EditingModel && section != chosen) apple_unavailable = apple::unavailable();
   font_menu = NO_FONT_MENU;
   section = chosen;
+  if (chosen == Section::Updates) tick(cx);
   window.focus(focus_handle);
   cx.notify();
 }
@@ -135,7 +140,7 @@ ui::Div SettingsView::nav_item(Section entry, std::string_view icon, std::string
     std::move(out).hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); });
   }
   auto color = theme.text;
-  return std::move(out)
+  std::move(out)
       .child(
           svg().path(std::string(icon)).size(zoomed(15)).flex_none().text_color(selected ? theme.accent : theme.muted))
       .child(div()
@@ -143,6 +148,11 @@ ui::Div SettingsView::nav_item(Section entry, std::string_view icon, std::string
                  .min_w(px(0))
                  .text([color](TextStyleRefinement& t) { t.font_size = zoomed(13.5f), t.color = color; })
                  .child(ui::text(std::string(label))));
+  // A staged update waits for a restart.
+  if (entry == Section::Updates && update::ready()) {
+    std::move(out).child(div().id("updates-dot").flex_none().size(zoomed(7)).rounded(zoomed(4)).bg(theme.accent));
+  }
+  return out;
 }
 
 ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
@@ -192,10 +202,10 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
       std::move(current).child(writing_checks_section(cx));
       break;
     case Section::EditingModel:
-      std::move(current).child(heading("Writing model"));
+      std::move(current).child(editing_model_section(cx));
       break;
     case Section::Updates:
-      std::move(current).child(heading("Keldo Writer"));
+      std::move(current).child(updates_section(cx));
       break;
   }
 

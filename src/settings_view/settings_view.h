@@ -4,8 +4,9 @@
 // `SettingsEvent`. The owner (the root view) draws it inside its settings frame and decides what the events do.
 //
 // The view's code is split by concern: the shell and navigation (settings_view.cpp), the builders every section
-// shares (pieces.cpp), the Look section (look_section.cpp), the Writing checks section (writing_checks.cpp) and
-// the onboarding (onboarding.cpp).
+// shares (pieces.cpp), the Look section (look_section.cpp), the Writing checks section (writing_checks.cpp), the
+// Editing model section with its model list and downloads (editing_model.cpp), the onboarding (onboarding.cpp) and
+// the Updates section (updates_section.cpp).
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "base/shared_string.h"
 #include "src/settings/settings.h"
 #include "src/window/theme.h"
+#include "ui/clock.h"
 #include "ui/context.h"
 #include "ui/element/div.h"
 #include "ui/element/element.h"
@@ -25,7 +27,12 @@
 #include "ui/focus.h"
 #include "ui/layout/scroll_handle.h"
 #include "ui/subscription.h"
+#include "ui/task.h"
 #include "ui/window.h"
+
+namespace local_models {
+struct LocalModel;
+}
 
 namespace settings_view {
 
@@ -59,6 +66,10 @@ struct SettingsEvent {
   struct Restart {};   // the Updates section's "Restart to update"
   std::variant<Changed, SetupDone, Close, WhatsNew, Restart> value;
 };
+
+// A download's progress as its row shows it: whole percents ("42%") while bytes arrive, then "Checking …" while
+// the digest of the complete file is checked.
+std::string download_progress(std::uint64_t downloaded, std::uint64_t bytes);
 
 // Which font list is open.
 inline constexpr std::uint8_t TEXT_FONT_MENU = 0;
@@ -120,6 +131,27 @@ class SettingsView {
   void remove_term(std::string term, Cx& cx);
   // The end of the onboarding: stores the setup; emits `SetupDone`, or shows why it could not be stored.
   void finish_setup(Cx& cx);
+  // The onboarding's main button: downloads the chosen catalogue model, or finishes the setup once the chosen
+  // model can run.
+  void setup_step(Cx& cx);
+
+  // ---- the editing model and its downloads
+  // Saves `model` as the editing model.
+  void choose_model(settings::Model model, Cx& cx);
+  // A click on the system model's row (`row` none) or on a catalogue row: closes the list and saves the choice;
+  // in the settings panel a catalogue model not on disk starts downloading at once.
+  void pick_model(const local_models::LocalModel* row, Cx& cx);
+  // Starts downloading `row` from the model source's hub and redraws while it runs; in the onboarding it also
+  // chooses the row.
+  void start_download(const local_models::LocalModel& row, Cx& cx);
+  // Redraws every 300 ms while any catalogue download runs; one loop at most.
+  void watch_downloads(Cx& cx);
+
+  // ---- updates
+  // Redraws the Updates section every 300 ms while it is shown; one loop at most.
+  void tick(Cx& cx);
+  // "Check now": asks the updater for a check at once.
+  void check_now(Cx& cx);
 
   // ---- drawing
   ui::AnyElement render(ui::Window& window, Cx& cx);
@@ -130,6 +162,10 @@ class SettingsView {
   ui::Div row(std::string title, std::optional<std::string> description, ui::AnyElement control) const;
   ui::Div button(std::string_view id, std::string label) const;
   ui::Div small_button(std::string id, std::string label) const;
+  // The box of a control that unfolds a list (a font row's, the editing model's), edged in the accent while open.
+  ui::Div selector(std::string_view id, float width, bool open) const;
+  // A button filled with the accent: the onboarding's main button and "Restart to update".
+  ui::Div primary_button(std::string_view id, std::string label) const;
   // Two square step buttons ("<prefix>-minus", "<prefix>-plus") around the value text.
   ui::Div stepper(std::string_view prefix, std::string value, ui::MouseListener<ui::ClickEvent> minus,
                   ui::MouseListener<ui::ClickEvent> plus) const;
@@ -138,7 +174,15 @@ class SettingsView {
   ui::Div look_section(ui::Window& window, Cx& cx);
   ui::Div writing_checks_section(Cx& cx);
   ui::Div font_row(bool interface, std::string label, Cx& cx);
+  ui::Div editing_model_section(Cx& cx);
+  // The system model's row and one row per catalogue model, recommended model first in the onboarding.
+  ui::Div model_list(Cx& cx);
+  // The control at the right end of a catalogue row: progress and "Cancel", "Delete", or "Download"/"Resume".
+  ui::Div download_control(const local_models::LocalModel& row, Cx& cx);
   ui::Div onboarding_panel(Cx& cx);
+  ui::Div updates_section(Cx& cx);
+  // A status label in place of the "Check now" button.
+  ui::Div check_control(std::string text, ui::Hsla color) const;
 
   // ---- state
   settings::Person person;
@@ -153,7 +197,13 @@ class SettingsView {
   // Where the open font list is scrolled to.
   ui::ScrollHandle font_list_scroll;
   std::vector<ui::Subscription> subscriptions;
+  // The refresh loops of running downloads and of the Updates section, while they run.
+  std::optional<ui::Task<void>> downloads_task;
+  std::optional<ui::Task<void>> updates_task;
+  // When "Check now" was clicked, moved forward while the check runs.
+  std::optional<ui::Instant> check_started;
   theme::Theme theme;
+  bool model_list_open = false;
   bool onboarding = false;
   std::uint8_t font_menu = NO_FONT_MENU;
   Section section = Section::Look;

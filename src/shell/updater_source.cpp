@@ -21,6 +21,7 @@ keldo_writer::NotesSource updater_source() {
   // Only an installed copy checks; a build from source has no install directory.
   source.running = [] { return update::root::ROOT().has_value(); };
   source.checking = [] { return update::CHECKING.load(); };
+  source.failure = update::failure;
   source.check_now = update::check_now;
   source.restart = [] {
     const std::optional<std::string> version = update::ready();

@@ -58,7 +58,8 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
     for (;;) {
       co_await app.timer(text_change::TICK);
       const keldo_writer::NotesSource& updater = app.default_global<keldo_writer::NotesSource>();
-      const text_change::UpdateStatus status{.ready = updater.ready(), .checking = updater.checking()};
+      const text_change::UpdateStatus status{
+          .ready = updater.ready(), .checking = updater.checking(), .failure = updater.failure()};
       if (!self.update(app, [&](KeldoWriter& view, Cx& cx) { view.tick(status, cx); })) co_return;
     }
   });

@@ -5,6 +5,7 @@
 #include "src/analysis/analysis.h"
 #include "src/document/syntax.h"
 #include "src/shell/startup.h"
+#include "src/update/checker.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/text_change_marks.h"
 
@@ -120,7 +121,10 @@ void KeldoWriter::tick(const text_change::UpdateStatus& status, Cx& cx) {
   const ui::Instant now = cx.app().now();
   if (checking_updates && !status.checking) {
     checking_updates = false;
-    if (!update_ready) notice = Notice{text_change::up_to_date_text(), now};
+    // A check that failed says so rather than passing for up to date.
+    if (!update_ready) {
+      notice = Notice{status.failure ? update::failure_text(*status.failure) : text_change::up_to_date_text(), now};
+    }
     cx.notify();
   }
   if (notice && now - notice->set_at > text_change::NOTICE_LIFETIME) {

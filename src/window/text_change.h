@@ -31,11 +31,12 @@ struct SpellChecker {
   std::function<void(std::string_view)> learn = spelling::imp::learn;
 };
 
-// What the ticker learns from the updater: the version of an update waiting to be installed, and whether a
-// check asked for by the writer is still under way.
+// What the ticker learns from the updater: the version of an update waiting to be installed, whether a check
+// asked for by the writer is still under way, and why the last check failed.
 struct UpdateStatus {
   std::optional<std::string> ready;
   bool checking = false;
+  std::optional<std::string> failure;
 };
 
 // "Keldo Writer <version> is ready".

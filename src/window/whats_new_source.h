@@ -35,6 +35,8 @@ struct NotesSource {
   std::function<bool()> running = [] { return false; };
   // Whether a check is asked for or under way.
   std::function<bool()> checking = [] { return false; };
+  // Why the last check failed; none after a successful one and before any.
+  std::function<std::optional<std::string>()> failure = [] { return std::optional<std::string>(); };
   // Asks the updater for a check at once.
   std::function<void()> check_now = [] {};
   // Puts the waiting update in place and starts it once this process has ended; false when nothing could be put

@@ -1,4 +1,8 @@
-// Starts Keldo Writer's own start-up and main window in a real Qt window and uses it as a writer would: types a
+// Starts Keldo Writer's own start-up and main window in a real Qt window on an empty home and uses it as a writer
+// would. The first-run onboarding comes first: its main button downloads the recommended model, a tiny generated
+// model served from a model hub on 127.0.0.1 through a catalogue row pointed at it (screenshot
+// argv[1]-onboarding.png while the hub holds the download halfway, argv[1]-onboarding-ready.png once it is
+// verified), and "Start writing" leads to the editor. Then it types a
 // sentence with a passive voice and a misspelt word plus a stray letter, erases the letter with Backspace,
 // selects all and copies, drags a selection with the mouse and copies it, pastes at the end and undoes the paste.
 // It prints what the clipboard holds after each step, waits until the misspelling is underlined (the check runs
@@ -6,9 +10,9 @@
 // sentence with a finding that has a fix, clicks the marked word, clicks the fix on the card that opens (screenshot
 // argv[1]-card.png), undoes the fix, opens the preview (screenshot argv[1]-preview.png), closes it, opens the
 // settings with their key (screenshot argv[1]-settings.png), clicks the zoom's "+" (screenshot
-// argv[1]-settings-zoomed.png) and closes the settings with Escape. Last it edits with a model: real llama.cpp runs
-// a tiny generated model that always answers "Hi world.", installed as the editing model through a catalogue row
-// pointed at its file. It selects the first sentence, opens the editing menu with its key (screenshot
+// argv[1]-settings-zoomed.png), opens the Updates section (screenshot argv[1]-updates.png) and closes the settings
+// with Escape. Last it edits with the downloaded model: real llama.cpp runs the tiny model, which always answers
+// "Hi world.". It selects the first sentence, opens the editing menu with its key (screenshot
 // argv[1]-menu.png), clicks "Polish", waits for the streaming suggestion (screenshot argv[1]-streaming.png), waits
 // for the finished one, accepts it with Enter (screenshot argv[1]-accepted.png). Then it asks again and quits while
 // that answer streams, printing how long the call held the exit.
@@ -21,24 +25,33 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "src/editing/suggest.h"
 #include "src/models/local_models.h"
+#include "src/models/local_models_download.h"
 #include "src/settings/settings.h"
+#include "src/settings_view/model_source.h"
+#include "src/settings_view/settings_view.h"
 #include "src/shell/startup.h"
 #include "src/spelling/spelling.h"
 #include "src/window/edit_flow.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/theme.h"
+#include "tests/support/model_hub.h"
 #include "tools/tiny_gguf.h"
 #include "ui/element/window_renderer.h"
 #include "ui/qt/qt_platform.h"
@@ -274,6 +287,9 @@ void settings_round(QWidget* target, ui::App& app, const MainWindow& opened, con
   if (const auto plus = opened.centre_of(ui::ElementId("zoom-plus"))) click(target, *plus);
   std::printf("zoom in force: %.1f, stored: %.1f\n", settings::ZOOM, settings::load().zoom);
   target->grab().save(screenshot + "-settings-zoomed.png");
+  if (const auto updates = opened.centre_of(ui::ElementId("Updates"))) click(target, *updates);
+  target->repaint();
+  std::printf("updates saved: %s\n", target->grab().save(screenshot + "-updates.png") ? "yes" : "no");
   press(target, Qt::Key_Escape);
   std::printf("settings after escape: %s\n", opened.root->read(app).settings ? "open" : "closed");
 }
@@ -285,21 +301,42 @@ constexpr const char* EDITED = "Hello world. It is late.";
 // generating thread, as a real model's pace would, so that the panel can be seen while the text streams.
 constexpr auto MODEL_PACE = std::chrono::milliseconds(60);
 
-// The model file in the models folder and a catalogue row that points at it, as the runner finds installed models.
-const local_models::LocalModel* install_tiny_model() {
-  static local_models::LocalModel row = local_models::MODELS[0];
-  row.id = "tiny-smoke";
-  row.name = "Tiny smoke model";
-  row.file = "tiny-smoke.gguf";
-  std::filesystem::create_directories(local_models::models_dir());
+// The tiny model's file, as the model hub serves it.
+std::string tiny_model_file() {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("keldo-smoke-model-" + std::to_string(::getpid()) + ".gguf")).string();
   tiny_gguf::Options options;
   options.successors = tiny_gguf::Successors::chain(tiny_gguf::Successors::bytes(ANSWER));
-  if (auto written = tiny_gguf::write(row.path().string(), options); !written) {
-    std::printf("edit: no model: %s\n", written.error().c_str());
-    return nullptr;
+  if (auto written = tiny_gguf::write(path, options); !written) {
+    std::printf("onboarding: no model: %s\n", written.error().c_str());
+    return {};
   }
-  row.bytes = std::filesystem::file_size(row.path());
-  return &row;
+  std::ifstream in(path, std::ios::binary);
+  std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove(path);
+  return content;
+}
+
+// The catalogue the panel offers: the tiny model as its first and recommended row, then the real rows after the
+// first. The row names the file's digest and size, so the download is checked like any other.
+settings_view::ModelSource tiny_catalogue(const std::string& content, const std::string& hub) {
+  static std::string digest;
+  static std::array<local_models::LocalModel, 4> rows;
+  digest = local_models::sha256_hex(content);
+  rows = {local_models::MODELS[0], local_models::MODELS[1], local_models::MODELS[2], local_models::MODELS[3]};
+  local_models::LocalModel& tiny = rows[0];
+  tiny.id = "tiny-smoke";
+  tiny.name = "Tiny smoke model";
+  tiny.description = "A tiny generated model that always answers \"Hi world.\"";
+  tiny.size_label = "a few KB \u00b7 for any memory";
+  tiny.file = "tiny-smoke.gguf";
+  tiny.sha256 = digest;
+  tiny.bytes = content.size();
+  settings_view::ModelSource source;
+  source.rows = rows;
+  source.recommended = &rows[0];
+  source.hub = hub;
+  return source;
 }
 
 // Runs `step` every 10 ms until it returns true, or gives up after `limit` and runs `timed_out`.
@@ -342,10 +379,13 @@ void quit_while_streaming(ui::App& app, const MainWindow& opened, QWidget* targe
 
 // The edit with the model, from the selection to the accepted suggestion.
 void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target, const QString& screenshot) {
-  const local_models::LocalModel* model = install_tiny_model();
-  if (model == nullptr) return app.quit();
+  // The model the onboarding downloaded. The settings file names it by an id that only this run's catalogue knows,
+  // so the record the zoom step read back from the file holds the machine's default instead.
+  const local_models::LocalModel& model = *app.default_global<settings_view::ModelSource>().recommended;
+  std::printf("edit: model: %s, installed: %s\n", std::string(model.name).c_str(), model.installed() ? "yes" : "no");
+  if (!model.installed()) return app.quit();
   opened.root->update(app,
-                      [&](KeldoWriter& view, KeldoWriter::Cx&) { view.person.model = settings::Model::local(*model); });
+                      [&](KeldoWriter& view, KeldoWriter::Cx&) { view.person.model = settings::Model::local(model); });
   editing::Suggester paced;
   paced.suggest = [](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
                      const rewrite::OnText& on_text) {
@@ -409,6 +449,114 @@ void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target
       std::chrono::seconds(60), give_up);
 }
 
+// The main window's widget, which takes the keys and the clicks.
+QWidget* main_widget() {
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr) target = QApplication::activeWindow();
+  if (target == nullptr && !QApplication::topLevelWidgets().isEmpty()) target = QApplication::topLevelWidgets().first();
+  return target;
+}
+
+// The first run: the onboarding's main button downloads the recommended model, which the hub holds halfway until
+// the panel has been seen with its progress; once the model is verified, "Start writing" opens the editor. Then
+// `then` runs.
+void onboard(ui::App& app, const MainWindow& opened, test_support::ModelHub& hub, const QString& screenshot,
+             std::function<void()> then) {
+  QWidget* target = main_widget();
+  const KeldoWriter& view = opened.root->read(app);
+  std::printf("onboarding shown: %s\n", view.onboarding && view.settings ? "yes" : "no");
+  if (target == nullptr || !view.settings) return app.quit();
+  target->repaint();
+  const auto start = opened.centre_of(ui::ElementId("setup-start"));
+  if (!start) {
+    std::printf("onboarding: no main button\n");
+    return app.quit();
+  }
+  click(target, *start);
+  const local_models::LocalModel& model = *app.default_global<settings_view::ModelSource>().recommended;
+  auto give_up = [&app, &model] {
+    const auto record = local_models::download_of(model);
+    std::printf("onboarding: timed out: %s\n", record && record->error() ? record->error()->c_str() : "no error");
+    app.quit();
+  };
+  // The panel redraws every 300 ms while the model downloads, so each picture waits for the next redraw.
+  constexpr int REDRAWN = 400;
+  auto finish = [&app, &opened, &model, target, screenshot, then] {
+    target->repaint();
+    target->grab().save(screenshot + "-onboarding-ready.png");
+    const auto start = opened.centre_of(ui::ElementId("setup-start"));
+    if (start) click(target, *start);
+    const KeldoWriter& view = opened.root->read(app);
+    std::printf("onboarding finished: %s, stored: %s\n", !view.onboarding && !view.settings ? "yes" : "no",
+                settings::load().onboarding_complete ? "yes" : "no");
+    then();
+  };
+  auto halfway = [&app, &hub, &model, target, screenshot, finish, give_up] {
+    const auto record = local_models::download_of(model);
+    target->repaint();
+    std::printf("onboarding progress: %s\n",
+                settings_view::download_progress(record ? record->downloaded.load() : 0, model.bytes).c_str());
+    std::printf("onboarding saved: %s\n", target->grab().save(screenshot + "-onboarding.png") ? "yes" : "no");
+    hub.release();
+    poll(
+        [&model, finish] {
+          if (!model.installed() || local_models::download_of(model)) return false;
+          QTimer::singleShot(REDRAWN, finish);
+          return true;
+        },
+        std::chrono::seconds(60), give_up);
+  };
+  poll(
+      [&hub, &model, halfway] {
+        const auto record = local_models::download_of(model);
+        if (!record || record->downloaded.load() < hub.content().size() / 2) return false;
+        QTimer::singleShot(REDRAWN, halfway);
+        return true;
+      },
+      std::chrono::seconds(60), give_up);
+}
+
+// The writer's round in the editor, from typing a sentence to the edit with the model.
+void writer_round(ui::App& app, MainWindow& main_window, const QString& screenshot) {
+  const ui::WindowHandle window = main_window.window;
+  QWidget* target = main_widget();
+  std::printf("typing into: %s\n", target ? target->metaObject()->className() : "nothing");
+  if (target) {
+    type(target, QString::fromUtf8(SENTENCE) + "x");
+    press(target, Qt::Key_Backspace);
+    copy_all(target);
+    std::printf("clipboard: %s\n", clipboard_text().c_str());
+    drag_select_and_copy(target);
+    QApplication::clipboard()->setText(" Added.");
+    press(target, Qt::Key_Down, Qt::ControlModifier);
+    press(target, Qt::Key_V, Qt::ControlModifier);
+    copy_all(target);
+    std::printf("after paste: %s\n", clipboard_text().c_str());
+    press(target, Qt::Key_Z, Qt::ControlModifier);
+    copy_all(target);
+    std::printf("after undo: %s\n", clipboard_text().c_str());
+    press(target, Qt::Key_Down, Qt::ControlModifier);
+  }
+  once_spelling_is_shown([&app, window, screenshot, &main_window] {
+    (void)window.update(app, [&](ui::Window& w, ui::App&) {
+      std::printf("window: %dx%d\n", static_cast<int>(w.viewport_size().width),
+                  static_cast<int>(w.viewport_size().height));
+    });
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible()) {
+        std::printf("title: %s\n", top->windowTitle().toUtf8().constData());
+        std::printf("saved: %s\n", top->grab().save(screenshot) ? "yes" : "no");
+      }
+    }
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) return app.quit();
+    fix_a_finding_and_preview(target, screenshot);
+    press(target, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);  // the preview closes
+    settings_round(target, app, main_window, screenshot);
+    edit_with_the_model(app, main_window, target, screenshot);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -417,55 +565,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString screenshot = QString::fromLocal8Bit(argv[1]);
+  const std::string model = tiny_model_file();
+  if (model.empty()) return 1;
+  test_support::ModelHub hub(model);
+  hub.hold_at(model.size() / 2);
   auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
   ui::App app(platform);
   MainWindow main_window;
   spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());
   app.run([&](ui::App& app) {
     startup::start_app(app);
+    app.set_global(tiny_catalogue(model, hub.address()));
     main_window = open_main_window(app);
-    const ui::WindowHandle window = main_window.window;
-    QTimer::singleShot(500, [&app, &main_window, window, screenshot] {
-      QWidget* target = QApplication::focusWidget();
-      if (target == nullptr) target = QApplication::activeWindow();
-      if (target == nullptr && !QApplication::topLevelWidgets().isEmpty()) {
-        target = QApplication::topLevelWidgets().first();
-      }
-      std::printf("typing into: %s\n", target ? target->metaObject()->className() : "nothing");
-      if (target) {
-        type(target, QString::fromUtf8(SENTENCE) + "x");
-        press(target, Qt::Key_Backspace);
-        copy_all(target);
-        std::printf("clipboard: %s\n", clipboard_text().c_str());
-        drag_select_and_copy(target);
-        QApplication::clipboard()->setText(" Added.");
-        press(target, Qt::Key_Down, Qt::ControlModifier);
-        press(target, Qt::Key_V, Qt::ControlModifier);
-        copy_all(target);
-        std::printf("after paste: %s\n", clipboard_text().c_str());
-        press(target, Qt::Key_Z, Qt::ControlModifier);
-        copy_all(target);
-        std::printf("after undo: %s\n", clipboard_text().c_str());
-        press(target, Qt::Key_Down, Qt::ControlModifier);
-      }
-      once_spelling_is_shown([&app, window, screenshot, &main_window] {
-        (void)window.update(app, [&](ui::Window& w, ui::App&) {
-          std::printf("window: %dx%d\n", static_cast<int>(w.viewport_size().width),
-                      static_cast<int>(w.viewport_size().height));
-        });
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-          if (top->isVisible()) {
-            std::printf("title: %s\n", top->windowTitle().toUtf8().constData());
-            std::printf("saved: %s\n", top->grab().save(screenshot) ? "yes" : "no");
-          }
-        }
-        QWidget* target = QApplication::focusWidget();
-        if (target == nullptr) return app.quit();
-        fix_a_finding_and_preview(target, screenshot);
-        press(target, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);  // the preview closes
-        settings_round(target, app, main_window, screenshot);
-        edit_with_the_model(app, main_window, target, screenshot);
-      });
+    QTimer::singleShot(500, [&app, &main_window, &hub, screenshot] {
+      onboard(app, main_window, hub, screenshot,
+              [&app, &main_window, screenshot] { writer_round(app, main_window, screenshot); });
     });
   });
   spelling::imp::answer_on_main_thread(nullptr);

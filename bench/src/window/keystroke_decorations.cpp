@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,8 @@ struct Bench {
     std::string pattern = (std::filesystem::temp_directory_path() / "keldo-bench-XXXXXX").string();
     home = mkdtemp(pattern.data());
     setenv("KELDO_WRITER_HOME", home.c_str(), 1);
+    // A writer past the first-run onboarding, which would otherwise open over the document.
+    std::ofstream(home + "/settings.json") << R"({"onboarding_complete": true})";
     root.emplace(KeldoWriter::create(window, cx.app(), {}));
     root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
       e.replace_text_in_ranges({{{0, 0}, document()}}, window, c);

@@ -102,6 +102,18 @@ struct Panel : shell_test::Shell {
       if (t == text) return true;
     return false;
   }
+  // Whether the frame shows `text`, perhaps wrapped over several lines (spaces are not compared).
+  bool reads(std::string_view text) {
+    auto squeezed = [](std::string_view in) {
+      std::string out;
+      for (char c : in)
+        if (c != ' ') out += c;
+      return out;
+    };
+    std::string drawn;
+    for (const std::string& run : texts()) drawn += run;
+    return squeezed(drawn).find(squeezed(text)) != std::string::npos;
+  }
   // The glyph run whose text is `text`, for its colour, size and face.
   std::optional<ui::GlyphRun> run_of(std::string_view text) {
     for (const auto& entry : renderer->scene().entries()) {

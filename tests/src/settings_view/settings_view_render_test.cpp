@@ -1,12 +1,15 @@
 // The settings panel drawn with the real Qt text system over a document, each section in both palettes at zoom
-// 1.0 and 1.4, with the font list open and with a settings file that cannot be written. The PNGs land in the test
-// temp directory for a look; the checks catch a piece that does not reach the pixels where it belongs.
+// 1.0 and 1.4, with the font list open, the model list open, an update ready, and with a settings file that cannot
+// be written. The PNGs land in the test temp directory for a look; the checks catch a piece that does not reach
+// the pixels where it belongs.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <tuple>
 
+#include "src/models/local_models.h"
+#include "src/update/checker.h"
 #include "tests/src/settings_view/settings_harness.h"
 #include "tests/src/window/element_harness.h"
 
@@ -85,6 +88,38 @@ TEST_P(SettingsFrames, WritingChecksSection) {
   // The switch is on: its track is the accent.
   const ui::Bounds toggle = *p->find("automatic-feedback");
   expect_pixel(image, {toggle.origin.x + 4 * zoom(), toggle.origin.y + toggle.size.height / 2}, theme().accent);
+}
+
+TEST_P(SettingsFrames, EditingModelSectionWithItsList) {
+  p->keys("cmd-,");
+  p->click("Editing model");
+  p->click("model");
+  QImage image = frame("editing_model");
+  expect_frame(image, "Editing model");
+  // The list sits on the window's background; the chosen row on the raised fill.
+  const ui::Bounds apple = *p->find("model-apple");
+  expect_pixel(image, {apple.origin.x - 2, apple.origin.y + 2}, theme().background);
+  const ui::Bounds chosen = *p->find(std::string(local_models::recommended().id));
+  expect_pixel(image, {chosen.origin.x + 4, chosen.origin.y + chosen.size.height - 4}, theme().raised);
+}
+
+TEST_P(SettingsFrames, UpdatesSectionWithAVersionReady) {
+  update::imp::forget_state();
+  update::RUNNING = true;
+  update::check_once("/nowhere/keldo-writer", [](const std::filesystem::path&) {
+    return update::CheckResult(std::optional<std::string>("0.1.6"));
+  });
+  p->keys("cmd-,");
+  p->click("Updates");
+  QImage image = frame("updates");
+  expect_frame(image, "Updates");
+  // "Restart to update" is filled with the accent, and so is the navigation's dot.
+  const ui::Bounds restart = *p->find("updates-restart");
+  expect_pixel(image, {restart.origin.x + 3, restart.origin.y + restart.size.height / 2}, theme().accent);
+  const ui::Bounds dot = *p->find("updates-dot");
+  expect_pixel(image, {dot.origin.x + dot.size.width / 2, dot.origin.y + dot.size.height / 2}, theme().accent);
+  update::imp::forget_state();
+  update::RUNNING = false;
 }
 
 TEST_P(SettingsFrames, ASaveThatFailsIsShownOverTheDimmedWindow) {

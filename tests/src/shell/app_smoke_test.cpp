@@ -1,7 +1,8 @@
-// Starts the application's own start-up and window on a virtual X server, types a sentence with a passive voice
-// and a misspelt word, and checks the screenshot for the passive's mark and the misspelling's underline; with a
-// scripted writing check, for a review issue's shade and its card; then edits a sentence with a tiny model on real
-// llama.cpp and checks the panel's marks and the accepted text.
+// Starts the application's own start-up and window on a virtual X server with an empty home: the onboarding
+// downloads a tiny model from a loopback server and leads to the editor. Then it types a sentence with a passive
+// voice and a misspelt word, and checks the screenshot for the passive's mark and the misspelling's underline;
+// with a scripted writing check, for a review issue's shade and its card; then edits a sentence with the
+// downloaded model on real llama.cpp and checks the panel's marks and the accepted text.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "src/window/theme.h"
 #include "test_paths.h"
@@ -39,13 +39,18 @@ TEST(AppSmoke, TypedSentenceShowsItsFindingAndItsMisspelling) {
   std::string home = (std::filesystem::temp_directory_path() / "keldo-smoke-XXXXXX").string();
   ASSERT_NE(mkdtemp(home.data()), nullptr);
   const std::string screenshot = home + "/smoke.png";
-  // A writer past the first-run onboarding, which would otherwise open over the document.
-  { std::ofstream(home + "/settings.json") << "{}\n"; }
-  // HOME holds the models folder, where the smoke puts its tiny model.
+  // An empty home: a first run. HOME holds the models folder, where the onboarding puts the downloaded model.
   auto result =
       test_support::run_process("/usr/bin/env", {"KELDO_WRITER_HOME=" + home, "HOME=" + home, "/usr/bin/xvfb-run", "-a",
                                                  KELDO_WRITER_SMOKE, screenshot, "-platform", "xcb"});
   ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+  // The onboarding opened first, showed the download halfway, and its "Start writing" stored the setup.
+  EXPECT_NE(result.out.find("onboarding shown: yes\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("onboarding progress: 50%\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("onboarding saved: yes\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("onboarding finished: yes, stored: yes\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("edit: model: Tiny smoke model, installed: yes\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("updates saved: yes\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("title: Keldo Writer\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("window: 980x"), std::string::npos) << result.out;
   // Backspace erased the stray letter; select-all and copy reached the editor through the window's keys.

@@ -233,16 +233,16 @@ TEST(KeldoWriter, TickerKeepsTheUpdateTextsAndRemovesANoticeAfterThreeSeconds) {
   auto tick = [&](text_change::UpdateStatus status) {
     shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.tick(status, cx); });
   };
-  tick({"0.1.6", false});
+  tick({"0.1.6", false, {}});
   EXPECT_EQ(shell.view().update_ready, "Keldo Writer 0.1.6 is ready");
-  tick({"0.1.7", false});
+  tick({"0.1.7", false, {}});
   EXPECT_EQ(shell.view().update_ready, "Keldo Writer 0.1.7 is ready");
   tick({});
   EXPECT_FALSE(shell.view().update_ready);
 
   // A manual check that ends with nothing waiting says so; one that found an update leaves no notice.
   shell.update([](KeldoWriter& view, KeldoWriter::Cx&) { view.checking_updates = true; });
-  tick({std::nullopt, true});
+  tick({std::nullopt, true, {}});
   EXPECT_TRUE(shell.view().checking_updates);
   tick({});
   EXPECT_FALSE(shell.view().checking_updates);
@@ -251,8 +251,12 @@ TEST(KeldoWriter, TickerKeepsTheUpdateTextsAndRemovesANoticeAfterThreeSeconds) {
     view.checking_updates = true;
     view.notice.reset();
   });
-  tick({"0.1.6", false});
+  tick({"0.1.6", false, {}});
   EXPECT_FALSE(shell.view().notice);
+  // A manual check that failed says why.
+  shell.update([](KeldoWriter& view, KeldoWriter::Cx&) { view.checking_updates = true; });
+  tick({std::nullopt, false, "curl: timeout"});
+  EXPECT_EQ(shell.view().notice->text, "Couldn't check for updates: curl: timeout");
 }
 
 TEST(KeldoWriter, RootCarriesTheEditingContextWhereItsKeysWork) {

@@ -1,0 +1,170 @@
+// The UI thread's frames while a model downloads at full loopback speed (target: no frame over 16 ms): the main
+// window over a document of 10,000 words with the settings panel open on the Editing model section and its list
+// unfolded, drawn with the Qt text system in a 980 × 760 window. Every frame is one turn of the panel's refresh
+// loop (which reads the download's record and the model files) and the whole window drawn, again and again until
+// the 128 MB file is downloaded and verified. Its anchor: the same frames with no download running.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "base/init.h"
+#include "bench/support/prose_corpus.h"
+#include "bench/support/text_page.h"
+#include "src/models/local_models.h"
+#include "src/models/local_models_download.h"
+#include "src/settings_view/assets.h"
+#include "src/settings_view/model_source.h"
+#include "src/settings_view/settings_view.h"
+#include "src/shell/app_actions.h"
+#include "src/window/keldo_writer.h"
+#include "tests/support/model_hub.h"
+#include "ui/element/window_renderer.h"
+#include "ui/qt/qt_text_system.h"
+#include "ui/test_platform/test_app_context.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::duration<double, std::milli>;
+
+constexpr std::size_t SIZE = 128u << 20;
+
+std::string model_file() {
+  std::string content(SIZE, '\0');
+  std::mt19937_64 rng(5);
+  for (std::size_t i = 0; i + 8 <= content.size(); i += 8) {
+    const std::uint64_t r = rng();
+    std::memcpy(content.data() + i, &r, 8);
+  }
+  return content;
+}
+
+struct Window {
+  Window() {
+    bench_support::ensure_qt_app();
+    std::string pattern = (fs::temp_directory_path() / "keldo-bench-XXXXXX").string();
+    home = mkdtemp(pattern.data());
+    setenv("KELDO_WRITER_HOME", home.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    std::ofstream(home + "/settings.json") << R"({"onboarding_complete": true})";
+    digest = local_models::sha256_hex(hub.content());
+    rows = {local_models::MODELS[0], local_models::MODELS[1], local_models::MODELS[2], local_models::MODELS[3]};
+    rows[0].id = "bench-frames";
+    rows[0].name = "Bench model";
+    rows[0].file = "bench-frames.gguf";
+    rows[0].sha256 = digest;
+    rows[0].bytes = SIZE;
+    settings_view::ModelSource source;
+    source.rows = rows;
+    source.hub = hub.address();
+    cx.app().set_global(std::move(source));
+    base::init(cx.app());
+    cx.app().bind_keys(app_actions::key_table());
+    cx.app().set_asset_source(std::make_shared<settings_view::Assets>());
+    window.set_viewport_size({980, 760});
+    root.emplace(KeldoWriter::create(window, cx.app(), qt->all_font_names()));
+    root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.replace_text_in_ranges({{{0, 0}, bench_support::corpus(10000)}}, window, c);
+    });
+    cx.run_until_parked();
+    renderer.emplace(ui::WindowRenderer::for_view(window, qt, *root));
+    root->update(cx.app(), [&](KeldoWriter& view, KeldoWriter::Cx& c) {
+      view.open_settings(settings_view::Section::EditingModel, window, c);
+    });
+    root->read(cx.app()).settings->update(
+        cx.app(),
+        [](settings_view::SettingsView& view, settings_view::SettingsView::Cx&) { view.model_list_open = true; });
+    cx.run_until_parked();
+    renderer->draw();
+    renderer->draw();
+  }
+  ~Window() {
+    renderer.reset();
+    root.reset();
+    fs::remove_all(home);
+  }
+
+  void start_download() {
+    rows[0].delete_files();
+    root->read(cx.app()).settings->update(cx.app(),
+                                          [&](settings_view::SettingsView& view, settings_view::SettingsView::Cx& c) {
+                                            view.start_download(rows[0], c);
+                                          });
+  }
+  bool downloading() const {
+    const auto record = local_models::download_of(rows[0]);
+    return record && !record->finished;
+  }
+  // One turn of the refresh loop and the frame it asks for; how long the UI thread took.
+  Clock::duration frame() {
+    const Clock::time_point start = Clock::now();
+    cx.advance_clock(std::chrono::milliseconds(300));
+    cx.run_until_parked();
+    renderer->draw();
+    return Clock::now() - start;
+  }
+
+  test_support::ModelHub hub{model_file()};
+  std::string digest;
+  std::array<local_models::LocalModel, 4> rows;
+  std::string home;
+  std::shared_ptr<ui::QtTextSystem> qt = std::make_shared<ui::QtTextSystem>();
+  ui::TestAppContext cx;
+  ui::Window& window = cx.open_window();
+  std::optional<ui::Entity<KeldoWriter>> root;
+  std::optional<ui::WindowRenderer> renderer;
+};
+
+struct Frames {
+  Clock::duration longest{}, total{};
+  std::size_t count = 0;
+  void add(Clock::duration took) {
+    longest = std::max(longest, took);
+    total += took;
+    ++count;
+  }
+  void report(benchmark::State& state) const {
+    state.counters["longest_frame_ms"] = Ms(longest).count();
+    state.counters["mean_frame_ms"] = count ? Ms(total).count() / static_cast<double>(count) : 0;
+    state.counters["frames"] = static_cast<double>(count);
+  }
+};
+
+// Each run downloads the whole file once, drawing frames until it is verified and in place.
+void BM_EditingModelFramesWhileDownloading(benchmark::State& state) {
+  Window w;
+  Frames frames;
+  std::size_t downloads = 0;
+  for (auto _ : state) {
+    w.start_download();
+    while (w.downloading()) frames.add(w.frame());
+    downloads += w.rows[0].installed();
+  }
+  frames.report(state);
+  state.counters["downloads_verified"] = static_cast<double>(downloads);
+  state.SetBytesProcessed(static_cast<int64_t>(downloads * SIZE));
+}
+BENCHMARK(BM_EditingModelFramesWhileDownloading)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The anchor: the same frames with nothing downloading.
+void BM_EditingModelFramesIdle(benchmark::State& state) {
+  Window w;
+  Frames frames;
+  for (auto _ : state) frames.add(w.frame());
+  frames.report(state);
+}
+BENCHMARK(BM_EditingModelFramesIdle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
