@@ -1,8 +1,11 @@
-// Parsing a 1 MB Markdown document: our parser beside libcmark-gfm (with its GFM extensions) on the same input.
+// Parsing a 1 MB Markdown document: our parser beside libcmark-gfm and md4c (each with its GFM extensions) on the
+// same input. libcmark-gfm builds a tree as ours does; md4c builds none and hands each event to callbacks, which
+// here only count them, so it is the floor a parser can reach on this input.
 #include <benchmark/benchmark.h>
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
+#include <md4c.h>
 
 #include <string>
 
@@ -63,5 +66,40 @@ void cmark_gfm_parse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(cmark_gfm_parse)->Unit(benchmark::kMillisecond);
+
+int count_block(MD_BLOCKTYPE, void*, void* events) {
+  ++*static_cast<std::size_t*>(events);
+  return 0;
+}
+int count_span(MD_SPANTYPE, void*, void* events) {
+  ++*static_cast<std::size_t*>(events);
+  return 0;
+}
+int count_text(MD_TEXTTYPE, const MD_CHAR*, MD_SIZE, void* events) {
+  ++*static_cast<std::size_t*>(events);
+  return 0;
+}
+
+void md4c_parse(benchmark::State& state) {
+  const std::string& text = input();
+  // md4c's GFM dialect: tables, strikethrough, task lists and autolink literals (it has no footnotes).
+  const MD_PARSER parser{.abi_version = 0,
+                         .flags = MD_DIALECT_GITHUB,
+                         .enter_block = count_block,
+                         .leave_block = count_block,
+                         .enter_span = count_span,
+                         .leave_span = count_span,
+                         .text = count_text,
+                         .debug_log = nullptr,
+                         .syntax = nullptr};
+  for (auto _ : state) {
+    std::size_t events = 0;
+    if (md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &events) != 0)
+      state.SkipWithError("md4c failed");
+    benchmark::DoNotOptimize(events);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(md4c_parse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
