@@ -42,7 +42,11 @@ struct Block {
   explicit Block(NodeType type) : type(type) {}
   NodeType type;
   int parent = NONE;
-  std::vector<int> children;
+  // The children, a list linked through their siblings: blocks are added, removed and inserted without moving
+  // the others, and no block holds memory of its own for them.
+  int first_child = NONE, last_child = NONE;
+  int previous_sibling = NONE, next_sibling = NONE;
+  std::size_t child_count = 0;
   std::size_t start = 0, end = 0;
   bool open = true;
   bool last_line_blank = false;
@@ -63,8 +67,8 @@ struct Block {
   // Html.
   int html_kind = 0;
   bool runs_to_end = false;  // left open at the end of the text
-  // Paragraph, Heading, TableCell.
-  std::vector<Line> lines;
+  // Paragraph, Heading, TableCell: lines [first_line, first_line + line_count) of the parser's `lines_`.
+  std::size_t first_line = 0, line_count = 0;
   std::unique_ptr<BlockData> extra;
 
   // The fields of the less common blocks: made on first write, empty when read before.
@@ -87,7 +91,8 @@ struct ListMarker {
 
 class BlockParser {
  public:
-  BlockParser(std::string_view text, const Options& options) : text_(text), options_(options) {
+  BlockParser(std::string_view text, const Options& options)
+      : text_(text), options_(options), inlines_(definitions_, options.gfm) {
     blocks_.reserve(text.size() / 32 + 16);
     blocks_.push_back(Block(NodeType::Root));
     blocks_[0].end = text.size();
@@ -116,6 +121,8 @@ class BlockParser {
   void touch(int block, std::size_t end);
   void remove_child(int parent, int child);
   void insert_before(int anchor, int block);
+  void append_child(int parent, int child);
+  void add_line(int block, Line line);
   void add_paragraph_line(int block);
   void add_literal_line(int block);
   bool ends_with_blank_line(int block);
@@ -123,7 +130,8 @@ class BlockParser {
   void finalize_list(int block);
   void take_task_box(int paragraph);
   void extract_definitions(int paragraph);
-  InlineContent content_of(const Block& block, std::vector<std::size_t>* line_starts = nullptr) const;
+  // The block's inline content, valid until the next call.
+  const InlineContent& content_of(const Block& block, std::vector<std::size_t>* line_starts = nullptr);
 
   // Starts of blocks.
   bool try_atx_heading(int& container);
@@ -141,8 +149,13 @@ class BlockParser {
   std::string_view text_;
   Options options_;
   std::vector<Block> blocks_;
+  // The lines of every paragraph, heading and table cell, each block's lines one after the other.
+  std::vector<Line> lines_;
   Definitions definitions_;
   int tip_ = 0;
+  InlineContent content_;
+  InlineParsing inlines_;
+  RowSplitter row_splitter_;
   std::vector<int8_t> tail_blank_;  // per closed list or item: whether its last descendants end with a blank line
   std::vector<int> chain_;
 
@@ -249,8 +262,8 @@ void BlockParser::process_line() {
   bool line_done = false;
   while (true) {
     const Block& parent = blocks_[container];
-    if (parent.children.empty() || !blocks_[parent.children.back()].open) break;
-    int child = parent.children.back();
+    if (parent.last_child == NONE || !blocks_[parent.last_child].open) break;
+    int child = parent.last_child;
     find_first_nonspace();
     if (!continues(child, line_done)) break;
     if (line_done) return;
@@ -281,7 +294,7 @@ bool BlockParser::continues(int block, bool& line_done) {
       return true;
     case NodeType::ListItem:
       // A blank line right after an empty item's marker ends the item.
-      return continues_indented(b.marker_offset + b.padding, !b.children.empty());
+      return continues_indented(b.marker_offset + b.padding, b.first_child != NONE);
     case NodeType::FootnoteDefinition:
       return continues_indented(CODE_INDENT, true);
     case NodeType::Code:
@@ -368,12 +381,11 @@ bool BlockParser::open_new_block(int& container, bool& line_consumed, bool maybe
 
 void BlockParser::add_text(int container, bool line_consumed, int last_matched) {
   find_first_nonspace();
-  if (blank_ && !blocks_[container].children.empty())
-    blocks_[blocks_[container].children.back()].last_line_blank = true;
+  if (blank_ && blocks_[container].last_child != NONE) blocks_[blocks_[container].last_child].last_line_blank = true;
   const Block& c = blocks_[container];
   bool last_line_blank = blank_ && c.type != NodeType::Blockquote && c.type != NodeType::Heading &&
                          c.type != NodeType::ThematicBreak && !(c.type == NodeType::Code && c.fenced) &&
-                         !(c.type == NodeType::ListItem && c.children.empty() && c.start_line == line_number_);
+                         !(c.type == NodeType::ListItem && c.first_child == NONE && c.start_line == line_number_);
   blocks_[container].last_line_blank = last_line_blank;
   for (int b = blocks_[container].parent; b != NONE; b = blocks_[b].parent) blocks_[b].last_line_blank = false;
   bool lazy = tip_ != last_matched && container == last_matched && !blank_ && !line_consumed &&
@@ -430,7 +442,7 @@ int BlockParser::add_child(int parent, NodeType type, std::size_t start) {
   b.start_line = line_number_;
   blocks_.push_back(std::move(b));
   int index = static_cast<int>(blocks_.size() - 1);
-  blocks_[parent].children.push_back(index);
+  append_child(parent, index);
   touch(parent, start);
   return index;
 }
@@ -441,24 +453,69 @@ void BlockParser::touch(int block, std::size_t end) {
   blocks_[block].end = std::max(blocks_[block].end, end);
 }
 
+void BlockParser::append_child(int parent, int child) {
+  Block& p = blocks_[parent];
+  Block& c = blocks_[child];
+  c.previous_sibling = p.last_child;
+  c.next_sibling = NONE;
+  if (p.last_child != NONE)
+    blocks_[p.last_child].next_sibling = child;
+  else
+    p.first_child = child;
+  p.last_child = child;
+  ++p.child_count;
+}
+
 void BlockParser::remove_child(int parent, int child) {
-  auto& children = blocks_[parent].children;
-  auto it = std::find(children.rbegin(), children.rend(), child);
-  if (it != children.rend()) children.erase(std::next(it).base());
+  Block& p = blocks_[parent];
+  Block& c = blocks_[child];
+  if (c.previous_sibling == NONE && p.first_child != child) return;  // not among the children
+  if (c.previous_sibling != NONE)
+    blocks_[c.previous_sibling].next_sibling = c.next_sibling;
+  else
+    p.first_child = c.next_sibling;
+  if (c.next_sibling != NONE)
+    blocks_[c.next_sibling].previous_sibling = c.previous_sibling;
+  else
+    p.last_child = c.previous_sibling;
+  c.previous_sibling = c.next_sibling = NONE;
+  --p.child_count;
 }
 
 void BlockParser::insert_before(int anchor, int block) {
   int parent = blocks_[anchor].parent;
-  blocks_[block].parent = parent;
-  auto& children = blocks_[parent].children;
-  auto it = std::find(children.rbegin(), children.rend(), anchor);
-  children.insert(std::next(it).base(), block);
+  Block& a = blocks_[anchor];
+  Block& b = blocks_[block];
+  b.parent = parent;
+  b.next_sibling = anchor;
+  b.previous_sibling = a.previous_sibling;
+  if (a.previous_sibling != NONE)
+    blocks_[a.previous_sibling].next_sibling = block;
+  else
+    blocks_[parent].first_child = block;
+  a.previous_sibling = block;
+  ++blocks_[parent].child_count;
+}
+
+void BlockParser::add_line(int block, Line line) {
+  Block& b = blocks_[block];
+  // A block's lines stay together at the end of the list while it grows; one whose lines another block's
+  // followed moves them to the end first.
+  if (b.line_count == 0) {
+    b.first_line = lines_.size();
+  } else if (b.first_line + b.line_count != lines_.size()) {
+    std::size_t first = lines_.size();
+    for (std::size_t i = 0; i < b.line_count; ++i) lines_.push_back(lines_[b.first_line + i]);
+    b.first_line = first;
+  }
+  lines_.push_back(line);
+  ++b.line_count;
 }
 
 void BlockParser::add_paragraph_line(int block) {
-  Block& b = blocks_[block];
-  if (b.lines.empty()) b.start = first_nonspace_;  // its first lines may have become definitions
-  b.lines.push_back({first_nonspace_, line_end_, line_end_, ending_length_});
+  if (blocks_[block].line_count == 0)
+    blocks_[block].start = first_nonspace_;  // its first lines may have become definitions
+  add_line(block, {first_nonspace_, line_end_, line_end_, ending_length_});
   touch(block, line_end_);
 }
 
@@ -521,9 +578,9 @@ bool BlockParser::ends_with_blank_line(int block) {
       result = tail_blank_[b] == 1;
       break;
     }
-    if ((x.type != NodeType::List && x.type != NodeType::ListItem) || x.children.empty()) break;
+    if ((x.type != NodeType::List && x.type != NodeType::ListItem) || x.last_child == NONE) break;
     chain_.push_back(b);
-    b = x.children.back();
+    b = x.last_child;
   }
   for (int b : chain_)
     if (!blocks_[b].open) tail_blank_[b] = result ? 1 : 0;
@@ -531,14 +588,13 @@ bool BlockParser::ends_with_blank_line(int block) {
 }
 
 void BlockParser::finalize_list(int block) {
-  const std::vector<int>& items = blocks_[block].children;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    Block& item = blocks_[items[i]];
-    bool has_next = i + 1 < items.size();
+  for (int i = blocks_[block].first_child; i != NONE; i = blocks_[i].next_sibling) {
+    Block& item = blocks_[i];
+    bool has_next = item.next_sibling != NONE;
     if (item.last_line_blank && has_next) blocks_[block].spread = true;
-    for (std::size_t j = 0; j < item.children.size(); ++j) {
-      if (!ends_with_blank_line(item.children[j])) continue;
-      if (j + 1 < item.children.size())
+    for (int j = item.first_child; j != NONE; j = blocks_[j].next_sibling) {
+      if (!ends_with_blank_line(j)) continue;
+      if (blocks_[j].next_sibling != NONE)
         item.spread = true;
       else if (has_next)
         blocks_[block].spread = true;
@@ -549,15 +605,15 @@ void BlockParser::finalize_list(int block) {
 void BlockParser::finalize_paragraph(int block) {
   if (options_.gfm) take_task_box(block);
   extract_definitions(block);
-  if (blocks_[block].lines.empty()) remove_child(blocks_[block].parent, block);
+  if (blocks_[block].line_count == 0) remove_child(blocks_[block].parent, block);
 }
 
 void BlockParser::take_task_box(int paragraph) {
   Block& p = blocks_[paragraph];
-  if (p.parent == NONE || p.lines.empty()) return;
+  if (p.parent == NONE || p.line_count == 0) return;
   Block& item = blocks_[p.parent];
-  if (item.type != NodeType::ListItem || item.children.empty() || item.children.front() != paragraph) return;
-  Line& line = p.lines.front();
+  if (item.type != NodeType::ListItem || item.first_child != paragraph) return;
+  Line& line = lines_[p.first_line];
   std::string_view t = text_.substr(line.start, line.end - line.start);
   if (t.size() < 5 || t[0] != '[' || t[2] != ']' || !is_space_or_tab(t[3])) return;
   if (t[1] != ' ' && t[1] != 'x' && t[1] != 'X') return;
@@ -569,12 +625,15 @@ void BlockParser::take_task_box(int paragraph) {
   p.start = line.start;
 }
 
-InlineContent BlockParser::content_of(const Block& block, std::vector<std::size_t>* line_starts) const {
-  InlineContent content;
-  for (std::size_t i = 0; i < block.lines.size(); ++i) {
-    const Line& line = block.lines[i];
+const InlineContent& BlockParser::content_of(const Block& block, std::vector<std::size_t>* line_starts) {
+  // One content serves every block in turn, so its text and map are allocated once, not once a block.
+  InlineContent& content = content_;
+  content.text.clear();
+  content.map.clear();
+  for (std::size_t i = 0; i < block.line_count; ++i) {
+    const Line& line = lines_[block.first_line + i];
     if (i > 0) {
-      const Line& previous = block.lines[i - 1];
+      const Line& previous = lines_[block.first_line + i - 1];
       content.map.add_line_ending(content.text.size(), previous.ending, previous.ending_length);
       content.text += '\n';
     }
@@ -586,9 +645,9 @@ InlineContent BlockParser::content_of(const Block& block, std::vector<std::size_
 }
 
 void BlockParser::extract_definitions(int paragraph) {
-  if (blocks_[paragraph].lines.empty() || text_[blocks_[paragraph].lines.front().start] != '[') return;
+  if (blocks_[paragraph].line_count == 0 || text_[lines_[blocks_[paragraph].first_line].start] != '[') return;
   std::vector<std::size_t> line_starts;
-  InlineContent content = content_of(blocks_[paragraph], &line_starts);
+  const InlineContent& content = content_of(blocks_[paragraph], &line_starts);
   std::size_t pos = 0;
   while (pos < content.text.size()) {
     auto parsed = parse_definition(content.text, pos);
@@ -606,11 +665,13 @@ void BlockParser::extract_definitions(int paragraph) {
     pos = parsed->next;
   }
   if (pos == 0) return;
-  auto& lines = blocks_[paragraph].lines;
-  std::size_t consumed =
-      static_cast<std::size_t>(std::lower_bound(line_starts.begin(), line_starts.end(), pos) - line_starts.begin());
-  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(consumed, lines.size())));
-  if (!lines.empty()) blocks_[paragraph].start = lines.front().start;
+  Block& p = blocks_[paragraph];
+  std::size_t consumed = std::min(
+      static_cast<std::size_t>(std::lower_bound(line_starts.begin(), line_starts.end(), pos) - line_starts.begin()),
+      p.line_count);
+  p.first_line += consumed;
+  p.line_count -= consumed;
+  if (p.line_count > 0) p.start = lines_[p.first_line].start;
 }
 
 bool BlockParser::try_atx_heading(int& container) {
@@ -631,7 +692,7 @@ bool BlockParser::try_atx_heading(int& container) {
   container = add_child(container, NodeType::Heading, first_nonspace_);
   Block& h = blocks_[container];
   h.depth = static_cast<uint8_t>(level);
-  if (end > start) h.lines.push_back({start, end});
+  if (end > start) add_line(container, {start, end});
   touch(container, line_end_);
   return true;
 }
@@ -666,7 +727,7 @@ bool BlockParser::try_setext_underline(int container) {
   if (p != line_end_) return false;
   extract_definitions(container);
   Block& b = blocks_[container];
-  if (b.lines.empty()) return false;
+  if (b.line_count == 0) return false;
   b.type = NodeType::Heading;
   b.depth = c == '=' ? 1 : 2;
   touch(container, line_end_);
@@ -787,20 +848,20 @@ bool BlockParser::try_list_item(int& container) {
 
 bool BlockParser::try_table(int& container) {
   Block& paragraph = blocks_[container];
-  if (paragraph.lines.empty()) return false;
-  auto align = parse_delimiter_row(text_.substr(first_nonspace_, line_end_ - first_nonspace_));
+  if (paragraph.line_count == 0) return false;
+  auto align = parse_delimiter_row(text_.substr(first_nonspace_, line_end_ - first_nonspace_), row_splitter_);
   if (!align) return false;
-  Line header = paragraph.lines.back();
+  Line header = lines_[paragraph.first_line + paragraph.line_count - 1];
   std::string_view header_text = text_.substr(header.start, header.end - header.start);
-  if (split_row(header_text).size() != align->size()) return false;
-  paragraph.lines.pop_back();
+  if (row_splitter_.split(header_text).size() != align->size()) return false;
+  --paragraph.line_count;
   int parent = paragraph.parent;
   int old = container;
-  if (blocks_[old].lines.empty()) {
+  if (blocks_[old].line_count == 0) {
     remove_child(parent, old);
     blocks_[old].open = false;
   } else {
-    blocks_[old].end = blocks_[old].lines.back().end;
+    blocks_[old].end = lines_[blocks_[old].first_line + blocks_[old].line_count - 1].end;
     finalize(old);
   }
   int table = add_child(parent, NodeType::Table, header.start);
@@ -819,15 +880,16 @@ bool BlockParser::try_table(int& container) {
 void BlockParser::add_table_row(int table, std::size_t from) {
   std::string_view line = text_.substr(from, line_end_ - from);
   int row = add_child(table, NodeType::TableRow, from);
-  for (CellRange cell : split_row(line)) {
+  for (CellRange cell : row_splitter_.split(line)) {
     Block b(NodeType::TableCell);
     b.parent = row;
     b.open = false;
     b.start = from + cell.start;
     b.end = from + cell.end;
-    if (cell.content_end > cell.content_start) b.lines.push_back({from + cell.content_start, from + cell.content_end});
     blocks_.push_back(std::move(b));
-    blocks_[row].children.push_back(static_cast<int>(blocks_.size() - 1));
+    int index = static_cast<int>(blocks_.size() - 1);
+    if (cell.content_end > cell.content_start) add_line(index, {from + cell.content_start, from + cell.content_end});
+    append_child(row, index);
   }
   blocks_[row].open = false;
   touch(row, line_end_);
@@ -849,13 +911,13 @@ Node BlockParser::build() {
       case NodeType::Paragraph:
       case NodeType::Heading:
       case NodeType::TableCell:
-        out->children = parse_inlines(content_of(block), definitions_, options_.gfm, block.type == NodeType::TableCell);
+        out->children = inlines_.parse(content_of(block), block.type == NodeType::TableCell);
         continue;
       default:
         break;
     }
-    out->children.reserve(block.children.size());
-    for (int child_index : block.children) {
+    out->children.reserve(block.child_count);
+    for (int child_index = block.first_child; child_index != NONE; child_index = blocks_[child_index].next_sibling) {
       const Block& b = blocks_[child_index];
       Node node(b.type, b.start, b.end);
       switch (b.type) {

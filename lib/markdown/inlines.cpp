@@ -75,14 +75,37 @@ std::string_view without_trailing_white_space(std::string_view text) {
   return text;
 }
 
+}  // namespace
+
+// The lists an inline parse works in, emptied for each content but kept with their capacity.
+struct InlineParsing::Memory {
+  std::vector<Item> items;
+  std::vector<Target> targets;
+  std::vector<Delimiter> delimiters;
+  std::vector<Bracket> brackets;
+  std::vector<std::size_t> last_backtick_run;
+};
+
+namespace {
+
 class InlineParser {
  public:
-  InlineParser(const InlineContent& content, const Definitions& definitions, bool gfm, bool table_cell)
+  InlineParser(const InlineContent& content, const Definitions& definitions, bool gfm, bool table_cell,
+               InlineParsing::Memory& memory)
       : text_(without_trailing_white_space(content.text)),
         map_(content.map),
         definitions_(definitions),
         gfm_(gfm),
-        table_cell_(table_cell) {
+        table_cell_(table_cell),
+        items_(memory.items),
+        targets_(memory.targets),
+        delimiters_(memory.delimiters),
+        brackets_(memory.brackets),
+        last_backtick_run_(memory.last_backtick_run) {
+    items_.clear();
+    targets_.clear();
+    delimiters_.clear();
+    brackets_.clear();
     items_.reserve(text_.size() / 4 + 8);  // about one item per word; growing by copies costs more
     items_.emplace_back().type = NodeType::Root;
   }
@@ -146,15 +169,16 @@ class InlineParser {
   bool gfm_;
   bool table_cell_;
 
-  std::vector<Item> items_;
-  std::vector<Target> targets_;
-  std::vector<Delimiter> delimiters_;
+  std::vector<Item>& items_;
+  std::vector<Target>& targets_;
+  std::vector<Delimiter>& delimiters_;
   int last_delimiter_ = NONE;
-  std::vector<Bracket> brackets_;
+  std::vector<Bracket>& brackets_;
   std::size_t links_inactive_below_ = 0;  // brackets below this index cannot open a link any more
 
   bool backticks_scanned_to_end_ = false;
-  std::vector<std::size_t> last_backtick_run_;  // by run length: its last start plus one, made on first use
+  bool backtick_runs_cleared_ = false;
+  std::vector<std::size_t>& last_backtick_run_;  // by run length: its last start plus one, cleared on first use
   Search comment_end_, instruction_end_, declaration_end_, cdata_end_;
 };
 
@@ -368,7 +392,10 @@ std::size_t InlineParser::handle_entity(std::size_t pos) {
 
 std::optional<std::size_t> InlineParser::closing_backticks(std::size_t from, std::size_t length) {
   if (length > MAX_BACKTICK_RUN) return std::nullopt;
-  if (last_backtick_run_.empty()) last_backtick_run_.resize(MAX_BACKTICK_RUN + 1);
+  if (!backtick_runs_cleared_) {
+    last_backtick_run_.assign(MAX_BACKTICK_RUN + 1, 0);
+    backtick_runs_cleared_ = true;
+  }
   // Once the whole text has been scanned, a run length last seen before `from` cannot close anything.
   if (backticks_scanned_to_end_ && (last_backtick_run_[length] == 0 || last_backtick_run_[length] - 1 < from))
     return std::nullopt;
@@ -821,9 +848,13 @@ std::vector<Node> InlineParser::build() {
 
 }  // namespace
 
-std::vector<Node> parse_inlines(const InlineContent& content, const Definitions& definitions, bool gfm,
-                                bool table_cell) {
-  return InlineParser(content, definitions, gfm, table_cell).parse();
+InlineParsing::InlineParsing(const Definitions& definitions, bool gfm)
+    : definitions_(definitions), gfm_(gfm), memory_(std::make_unique<Memory>()) {}
+
+InlineParsing::~InlineParsing() = default;
+
+std::vector<Node> InlineParsing::parse(const InlineContent& content, bool table_cell) {
+  return InlineParser(content, definitions_, gfm_, table_cell, *memory_).parse();
 }
 
 }  // namespace markdown

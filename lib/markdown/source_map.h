@@ -14,6 +14,8 @@ class SourceMap {
   void add_run(std::size_t text_start, std::size_t source_start, std::size_t length);
   // Appends one "\n" of the text standing for a line ending of `source_length` bytes (1 or 2) in the source.
   void add_line_ending(std::size_t text_start, std::size_t source_start, std::size_t source_length);
+  // Empties the map, keeping its memory for the next content.
+  void clear() { segments_.clear(); }
 
   // The source offset of the text byte at `at` (the end of the source when `at` is past the text).
   std::size_t start_of(std::size_t at) const;
