@@ -901,12 +901,14 @@ Node BlockParser::build() {
     Block& parent = blocks_[blocks_[i].parent];
     parent.end = std::max(parent.end, blocks_[i].end);
   }
+  // The nodes are made in document order (each node, then its children, the first child first), the order in
+  // which the blocks lie in memory and in which the tree is later read and freed.
   Node root(NodeType::Root, 0, text_.size());
   std::vector<std::pair<int, Node*>> pending{{0, &root}};
   while (!pending.empty()) {
     auto [index, out] = pending.back();
     pending.pop_back();
-    const Block& block = blocks_[index];
+    Block& block = blocks_[index];
     switch (block.type) {
       case NodeType::Paragraph:
       case NodeType::Heading:
@@ -917,8 +919,9 @@ Node BlockParser::build() {
         break;
     }
     out->children.reserve(block.child_count);
+    const std::size_t first_pending = pending.size();
     for (int child_index = block.first_child; child_index != NONE; child_index = blocks_[child_index].next_sibling) {
-      const Block& b = blocks_[child_index];
+      Block& b = blocks_[child_index];
       Node node(b.type, b.start, b.end);
       switch (b.type) {
         case NodeType::Heading:
@@ -934,7 +937,7 @@ Node BlockParser::build() {
           node.checked = b.checked;
           break;
         case NodeType::Code: {
-          node.value = b.data().literal;
+          node.value = std::move(b.data().literal);
           if (!node.value.empty() && node.value.back() == '\n') node.value.pop_back();
           if (b.fenced && !b.data().info.empty()) {
             std::size_t space = b.data().info.find_first_of(" \t");
@@ -949,7 +952,7 @@ Node BlockParser::build() {
         case NodeType::Html:
         case NodeType::Yaml:
         case NodeType::Toml: {
-          node.value = b.data().literal;
+          node.value = std::move(b.data().literal);
           // Raw HTML left open keeps the text's last line ending, which belongs to it.
           bool keeps_line_ending = b.runs_to_end && !text_.empty() && is_line_ending(text_.back());
           if (!keeps_line_ending && !node.value.empty() && node.value.back() == '\n') node.value.pop_back();
@@ -961,12 +964,12 @@ Node BlockParser::build() {
           // The label as written, with escapes and references decoded for a definition; matched by its raw form.
           a.label = b.type == NodeType::Definition ? decoded(b.data().label) : b.data().label;
           a.identifier = normalize_label(b.data().label);
-          a.url = b.data().target.url;
-          a.title = b.data().target.title;
+          a.url = std::move(b.data().target.url);
+          a.title = std::move(b.data().target.title);
           break;
         }
         case NodeType::Table:
-          node.attributes_for_writing().align = b.data().align;
+          node.attributes_for_writing().align = std::move(b.data().align);
           break;
         default:
           break;
@@ -974,6 +977,7 @@ Node BlockParser::build() {
       out->children.push_back(std::move(node));
       pending.emplace_back(child_index, &out->children.back());
     }
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first_pending), pending.end());
   }
   return root;
 }

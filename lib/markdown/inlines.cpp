@@ -797,6 +797,7 @@ std::vector<Node> InlineParser::build() {
       previous_text = is_text;
     }
     out->children.reserve(count);
+    const std::size_t first_pending = pending.size();
     for (int child = items_[item].first; child != NONE;) {
       const Item& it = items_[child];
       if (it.type == NodeType::Text) {
@@ -842,6 +843,8 @@ std::vector<Node> InlineParser::build() {
       if (has_children) pending.emplace_back(child, &out->children.back());
       child = it.next;
     }
+    // The first child is made first: the tree is laid out in memory in the order it is read.
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first_pending), pending.end());
   }
   return std::move(root.children);
 }
