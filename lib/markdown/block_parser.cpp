@@ -93,7 +93,10 @@ class BlockParser {
  public:
   BlockParser(std::string_view text, const Options& options)
       : text_(text), options_(options), inlines_(definitions_, options.gfm) {
-    blocks_.reserve(text.size() / 32 + 16);
+    // Most lines make a block or two (a table row one per cell), and growing the list means moving every block.
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    blocks_.reserve(2 * lines + 16);
+    lines_.reserve(lines);
     blocks_.push_back(Block(NodeType::Root));
     blocks_[0].end = text.size();
   }
