@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,15 @@ class BlockParser {
   void find_first_nonspace();
   void advance_offset(std::size_t count, bool columns);
   std::size_t trimmed_line_end() const;
+  // The first `c` at or after `pos` (the text's size when there is none), remembered in `next` so that each byte
+  // is searched once even where the other line ending is the common one.
+  std::size_t next_of(char c, std::size_t& next, std::size_t pos) const {
+    if (next < pos || next == NOT_SEARCHED) {
+      const void* found = std::memchr(text_.data() + pos, c, text_.size() - pos);
+      next = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+    }
+    return next;
+  }
 
   // Steps of a line.
   bool continues(int block, bool& line_done);
@@ -163,6 +173,9 @@ class BlockParser {
   std::vector<int> chain_;
 
   std::size_t line_number_ = 0;
+  // The next line feed and carriage return found.
+  static constexpr std::size_t NOT_SEARCHED = std::string_view::npos;
+  std::size_t next_line_feed_ = NOT_SEARCHED, next_carriage_return_ = NOT_SEARCHED;
   std::size_t line_start_ = 0, line_end_ = 0, ending_length_ = 0;
   std::size_t offset_ = 0, column_ = 0;
   std::size_t first_nonspace_ = 0, first_nonspace_column_ = 0, indent_ = 0;
@@ -186,7 +199,7 @@ Node BlockParser::parse() {
   while (pos < text_.size()) {
     line_start_ = pos;
     line_end_ = pos;
-    while (line_end_ < text_.size() && !is_line_ending(text_[line_end_])) ++line_end_;
+    line_end_ = std::min(next_of('\n', next_line_feed_, pos), next_of('\r', next_carriage_return_, pos));
     ending_length_ = 0;
     if (line_end_ < text_.size())
       ending_length_ =
@@ -925,7 +938,7 @@ Node BlockParser::build() {
     const std::size_t first_pending = pending.size();
     for (int child_index = block.first_child; child_index != NONE; child_index = blocks_[child_index].next_sibling) {
       Block& b = blocks_[child_index];
-      Node node(b.type, b.start, b.end);
+      Node& node = out->children.emplace_back(b.type, b.start, b.end);
       switch (b.type) {
         case NodeType::Heading:
           node.depth = b.depth;
@@ -977,8 +990,7 @@ Node BlockParser::build() {
         default:
           break;
       }
-      out->children.push_back(std::move(node));
-      pending.emplace_back(child_index, &out->children.back());
+      pending.emplace_back(child_index, &node);
     }
     std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first_pending), pending.end());
   }

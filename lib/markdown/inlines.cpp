@@ -799,29 +799,31 @@ std::vector<Node> InlineParser::build() {
     out->children.reserve(count);
     const std::size_t first_pending = pending.size();
     for (int child = items_[item].first; child != NONE;) {
-      const Item& it = items_[child];
+      // Each item and target becomes one node, so their strings move into it; an image's description, read for
+      // its alternative text, is not made into nodes.
+      Item& it = items_[child];
       if (it.type == NodeType::Text) {
-        Node text(NodeType::Text, map_.start_of(it.start), map_.end_of(it.end));
+        Node& text = out->children.emplace_back(NodeType::Text, map_.start_of(it.start), map_.end_of(it.end));
         int last = child;
         for (; last != NONE && items_[last].type == NodeType::Text; last = items_[last].next) {
           add_text_to(text.value, items_[last]);
           text.end = map_.end_of(items_[last].end);
         }
-        out->children.push_back(std::move(text));
         child = last;
         continue;
       }
-      Node node(it.type, map_.start_of(it.start), it.end == it.start ? map_.start_of(it.end) : map_.end_of(it.end));
+      Node& node = out->children.emplace_back(it.type, map_.start_of(it.start),
+                                              it.end == it.start ? map_.start_of(it.end) : map_.end_of(it.end));
       switch (it.type) {
         case NodeType::InlineCode:
         case NodeType::Html:
-          node.value = it.value;
+          node.value = std::move(it.value);
           break;
         case NodeType::Link:
         case NodeType::Image: {
           Attributes& a = node.attributes_for_writing();
-          a.url = targets_[it.target].url;
-          a.title = targets_[it.target].title;
+          a.url = std::move(targets_[it.target].url);
+          a.title = std::move(targets_[it.target].title);
           if (it.type == NodeType::Image) a.alt = alt_text(child);
           break;
         }
@@ -829,8 +831,8 @@ std::vector<Node> InlineParser::build() {
         case NodeType::ImageReference:
         case NodeType::FootnoteReference: {
           Attributes& a = node.attributes_for_writing();
-          a.identifier = it.value;
-          a.label = targets_[it.target].label;
+          a.identifier = std::move(it.value);
+          a.label = std::move(targets_[it.target].label);
           a.reference_type = targets_[it.target].reference_type;
           if (it.type == NodeType::ImageReference) a.alt = alt_text(child);
           break;
@@ -839,8 +841,7 @@ std::vector<Node> InlineParser::build() {
           break;
       }
       bool has_children = it.first != NONE && it.type != NodeType::Image && it.type != NodeType::ImageReference;
-      out->children.push_back(std::move(node));
-      if (has_children) pending.emplace_back(child, &out->children.back());
+      if (has_children) pending.emplace_back(child, &node);
       child = it.next;
     }
     // The first child is made first: the tree is laid out in memory in the order it is read.
