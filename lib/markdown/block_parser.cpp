@@ -41,33 +41,38 @@ struct BlockData {
 
 struct Block {
   explicit Block(NodeType type) : type(type) {}
+  // The fields are ordered by size, so that the many blocks of a long text take little memory.
   NodeType type;
+  bool open = true;
+  bool last_line_blank = false;
+  // List and ListItem.
+  bool ordered = false;
+  char marker = 0;  // bullet character, or the delimiter after the number
+  bool spread = false;
+  std::optional<bool> checked;
+  // The marker's indentation (under 4 columns) and its width with the spaces after it (under 16 columns).
+  uint8_t marker_offset = 0, padding = 0;
+  // Heading.
+  uint8_t depth = 0;
+  // Code; the fence's indentation is under 4 columns.
+  bool fenced = false;
+  char fence_char = 0;
+  uint8_t fence_offset = 0;
+  // Html.
+  uint8_t html_kind = 0;
+  bool runs_to_end = false;  // left open at the end of the text
+  // List.
+  uint32_t start_number = 1;
   int parent = NONE;
   // The children, a list linked through their siblings: blocks are added, removed and inserted without moving
   // the others, and no block holds memory of its own for them.
   int first_child = NONE, last_child = NONE;
   int previous_sibling = NONE, next_sibling = NONE;
-  std::size_t child_count = 0;
+  int child_count = 0;
   std::size_t start = 0, end = 0;
-  bool open = true;
-  bool last_line_blank = false;
   std::size_t start_line = 0;
-  // List and ListItem.
-  bool ordered = false;
-  char marker = 0;  // bullet character, or the delimiter after the number
-  uint32_t start_number = 1;
-  std::size_t marker_offset = 0, padding = 0;
-  bool spread = false;
-  std::optional<bool> checked;
-  // Heading.
-  uint8_t depth = 0;
   // Code.
-  bool fenced = false;
-  char fence_char = 0;
-  std::size_t fence_length = 0, fence_offset = 0;
-  // Html.
-  int html_kind = 0;
-  bool runs_to_end = false;  // left open at the end of the text
+  std::size_t fence_length = 0;
   // Paragraph, Heading, TableCell: lines [first_line, first_line + line_count) of the parser's `lines_`.
   std::size_t first_line = 0, line_count = 0;
   std::unique_ptr<BlockData> extra;
@@ -375,7 +380,7 @@ bool BlockParser::open_new_block(int& container, bool& line_consumed, bool maybe
     std::string_view rest = text_.substr(first_nonspace_, line_end_ - first_nonspace_);
     if (int kind = html_block_start(rest, type != NodeType::Paragraph)) {
       container = add_child(container, NodeType::Html, offset_);
-      blocks_[container].html_kind = kind;
+      blocks_[container].html_kind = static_cast<uint8_t>(kind);
       return true;
     }
   }
@@ -452,11 +457,10 @@ int BlockParser::add_child(int parent, NodeType type, std::size_t start) {
     }
   };
   while (!can_contain(blocks_[parent].type, type)) parent = finalize(parent);
-  Block b(type);
+  Block& b = blocks_.emplace_back(type);
   b.parent = parent;
   b.start = b.end = start;
   b.start_line = line_number_;
-  blocks_.push_back(std::move(b));
   int index = static_cast<int>(blocks_.size() - 1);
   append_child(parent, index);
   touch(parent, start);
@@ -729,7 +733,7 @@ bool BlockParser::try_fence(int& container) {
   code.fenced = true;
   code.fence_char = c;
   code.fence_length = length;
-  code.fence_offset = indent_;
+  code.fence_offset = static_cast<uint8_t>(indent_);
   code.data().info = decoded(info);
   touch(container, line_end_);
   return true;
@@ -856,8 +860,8 @@ bool BlockParser::try_list_item(int& container) {
   Block& item = blocks_[container];
   item.ordered = marker->ordered;
   item.marker = marker->marker;
-  item.marker_offset = marker_offset;
-  item.padding = padding;
+  item.marker_offset = static_cast<uint8_t>(marker_offset);
+  item.padding = static_cast<uint8_t>(padding);
   touch(container, line_end_);
   return true;
 }
@@ -897,12 +901,11 @@ void BlockParser::add_table_row(int table, std::size_t from) {
   std::string_view line = text_.substr(from, line_end_ - from);
   int row = add_child(table, NodeType::TableRow, from);
   for (CellRange cell : row_splitter_.split(line)) {
-    Block b(NodeType::TableCell);
+    Block& b = blocks_.emplace_back(NodeType::TableCell);
     b.parent = row;
     b.open = false;
     b.start = from + cell.start;
     b.end = from + cell.end;
-    blocks_.push_back(std::move(b));
     int index = static_cast<int>(blocks_.size() - 1);
     if (cell.content_end > cell.content_start) add_line(index, {from + cell.content_start, from + cell.content_end});
     append_child(row, index);
@@ -934,7 +937,7 @@ Node BlockParser::build() {
       default:
         break;
     }
-    out->children.reserve(block.child_count);
+    out->children.reserve(static_cast<std::size_t>(block.child_count));
     const std::size_t first_pending = pending.size();
     for (int child_index = block.first_child; child_index != NONE; child_index = blocks_[child_index].next_sibling) {
       Block& b = blocks_[child_index];
