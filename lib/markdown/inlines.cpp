@@ -84,6 +84,7 @@ struct InlineParsing::Memory {
   std::vector<Delimiter> delimiters;
   std::vector<Bracket> brackets;
   std::vector<std::size_t> last_backtick_run;
+  std::vector<std::pair<int, Node*>> nodes_to_fill;  // while the tree is built: items whose nodes wait for children
 };
 
 namespace {
@@ -101,7 +102,8 @@ class InlineParser {
         targets_(memory.targets),
         delimiters_(memory.delimiters),
         brackets_(memory.brackets),
-        last_backtick_run_(memory.last_backtick_run) {
+        last_backtick_run_(memory.last_backtick_run),
+        pending_(memory.nodes_to_fill) {
     items_.clear();
     targets_.clear();
     delimiters_.clear();
@@ -179,6 +181,7 @@ class InlineParser {
   bool backticks_scanned_to_end_ = false;
   bool backtick_runs_cleared_ = false;
   std::vector<std::size_t>& last_backtick_run_;  // by run length: its last start plus one, cleared on first use
+  std::vector<std::pair<int, Node*>>& pending_;
   Search comment_end_, instruction_end_, declaration_end_, cdata_end_;
 };
 
@@ -785,7 +788,8 @@ std::vector<Node> InlineParser::build() {
   // Top-down without recursion: each parent's children vector is sized once, then filled, so the pointers to
   // its elements stay valid while their own children are filled later.
   Node root;
-  std::vector<std::pair<int, Node*>> pending{{0, &root}};
+  std::vector<std::pair<int, Node*>>& pending = pending_;
+  pending.assign(1, {0, &root});
   while (!pending.empty()) {
     auto [item, out] = pending.back();
     pending.pop_back();
