@@ -186,11 +186,10 @@ class InlineParser {
 };
 
 int InlineParser::add_item(NodeType type, std::size_t start, std::size_t end) {
-  Item item;
+  Item& item = items_.emplace_back();
   item.type = type;
   item.start = start;
   item.end = end;
-  items_.push_back(std::move(item));
   return static_cast<int>(items_.size() - 1);
 }
 
@@ -429,7 +428,8 @@ std::size_t InlineParser::handle_backticks(std::size_t pos) {
   std::string value;
   std::string_view inner = text_.substr(run_end, *close - run_end);
   value.reserve(inner.size());
-  for (std::size_t i = 0; i < inner.size(); ++i) {
+  if (!table_cell_) append_literal(value, inner);
+  for (std::size_t i = 0; table_cell_ && i < inner.size(); ++i) {
     char c = inner[i];
     if (table_cell_ && c == '\\' && i + 1 < inner.size() && inner[i + 1] == '|')
       value += '|', ++i;
