@@ -646,21 +646,31 @@ void BlockParser::take_task_box(int paragraph) {
 }
 
 const InlineContent& BlockParser::content_of(const Block& block, std::vector<std::size_t>* line_starts) {
-  // One content serves every block in turn, so its text and map are allocated once, not once a block.
+  // One content serves every block in turn, so its text and map are allocated once, not once a block; the text
+  // of one line is not copied at all.
   InlineContent& content = content_;
-  content.text.clear();
   content.map.clear();
+  if (block.line_count <= 1) {
+    const Line line = block.line_count == 0 ? Line{0, 0} : lines_[block.first_line];
+    if (line_starts && block.line_count == 1) line_starts->push_back(0);
+    content.map.add_run(0, line.start, line.end - line.start);
+    content.text = text_.substr(line.start, line.end - line.start);
+    return content;
+  }
+  std::string& joined = content.lines;
+  joined.clear();
   for (std::size_t i = 0; i < block.line_count; ++i) {
     const Line& line = lines_[block.first_line + i];
     if (i > 0) {
       const Line& previous = lines_[block.first_line + i - 1];
-      content.map.add_line_ending(content.text.size(), previous.ending, previous.ending_length);
-      content.text += '\n';
+      content.map.add_line_ending(joined.size(), previous.ending, previous.ending_length);
+      joined += '\n';
     }
-    if (line_starts) line_starts->push_back(content.text.size());
-    content.map.add_run(content.text.size(), line.start, line.end - line.start);
-    content.text.append(text_.substr(line.start, line.end - line.start));
+    if (line_starts) line_starts->push_back(joined.size());
+    content.map.add_run(joined.size(), line.start, line.end - line.start);
+    joined.append(text_.substr(line.start, line.end - line.start));
   }
+  content.text = joined;
   return content;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace markdown {
@@ -35,7 +36,9 @@ class SourceMap {
 
 // The content of a paragraph, heading or table cell.
 struct InlineContent {
-  std::string text;
+  // The content: a stretch of the document when it is one line, otherwise `lines` joined.
+  std::string_view text;
+  std::string lines;
   SourceMap map;
 };
 
