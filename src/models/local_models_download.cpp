@@ -198,8 +198,9 @@ std::expected<digest::Sha256, std::string> receive(const LocalModel& model, Down
   if (!curl) return std::unexpected("Could not download " + std::string(model.name) + ": curl did not start.");
 
   const std::string url = download_url(model, hub);
+  // A fresh download asks for the whole file: a range from byte 0 would only make the server slice its answer.
   const std::string range = "Range: bytes=" + std::to_string(offset) + "-";
-  curl_slist* headers = curl_slist_append(nullptr, range.c_str());
+  curl_slist* headers = offset > 0 ? curl_slist_append(nullptr, range.c_str()) : nullptr;
   char error_text[CURL_ERROR_SIZE] = {};
   Transfer transfer{model, download, partial, curl.get(), offset, File(), 0, std::nullopt};
   CURL* c = curl.get();
