@@ -1,5 +1,6 @@
-// Download throughput from a loopback server: our resumable, verified model download (transfer, flush to disk
-// and the digest pass) against the curl program fetching the same file to disk.
+// Download throughput from a loopback server: our resumable, verified model download (the transfer with its digest
+// taken alongside, then the sync to disk before the file is moved into place) against the curl program fetching
+// the same file to disk, which leaves it unsynced.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sys/wait.h>
