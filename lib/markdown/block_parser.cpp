@@ -12,12 +12,12 @@
 #include "lib/markdown/labels.h"
 #include "lib/markdown/parser.h"
 #include "lib/markdown/scanners.h"
+#include "lib/markdown/sibling_list.h"
 #include "lib/markdown/tables.h"
 
 namespace markdown {
 namespace {
 
-constexpr int NONE = -1;
 constexpr std::size_t TAB_STOP = 4;
 constexpr std::size_t CODE_INDENT = 4;
 
@@ -66,8 +66,8 @@ struct Block {
   int parent = NONE;
   // The children, a list linked through their siblings: blocks are added, removed and inserted without moving
   // the others, and no block holds memory of its own for them.
-  int first_child = NONE, last_child = NONE;
-  int previous_sibling = NONE, next_sibling = NONE;
+  int first = NONE, last = NONE;
+  int prev = NONE, next = NONE;
   int child_count = 0;
   std::size_t start = 0, end = 0;
   std::size_t start_line = 0;
@@ -283,8 +283,8 @@ void BlockParser::process_line() {
   bool line_done = false;
   while (true) {
     const Block& parent = blocks_[container];
-    if (parent.last_child == NONE || !blocks_[parent.last_child].open) break;
-    int child = parent.last_child;
+    if (parent.last == NONE || !blocks_[parent.last].open) break;
+    int child = parent.last;
     find_first_nonspace();
     if (!continues(child, line_done)) break;
     if (line_done) return;
@@ -315,7 +315,7 @@ bool BlockParser::continues(int block, bool& line_done) {
       return true;
     case NodeType::ListItem:
       // A blank line right after an empty item's marker ends the item.
-      return continues_indented(b.marker_offset + b.padding, b.first_child != NONE);
+      return continues_indented(b.marker_offset + b.padding, b.first != NONE);
     case NodeType::FootnoteDefinition:
       return continues_indented(CODE_INDENT, true);
     case NodeType::Code:
@@ -402,11 +402,11 @@ bool BlockParser::open_new_block(int& container, bool& line_consumed, bool maybe
 
 void BlockParser::add_text(int container, bool line_consumed, int last_matched) {
   find_first_nonspace();
-  if (blank_ && blocks_[container].last_child != NONE) blocks_[blocks_[container].last_child].last_line_blank = true;
+  if (blank_ && blocks_[container].last != NONE) blocks_[blocks_[container].last].last_line_blank = true;
   const Block& c = blocks_[container];
   bool last_line_blank = blank_ && c.type != NodeType::Blockquote && c.type != NodeType::Heading &&
                          c.type != NodeType::ThematicBreak && !(c.type == NodeType::Code && c.fenced) &&
-                         !(c.type == NodeType::ListItem && c.first_child == NONE && c.start_line == line_number_);
+                         !(c.type == NodeType::ListItem && c.first == NONE && c.start_line == line_number_);
   blocks_[container].last_line_blank = last_line_blank;
   for (int b = blocks_[container].parent; b != NONE; b = blocks_[b].parent) blocks_[b].last_line_blank = false;
   bool lazy = tip_ != last_matched && container == last_matched && !blank_ && !line_consumed &&
@@ -474,32 +474,15 @@ void BlockParser::touch(int block, std::size_t end) {
 }
 
 void BlockParser::append_child(int parent, int child) {
-  Block& p = blocks_[parent];
-  Block& c = blocks_[child];
-  c.previous_sibling = p.last_child;
-  c.next_sibling = NONE;
-  if (p.last_child != NONE)
-    blocks_[p.last_child].next_sibling = child;
-  else
-    p.first_child = child;
-  p.last_child = child;
-  ++p.child_count;
+  markdown::append_child(blocks_, parent, child);
+  ++blocks_[parent].child_count;
 }
 
 void BlockParser::remove_child(int parent, int child) {
-  Block& p = blocks_[parent];
-  Block& c = blocks_[child];
-  if (c.previous_sibling == NONE && p.first_child != child) return;  // not among the children
-  if (c.previous_sibling != NONE)
-    blocks_[c.previous_sibling].next_sibling = c.next_sibling;
-  else
-    p.first_child = c.next_sibling;
-  if (c.next_sibling != NONE)
-    blocks_[c.next_sibling].previous_sibling = c.previous_sibling;
-  else
-    p.last_child = c.previous_sibling;
-  c.previous_sibling = c.next_sibling = NONE;
-  --p.child_count;
+  if (blocks_[child].prev == NONE && blocks_[parent].first != child) return;  // not among the children
+  // A removed block keeps its parent, which still takes its end (see `build`).
+  unlink_child(blocks_, parent, child);
+  --blocks_[parent].child_count;
 }
 
 void BlockParser::insert_before(int anchor, int block) {
@@ -507,13 +490,13 @@ void BlockParser::insert_before(int anchor, int block) {
   Block& a = blocks_[anchor];
   Block& b = blocks_[block];
   b.parent = parent;
-  b.next_sibling = anchor;
-  b.previous_sibling = a.previous_sibling;
-  if (a.previous_sibling != NONE)
-    blocks_[a.previous_sibling].next_sibling = block;
+  b.next = anchor;
+  b.prev = a.prev;
+  if (a.prev != NONE)
+    blocks_[a.prev].next = block;
   else
-    blocks_[parent].first_child = block;
-  a.previous_sibling = block;
+    blocks_[parent].first = block;
+  a.prev = block;
   ++blocks_[parent].child_count;
 }
 
@@ -598,9 +581,9 @@ bool BlockParser::ends_with_blank_line(int block) {
       result = tail_blank_[b] == 1;
       break;
     }
-    if ((x.type != NodeType::List && x.type != NodeType::ListItem) || x.last_child == NONE) break;
+    if ((x.type != NodeType::List && x.type != NodeType::ListItem) || x.last == NONE) break;
     chain_.push_back(b);
-    b = x.last_child;
+    b = x.last;
   }
   for (int b : chain_)
     if (!blocks_[b].open) tail_blank_[b] = result ? 1 : 0;
@@ -608,13 +591,13 @@ bool BlockParser::ends_with_blank_line(int block) {
 }
 
 void BlockParser::finalize_list(int block) {
-  for (int i = blocks_[block].first_child; i != NONE; i = blocks_[i].next_sibling) {
+  for (int i = blocks_[block].first; i != NONE; i = blocks_[i].next) {
     Block& item = blocks_[i];
-    bool has_next = item.next_sibling != NONE;
+    bool has_next = item.next != NONE;
     if (item.last_line_blank && has_next) blocks_[block].spread = true;
-    for (int j = item.first_child; j != NONE; j = blocks_[j].next_sibling) {
+    for (int j = item.first; j != NONE; j = blocks_[j].next) {
       if (!ends_with_blank_line(j)) continue;
-      if (blocks_[j].next_sibling != NONE)
+      if (blocks_[j].next != NONE)
         item.spread = true;
       else if (has_next)
         blocks_[block].spread = true;
@@ -632,7 +615,7 @@ void BlockParser::take_task_box(int paragraph) {
   Block& p = blocks_[paragraph];
   if (p.parent == NONE || p.line_count == 0) return;
   Block& item = blocks_[p.parent];
-  if (item.type != NodeType::ListItem || item.first_child != paragraph) return;
+  if (item.type != NodeType::ListItem || item.first != paragraph) return;
   Line& line = lines_[p.first_line];
   std::string_view t = text_.substr(line.start, line.end - line.start);
   if (t.size() < 5 || t[0] != '[' || t[2] != ']' || !is_space_or_tab(t[3])) return;
@@ -949,7 +932,7 @@ Node BlockParser::build() {
     }
     out->children.reserve(static_cast<std::size_t>(block.child_count));
     const std::size_t first_pending = pending.size();
-    for (int child_index = block.first_child; child_index != NONE; child_index = blocks_[child_index].next_sibling) {
+    for (int child_index = block.first; child_index != NONE; child_index = blocks_[child_index].next) {
       Block& b = blocks_[child_index];
       Node& node = out->children.emplace_back(b.type, b.start, b.end);
       switch (b.type) {

@@ -7,11 +7,11 @@
 #include "lib/markdown/autolink_literals.h"
 #include "lib/markdown/chars.h"
 #include "lib/markdown/scanners.h"
+#include "lib/markdown/sibling_list.h"
 
 namespace markdown {
 namespace {
 
-constexpr int NONE = -1;
 // Code spans longer than this are never closed: remembering every run length would cost memory for nothing.
 constexpr std::size_t MAX_BACKTICK_RUN = 1000;
 
@@ -193,31 +193,12 @@ int InlineParser::add_item(NodeType type, std::size_t start, std::size_t end) {
   return static_cast<int>(items_.size() - 1);
 }
 
-void InlineParser::append(int parent, int child) {
-  Item& c = items_[child];
-  c.parent = parent;
-  c.next = NONE;
-  c.prev = items_[parent].last;
-  if (c.prev != NONE)
-    items_[c.prev].next = child;
-  else
-    items_[parent].first = child;
-  items_[parent].last = child;
-}
+void InlineParser::append(int parent, int child) { append_child(items_, parent, child); }
 
 void InlineParser::unlink(int child) {
-  Item& c = items_[child];
-  if (c.parent == NONE) return;
-  Item& p = items_[c.parent];
-  if (c.prev != NONE)
-    items_[c.prev].next = c.next;
-  else
-    p.first = c.next;
-  if (c.next != NONE)
-    items_[c.next].prev = c.prev;
-  else
-    p.last = c.prev;
-  c.parent = c.prev = c.next = NONE;
+  if (items_[child].parent == NONE) return;
+  unlink_child(items_, items_[child].parent, child);
+  items_[child].parent = NONE;
 }
 
 void InlineParser::insert_after(int anchor, int child) {
