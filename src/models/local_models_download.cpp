@@ -12,7 +12,6 @@
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "lib/digest/sha256.h"
 #include "src/models/growing_file_hash.h"
@@ -111,8 +110,8 @@ struct Transfer {
   uint64_t file_size = 0;              // the partial file's length
   uint64_t written_back = 0;           // the length whose writing to disk has been started
   // The digest of the partial file as it grows, taken while the bytes arrive (the earlier bytes of a resumed
-  // download are read once, alongside), so the file is not read again to verify it. Made after `file` so that
-  // it stops before the file closes.
+  // download are read once, alongside), so the file is not read again to verify it. Declared after `file` so
+  // that it stops before the file closes.
   std::optional<GrowingFileHash> hash{};
 
   std::string partial_failure(int error) const {
