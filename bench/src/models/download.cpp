@@ -97,6 +97,7 @@ bool curl_once() {
 }
 
 void BM_ModelDownload(benchmark::State& state) {
+  bench_model();  // the file and its server are made before the timing starts
   for (auto _ : state) {
     if (auto error = download_once()) state.SkipWithError(error->c_str());
   }
@@ -104,6 +105,7 @@ void BM_ModelDownload(benchmark::State& state) {
 }
 
 void BM_CurlProgram(benchmark::State& state) {
+  bench_model();  // the file and its server are made before the timing starts
   for (auto _ : state) {
     if (!curl_once()) state.SkipWithError("curl failed");
   }
@@ -113,6 +115,7 @@ void BM_CurlProgram(benchmark::State& state) {
 // Both in turn, so that the load of the machine weighs on each alike: our throughput as a share of curl's
 // (the sum of curl's times over the sum of ours).
 void BM_ModelDownloadToCurl(benchmark::State& state) {
+  bench_model();  // the file and its server are made before the timing starts
   using clock = std::chrono::steady_clock;
   clock::duration ours{}, curl{};
   for (auto _ : state) {
