@@ -7,6 +7,7 @@
 #include "src/update/manifest.h"
 #include "src/update/notes_source.h"
 #include "src/update/paths.h"
+#include "src/update/version.h"
 #include "tests/src/update/release_harness.h"
 
 namespace {
@@ -133,7 +134,10 @@ TEST_F(ReleaseCheck, RefusesWhatItCannotTrust) {
   const std::string DAMAGED = "the download is damaged (checksum mismatch)";
   const std::string NOT_SIGNED = std::string(update::NOT_SIGNED);
   const Case cases[] = {
-      {"damaged digest", [&] { serve("0.1.6", release, forged.sha256); }, DAMAGED, key.public_key},
+      // Another archive's digest: the forged archive holds the same files, and packed within the same second it
+      // is the same bytes, so its digest is taken of other bytes.
+      {"damaged digest", [&] { serve("0.1.6", release, update::sha256(release.archive + "x")); }, DAMAGED,
+       key.public_key},
       {"digest with a blank", [&] { serve("0.1.6", release, release.sha256 + " "); }, DAMAGED, key.public_key},
       {"damaged archive",
        [&] {
