@@ -10,6 +10,21 @@ Sha256 sha256(std::string_view data) {
   return sum;
 }
 
+Sha256Stream::Sha256Stream() : context_(EVP_MD_CTX_new()) { reset(); }
+
+Sha256Stream::~Sha256Stream() { EVP_MD_CTX_free(context_); }
+
+void Sha256Stream::update(std::string_view data) { EVP_DigestUpdate(context_, data.data(), data.size()); }
+
+void Sha256Stream::reset() { EVP_DigestInit_ex(context_, EVP_sha256(), nullptr); }
+
+Sha256 Sha256Stream::finish() {
+  Sha256 sum{};
+  EVP_DigestFinal_ex(context_, sum.data(), nullptr);
+  reset();
+  return sum;
+}
+
 std::string hex(std::span<const std::uint8_t> bytes) {
   static constexpr char DIGITS[] = "0123456789abcdef";
   std::string out;

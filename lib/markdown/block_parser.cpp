@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +12,12 @@
 #include "lib/markdown/labels.h"
 #include "lib/markdown/parser.h"
 #include "lib/markdown/scanners.h"
+#include "lib/markdown/sibling_list.h"
 #include "lib/markdown/tables.h"
 
 namespace markdown {
 namespace {
 
-constexpr int NONE = -1;
 constexpr std::size_t TAB_STOP = 4;
 constexpr std::size_t CODE_INDENT = 4;
 
@@ -40,31 +41,40 @@ struct BlockData {
 
 struct Block {
   explicit Block(NodeType type) : type(type) {}
+  // The fields are ordered by size, so that the many blocks of a long text take little memory.
   NodeType type;
-  int parent = NONE;
-  std::vector<int> children;
-  std::size_t start = 0, end = 0;
   bool open = true;
   bool last_line_blank = false;
-  std::size_t start_line = 0;
   // List and ListItem.
   bool ordered = false;
   char marker = 0;  // bullet character, or the delimiter after the number
-  uint32_t start_number = 1;
-  std::size_t marker_offset = 0, padding = 0;
   bool spread = false;
   std::optional<bool> checked;
+  // The marker's indentation (under 4 columns) and its width with the spaces after it (under 16 columns).
+  uint8_t marker_offset = 0, padding = 0;
   // Heading.
   uint8_t depth = 0;
-  // Code.
+  // Code; the fence's indentation is under 4 columns.
   bool fenced = false;
   char fence_char = 0;
-  std::size_t fence_length = 0, fence_offset = 0;
+  uint8_t fence_offset = 0;
   // Html.
-  int html_kind = 0;
+  uint8_t html_kind = 0;
   bool runs_to_end = false;  // left open at the end of the text
-  // Paragraph, Heading, TableCell.
-  std::vector<Line> lines;
+  // List.
+  uint32_t start_number = 1;
+  int parent = NONE;
+  // The children, a list linked through their siblings: blocks are added, removed and inserted without moving
+  // the others, and no block holds memory of its own for them.
+  int first = NONE, last = NONE;
+  int prev = NONE, next = NONE;
+  int child_count = 0;
+  std::size_t start = 0, end = 0;
+  std::size_t start_line = 0;
+  // Code.
+  std::size_t fence_length = 0;
+  // Paragraph, Heading, TableCell: lines [first_line, first_line + line_count) of the parser's `lines_`.
+  std::size_t first_line = 0, line_count = 0;
   std::unique_ptr<BlockData> extra;
 
   // The fields of the less common blocks: made on first write, empty when read before.
@@ -87,8 +97,12 @@ struct ListMarker {
 
 class BlockParser {
  public:
-  BlockParser(std::string_view text, const Options& options) : text_(text), options_(options) {
-    blocks_.reserve(text.size() / 32 + 16);
+  BlockParser(std::string_view text, const Options& options)
+      : text_(text), options_(options), inlines_(definitions_, options.gfm) {
+    // Most lines make a block or two (a table row one per cell), and growing the list means moving every block.
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    blocks_.reserve(2 * lines + 16);
+    lines_.reserve(lines);
     blocks_.push_back(Block(NodeType::Root));
     blocks_[0].end = text.size();
   }
@@ -101,6 +115,15 @@ class BlockParser {
   void find_first_nonspace();
   void advance_offset(std::size_t count, bool columns);
   std::size_t trimmed_line_end() const;
+  // The first `c` at or after `pos` (the text's size when there is none), remembered in `next` so that each byte
+  // is searched once even where the other line ending is the common one.
+  std::size_t next_of(char c, std::size_t& next, std::size_t pos) const {
+    if (next < pos || next == NOT_SEARCHED) {
+      const void* found = std::memchr(text_.data() + pos, c, text_.size() - pos);
+      next = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+    }
+    return next;
+  }
 
   // Steps of a line.
   bool continues(int block, bool& line_done);
@@ -116,6 +139,8 @@ class BlockParser {
   void touch(int block, std::size_t end);
   void remove_child(int parent, int child);
   void insert_before(int anchor, int block);
+  void append_child(int parent, int child);
+  void add_line(int block, Line line);
   void add_paragraph_line(int block);
   void add_literal_line(int block);
   bool ends_with_blank_line(int block);
@@ -123,7 +148,8 @@ class BlockParser {
   void finalize_list(int block);
   void take_task_box(int paragraph);
   void extract_definitions(int paragraph);
-  InlineContent content_of(const Block& block, std::vector<std::size_t>* line_starts = nullptr) const;
+  // The block's inline content, valid until the next call.
+  const InlineContent& content_of(const Block& block, std::vector<std::size_t>* line_starts = nullptr);
 
   // Starts of blocks.
   bool try_atx_heading(int& container);
@@ -141,12 +167,20 @@ class BlockParser {
   std::string_view text_;
   Options options_;
   std::vector<Block> blocks_;
+  // The lines of every paragraph, heading and table cell, each block's lines one after the other.
+  std::vector<Line> lines_;
   Definitions definitions_;
   int tip_ = 0;
+  InlineContent content_;
+  InlineParsing inlines_;
+  RowSplitter row_splitter_;
   std::vector<int8_t> tail_blank_;  // per closed list or item: whether its last descendants end with a blank line
   std::vector<int> chain_;
 
   std::size_t line_number_ = 0;
+  // The next line feed and carriage return found.
+  static constexpr std::size_t NOT_SEARCHED = std::string_view::npos;
+  std::size_t next_line_feed_ = NOT_SEARCHED, next_carriage_return_ = NOT_SEARCHED;
   std::size_t line_start_ = 0, line_end_ = 0, ending_length_ = 0;
   std::size_t offset_ = 0, column_ = 0;
   std::size_t first_nonspace_ = 0, first_nonspace_column_ = 0, indent_ = 0;
@@ -170,7 +204,7 @@ Node BlockParser::parse() {
   while (pos < text_.size()) {
     line_start_ = pos;
     line_end_ = pos;
-    while (line_end_ < text_.size() && !is_line_ending(text_[line_end_])) ++line_end_;
+    line_end_ = std::min(next_of('\n', next_line_feed_, pos), next_of('\r', next_carriage_return_, pos));
     ending_length_ = 0;
     if (line_end_ < text_.size())
       ending_length_ =
@@ -249,8 +283,8 @@ void BlockParser::process_line() {
   bool line_done = false;
   while (true) {
     const Block& parent = blocks_[container];
-    if (parent.children.empty() || !blocks_[parent.children.back()].open) break;
-    int child = parent.children.back();
+    if (parent.last == NONE || !blocks_[parent.last].open) break;
+    int child = parent.last;
     find_first_nonspace();
     if (!continues(child, line_done)) break;
     if (line_done) return;
@@ -281,7 +315,7 @@ bool BlockParser::continues(int block, bool& line_done) {
       return true;
     case NodeType::ListItem:
       // A blank line right after an empty item's marker ends the item.
-      return continues_indented(b.marker_offset + b.padding, !b.children.empty());
+      return continues_indented(b.marker_offset + b.padding, b.first != NONE);
     case NodeType::FootnoteDefinition:
       return continues_indented(CODE_INDENT, true);
     case NodeType::Code:
@@ -346,7 +380,7 @@ bool BlockParser::open_new_block(int& container, bool& line_consumed, bool maybe
     std::string_view rest = text_.substr(first_nonspace_, line_end_ - first_nonspace_);
     if (int kind = html_block_start(rest, type != NodeType::Paragraph)) {
       container = add_child(container, NodeType::Html, offset_);
-      blocks_[container].html_kind = kind;
+      blocks_[container].html_kind = static_cast<uint8_t>(kind);
       return true;
     }
   }
@@ -368,12 +402,11 @@ bool BlockParser::open_new_block(int& container, bool& line_consumed, bool maybe
 
 void BlockParser::add_text(int container, bool line_consumed, int last_matched) {
   find_first_nonspace();
-  if (blank_ && !blocks_[container].children.empty())
-    blocks_[blocks_[container].children.back()].last_line_blank = true;
+  if (blank_ && blocks_[container].last != NONE) blocks_[blocks_[container].last].last_line_blank = true;
   const Block& c = blocks_[container];
   bool last_line_blank = blank_ && c.type != NodeType::Blockquote && c.type != NodeType::Heading &&
                          c.type != NodeType::ThematicBreak && !(c.type == NodeType::Code && c.fenced) &&
-                         !(c.type == NodeType::ListItem && c.children.empty() && c.start_line == line_number_);
+                         !(c.type == NodeType::ListItem && c.first == NONE && c.start_line == line_number_);
   blocks_[container].last_line_blank = last_line_blank;
   for (int b = blocks_[container].parent; b != NONE; b = blocks_[b].parent) blocks_[b].last_line_blank = false;
   bool lazy = tip_ != last_matched && container == last_matched && !blank_ && !line_consumed &&
@@ -424,13 +457,12 @@ int BlockParser::add_child(int parent, NodeType type, std::size_t start) {
     }
   };
   while (!can_contain(blocks_[parent].type, type)) parent = finalize(parent);
-  Block b(type);
+  Block& b = blocks_.emplace_back(type);
   b.parent = parent;
   b.start = b.end = start;
   b.start_line = line_number_;
-  blocks_.push_back(std::move(b));
   int index = static_cast<int>(blocks_.size() - 1);
-  blocks_[parent].children.push_back(index);
+  append_child(parent, index);
   touch(parent, start);
   return index;
 }
@@ -441,24 +473,52 @@ void BlockParser::touch(int block, std::size_t end) {
   blocks_[block].end = std::max(blocks_[block].end, end);
 }
 
+void BlockParser::append_child(int parent, int child) {
+  markdown::append_child(blocks_, parent, child);
+  ++blocks_[parent].child_count;
+}
+
 void BlockParser::remove_child(int parent, int child) {
-  auto& children = blocks_[parent].children;
-  auto it = std::find(children.rbegin(), children.rend(), child);
-  if (it != children.rend()) children.erase(std::next(it).base());
+  if (blocks_[child].prev == NONE && blocks_[parent].first != child) return;  // not among the children
+  // A removed block keeps its parent, which still takes its end (see `build`).
+  unlink_child(blocks_, parent, child);
+  --blocks_[parent].child_count;
 }
 
 void BlockParser::insert_before(int anchor, int block) {
   int parent = blocks_[anchor].parent;
-  blocks_[block].parent = parent;
-  auto& children = blocks_[parent].children;
-  auto it = std::find(children.rbegin(), children.rend(), anchor);
-  children.insert(std::next(it).base(), block);
+  Block& a = blocks_[anchor];
+  Block& b = blocks_[block];
+  b.parent = parent;
+  b.next = anchor;
+  b.prev = a.prev;
+  if (a.prev != NONE)
+    blocks_[a.prev].next = block;
+  else
+    blocks_[parent].first = block;
+  a.prev = block;
+  ++blocks_[parent].child_count;
+}
+
+void BlockParser::add_line(int block, Line line) {
+  Block& b = blocks_[block];
+  // A block's lines stay together at the end of the list while it grows; one whose lines another block's
+  // followed moves them to the end first.
+  if (b.line_count == 0) {
+    b.first_line = lines_.size();
+  } else if (b.first_line + b.line_count != lines_.size()) {
+    std::size_t first = lines_.size();
+    for (std::size_t i = 0; i < b.line_count; ++i) lines_.push_back(lines_[b.first_line + i]);
+    b.first_line = first;
+  }
+  lines_.push_back(line);
+  ++b.line_count;
 }
 
 void BlockParser::add_paragraph_line(int block) {
-  Block& b = blocks_[block];
-  if (b.lines.empty()) b.start = first_nonspace_;  // its first lines may have become definitions
-  b.lines.push_back({first_nonspace_, line_end_, line_end_, ending_length_});
+  if (blocks_[block].line_count == 0)
+    blocks_[block].start = first_nonspace_;  // its first lines may have become definitions
+  add_line(block, {first_nonspace_, line_end_, line_end_, ending_length_});
   touch(block, line_end_);
 }
 
@@ -521,9 +581,9 @@ bool BlockParser::ends_with_blank_line(int block) {
       result = tail_blank_[b] == 1;
       break;
     }
-    if ((x.type != NodeType::List && x.type != NodeType::ListItem) || x.children.empty()) break;
+    if ((x.type != NodeType::List && x.type != NodeType::ListItem) || x.last == NONE) break;
     chain_.push_back(b);
-    b = x.children.back();
+    b = x.last;
   }
   for (int b : chain_)
     if (!blocks_[b].open) tail_blank_[b] = result ? 1 : 0;
@@ -531,14 +591,13 @@ bool BlockParser::ends_with_blank_line(int block) {
 }
 
 void BlockParser::finalize_list(int block) {
-  const std::vector<int>& items = blocks_[block].children;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    Block& item = blocks_[items[i]];
-    bool has_next = i + 1 < items.size();
+  for (int i = blocks_[block].first; i != NONE; i = blocks_[i].next) {
+    Block& item = blocks_[i];
+    bool has_next = item.next != NONE;
     if (item.last_line_blank && has_next) blocks_[block].spread = true;
-    for (std::size_t j = 0; j < item.children.size(); ++j) {
-      if (!ends_with_blank_line(item.children[j])) continue;
-      if (j + 1 < item.children.size())
+    for (int j = item.first; j != NONE; j = blocks_[j].next) {
+      if (!ends_with_blank_line(j)) continue;
+      if (blocks_[j].next != NONE)
         item.spread = true;
       else if (has_next)
         blocks_[block].spread = true;
@@ -549,15 +608,15 @@ void BlockParser::finalize_list(int block) {
 void BlockParser::finalize_paragraph(int block) {
   if (options_.gfm) take_task_box(block);
   extract_definitions(block);
-  if (blocks_[block].lines.empty()) remove_child(blocks_[block].parent, block);
+  if (blocks_[block].line_count == 0) remove_child(blocks_[block].parent, block);
 }
 
 void BlockParser::take_task_box(int paragraph) {
   Block& p = blocks_[paragraph];
-  if (p.parent == NONE || p.lines.empty()) return;
+  if (p.parent == NONE || p.line_count == 0) return;
   Block& item = blocks_[p.parent];
-  if (item.type != NodeType::ListItem || item.children.empty() || item.children.front() != paragraph) return;
-  Line& line = p.lines.front();
+  if (item.type != NodeType::ListItem || item.first != paragraph) return;
+  Line& line = lines_[p.first_line];
   std::string_view t = text_.substr(line.start, line.end - line.start);
   if (t.size() < 5 || t[0] != '[' || t[2] != ']' || !is_space_or_tab(t[3])) return;
   if (t[1] != ' ' && t[1] != 'x' && t[1] != 'X') return;
@@ -569,26 +628,39 @@ void BlockParser::take_task_box(int paragraph) {
   p.start = line.start;
 }
 
-InlineContent BlockParser::content_of(const Block& block, std::vector<std::size_t>* line_starts) const {
-  InlineContent content;
-  for (std::size_t i = 0; i < block.lines.size(); ++i) {
-    const Line& line = block.lines[i];
-    if (i > 0) {
-      const Line& previous = block.lines[i - 1];
-      content.map.add_line_ending(content.text.size(), previous.ending, previous.ending_length);
-      content.text += '\n';
-    }
-    if (line_starts) line_starts->push_back(content.text.size());
-    content.map.add_run(content.text.size(), line.start, line.end - line.start);
-    content.text.append(text_.substr(line.start, line.end - line.start));
+const InlineContent& BlockParser::content_of(const Block& block, std::vector<std::size_t>* line_starts) {
+  // One content serves every block in turn, so its text and map are allocated once, not once a block; the text
+  // of one line is not copied at all.
+  InlineContent& content = content_;
+  content.map.clear();
+  if (block.line_count <= 1) {
+    const Line line = block.line_count == 0 ? Line{0, 0} : lines_[block.first_line];
+    if (line_starts && block.line_count == 1) line_starts->push_back(0);
+    content.map.add_run(0, line.start, line.end - line.start);
+    content.text = text_.substr(line.start, line.end - line.start);
+    return content;
   }
+  std::string& joined = content.lines;
+  joined.clear();
+  for (std::size_t i = 0; i < block.line_count; ++i) {
+    const Line& line = lines_[block.first_line + i];
+    if (i > 0) {
+      const Line& previous = lines_[block.first_line + i - 1];
+      content.map.add_line_ending(joined.size(), previous.ending, previous.ending_length);
+      joined += '\n';
+    }
+    if (line_starts) line_starts->push_back(joined.size());
+    content.map.add_run(joined.size(), line.start, line.end - line.start);
+    joined.append(text_.substr(line.start, line.end - line.start));
+  }
+  content.text = joined;
   return content;
 }
 
 void BlockParser::extract_definitions(int paragraph) {
-  if (blocks_[paragraph].lines.empty() || text_[blocks_[paragraph].lines.front().start] != '[') return;
+  if (blocks_[paragraph].line_count == 0 || text_[lines_[blocks_[paragraph].first_line].start] != '[') return;
   std::vector<std::size_t> line_starts;
-  InlineContent content = content_of(blocks_[paragraph], &line_starts);
+  const InlineContent& content = content_of(blocks_[paragraph], &line_starts);
   std::size_t pos = 0;
   while (pos < content.text.size()) {
     auto parsed = parse_definition(content.text, pos);
@@ -606,11 +678,13 @@ void BlockParser::extract_definitions(int paragraph) {
     pos = parsed->next;
   }
   if (pos == 0) return;
-  auto& lines = blocks_[paragraph].lines;
-  std::size_t consumed =
-      static_cast<std::size_t>(std::lower_bound(line_starts.begin(), line_starts.end(), pos) - line_starts.begin());
-  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(consumed, lines.size())));
-  if (!lines.empty()) blocks_[paragraph].start = lines.front().start;
+  Block& p = blocks_[paragraph];
+  std::size_t consumed = std::min(
+      static_cast<std::size_t>(std::lower_bound(line_starts.begin(), line_starts.end(), pos) - line_starts.begin()),
+      p.line_count);
+  p.first_line += consumed;
+  p.line_count -= consumed;
+  if (p.line_count > 0) p.start = lines_[p.first_line].start;
 }
 
 bool BlockParser::try_atx_heading(int& container) {
@@ -631,7 +705,7 @@ bool BlockParser::try_atx_heading(int& container) {
   container = add_child(container, NodeType::Heading, first_nonspace_);
   Block& h = blocks_[container];
   h.depth = static_cast<uint8_t>(level);
-  if (end > start) h.lines.push_back({start, end});
+  if (end > start) add_line(container, {start, end});
   touch(container, line_end_);
   return true;
 }
@@ -652,7 +726,7 @@ bool BlockParser::try_fence(int& container) {
   code.fenced = true;
   code.fence_char = c;
   code.fence_length = length;
-  code.fence_offset = indent_;
+  code.fence_offset = static_cast<uint8_t>(indent_);
   code.data().info = decoded(info);
   touch(container, line_end_);
   return true;
@@ -666,7 +740,7 @@ bool BlockParser::try_setext_underline(int container) {
   if (p != line_end_) return false;
   extract_definitions(container);
   Block& b = blocks_[container];
-  if (b.lines.empty()) return false;
+  if (b.line_count == 0) return false;
   b.type = NodeType::Heading;
   b.depth = c == '=' ? 1 : 2;
   touch(container, line_end_);
@@ -779,28 +853,28 @@ bool BlockParser::try_list_item(int& container) {
   Block& item = blocks_[container];
   item.ordered = marker->ordered;
   item.marker = marker->marker;
-  item.marker_offset = marker_offset;
-  item.padding = padding;
+  item.marker_offset = static_cast<uint8_t>(marker_offset);
+  item.padding = static_cast<uint8_t>(padding);
   touch(container, line_end_);
   return true;
 }
 
 bool BlockParser::try_table(int& container) {
   Block& paragraph = blocks_[container];
-  if (paragraph.lines.empty()) return false;
-  auto align = parse_delimiter_row(text_.substr(first_nonspace_, line_end_ - first_nonspace_));
+  if (paragraph.line_count == 0) return false;
+  auto align = parse_delimiter_row(text_.substr(first_nonspace_, line_end_ - first_nonspace_), row_splitter_);
   if (!align) return false;
-  Line header = paragraph.lines.back();
+  Line header = lines_[paragraph.first_line + paragraph.line_count - 1];
   std::string_view header_text = text_.substr(header.start, header.end - header.start);
-  if (split_row(header_text).size() != align->size()) return false;
-  paragraph.lines.pop_back();
+  if (row_splitter_.split(header_text).size() != align->size()) return false;
+  --paragraph.line_count;
   int parent = paragraph.parent;
   int old = container;
-  if (blocks_[old].lines.empty()) {
+  if (blocks_[old].line_count == 0) {
     remove_child(parent, old);
     blocks_[old].open = false;
   } else {
-    blocks_[old].end = blocks_[old].lines.back().end;
+    blocks_[old].end = lines_[blocks_[old].first_line + blocks_[old].line_count - 1].end;
     finalize(old);
   }
   int table = add_child(parent, NodeType::Table, header.start);
@@ -819,15 +893,15 @@ bool BlockParser::try_table(int& container) {
 void BlockParser::add_table_row(int table, std::size_t from) {
   std::string_view line = text_.substr(from, line_end_ - from);
   int row = add_child(table, NodeType::TableRow, from);
-  for (CellRange cell : split_row(line)) {
-    Block b(NodeType::TableCell);
+  for (CellRange cell : row_splitter_.split(line)) {
+    Block& b = blocks_.emplace_back(NodeType::TableCell);
     b.parent = row;
     b.open = false;
     b.start = from + cell.start;
     b.end = from + cell.end;
-    if (cell.content_end > cell.content_start) b.lines.push_back({from + cell.content_start, from + cell.content_end});
-    blocks_.push_back(std::move(b));
-    blocks_[row].children.push_back(static_cast<int>(blocks_.size() - 1));
+    int index = static_cast<int>(blocks_.size() - 1);
+    if (cell.content_end > cell.content_start) add_line(index, {from + cell.content_start, from + cell.content_end});
+    append_child(row, index);
   }
   blocks_[row].open = false;
   touch(row, line_end_);
@@ -839,25 +913,28 @@ Node BlockParser::build() {
     Block& parent = blocks_[blocks_[i].parent];
     parent.end = std::max(parent.end, blocks_[i].end);
   }
+  // The nodes are made in document order (each node, then its children, the first child first), the order in
+  // which the blocks lie in memory and in which the tree is later read and freed.
   Node root(NodeType::Root, 0, text_.size());
   std::vector<std::pair<int, Node*>> pending{{0, &root}};
   while (!pending.empty()) {
     auto [index, out] = pending.back();
     pending.pop_back();
-    const Block& block = blocks_[index];
+    Block& block = blocks_[index];
     switch (block.type) {
       case NodeType::Paragraph:
       case NodeType::Heading:
       case NodeType::TableCell:
-        out->children = parse_inlines(content_of(block), definitions_, options_.gfm, block.type == NodeType::TableCell);
+        out->children = inlines_.parse(content_of(block), block.type == NodeType::TableCell);
         continue;
       default:
         break;
     }
-    out->children.reserve(block.children.size());
-    for (int child_index : block.children) {
-      const Block& b = blocks_[child_index];
-      Node node(b.type, b.start, b.end);
+    out->children.reserve(static_cast<std::size_t>(block.child_count));
+    const std::size_t first_pending = pending.size();
+    for (int child_index = block.first; child_index != NONE; child_index = blocks_[child_index].next) {
+      Block& b = blocks_[child_index];
+      Node& node = out->children.emplace_back(b.type, b.start, b.end);
       switch (b.type) {
         case NodeType::Heading:
           node.depth = b.depth;
@@ -872,7 +949,7 @@ Node BlockParser::build() {
           node.checked = b.checked;
           break;
         case NodeType::Code: {
-          node.value = b.data().literal;
+          node.value = std::move(b.data().literal);
           if (!node.value.empty() && node.value.back() == '\n') node.value.pop_back();
           if (b.fenced && !b.data().info.empty()) {
             std::size_t space = b.data().info.find_first_of(" \t");
@@ -887,7 +964,7 @@ Node BlockParser::build() {
         case NodeType::Html:
         case NodeType::Yaml:
         case NodeType::Toml: {
-          node.value = b.data().literal;
+          node.value = std::move(b.data().literal);
           // Raw HTML left open keeps the text's last line ending, which belongs to it.
           bool keeps_line_ending = b.runs_to_end && !text_.empty() && is_line_ending(text_.back());
           if (!keeps_line_ending && !node.value.empty() && node.value.back() == '\n') node.value.pop_back();
@@ -899,19 +976,19 @@ Node BlockParser::build() {
           // The label as written, with escapes and references decoded for a definition; matched by its raw form.
           a.label = b.type == NodeType::Definition ? decoded(b.data().label) : b.data().label;
           a.identifier = normalize_label(b.data().label);
-          a.url = b.data().target.url;
-          a.title = b.data().target.title;
+          a.url = std::move(b.data().target.url);
+          a.title = std::move(b.data().target.title);
           break;
         }
         case NodeType::Table:
-          node.attributes_for_writing().align = b.data().align;
+          node.attributes_for_writing().align = std::move(b.data().align);
           break;
         default:
           break;
       }
-      out->children.push_back(std::move(node));
-      pending.emplace_back(child_index, &out->children.back());
+      pending.emplace_back(child_index, &node);
     }
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first_pending), pending.end());
   }
   return root;
 }

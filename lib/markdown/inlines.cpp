@@ -7,11 +7,11 @@
 #include "lib/markdown/autolink_literals.h"
 #include "lib/markdown/chars.h"
 #include "lib/markdown/scanners.h"
+#include "lib/markdown/sibling_list.h"
 
 namespace markdown {
 namespace {
 
-constexpr int NONE = -1;
 // Code spans longer than this are never closed: remembering every run length would cost memory for nothing.
 constexpr std::size_t MAX_BACKTICK_RUN = 1000;
 
@@ -75,14 +75,39 @@ std::string_view without_trailing_white_space(std::string_view text) {
   return text;
 }
 
+}  // namespace
+
+// The lists an inline parse works in, emptied for each content but kept with their capacity.
+struct InlineParsing::Memory {
+  std::vector<Item> items;
+  std::vector<Target> targets;
+  std::vector<Delimiter> delimiters;
+  std::vector<Bracket> brackets;
+  std::vector<std::size_t> last_backtick_run;
+  std::vector<std::pair<int, Node*>> nodes_to_fill;  // while the tree is built: items whose nodes wait for children
+};
+
+namespace {
+
 class InlineParser {
  public:
-  InlineParser(const InlineContent& content, const Definitions& definitions, bool gfm, bool table_cell)
+  InlineParser(const InlineContent& content, const Definitions& definitions, bool gfm, bool table_cell,
+               InlineParsing::Memory& memory)
       : text_(without_trailing_white_space(content.text)),
         map_(content.map),
         definitions_(definitions),
         gfm_(gfm),
-        table_cell_(table_cell) {
+        table_cell_(table_cell),
+        items_(memory.items),
+        targets_(memory.targets),
+        delimiters_(memory.delimiters),
+        brackets_(memory.brackets),
+        last_backtick_run_(memory.last_backtick_run),
+        pending_(memory.nodes_to_fill) {
+    items_.clear();
+    targets_.clear();
+    delimiters_.clear();
+    brackets_.clear();
     items_.reserve(text_.size() / 4 + 8);  // about one item per word; growing by copies costs more
     items_.emplace_back().type = NodeType::Root;
   }
@@ -146,52 +171,34 @@ class InlineParser {
   bool gfm_;
   bool table_cell_;
 
-  std::vector<Item> items_;
-  std::vector<Target> targets_;
-  std::vector<Delimiter> delimiters_;
+  std::vector<Item>& items_;
+  std::vector<Target>& targets_;
+  std::vector<Delimiter>& delimiters_;
   int last_delimiter_ = NONE;
-  std::vector<Bracket> brackets_;
+  std::vector<Bracket>& brackets_;
   std::size_t links_inactive_below_ = 0;  // brackets below this index cannot open a link any more
 
   bool backticks_scanned_to_end_ = false;
-  std::vector<std::size_t> last_backtick_run_;  // by run length: its last start plus one, made on first use
+  bool backtick_runs_cleared_ = false;
+  std::vector<std::size_t>& last_backtick_run_;  // by run length: its last start plus one, cleared on first use
+  std::vector<std::pair<int, Node*>>& pending_;
   Search comment_end_, instruction_end_, declaration_end_, cdata_end_;
 };
 
 int InlineParser::add_item(NodeType type, std::size_t start, std::size_t end) {
-  Item item;
+  Item& item = items_.emplace_back();
   item.type = type;
   item.start = start;
   item.end = end;
-  items_.push_back(std::move(item));
   return static_cast<int>(items_.size() - 1);
 }
 
-void InlineParser::append(int parent, int child) {
-  Item& c = items_[child];
-  c.parent = parent;
-  c.next = NONE;
-  c.prev = items_[parent].last;
-  if (c.prev != NONE)
-    items_[c.prev].next = child;
-  else
-    items_[parent].first = child;
-  items_[parent].last = child;
-}
+void InlineParser::append(int parent, int child) { append_child(items_, parent, child); }
 
 void InlineParser::unlink(int child) {
-  Item& c = items_[child];
-  if (c.parent == NONE) return;
-  Item& p = items_[c.parent];
-  if (c.prev != NONE)
-    items_[c.prev].next = c.next;
-  else
-    p.first = c.next;
-  if (c.next != NONE)
-    items_[c.next].prev = c.prev;
-  else
-    p.last = c.prev;
-  c.parent = c.prev = c.next = NONE;
+  if (items_[child].parent == NONE) return;
+  unlink_child(items_, items_[child].parent, child);
+  items_[child].parent = NONE;
 }
 
 void InlineParser::insert_after(int anchor, int child) {
@@ -368,7 +375,10 @@ std::size_t InlineParser::handle_entity(std::size_t pos) {
 
 std::optional<std::size_t> InlineParser::closing_backticks(std::size_t from, std::size_t length) {
   if (length > MAX_BACKTICK_RUN) return std::nullopt;
-  if (last_backtick_run_.empty()) last_backtick_run_.resize(MAX_BACKTICK_RUN + 1);
+  if (!backtick_runs_cleared_) {
+    last_backtick_run_.assign(MAX_BACKTICK_RUN + 1, 0);
+    backtick_runs_cleared_ = true;
+  }
   // Once the whole text has been scanned, a run length last seen before `from` cannot close anything.
   if (backticks_scanned_to_end_ && (last_backtick_run_[length] == 0 || last_backtick_run_[length] - 1 < from))
     return std::nullopt;
@@ -399,7 +409,8 @@ std::size_t InlineParser::handle_backticks(std::size_t pos) {
   std::string value;
   std::string_view inner = text_.substr(run_end, *close - run_end);
   value.reserve(inner.size());
-  for (std::size_t i = 0; i < inner.size(); ++i) {
+  if (!table_cell_) append_literal(value, inner);
+  for (std::size_t i = 0; table_cell_ && i < inner.size(); ++i) {
     char c = inner[i];
     if (table_cell_ && c == '\\' && i + 1 < inner.size() && inner[i + 1] == '|')
       value += '|', ++i;
@@ -758,7 +769,8 @@ std::vector<Node> InlineParser::build() {
   // Top-down without recursion: each parent's children vector is sized once, then filled, so the pointers to
   // its elements stay valid while their own children are filled later.
   Node root;
-  std::vector<std::pair<int, Node*>> pending{{0, &root}};
+  std::vector<std::pair<int, Node*>>& pending = pending_;
+  pending.assign(1, {0, &root});
   while (!pending.empty()) {
     auto [item, out] = pending.back();
     pending.pop_back();
@@ -770,30 +782,33 @@ std::vector<Node> InlineParser::build() {
       previous_text = is_text;
     }
     out->children.reserve(count);
+    const std::size_t first_pending = pending.size();
     for (int child = items_[item].first; child != NONE;) {
-      const Item& it = items_[child];
+      // Each item and target becomes one node, so their strings move into it; an image's description, read for
+      // its alternative text, is not made into nodes.
+      Item& it = items_[child];
       if (it.type == NodeType::Text) {
-        Node text(NodeType::Text, map_.start_of(it.start), map_.end_of(it.end));
+        Node& text = out->children.emplace_back(NodeType::Text, map_.start_of(it.start), map_.end_of(it.end));
         int last = child;
         for (; last != NONE && items_[last].type == NodeType::Text; last = items_[last].next) {
           add_text_to(text.value, items_[last]);
           text.end = map_.end_of(items_[last].end);
         }
-        out->children.push_back(std::move(text));
         child = last;
         continue;
       }
-      Node node(it.type, map_.start_of(it.start), it.end == it.start ? map_.start_of(it.end) : map_.end_of(it.end));
+      Node& node = out->children.emplace_back(it.type, map_.start_of(it.start),
+                                              it.end == it.start ? map_.start_of(it.end) : map_.end_of(it.end));
       switch (it.type) {
         case NodeType::InlineCode:
         case NodeType::Html:
-          node.value = it.value;
+          node.value = std::move(it.value);
           break;
         case NodeType::Link:
         case NodeType::Image: {
           Attributes& a = node.attributes_for_writing();
-          a.url = targets_[it.target].url;
-          a.title = targets_[it.target].title;
+          a.url = std::move(targets_[it.target].url);
+          a.title = std::move(targets_[it.target].title);
           if (it.type == NodeType::Image) a.alt = alt_text(child);
           break;
         }
@@ -801,8 +816,8 @@ std::vector<Node> InlineParser::build() {
         case NodeType::ImageReference:
         case NodeType::FootnoteReference: {
           Attributes& a = node.attributes_for_writing();
-          a.identifier = it.value;
-          a.label = targets_[it.target].label;
+          a.identifier = std::move(it.value);
+          a.label = std::move(targets_[it.target].label);
           a.reference_type = targets_[it.target].reference_type;
           if (it.type == NodeType::ImageReference) a.alt = alt_text(child);
           break;
@@ -811,19 +826,24 @@ std::vector<Node> InlineParser::build() {
           break;
       }
       bool has_children = it.first != NONE && it.type != NodeType::Image && it.type != NodeType::ImageReference;
-      out->children.push_back(std::move(node));
-      if (has_children) pending.emplace_back(child, &out->children.back());
+      if (has_children) pending.emplace_back(child, &node);
       child = it.next;
     }
+    // The first child is made first: the tree is laid out in memory in the order it is read.
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first_pending), pending.end());
   }
   return std::move(root.children);
 }
 
 }  // namespace
 
-std::vector<Node> parse_inlines(const InlineContent& content, const Definitions& definitions, bool gfm,
-                                bool table_cell) {
-  return InlineParser(content, definitions, gfm, table_cell).parse();
+InlineParsing::InlineParsing(const Definitions& definitions, bool gfm)
+    : definitions_(definitions), gfm_(gfm), memory_(std::make_unique<Memory>()) {}
+
+InlineParsing::~InlineParsing() = default;
+
+std::vector<Node> InlineParsing::parse(const InlineContent& content, bool table_cell) {
+  return InlineParser(content, definitions_, gfm_, table_cell, *memory_).parse();
 }
 
 }  // namespace markdown

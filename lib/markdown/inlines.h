@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "lib/markdown/labels.h"
@@ -8,9 +9,25 @@
 
 namespace markdown {
 
-// The inline nodes of a paragraph, heading or table cell. `gfm` turns on strikethrough and bare addresses as
-// links. In a table cell "\|" stands for "|" in code spans too.
-std::vector<Node> parse_inlines(const InlineContent& content, const Definitions& definitions, bool gfm,
-                                bool table_cell);
+// Parses the inline content of a document's paragraphs, headings and table cells one after the other, keeping its
+// working memory from one to the next. `gfm` turns on strikethrough and bare addresses as links.
+class InlineParsing {
+ public:
+  InlineParsing(const Definitions& definitions, bool gfm);
+  ~InlineParsing();
+  InlineParsing(const InlineParsing&) = delete;
+  InlineParsing& operator=(const InlineParsing&) = delete;
+
+  // The inline nodes of one content. In a table cell "\|" stands for "|" in code spans too.
+  std::vector<Node> parse(const InlineContent& content, bool table_cell);
+
+  // The working lists, known only to the parser's source.
+  struct Memory;
+
+ private:
+  const Definitions& definitions_;
+  bool gfm_;
+  std::unique_ptr<Memory> memory_;
+};
 
 }  // namespace markdown

@@ -95,7 +95,7 @@ struct Node {
   // Copying a deep tree would recurse once per level; nothing needs it.
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
-  // Frees the subtree without recursion, so a tree nested thousands of levels deep cannot exhaust the stack.
+  // Frees the subtree without deep recursion, so a tree nested thousands of levels deep cannot exhaust the stack.
   ~Node();
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace markdown {
@@ -14,6 +15,8 @@ class SourceMap {
   void add_run(std::size_t text_start, std::size_t source_start, std::size_t length);
   // Appends one "\n" of the text standing for a line ending of `source_length` bytes (1 or 2) in the source.
   void add_line_ending(std::size_t text_start, std::size_t source_start, std::size_t source_length);
+  // Empties the map, keeping its memory for the next content.
+  void clear() { segments_.clear(); }
 
   // The source offset of the text byte at `at` (the end of the source when `at` is past the text).
   std::size_t start_of(std::size_t at) const;
@@ -33,7 +36,9 @@ class SourceMap {
 
 // The content of a paragraph, heading or table cell.
 struct InlineContent {
-  std::string text;
+  // The content: a stretch of the document when it is one line, otherwise `lines` joined.
+  std::string_view text;
+  std::string lines;
   SourceMap map;
 };
 

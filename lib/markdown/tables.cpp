@@ -6,11 +6,12 @@
 
 namespace markdown {
 
-std::vector<CellRange> split_row(std::string_view line) {
+const std::vector<CellRange>& RowSplitter::split(std::string_view line) {
   std::size_t start = 0, end = line.size();
   while (start < end && is_space_or_tab(line[start])) ++start;
   while (end > start && is_space_or_tab(line[end - 1])) --end;
-  std::vector<std::size_t> pipes;
+  std::vector<std::size_t>& pipes = pipes_;
+  pipes.clear();
   for (std::size_t p = start; p < end; ++p) {
     if (line[p] == '\\')
       ++p;
@@ -19,7 +20,8 @@ std::vector<CellRange> split_row(std::string_view line) {
   }
   bool leading = !pipes.empty() && pipes.front() == start;
   bool trailing = !pipes.empty() && pipes.back() == end - 1 && end - start >= 2;
-  std::vector<CellRange> cells;
+  std::vector<CellRange>& cells = cells_;
+  cells.clear();
   // Cell i lies between pipe i - 1 (or the row's start) and pipe i (or the row's end).
   std::size_t first = leading ? 1 : 0;
   std::size_t count = pipes.size() + 1 - first - (trailing ? 1 : 0);
@@ -37,10 +39,13 @@ std::vector<CellRange> split_row(std::string_view line) {
   return cells;
 }
 
-std::optional<std::vector<Align>> parse_delimiter_row(std::string_view line) {
+std::optional<std::vector<Align>> parse_delimiter_row(std::string_view line, RowSplitter& splitter) {
+  // Every byte of a delimiter row is a pipe, a colon, a dash or white space; most lines that follow a paragraph
+  // line fail here, before any cell is made.
+  if (line.find_first_not_of("|:- \t") != std::string_view::npos) return std::nullopt;
   bool has_pipe = line.find('|') != std::string_view::npos;
   std::vector<Align> align;
-  for (CellRange cell : split_row(line)) {
+  for (CellRange cell : splitter.split(line)) {
     std::string_view c = line.substr(cell.content_start, cell.content_end - cell.content_start);
     bool left = !c.empty() && c.front() == ':';
     bool right = c.size() > 1 && c.back() == ':';

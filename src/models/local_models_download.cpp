@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,9 +12,9 @@
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "lib/digest/sha256.h"
+#include "src/models/growing_file_hash.h"
 
 #ifndef KELDO_MODEL_HUB_URL
 #error "KELDO_MODEL_HUB_URL must name the model hub"
@@ -57,6 +56,9 @@ namespace fs = std::filesystem;
 using Outcome = std::expected<void, std::string>;
 
 constexpr size_t CHUNK = 1 << 20;
+// Every this many bytes written, the disk is asked to start writing them, so that the sync before the file is
+// moved into place finds little left to write and the transfer need not wait for the disk at its end.
+constexpr uint64_t WRITE_BACK_STEP = 8 << 20;
 
 std::string system_text(int error) { return std::strerror(error); }
 
@@ -105,6 +107,12 @@ struct Transfer {
   File file;
   uint64_t received = 0;
   std::optional<std::string> failure;  // a sentence decided inside a callback
+  uint64_t file_size = 0;              // the partial file's length
+  uint64_t written_back = 0;           // the length whose writing to disk has been started
+  // The digest of the partial file as it grows, taken while the bytes arrive (the earlier bytes of a resumed
+  // download are read once, alongside), so the file is not read again to verify it. Declared after `file` so
+  // that it stops before the file closes.
+  std::optional<GrowingFileHash> hash{};
 
   std::string partial_failure(int error) const {
     return "Could not write " + partial.string() + ": " + system_text(error);
@@ -116,10 +124,16 @@ struct Transfer {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     const bool resumed = status == 206;
     if (!resumed) download.downloaded.store(0, std::memory_order_relaxed);
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (resumed ? O_APPEND : O_TRUNC);
+    const int flags = O_RDWR | O_CREAT | O_CLOEXEC | (resumed ? O_APPEND : O_TRUNC);
     file = File(::open(partial.c_str(), flags, 0666));
-    if (!file.open()) failure = partial_failure(errno);
-    return file.open();
+    if (!file.open()) {
+      failure = partial_failure(errno);
+      return false;
+    }
+    file_size = resumed ? offset : 0;
+    written_back = file_size;
+    hash.emplace(file.fd(), file_size);
+    return true;
   }
 
   // The most the body may hold: what is missing, plus one byte so that an overlong body shows as too long.
@@ -144,6 +158,14 @@ struct Transfer {
       failure = partial_failure(errno);
       return 0;
     }
+    file_size += size;
+    hash->grown(file_size);
+    if (file_size - written_back >= WRITE_BACK_STEP) {
+      // Only starts the writing; fsync still waits for all of it before the file is moved.
+      ::sync_file_range(file.fd(), static_cast<off_t>(written_back), static_cast<off_t>(file_size - written_back),
+                        SYNC_FILE_RANGE_WRITE);
+      written_back = file_size;
+    }
     received += size;
     download.downloaded.fetch_add(size, std::memory_order_relaxed);
     return size;
@@ -166,16 +188,18 @@ struct CurlDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
 
-Outcome receive(const LocalModel& model, Download& download, const fs::path& partial, uint64_t offset,
-                std::string_view hub) {
+// Fetches the rest of the partial file and syncs it to disk; the digest of the whole file.
+std::expected<digest::Sha256, std::string> receive(const LocalModel& model, Download& download, const fs::path& partial,
+                                                   uint64_t offset, std::string_view hub) {
   static std::once_flag curl_started;
   std::call_once(curl_started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) return std::unexpected("Could not download " + std::string(model.name) + ": curl did not start.");
 
   const std::string url = download_url(model, hub);
+  // A fresh download asks for the whole file: a range from byte 0 would only make the server slice its answer.
   const std::string range = "Range: bytes=" + std::to_string(offset) + "-";
-  curl_slist* headers = curl_slist_append(nullptr, range.c_str());
+  curl_slist* headers = offset > 0 ? curl_slist_append(nullptr, range.c_str()) : nullptr;
   char error_text[CURL_ERROR_SIZE] = {};
   Transfer transfer{model, download, partial, curl.get(), offset, File(), 0, std::nullopt};
   CURL* c = curl.get();
@@ -203,33 +227,26 @@ Outcome receive(const LocalModel& model, Download& download, const fs::path& par
     return std::unexpected("Could not download " + std::string(model.name) + ": " + text);
   }
   if (!transfer.file.open() && !transfer.open_file()) return std::unexpected(*transfer.failure);
+  auto sum = transfer.hash->finish();
+  if (!sum) return std::unexpected("Could not read " + partial.string() + ": " + system_text(sum.error()));
   if (::fsync(transfer.file.fd()) != 0) return std::unexpected(system_text(errno));
   transfer.file.close();
-  return {};
+  return *sum;
 }
 
-std::expected<std::string, std::string> file_sha256(const fs::path& path) {
+std::expected<digest::Sha256, std::string> file_sha256(const fs::path& path) {
   File file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.open()) return std::unexpected(system_text(errno));
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr);
-  std::vector<char> buffer(CHUNK);
-  while (true) {
-    const ssize_t n = ::read(file.fd(), buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::unexpected(system_text(errno));
-    if (n == 0) break;
-    EVP_DigestUpdate(context.get(), buffer.data(), static_cast<size_t>(n));
-  }
-  digest::Sha256 sum{};
-  EVP_DigestFinal_ex(context.get(), sum.data(), nullptr);
-  return digest::hex(sum);
+  const off_t size = ::lseek(file.fd(), 0, SEEK_END);
+  if (size < 0) return std::unexpected(system_text(errno));
+  auto sum = GrowingFileHash(file.fd(), static_cast<uint64_t>(size)).finish();
+  if (!sum) return std::unexpected(system_text(sum.error()));
+  return *sum;
 }
 
-Outcome verify(const LocalModel& model, const fs::path& partial) {
-  auto digest = file_sha256(partial);
-  if (!digest) return std::unexpected(digest.error());
-  if (*digest != model.sha256) {
+// Moves the partial file into place when its digest is the model's, and removes it when it is not.
+Outcome verify(const LocalModel& model, const fs::path& partial, const digest::Sha256& sum) {
+  if (digest::hex(sum) != model.sha256) {
     std::error_code ignored;
     fs::remove(partial, ignored);
     return std::unexpected(std::string(model.name) + " arrived damaged; download it again.");
@@ -250,10 +267,10 @@ Outcome run(const LocalModel& model, Download& download, std::string_view hub) {
   const uint64_t size = fs::file_size(partial, unreadable);
   const uint64_t offset = unreadable ? 0 : size;
   download.downloaded.store(offset, std::memory_order_relaxed);
-  if (offset < model.bytes) {
-    if (auto received = receive(model, download, partial, offset, hub); !received) return received;
-  }
-  return verify(model, partial);
+  // A partial file of full length was fetched before: it is only read and verified.
+  auto sum = offset < model.bytes ? receive(model, download, partial, offset, hub) : file_sha256(partial);
+  if (!sum) return std::unexpected(sum.error());
+  return verify(model, partial, *sum);
 }
 
 }  // namespace

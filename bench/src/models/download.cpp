@@ -1,12 +1,15 @@
-// Download throughput from a loopback server: our resumable, verified model download (transfer, flush to disk
-// and the digest pass) against the curl program fetching the same file to disk.
+// Download throughput from a loopback server: our resumable, verified model download (the transfer with its digest
+// taken alongside, then the sync to disk before the file is moved into place) against the curl program fetching
+// the same file to disk, which leaves it unsynced.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -55,46 +58,79 @@ Fixture& fixture() {
   return f;
 }
 
+const local_models::LocalModel& bench_model() {
+  static const local_models::LocalModel model{"bench",
+                                              "Bench",
+                                              "",
+                                              "",
+                                              "owner/repo",
+                                              "0123456789abcdef0123456789abcdef01234567",
+                                              "bench.gguf",
+                                              fixture().digest,
+                                              0,
+                                              SIZE,
+                                              local_models::PromptStyle::GemmaTurns};
+  return model;
+}
+
+// One download of the file by our engine, from nothing; the error, if it failed.
+std::optional<std::string> download_once() {
+  const local_models::LocalModel& model = bench_model();
+  fs::remove(model.path());
+  local_models::Download download;
+  local_models::fetch(model, download, fixture().hub());
+  return download.error();
+}
+
+// One fetch of the file by the curl program; whether it succeeded.
+bool curl_once() {
+  const std::string url = fixture().hub() + "/file";
+  const std::string out = (fixture().home / "curl.out").string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl("/usr/bin/curl", "curl", "-sS", "-o", out.c_str(), url.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void BM_ModelDownload(benchmark::State& state) {
-  Fixture& f = fixture();
-  const local_models::LocalModel model{"bench",
-                                       "Bench",
-                                       "",
-                                       "",
-                                       "owner/repo",
-                                       "0123456789abcdef0123456789abcdef01234567",
-                                       "bench.gguf",
-                                       f.digest,
-                                       0,
-                                       SIZE,
-                                       local_models::PromptStyle::GemmaTurns};
+  bench_model();  // the file and its server are made before the timing starts
   for (auto _ : state) {
-    fs::remove(model.path());
-    local_models::Download download;
-    local_models::fetch(model, download, f.hub());
-    if (download.error()) state.SkipWithError(download.error()->c_str());
+    if (auto error = download_once()) state.SkipWithError(error->c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SIZE));
 }
 
 void BM_CurlProgram(benchmark::State& state) {
-  Fixture& f = fixture();
-  const std::string url = f.hub() + "/file";
-  const std::string out = (f.home / "curl.out").string();
+  bench_model();  // the file and its server are made before the timing starts
   for (auto _ : state) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::execl("/usr/bin/curl", "curl", "-sS", "-o", out.c_str(), url.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("curl failed");
+    if (!curl_once()) state.SkipWithError("curl failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * SIZE));
 }
 
+// Both in turn, so that the load of the machine weighs on each alike: our throughput as a share of curl's
+// (the sum of curl's times over the sum of ours).
+void BM_ModelDownloadToCurl(benchmark::State& state) {
+  bench_model();  // the file and its server are made before the timing starts
+  using clock = std::chrono::steady_clock;
+  clock::duration ours{}, curl{};
+  for (auto _ : state) {
+    const auto start = clock::now();
+    if (auto error = download_once()) state.SkipWithError(error->c_str());
+    const auto middle = clock::now();
+    if (!curl_once()) state.SkipWithError("curl failed");
+    ours += middle - start;
+    curl += clock::now() - middle;
+  }
+  state.counters["throughput_vs_curl"] = std::chrono::duration<double>(curl) / std::chrono::duration<double>(ours);
+}
+
 BENCHMARK(BM_ModelDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CurlProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelDownloadToCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -20,6 +20,21 @@ TEST(Sha256, DigestsMatchTheStandardTestVectors) {
   for (const auto& [data, hex] : cases) EXPECT_EQ(digest::hex(digest::sha256(data)), hex) << data.size();
 }
 
+// Fed in pieces of any size, the stream gives the digest of the whole, and starts over after each digest.
+TEST(Sha256, AStreamFedInPiecesDigestsTheWhole) {
+  const std::string data(100'003, 'q');
+  digest::Sha256Stream stream;
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{64}, std::size_t{4097}}) {
+    for (std::size_t at = 0; at < data.size(); at += piece) stream.update(std::string_view(data).substr(at, piece));
+    EXPECT_EQ(stream.finish(), digest::sha256(data)) << piece;
+  }
+  stream.update("thrown away");
+  stream.reset();
+  stream.update("abc");
+  EXPECT_EQ(stream.finish(), digest::sha256("abc"));
+  EXPECT_EQ(stream.finish(), digest::sha256(""));
+}
+
 TEST(Sha256, DigestsTheBytesGivenNotAString) {
   const std::string with_zero("a\0b", 3);
   EXPECT_NE(digest::sha256(with_zero), digest::sha256("a"));
