@@ -72,8 +72,9 @@ struct Writer {
     std::filesystem::remove_all(home);
   }
 
-  // One keystroke and the frame that shows it; the time of each phase is added up, and the whole returned.
-  Clock::duration press(const ui::Keystroke& keystroke) {
+  // One keystroke and the frame that shows it; the time of each phase is added up, and the whole returned. Kept
+  // out of line so that a profile tells the keystrokes from the setting up.
+  [[gnu::noinline]] Clock::duration press(const ui::Keystroke& keystroke) {
     const Clock::time_point start = Clock::now();
     window.dispatch_keystroke(keystroke);
     cx.run_until_parked();
