@@ -109,7 +109,8 @@ inline std::string corpus(int words) {
     for (int paragraph = 0; paragraph < 3 && written < words; ++paragraph) {
       const int sentences = 2 + static_cast<int>(random() % 5);
       for (int s = 0; s < sentences; ++s) {
-        text += (s == 0 ? "" : " ") + sentence(6 + static_cast<int>(random() % 18));
+        if (s > 0) text += ' ';
+        text += sentence(6 + static_cast<int>(random() % 18));
       }
       text += "\n\n";
     }

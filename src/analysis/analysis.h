@@ -2,6 +2,7 @@
 // The rule engine of the writing analysis: a pure function of the document text, its prose view and the writer's
 // term list, run after every change.
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,5 +15,22 @@ namespace analysis {
 // view of `source` (same byte length, line breaks in place); `terms` is the writer's term list in the writer's
 // order. Never fails; the same inputs always give the same result.
 Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms);
+
+// The same analysis for one document as it changes: the lines whose text and prose did not change since the last
+// run are taken from that run instead of being read again, so a keystroke costs the analysis of its own line and
+// the document rules. Every result equals that of `analyze` on the same inputs.
+class Analyzer {
+ public:
+  Analyzer();
+  ~Analyzer();
+  Analyzer(Analyzer&&) noexcept;
+  Analyzer& operator=(Analyzer&&) noexcept;
+
+  Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms);
+
+ private:
+  struct Memory;
+  std::unique_ptr<Memory> memory_;
+};
 
 }  // namespace analysis

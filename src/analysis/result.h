@@ -34,6 +34,7 @@ struct Finding {
   Kind kind = Kind::HardToRead;
 
   Finding clone() const { return *this; }
+  bool operator==(const Finding&) const = default;
   // The explanation a reader shows: the finding's own, else its kind's.
   std::string_view shown_explanation() const;
 };

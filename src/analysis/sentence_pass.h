@@ -53,10 +53,10 @@ struct Run {
   std::vector<AiWordRecord> ai_words;
   std::vector<OpeningRecord> openings;
   Paragraph paragraph;
-  WordFactsCache word_facts;
+  WordFactsCache& word_facts;
 
-  Run(std::string_view source, std::string_view prose, std::span<const PreparedTerm> terms)
-      : source(source), prose(prose), terms(terms), lines(source) {}
+  Run(std::string_view source, std::string_view prose, std::span<const PreparedTerm> terms, WordFactsCache& word_facts)
+      : source(source), prose(prose), terms(terms), lines(source), word_facts(word_facts) {}
 };
 
 // Runs every sentence rule over the piece `range` of the prose view; a piece without words is skipped.

@@ -197,18 +197,18 @@ Document parse(std::string_view text) {
 }
 
 std::string Document::prose_view(std::string_view text) const {
-  std::string view;
-  view.reserve(text.size());
+  // Blank first, then copy each character that starts inside a prose range and keep the line breaks elsewhere.
+  std::string view(text.size(), ' ');
   std::size_t cursor = 0;
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = std::max<std::size_t>(unicode::decode(text, i).length, 1);
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const std::size_t length = byte < 0x80 ? 1 : std::max<std::size_t>(unicode::decode(text, i).length, 1);
     while (cursor < prose.size() && prose[cursor].end <= i) ++cursor;
-    if (cursor < prose.size() && prose[cursor].start <= i)
-      view.append(text.substr(i, length));
-    else if (text[i] == '\n' || text[i] == '\r')
-      view += text[i];
-    else
-      view.append(length, ' ');
+    if (cursor < prose.size() && prose[cursor].start <= i) {
+      text.copy(view.data() + i, length, i);
+    } else if (byte == '\n' || byte == '\r') {
+      view[i] = text[i];
+    }
     i += length;
   }
   return view;

@@ -18,6 +18,7 @@
 #include "base/shared_string.h"
 #include "lib/digest/sha256.h"
 #include "lib/text/byte_range.h"
+#include "src/analysis/analysis.h"
 #include "src/analysis/result.h"
 #include "src/settings/settings.h"
 #include "src/spelling/spelling.h"
@@ -243,6 +244,8 @@ class KeldoWriter {
   std::optional<SpellingSuggestion> spelling_suggestion;
   std::optional<ui::Task<void>> spelling_task;
   std::vector<analysis::Finding> findings;
+  // Remembers the analysis of every line, so that a keystroke reads only the lines it changed.
+  analysis::Analyzer analyzer;
   std::shared_ptr<writing_feedback::Review> review;
   std::shared_ptr<feedback_view::ReviewTask> review_task;
   settings::Person person;

@@ -31,7 +31,7 @@ void KeldoWriter::analyze(Cx& cx) {
   const std::string text = editor.read(app).text.to_string();
   const syntax::Document document = syntax::parse(text);
   const std::string prose = document.prose_view(text);
-  analysis::Analysis result = analysis::analyze(text, prose, person.terms);
+  analysis::Analysis result = analyzer.analyze(text, prose, person.terms);
   counts = result;  // the analysis' counters, without its findings
   findings = std::move(result.findings);
 

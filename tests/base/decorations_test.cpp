@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace base::input::decorations {
@@ -33,6 +34,24 @@ TEST(Decorations, ClipKeepsCharacterBoundariesAndOrder) {
                                                                {{7, 9}, 6},   // nothing left
                                                            });
   EXPECT_EQ(clipped, (std::vector<Mark>{{{2, 5}, 1}, {{0, 4}, 2}, {{5, 6}, 5}}));
+}
+
+TEST(Decorations, ManyDecorationsClipAsTheRopeClipsEachOffset) {
+  // Long enough for many chunks, with characters of one to four bytes, and a text of one-byte characters.
+  std::string mixed;
+  for (int i = 0; i < 400; ++i) mixed += "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80 ";
+  for (const rope::Rope& text : {rope::Rope(mixed), rope::Rope(std::string(3000, 'x'))}) {
+    std::vector<Mark> marks;
+    std::vector<Mark> expected;
+    for (std::size_t i = 0; i < 500; ++i) {
+      const ByteRange range{i * 7 % (text.len() + 20), i * 7 % (text.len() + 20) + i % 9};
+      marks.push_back({range, static_cast<int>(i)});
+      const ByteRange clipped{text.clip_offset(range.start, rope::Bias::Left),
+                              text.clip_offset(range.end, rope::Bias::Right)};
+      if (range.start < range.end && clipped.start < clipped.end) expected.push_back({clipped, static_cast<int>(i)});
+    }
+    EXPECT_EQ(clip_decorations(text, marks), expected);
+  }
 }
 
 TEST(Decorations, AdjustForEdit) {
@@ -66,6 +85,7 @@ TEST(DecorationCollections, IdsCountFromZeroPerKind) {
   EXPECT_TRUE(text_kind.set(1, {{{0, 1}, 7}}));
   EXPECT_TRUE(text_kind.set(1, {}));  // a cleared collection keeps its id
   EXPECT_TRUE(text_kind.set(1, {{{2, 3}, 8}}));
+  EXPECT_FALSE(text_kind.set(1, {{{2, 3}, 8}}));  // the same list again changes nothing
   EXPECT_EQ(text_kind.find(1)->entries, (std::vector<Mark>{{{2, 3}, 8}}));
   EXPECT_FALSE(text_kind.set(5, {{{0, 1}, 9}}));
 }

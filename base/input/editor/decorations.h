@@ -6,12 +6,14 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "base/input/base/range.h"
 #include "base/input/editor/decoration_index.h"
 #include "lib/rope/rope.h"
+#include "lib/rope/utf8.h"
 #include "ui/style/color.h"
 #include "ui/text/highlight.h"
 
@@ -43,10 +45,21 @@ std::optional<ByteRange> adjust_range(ByteRange range, ByteRange replaced, std::
 // to character boundaries within the text, what became empty dropped. The given order is kept.
 template <class Decoration>
 std::vector<Decoration> clip_decorations(const rope::Rope& text, std::vector<Decoration> decorations) {
+  // Nearly every offset already lies on a character boundary, where clipping keeps it: that is read from the
+  // text's bytes (from none at all when every character is one byte), and the rope is sought only for an offset
+  // inside a character. A few decorations are clipped on the rope alone.
+  const std::size_t length = text.len();
+  const bool one_byte_characters = text.len_chars() == length;
+  const std::string bytes = one_byte_characters || decorations.size() < 64 ? std::string() : text.to_string();
+  const auto clip = [&](std::size_t offset, rope::Bias bias) {
+    if (offset >= length || one_byte_characters) return std::min(offset, length);
+    if (!bytes.empty() && !rope::utf8::is_continuation(bytes[offset])) return offset;
+    return text.clip_offset(offset, bias);
+  };
   std::erase_if(decorations, [&](Decoration& decoration) {
     ByteRange& range = decoration.range;
     if (range.start >= range.end) return true;
-    range = ByteRange{text.clip_offset(range.start, rope::Bias::Left), text.clip_offset(range.end, rope::Bias::Right)};
+    range = ByteRange{clip(range.start, rope::Bias::Left), clip(range.end, rope::Bias::Right)};
     return range.start >= range.end;
   });
   return decorations;
@@ -75,10 +88,11 @@ class DecorationCollections {
   }
 
   // Replaces a collection's decorations (already clipped) and rebuilds its index; false, with the list dropped,
-  // when no collection has the id.
+  // when no collection has the id or the collection holds that list already (most sets are the same after a
+  // keystroke, their ranges moved with the edit).
   bool set(DecorationCollectionId id, std::vector<Decoration> clipped) {
     auto it = collections_.find(id);
-    if (it == collections_.end()) return false;
+    if (it == collections_.end() || it->second.entries == clipped) return false;
     it->second = DecorationEntries<Decoration>(std::move(clipped));
     return true;
   }

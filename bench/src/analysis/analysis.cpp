@@ -1,5 +1,6 @@
-// One run of the rule engine, as after every keystroke, on prose documents of 1,000, 10,000 and 100,000 words,
-// and how its cost grows between them.
+// One run of the rule engine on prose documents of 1,000, 10,000 and 100,000 words, and how its cost grows
+// between them: the first analysis of a document, and the analysis after a keystroke, where the analyzer reads
+// again only the line the keystroke changed (target: 2 ms at 10,000 words).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -30,5 +31,35 @@ void analyze(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(analyze)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// A letter typed in the middle of a paragraph halfway down and deleted again, in turn; each version's prose view
+// is made beforehand, as the document model makes it before the analysis.
+void analyze_after_keystroke(benchmark::State& state) {
+  const std::string text = corpus(static_cast<int>(state.range(0)));
+  const std::size_t caret = text.find(' ', text.find("\n\n", text.size() / 2) + 22);
+  const std::string typed = text.substr(0, caret) + "x" + text.substr(caret);
+  const std::string prose = syntax::parse(text).prose_view(text);
+  const std::string typed_prose = syntax::parse(typed).prose_view(typed);
+  const std::vector<std::string> terms = {"GitHub", "Wi-Fi", "Keldo Writer"};
+  analysis::Analyzer analyzer;
+  analyzer.analyze(text, prose, terms);
+  bool type = true;
+  analysis::Analysis last;
+  for (auto _ : state) {
+    auto result = type ? analyzer.analyze(typed, typed_prose, terms) : analyzer.analyze(text, prose, terms);
+    benchmark::DoNotOptimize(result.findings.data());
+    last = std::move(result);
+    type = !type;
+  }
+  state.counters["words"] = static_cast<double>(last.words);
+  state.counters["findings"] = static_cast<double>(last.findings.size());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(analyze_after_keystroke)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The analysis of one line of the document on its own. Every rule of a piece reads no further than the piece's
+// line (a sentence never crosses a line feed, and what a rule reads before the line's start or after its end is a
+// line feed or the text's edge, which the rules take alike), so a line's findings and records, counted from its
+// start, depend only on its text, its prose and the terms. The document rules then run over all lines' records.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "src/analysis/result.h"
+#include "src/analysis/sentence_pass.h"
+
+namespace analysis {
+
+// What the sentence pass found on one line, in offsets from the line's start.
+struct LineAnalysis {
+  std::vector<Finding> findings;
+  std::vector<HashtagRecord> hashtags;
+  std::vector<AiWordRecord> ai_words;
+  std::vector<OpeningRecord> openings;
+  std::uint64_t words = 0;
+  std::uint64_t sentences = 0;
+  std::uint64_t letters = 0;
+  std::uint64_t characters = 0;  // without the line feed that ends the line
+  std::uint64_t lines = 0;       // the lines of its prose that hold anything but white space
+};
+
+// Runs the sentence pass over every piece of a line: `source` and `prose` hold no line feed at the same offset.
+LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::span<const PreparedTerm> terms,
+                          WordFactsCache& word_facts);
+
+// Calls `each(start, end)` for every line of a document in order: the lines are cut at the line feeds that both
+// the text and its prose view (of the same length) hold.
+template <class Each>
+void for_each_line(std::string_view source, std::string_view prose, Each&& each) {
+  std::size_t start = 0;
+  for (std::size_t at = source.find('\n'); at != std::string_view::npos; at = source.find('\n', at + 1)) {
+    if (prose[at] != '\n') continue;
+    each(start, at);
+    start = at + 1;
+  }
+  each(start, source.size());
+}
+
+// Adds the findings, records and counts of the line at document.source[start, end) to a document run, moved to
+// the line's place; a line that does not end the document also counts its line feed among the characters.
+void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end);
+void add_line(Run& document, LineAnalysis&& line, std::size_t start, std::size_t end);
+
+}  // namespace analysis

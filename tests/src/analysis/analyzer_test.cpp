@@ -1,0 +1,50 @@
+// The analyzer that keeps the analysis of unchanged lines gives, after every edit of a random sequence over real
+// documents, exactly the findings and counters of a fresh analysis.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "src/analysis/analysis.h"
+#include "src/document/syntax.h"
+#include "tests/support/random_edits.h"
+
+namespace {
+
+void expect_same(const analysis::Analysis& kept, const analysis::Analysis& fresh, const std::string& text) {
+  ASSERT_EQ(static_cast<const analysis::Counters&>(kept), static_cast<const analysis::Counters&>(fresh)) << text;
+  ASSERT_EQ(kept.findings.size(), fresh.findings.size()) << text;
+  for (std::size_t i = 0; i < fresh.findings.size(); ++i) {
+    ASSERT_EQ(kept.findings[i], fresh.findings[i]) << "finding " << i << " of\n" << text;
+  }
+}
+
+TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
+  const std::vector<std::vector<std::string>> term_lists = {{"GitHub", "Wi-Fi", "Keldo Writer"}, {}, {"e-mail"}};
+  unsigned seed = 1;
+  for (std::string text : random_edits::documents()) {
+    random_edits::Editor editor(seed++);
+    analysis::Analyzer analyzer;
+    const std::size_t edits = random_edits::edit_count(150);
+    for (std::size_t k = 0; k < edits; ++k) {
+      random_edits::Editor::apply(text, editor.next(text));
+      // The terms change now and then, and with them what every line finds.
+      const auto& terms = term_lists[(k / 50) % term_lists.size()];
+      const std::string prose = syntax::parse(text).prose_view(text);
+      expect_same(analyzer.analyze(text, prose, terms), analysis::analyze(text, prose, terms), text);
+    }
+  }
+}
+
+TEST(Analyzer, AProseViewOfAnotherLengthOrWithOtherLineFeedsReadsAsAFreshRun) {
+  analysis::Analyzer analyzer;
+  const std::string text = "It was written very quickly.\nWe utilize it.\n\nIt is really good.";
+  std::string prose = text;
+  prose[28] = ' ';  // the prose holds no line feed where the text has one
+  const std::vector<std::string> terms;
+  expect_same(analyzer.analyze(text, prose, terms), analysis::analyze(text, prose, terms), text);
+  expect_same(analyzer.analyze(text, "short", terms), analysis::analyze(text, "short", terms), text);
+  expect_same(analyzer.analyze(text, text, terms), analysis::analyze(text, text, terms), text);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// After every edit of random sequences over real documents, the root view's findings, counters and decoration
+// sets equal those that a fresh analysis of its text gives: what a keystroke keeps from the last one changes no
+// result.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "src/analysis/analysis.h"
+#include "src/document/syntax.h"
+#include "src/window/keldo_writer.h"
+#include "src/window/text_change_marks.h"
+#include "tests/src/window/keldo_writer_harness.h"
+#include "tests/support/random_edits.h"
+
+namespace {
+
+using base::input::decorations::clip_decorations;
+using shell_test::Shell;
+
+// The entries of one of the editor's decoration sets.
+template <class Decoration>
+const std::vector<Decoration>& entries(Shell& shell,
+                                       const base::input::decorations::DecorationCollectionHandle<Decoration>& handle) {
+  const auto& extras = shell.editor().extras;
+  if constexpr (std::is_same_v<Decoration, base::input::decorations::RangeDecoration>) {
+    return extras.range_decorations.find(handle.id())->entries;
+  } else {
+    return extras.text_decorations.find(handle.id())->entries;
+  }
+}
+
+TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis) {
+  Shell shell;
+  unsigned seed = 7;
+  for (const std::string& document : random_edits::documents()) {
+    shell.set_text(document);
+    random_edits::Editor editor(seed++);
+    const std::size_t edits = random_edits::edit_count(60);
+    for (std::size_t k = 0; k < edits; ++k) {
+      const std::string before = shell.text();
+      const random_edits::Edit edit = editor.next(before);
+      shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+        e.replace_text_in_ranges({{{edit.start, edit.end}, edit.text}}, shell.window, c);
+      });
+      shell.cx.run_until_parked();
+      const std::string text = shell.text();
+      const KeldoWriter& view = shell.view();
+      const syntax::Document model = syntax::parse(text);
+      const analysis::Analysis fresh = analysis::analyze(text, model.prose_view(text), view.person.terms);
+      ASSERT_EQ(view.counts, static_cast<const analysis::Counters&>(fresh)) << text;
+      ASSERT_EQ(view.findings, fresh.findings) << text;
+
+      const auto& rope = shell.editor().text;
+      text_change::FindingMarks marks = text_change::finding_marks(fresh.findings, view.theme, view.writing_mode);
+      ASSERT_EQ(entries(shell, view.sentence_marks), clip_decorations(rope, marks.sentences)) << text;
+      ASSERT_EQ(entries(shell, view.word_marks), clip_decorations(rope, marks.words)) << text;
+      ASSERT_EQ(entries(shell, view.removal_marks), clip_decorations(rope, marks.removals)) << text;
+      ASSERT_EQ(entries(shell, view.syntax_marks), clip_decorations(rope, text_change::syntax_marks(model, view.theme)))
+          << text;
+      ASSERT_TRUE(entries(shell, view.spelling_marks).empty()) << text;  // until the checker answers
+    }
+  }
+}
+
+}  // namespace
