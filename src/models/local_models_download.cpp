@@ -57,8 +57,9 @@ using Outcome = std::expected<void, std::string>;
 
 constexpr size_t CHUNK = 1 << 20;
 // Every this many bytes written, the disk is asked to start writing them, so that the sync before the file is
-// moved into place finds little left to write and the transfer need not wait for the disk at its end.
-constexpr uint64_t WRITE_BACK_STEP = 8 << 20;
+// moved into place finds little left to write. Measured on a loopback download: 1 MB keeps the disk busier than
+// 8 MB, while asking after every piece curl hands over (tens of kilobytes) costs more than it saves.
+constexpr uint64_t WRITE_BACK_STEP = 1 << 20;
 
 std::string system_text(int error) { return std::strerror(error); }
 
