@@ -63,12 +63,12 @@ Analysis analyze(std::string_view source, std::string_view prose, std::span<cons
   if (prose.size() != source.size()) prose = source;
   const auto prepared = prepare_terms(terms);
   WordFactsCache word_facts;
+  // One pass over the whole document, piece by piece; the analyzer below reads it line by line, which the line
+  // pass shows to be the same.
   Run run(source, prose, prepared, word_facts);
-  for_each_line(source, prose, [&](std::size_t start, std::size_t end) {
-    const auto length = end - start;
-    add_line(run, analyze_line(source.substr(start, length), prose.substr(start, length), prepared, word_facts), start,
-             end);
-  });
+  run.result.lines = count_lines(prose);
+  run.result.characters = count_characters(source);
+  sentence_passes(run);
   return finish(run);
 }
 

@@ -45,9 +45,9 @@ void for_each_line(std::string_view source, std::string_view prose, Each&& each)
   each(start, source.size());
 }
 
-// Adds the findings, records and counts of the line at document.source[start, end) to a document run, moved to
-// the line's place; a line that does not end the document also counts its line feed among the characters.
+// Adds copies of the findings, records and counts of the line at document.source[start, end) to a document run,
+// moved to the line's place; a line that does not end the document also counts its line feed among the
+// characters.
 void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end);
-void add_line(Run& document, LineAnalysis&& line, std::size_t start, std::size_t end);
 
 }  // namespace analysis

@@ -300,4 +300,12 @@ void sentence_pass(Run& run, ByteRange range) {
   opening(run, piece, is_structural);
 }
 
+void sentence_passes(Run& run) {
+  for (const auto sentence : sentence_ranges(run.prose)) {
+    for (const auto piece : pieces(run.source, run.prose, sentence, run.lines.of(sentence.start))) {
+      sentence_pass(run, piece);
+    }
+  }
+}
+
 }  // namespace analysis

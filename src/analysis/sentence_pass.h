@@ -62,4 +62,7 @@ struct Run {
 // Runs every sentence rule over the piece `range` of the prose view; a piece without words is skipped.
 void sentence_pass(Run& run, ByteRange range);
 
+// Runs the sentence pass over every piece of every sentence of the run's prose view, in order.
+void sentence_passes(Run& run);
+
 }  // namespace analysis

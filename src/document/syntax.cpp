@@ -199,6 +199,24 @@ Document parse(std::string_view text) {
 std::string Document::prose_view(std::string_view text) const {
   // Blank first, then copy each character that starts inside a prose range and keep the line breaks elsewhere.
   std::string view(text.size(), ' ');
+  const auto keep_breaks = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (text[i] == '\n' || text[i] == '\r') view[i] = text[i];
+    }
+  };
+  if (unicode::ascii_prefix(text) == text.size()) {
+    // Every character is one byte: the ranges are copied whole, each from where the last one ended.
+    std::size_t done = 0;
+    for (const Range& range : prose) {
+      const std::size_t start = std::clamp<std::size_t>(range.start, done, text.size());
+      const std::size_t end = std::clamp<std::size_t>(range.end, start, text.size());
+      keep_breaks(done, start);
+      text.copy(view.data() + start, end - start, start);
+      done = end;
+    }
+    keep_breaks(done, text.size());
+    return view;
+  }
   std::size_t cursor = 0;
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -206,8 +224,8 @@ std::string Document::prose_view(std::string_view text) const {
     while (cursor < prose.size() && prose[cursor].end <= i) ++cursor;
     if (cursor < prose.size() && prose[cursor].start <= i) {
       text.copy(view.data() + i, length, i);
-    } else if (byte == '\n' || byte == '\r') {
-      view[i] = text[i];
+    } else {
+      keep_breaks(i, i + 1);
     }
     i += length;
   }

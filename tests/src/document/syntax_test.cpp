@@ -75,6 +75,17 @@ TEST(SyntaxDocument, SpansProseAndView) {
   }
 }
 
+TEST(SyntaxDocument, ProseViewOfOneByteTextsAgreesWithTheCharacterWalk) {
+  // A text of one-byte characters is copied range by range; the same text with a character of two bytes after it
+  // is walked character by character. Both agree, whatever the ranges, even reversed or overlapping ones.
+  const std::string text = "ab\ncd\ref gh\nij klmno\r\n";
+  syntax::Document document;
+  document.prose = {{2, 6}, {4, 9}, {1, 3}, {7, 7}, {12, 40}};
+  const std::string walked = document.prose_view(text + "\xC3\xA9");
+  EXPECT_EQ(document.prose_view(text), walked.substr(0, text.size()));
+  EXPECT_EQ(document.prose_view(text), "  \ncd\ref   \nij klmno\r\n");
+}
+
 TEST(SyntaxDocument, EdgeMarkers) {
   syntax::Document document;
   syntax::edge_markers(0, 10, Range{2, 8}, document);
