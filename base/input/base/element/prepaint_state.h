@@ -33,6 +33,15 @@ struct PrepaintState {
   std::vector<std::pair<ui::Path, bool>> search_match_paths;  // true for the current match
   std::vector<std::pair<ui::Path, ui::Hsla>> range_decoration_paths;
   std::vector<std::pair<ui::Path, ui::Hsla>> range_decoration_frame_paths;
+  std::vector<std::pair<ui::Path, ui::Hsla>> document_colour_paths;
+  // The range whose hover information is shown.
+  std::optional<ui::Path> hover_highlight_path;
+  // The hovered definition link, where the pointer becomes a pointing hand.
+  std::optional<ui::HitboxId> hover_definition_hitbox;
+  // The inline completion's ghost text: its first line after the caret, the others below the caret's line.
+  std::optional<ui::ShapedLine> inline_completion_first_line;
+  std::vector<ui::ShapedLine> inline_completion_lines;
+  float inline_completion_height = 0;
   std::optional<std::vector<std::vector<ui::ShapedLine>>> line_numbers;  // per visible line, one per row
   std::optional<ui::Path> indent_guides_path;
   ui::HitboxId gutter_hitbox;

@@ -8,6 +8,7 @@
 #include "base/input/base/element/caret_follow.h"
 #include "base/input/base/element/editor_scrollbar.h"
 #include "base/input/base/element/indent_guides.h"
+#include "base/input/base/element/language_highlights.h"
 #include "base/input/base/element/line_shaping.h"
 #include "base/input/base/element/range_paths.h"
 #include "base/input/base/element/token_chips.h"
@@ -17,6 +18,7 @@
 #include "base/input/base/text_input_client.h"
 #include "base/input/base/token_chip_input.h"
 #include "base/input/editor/display_map/text_system_measurement.h"
+#include "base/input/editor/lsp/features.h"
 #include "ui/panic.h"
 
 namespace base::input::element {
@@ -159,7 +161,12 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
       std::vector<const std::vector<decorations::TextDecoration>*> lists;
       for (const auto& [id, collection] : input.extras.text_decorations.collections())
         lists.push_back(&collection.entries);
-      highlights = compose_decoration_collections({}, lists, visible_bytes.start, visible_bytes.end);
+      const ColourSegments segments = visible.lines.empty()
+                                          ? ColourSegments{}
+                                          : colour_segments(input, visible.lines.front(), visible.lines.back());
+      std::optional<Highlights> language = language_highlights(input, visible_bytes, segments);
+      highlights = compose_decoration_collections(language ? std::move(*language) : Highlights{}, lists,
+                                                  visible_bytes.start, visible_bytes.end);
       if (highlights) highlights = clip_styles_to_ranges(*highlights, line_ranges);
     }
   }
@@ -273,9 +280,11 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   out.scroll_size.width = input.text_align == ui::TextAlign::Left
                               ? (content_width > bounds.size.width ? content_width : longest)
                               : m.gutter_width + longest;
+  if constexpr (M::EDITOR) layout_inline_completion(input, visible, m, out, frame);
   const float bottom_space = std::max(bounds.size.height / 2, 3 * h);
   out.scroll_size.height =
-      std::max(bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) + bottom_space);
+      std::max(bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) +
+                                       std::max(bottom_space, out.inline_completion_height));
 
   layout_carets(input, bounds, out, frame);
   if constexpr (M::EDITOR) {
@@ -291,6 +300,11 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   state_->gutter_hitbox =
       frame.insert_hitbox(ui::Bounds{{bounds.origin.x, origin.y + visible.top}, {m.gutter_width, bounds.size.height}});
   state_->text_hitbox = frame.insert_hitbox(bounds);
+  if constexpr (M::EDITOR) {
+    if (const std::optional<ui::Bounds> link = state::hover_definition_bounds(read(frame))) {
+      state_->hover_definition_hitbox = frame.insert_hitbox(*link);
+    }
+  }
   // Over the text hitbox, so that the pointer over a chip is the chip's.
   place_tokens(*state_, frame);
 }
@@ -357,6 +371,39 @@ void TextElement<M>::place_tokens(PrepaintState& out, ui::Frame& frame) {
     owner = state::reconcile_token_hover(input, frame.window().mouse_position());
   });
   call_owner(owner, frame);
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::layout_inline_completion(const State& input, const VisibleRange& visible, const FrameMetrics& m,
+                                              PrepaintState& out, ui::Frame& frame) const {
+  if constexpr (!M::EDITOR) {
+    (void)input, (void)visible, (void)m, (void)out, (void)frame;
+  } else {
+    const std::optional<lsp::InlineCompletionItem>& item = input.extras.inline_completion_state.item;
+    if (!item || !input.focus_handle.is_focused(frame.window())) return;
+    const std::size_t caret = input.marked_range ? input.marked_range->end : input.selections.active().head();
+    const std::size_t line = input.text.offset_to_point(caret).row;
+    if (line < visible.start || line >= visible.end) return;
+    const ui::Hsla colour = input.editor_style.muted_foreground.opacity(0.5f);
+    auto shape = [&](std::string_view piece) {
+      return frame.text_system().shape_line(piece, m.font_size, plain_runs(piece.size(), m.font, colour));
+    };
+    const std::string_view text = item->insert_text;
+    std::size_t start = 0;
+    for (bool first = true;; first = false) {
+      const std::size_t newline = text.find('\n', start);
+      const std::string_view piece =
+          text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+      if (first) {
+        if (!piece.empty()) out.inline_completion_first_line = shape(piece);
+      } else {
+        out.inline_completion_lines.push_back(shape(piece));
+      }
+      if (newline == std::string_view::npos) break;
+      start = newline + 1;
+    }
+    out.inline_completion_height = m.line_height * static_cast<float>(out.inline_completion_lines.size());
+  }
 }
 
 template <kind::InputModeKind M>
@@ -474,6 +521,17 @@ void TextElement<M>::layout_paths(const State& input, PrepaintState& out, ui::Fr
         ranges.back().end = end;
       } else {
         ranges.push_back({start, end});
+      }
+    }
+    if (input.extras.hover_popover) {
+      const ByteRange symbol = input.extras.hover_popover->symbol_range;
+      out.hover_highlight_path = layout_match_range(symbol.start, symbol.end, last, origin);
+    }
+    if (!last.visible_rows.empty()) {
+      for (const auto& [range, colour] : colour_segments(input, last.visible_rows.front(), last.visible_rows.back())) {
+        if (auto path = layout_match_range(range.start, range.end, last, origin)) {
+          out.document_colour_paths.emplace_back(std::move(*path), colour);
+        }
       }
     }
     const ui::Hsla foreground = input.editor_style.foreground;
@@ -599,15 +657,29 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
     }
     for (ui::Path& path : s.selection_paths) fill(std::move(path), style.selection);
     s.selection_paths.clear();
+    if (s.hover_highlight_path) fill(std::move(*s.hover_highlight_path), muted);
+    s.hover_highlight_path.reset();
   }
+  for (const auto& [path, color] : s.document_colour_paths) fill(path, detail::halved_if(color, input.disabled));
 
-  // Text.
+  // Text, with the inline completion's further lines below the caret's line.
+  std::optional<float> cursor_line_y;
   {
     float y = s.text_bounds.origin.y + last.first_line_top;
     for (std::size_t i = 0; i < last.lines->size(); ++i) {
       const auto& line = (*last.lines)[i];
       line.paint(scene, {line_x, y}, h, last.text_align, last.element_width);
+      const bool caret_line = s.cursor_line && i < last.visible_rows.size() && last.visible_rows[i] == *s.cursor_line;
+      if (caret_line) cursor_line_y = y;
       y += h * static_cast<float>(std::max<std::size_t>(line.row_count(), 1));
+      if (!caret_line) continue;
+      for (const ui::ShapedLine& ghost : s.inline_completion_lines) {
+        const float left = s.text_bounds.origin.x + last.text_offset_x;
+        quad({{left, y}, {s.text_bounds.origin.x + s.text_bounds.size.width - left, h}},
+             detail::halved_if(style.muted_background, input.disabled));
+        ghost.paint(scene, {left, y}, h, last.text_align, last.element_width);
+        y += h;
+      }
     }
   }
 
@@ -618,6 +690,17 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
   if (focused && !input.disabled && (blink.visible || blink.paused) && window_active) {
     for (const CaretRect& caret : s.cursors) {
       quad({{caret.bounds.origin.x, caret.bounds.origin.y + s.scroll_offset.y}, caret.bounds.size}, style.cursor);
+    }
+  }
+
+  // The inline completion's first line, after the active caret.
+  if (focused && s.inline_completion_first_line && cursor_line_y) {
+    const auto caret = std::find_if(s.cursors.begin(), s.cursors.end(), [](const CaretRect& c) { return c.active; });
+    if (caret != s.cursors.end()) {
+      const ui::ShapedLine& ghost = *s.inline_completion_first_line;
+      const float x = caret->bounds.origin.x + caret->bounds.size.width;
+      quad({{x, *cursor_line_y}, {ghost.width() + 4.0f, h}}, detail::halved_if(style.muted_background, input.disabled));
+      ghost.paint(scene, {x, *cursor_line_y}, h);
     }
   }
 
@@ -640,6 +723,9 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
     }
   }
 
+  if (s.hover_definition_hitbox && !frame.window().modifiers().alt) {
+    frame.set_cursor_style(ui::CursorStyle::PointingHand, *s.hover_definition_hitbox);
+  }
   commit(bounds, painted_selection, frame);
   register_window_listeners<M>(input_, frame.hitboxes(), s.text_hitbox, frame.window());
 }

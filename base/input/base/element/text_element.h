@@ -62,6 +62,9 @@ class TextElement : public ui::Element {
                                                                     ui::Frame& frame) const;
   float longest_width(const State& input, const FrameMetrics& metrics, ui::Frame& frame) const;
   void layout_carets(const State& input, ui::Bounds bounds, PrepaintState& out, ui::Frame& frame);
+  // The inline completion's ghost text, shaped when the focused editor shows one at a caret in view.
+  void layout_inline_completion(const State& input, const VisibleRange& visible, const FrameMetrics& m,
+                                PrepaintState& out, ui::Frame& frame) const;
   void layout_paths(const State& input, PrepaintState& out, ui::Frame& frame) const;
   void layout_line_numbers(const State& input, const FrameMetrics& metrics, PrepaintState& out, ui::Frame& frame) const;
   void layout_indent_guides(const State& input, const FrameMetrics& metrics, PrepaintState& out,
