@@ -71,6 +71,13 @@ TEST(PositionsTest, CharactersCountUtf16Units) {
   EXPECT_EQ(position_to_offset(text, {0, 3}), 3u) << "between the units of a pair: the character's start";
   EXPECT_EQ(position_to_offset(text, {0, 40}), 8u) << "past the line's end: its end";
   EXPECT_EQ(position_to_offset(text, {5, 0}), text.len()) << "past the last line: the text's end";
+
+  // The cursor for many positions answers the same, in any order.
+  PositionCursor cursor(text);
+  for (const Position p : {Position{0, 0}, Position{0, 3}, Position{0, 4}, Position{0, 40}, Position{0, 1},
+                           Position{1, 1}, Position{0, 5}, Position{5, 0}, Position{1, 0}}) {
+    EXPECT_EQ(cursor.offset(p), position_to_offset(text, p)) << p.line << ":" << p.character;
+  }
 }
 
 TEST(SemanticTokensForRangeTest, KeepsTokensInsideTheRangeThatHaveAStyle) {

@@ -27,9 +27,10 @@ std::vector<std::pair<ByteRange, ui::HighlightStyle>> Lsp::semantic_tokens_for_r
                                        [&](const auto& entry) { return entry.first.start < q; });
   const auto lo = std::partition_point(semantic_tokens.begin(), hi,
                                        [&](const auto& entry) { return entry.first.start.line < p.line; });
+  PositionCursor positions(text);
   for (auto it = lo; it != hi; ++it) {
-    const std::size_t s = position_to_offset(text, it->first.start);
-    const std::size_t e = position_to_offset(text, it->first.end);
+    const std::size_t s = positions.offset(it->first.start);
+    const std::size_t e = positions.offset(it->first.end);
     if (!(s < e && s < range.end && range.start < e)) continue;
     std::optional<ui::HighlightStyle> style = resolver.style(it->second.view());
     if (!style) continue;

@@ -24,4 +24,25 @@ ByteRange range_to_bytes(const rope::Rope& text, const Range& range) {
   return {position_to_offset(text, range.start), position_to_offset(text, range.end)};
 }
 
+std::size_t PositionCursor::offset(Position position) {
+  if (position.line >= text_.line_count()) return text_.len();
+  if (line_ != position.line) {
+    line_ = position.line;
+    line_start_ = text_.line_start(position.line);
+    content_ = text_.line(position.line);
+    units_ = bytes_ = 0;
+  }
+  if (position.character < units_) units_ = bytes_ = 0;
+  while (units_ < position.character && bytes_ < content_.size()) {
+    const auto lead = static_cast<unsigned char>(content_[bytes_]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t units = length == 4 ? 2 : 1;
+    // A position between the two units of a pair stands for the character's start.
+    if (units_ + units > position.character) break;
+    units_ += units;
+    bytes_ = std::min(bytes_ + length, content_.size());
+  }
+  return line_start_ + bytes_;
+}
+
 }  // namespace base::input::lsp
