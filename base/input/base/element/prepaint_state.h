@@ -24,6 +24,13 @@ struct CaretRect {
   bool operator==(const CaretRect&) const = default;
 };
 
+// The chevron of a line that starts a fold, placed in the gutter.
+struct FoldIcon {
+  std::size_t line = 0;
+  bool folded = false;
+  ui::AnyElement element;
+};
+
 struct PrepaintState {
   std::optional<std::size_t> cursor_line;  // buffer line of the active caret
   layout::LastLayout last_layout;
@@ -44,6 +51,7 @@ struct PrepaintState {
   float inline_completion_height = 0;
   std::optional<std::vector<std::vector<ui::ShapedLine>>> line_numbers;  // per visible line, one per row
   std::optional<ui::Path> indent_guides_path;
+  std::vector<FoldIcon> fold_icons;
   ui::HitboxId gutter_hitbox;
   ui::HitboxId text_hitbox;
   ui::Size scroll_size;

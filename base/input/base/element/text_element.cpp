@@ -19,7 +19,10 @@
 #include "base/input/base/token_chip_input.h"
 #include "base/input/editor/display_map/text_system_measurement.h"
 #include "base/input/editor/lsp/features.h"
+#include "ui/element/canvas.h"
+#include "ui/element/div.h"
 #include "ui/panic.h"
+#include "ui/scene/path_builder.h"
 
 namespace base::input::element {
 
@@ -62,6 +65,24 @@ template <kind::InputModeKind M>
 ByteRange visible_bytes(const state::InputBaseState<M>& input, const VisibleRange& visible) {
   if (visible.lines.empty()) return {};
   return {input.text.line_start(visible.lines.front()), input.text.line_end(visible.lines.back())};
+}
+
+// The built-in fold chevron: a stroked "v" for an open line, a ">" for a folded one, in the current text colour,
+// drawn from a 24 × 24 design over the canvas bounds.
+inline ui::Canvas fold_chevron(bool folded) {
+  return ui::Canvas(nullptr,
+                    [folded](ui::Bounds b, ui::Frame& frame) {
+                      const float k = b.size.width / 24;
+                      auto at = [&](float x, float y) { return ui::Point{b.origin.x + x * k, b.origin.y + y * k}; };
+                      ui::PathBuilder path = ui::PathBuilder::stroke(2 * k, true);
+                      if (folded) {
+                        path.move_to(at(9, 18)).line_to(at(15, 12)).line_to(at(9, 6));
+                      } else {
+                        path.move_to(at(6, 9)).line_to(at(12, 15)).line_to(at(18, 9));
+                      }
+                      if (auto built = path.build(frame.text_style().color)) frame.scene().insert(std::move(*built));
+                    })
+      .size(ui::px(14));
 }
 
 }  // namespace detail
@@ -221,6 +242,14 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
     wrapper.set_font(m.font, m.font_size, measurement);
     wrapper.set_wrap_width(m.wrap_width, measurement);
     if (!wrapper.initialized()) wrapper.initialize(input.text, measurement);
+    // The highlighter says which line ranges fold.
+    if (mode::CodeEditor* editor = input.mode.code_editor();
+        editor != nullptr && editor->folding && editor->highlighter->has_highlighter()) {
+      std::vector<display_map::LineRange> ranges =
+          (*editor->highlighter->borrow_mut())->fold_candidates_in(0, input.text.len(), input.text);
+      auto& folds = input.display_map.fold_map();
+      if (ranges != folds.candidates()) folds.set_candidates(std::move(ranges));
+    }
     input.display_map.refresh_folds();
   });
   measure_tokens(bounds, m, frame);
@@ -305,6 +334,8 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
       state_->hover_definition_hitbox = frame.insert_hitbox(*link);
     }
   }
+  // Over the text hitbox, so that a press on a chevron is the chevron's.
+  layout_fold_icons(read(frame), m, bounds, *state_, frame);
   // Over the text hitbox, so that the pointer over a chip is the chip's.
   place_tokens(*state_, frame);
 }
@@ -575,6 +606,70 @@ void TextElement<M>::layout_line_numbers(const State& input, const FrameMetrics&
 }
 
 template <kind::InputModeKind M>
+void TextElement<M>::layout_fold_icons(const State& input, const FrameMetrics& m, ui::Bounds bounds, PrepaintState& out,
+                                       ui::Frame& frame) const {
+  const mode::CodeEditor* editor = input.mode.code_editor();
+  if (editor == nullptr || !editor->folding) return;
+  const display_map::FoldMap& folds = input.display_map.fold_map();
+  const std::vector<display_map::LineRange>& candidates = folds.candidates();
+  if (candidates.empty()) return;
+  const layout::LastLayout& last = out.last_layout;
+  const float h = last.line_height;
+  constexpr float ICON = 14;
+  const ui::WeakEntity<State> weak = input_.downgrade();
+  float y = last.first_line_top;
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < last.visible_rows.size() && i < last.lines->size(); ++i) {
+    const std::size_t line = last.visible_rows[i];
+    const auto candidate =
+        std::lower_bound(candidates.begin(), candidates.end(), line,
+                         [](const display_map::LineRange& range, std::size_t at) { return range.start < at; });
+    if (candidate != candidates.end() && candidate->start == line) {
+      const bool folded = folds.is_folded(line);
+      ui::AnyElement icon = input.editor_style.fold_icon ? (*input.editor_style.fold_icon)(index, folded)
+                                                         : ui::AnyElement(detail::fold_chevron(folded));
+      ui::AnyElement box(ui::div()
+                             .id(ui::ElementId("fold", static_cast<std::int64_t>(index)))
+                             .size(ui::px(ICON))
+                             .on_mouse_down(ui::MouseButton::Left,
+                                            [weak, line](const ui::MouseDownEvent&, ui::Window&, ui::App& app) {
+                                              app.stop_propagation();
+                                              (void)weak.update(app, [&](State& s, Cx& cx) {
+                                                auto& map = s.display_map.fold_map();
+                                                map.set_folded(line, !map.is_folded(line));
+                                                s.display_map.refresh_folds();
+                                                cx.notify();
+                                              });
+                                            })
+                             .child(std::move(icon)));
+      box.layout_as_root({ui::AvailableSpace::definite(18), ui::AvailableSpace::definite(h)}, frame);
+      box.prepaint_at({bounds.origin.x + m.gutter_width - 22, out.text_bounds.origin.y + y + (h - ICON) / 2}, frame);
+      out.fold_icons.push_back({line, folded, std::move(box)});
+      ++index;
+    }
+    y += h * static_cast<float>(std::max<std::size_t>((*last.lines)[i].row_count(), 1));
+  }
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::paint_fold_icons(PrepaintState& s, ui::Bounds bounds, ui::Frame& frame) const {
+  if (s.fold_icons.empty()) return;
+  // The chevrons of open lines show only while the pointer is over the gutter: a move across its edge redraws.
+  // The text's hitbox lies over the gutter's, so the gutter is found by its place.
+  const ui::Bounds gutter{bounds.origin, {s.last_layout.text_offset_x, bounds.size.height}};
+  const bool hovered = gutter.contains(frame.window().mouse_position());
+  frame.window().on_window_event<ui::MouseMoveEvent>(
+      [weak = input_.downgrade(), gutter, hovered](const ui::MouseMoveEvent& e, ui::DispatchPhase phase, ui::Window&,
+                                                   ui::App& app) {
+        if (phase != ui::DispatchPhase::Bubble || gutter.contains(e.position) == hovered) return;
+        (void)weak.update(app, [](State&, Cx& cx) { cx.notify(); });
+      });
+  for (FoldIcon& icon : s.fold_icons) {
+    if (hovered || icon.folded || (s.cursor_line && *s.cursor_line == icon.line)) icon.element.paint(frame);
+  }
+}
+
+template <kind::InputModeKind M>
 void TextElement<M>::layout_indent_guides(const State& input, const FrameMetrics& m, PrepaintState& out,
                                           ui::Frame& frame) const {
   const mode::CodeEditor* editor = input.mode.code_editor();
@@ -723,11 +818,47 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
     }
   }
 
+  paint_fold_icons(s, bounds, frame);
   if (s.hover_definition_hitbox && !frame.window().modifiers().alt) {
     frame.set_cursor_style(ui::CursorStyle::PointingHand, *s.hover_definition_hitbox);
   }
   commit(bounds, painted_selection, frame);
   register_window_listeners<M>(input_, frame.hitboxes(), s.text_hitbox, frame.window());
+  describe_for_accessibility(bounds, frame);
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::describe_for_accessibility(ui::Bounds bounds, ui::Frame& frame) const {
+  const State& input = read(frame);
+  const cursor::Selection& active = input.selections.active();
+  ui::A11yText text;
+  text.caret = input.text.offset_to_utf16(active.head());
+  text.selection_start = input.text.offset_to_utf16(active.start);
+  text.selection_end = input.text.offset_to_utf16(active.end);
+  text.multiline = M::EDITOR;
+  text.read_only = input.read_only || input.disabled;
+  // A masked field shows the client one bullet a character, as it shows the eye.
+  text.value = [content = input.text, masked = input.masked]() {
+    if (!masked) return content.to_string();
+    std::string bullets;
+    for (std::size_t i = 0; i < content.offset_to_char(content.len()); ++i) bullets += "•";
+    return bullets;
+  };
+  ui::A11yTree& tree = frame.accessibility();
+  // The input's frame, when it has the text field's role, is the field; otherwise the text is one of its own.
+  if (tree.current().role == ui::A11yRole::TextInput && !tree.current().text) {
+    tree.current().text = std::move(text);
+    tree.current().focused = input.focus_handle.is_focused(frame.window());
+    return;
+  }
+  ui::A11yNode node;
+  node.role = ui::A11yRole::TextInput;
+  node.name = std::string(placeholder_.view());
+  node.bounds = bounds;
+  node.text = std::move(text);
+  node.focused = input.focus_handle.is_focused(frame.window());
+  tree.open(std::move(node));
+  tree.close();
 }
 
 template <kind::InputModeKind M>

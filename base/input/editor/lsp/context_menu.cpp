@@ -100,8 +100,9 @@ std::optional<ui::AnyElement> ListMenu::render(const EditorState& editor, const 
       const CompletionItem& item = menu.completion_items[i];
       label = item.detail ? item.label + "  " + *item.detail : item.label;
     }
-    auto click = [weak = entity.downgrade(), self = weak_from_this(), code_actions, i](
-                     const ui::ClickEvent&, ui::Window& window, ui::App& app) {
+    // A click, or the accessibility client's press, applies the entry.
+    auto choose = [weak = entity.downgrade(), self = weak_from_this(), code_actions, i](ui::Window& window,
+                                                                                        ui::App& app) {
       (void)weak.update(app, [&](EditorState& e, ui::Context<EditorState>& cx) {
         auto menu = self.lock();
         if (!menu || !e.extras.context_menu.any_open()) return;
@@ -112,16 +113,20 @@ std::optional<ui::AnyElement> ListMenu::render(const EditorState& editor, const 
     entries.emplace_back(
         ui::div()
             .id(ui::ElementId("menu-entry", static_cast<std::int64_t>(i)))
+            .a11y_role(ui::A11yRole::MenuItem)
+            .a11y_name(label)
+            .on_a11y_click(choose)
             .padding({ui::px(2), ui::px(ENTRY_PADDING), ui::px(2), ui::px(ENTRY_PADDING)})
             .rounded(ui::px(4))
             .cursor(ui::CursorStyle::PointingHand)
             .when(i == current, [&](ui::Div&& d) -> ui::Div&& { return std::move(d).bg(colors.selection); })
-            .on_click(std::move(click))
+            .on_click([choose](const ui::ClickEvent&, ui::Window& window, ui::App& app) { choose(window, app); })
             .child(ui::text(std::move(label))));
   }
   return ui::AnyElement(ui::anchored().position(anchor).snap_to_window_with_margin(8).child(
       ui::div()
           .id(code_actions ? "code-action-menu" : "completion-menu")
+          .a11y_role(ui::A11yRole::Menu)
           .flex_col()
           .w(ui::px(MENU_WIDTH))
           .p(ui::px(4))
