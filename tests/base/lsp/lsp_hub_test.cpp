@@ -171,6 +171,22 @@ TEST(LspRefreshTest, EditsWithinTheDelayAskOnceWithTheLatestText) {
   EXPECT_TRUE(f.state().extras.lsp.semantic_tokens.empty());
 }
 
+TEST(LspRefreshTest, ComposingTextDropsTheCachedResultsAndRefreshesAfresh) {
+  HubFixture f;
+  f.install();
+  f.type_at_end("abc");
+  f.wait(100);
+  ASSERT_EQ(f.state().extras.lsp.document_colors.size(), 1u);
+  f.update([&](auto& s, auto& c) {
+    base::input::state::replace_and_mark_text_in_range(s, std::nullopt, "k", std::nullopt, f.window, c);
+  });
+  EXPECT_TRUE(f.state().extras.lsp.document_colors.empty());
+  EXPECT_TRUE(f.state().extras.lsp.semantic_tokens.empty());
+  f.wait(100);
+  EXPECT_EQ(f.colors->asked.back(), "abck");
+  EXPECT_EQ(f.state().extras.lsp.document_colors.size(), 1u);
+}
+
 TEST(LspRefreshTest, TenThousandColoursAreKeptOneMoreIsIgnored) {
   for (const std::size_t n : {std::size_t{10000}, std::size_t{10001}}) {
     HubFixture f;
