@@ -63,7 +63,14 @@ void ShapedLine::paint(Scene& scene, Point origin, Pixels line_height, TextAlign
       scene.insert(std::move(*pending));
       pending.reset();
     }
-    if (!pending) pending = GlyphRun{glyph.font, line.font_size, color, {}, {}};
+    if (!pending) {
+      pending = GlyphRun{glyph.font, line.font_size, color, {}, {}};
+      // About one glyph a byte to the end of the run: one allocation a run rather than one per doubling.
+      const std::size_t expected =
+          last < runs.size() && runs[last].end > glyph.index ? runs[last].end - glyph.index : 1;
+      pending->glyphs.reserve(expected);
+      pending->positions.reserve(expected);
+    }
     pending->glyphs.push_back(glyph.id);
     pending->positions.push_back({start.x + glyph.position.x, start.y + glyph.position.y});
   }

@@ -159,6 +159,11 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
 
   Runs runs;
   auto append = [&](ui::TextRun run, ByteRange range) {
+    // Most frames compose nothing: the run goes in as it is.
+    if (!composing) {
+      if (run.len > 0) runs.push_back(std::move(run));
+      return;
+    }
     for (ui::TextRun& piece : split_run_for_ime_underline(std::move(run), range, composing, ime))
       runs.push_back(std::move(piece));
   };
