@@ -46,7 +46,13 @@ ui::Div Switch::render(const ui::FocusHandle& kept_focus) && {
   if (checked_) refined.refine(styles_.checked);
   if (disabled_) refined.refine(styles_.disabled);
 
-  ui::Div container = ui::div().id(id_);
+  // The accessibility client sees a switch with its label and state, and can flip it as a click does.
+  ui::Div container = ui::div().id(id_).a11y_role(ui::A11yRole::Switch).a11y_toggled(checked_);
+  if (label_) std::move(container).a11y_name(std::string(label_->view()));
+  if (!disabled_ && on_click_) {
+    std::move(container).on_a11y_click(
+        [f = on_click_, value = !checked_](ui::Window& w, ui::App& a) { (*f)(value, ui::ClickEvent{}, w, a); });
+  }
   if (!disabled_) {
     ui::FocusHandle focus = focus_handle_.value_or(kept_focus);
     focus.tab_index(tab_index_);

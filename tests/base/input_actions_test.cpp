@@ -309,7 +309,7 @@ TEST(InputActions, EachModeHandlesItsActionsAndLetsTheOthersPass) {
       {"cmd-shift-up", true, true, false},
       {"cmd-shift-down", true, true, false},
       {"cmd-c", true, true, false},
-      {"cmd-.", false, false, false},
+      {"cmd-.", true, false, false},
       {"enter", true, false, true},
       {"shift-enter", true, false, true},
       {"secondary-enter", true, false, true},

@@ -113,9 +113,15 @@ void Div::paint(Bounds bounds, Frame& frame) {
   if (style.cursor && hitbox_) frame.set_cursor_style(*style.cursor, *hitbox_);
   if (hitbox_) register_listeners(frame);
 
+  if (has_a11y_role_) {
+    A11yNode node = a11y_;
+    node.bounds = bounds;
+    frame.accessibility().open(std::move(node));
+  }
   with_own_context(frame, style, bounds, [&] {
     for (auto& child : children_) child.paint(frame);
   });
+  if (has_a11y_role_) frame.accessibility().close();
 
   paint_border(style, bounds, frame);
   if (tooltip_overlay_) tooltip_overlay_->paint(bounds, frame);

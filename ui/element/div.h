@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/accessibility.h"
 #include "ui/action.h"
 #include "ui/dispatch_tree.h"
 #include "ui/element/element.h"
@@ -323,6 +324,31 @@ class Div : public Element {
     return self();
   }
 
+  // ---- accessibility: a div with a role is a node of the frame's accessibility tree, its descendants' nodes
+  // inside it
+  Div&& a11y_role(A11yRole role) && {
+    a11y_.role = role;
+    has_a11y_role_ = true;
+    return self();
+  }
+  Div&& a11y_name(std::string name) && {
+    a11y_.name = std::move(name);
+    return self();
+  }
+  Div&& a11y_toggled(bool on) && {
+    a11y_.toggled = on;
+    return self();
+  }
+  Div&& a11y_shortcut(std::string shortcut) && {
+    a11y_.shortcut = std::move(shortcut);
+    return self();
+  }
+  // What the accessibility client's click does.
+  Div&& on_a11y_click(std::function<void(Window&, App&)> f) && {
+    a11y_.click = std::move(f);
+    return self();
+  }
+
   // ---- children
   template <IntoElement C>
   Div&& child(C c) && {
@@ -388,6 +414,8 @@ class Div : public Element {
   std::vector<MouseListener<MouseUpEvent>> capture_up_;
 
   std::vector<AnyElement> children_;
+  A11yNode a11y_;
+  bool has_a11y_role_ = false;
 
   // Per frame.
   GlobalElementId global_id_;

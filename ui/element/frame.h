@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/accessibility.h"
 #include "ui/element/element_id.h"
 #include "ui/element/element_state.h"
 #include "ui/element/hitbox.h"
@@ -87,6 +88,10 @@ class Frame {
   void request_animation_frame() { animation_frame_ = true; }
   bool animation_frame_requested() const { return animation_frame_; }
 
+  // ---- what the platform's accessibility interface is shown of this frame
+  A11yTree& accessibility() { return *accessibility_; }
+  const std::shared_ptr<A11yTree>& accessibility_tree() const { return accessibility_; }
+
   // ---- cursor: the last request whose hitbox is hovered wins
   void set_cursor_style(CursorStyle style, HitboxId hitbox) { cursors_->add(hitbox, style); }
   const std::shared_ptr<CursorRequests>& cursor_requests() const { return cursors_; }
@@ -116,6 +121,7 @@ class Frame {
   std::vector<DeferredDraw> deferred_;
   bool animation_frame_ = false;
   std::shared_ptr<CursorRequests> cursors_ = std::make_shared<CursorRequests>();
+  std::shared_ptr<A11yTree> accessibility_ = std::make_shared<A11yTree>();
 };
 
 }  // namespace ui

@@ -21,6 +21,7 @@ const Scene& WindowRenderer::draw() {
     text_system_.finish_frame();
     states_.finish_frame();
     scene_ = std::move(frame.scene());
+    scene_.set_accessibility(frame.accessibility_tree());
     element_bounds_ = frame.element_bounds();
     hitboxes_ = frame.hitboxes();
     cursors_ = frame.cursor_requests();

@@ -9,6 +9,8 @@
 #include <QStyleHints>
 #include <QWheelEvent>
 
+#include "ui/accessibility.h"
+#include "ui/qt/qt_accessibility.h"
 #include "ui/qt/qt_appearance.h"
 #include "ui/qt/qt_keys.h"
 
@@ -35,6 +37,16 @@ QtCanvas::QtCanvas(const QtWindowBinding& binding, const QtTextSystem& text_syst
   frame_timer_.setSingleShot(true);
   frame_timer_.setTimerType(Qt::PreciseTimer);
   connect(&frame_timer_, &QTimer::timeout, this, [this] { update(); });
+  install_canvas_accessibility();
+}
+
+void QtCanvas::accessibility_click(std::size_t index) {
+  Window* window = binding_.window();
+  const std::shared_ptr<const A11yTree>& tree = frame_.accessibility();
+  if (window == nullptr || !tree || index >= tree->nodes().size()) return;
+  // A copy: the click may draw a new frame.
+  const std::function<void(Window&, App&)> click = tree->nodes()[index].click;
+  if (click) binding_.app->update([&](App& app) { click(*window, app); });
 }
 
 void QtCanvas::schedule_frame() {

@@ -23,6 +23,10 @@ class QtCanvas : public QWidget {
   void schedule_frame();
   // Tells the bound window its size, scale, appearance and activation.
   void sync_window_state();
+  // The frame last painted.
+  const Scene& frame() const { return frame_; }
+  // Runs the accessibility click of node `index` of that frame's accessibility tree, inside an App update.
+  void accessibility_click(std::size_t index);
 
  protected:
   bool event(QEvent* event) override;

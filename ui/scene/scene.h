@@ -3,12 +3,15 @@
 // to), opacities (which multiply) and layers; every primitive records those in effect when it was inserted.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "ui/scene/primitives.h"
 
 namespace ui {
+
+class A11yTree;
 
 // The part of the window a primitive may touch: inside `bounds`, rounded by `corner_radii`.
 struct ContentMask {
@@ -41,12 +44,17 @@ class Scene {
   const std::vector<Bounds>& layer_bounds() const { return layer_bounds_; }  // by layer number − 1
   void clear();
 
+  // What the frame shows the platform's accessibility interface (ui/accessibility.h); none before it is drawn.
+  const std::shared_ptr<const A11yTree>& accessibility() const { return accessibility_; }
+  void set_accessibility(std::shared_ptr<const A11yTree> tree) { accessibility_ = std::move(tree); }
+
  private:
   std::vector<SceneEntry> entries_;
   std::vector<ContentMask> masks_;
   std::vector<float> opacities_;
   std::vector<std::uint32_t> layers_;
   std::vector<Bounds> layer_bounds_;
+  std::shared_ptr<const A11yTree> accessibility_;
 };
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "ui/text/shaped_line.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace ui {
 
@@ -42,9 +43,15 @@ void ShapedLine::paint(Scene& scene, Point origin, Pixels line_height, TextAlign
   const LineLayout& line = *layout_;
   Point start{origin.x + alignment_offset(align, align_width), origin.y + baseline(line_height)};
   std::vector<RunSpan> runs = spans(runs_, line.len);
+  // The spans follow each other in order; glyphs mostly do too, so the last span found is tried first.
+  std::size_t last = 0;
   auto color_at = [&](std::size_t index) {
-    for (const RunSpan& span : runs) {
-      if (index >= span.start && index < span.end) return span.run->color;
+    if (last < runs.size() && index >= runs[last].start && index < runs[last].end) return runs[last].run->color;
+    auto it = std::upper_bound(runs.begin(), runs.end(), index,
+                               [](std::size_t i, const RunSpan& span) { return i < span.start; });
+    if (it != runs.begin() && index < std::prev(it)->end) {
+      last = static_cast<std::size_t>(std::prev(it) - runs.begin());
+      return runs[last].run->color;
     }
     return runs.empty() ? black() : runs.back().run->color;
   };
@@ -56,7 +63,14 @@ void ShapedLine::paint(Scene& scene, Point origin, Pixels line_height, TextAlign
       scene.insert(std::move(*pending));
       pending.reset();
     }
-    if (!pending) pending = GlyphRun{glyph.font, line.font_size, color, {}, {}};
+    if (!pending) {
+      pending = GlyphRun{glyph.font, line.font_size, color, {}, {}};
+      // About one glyph a byte to the end of the run: one allocation a run rather than one per doubling.
+      const std::size_t expected =
+          last < runs.size() && runs[last].end > glyph.index ? runs[last].end - glyph.index : 1;
+      pending->glyphs.reserve(expected);
+      pending->positions.reserve(expected);
+    }
     pending->glyphs.push_back(glyph.id);
     pending->positions.push_back({start.x + glyph.position.x, start.y + glyph.position.y});
   }

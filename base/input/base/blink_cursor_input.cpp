@@ -9,6 +9,7 @@
 
 #include "base/input/base/instantiate_modes.h"
 #include "base/input/base/text_input_client.h"
+#include "base/input/editor/lsp/features.h"
 
 namespace base::input::state {
 
@@ -68,6 +69,7 @@ template <kind::InputModeKind M>
 void handle_blur(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   if constexpr (M::EDITOR) {
     M::hide_context_menu(self.extras, cx);
+    clear_hover(self, cx);
     cx.notify();
   }
   self.history.break_transaction_coalescing();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/input/base/actions.h"
 #include "base/input/base/blink_cursor_input.h"
 #include "base/input/base/editing_commands_indent.h"
 #include "base/input/base/editing_commands_pairs.h"
@@ -13,6 +14,7 @@
 #include "base/input/base/layout_mode_input.h"
 #include "base/input/base/movement.h"
 #include "base/input/base/text_input_client.h"
+#include "base/input/editor/lsp/features.h"
 
 namespace base::input::state {
 
@@ -59,6 +61,10 @@ void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& wind
     cx.propagate();
     emit_press_enter(cx, secondary, shift);
   } else {
+    if (handle_action_for_context_menu(self, *ui::make_action(Enter{.secondary = secondary, .shift = shift}), window,
+                                       cx)) {
+      return;
+    }
     M::clear_inline_completion(self, cx);
     if (self.enter_submits && !shift) {
       self.history.break_transaction_coalescing();
@@ -101,6 +107,7 @@ void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& wind
 template <kind::InputModeKind M>
 void escape(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   if constexpr (M::EDITOR) {
+    if (handle_action_for_context_menu(self, *ui::make_action(Escape{}), window, cx)) return;
     M::hide_context_menu(self.extras, cx);
     cx.notify();
   }
@@ -148,6 +155,10 @@ void outdent(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseS
 
 template <kind::InputModeKind M>
 void indent_inline(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
+  // Tab takes a shown ghost completion before it indents.
+  if constexpr (M::EDITOR) {
+    if (accept_inline_completion(self, window, cx)) return;
+  }
   apply_indent(self, false, false, window, cx);
 }
 

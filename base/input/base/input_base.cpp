@@ -11,8 +11,10 @@ InputBase::operator ui::AnyElement() && {
   refinement.refine(style);
   if (first_enabled) refinement.refine(styles.first);
   if (second_enabled) refinement.refine(styles.second);
-  return ui::AnyElement(
-      std::move(base).children(std::move(children)).style([&](ui::Style& s) { s.refine(refinement); }));
+  return ui::AnyElement(std::move(base)
+                            .a11y_role(static_cast<ui::A11yRole>(role()))
+                            .children(std::move(children))
+                            .style([&](ui::Style& s) { s.refine(refinement); }));
 }
 
 }  // namespace base::input::frame

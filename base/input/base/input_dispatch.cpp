@@ -11,6 +11,7 @@
 #include "base/input/base/input_dispatch_token.h"
 #include "base/input/base/instantiate_modes.h"
 #include "base/input/base/movement_commands.h"
+#include "base/input/editor/lsp/features.h"
 #include "base/input/editor/search_commands.h"
 #include "ui/panic.h"
 
@@ -99,6 +100,12 @@ std::vector<InputActionListener> input_action_listeners(const InputBaseState<M>&
   KELDO_INPUT_LISTENER(Copy, copy);
   KELDO_INPUT_LISTENER(Search, search);
   KELDO_INPUT_LISTENER(Replace, open_replace);
+  // The language features' actions stay registered in a disabled or read-only editor.
+  if constexpr (M::EDITOR) {
+    KELDO_INPUT_LISTENER(ToggleCodeActions, on_action_toggle_code_actions);
+    KELDO_INPUT_LISTENER(ShowCompletions, show_completions);
+    KELDO_INPUT_LISTENER(GoToDefinition, on_action_go_to_definition);
+  }
 
 #undef KELDO_INPUT_LISTENER
   return out;

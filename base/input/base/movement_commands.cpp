@@ -6,9 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "base/input/base/actions.h"
 #include "base/input/base/blink_cursor_input.h"
 #include "base/input/base/instantiate_modes.h"
 #include "base/input/base/movement_rows.h"
+#include "base/input/editor/lsp/features.h"
 
 namespace base::input::state {
 
@@ -277,12 +279,18 @@ void select_to_end(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseSt
 }
 
 template <kind::InputModeKind M>
-void move_up(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
+void move_up(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
+  if constexpr (M::EDITOR) {
+    if (handle_action_for_context_menu(self, *ui::make_action(MoveUp{}), window, cx)) return;
+  }
   move_vertical(self, -1, true, cx);
 }
 
 template <kind::InputModeKind M>
-void move_down(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
+void move_down(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
+  if constexpr (M::EDITOR) {
+    if (handle_action_for_context_menu(self, *ui::make_action(MoveDown{}), window, cx)) return;
+  }
   move_vertical(self, 1, true, cx);
 }
 

@@ -15,6 +15,7 @@
 #include "base/input/base/movement.h"
 #include "base/input/base/movement_scroll.h"
 #include "base/input/base/selection.h"
+#include "base/input/editor/lsp/features.h"
 #include "base/widgets/global_state.h"
 #include "ui/panic.h"
 
@@ -117,6 +118,9 @@ void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui:
 
   self.selecting = true;
   const ResolvedPosition at = resolve_mouse_position(self, press.position);
+  if constexpr (M::EDITOR) {
+    if (handle_click_hover_definition(self, press, at.offset, window, cx)) return;
+  }
 
   if (press.button == ui::MouseButton::Right) {
     if (!self.context_menu_enabled) return;
@@ -162,8 +166,14 @@ void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui:
 
 template <kind::InputModeKind M>
 RightClickInfo right_click_info(const InputBaseState<M>& self) {
-  return RightClickInfo{self.disabled, self.read_only, M::EDITOR, !self.selections.active().is_collapsed(),
-                        self.masked,   false,          false};
+  bool definitions = false;
+  bool code_actions = false;
+  if constexpr (M::EDITOR) {
+    definitions = self.extras.lsp.definition_provider != nullptr;
+    code_actions = !self.extras.lsp.code_action_providers.empty();
+  }
+  return RightClickInfo{self.disabled, self.read_only, M::EDITOR,   !self.selections.active().is_collapsed(),
+                        self.masked,   definitions,    code_actions};
 }
 
 template <kind::InputModeKind M>
@@ -195,6 +205,7 @@ void on_mouse_up(InputBaseState<M>& self, const ui::MouseUpEvent& release, ui::W
     if (pending && !self.disabled) {
       if (!pointer_detail::inside_active(self, pending->second))
         move_to_with_affinity(self, pending->second, false, cx);
+      if constexpr (M::EDITOR) handle_hover_definition(self, pending->second, window, cx);
       if (self.right_click_hook) handle_right_click_menu(self, pending->first, window, cx);
     }
   }

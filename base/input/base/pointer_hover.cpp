@@ -6,21 +6,24 @@
 
 #include "base/input/base/instantiate_modes.h"
 #include "base/input/base/pointer.h"
+#include "base/input/editor/lsp/features.h"
 
 namespace base::input::state {
 
 template <kind::InputModeKind M>
-void on_mouse_move(InputBaseState<M>& self, const ui::MouseMoveEvent& move, ui::Window&,
+void on_mouse_move(InputBaseState<M>& self, const ui::MouseMoveEvent& move, ui::Window& window,
                    ui::Context<InputBaseState<M>>& cx) {
   if constexpr (M::EDITOR) {
     // The unscrolled box: the text bounds move with the scroll offset and would miss a scrolled view.
     const bool inside = self.last_bounds && self.input_bounds.contains(move.position);
     std::optional<diagnostics::DiagnosticEntry> found;
     if (inside) {
+      const std::size_t offset = resolve_mouse_position(self, move.position).offset;
+      handle_mouse_move(self, offset, move, window, cx);
       const mode::CodeEditor* editor = self.mode.code_editor();
-      if (editor != nullptr && !editor->diagnostics.empty()) {
-        found = editor->diagnostics.for_offset(resolve_mouse_position(self, move.position).offset);
-      }
+      if (editor != nullptr && !editor->diagnostics.empty()) found = editor->diagnostics.for_offset(offset);
+    } else {
+      clear_hover(self, cx);
     }
     if (found) {
       // Moving over the same diagnostic again changes nothing and redraws nothing.
@@ -32,7 +35,7 @@ void on_mouse_move(InputBaseState<M>& self, const ui::MouseMoveEvent& move, ui::
       cx.notify();
     }
   } else {
-    (void)self, (void)move, (void)cx;
+    (void)self, (void)move, (void)window, (void)cx;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "base/input/base/instantiate_modes.h"
 #include "base/input/base/pointer.h"
 #include "base/input/base/pointer_hover.h"
+#include "base/input/editor/lsp/overlays.h"
 #include "base/theme/theme.h"
 #include "ui/element/div.h"
 
@@ -78,6 +79,8 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window& window, ui::Context<I
           .when(!self.disabled,
                 [&](ui::Div&& d) -> ui::Div&& { return std::move(d).cursor(pointer_cursor(self, window, cx)); });
 
+  // The open menu and the hover popover lie above everything.
+  if constexpr (M::EDITOR) (void)std::move(root).children(lsp::language_overlays(self, window, cx));
   // The document editor's scrollbar, a second child holding the input strongly, follows the text element.
   return ui::AnyElement(
       register_actions(element::with_editor_scrollbar<M>(

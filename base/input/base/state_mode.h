@@ -4,19 +4,38 @@
 // editing hooks do; plain fields pay nothing for the document editor's features.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "base/input/base/range.h"
 #include "base/input/editor/decorations.h"
+#include "base/input/editor/lsp/hooks.h"
+#include "base/input/editor/lsp/lsp.h"
+#include "base/input/editor/lsp/overlay.h"
+#include "ui/task.h"
+
+namespace base::input::lsp {
+class ContextMenuHandler;
+}
 
 namespace base::input::kind {
 
-// What the document editor keeps beside the text. The language features and menus join it as they are built.
+// What the document editor keeps beside the text.
 struct EditorExtras {
+  // The language-feature providers, their cached results and pending requests.
+  lsp::Lsp lsp;
   // The owner's keyed decoration sets, kept in step with every edit.
   decorations::DecorationCollections<decorations::TextDecoration> text_decorations;
   decorations::DecorationCollections<decorations::RangeDecoration> range_decorations;
+  lsp::InlineCompletion inline_completion_state;
+  lsp::ContextMenuContent context_menu;
+  std::optional<lsp::HoverPopoverState> hover_popover;
+  lsp::HoverDefinition hover_definition;
+  // The pending completion or code-action request; a new one of either kind cancels it.
+  ui::Task<void> menu_request_task;
+  // Draws the open menu and takes its keys; none unless the owner installs one (lsp/context_menu.h).
+  std::shared_ptr<lsp::ContextMenuHandler> context_menu_handler;
 };
 
 struct NoExtras {};
@@ -56,6 +75,22 @@ struct EditorMode : DefaultHooks {
   static void adjust_annotations(EditorExtras& extras, ByteRange replaced, std::size_t inserted) {
     extras.text_decorations.adjust_for_edit(replaced, inserted);
     extras.range_decorations.adjust_for_edit(replaced, inserted);
+  }
+  template <class State, class Window, class Cx>
+  static void on_text_typed(State& s, std::string_view typed, Window& window, Cx& cx) {
+    lsp::hooks::on_text_typed(s, typed, window, cx);
+  }
+  template <class Extras, class Cx>
+  static void hide_context_menu(Extras& extras, Cx& cx) {
+    lsp::hooks::hide_context_menu(extras, cx);
+  }
+  template <class State, class Cx>
+  static void clear_inline_completion(State& s, Cx& cx) {
+    lsp::hooks::clear_inline_completion(s, cx);
+  }
+  template <class State, class Window, class Cx>
+  static void refresh_language_features(State& s, Window& window, Cx& cx) {
+    lsp::hooks::refresh_language_features(s, window, cx);
   }
 };
 

@@ -236,6 +236,8 @@ void replace_and_mark_text_in_range(InputBaseState<M>& self, std::optional<Utf16
 
   const std::string typed = detail::normalize_typed(self, text);
   const ByteRange replaced = detail::resolve_range(self, range);
+  // Composing text drops the cached language results and their pending refreshes; the edit starts new ones.
+  if constexpr (M::EDITOR) self.extras.lsp.reset();
   const undo_manager::PairList pairs_before = self.mode.auto_closed_pairs();
   const rope::Rope old_text = self.text;
   rope_ext::replace(self.text, replaced, typed);

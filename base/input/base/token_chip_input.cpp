@@ -109,10 +109,22 @@ ClickCallback click_token(InputBaseState<M>& self, std::size_t start, const ui::
       token_presentation::InlineTokenTrigger{token_presentation::InlineTokenTrigger::Kind::Mouse, *rectangle});
 }
 
+template <kind::InputModeKind M>
+ClickCallback activate_token_chip(const InputBaseState<M>& self, std::size_t start) {
+  const inline_tokens::InlineTokenSpan* span = token_chip_detail::token_at(self, start);
+  if (span == nullptr) return std::nullopt;
+  const std::optional<ui::Bounds> rectangle = token_chip_detail::token_rectangle(self, span->range);
+  if (!rectangle) return std::nullopt;
+  return token_activation(
+      self, start, *rectangle,
+      token_presentation::InlineTokenTrigger{token_presentation::InlineTokenTrigger::Kind::Keyboard, *rectangle});
+}
+
 KELDO_INSTANTIATE_FOR_INPUT_MODES(token_hover)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(reconcile_token_hover)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(press_token)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(move_over_token)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(click_token)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(activate_token_chip)
 
 }  // namespace base::input::state

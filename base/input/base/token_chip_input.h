@@ -49,4 +49,9 @@ template <kind::InputModeKind M>
 ClickCallback click_token(InputBaseState<M>& self, std::size_t start, const ui::ClickEvent& click,
                           ui::Context<InputBaseState<M>>& cx);
 
+// The accessibility client's click on the chip of the token at `start`: activates the token (no pointer data in
+// its trigger) and leaves the selection as it is.
+template <kind::InputModeKind M>
+ClickCallback activate_token_chip(const InputBaseState<M>& self, std::size_t start);
+
 }  // namespace base::input::state

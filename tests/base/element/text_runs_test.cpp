@@ -80,6 +80,14 @@ TEST(TextRunsTest, RunsForRangeCutTheRunsToIt) {
   EXPECT_EQ(lengths(runs_for_range(runs, 2, {1, 7})), (std::vector<std::size_t>{1, 4, 1}));
   EXPECT_EQ(lengths(runs_for_range(runs, 0, {4, 8})), (std::vector<std::size_t>{4}));
   EXPECT_TRUE(runs_for_range(runs, 0, {12, 14}).empty());
+
+  // The cutter of ascending ranges answers the same, a zero-length run included.
+  const Runs mixed{run(3), run(0), run(5), run(2), run(6)};
+  RunCutter cutter(mixed);
+  for (const ByteRange r : {ByteRange{0, 2}, ByteRange{2, 3}, ByteRange{3, 9}, ByteRange{3, 4}, ByteRange{8, 16},
+                            ByteRange{15, 20}, ByteRange{20, 22}}) {
+    EXPECT_EQ(lengths(cutter.cut(r.start, r.end)), lengths(runs_for_range(mixed, 0, r))) << r.start << ".." << r.end;
+  }
 }
 
 TEST(TextRunsTest, PlaceholderLines) {

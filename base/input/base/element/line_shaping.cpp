@@ -60,6 +60,7 @@ std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float f
   std::vector<LineLayout> out;
   out.reserve(lines.size());
   std::size_t offset = 0;
+  RunCutter cutter(runs);
   for (std::size_t line : lines) {
     const std::string line_text = text.line(line);
     const auto& item = line_item(wrapper, line);
@@ -67,7 +68,7 @@ std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float f
     bool backgrounds = false;
     for (std::size_t k = 0; k < item.row_count(); ++k) {
       const ByteRange row = item.row(k);
-      std::vector<ui::TextRun> row_runs = runs_for_range(runs, offset, row);
+      std::vector<ui::TextRun> row_runs = cutter.cut(offset + row.start, offset + row.end);
       backgrounds |= any_background(row_runs);
       rows.push_back(shape_row(text_system, font_size,
                                std::string_view(line_text).substr(row.start, row.end - row.start),

@@ -24,6 +24,13 @@ struct CaretRect {
   bool operator==(const CaretRect&) const = default;
 };
 
+// The chevron of a line that starts a fold, placed in the gutter.
+struct FoldIcon {
+  std::size_t line = 0;
+  bool folded = false;
+  ui::AnyElement element;
+};
+
 struct PrepaintState {
   std::optional<std::size_t> cursor_line;  // buffer line of the active caret
   layout::LastLayout last_layout;
@@ -33,8 +40,18 @@ struct PrepaintState {
   std::vector<std::pair<ui::Path, bool>> search_match_paths;  // true for the current match
   std::vector<std::pair<ui::Path, ui::Hsla>> range_decoration_paths;
   std::vector<std::pair<ui::Path, ui::Hsla>> range_decoration_frame_paths;
+  std::vector<std::pair<ui::Path, ui::Hsla>> document_colour_paths;
+  // The range whose hover information is shown.
+  std::optional<ui::Path> hover_highlight_path;
+  // The hovered definition link, where the pointer becomes a pointing hand.
+  std::optional<ui::HitboxId> hover_definition_hitbox;
+  // The inline completion's ghost text: its first line after the caret, the others below the caret's line.
+  std::optional<ui::ShapedLine> inline_completion_first_line;
+  std::vector<ui::ShapedLine> inline_completion_lines;
+  float inline_completion_height = 0;
   std::optional<std::vector<std::vector<ui::ShapedLine>>> line_numbers;  // per visible line, one per row
   std::optional<ui::Path> indent_guides_path;
+  std::vector<FoldIcon> fold_icons;
   ui::HitboxId gutter_hitbox;
   ui::HitboxId text_hitbox;
   ui::Size scroll_size;

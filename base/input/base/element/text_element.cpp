@@ -8,6 +8,7 @@
 #include "base/input/base/element/caret_follow.h"
 #include "base/input/base/element/editor_scrollbar.h"
 #include "base/input/base/element/indent_guides.h"
+#include "base/input/base/element/language_highlights.h"
 #include "base/input/base/element/line_shaping.h"
 #include "base/input/base/element/range_paths.h"
 #include "base/input/base/element/token_chips.h"
@@ -17,7 +18,11 @@
 #include "base/input/base/text_input_client.h"
 #include "base/input/base/token_chip_input.h"
 #include "base/input/editor/display_map/text_system_measurement.h"
+#include "base/input/editor/lsp/features.h"
+#include "ui/element/canvas.h"
+#include "ui/element/div.h"
 #include "ui/panic.h"
+#include "ui/scene/path_builder.h"
 
 namespace base::input::element {
 
@@ -60,6 +65,24 @@ template <kind::InputModeKind M>
 ByteRange visible_bytes(const state::InputBaseState<M>& input, const VisibleRange& visible) {
   if (visible.lines.empty()) return {};
   return {input.text.line_start(visible.lines.front()), input.text.line_end(visible.lines.back())};
+}
+
+// The built-in fold chevron: a stroked "v" for an open line, a ">" for a folded one, in the current text colour,
+// drawn from a 24 × 24 design over the canvas bounds.
+inline ui::Canvas fold_chevron(bool folded) {
+  return ui::Canvas(nullptr,
+                    [folded](ui::Bounds b, ui::Frame& frame) {
+                      const float k = b.size.width / 24;
+                      auto at = [&](float x, float y) { return ui::Point{b.origin.x + x * k, b.origin.y + y * k}; };
+                      ui::PathBuilder path = ui::PathBuilder::stroke(2 * k, true);
+                      if (folded) {
+                        path.move_to(at(9, 18)).line_to(at(15, 12)).line_to(at(9, 6));
+                      } else {
+                        path.move_to(at(6, 9)).line_to(at(12, 15)).line_to(at(18, 9));
+                      }
+                      if (auto built = path.build(frame.text_style().color)) frame.scene().insert(std::move(*built));
+                    })
+      .size(ui::px(14));
 }
 
 }  // namespace detail
@@ -136,6 +159,11 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
 
   Runs runs;
   auto append = [&](ui::TextRun run, ByteRange range) {
+    // Most frames compose nothing: the run goes in as it is.
+    if (!composing) {
+      if (run.len > 0) runs.push_back(std::move(run));
+      return;
+    }
     for (ui::TextRun& piece : split_run_for_ime_underline(std::move(run), range, composing, ime))
       runs.push_back(std::move(piece));
   };
@@ -159,7 +187,12 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
       std::vector<const std::vector<decorations::TextDecoration>*> lists;
       for (const auto& [id, collection] : input.extras.text_decorations.collections())
         lists.push_back(&collection.entries);
-      highlights = compose_decoration_collections({}, lists, visible_bytes.start, visible_bytes.end);
+      const ColourSegments segments = visible.lines.empty()
+                                          ? ColourSegments{}
+                                          : colour_segments(input, visible.lines.front(), visible.lines.back());
+      std::optional<Highlights> language = language_highlights(input, visible_bytes, segments);
+      highlights = compose_decoration_collections(language ? std::move(*language) : Highlights{}, lists,
+                                                  visible_bytes.start, visible_bytes.end);
       if (highlights) highlights = clip_styles_to_ranges(*highlights, line_ranges);
     }
   }
@@ -214,6 +247,14 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
     wrapper.set_font(m.font, m.font_size, measurement);
     wrapper.set_wrap_width(m.wrap_width, measurement);
     if (!wrapper.initialized()) wrapper.initialize(input.text, measurement);
+    // The highlighter says which line ranges fold.
+    if (mode::CodeEditor* editor = input.mode.code_editor();
+        editor != nullptr && editor->folding && editor->highlighter->has_highlighter()) {
+      std::vector<display_map::LineRange> ranges =
+          (*editor->highlighter->borrow_mut())->fold_candidates_in(0, input.text.len(), input.text);
+      auto& folds = input.display_map.fold_map();
+      if (ranges != folds.candidates()) folds.set_candidates(std::move(ranges));
+    }
     input.display_map.refresh_folds();
   });
   measure_tokens(bounds, m, frame);
@@ -273,9 +314,11 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   out.scroll_size.width = input.text_align == ui::TextAlign::Left
                               ? (content_width > bounds.size.width ? content_width : longest)
                               : m.gutter_width + longest;
+  if constexpr (M::EDITOR) layout_inline_completion(input, visible, m, out, frame);
   const float bottom_space = std::max(bounds.size.height / 2, 3 * h);
   out.scroll_size.height =
-      std::max(bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) + bottom_space);
+      std::max(bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) +
+                                       std::max(bottom_space, out.inline_completion_height));
 
   layout_carets(input, bounds, out, frame);
   if constexpr (M::EDITOR) {
@@ -291,6 +334,13 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   state_->gutter_hitbox =
       frame.insert_hitbox(ui::Bounds{{bounds.origin.x, origin.y + visible.top}, {m.gutter_width, bounds.size.height}});
   state_->text_hitbox = frame.insert_hitbox(bounds);
+  if constexpr (M::EDITOR) {
+    if (const std::optional<ui::Bounds> link = state::hover_definition_bounds(read(frame))) {
+      state_->hover_definition_hitbox = frame.insert_hitbox(*link);
+    }
+  }
+  // Over the text hitbox, so that a press on a chevron is the chevron's.
+  layout_fold_icons(read(frame), m, bounds, *state_, frame);
   // Over the text hitbox, so that the pointer over a chip is the chip's.
   place_tokens(*state_, frame);
 }
@@ -357,6 +407,39 @@ void TextElement<M>::place_tokens(PrepaintState& out, ui::Frame& frame) {
     owner = state::reconcile_token_hover(input, frame.window().mouse_position());
   });
   call_owner(owner, frame);
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::layout_inline_completion(const State& input, const VisibleRange& visible, const FrameMetrics& m,
+                                              PrepaintState& out, ui::Frame& frame) const {
+  if constexpr (!M::EDITOR) {
+    (void)input, (void)visible, (void)m, (void)out, (void)frame;
+  } else {
+    const std::optional<lsp::InlineCompletionItem>& item = input.extras.inline_completion_state.item;
+    if (!item || !input.focus_handle.is_focused(frame.window())) return;
+    const std::size_t caret = input.marked_range ? input.marked_range->end : input.selections.active().head();
+    const std::size_t line = input.text.offset_to_point(caret).row;
+    if (line < visible.start || line >= visible.end) return;
+    const ui::Hsla colour = input.editor_style.muted_foreground.opacity(0.5f);
+    auto shape = [&](std::string_view piece) {
+      return frame.text_system().shape_line(piece, m.font_size, plain_runs(piece.size(), m.font, colour));
+    };
+    const std::string_view text = item->insert_text;
+    std::size_t start = 0;
+    for (bool first = true;; first = false) {
+      const std::size_t newline = text.find('\n', start);
+      const std::string_view piece =
+          text.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+      if (first) {
+        if (!piece.empty()) out.inline_completion_first_line = shape(piece);
+      } else {
+        out.inline_completion_lines.push_back(shape(piece));
+      }
+      if (newline == std::string_view::npos) break;
+      start = newline + 1;
+    }
+    out.inline_completion_height = m.line_height * static_cast<float>(out.inline_completion_lines.size());
+  }
 }
 
 template <kind::InputModeKind M>
@@ -476,6 +559,17 @@ void TextElement<M>::layout_paths(const State& input, PrepaintState& out, ui::Fr
         ranges.push_back({start, end});
       }
     }
+    if (input.extras.hover_popover) {
+      const ByteRange symbol = input.extras.hover_popover->symbol_range;
+      out.hover_highlight_path = layout_match_range(symbol.start, symbol.end, last, origin);
+    }
+    if (!last.visible_rows.empty()) {
+      for (const auto& [range, colour] : colour_segments(input, last.visible_rows.front(), last.visible_rows.back())) {
+        if (auto path = layout_match_range(range.start, range.end, last, origin)) {
+          out.document_colour_paths.emplace_back(std::move(*path), colour);
+        }
+      }
+    }
     const ui::Hsla foreground = input.editor_style.foreground;
     for (const decorations::RangeDecoration* d : input.extras.range_decorations.intersecting(ranges)) {
       if (!d->outline) {
@@ -514,6 +608,70 @@ void TextElement<M>::layout_line_numbers(const State& input, const FrameMetrics&
     labels.push_back(std::move(entry));
   }
   out.line_numbers = std::move(labels);
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::layout_fold_icons(const State& input, const FrameMetrics& m, ui::Bounds bounds, PrepaintState& out,
+                                       ui::Frame& frame) const {
+  const mode::CodeEditor* editor = input.mode.code_editor();
+  if (editor == nullptr || !editor->folding) return;
+  const display_map::FoldMap& folds = input.display_map.fold_map();
+  const std::vector<display_map::LineRange>& candidates = folds.candidates();
+  if (candidates.empty()) return;
+  const layout::LastLayout& last = out.last_layout;
+  const float h = last.line_height;
+  constexpr float ICON = 14;
+  const ui::WeakEntity<State> weak = input_.downgrade();
+  float y = last.first_line_top;
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < last.visible_rows.size() && i < last.lines->size(); ++i) {
+    const std::size_t line = last.visible_rows[i];
+    const auto candidate =
+        std::lower_bound(candidates.begin(), candidates.end(), line,
+                         [](const display_map::LineRange& range, std::size_t at) { return range.start < at; });
+    if (candidate != candidates.end() && candidate->start == line) {
+      const bool folded = folds.is_folded(line);
+      ui::AnyElement icon = input.editor_style.fold_icon ? (*input.editor_style.fold_icon)(index, folded)
+                                                         : ui::AnyElement(detail::fold_chevron(folded));
+      ui::AnyElement box(ui::div()
+                             .id(ui::ElementId("fold", static_cast<std::int64_t>(index)))
+                             .size(ui::px(ICON))
+                             .on_mouse_down(ui::MouseButton::Left,
+                                            [weak, line](const ui::MouseDownEvent&, ui::Window&, ui::App& app) {
+                                              app.stop_propagation();
+                                              (void)weak.update(app, [&](State& s, Cx& cx) {
+                                                auto& map = s.display_map.fold_map();
+                                                map.set_folded(line, !map.is_folded(line));
+                                                s.display_map.refresh_folds();
+                                                cx.notify();
+                                              });
+                                            })
+                             .child(std::move(icon)));
+      box.layout_as_root({ui::AvailableSpace::definite(18), ui::AvailableSpace::definite(h)}, frame);
+      box.prepaint_at({bounds.origin.x + m.gutter_width - 22, out.text_bounds.origin.y + y + (h - ICON) / 2}, frame);
+      out.fold_icons.push_back({line, folded, std::move(box)});
+      ++index;
+    }
+    y += h * static_cast<float>(std::max<std::size_t>((*last.lines)[i].row_count(), 1));
+  }
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::paint_fold_icons(PrepaintState& s, ui::Bounds bounds, ui::Frame& frame) const {
+  if (s.fold_icons.empty()) return;
+  // The chevrons of open lines show only while the pointer is over the gutter: a move across its edge redraws.
+  // The text's hitbox lies over the gutter's, so the gutter is found by its place.
+  const ui::Bounds gutter{bounds.origin, {s.last_layout.text_offset_x, bounds.size.height}};
+  const bool hovered = gutter.contains(frame.window().mouse_position());
+  frame.window().on_window_event<ui::MouseMoveEvent>(
+      [weak = input_.downgrade(), gutter, hovered](const ui::MouseMoveEvent& e, ui::DispatchPhase phase, ui::Window&,
+                                                   ui::App& app) {
+        if (phase != ui::DispatchPhase::Bubble || gutter.contains(e.position) == hovered) return;
+        (void)weak.update(app, [](State&, Cx& cx) { cx.notify(); });
+      });
+  for (FoldIcon& icon : s.fold_icons) {
+    if (hovered || icon.folded || (s.cursor_line && *s.cursor_line == icon.line)) icon.element.paint(frame);
+  }
 }
 
 template <kind::InputModeKind M>
@@ -599,15 +757,29 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
     }
     for (ui::Path& path : s.selection_paths) fill(std::move(path), style.selection);
     s.selection_paths.clear();
+    if (s.hover_highlight_path) fill(std::move(*s.hover_highlight_path), muted);
+    s.hover_highlight_path.reset();
   }
+  for (const auto& [path, color] : s.document_colour_paths) fill(path, detail::halved_if(color, input.disabled));
 
-  // Text.
+  // Text, with the inline completion's further lines below the caret's line.
+  std::optional<float> cursor_line_y;
   {
     float y = s.text_bounds.origin.y + last.first_line_top;
     for (std::size_t i = 0; i < last.lines->size(); ++i) {
       const auto& line = (*last.lines)[i];
       line.paint(scene, {line_x, y}, h, last.text_align, last.element_width);
+      const bool caret_line = s.cursor_line && i < last.visible_rows.size() && last.visible_rows[i] == *s.cursor_line;
+      if (caret_line) cursor_line_y = y;
       y += h * static_cast<float>(std::max<std::size_t>(line.row_count(), 1));
+      if (!caret_line) continue;
+      for (const ui::ShapedLine& ghost : s.inline_completion_lines) {
+        const float left = s.text_bounds.origin.x + last.text_offset_x;
+        quad({{left, y}, {s.text_bounds.origin.x + s.text_bounds.size.width - left, h}},
+             detail::halved_if(style.muted_background, input.disabled));
+        ghost.paint(scene, {left, y}, h, last.text_align, last.element_width);
+        y += h;
+      }
     }
   }
 
@@ -618,6 +790,17 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
   if (focused && !input.disabled && (blink.visible || blink.paused) && window_active) {
     for (const CaretRect& caret : s.cursors) {
       quad({{caret.bounds.origin.x, caret.bounds.origin.y + s.scroll_offset.y}, caret.bounds.size}, style.cursor);
+    }
+  }
+
+  // The inline completion's first line, after the active caret.
+  if (focused && s.inline_completion_first_line && cursor_line_y) {
+    const auto caret = std::find_if(s.cursors.begin(), s.cursors.end(), [](const CaretRect& c) { return c.active; });
+    if (caret != s.cursors.end()) {
+      const ui::ShapedLine& ghost = *s.inline_completion_first_line;
+      const float x = caret->bounds.origin.x + caret->bounds.size.width;
+      quad({{x, *cursor_line_y}, {ghost.width() + 4.0f, h}}, detail::halved_if(style.muted_background, input.disabled));
+      ghost.paint(scene, {x, *cursor_line_y}, h);
     }
   }
 
@@ -640,8 +823,47 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
     }
   }
 
+  paint_fold_icons(s, bounds, frame);
+  if (s.hover_definition_hitbox && !frame.window().modifiers().alt) {
+    frame.set_cursor_style(ui::CursorStyle::PointingHand, *s.hover_definition_hitbox);
+  }
   commit(bounds, painted_selection, frame);
   register_window_listeners<M>(input_, frame.hitboxes(), s.text_hitbox, frame.window());
+  describe_for_accessibility(bounds, frame);
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::describe_for_accessibility(ui::Bounds bounds, ui::Frame& frame) const {
+  const State& input = read(frame);
+  const cursor::Selection& active = input.selections.active();
+  ui::A11yText text;
+  text.caret = input.text.offset_to_utf16(active.head());
+  text.selection_start = input.text.offset_to_utf16(active.start);
+  text.selection_end = input.text.offset_to_utf16(active.end);
+  text.multiline = M::EDITOR;
+  text.read_only = input.read_only || input.disabled;
+  // A masked field shows the client one bullet a character, as it shows the eye.
+  text.value = [content = input.text, masked = input.masked]() {
+    if (!masked) return content.to_string();
+    std::string bullets;
+    for (std::size_t i = 0; i < content.offset_to_char(content.len()); ++i) bullets += "•";
+    return bullets;
+  };
+  ui::A11yTree& tree = frame.accessibility();
+  // The input's frame, when it has the text field's role, is the field; otherwise the text is one of its own.
+  if (tree.current().role == ui::A11yRole::TextInput && !tree.current().text) {
+    tree.current().text = std::move(text);
+    tree.current().focused = input.focus_handle.is_focused(frame.window());
+    return;
+  }
+  ui::A11yNode node;
+  node.role = ui::A11yRole::TextInput;
+  node.name = std::string(placeholder_.view());
+  node.bounds = bounds;
+  node.text = std::move(text);
+  node.focused = input.focus_handle.is_focused(frame.window());
+  tree.open(std::move(node));
+  tree.close();
 }
 
 template <kind::InputModeKind M>

@@ -62,11 +62,20 @@ class TextElement : public ui::Element {
                                                                     ui::Frame& frame) const;
   float longest_width(const State& input, const FrameMetrics& metrics, ui::Frame& frame) const;
   void layout_carets(const State& input, ui::Bounds bounds, PrepaintState& out, ui::Frame& frame);
+  // The inline completion's ghost text, shaped when the focused editor shows one at a caret in view.
+  void layout_inline_completion(const State& input, const VisibleRange& visible, const FrameMetrics& m,
+                                PrepaintState& out, ui::Frame& frame) const;
   void layout_paths(const State& input, PrepaintState& out, ui::Frame& frame) const;
   void layout_line_numbers(const State& input, const FrameMetrics& metrics, PrepaintState& out, ui::Frame& frame) const;
+  // The gutter's fold chevrons of the visible lines that start a fold candidate (code-editor layouts with folding).
+  void layout_fold_icons(const State& input, const FrameMetrics& m, ui::Bounds bounds, PrepaintState& out,
+                         ui::Frame& frame) const;
+  void paint_fold_icons(PrepaintState& s, ui::Bounds bounds, ui::Frame& frame) const;
   void layout_indent_guides(const State& input, const FrameMetrics& metrics, PrepaintState& out,
                             ui::Frame& frame) const;
   void commit(ui::Bounds bounds, const cursor::Selection& painted_selection, ui::Frame& frame);
+  // The text, caret and selection as the platform's accessibility client reads them.
+  void describe_for_accessibility(ui::Bounds bounds, ui::Frame& frame) const;
   // Inline tokens show as chips: the text is not masked and holds tokens.
   static bool shows_chips(const State& input) {
     return !input.masked && input.inline_tokens && !input.inline_tokens->empty();

@@ -83,6 +83,22 @@ Runs runs_for_range(std::span<const ui::TextRun> runs, std::size_t base, ByteRan
   return out;
 }
 
+Runs RunCutter::cut(std::size_t start, std::size_t end) {
+  while (index_ < runs_.size() && at_ + runs_[index_].len <= start) at_ += runs_[index_++].len;
+  Runs out;
+  std::size_t p = at_;
+  for (std::size_t i = index_; i < runs_.size() && p < end; ++i) {
+    const std::size_t run_end = p + runs_[i].len;
+    const std::size_t len = std::min(run_end, end) - std::max(p, start);
+    if (run_end > start && len > 0) {
+      out.push_back(runs_[i]);
+      out.back().len = len;
+    }
+    p = run_end;
+  }
+  return out;
+}
+
 std::vector<PlaceholderLine> placeholder_line_runs(std::string_view placeholder, std::span<const ui::TextRun> runs) {
   std::vector<PlaceholderLine> lines;
   std::size_t start = 0;

@@ -38,6 +38,19 @@ Runs split_run_for_ime_underline(ui::TextRun run, ByteRange range, std::optional
 // The runs covering [base + range.start, base + range.end) of a run list, cut to it.
 Runs runs_for_range(std::span<const ui::TextRun> runs, std::size_t base, ByteRange range);
 
+// Cuts ascending ranges out of one run list, each as `runs_for_range` would, walking the list only once.
+class RunCutter {
+ public:
+  explicit RunCutter(std::span<const ui::TextRun> runs) : runs_(runs) {}
+  // The runs covering [start, end); `start` never less than the last call's.
+  Runs cut(std::size_t start, std::size_t end);
+
+ private:
+  std::span<const ui::TextRun> runs_;
+  std::size_t index_ = 0;
+  std::size_t at_ = 0;  // where runs_[index_] starts
+};
+
 // Each line of a placeholder with its runs.
 struct PlaceholderLine {
   std::string text;

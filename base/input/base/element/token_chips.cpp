@@ -80,8 +80,19 @@ ui::Div token_element(const ui::Entity<state::InputBaseState<M>>& input, const I
   };
   const float line_height = context.layout_values[0];
   const float text_width = context.layout_values[1];
-  return ui::div()
-      .id(ui::ElementId(std::move(name), static_cast<std::int64_t>(start)))
+  ui::Div chip = ui::div()
+                     .id(ui::ElementId(std::move(name), static_cast<std::int64_t>(start)))
+                     .a11y_role(ui::A11yRole::Button)
+                     .a11y_name(std::string(context.token.label.view()));
+  if (presentation.on_click && !disabled) {
+    std::move(chip).on_a11y_click([weak, start](ui::Window& w, ui::App& a) {
+      const auto held = weak.upgrade();
+      if (!held) return;
+      const state::ClickCallback owner = state::activate_token_chip(held->read(a), start);
+      if (owner) (*owner->first)(owner->second, w, a);
+    });
+  }
+  return std::move(chip)
       .h(ui::px(line_height))
       .max_w(ui::px(text_width))
       .capture_any_mouse_down([swallow_when_disabled](const ui::MouseDownEvent& e, ui::Window& w, ui::App& a) {

@@ -4,6 +4,7 @@
 
 #include "base/input/base/instantiate_modes.h"
 #include "base/input/base/pointer.h"
+#include "base/input/editor/lsp/features.h"
 #include "base/widgets/global_state.h"
 #include "ui/input_events.h"
 
@@ -46,6 +47,21 @@ void register_window_listeners(const ui::Entity<state::InputBaseState<M>>& input
         if (e.pressed_button != ui::MouseButton::Left) return;
         (void)weak.update(app, [&](State& s, Cx& cx) { state::on_drag_move(s, e.position, w, cx); });
       });
+
+  // The pointer off the text drops the definition link, the hover popover and a pending hover request.
+  if constexpr (M::EDITOR) {
+    window.on_window_event<ui::MouseMoveEvent>(
+        [weak](const ui::MouseMoveEvent& e, ui::DispatchPhase phase, ui::Window&, ui::App& app) {
+          if (phase != ui::DispatchPhase::Bubble) return;
+          const auto held = weak.upgrade();
+          if (!held) return;
+          const State& input = held->read(app);
+          if (input.input_bounds.contains(e.position)) return;
+          const kind::EditorExtras& extras = input.extras;
+          if (!extras.hover_popover && !extras.hover_definition.shown() && extras.lsp.hover_task.is_finished()) return;
+          (void)weak.update(app, [&](State& s, Cx& cx) { state::clear_hover(s, cx); });
+        });
+  }
 
   window.on_window_event<ui::MouseUpEvent>(
       [weak](const ui::MouseUpEvent&, ui::DispatchPhase phase, ui::Window&, ui::App& app) {
