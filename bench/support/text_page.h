@@ -3,6 +3,7 @@
 // about 2,000 words in wrapping rows.
 
 #include <QGuiApplication>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@ namespace bench_support {
 inline constexpr int ROWS = 100;
 inline constexpr int RUNS_PER_ROW = 20;
 
+// The Qt application the text system needs, made once; on the offscreen platform unless another is asked for.
 inline void ensure_qt_app() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char name[] = "keldo_bench";
   static char* argv[] = {name, nullptr};

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "bench/support/prose_corpus.h"
+#include "bench/support/text_page.h"
+#include "bench/support/writer_home.h"
 #include "src/editing/request.h"
 #include "src/window/edit_flow.h"
 #include "src/window/keldo_writer.h"
@@ -29,16 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr ui::Size WINDOW{1000, 760};
 constexpr std::size_t PARTIALS = 40;
-
-void ensure_qt_app() {
-  static int argc = 1;
-  static char name[] = "bench_stream_frames";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() == nullptr) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    new QGuiApplication(argc, argv);
-  }
-}
 
 // The answer: the text with every twentieth word replaced.
 std::string revised(const std::string& text) {
@@ -67,12 +59,7 @@ std::vector<std::string> snapshots(const std::string& answer, std::size_t count)
 
 struct Stream {
   explicit Stream(bool whole_document) {
-    ensure_qt_app();
-    std::string pattern = (std::filesystem::temp_directory_path() / "keldo-bench-XXXXXX").string();
-    home = mkdtemp(pattern.data());
-    setenv("KELDO_WRITER_HOME", home.c_str(), 1);
-    // A writer past the first-run onboarding, which would otherwise open over the document and keep the menu shut.
-    std::ofstream(home + "/settings.json") << R"({"onboarding_complete": true})";
+    bench_support::ensure_qt_app();
     window.set_viewport_size(WINDOW);
     root.emplace(KeldoWriter::create(window, cx.app(), {}));
     renderer.emplace(ui::WindowRenderer::for_view(window, text_system, *root));
@@ -106,7 +93,6 @@ struct Stream {
   ~Stream() {
     renderer.reset();
     root.reset();
-    std::filesystem::remove_all(home);
   }
 
   // One message into the panel and the frame that shows it; how long the UI thread took.
@@ -118,7 +104,7 @@ struct Stream {
     return Clock::now() - start;
   }
 
-  std::string home;
+  bench_support::WriterHome home;
   ui::TestAppContext cx;
   ui::Window& window = cx.open_window();
   std::shared_ptr<ui::QtTextSystem> text_system = std::make_shared<ui::QtTextSystem>();

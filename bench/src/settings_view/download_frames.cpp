@@ -21,6 +21,7 @@
 #include "base/init.h"
 #include "bench/support/prose_corpus.h"
 #include "bench/support/text_page.h"
+#include "bench/support/writer_home.h"
 #include "src/models/local_models.h"
 #include "src/models/local_models_download.h"
 #include "src/settings_view/assets.h"
@@ -54,11 +55,7 @@ std::string model_file() {
 struct Window {
   Window() {
     bench_support::ensure_qt_app();
-    std::string pattern = (fs::temp_directory_path() / "keldo-bench-XXXXXX").string();
-    home = mkdtemp(pattern.data());
-    setenv("KELDO_WRITER_HOME", home.c_str(), 1);
-    setenv("HOME", home.c_str(), 1);
-    std::ofstream(home + "/settings.json") << R"({"onboarding_complete": true})";
+    setenv("HOME", home.dir.c_str(), 1);
     digest = local_models::sha256_hex(hub.content());
     rows = {local_models::MODELS[0], local_models::MODELS[1], local_models::MODELS[2], local_models::MODELS[3]};
     rows[0].id = "bench-frames";
@@ -93,7 +90,6 @@ struct Window {
   ~Window() {
     renderer.reset();
     root.reset();
-    fs::remove_all(home);
   }
 
   void start_download() {
@@ -119,7 +115,7 @@ struct Window {
   test_support::ModelHub hub{model_file()};
   std::string digest;
   std::array<local_models::LocalModel, 4> rows;
-  std::string home;
+  bench_support::WriterHome home;
   std::shared_ptr<ui::QtTextSystem> qt = std::make_shared<ui::QtTextSystem>();
   ui::TestAppContext cx;
   ui::Window& window = cx.open_window();

@@ -16,6 +16,7 @@
 
 #include "base/init.h"
 #include "bench/support/text_page.h"
+#include "bench/support/writer_home.h"
 #include "src/settings_view/assets.h"
 #include "src/settings_view/settings_view.h"
 #include "src/shell/app_actions.h"
@@ -43,11 +44,6 @@ struct Window {
   // `families` in place of the font database's own, when given.
   explicit Window(std::optional<std::vector<std::string>> families = std::nullopt) {
     bench_support::ensure_qt_app();
-    std::string pattern = (std::filesystem::temp_directory_path() / "keldo-bench-XXXXXX").string();
-    home = mkdtemp(pattern.data());
-    setenv("KELDO_WRITER_HOME", home.c_str(), 1);
-    std::ofstream(home + "/settings.json")
-        << R"({"onboarding_complete": true, "terms": ["GitHub", "Keldo Writer", "iOS", "macOS", "Wi-Fi"]})";
     base::init(cx.app());
     cx.app().bind_keys(app_actions::key_table());
     cx.app().set_asset_source(std::make_shared<settings_view::Assets>());
@@ -63,7 +59,6 @@ struct Window {
   ~Window() {
     renderer.reset();
     root.reset();
-    std::filesystem::remove_all(home);
   }
 
   void open(settings_view::Section section) {
@@ -82,7 +77,8 @@ struct Window {
     renderer->draw();
   }
 
-  std::string home;
+  bench_support::WriterHome home{
+      R"({"onboarding_complete": true, "terms": ["GitHub", "Keldo Writer", "iOS", "macOS", "Wi-Fi"]})"};
   std::shared_ptr<ui::QtTextSystem> qt = std::make_shared<ui::QtTextSystem>();
   ui::TestAppContext cx;
   ui::Window& window = cx.open_window();

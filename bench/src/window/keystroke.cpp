@@ -16,6 +16,8 @@
 #include <string>
 
 #include "bench/support/prose_corpus.h"
+#include "bench/support/text_page.h"
+#include "bench/support/writer_home.h"
 #include "src/window/keldo_writer.h"
 #include "ui/element/window_renderer.h"
 #include "ui/keystroke.h"
@@ -30,26 +32,11 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr ui::Size WINDOW{1000, 760};
 
-void ensure_qt_app() {
-  static int argc = 1;
-  static char name[] = "bench_keystroke";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() == nullptr) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    new QGuiApplication(argc, argv);
-  }
-}
-
 ui::Keystroke key(std::string_view name) { return *ui::parse_keystroke(name); }
 
 struct Writer {
   explicit Writer(int words) {
-    ensure_qt_app();
-    std::string pattern = (std::filesystem::temp_directory_path() / "keldo-bench-XXXXXX").string();
-    home = mkdtemp(pattern.data());
-    setenv("KELDO_WRITER_HOME", home.c_str(), 1);
-    // A writer past the first-run onboarding, which would otherwise open over the document.
-    std::ofstream(home + "/settings.json") << R"({"onboarding_complete": true})";
+    bench_support::ensure_qt_app();
     window.set_viewport_size(WINDOW);
     root.emplace(KeldoWriter::create(window, cx.app(), {}));
     renderer.emplace(ui::WindowRenderer::for_view(window, text_system, *root));
@@ -69,7 +56,6 @@ struct Writer {
   ~Writer() {
     renderer.reset();
     root.reset();
-    std::filesystem::remove_all(home);
   }
 
   // One keystroke and the frame that shows it; the time of each phase is added up, and the whole returned. Kept
@@ -96,7 +82,7 @@ struct Writer {
 
   std::size_t length() { return root->read(cx.app()).editor.read(cx.app()).text.len(); }
 
-  std::string home;
+  bench_support::WriterHome home;
   ui::TestAppContext cx;
   ui::Window& window = cx.open_window();
   std::shared_ptr<ui::QtTextSystem> text_system = std::make_shared<ui::QtTextSystem>();

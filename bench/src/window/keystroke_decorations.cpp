@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/support/writer_home.h"
 #include "src/window/keldo_writer.h"
 #include "ui/test_platform/test_app_context.h"
 
@@ -34,21 +35,12 @@ std::string document() {
 
 struct Bench {
   Bench() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "keldo-bench-XXXXXX").string();
-    home = mkdtemp(pattern.data());
-    setenv("KELDO_WRITER_HOME", home.c_str(), 1);
-    // A writer past the first-run onboarding, which would otherwise open over the document.
-    std::ofstream(home + "/settings.json") << R"({"onboarding_complete": true})";
     root.emplace(KeldoWriter::create(window, cx.app(), {}));
     root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
       e.replace_text_in_ranges({{{0, 0}, document()}}, window, c);
     });
     cx.run_until_parked();
     caret = root->read(cx.app()).editor.read(cx.app()).text.len() / 2;
-  }
-  ~Bench() {
-    root.reset();
-    std::filesystem::remove_all(home);
   }
 
   // Types one character; the change is analysed and decorated when the update ends.
@@ -58,7 +50,7 @@ struct Bench {
     });
   }
 
-  std::string home;
+  bench_support::WriterHome home;
   ui::TestAppContext cx;
   ui::Window& window = cx.open_window();
   std::optional<ui::Entity<KeldoWriter>> root;
