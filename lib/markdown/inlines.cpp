@@ -26,6 +26,9 @@ struct Item {
   std::string value;          // also the identifier of a reference
   int target = NONE;          // links, images and references: their entry in `targets_`
   bool bare_address = false;  // a link made of an address written without angle brackets
+
+  // Every field set one by one: an item is made for each run of text, and zeroing it whole first costs more.
+  Item(NodeType type, std::size_t start, std::size_t end) : type(type), start(start), end(end) {}
 };
 
 // What a link, image or reference points at; kept apart from the many small items.
@@ -109,7 +112,7 @@ class InlineParser {
     delimiters_.clear();
     brackets_.clear();
     items_.reserve(text_.size() / 4 + 8);  // about one item per word; growing by copies costs more
-    items_.emplace_back().type = NodeType::Root;
+    items_.emplace_back(NodeType::Root, 0, 0);
   }
 
   std::vector<Node> parse();
@@ -186,10 +189,7 @@ class InlineParser {
 };
 
 int InlineParser::add_item(NodeType type, std::size_t start, std::size_t end) {
-  Item& item = items_.emplace_back();
-  item.type = type;
-  item.start = start;
-  item.end = end;
+  items_.emplace_back(type, start, end);
   return static_cast<int>(items_.size() - 1);
 }
 
