@@ -88,6 +88,7 @@ struct InlineParsing::Memory {
   std::vector<Bracket> brackets;
   std::vector<std::size_t> last_backtick_run;
   std::vector<std::pair<int, Node*>> nodes_to_fill;  // while the tree is built: items whose nodes wait for children
+  std::vector<int> items_to_visit;                   // while bare addresses are unwrapped from a link's text
 };
 
 namespace {
@@ -106,7 +107,8 @@ class InlineParser {
         delimiters_(memory.delimiters),
         brackets_(memory.brackets),
         last_backtick_run_(memory.last_backtick_run),
-        pending_(memory.nodes_to_fill) {
+        pending_(memory.nodes_to_fill),
+        to_visit_(memory.items_to_visit) {
     items_.clear();
     targets_.clear();
     delimiters_.clear();
@@ -151,7 +153,11 @@ class InlineParser {
   void add_bare_address(std::size_t start, std::size_t end, std::string_view scheme) {
     int link = add_item(NodeType::Link, start, end);
     items_[link].bare_address = true;
-    items_[link].target = link_target(std::string(scheme) + std::string(text_.substr(start, end - start)));
+    std::string url;
+    url.reserve(scheme.size() + (end - start));
+    url.append(scheme).append(text_.substr(start, end - start));
+    items_[link].target = link_target(std::move(url));
+    ++bare_addresses_;
     append(0, link);
     append(link, add_item(NodeType::Text, start, end));
   }
@@ -185,6 +191,8 @@ class InlineParser {
   bool backtick_runs_cleared_ = false;
   std::vector<std::size_t>& last_backtick_run_;  // by run length: its last start plus one, cleared on first use
   std::vector<std::pair<int, Node*>>& pending_;
+  std::vector<int>& to_visit_;
+  int bare_addresses_ = 0;  // bare address links made so far, which a link's text may hold
   Search comment_end_, instruction_end_, declaration_end_, cdata_end_;
 };
 
@@ -591,7 +599,9 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
 
 // Links do not nest: an address inside a link's text stays text.
 void InlineParser::unwrap_bare_addresses(int link) {
-  std::vector<int> pending{items_[link].first};
+  if (bare_addresses_ == 0) return;
+  std::vector<int>& pending = to_visit_;
+  pending.assign(1, items_[link].first);
   while (!pending.empty()) {
     int item = pending.back();
     pending.pop_back();
@@ -788,13 +798,21 @@ std::vector<Node> InlineParser::build() {
       // its alternative text, is not made into nodes.
       Item& it = items_[child];
       if (it.type == NodeType::Text) {
-        Node& text = out->children.emplace_back(NodeType::Text, map_.start_of(it.start), map_.end_of(it.end));
+        // Neighbouring texts make one node; its value is sized once for all of them.
         int last = child;
-        for (; last != NONE && items_[last].type == NodeType::Text; last = items_[last].next) {
-          add_text_to(text.value, items_[last]);
-          text.end = map_.end_of(items_[last].end);
+        std::size_t size = 0;
+        for (int t = child; t != NONE && items_[t].type == NodeType::Text; t = items_[t].next) {
+          size += items_[t].has_value ? items_[t].value.size() : items_[t].end - items_[t].start;
+          last = t;
         }
-        child = last;
+        Node& text = out->children.emplace_back(NodeType::Text, map_.start_of(it.start), map_.end_of(items_[last].end));
+        if (last == child && it.has_value) {
+          text.value = std::move(it.value);
+        } else {
+          text.value.reserve(size);
+          for (int t = child; t != items_[last].next; t = items_[t].next) add_text_to(text.value, items_[t]);
+        }
+        child = items_[last].next;
         continue;
       }
       Node& node = out->children.emplace_back(it.type, map_.start_of(it.start),
