@@ -86,7 +86,10 @@ struct InlineParsing::Memory {
   std::vector<Target> targets;
   std::vector<Delimiter> delimiters;
   std::vector<Bracket> brackets;
+  // By run length: its last start plus one, 0 when not seen. All 0 between contents: only the lengths listed in
+  // `backtick_runs_seen` are set, and only those are reset, so a content with one code span does not clear them all.
   std::vector<std::size_t> last_backtick_run;
+  std::vector<std::size_t> backtick_runs_seen;
   std::vector<std::pair<int, Node*>> nodes_to_fill;  // while the tree is built: items whose nodes wait for children
   std::vector<int> items_to_visit;                   // while bare addresses are unwrapped from a link's text
 };
@@ -107,12 +110,15 @@ class InlineParser {
         delimiters_(memory.delimiters),
         brackets_(memory.brackets),
         last_backtick_run_(memory.last_backtick_run),
+        backtick_runs_seen_(memory.backtick_runs_seen),
         pending_(memory.nodes_to_fill),
         to_visit_(memory.items_to_visit) {
     items_.clear();
     targets_.clear();
     delimiters_.clear();
     brackets_.clear();
+    for (std::size_t run : backtick_runs_seen_) last_backtick_run_[run] = 0;
+    backtick_runs_seen_.clear();
     items_.reserve(text_.size() / 4 + 8);  // about one item per word; growing by copies costs more
     items_.emplace_back(NodeType::Root, 0, 0);
   }
@@ -188,8 +194,8 @@ class InlineParser {
   std::size_t links_inactive_below_ = 0;  // brackets below this index cannot open a link any more
 
   bool backticks_scanned_to_end_ = false;
-  bool backtick_runs_cleared_ = false;
-  std::vector<std::size_t>& last_backtick_run_;  // by run length: its last start plus one, cleared on first use
+  std::vector<std::size_t>& last_backtick_run_;
+  std::vector<std::size_t>& backtick_runs_seen_;
   std::vector<std::pair<int, Node*>>& pending_;
   std::vector<int>& to_visit_;
   int bare_addresses_ = 0;  // bare address links made so far, which a link's text may hold
@@ -383,10 +389,7 @@ std::size_t InlineParser::handle_entity(std::size_t pos) {
 
 std::optional<std::size_t> InlineParser::closing_backticks(std::size_t from, std::size_t length) {
   if (length > MAX_BACKTICK_RUN) return std::nullopt;
-  if (!backtick_runs_cleared_) {
-    last_backtick_run_.assign(MAX_BACKTICK_RUN + 1, 0);
-    backtick_runs_cleared_ = true;
-  }
+  if (last_backtick_run_.empty()) last_backtick_run_.assign(MAX_BACKTICK_RUN + 1, 0);
   // Once the whole text has been scanned, a run length last seen before `from` cannot close anything.
   if (backticks_scanned_to_end_ && (last_backtick_run_[length] == 0 || last_backtick_run_[length] - 1 < from))
     return std::nullopt;
@@ -397,7 +400,10 @@ std::optional<std::size_t> InlineParser::closing_backticks(std::size_t from, std
     std::size_t run_end = tick;
     while (run_end < text_.size() && text_[run_end] == '`') ++run_end;
     std::size_t run = run_end - tick;
-    if (run <= MAX_BACKTICK_RUN) last_backtick_run_[run] = tick + 1;  // plus one: 0 means never seen
+    if (run <= MAX_BACKTICK_RUN) {
+      if (last_backtick_run_[run] == 0) backtick_runs_seen_.push_back(run);
+      last_backtick_run_[run] = tick + 1;
+    }
     if (run == length) return tick;
     p = run_end;
   }
