@@ -26,6 +26,9 @@ struct Item {
   std::string value;          // also the identifier of a reference
   int target = NONE;          // links, images and references: their entry in `targets_`
   bool bare_address = false;  // a link made of an address written without angle brackets
+
+  // Every field set one by one: an item is made for each run of text, and zeroing it whole first costs more.
+  Item(NodeType type, std::size_t start, std::size_t end) : type(type), start(start), end(end) {}
 };
 
 // What a link, image or reference points at; kept apart from the many small items.
@@ -83,8 +86,12 @@ struct InlineParsing::Memory {
   std::vector<Target> targets;
   std::vector<Delimiter> delimiters;
   std::vector<Bracket> brackets;
+  // By run length: its last start plus one, 0 when not seen. All 0 between contents: only the lengths listed in
+  // `backtick_runs_seen` are set, and only those are reset, so a content with one code span does not clear them all.
   std::vector<std::size_t> last_backtick_run;
+  std::vector<std::size_t> backtick_runs_seen;
   std::vector<std::pair<int, Node*>> nodes_to_fill;  // while the tree is built: items whose nodes wait for children
+  std::vector<int> items_to_visit;                   // while bare addresses are unwrapped from a link's text
 };
 
 namespace {
@@ -103,13 +110,17 @@ class InlineParser {
         delimiters_(memory.delimiters),
         brackets_(memory.brackets),
         last_backtick_run_(memory.last_backtick_run),
-        pending_(memory.nodes_to_fill) {
+        backtick_runs_seen_(memory.backtick_runs_seen),
+        pending_(memory.nodes_to_fill),
+        to_visit_(memory.items_to_visit) {
     items_.clear();
     targets_.clear();
     delimiters_.clear();
     brackets_.clear();
+    for (std::size_t run : backtick_runs_seen_) last_backtick_run_[run] = 0;
+    backtick_runs_seen_.clear();
     items_.reserve(text_.size() / 4 + 8);  // about one item per word; growing by copies costs more
-    items_.emplace_back().type = NodeType::Root;
+    items_.emplace_back(NodeType::Root, 0, 0);
   }
 
   std::vector<Node> parse();
@@ -148,7 +159,11 @@ class InlineParser {
   void add_bare_address(std::size_t start, std::size_t end, std::string_view scheme) {
     int link = add_item(NodeType::Link, start, end);
     items_[link].bare_address = true;
-    items_[link].target = link_target(std::string(scheme) + std::string(text_.substr(start, end - start)));
+    std::string url;
+    url.reserve(scheme.size() + (end - start));
+    url.append(scheme).append(text_.substr(start, end - start));
+    items_[link].target = link_target(std::move(url));
+    ++bare_addresses_;
     append(0, link);
     append(link, add_item(NodeType::Text, start, end));
   }
@@ -179,17 +194,16 @@ class InlineParser {
   std::size_t links_inactive_below_ = 0;  // brackets below this index cannot open a link any more
 
   bool backticks_scanned_to_end_ = false;
-  bool backtick_runs_cleared_ = false;
-  std::vector<std::size_t>& last_backtick_run_;  // by run length: its last start plus one, cleared on first use
+  std::vector<std::size_t>& last_backtick_run_;
+  std::vector<std::size_t>& backtick_runs_seen_;
   std::vector<std::pair<int, Node*>>& pending_;
+  std::vector<int>& to_visit_;
+  int bare_addresses_ = 0;  // bare address links made so far, which a link's text may hold
   Search comment_end_, instruction_end_, declaration_end_, cdata_end_;
 };
 
 int InlineParser::add_item(NodeType type, std::size_t start, std::size_t end) {
-  Item& item = items_.emplace_back();
-  item.type = type;
-  item.start = start;
-  item.end = end;
+  items_.emplace_back(type, start, end);
   return static_cast<int>(items_.size() - 1);
 }
 
@@ -375,10 +389,7 @@ std::size_t InlineParser::handle_entity(std::size_t pos) {
 
 std::optional<std::size_t> InlineParser::closing_backticks(std::size_t from, std::size_t length) {
   if (length > MAX_BACKTICK_RUN) return std::nullopt;
-  if (!backtick_runs_cleared_) {
-    last_backtick_run_.assign(MAX_BACKTICK_RUN + 1, 0);
-    backtick_runs_cleared_ = true;
-  }
+  if (last_backtick_run_.empty()) last_backtick_run_.assign(MAX_BACKTICK_RUN + 1, 0);
   // Once the whole text has been scanned, a run length last seen before `from` cannot close anything.
   if (backticks_scanned_to_end_ && (last_backtick_run_[length] == 0 || last_backtick_run_[length] - 1 < from))
     return std::nullopt;
@@ -389,7 +400,10 @@ std::optional<std::size_t> InlineParser::closing_backticks(std::size_t from, std
     std::size_t run_end = tick;
     while (run_end < text_.size() && text_[run_end] == '`') ++run_end;
     std::size_t run = run_end - tick;
-    if (run <= MAX_BACKTICK_RUN) last_backtick_run_[run] = tick + 1;  // plus one: 0 means never seen
+    if (run <= MAX_BACKTICK_RUN) {
+      if (last_backtick_run_[run] == 0) backtick_runs_seen_.push_back(run);
+      last_backtick_run_[run] = tick + 1;
+    }
     if (run == length) return tick;
     p = run_end;
   }
@@ -591,7 +605,9 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
 
 // Links do not nest: an address inside a link's text stays text.
 void InlineParser::unwrap_bare_addresses(int link) {
-  std::vector<int> pending{items_[link].first};
+  if (bare_addresses_ == 0) return;
+  std::vector<int>& pending = to_visit_;
+  pending.assign(1, items_[link].first);
   while (!pending.empty()) {
     int item = pending.back();
     pending.pop_back();
@@ -788,13 +804,21 @@ std::vector<Node> InlineParser::build() {
       // its alternative text, is not made into nodes.
       Item& it = items_[child];
       if (it.type == NodeType::Text) {
-        Node& text = out->children.emplace_back(NodeType::Text, map_.start_of(it.start), map_.end_of(it.end));
+        // Neighbouring texts make one node; its value is sized once for all of them.
         int last = child;
-        for (; last != NONE && items_[last].type == NodeType::Text; last = items_[last].next) {
-          add_text_to(text.value, items_[last]);
-          text.end = map_.end_of(items_[last].end);
+        std::size_t size = 0;
+        for (int t = child; t != NONE && items_[t].type == NodeType::Text; t = items_[t].next) {
+          size += items_[t].has_value ? items_[t].value.size() : items_[t].end - items_[t].start;
+          last = t;
         }
-        child = last;
+        Node& text = out->children.emplace_back(NodeType::Text, map_.start_of(it.start), map_.end_of(items_[last].end));
+        if (last == child && it.has_value) {
+          text.value = std::move(it.value);
+        } else {
+          text.value.reserve(size);
+          for (int t = child; t != items_[last].next; t = items_[t].next) add_text_to(text.value, items_[t]);
+        }
+        child = items_[last].next;
         continue;
       }
       Node& node = out->children.emplace_back(it.type, map_.start_of(it.start),

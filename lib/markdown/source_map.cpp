@@ -24,6 +24,8 @@ void SourceMap::add_line_ending(std::size_t text_start, std::size_t source_start
 }
 
 const SourceMap::Segment* SourceMap::segment_containing(std::size_t at) const {
+  // Most contents are one line, one segment.
+  if (segments_.size() == 1) return at < segments_.front().text_start ? nullptr : &segments_.front();
   auto it = std::upper_bound(segments_.begin(), segments_.end(), at,
                              [](std::size_t a, const Segment& s) { return a < s.text_start; });
   if (it == segments_.begin()) return nullptr;
