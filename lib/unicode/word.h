@@ -67,4 +67,8 @@ class WordSegments {
 // All segments at once.
 std::vector<WordSegment> word_segments(std::string_view text);
 
+// The segments of kind Word alone, in order. A text of ASCII only, as most prose is, takes a shorter path to the
+// same segments.
+std::vector<WordSegment> words(std::string_view text);
+
 }  // namespace unicode

@@ -145,12 +145,11 @@ std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, B
 }
 
 std::vector<surface::Word> words_of(std::string_view text) {
+  const auto segments = unicode::words(text);
   std::vector<surface::Word> words;
-  words.reserve(text.size() / 5 + 1);  // about one word in every five or six bytes of prose
-  for (const auto segment : unicode::WordSegments(text)) {
-    if (segment.kind == unicode::WordKind::Word) {
-      words.push_back({segment.start, text.substr(segment.start, segment.end - segment.start)});
-    }
+  words.reserve(segments.size());
+  for (const auto segment : segments) {
+    words.push_back({segment.start, text.substr(segment.start, segment.end - segment.start)});
   }
   return words;
 }
