@@ -192,14 +192,12 @@ std::vector<WordSegment> word_segments(std::string_view text) {
   return segments;
 }
 
-std::vector<WordSegment> words(std::string_view text) {
-  std::vector<WordSegment> found;
-  found.reserve(text.size() / 5 + 1);  // about one word in every five or six bytes of prose
+void detail::for_each_word(std::string_view text, void (*each)(void* context, const WordSegment& word), void* context) {
   if (ascii_prefix(text) != text.size()) {
     for (const WordSegment& segment : WordSegments(text)) {
-      if (segment.kind == WordKind::Word) found.push_back(segment);
+      if (segment.kind == WordKind::Word) each(context, segment);
     }
-    return found;
+    return;
   }
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t start = at;
@@ -214,8 +212,13 @@ std::vector<WordSegment> words(std::string_view text) {
         ++at;
       }
     } while (at < text.size() && joins_ascii(text, at));
-    if (has_alphanumeric) found.push_back({start, at, WordKind::Word});
+    if (has_alphanumeric) each(context, {start, at, WordKind::Word});
   }
+}
+
+std::vector<WordSegment> words(std::string_view text) {
+  std::vector<WordSegment> found;
+  for_each_word(text, [&found](const WordSegment& word) { found.push_back(word); });
   return found;
 }
 

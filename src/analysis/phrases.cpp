@@ -250,14 +250,12 @@ void explain_redundancy(Finding& finding, std::string_view source) {
   finding.fix = std::move(removal);
 }
 
-PhraseMatches phrase_matches(const Piece& piece) {
-  PhraseMatches matches;
-  matches.reserve(piece.size());
+void phrase_matches(const Piece& piece, PhraseMatches& matches) {
+  matches.clear();
   for (std::size_t i = 0; i < piece.size(); ++i) {
     const auto& facts = *piece.facts[i];
     matches.push_back(match_at(piece.sentence.lower, i, facts.lexicon_phrases, facts.light_verb));
   }
-  return matches;
 }
 
 void mark_covered(Piece& piece, const PhraseMatches& matches) {

@@ -145,24 +145,33 @@ std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, B
 }
 
 std::vector<surface::Word> words_of(std::string_view text) {
-  const auto segments = unicode::words(text);
   std::vector<surface::Word> words;
-  words.reserve(segments.size());
-  for (const auto segment : segments) {
-    words.push_back({segment.start, text.substr(segment.start, segment.end - segment.start)});
-  }
+  words_of(text, words);
   return words;
 }
 
+void words_of(std::string_view text, std::vector<surface::Word>& words) {
+  words.clear();
+  unicode::for_each_word(text, [text, &words](const unicode::WordSegment& segment) {
+    words.push_back({segment.start, text.substr(segment.start, segment.end - segment.start)});
+  });
+}
+
 std::string lowercase_word(std::string_view word) {
+  std::string lower;
+  lowercase_word(word, lower);
+  return lower;
+}
+
+void lowercase_word(std::string_view word, std::string& lower) {
   if (unicode::ascii_prefix(word) == word.size()) {
-    std::string lower(word);
+    lower.assign(word);
     for (auto& c : lower) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    return lower;
+    return;
   }
-  std::string lower;
+  lower.clear();
   lower.reserve(word.size());
   for (std::size_t at = 0; at < word.size();) {
     const char c = word[at];
@@ -181,7 +190,6 @@ std::string lowercase_word(std::string_view word) {
     }
     at += decoded.length;
   }
-  return lower;
 }
 
 std::string capitalized(std::string_view text) {
