@@ -88,6 +88,17 @@ bool joins(std::string_view text, const Context& c, char32_t next, WordBreak val
   return false;
 }
 
+// Whether a segment of ASCII text surely ends before text[at]: at a space after no space, at a character that no
+// rule joins, or after one that joins nothing but a space, a line feed after a carriage return or the characters
+// the rules look further at. Most words end so, and most words start so.
+bool ends_before_ascii_value(std::string_view text, std::size_t at) {
+  const auto value = static_cast<WordBreak>(detail::ASCII_WORD_BREAK[static_cast<unsigned char>(text[at])]);
+  const auto b = static_cast<WordBreak>(detail::ASCII_WORD_BREAK[static_cast<unsigned char>(text[at - 1])]);
+  if (value == U_WB_WSEGSPACE) return b != U_WB_WSEGSPACE;
+  if (value == U_WB_OTHER || value == U_WB_DOUBLE_QUOTE) return true;
+  return b == U_WB_OTHER || b == U_WB_DOUBLE_QUOTE || b == U_WB_WSEGSPACE || b == U_WB_LF || b == U_WB_NEWLINE;
+}
+
 // The rules above for a text of ASCII only, where nothing is ignorable, so the characters right before a candidate
 // boundary are the ones the rules look back at: whether the boundary before text[at] is no boundary.
 bool joins_ascii(std::string_view text, std::size_t at) {
@@ -211,7 +222,7 @@ void detail::for_each_word(std::string_view text, void (*each)(void* context, co
       } else {
         ++at;
       }
-    } while (at < text.size() && joins_ascii(text, at));
+    } while (at < text.size() && !ends_before_ascii_value(text, at) && joins_ascii(text, at));
     if (has_alphanumeric) each(context, {start, at, WordKind::Word});
   }
 }

@@ -164,13 +164,14 @@ std::string lowercase_word(std::string_view word) {
 }
 
 void lowercase_word(std::string_view word, std::string& lower) {
-  if (unicode::ascii_prefix(word) == word.size()) {
-    lower.assign(word);
-    for (auto& c : lower) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return;
+  // Most words are ASCII: lowered byte by byte in one pass, which starts over below at the first other byte.
+  lower.resize(word.size());
+  std::size_t ascii = 0;
+  for (; ascii < word.size() && static_cast<unsigned char>(word[ascii]) < 0x80; ++ascii) {
+    const char c = word[ascii];
+    lower[ascii] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }
+  if (ascii == word.size()) return;
   lower.clear();
   lower.reserve(word.size());
   for (std::size_t at = 0; at < word.size();) {
