@@ -112,12 +112,13 @@ void dictionary_matches(const Piece& piece, std::size_t i, std::vector<Dictionar
     for (const auto& entry : *list) {
       // A quick look first: an ending never changes a word's first letter.
       if (entry.words.size() > remaining ||
-          (entry.words.size() >= 2 && entry.words[1].front() != piece.lower(i + 1).front())) {
+          (entry.second_initial != '\0' && entry.second_initial != piece.lower(i + 1).front())) {
         continue;
       }
       if (auto match = phrase_words_match(piece, entry, i)) matches.push_back(*match);
     }
   }
+  if (matches.size() < 2) return;
   std::ranges::stable_sort(matches, [](const DictionaryMatch& a, const DictionaryMatch& b) {
     if (a.entry->words.size() != b.entry->words.size()) return a.entry->words.size() > b.entry->words.size();
     return a.side == Side::Exact && b.side != Side::Exact;

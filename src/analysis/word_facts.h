@@ -2,6 +2,8 @@
 // What the rules look up about one lowercase word, worked out once per distinct word of a run: the run visits
 // every word of the document on every keystroke, and most words recur many times.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +38,16 @@ class WordFactsCache {
   const WordFacts& of(const std::string& word);
 
  private:
-  std::unordered_map<std::string, WordFacts, TextHash, std::equal_to<>> facts_;
+  // Every word of a run is looked up here, and words are short: a hash of a few steps a byte (FNV-1a) beats a
+  // general one.
+  struct WordHash {
+    std::size_t operator()(const std::string& word) const {
+      std::uint64_t hash = 0xcbf29ce484222325;
+      for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+      return static_cast<std::size_t>(hash);
+    }
+  };
+  std::unordered_map<std::string, WordFacts, WordHash> facts_;
 };
 
 }  // namespace analysis
