@@ -108,7 +108,12 @@ bool any_word(const Piece& piece, std::span<const std::string_view> list) {
 void dictionary_matches(const Piece& piece, std::size_t i, std::vector<DictionaryMatch>& matches) {
   matches.clear();
   const auto remaining = piece.size() - i;
-  for (const auto* list : piece.facts[i]->phrase_lists) {
+  const auto& facts = *piece.facts[i];
+  if (!facts.one_word_phrase &&
+      (remaining < 2 || !facts.second_initials.test(static_cast<unsigned char>(piece.lower(i + 1).front())))) {
+    return;
+  }
+  for (const auto* list : facts.phrase_lists) {
     for (const auto& entry : *list) {
       // A quick look first: an ending never changes a word's first letter.
       if (entry.words.size() > remaining ||

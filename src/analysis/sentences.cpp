@@ -146,6 +146,7 @@ std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, B
 
 std::vector<surface::Word> words_of(std::string_view text) {
   std::vector<surface::Word> words;
+  words.reserve(text.size() / 5 + 1);  // about one word in every five or six bytes of prose
   words_of(text, words);
   return words;
 }

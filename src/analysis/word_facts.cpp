@@ -27,6 +27,12 @@ WordFacts facts_of(const std::string& word) {
   for (const auto key : keys) {
     if (const auto list = DICTIONARY->find(key); list != DICTIONARY->end()) facts.phrase_lists.push_back(&list->second);
   }
+  for (const auto* list : facts.phrase_lists) {
+    for (const auto& entry : *list) {
+      if (entry.words.size() == 1) facts.one_word_phrase = true;
+      if (entry.words.size() >= 2) facts.second_initials.set(static_cast<unsigned char>(entry.second_initial));
+    }
+  }
   const auto& lexicon = *LEXICON;
   if (const auto list = lexicon.phrases.find(std::string_view(word)); list != lexicon.phrases.end()) {
     facts.lexicon_phrases = &list->second;

@@ -2,6 +2,7 @@
 // What the rules look up about one lowercase word, worked out once per distinct word of a run: the run visits
 // every word of the document on every keystroke, and most words recur many times.
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,10 @@ struct WordFacts {
   std::vector<inflect::Stem> stems;  // candidate base forms
   // The dictionary's phrase lists under the word and under each base form, in byte order of those keys.
   std::vector<const std::vector<DictionaryEntry>*> phrase_lists;
+  // Of the phrases in those lists: whether one is a single word, and the first bytes of their second words, so
+  // that a word whose next word starts otherwise skips the lists at once.
+  bool one_word_phrase = false;
+  std::bitset<256> second_initials;
   const std::vector<LexiconEntry>* lexicon_phrases = nullptr;  // the lexicon's phrases that begin with the word
   std::optional<std::string_view> ai_lemma;                    // the AI-sounding word it is, or a form of
   bool light_verb = false;
