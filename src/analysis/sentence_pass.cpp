@@ -60,7 +60,15 @@ void add(Piece& piece, std::vector<Finding>& findings, Kind kind, ByteRange rang
 void readability(Run& run, Piece& piece) {
   std::uint64_t letters = 0;
   const auto text = piece.sentence.text;
-  for (std::size_t at = 0; at < text.size();) {
+  // The leading ASCII run, most often the whole piece, is counted without branches (and so without a table):
+  // letters, digits and the underscore.
+  const auto ascii = unicode::ascii_prefix(text);
+  for (std::size_t at = 0; at < ascii; ++at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    letters +=
+        static_cast<unsigned char>((c | 0x20) - 'a') < 26 || static_cast<unsigned char>(c - '0') < 10 || c == '_';
+  }
+  for (std::size_t at = ascii; at < text.size();) {
     const char c = text[at];
     if (static_cast<unsigned char>(c) < 0x80) {  // most prose is ASCII
       letters += ASCII_LETTERS[static_cast<unsigned char>(c)];

@@ -54,11 +54,11 @@ std::string_view last_word(std::string_view text, std::size_t from, std::size_t 
 
 bool is_abbreviation_or_initial(std::string_view word) {
   if (word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z') return true;
-  std::string lower(word);
-  for (auto& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return std::ranges::find(ABBREVIATIONS, lower) != std::end(ABBREVIATIONS);
+  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::ranges::any_of(ABBREVIATIONS, [&](std::string_view abbreviation) {
+    return abbreviation.size() == word.size() &&
+           std::ranges::equal(word, abbreviation, [&](char c, char a) { return lower(c) == a; });
+  });
 }
 
 bool blank(std::string_view text) {
