@@ -5,10 +5,10 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "src/analysis/words/dictionary.h"
@@ -37,22 +37,26 @@ struct WordFacts {
 // Whether a word is one of the intensifiers the word rules report ("very", "really", …).
 bool is_intensifier(std::string_view word);
 
-// The facts of the words met so far in one run.
+// The facts of the words met so far in one run. Every word of a run is looked up here and words are short, so the
+// table is made for that: a hash of a few steps a byte (FNV-1a), and open addressing in a power-of-two table of
+// hashes beside pointers to the entries, which stay in place as the table grows.
 class WordFactsCache {
  public:
   const WordFacts& of(const std::string& word);
 
  private:
-  // Every word of a run is looked up here, and words are short: a hash of a few steps a byte (FNV-1a) beats a
-  // general one.
-  struct WordHash {
-    std::size_t operator()(const std::string& word) const {
-      std::uint64_t hash = 0xcbf29ce484222325;
-      for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
-      return static_cast<std::size_t>(hash);
-    }
+  struct Entry {
+    std::string word;
+    WordFacts facts;
   };
-  std::unordered_map<std::string, WordFacts, WordHash> facts_;
+  struct Slot {
+    std::uint64_t hash = 0;
+    Entry* entry = nullptr;  // none: the slot is free
+  };
+  void grow();
+
+  std::vector<Slot> slots_;
+  std::deque<Entry> entries_;
 };
 
 }  // namespace analysis
