@@ -136,7 +136,8 @@ std::optional<PhraseMatch> match_at(std::span<const std::string> words, std::siz
   const auto remaining = words.size() - index;
   for (const auto& entry : phrases ? std::span(*phrases) : std::span<const LexiconEntry>{}) {
     if (entry.words.size() > remaining) continue;
-    if (!std::equal(entry.words.begin(), entry.words.end(), words.begin() + index)) continue;
+    // The first word is the key the list was found under.
+    if (!std::equal(entry.words.begin() + 1, entry.words.end(), words.begin() + index + 1)) continue;
     if (!entry.condition(words.first(index), words.subspan(index), entry.words)) continue;
     return PhraseMatch{index + entry.words.size() - 1, entry.kind, entry.replacement};
   }
