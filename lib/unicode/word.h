@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "lib/unicode/segment.h"
@@ -66,5 +67,22 @@ class WordSegments {
 
 // All segments at once.
 std::vector<WordSegment> word_segments(std::string_view text);
+
+namespace detail {
+void for_each_word(std::string_view text, void (*each)(void* context, const WordSegment& word), void* context);
+}
+
+// Calls `each(segment)` for the segments of kind Word alone, in order. A text of ASCII only, as most prose is,
+// takes a shorter path to the same segments.
+template <class Each>
+void for_each_word(std::string_view text, Each&& each) {
+  using Callable = std::remove_reference_t<Each>;
+  detail::for_each_word(
+      text, [](void* context, const WordSegment& word) { (*static_cast<Callable*>(context))(word); },
+      const_cast<void*>(static_cast<const void*>(&each)));
+}
+
+// The segments of kind Word alone, in order.
+std::vector<WordSegment> words(std::string_view text);
 
 }  // namespace unicode

@@ -108,16 +108,22 @@ bool any_word(const Piece& piece, std::span<const std::string_view> list) {
 void dictionary_matches(const Piece& piece, std::size_t i, std::vector<DictionaryMatch>& matches) {
   matches.clear();
   const auto remaining = piece.size() - i;
-  for (const auto* list : piece.facts[i]->phrase_lists) {
+  const auto& facts = *piece.facts[i];
+  if (!facts.one_word_phrase &&
+      (remaining < 2 || !facts.second_initials.test(static_cast<unsigned char>(piece.lower(i + 1).front())))) {
+    return;
+  }
+  for (const auto* list : facts.phrase_lists) {
     for (const auto& entry : *list) {
       // A quick look first: an ending never changes a word's first letter.
       if (entry.words.size() > remaining ||
-          (entry.words.size() >= 2 && entry.words[1].front() != piece.lower(i + 1).front())) {
+          (entry.second_initial != '\0' && entry.second_initial != piece.lower(i + 1).front())) {
         continue;
       }
       if (auto match = phrase_words_match(piece, entry, i)) matches.push_back(*match);
     }
   }
+  if (matches.size() < 2) return;
   std::ranges::stable_sort(matches, [](const DictionaryMatch& a, const DictionaryMatch& b) {
     if (a.entry->words.size() != b.entry->words.size()) return a.entry->words.size() > b.entry->words.size();
     return a.side == Side::Exact && b.side != Side::Exact;
@@ -130,7 +136,8 @@ std::optional<PhraseMatch> match_at(std::span<const std::string> words, std::siz
   const auto remaining = words.size() - index;
   for (const auto& entry : phrases ? std::span(*phrases) : std::span<const LexiconEntry>{}) {
     if (entry.words.size() > remaining) continue;
-    if (!std::equal(entry.words.begin(), entry.words.end(), words.begin() + index)) continue;
+    // The first word is the key the list was found under.
+    if (!std::equal(entry.words.begin() + 1, entry.words.end(), words.begin() + index + 1)) continue;
     if (!entry.condition(words.first(index), words.subspan(index), entry.words)) continue;
     return PhraseMatch{index + entry.words.size() - 1, entry.kind, entry.replacement};
   }
@@ -250,14 +257,12 @@ void explain_redundancy(Finding& finding, std::string_view source) {
   finding.fix = std::move(removal);
 }
 
-PhraseMatches phrase_matches(const Piece& piece) {
-  PhraseMatches matches;
-  matches.reserve(piece.size());
+void phrase_matches(const Piece& piece, PhraseMatches& matches) {
+  matches.clear();
   for (std::size_t i = 0; i < piece.size(); ++i) {
     const auto& facts = *piece.facts[i];
     matches.push_back(match_at(piece.sentence.lower, i, facts.lexicon_phrases, facts.light_verb));
   }
-  return matches;
 }
 
 void mark_covered(Piece& piece, const PhraseMatches& matches) {

@@ -53,7 +53,7 @@ void explain_redundancy(Finding& finding, std::string_view source);
 
 // The lexicon phrase or built-in pattern that starts at each word of the piece.
 using PhraseMatches = std::vector<std::optional<PhraseMatch>>;
-PhraseMatches phrase_matches(const Piece& piece);
+void phrase_matches(const Piece& piece, PhraseMatches& matches);
 
 // Marks the words that other rules judge (passive voice, lexicon phrases, intensifiers), so that the vague-phrase
 // check leaves them alone.

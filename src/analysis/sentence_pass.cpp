@@ -60,7 +60,15 @@ void add(Piece& piece, std::vector<Finding>& findings, Kind kind, ByteRange rang
 void readability(Run& run, Piece& piece) {
   std::uint64_t letters = 0;
   const auto text = piece.sentence.text;
-  for (std::size_t at = 0; at < text.size();) {
+  // The leading ASCII run, most often the whole piece, is counted without branches (and so without a table):
+  // letters, digits and the underscore.
+  const auto ascii = unicode::ascii_prefix(text);
+  for (std::size_t at = 0; at < ascii; ++at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    letters +=
+        static_cast<unsigned char>((c | 0x20) - 'a') < 26 || static_cast<unsigned char>(c - '0') < 10 || c == '_';
+  }
+  for (std::size_t at = ascii; at < text.size();) {
     const char c = text[at];
     if (static_cast<unsigned char>(c) < 0x80) {  // most prose is ASCII
       letters += ASCII_LETTERS[static_cast<unsigned char>(c)];
@@ -259,24 +267,32 @@ void opening(Run& run, const Piece& piece, bool is_structural) {
 
 void sentence_pass(Run& run, ByteRange range) {
   const auto text = run.prose.substr(range.start, range.end - range.start);
-  const auto words = words_of(text);
+  auto& buffers = run.buffers;
+  auto& words = buffers.words;
+  words_of(text, words);
   if (words.empty()) return;
-  std::vector<std::string> lower;
-  lower.reserve(words.size());
-  for (const auto& word : words) lower.push_back(lowercase_word(word.text));
   const auto count = words.size();
-  Piece piece{{run.source, text, words, lower, range.start},
+  auto& lower = buffers.lower;
+  if (lower.size() < count) lower.resize(count);  // longer than the piece is harmless: only its words are read
+  for (std::size_t i = 0; i < count; ++i) lowercase_word(words[i].text, lower[i]);
+  const std::span<const std::string> piece_lower(lower.data(), count);
+  const auto marks = [count](std::vector<std::uint8_t>& buffer) {
+    buffer.assign(count, 0);
+    return std::move(buffer);
+  };
+  Piece piece{{run.source, text, words, piece_lower, range.start},
               trimmed(run.prose, range),
-              std::vector<std::uint8_t>(count),
-              std::vector<std::uint8_t>(count),
-              std::vector<std::uint8_t>(count),
-              {},
-              {}};
+              marks(buffers.taken),
+              marks(buffers.covered),
+              marks(buffers.meaningful),
+              std::move(buffers.facts),
+              std::move(buffers.passives)};
+  piece.facts.clear();
+  piece.passives.clear();
   const auto first_finding = run.result.findings.size();
   auto& findings = run.result.findings;
 
-  piece.facts.reserve(count);
-  for (const auto& word : lower) piece.facts.push_back(&run.word_facts.of(word));
+  for (const auto& word : piece_lower) piece.facts.push_back(&run.word_facts.of(word));
 
   readability(run, piece);
   match_terms(piece, run.terms, findings);
@@ -284,10 +300,11 @@ void sentence_pass(Run& run, ByteRange range) {
   vague_link_texts(run, piece);
   surface_rules(run, piece);
   for (std::size_t i = 0; i < count; ++i) {
-    piece.meaningful[i] = style_context::meaningful(lower, i, piece.sentence) ? 1 : 0;
+    piece.meaningful[i] = style_context::meaningful(piece_lower, i, piece.sentence) ? 1 : 0;
   }
   passive_pairs(piece);
-  const auto phrases = phrase_matches(piece);
+  auto& phrases = buffers.phrases;
+  phrase_matches(piece, phrases);
   mark_covered(piece, phrases);
   dictionary_pass(piece, findings);
   passive_findings(run, piece);
@@ -298,6 +315,11 @@ void sentence_pass(Run& run, ByteRange range) {
   const bool is_structural = structural(run, piece);
   check_paragraph(run, piece, first_finding, is_structural);
   opening(run, piece, is_structural);
+  buffers.taken = std::move(piece.taken);
+  buffers.covered = std::move(piece.covered);
+  buffers.meaningful = std::move(piece.meaningful);
+  buffers.facts = std::move(piece.facts);
+  buffers.passives = std::move(piece.passives);
 }
 
 void sentence_passes(Run& run) {

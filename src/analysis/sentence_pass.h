@@ -3,12 +3,15 @@
 // and the records the document rules read afterwards.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "src/analysis/phrases.h"
 #include "src/analysis/result.h"
 #include "src/analysis/sentences.h"
 #include "src/analysis/terms.h"
@@ -42,6 +45,19 @@ struct Paragraph {
   bool judged = false;
 };
 
+// The words, lowercase words and marks of the piece being read: kept from piece to piece, so that each piece
+// reuses the memory of the last.
+struct PieceBuffers {
+  std::vector<surface::Word> words;
+  std::vector<std::string> lower;
+  std::vector<std::uint8_t> taken;
+  std::vector<std::uint8_t> covered;
+  std::vector<std::uint8_t> meaningful;
+  std::vector<const WordFacts*> facts;
+  std::vector<std::pair<std::size_t, std::size_t>> passives;
+  PhraseMatches phrases;
+};
+
 // What one analysis run carries from piece to piece.
 struct Run {
   std::string_view source;
@@ -54,6 +70,7 @@ struct Run {
   std::vector<OpeningRecord> openings;
   Paragraph paragraph;
   WordFactsCache& word_facts;
+  PieceBuffers buffers;
 
   Run(std::string_view source, std::string_view prose, std::span<const PreparedTerm> terms, WordFactsCache& word_facts)
       : source(source), prose(prose), terms(terms), lines(source), word_facts(word_facts) {}

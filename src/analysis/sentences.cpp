@@ -54,11 +54,11 @@ std::string_view last_word(std::string_view text, std::size_t from, std::size_t 
 
 bool is_abbreviation_or_initial(std::string_view word) {
   if (word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z') return true;
-  std::string lower(word);
-  for (auto& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return std::ranges::find(ABBREVIATIONS, lower) != std::end(ABBREVIATIONS);
+  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::ranges::any_of(ABBREVIATIONS, [&](std::string_view abbreviation) {
+    return abbreviation.size() == word.size() &&
+           std::ranges::equal(word, abbreviation, [&](char c, char a) { return lower(c) == a; });
+  });
 }
 
 bool blank(std::string_view text) {
@@ -147,23 +147,33 @@ std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, B
 std::vector<surface::Word> words_of(std::string_view text) {
   std::vector<surface::Word> words;
   words.reserve(text.size() / 5 + 1);  // about one word in every five or six bytes of prose
-  for (const auto segment : unicode::WordSegments(text)) {
-    if (segment.kind == unicode::WordKind::Word) {
-      words.push_back({segment.start, text.substr(segment.start, segment.end - segment.start)});
-    }
-  }
+  words_of(text, words);
   return words;
 }
 
+void words_of(std::string_view text, std::vector<surface::Word>& words) {
+  words.clear();
+  unicode::for_each_word(text, [text, &words](const unicode::WordSegment& segment) {
+    words.push_back({segment.start, text.substr(segment.start, segment.end - segment.start)});
+  });
+}
+
 std::string lowercase_word(std::string_view word) {
-  if (unicode::ascii_prefix(word) == word.size()) {
-    std::string lower(word);
-    for (auto& c : lower) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-  }
   std::string lower;
+  lowercase_word(word, lower);
+  return lower;
+}
+
+void lowercase_word(std::string_view word, std::string& lower) {
+  // Most words are ASCII: lowered byte by byte in one pass, which starts over below at the first other byte.
+  lower.resize(word.size());
+  std::size_t ascii = 0;
+  for (; ascii < word.size() && static_cast<unsigned char>(word[ascii]) < 0x80; ++ascii) {
+    const char c = word[ascii];
+    lower[ascii] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  if (ascii == word.size()) return;
+  lower.clear();
   lower.reserve(word.size());
   for (std::size_t at = 0; at < word.size();) {
     const char c = word[at];
@@ -182,7 +192,6 @@ std::string lowercase_word(std::string_view word) {
     }
     at += decoded.length;
   }
-  return lower;
 }
 
 std::string capitalized(std::string_view text) {

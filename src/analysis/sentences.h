@@ -26,9 +26,13 @@ std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, B
 
 // The words of a text: the word segments that hold a letter or digit ("don't" is one word, "Wi-Fi" two).
 std::vector<surface::Word> words_of(std::string_view text);
+// The same into `words`, whose memory is reused.
+void words_of(std::string_view text, std::vector<surface::Word>& words);
 
 // A word as the rules compare it: ’ becomes ', every other character takes its full lowercase mapping.
 std::string lowercase_word(std::string_view word);
+// The same into `lower`, whose memory is reused.
+void lowercase_word(std::string_view word, std::string& lower);
 
 // `text` with its first character replaced by its full uppercase mapping ("ßtraße" → "SStraße").
 std::string capitalized(std::string_view text);

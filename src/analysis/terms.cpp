@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "lib/unicode/case_map.h"
 #include "lib/unicode/properties.h"
@@ -94,8 +93,9 @@ std::optional<std::size_t> match_end(const Piece& piece, WordKeys& keys, std::st
 // Whether a term may start at a word: a word that begins with an ASCII letter or digit begins its key with it.
 bool may_start_a_term(std::string_view word, const std::array<bool, 128>& first_bytes) {
   const auto c = static_cast<unsigned char>(word.front());
-  if (c >= 0x80 || !std::isalnum(c)) return true;
-  return first_bytes[static_cast<std::size_t>(std::tolower(c))];
+  if (c >= 'A' && c <= 'Z') return first_bytes[c - 'A' + 'a'];
+  if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return first_bytes[c];
+  return true;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "src/analysis/sentences.h"
 
@@ -26,6 +27,12 @@ WordFacts facts_of(const std::string& word) {
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   for (const auto key : keys) {
     if (const auto list = DICTIONARY->find(key); list != DICTIONARY->end()) facts.phrase_lists.push_back(&list->second);
+  }
+  for (const auto* list : facts.phrase_lists) {
+    for (const auto& entry : *list) {
+      if (entry.words.size() == 1) facts.one_word_phrase = true;
+      if (entry.words.size() >= 2) facts.second_initials.set(static_cast<unsigned char>(entry.second_initial));
+    }
   }
   const auto& lexicon = *LEXICON;
   if (const auto list = lexicon.phrases.find(std::string_view(word)); list != lexicon.phrases.end()) {
@@ -54,8 +61,30 @@ WordFacts facts_of(const std::string& word) {
 bool is_intensifier(std::string_view word) { return is_listed(word, INTENSIFIERS); }
 
 const WordFacts& WordFactsCache::of(const std::string& word) {
-  if (const auto known = facts_.find(word); known != facts_.end()) return known->second;
-  return facts_.emplace(word, facts_of(word)).first->second;
+  std::uint64_t hash = 0xcbf29ce484222325;
+  for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+  if (2 * (entries_.size() + 1) > slots_.size()) grow();  // at most half full, so a free slot is near
+  const auto mask = slots_.size() - 1;
+  for (auto at = hash & mask;; at = (at + 1) & mask) {
+    auto& slot = slots_[at];
+    if (!slot.entry) {
+      slot = {hash, &entries_.emplace_back(word, facts_of(word))};
+      return slot.entry->facts;
+    }
+    if (slot.hash == hash && slot.entry->word == word) return slot.entry->facts;
+  }
+}
+
+void WordFactsCache::grow() {
+  std::vector<Slot> slots(slots_.empty() ? 1024 : 2 * slots_.size());
+  const auto mask = slots.size() - 1;
+  for (const auto& slot : slots_) {
+    if (!slot.entry) continue;
+    auto at = slot.hash & mask;
+    while (slots[at].entry) at = (at + 1) & mask;
+    slots[at] = slot;
+  }
+  slots_ = std::move(slots);
 }
 
 }  // namespace analysis

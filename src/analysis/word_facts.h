@@ -2,10 +2,13 @@
 // What the rules look up about one lowercase word, worked out once per distinct word of a run: the run visits
 // every word of the document on every keystroke, and most words recur many times.
 
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "src/analysis/words/dictionary.h"
@@ -18,6 +21,10 @@ struct WordFacts {
   std::vector<inflect::Stem> stems;  // candidate base forms
   // The dictionary's phrase lists under the word and under each base form, in byte order of those keys.
   std::vector<const std::vector<DictionaryEntry>*> phrase_lists;
+  // Of the phrases in those lists: whether one is a single word, and the first bytes of their second words, so
+  // that a word whose next word starts otherwise skips the lists at once.
+  bool one_word_phrase = false;
+  std::bitset<256> second_initials;
   const std::vector<LexiconEntry>* lexicon_phrases = nullptr;  // the lexicon's phrases that begin with the word
   std::optional<std::string_view> ai_lemma;                    // the AI-sounding word it is, or a form of
   bool light_verb = false;
@@ -30,13 +37,26 @@ struct WordFacts {
 // Whether a word is one of the intensifiers the word rules report ("very", "really", …).
 bool is_intensifier(std::string_view word);
 
-// The facts of the words met so far in one run.
+// The facts of the words met so far in one run. Every word of a run is looked up here and words are short, so the
+// table is made for that: a hash of a few steps a byte (FNV-1a), and open addressing in a power-of-two table of
+// hashes beside pointers to the entries, which stay in place as the table grows.
 class WordFactsCache {
  public:
   const WordFacts& of(const std::string& word);
 
  private:
-  std::unordered_map<std::string, WordFacts, TextHash, std::equal_to<>> facts_;
+  struct Entry {
+    std::string word;
+    WordFacts facts;
+  };
+  struct Slot {
+    std::uint64_t hash = 0;
+    Entry* entry = nullptr;  // none: the slot is free
+  };
+  void grow();
+
+  std::vector<Slot> slots_;
+  std::deque<Entry> entries_;
 };
 
 }  // namespace analysis

@@ -94,6 +94,7 @@ void insert(Dictionary& dictionary, Kind kind, std::string_view phrase, std::vec
     previous_end = segment.end;
   }
   if (entry.words.empty()) return;
+  if (entry.words.size() >= 2) entry.second_initial = entry.words[1].front();
   auto key = entry.words.front();
   dictionary[std::move(key)].push_back(std::move(entry));
 }

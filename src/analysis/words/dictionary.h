@@ -25,6 +25,8 @@ struct DictionaryEntry {
   // The suggested wordings in table order; the single word "omit" asks for the phrase's removal.
   std::vector<std::string_view> replacements;
   Kind kind;
+  // The first byte of the second word, '\0' for a phrase of one word: a quick look before the words are compared.
+  char second_initial = '\0';
 };
 
 // Hashes every kind of text alike, so that the dictionary is searched with a word view without a copy.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 
 #include "tests/lib/unicode/reference.h"
@@ -101,6 +102,42 @@ TEST(WordSegments, CoverInvalidBytesWithoutGaps) {
   }
   EXPECT_EQ(expected_start, text.size());
   EXPECT_EQ(word_segments(text).front(), (WordSegment{0, 2, WordKind::Word}));
+}
+
+std::vector<WordSegment> word_kind_segments(std::string_view text) {
+  std::vector<WordSegment> found;
+  for (const WordSegment& s : WordSegments(text)) {
+    if (s.kind == WordKind::Word) found.push_back(s);
+  }
+  return found;
+}
+
+// The shorter path for ASCII text must find exactly the Word segments of the rules: every text of up to five
+// characters from one of each ASCII class (and a tab, which is white space but no word-break space), then longer
+// random ones.
+TEST(Words, AreTheWordSegmentsAlsoInAsciiText) {
+  constexpr std::string_view ALPHABET = "a1_'\".:,; \n\r\v\t-";
+  std::string text;
+  const auto all_of_length = [&](auto& self, std::size_t length) -> void {
+    if (text.size() == length) {
+      ASSERT_EQ(words(text), word_kind_segments(text)) << testing::describe(text);
+      return;
+    }
+    for (const char c : ALPHABET) {
+      text.push_back(c);
+      self(self, length);
+      text.pop_back();
+    }
+  };
+  for (std::size_t length = 0; length <= 5; ++length) all_of_length(all_of_length, length);
+  std::mt19937 random(29);
+  for (int round = 0; round < 2000; ++round) {
+    text.clear();
+    for (auto length = random() % 60; length > 0; --length) text.push_back(ALPHABET[random() % ALPHABET.size()]);
+    ASSERT_EQ(words(text), word_kind_segments(text)) << testing::describe(text);
+  }
+  const std::string mixed = "caf\xC3\xA9 don't 3.5";
+  EXPECT_EQ(words(mixed), word_kind_segments(mixed));
 }
 
 }  // namespace
