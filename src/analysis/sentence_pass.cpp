@@ -274,7 +274,9 @@ void sentence_pass(Run& run, ByteRange range) {
   const auto count = words.size();
   auto& lower = buffers.lower;
   if (lower.size() < count) lower.resize(count);  // longer than the piece is harmless: only its words are read
-  for (std::size_t i = 0; i < count; ++i) lowercase_word(words[i].text, lower[i]);
+  auto& hashes = buffers.hashes;
+  hashes.resize(count);
+  for (std::size_t i = 0; i < count; ++i) hashes[i] = lowercase_word(words[i].text, lower[i]);
   const std::span<const std::string> piece_lower(lower.data(), count);
   const auto marks = [count](std::vector<std::uint8_t>& buffer) {
     buffer.assign(count, 0);
@@ -292,7 +294,7 @@ void sentence_pass(Run& run, ByteRange range) {
   const auto first_finding = run.result.findings.size();
   auto& findings = run.result.findings;
 
-  for (const auto& word : piece_lower) piece.facts.push_back(&run.word_facts.of(word));
+  for (std::size_t i = 0; i < count; ++i) piece.facts.push_back(&run.word_facts.of(lower[i], hashes[i]));
 
   readability(run, piece);
   match_terms(piece, run.terms, findings);

@@ -164,15 +164,25 @@ std::string lowercase_word(std::string_view word) {
   return lower;
 }
 
-void lowercase_word(std::string_view word, std::string& lower) {
-  // Most words are ASCII: lowered byte by byte in one pass, which starts over below at the first other byte.
+std::uint64_t word_hash(std::string_view word) {
+  auto hash = WORD_HASH_START;
+  for (const char c : word) hash = word_hash_step(hash, c);
+  return hash;
+}
+
+std::uint64_t lowercase_word(std::string_view word, std::string& lower) {
+  // Most words are ASCII: lowered and hashed byte by byte in one pass, which starts over below at the first other
+  // byte.
   lower.resize(word.size());
+  auto hash = WORD_HASH_START;
   std::size_t ascii = 0;
   for (; ascii < word.size() && static_cast<unsigned char>(word[ascii]) < 0x80; ++ascii) {
     const char c = word[ascii];
-    lower[ascii] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const char low = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    lower[ascii] = low;
+    hash = word_hash_step(hash, low);
   }
-  if (ascii == word.size()) return;
+  if (ascii == word.size()) return hash;
   lower.clear();
   lower.reserve(word.size());
   for (std::size_t at = 0; at < word.size();) {
@@ -192,6 +202,7 @@ void lowercase_word(std::string_view word, std::string& lower) {
     }
     at += decoded.length;
   }
+  return word_hash(lower);
 }
 
 std::string capitalized(std::string_view text) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,8 +32,16 @@ void words_of(std::string_view text, std::vector<surface::Word>& words);
 
 // A word as the rules compare it: ’ becomes ', every other character takes its full lowercase mapping.
 std::string lowercase_word(std::string_view word);
-// The same into `lower`, whose memory is reused.
-void lowercase_word(std::string_view word, std::string& lower);
+// The same into `lower`, whose memory is reused; returns the word's `word_hash`, worked out in the same pass over
+// the bytes for the words that are all ASCII.
+std::uint64_t lowercase_word(std::string_view word, std::string& lower);
+
+// The hash the word facts are kept under: FNV-1a, a few steps a byte, since words are short.
+constexpr std::uint64_t WORD_HASH_START = 0xcbf29ce484222325;
+constexpr std::uint64_t word_hash_step(std::uint64_t hash, char c) {
+  return (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+}
+std::uint64_t word_hash(std::string_view word);
 
 // `text` with its first character replaced by its full uppercase mapping ("ßtraße" → "SStraße").
 std::string capitalized(std::string_view text);

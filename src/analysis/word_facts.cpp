@@ -60,9 +60,7 @@ WordFacts facts_of(const std::string& word) {
 
 bool is_intensifier(std::string_view word) { return is_listed(word, INTENSIFIERS); }
 
-const WordFacts& WordFactsCache::of(const std::string& word) {
-  std::uint64_t hash = 0xcbf29ce484222325;
-  for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+const WordFacts& WordFactsCache::of(const std::string& word, std::uint64_t hash) {
   if (2 * (entries_.size() + 1) > slots_.size()) grow();  // at most half full, so a free slot is near
   const auto mask = slots_.size() - 1;
   for (auto at = hash & mask;; at = (at + 1) & mask) {

@@ -38,11 +38,12 @@ struct WordFacts {
 bool is_intensifier(std::string_view word);
 
 // The facts of the words met so far in one run. Every word of a run is looked up here and words are short, so the
-// table is made for that: a hash of a few steps a byte (FNV-1a), and open addressing in a power-of-two table of
-// hashes beside pointers to the entries, which stay in place as the table grows.
+// table is made for that: the `word_hash` worked out while the word was lowered, and open addressing in a power-of-two
+// table of hashes beside pointers to the entries, which stay in place as the table grows.
 class WordFactsCache {
  public:
-  const WordFacts& of(const std::string& word);
+  // The facts of `word`, whose `word_hash` is `hash`.
+  const WordFacts& of(const std::string& word, std::uint64_t hash);
 
  private:
   struct Entry {
