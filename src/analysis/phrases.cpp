@@ -201,13 +201,17 @@ std::optional<Fix> replacement_fix(std::string_view replacement, const Dictionar
 void explain_redundancy(Finding& finding, std::string_view source) {
   if (!finding.fix) return;
   const auto phrase = slice(source, finding.range);
-  const std::string shorter = finding.fix->replacement;
+  const std::string& shorter = finding.fix->replacement;  // read before the fix is replaced below
   std::optional<ByteRange> omitted;
   const auto phrase_words = words_of(phrase);
   const auto shorter_words = words_of(shorter);
   if (finding.fixes.empty() && shorter_words.size() < phrase_words.size()) {
+    std::string phrase_word;
+    std::string shorter_word;
     const auto same = [&](std::size_t p, std::size_t s) {
-      return lowercase_word(phrase_words[p].text) == lowercase_word(shorter_words[s].text);
+      lowercase_word(phrase_words[p].text, phrase_word);
+      lowercase_word(shorter_words[s].text, shorter_word);
+      return phrase_word == shorter_word;
     };
     std::size_t leading = 0;
     while (leading < shorter_words.size() && same(leading, leading)) ++leading;
