@@ -56,13 +56,21 @@ bool has_lowercase(std::string_view text) {
 }
 
 // The keys of a piece's words: the word without a possessive ending, its letters and digits in lower case. Worked
-// out only for the words a term could start at or run through, since most words never meet a term.
+// out only for the words a term could start at or run through, since most words never meet a term. A word of ASCII
+// letters and digits only, as most are, is its own lowercase word; the lists for the others are made at the first.
 class WordKeys {
  public:
-  explicit WordKeys(const surface::Sentence& sentence)
-      : sentence_(sentence), keys_(sentence.words.size()), known_(sentence.words.size()) {}
+  explicit WordKeys(const surface::Sentence& sentence) : sentence_(sentence) {}
 
-  const std::string& at(std::size_t i) {
+  std::string_view at(std::size_t i) {
+    const std::string& lower = sentence_.lower[i];
+    if (std::ranges::all_of(lower, [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); })) {
+      return lower;
+    }
+    if (keys_.empty()) {
+      keys_.resize(sentence_.words.size());
+      known_.resize(sentence_.words.size());
+    }
     if (!known_[i]) {
       const auto word = sentence_.words[i].text;
       keys_[i] = key_of(word.substr(0, word.size() - possessive_length(word)));
@@ -80,7 +88,7 @@ class WordKeys {
 // The index of the last word of a match of `key` that starts at word `first`.
 std::optional<std::size_t> match_end(const Piece& piece, WordKeys& keys, std::string_view key, std::size_t first) {
   for (auto j = first; j < piece.size(); ++j) {
-    const auto& word_key = keys.at(j);
+    const auto word_key = keys.at(j);
     if (!key.starts_with(word_key)) return std::nullopt;
     key.remove_prefix(word_key.size());
     if (key.empty()) return j;
