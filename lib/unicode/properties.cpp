@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include "lib/unicode/utf8.h"
+
 namespace unicode::detail {
 
 bool is_white_space_beyond_ascii(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
@@ -17,3 +19,16 @@ bool is_lowercase_beyond_ascii(char32_t c) { return u_isULowercase(static_cast<U
 bool is_uppercase_beyond_ascii(char32_t c) { return u_isUUppercase(static_cast<UChar32>(c)); }
 
 }  // namespace unicode::detail
+
+namespace unicode {
+
+bool has_alphanumeric(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Decoded decoded = decode(text, at);
+    if (is_alphanumeric(decoded.code_point)) return true;
+    at += decoded.length;
+  }
+  return false;
+}
+
+}  // namespace unicode

@@ -1,6 +1,8 @@
 #pragma once
 // Character properties from the Unicode Character Database (through ICU).
 
+#include <string_view>
+
 namespace unicode {
 
 namespace detail {
@@ -36,5 +38,8 @@ inline bool is_alphanumeric(char32_t c) {
 // The Lowercase and Uppercase properties.
 inline bool is_lowercase(char32_t c) { return c < 0x80 ? c >= 'a' && c <= 'z' : detail::is_lowercase_beyond_ascii(c); }
 inline bool is_uppercase(char32_t c) { return c < 0x80 ? c >= 'A' && c <= 'Z' : detail::is_uppercase_beyond_ascii(c); }
+
+// Whether UTF-8 `text` holds at least one alphanumeric character.
+bool has_alphanumeric(std::string_view text);
 
 }  // namespace unicode

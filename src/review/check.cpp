@@ -18,15 +18,6 @@ namespace {
 constexpr std::size_t MAX_REASON_BYTES = 2000;
 constexpr std::string_view FENCE = "```";
 
-bool has_alphanumeric(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const unicode::Decoded decoded = unicode::decode(text, at);
-    if (unicode::is_alphanumeric(decoded.code_point)) return true;
-    at += decoded.length;
-  }
-  return false;
-}
-
 nlohmann::ordered_json input(const Batch& batch, std::string_view prose) {
   nlohmann::ordered_json blocks = nlohmann::ordered_json::array();
   for (const Piece& piece : batch) {
@@ -100,7 +91,7 @@ std::expected<std::vector<Issue>, std::string> locate(const Reply& reply, const 
     const keldo_text::ByteRange range{piece->range.start + *at, piece->range.start + *at + matched.size()};
     // Blanked markup takes one space per byte, so a match that begins or ends in blanks could split a character
     // of the document; such a quote did not come from the prose.
-    if (!has_alphanumeric(matched) || !unicode::starts_char(text, range.start) ||
+    if (!unicode::has_alphanumeric(matched) || !unicode::starts_char(text, range.start) ||
         !unicode::starts_char(text, range.end)) {
       continue;
     }

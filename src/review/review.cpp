@@ -9,15 +9,6 @@
 namespace writing_feedback {
 namespace {
 
-bool has_alphanumeric(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const unicode::Decoded decoded = unicode::decode(text, at);
-    if (unicode::is_alphanumeric(decoded.code_point)) return true;
-    at += decoded.length;
-  }
-  return false;
-}
-
 // The first `characters` characters of `text`.
 std::string_view prefix(std::string_view text, std::size_t characters) {
   std::size_t at = 0;
@@ -40,7 +31,7 @@ bool Review::observe(std::string_view text, const local_models::LocalModel* mode
   enabled = enabled_now;
   issues.clear();
   failure.clear();
-  if (enabled && has_alphanumeric(text)) {
+  if (enabled && unicode::has_alphanumeric(text)) {
     due = now + PAUSE;
     status = Status::Waiting;
   } else {

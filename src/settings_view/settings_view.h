@@ -4,7 +4,7 @@
 // `SettingsEvent`. The owner (the root view) draws it inside its settings frame and decides what the events do.
 //
 // The view's code is split by concern: the shell and navigation (settings_view.cpp), the builders every section
-// shares (pieces.cpp), the Look section (look_section.cpp), the Writing checks section (writing_checks.cpp), the
+// shares (row_builders.cpp), the Look section (look_section.cpp), the Writing checks section (writing_checks.cpp), the
 // Editing model section with its model list and downloads (editing_model.cpp), the onboarding (onboarding.cpp) and
 // the Updates section (updates_section.cpp).
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/init.h"
+#include "bench/support/findings_document.h"
 #include "bench/support/text_page.h"
 #include "bench/support/writer_home.h"
 #include "src/settings_view/assets.h"
@@ -27,19 +28,6 @@
 
 namespace {
 
-// About 10,000 words of Markdown prose with the usual findings.
-std::string document() {
-  const std::string paragraph =
-      "## A heading for the section\n\n"
-      "The report was written by the team and it was very carefully checked before the deadline. "
-      "Honestly, we basically think that the **results** are really quite good, although the method that was "
-      "chosen by the committee in the early spring of the previous year could arguably have been simpler. "
-      "Use the [guide](https://example.com) to *learn* more. In order to utilize the tool, click here.\n\n";
-  std::string text;
-  for (std::size_t words = 0; words < 10000; words += 68) text += paragraph;
-  return text;
-}
-
 struct Window {
   // `families` in place of the font database's own, when given.
   explicit Window(std::optional<std::vector<std::string>> families = std::nullopt) {
@@ -50,7 +38,7 @@ struct Window {
     window.set_viewport_size({980, 760});
     root.emplace(KeldoWriter::create(window, cx.app(), families ? *families : qt->all_font_names()));
     root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-      e.replace_text_in_ranges({{{0, 0}, document()}}, window, c);
+      e.replace_text_in_ranges({{{0, 0}, bench_support::findings_document()}}, window, c);
     });
     cx.run_until_parked();
     renderer.emplace(ui::WindowRenderer::for_view(window, qt, *root));

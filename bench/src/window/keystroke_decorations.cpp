@@ -9,35 +9,18 @@
 #include <optional>
 #include <string>
 
+#include "bench/support/findings_document.h"
 #include "bench/support/writer_home.h"
 #include "src/window/keldo_writer.h"
 #include "ui/test_platform/test_app_context.h"
 
 namespace {
 
-// About 10,000 words of Markdown prose with the usual findings: passives, adverbs, hard sentences, emphasis.
-std::string document() {
-  const std::string paragraph =
-      "## A heading for the section\n\n"
-      "The report was written by the team and it was very carefully checked before the deadline. "
-      "Honestly, we basically think that the **results** are really quite good, although the method that was "
-      "chosen by the committee in the early spring of the previous year could arguably have been simpler. "
-      "Use the [guide](https://example.com) to *learn* more. In order to utilize the tool, click here.\n\n";
-  std::string text;
-  std::size_t words = 0;
-  const std::size_t per_paragraph = 68;  // as the analysis counts them
-  while (words < 10000) {
-    text += paragraph;
-    words += per_paragraph;
-  }
-  return text;
-}
-
 struct Bench {
   Bench() {
     root.emplace(KeldoWriter::create(window, cx.app(), {}));
     root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-      e.replace_text_in_ranges({{{0, 0}, document()}}, window, c);
+      e.replace_text_in_ranges({{{0, 0}, bench_support::findings_document()}}, window, c);
     });
     cx.run_until_parked();
     caret = root->read(cx.app()).editor.read(cx.app()).text.len() / 2;

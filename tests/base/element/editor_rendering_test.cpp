@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/base/element/input_fixture.h"
+#include "tests/support/image_pixels.h"
 #include "tests/ui_qt/qt_app.h"
 #include "ui/qt/frame_image.h"
 #include "ui/qt/qt_text_system.h"
@@ -24,15 +25,7 @@ const ui::Hsla WAVY = ui::rgb(0xE00000);
 const ui::Hsla STRAIGHT = ui::rgb(0x0000E0);
 const ui::Hsla RANGE_FILL = ui::rgb(0x00C000);
 
-bool any_pixel(const QImage& image, QRect area, const std::function<bool(QColor)>& wanted) {
-  area = area.intersected(image.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) {
-      if (wanted(image.pixelColor(x, y))) return true;
-    }
-  }
-  return false;
-}
+using test_support::any_pixel;
 
 TEST(EditorRenderingTest, WrappedTextSelectionCaretAndDecorations) {
   ensure_qt_app();

@@ -13,6 +13,7 @@
 #include "base/input/base/highlighting.h"
 #include "tests/base/lsp/language_editor.h"
 #include "tests/base/lsp/scripted_providers.h"
+#include "tests/support/image_pixels.h"
 #include "tests/ui_qt/qt_app.h"
 #include "ui/qt/frame_image.h"
 #include "ui/qt/qt_text_system.h"
@@ -42,15 +43,7 @@ struct CodeStyles : base::input::highlighting::HighlightStyleResolver {
   }
 };
 
-bool any_pixel(const QImage& image, QRect area, const std::function<bool(QColor)>& wanted) {
-  area = area.intersected(image.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) {
-      if (wanted(image.pixelColor(x, y))) return true;
-    }
-  }
-  return false;
-}
+using test_support::any_pixel;
 
 struct QtEditor : LanguageEditor {
   std::shared_ptr<ui::QtTextSystem> qt;
