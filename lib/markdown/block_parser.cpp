@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "lib/markdown/arena.h"
 #include "lib/markdown/chars.h"
 #include "lib/markdown/definitions.h"
 #include "lib/markdown/front_matter.h"
@@ -98,7 +100,11 @@ struct ListMarker {
 class BlockParser {
  public:
   BlockParser(std::string_view text, const Options& options)
-      : text_(text), options_(options), inlines_(definitions_, options.gfm) {
+      : text_(text),
+        options_(options),
+        arena_owner_(new Arena(text.size())),
+        arena_(*arena_owner_),
+        inlines_(definitions_, options.gfm) {
     // Most lines make a block or two (a table row one per cell), and growing the list means moving every block.
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     blocks_.reserve(2 * lines + 16);
@@ -166,6 +172,9 @@ class BlockParser {
 
   std::string_view text_;
   Options options_;
+  // The tree's memory, handed to its root when it is built.
+  ArenaOwner arena_owner_;
+  Arena& arena_;
   std::vector<Block> blocks_;
   // The lines of every paragraph, heading and table cell, each block's lines one after the other.
   std::vector<Line> lines_;
@@ -914,8 +923,10 @@ Node BlockParser::build() {
     parent.end = std::max(parent.end, blocks_[i].end);
   }
   // The nodes are made in document order (each node, then its children, the first child first), the order in
-  // which the blocks lie in memory and in which the tree is later read and freed.
-  Node root(NodeType::Root, 0, text_.size());
+  // which the arena lays them out and in which the tree is later read.
+  Node root(std::move(arena_owner_));
+  root.type = NodeType::Root;
+  root.end = text_.size();
   std::vector<std::pair<int, Node*>> pending{{0, &root}};
   while (!pending.empty()) {
     auto [index, out] = pending.back();
@@ -925,16 +936,18 @@ Node BlockParser::build() {
       case NodeType::Paragraph:
       case NodeType::Heading:
       case NodeType::TableCell:
-        out->children = inlines_.parse(content_of(block), block.type == NodeType::TableCell);
+        out->children = inlines_.parse(content_of(block), block.type == NodeType::TableCell, arena_);
         continue;
       default:
         break;
     }
-    out->children.reserve(static_cast<std::size_t>(block.child_count));
+    const auto count = static_cast<std::size_t>(block.child_count);
+    Node* children = count == 0 ? nullptr : arena_.node_slots(count);
+    out->children = {children, count};
     const std::size_t first_pending = pending.size();
     for (int child_index = block.first; child_index != NONE; child_index = blocks_[child_index].next) {
       Block& b = blocks_[child_index];
-      Node& node = out->children.emplace_back(b.type, b.start, b.end);
+      Node& node = *new (children++) Node(b.type, b.start, b.end);
       switch (b.type) {
         case NodeType::Heading:
           node.depth = b.depth;
@@ -949,14 +962,18 @@ Node BlockParser::build() {
           node.checked = b.checked;
           break;
         case NodeType::Code: {
-          node.value = std::move(b.data().literal);
-          if (!node.value.empty() && node.value.back() == '\n') node.value.pop_back();
-          if (b.fenced && !b.data().info.empty()) {
-            std::size_t space = b.data().info.find_first_of(" \t");
-            node.attributes_for_writing().lang = b.data().info.substr(0, space);
-            if (space != std::string::npos) {
-              std::size_t meta = b.data().info.find_first_not_of(" \t", space);
-              if (meta != std::string::npos) node.attributes_for_writing().meta = b.data().info.substr(meta);
+          std::string_view literal = b.data().literal;
+          if (literal.ends_with('\n')) literal.remove_suffix(1);
+          node.value = arena_.copy(literal);
+          std::string_view info = b.data().info;
+          if (b.fenced && !info.empty()) {
+            Attributes& a = arena_.attributes();
+            node.extra = &a;
+            std::size_t space = info.find_first_of(" \t");
+            a.lang = arena_.copy(info.substr(0, space));
+            if (space != std::string_view::npos) {
+              std::size_t meta = info.find_first_not_of(" \t", space);
+              if (meta != std::string_view::npos) a.meta = arena_.copy(info.substr(meta));
             }
           }
           break;
@@ -964,30 +981,38 @@ Node BlockParser::build() {
         case NodeType::Html:
         case NodeType::Yaml:
         case NodeType::Toml: {
-          node.value = std::move(b.data().literal);
+          std::string_view literal = b.data().literal;
           // Raw HTML left open keeps the text's last line ending, which belongs to it.
           bool keeps_line_ending = b.runs_to_end && !text_.empty() && is_line_ending(text_.back());
-          if (!keeps_line_ending && !node.value.empty() && node.value.back() == '\n') node.value.pop_back();
+          if (!keeps_line_ending && literal.ends_with('\n')) literal.remove_suffix(1);
+          node.value = arena_.copy(literal);
           break;
         }
         case NodeType::Definition:
         case NodeType::FootnoteDefinition: {
-          Attributes& a = node.attributes_for_writing();
+          Attributes& a = arena_.attributes();
+          node.extra = &a;
+          const BlockData& data = b.data();
           // The label as written, with escapes and references decoded for a definition; matched by its raw form.
-          a.label = b.type == NodeType::Definition ? decoded(b.data().label) : b.data().label;
-          a.identifier = normalize_label(b.data().label);
-          a.url = std::move(b.data().target.url);
-          a.title = std::move(b.data().target.title);
+          a.label = arena_.copy(b.type == NodeType::Definition ? std::string_view(decoded(data.label))
+                                                               : std::string_view(data.label));
+          a.identifier = arena_.copy(normalize_label(data.label));
+          a.url = arena_.copy(data.target.url);
+          if (data.target.title) a.title = arena_.copy(*data.target.title);
           break;
         }
-        case NodeType::Table:
-          node.attributes_for_writing().align = std::move(b.data().align);
+        case NodeType::Table: {
+          Attributes& a = arena_.attributes();
+          node.extra = &a;
+          a.align = arena_.copy(b.data().align);
           break;
+        }
         default:
           break;
       }
       pending.emplace_back(child_index, &node);
     }
+    assert(children == out->children.data() + count);
     std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first_pending), pending.end());
   }
   return root;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <string_view>
 
+#include "lib/markdown/arena.h"
 #include "lib/markdown/autolink_literals.h"
 #include "lib/markdown/chars.h"
 #include "lib/markdown/scanners.h"
@@ -92,6 +94,7 @@ struct InlineParsing::Memory {
   std::vector<std::size_t> backtick_runs_seen;
   std::vector<std::pair<int, Node*>> nodes_to_fill;  // while the tree is built: items whose nodes wait for children
   std::vector<int> items_to_visit;                   // while bare addresses are unwrapped from a link's text
+  std::string text_value;                            // a text node's value or an alternative text being made
 };
 
 namespace {
@@ -99,7 +102,7 @@ namespace {
 class InlineParser {
  public:
   InlineParser(const InlineContent& content, const Definitions& definitions, bool gfm, bool table_cell,
-               InlineParsing::Memory& memory)
+               InlineParsing::Memory& memory, Arena& arena)
       : text_(without_trailing_white_space(content.text)),
         map_(content.map),
         definitions_(definitions),
@@ -112,7 +115,9 @@ class InlineParser {
         last_backtick_run_(memory.last_backtick_run),
         backtick_runs_seen_(memory.backtick_runs_seen),
         pending_(memory.nodes_to_fill),
-        to_visit_(memory.items_to_visit) {
+        to_visit_(memory.items_to_visit),
+        text_value_(memory.text_value),
+        arena_(arena) {
     items_.clear();
     targets_.clear();
     delimiters_.clear();
@@ -123,7 +128,7 @@ class InlineParser {
     items_.emplace_back(NodeType::Root, 0, 0);
   }
 
-  std::vector<Node> parse();
+  std::span<const Node> parse();
 
  private:
   int add_item(NodeType type, std::size_t start, std::size_t end);
@@ -176,8 +181,9 @@ class InlineParser {
   void process_emphasis(int bottom);
   int insert_emphasis(int opener, int closer);
 
-  std::vector<Node> build();
-  std::string alt_text(int item) const;
+  std::span<const Node> build();
+  // The plain text of an image's description, valid until the next call.
+  std::string_view alt_text(int item);
   void add_text_to(std::string& out, const Item& item) const;
 
   std::string_view text_;
@@ -198,6 +204,8 @@ class InlineParser {
   std::vector<std::size_t>& backtick_runs_seen_;
   std::vector<std::pair<int, Node*>>& pending_;
   std::vector<int>& to_visit_;
+  std::string& text_value_;
+  Arena& arena_;
   int bare_addresses_ = 0;  // bare address links made so far, which a link's text may hold
   Search comment_end_, instruction_end_, declaration_end_, cdata_end_;
 };
@@ -241,7 +249,7 @@ int InlineParser::add_text_value(std::size_t start, std::size_t end, std::string
   return item;
 }
 
-std::vector<Node> InlineParser::parse() {
+std::span<const Node> InlineParser::parse() {
   static constexpr auto commonmark_special = [] {
     std::array<bool, 256> s{};
     for (unsigned char c : std::string_view("\n\\&`*_[]!<")) s[c] = true;
@@ -763,9 +771,11 @@ void InlineParser::add_text_to(std::string& out, const Item& item) const {
     append_literal(out, text_.substr(item.start, item.end - item.start));
 }
 
-std::string InlineParser::alt_text(int item) const {
-  std::string alt;
-  std::vector<int> pending;
+std::string_view InlineParser::alt_text(int item) {
+  std::string& alt = text_value_;
+  alt.clear();
+  std::vector<int>& pending = to_visit_;
+  pending.clear();
   for (int child = items_[item].last; child != NONE; child = items_[child].prev) pending.push_back(child);
   while (!pending.empty()) {
     const Item& it = items_[pending.back()];
@@ -781,9 +791,9 @@ std::string InlineParser::alt_text(int item) const {
   return alt;
 }
 
-std::vector<Node> InlineParser::build() {
-  // Top-down without recursion: each parent's children vector is sized once, then filled, so the pointers to
-  // its elements stay valid while their own children are filled later.
+std::span<const Node> InlineParser::build() {
+  // Top-down without recursion: each parent's children are given their room in the arena at once, then made, so
+  // the pointers to them stay valid while their own children are made later.
   Node root;
   std::vector<std::pair<int, Node*>>& pending = pending_;
   pending.assign(1, {0, &root});
@@ -797,53 +807,56 @@ std::vector<Node> InlineParser::build() {
       if (!(is_text && previous_text)) ++count;
       previous_text = is_text;
     }
-    out->children.reserve(count);
+    Node* children = count == 0 ? nullptr : arena_.node_slots(count);
+    out->children = {children, count};
     const std::size_t first_pending = pending.size();
     for (int child = items_[item].first; child != NONE;) {
-      // Each item and target becomes one node, so their strings move into it; an image's description, read for
-      // its alternative text, is not made into nodes.
+      // Each item and target becomes one node; an image's description, read for its alternative text, is not
+      // made into nodes.
       Item& it = items_[child];
       if (it.type == NodeType::Text) {
-        // Neighbouring texts make one node; its value is sized once for all of them.
+        // Neighbouring texts make one node.
         int last = child;
-        std::size_t size = 0;
-        for (int t = child; t != NONE && items_[t].type == NodeType::Text; t = items_[t].next) {
-          size += items_[t].has_value ? items_[t].value.size() : items_[t].end - items_[t].start;
-          last = t;
-        }
-        Node& text = out->children.emplace_back(NodeType::Text, map_.start_of(it.start), map_.end_of(items_[last].end));
+        while (items_[last].next != NONE && items_[items_[last].next].type == NodeType::Text) last = items_[last].next;
+        Node& text = *new (children++) Node(NodeType::Text, map_.start_of(it.start), map_.end_of(items_[last].end));
         if (last == child && it.has_value) {
-          text.value = std::move(it.value);
+          text.value = arena_.copy(it.value);
         } else {
-          text.value.reserve(size);
-          for (int t = child; t != items_[last].next; t = items_[t].next) add_text_to(text.value, items_[t]);
+          std::string& value = text_value_;
+          value.clear();
+          for (int t = child; t != items_[last].next; t = items_[t].next) add_text_to(value, items_[t]);
+          text.value = arena_.copy(value);
         }
         child = items_[last].next;
         continue;
       }
-      Node& node = out->children.emplace_back(it.type, map_.start_of(it.start),
-                                              it.end == it.start ? map_.start_of(it.end) : map_.end_of(it.end));
+      Node& node = *new (children++) Node(it.type, map_.start_of(it.start),
+                                          it.end == it.start ? map_.start_of(it.end) : map_.end_of(it.end));
       switch (it.type) {
         case NodeType::InlineCode:
         case NodeType::Html:
-          node.value = std::move(it.value);
+          node.value = arena_.copy(it.value);
           break;
         case NodeType::Link:
         case NodeType::Image: {
-          Attributes& a = node.attributes_for_writing();
-          a.url = std::move(targets_[it.target].url);
-          a.title = std::move(targets_[it.target].title);
-          if (it.type == NodeType::Image) a.alt = alt_text(child);
+          Attributes& a = arena_.attributes();
+          node.extra = &a;
+          const Target& target = targets_[it.target];
+          a.url = arena_.copy(target.url);
+          if (target.title) a.title = arena_.copy(*target.title);
+          if (it.type == NodeType::Image) a.alt = arena_.copy(alt_text(child));
           break;
         }
         case NodeType::LinkReference:
         case NodeType::ImageReference:
         case NodeType::FootnoteReference: {
-          Attributes& a = node.attributes_for_writing();
-          a.identifier = std::move(it.value);
-          a.label = std::move(targets_[it.target].label);
-          a.reference_type = targets_[it.target].reference_type;
-          if (it.type == NodeType::ImageReference) a.alt = alt_text(child);
+          Attributes& a = arena_.attributes();
+          node.extra = &a;
+          const Target& target = targets_[it.target];
+          a.identifier = arena_.copy(it.value);
+          a.label = arena_.copy(target.label);
+          a.reference_type = target.reference_type;
+          if (it.type == NodeType::ImageReference) a.alt = arena_.copy(alt_text(child));
           break;
         }
         default:
@@ -853,10 +866,11 @@ std::vector<Node> InlineParser::build() {
       if (has_children) pending.emplace_back(child, &node);
       child = it.next;
     }
+    assert(children == out->children.data() + count);
     // The first child is made first: the tree is laid out in memory in the order it is read.
     std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first_pending), pending.end());
   }
-  return std::move(root.children);
+  return root.children;
 }
 
 }  // namespace
@@ -866,8 +880,8 @@ InlineParsing::InlineParsing(const Definitions& definitions, bool gfm)
 
 InlineParsing::~InlineParsing() = default;
 
-std::vector<Node> InlineParsing::parse(const InlineContent& content, bool table_cell) {
-  return InlineParser(content, definitions_, gfm_, table_cell, *memory_).parse();
+std::span<const Node> InlineParsing::parse(const InlineContent& content, bool table_cell, Arena& arena) {
+  return InlineParser(content, definitions_, gfm_, table_cell, *memory_, arena).parse();
 }
 
 }  // namespace markdown

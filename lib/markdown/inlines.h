@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "lib/markdown/labels.h"
 #include "lib/markdown/node.h"
@@ -18,8 +18,8 @@ class InlineParsing {
   InlineParsing(const InlineParsing&) = delete;
   InlineParsing& operator=(const InlineParsing&) = delete;
 
-  // The inline nodes of one content. In a table cell "\|" stands for "|" in code spans too.
-  std::vector<Node> parse(const InlineContent& content, bool table_cell);
+  // The inline nodes of one content, made in `arena`. In a table cell "\|" stands for "|" in code spans too.
+  std::span<const Node> parse(const InlineContent& content, bool table_cell, Arena& arena);
 
   // The working lists, known only to the parser's source.
   struct Memory;

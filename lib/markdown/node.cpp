@@ -1,6 +1,8 @@
 #include "lib/markdown/node.h"
 
-#include <iterator>
+#include <algorithm>
+
+#include "lib/markdown/arena.h"
 
 namespace markdown {
 
@@ -9,39 +11,17 @@ const Attributes& Node::attributes() const {
   return extra ? *extra : none;
 }
 
-Attributes& Node::attributes_for_writing() {
-  if (!extra) extra = std::make_unique<Attributes>();
-  return *extra;
-}
+void ArenaDeleter::operator()(Arena* arena) const noexcept { delete arena; }
 
-namespace {
+Arena::Arena(std::size_t expected_bytes) : next_block_size_(std::max<std::size_t>(expected_bytes, 4096)) {}
 
-// Trees up to this depth are freed by plain recursion, which costs nothing beyond the frees themselves; the levels
-// below it are taken apart through a list of their own, so a tree nested thousands of levels deep cannot exhaust
-// the stack.
-constexpr int RECURSIVE_DEPTH = 64;
-thread_local int freeing_depth = 0;
-
-}  // namespace
-
-Node::~Node() {
-  if (children.empty()) return;
-  if (freeing_depth < RECURSIVE_DEPTH) {
-    ++freeing_depth;
-    children.clear();
-    --freeing_depth;
-    return;
-  }
-  std::vector<Node> pending;
-  pending.reserve(children.size());
-  std::move(children.begin(), children.end(), std::back_inserter(pending));
-  children.clear();
-  while (!pending.empty()) {
-    Node node = std::move(pending.back());
-    pending.pop_back();
-    std::move(node.children.begin(), node.children.end(), std::back_inserter(pending));
-    node.children.clear();
-  }
+void* Arena::allocate_in_new_block(std::size_t size, std::size_t alignment) {
+  const std::size_t block_size = std::max(next_block_size_, size + alignment);
+  next_block_size_ = 2 * block_size;
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_size));
+  next_ = blocks_.back().get();
+  limit_ = next_ + block_size;
+  return allocate(size, alignment);
 }
 
 }  // namespace markdown

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
+#include <span>
+#include <string_view>
 
 namespace markdown {
 
@@ -44,26 +44,38 @@ enum class ReferenceType : uint8_t { Shortcut, Collapsed, Full };
 
 enum class Align : uint8_t { None, Left, Right, Center };
 
+// The memory of a whole tree, held by its root (see `Node`).
+class Arena;
+struct ArenaDeleter {
+  void operator()(Arena* arena) const noexcept;
+};
+using ArenaOwner = std::unique_ptr<Arena, ArenaDeleter>;
+
 // The fields of the less common node types, kept apart so that the many text nodes stay small.
 struct Attributes {
   // Link, Image, Definition: the destination, and the title when one is written.
-  std::string url;
-  std::optional<std::string> title;
+  std::string_view url;
+  std::optional<std::string_view> title;
   // Image, ImageReference: the plain text of the description.
-  std::string alt;
+  std::string_view alt;
   // Definition, LinkReference, ImageReference, FootnoteDefinition, FootnoteReference: the label as written
   // and its normalised form (case-folded, inner white space collapsed), by which references meet definitions.
-  std::string label;
-  std::string identifier;
+  std::string_view label;
+  std::string_view identifier;
   ReferenceType reference_type = ReferenceType::Shortcut;
   // Code: the info string's first word and the rest of it.
-  std::optional<std::string> lang;
-  std::optional<std::string> meta;
+  std::optional<std::string_view> lang;
+  std::optional<std::string_view> meta;
   // Table: one alignment per column.
-  std::vector<Align> align;
+  std::span<const Align> align;
 };
 
 // One node. Only the fields that belong to its type carry meaning; the others stay at their defaults.
+//
+// A parsed tree lives in one arena that its root owns: every node below the root, every text and every attribute
+// is a view into it. A tree therefore needs nothing of the text it was parsed from, stays valid while its root is
+// moved, and is freed at once with the root, without a walk however deeply it nests. The views of a tree are valid
+// as long as its root lives.
 struct Node {
   NodeType type = NodeType::Root;
   // Heading: 1 to 6.
@@ -78,25 +90,30 @@ struct Node {
   std::optional<uint32_t> start_number;
   std::size_t start = 0;  // byte offset of the first byte
   std::size_t end = 0;    // byte offset one past the last byte
-  std::vector<Node> children;
+  std::span<const Node> children;
   // Text, InlineCode, Code, Html, Yaml, Toml: the content, with escapes and references decoded where Markdown
   // decodes them.
-  std::string value;
-  std::unique_ptr<Attributes> extra;
+  std::string_view value;
+  // The less common fields; none for most nodes.
+  const Attributes* extra = nullptr;
 
   // The node's attributes; empty ones for a node that has none.
   const Attributes& attributes() const;
-  Attributes& attributes_for_writing();
 
   Node() = default;
   Node(NodeType type, std::size_t start, std::size_t end) : type(type), start(start), end(end) {}
+  // A root that owns `arena`, in which its tree is made.
+  explicit Node(ArenaOwner arena) : arena_(std::move(arena)) {}
   Node(Node&&) noexcept = default;
   Node& operator=(Node&&) noexcept = default;
-  // Copying a deep tree would recurse once per level; nothing needs it.
+  // A node's views lead into its root's arena: a copy would share it, and nothing needs one.
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
-  // Frees the subtree without deep recursion, so a tree nested thousands of levels deep cannot exhaust the stack.
-  ~Node();
+  // The nodes below a root lie in its arena, hold nothing of their own and are never destroyed one by one.
+  ~Node() = default;
+
+ private:
+  ArenaOwner arena_;
 };
 
 }  // namespace markdown

@@ -1,6 +1,8 @@
 #include "src/editing/markdown_protection.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "lib/markdown/node.h"
@@ -14,7 +16,7 @@ using markdown::NodeType;
 
 // An optional part of a key: absent and empty differ. The quotation marks and backslashes inside the value are
 // escaped, so that one key never reads as another.
-std::string optional_part(const std::optional<std::string>& value) {
+std::string optional_part(const std::optional<std::string_view>& value) {
   if (!value) return "None";
   std::string out = "Some(\"";
   for (char c : *value) {
@@ -22,6 +24,13 @@ std::string optional_part(const std::optional<std::string>& value) {
     out += c;
   }
   return out + "\")";
+}
+
+// The parts of a key, one after the other.
+std::string key(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view part : parts) out += part;
+  return out;
 }
 
 // The key of a protected node, or none; and whether the walk goes on into the node's children.
@@ -34,29 +43,29 @@ Visit visit(const Node& node) {
   const auto& a = node.attributes();
   switch (node.type) {
     case NodeType::FootnoteDefinition:
-      return {"footnote:" + a.identifier, true};
+      return {key({"footnote:", a.identifier}), true};
     case NodeType::Toml:
-      return {"toml:" + node.value};
+      return {key({"toml:", node.value})};
     case NodeType::Yaml:
-      return {"yaml:" + node.value};
+      return {key({"yaml:", node.value})};
     case NodeType::InlineCode:
-      return {"inline:" + node.value};
+      return {key({"inline:", node.value})};
     case NodeType::FootnoteReference:
-      return {"footnote-reference:" + a.identifier};
+      return {key({"footnote-reference:", a.identifier})};
     case NodeType::Html:
-      return {"html:" + node.value};
+      return {key({"html:", node.value})};
     case NodeType::Image:
-      return {"image:" + a.url + ":" + a.alt + ":" + optional_part(a.title)};
+      return {key({"image:", a.url, ":", a.alt, ":", optional_part(a.title)})};
     case NodeType::ImageReference:
-      return {"image-reference:" + a.identifier + ":" + a.alt};
+      return {key({"image-reference:", a.identifier, ":", a.alt})};
     case NodeType::Link:
-      return {"link:" + a.url + ":" + optional_part(a.title), true};
+      return {key({"link:", a.url, ":", optional_part(a.title)}), true};
     case NodeType::LinkReference:
-      return {"link-reference:" + a.identifier, true};
+      return {key({"link-reference:", a.identifier}), true};
     case NodeType::Code:
-      return {"code:" + optional_part(a.lang) + ":" + optional_part(a.meta) + ":" + node.value};
+      return {key({"code:", optional_part(a.lang), ":", optional_part(a.meta), ":", node.value})};
     case NodeType::Definition:
-      return {"definition:" + a.identifier + ":" + a.url + ":" + optional_part(a.title)};
+      return {key({"definition:", a.identifier, ":", a.url, ":", optional_part(a.title)})};
     case NodeType::Text:
     case NodeType::Break:
     case NodeType::ThematicBreak:

@@ -95,7 +95,7 @@ Div frame(const Preview& preview, Builder& builder, const std::optional<std::str
       .child(div().flex_row().justify(JustifyContent::Center).child(std::move(column)));
 }
 
-std::vector<AnyElement> Builder::blocks(const std::vector<Node>& nodes) {
+std::vector<AnyElement> Builder::blocks(std::span<const Node> nodes) {
   std::vector<AnyElement> out;
   for (const auto& node : nodes)
     if (auto element = block(node)) out.push_back(std::move(*element));
@@ -217,7 +217,7 @@ AnyElement Builder::table(const Node& node) {
   return out;
 }
 
-AnyElement Builder::inline_text(const std::vector<Node>& nodes) {
+AnyElement Builder::inline_text(std::span<const Node> nodes) {
   std::string text;
   std::vector<Highlight> highlights;
   std::vector<Link> links;
@@ -235,7 +235,7 @@ AnyElement Builder::inline_text(const std::vector<Node>& nodes) {
                        [urls = std::move(urls)](std::size_t j, Window&, App& app) { app.open_url(urls.at(j)); });
 }
 
-void Builder::flatten(const std::vector<Node>& nodes, const HighlightStyle& style, std::string& text,
+void Builder::flatten(std::span<const Node> nodes, const HighlightStyle& style, std::string& text,
                       std::vector<Highlight>& highlights, std::vector<Link>& links) const {
   for (const Node& node : nodes) {
     HighlightStyle own;
@@ -271,7 +271,7 @@ void Builder::flatten(const std::vector<Node>& nodes, const HighlightStyle& styl
         own.underline = UnderlineStyle{theme.accent, 1, false};
         std::size_t start = text.size();
         flatten(node.children, over(style, own), text, highlights, links);
-        if (text.size() > start) links.push_back({start, text.size(), node.attributes().url});
+        if (text.size() > start) links.push_back({start, text.size(), std::string(node.attributes().url)});
         break;
       }
       case NodeType::Root:

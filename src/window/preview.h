@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,14 +57,14 @@ struct Builder {
   std::uint64_t next_id = 0;
 
   // The elements of the nodes that make one, in order.
-  std::vector<ui::AnyElement> blocks(const std::vector<markdown::Node>& nodes);
+  std::vector<ui::AnyElement> blocks(std::span<const markdown::Node> nodes);
   // The element of one block node; nothing for kinds the preview does not show.
   std::optional<ui::AnyElement> block(const markdown::Node& node);
   // One text element for a list of inline nodes; clickable where it holds links.
-  ui::AnyElement inline_text(const std::vector<markdown::Node>& nodes);
+  ui::AnyElement inline_text(std::span<const markdown::Node> nodes);
   // Appends the visible text of `nodes` under the inherited `style`, with a highlight run for every styled
   // stretch and a link for every link that shows text.
-  void flatten(const std::vector<markdown::Node>& nodes, const ui::HighlightStyle& style, std::string& text,
+  void flatten(std::span<const markdown::Node> nodes, const ui::HighlightStyle& style, std::string& text,
                std::vector<ui::Highlight>& highlights, std::vector<Link>& links) const;
 
  private:

@@ -3,7 +3,9 @@
 // examples. Test support only: the application never renders HTML.
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,7 +36,7 @@ class HtmlRenderer {
     if (!out_.empty() && out_.back() != '\n') out_ += '\n';
   }
 
-  void escape(const std::string& s) {
+  void escape(std::string_view s) {
     for (char c : s) {
       switch (c) {
         case '&':
@@ -55,7 +57,7 @@ class HtmlRenderer {
     }
   }
 
-  void escape_href(const std::string& s) {
+  void escape_href(std::string_view s) {
     static const std::string safe = "-_.+!*(),%#@?=;:/$~";
     for (unsigned char c : s) {
       if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -78,7 +80,7 @@ class HtmlRenderer {
     for (const Node& c : n.children) block(c, tight);
   }
 
-  void link_open(const std::string& url, const std::optional<std::string>& title) {
+  void link_open(std::string_view url, const std::optional<std::string_view>& title) {
     out_ += "<a href=\"";
     escape_href(url);
     out_ += '"';
@@ -86,14 +88,14 @@ class HtmlRenderer {
     out_ += '>';
   }
 
-  void title_attribute(const std::optional<std::string>& title) {
+  void title_attribute(const std::optional<std::string_view>& title) {
     if (!title) return;
     out_ += " title=\"";
     escape(*title);
     out_ += '"';
   }
 
-  void image(const std::string& url, const std::optional<std::string>& title, const std::string& alt) {
+  void image(std::string_view url, const std::optional<std::string_view>& title, std::string_view alt) {
     out_ += "<img src=\"";
     escape_href(url);
     out_ += "\" alt=\"";
@@ -205,7 +207,7 @@ class HtmlRenderer {
         out_ += "</del>";
         break;
       case NodeType::InlineCode: {
-        std::string code = n.value;
+        std::string code(n.value);
         std::replace(code.begin(), code.end(), '\n', ' ');  // the tree keeps the line endings of a code span
         out_ += "<code>";
         escape(code);
@@ -244,7 +246,7 @@ class HtmlRenderer {
   }
 
   std::string out_;
-  std::unordered_map<std::string, const Node*> definitions_;
+  std::unordered_map<std::string_view, const Node*> definitions_;
 };
 
 inline std::string to_html(const Node& root) { return HtmlRenderer().render(root); }

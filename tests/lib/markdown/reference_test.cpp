@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/markdown/parser.h"
@@ -22,7 +23,7 @@ using markdown::Node;
 using markdown::NodeType;
 
 // As JavaScript's JSON.stringify writes a string.
-std::string quoted(const std::string& s) {
+std::string quoted(std::string_view s) {
   std::string q = "\"";
   for (unsigned char c : s) {
     switch (c) {
@@ -60,7 +61,7 @@ std::string quoted(const std::string& s) {
   return q + "\"";
 }
 
-std::string optional_quoted(const std::optional<std::string>& s) { return s ? quoted(*s) : "null"; }
+std::string optional_quoted(const std::optional<std::string_view>& s) { return s ? quoted(*s) : "null"; }
 
 // One line per node, pre-order: depth, type, start, end, then the fields of its type.
 void outline(const Node& n, int depth, std::string& out) {
@@ -91,7 +92,7 @@ void outline(const Node& n, int depth, std::string& out) {
       out += std::string(" checked=") + (n.checked ? (*n.checked ? "true" : "false") : "null");
       break;
     case NodeType::Code:
-      out += " lang=" + a.lang.value_or("null") + " meta=" + optional_quoted(a.meta);
+      out += " lang=" + std::string(a.lang.value_or("null")) + " meta=" + optional_quoted(a.meta);
       break;
     case NodeType::Table: {
       out += " align=[";

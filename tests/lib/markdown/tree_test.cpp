@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "lib/markdown/parser.h"
 #include "tests/lib/markdown/type_names.h"
@@ -15,8 +16,10 @@ using markdown_test::type_name;
 // A one-line outline: type[start,end], the fields that matter for the type, then the children in parentheses.
 std::string outline(const Node& n) {
   std::string s = std::string(type_name(n.type)) + "[" + std::to_string(n.start) + "," + std::to_string(n.end) + "]";
-  auto field = [&](const std::string& name, const std::string& value) { s += " " + name + "=" + value; };
-  auto quoted = [](const std::string& v) {
+  auto field = [&](std::string_view name, std::string_view value) {
+    s.append(" ").append(name).append("=").append(value);
+  };
+  auto quoted = [](std::string_view v) {
     std::string q = "\"";
     for (char c : v) q += c == '\n' ? std::string("\\n") : std::string(1, c);
     return q + "\"";
