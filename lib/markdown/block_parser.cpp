@@ -175,6 +175,7 @@ class BlockParser {
   // The tree's memory, handed to its root when it is built.
   ArenaOwner arena_owner_;
   Arena& arena_;
+  std::string_view source_;  // the arena's copy of the text, once the tree is built
   std::vector<Block> blocks_;
   // The lines of every paragraph, heading and table cell, each block's lines one after the other.
   std::vector<Line> lines_;
@@ -924,6 +925,9 @@ Node BlockParser::build() {
   }
   // The nodes are made in document order (each node, then its children, the first child first), the order in
   // which the arena lays them out and in which the tree is later read.
+  // The document is copied once, for the values of the many texts written as they are to view; a NUL, which
+  // a value replaces, makes every value its own.
+  source_ = text_.find('\0') == std::string_view::npos ? arena_.copy(text_) : std::string_view();
   Node root(std::move(arena_owner_));
   root.type = NodeType::Root;
   root.end = text_.size();
@@ -936,7 +940,7 @@ Node BlockParser::build() {
       case NodeType::Paragraph:
       case NodeType::Heading:
       case NodeType::TableCell:
-        out->children = inlines_.parse(content_of(block), block.type == NodeType::TableCell, arena_);
+        out->children = inlines_.parse(content_of(block), block.type == NodeType::TableCell, arena_, source_);
         continue;
       default:
         break;

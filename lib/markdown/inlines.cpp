@@ -102,7 +102,7 @@ namespace {
 class InlineParser {
  public:
   InlineParser(const InlineContent& content, const Definitions& definitions, bool gfm, bool table_cell,
-               InlineParsing::Memory& memory, Arena& arena)
+               InlineParsing::Memory& memory, Arena& arena, std::string_view source)
       : text_(without_trailing_white_space(content.text)),
         map_(content.map),
         definitions_(definitions),
@@ -117,7 +117,8 @@ class InlineParser {
         pending_(memory.nodes_to_fill),
         to_visit_(memory.items_to_visit),
         text_value_(memory.text_value),
-        arena_(arena) {
+        arena_(arena),
+        source_(source) {
     items_.clear();
     targets_.clear();
     delimiters_.clear();
@@ -206,6 +207,7 @@ class InlineParser {
   std::vector<int>& to_visit_;
   std::string& text_value_;
   Arena& arena_;
+  std::string_view source_;
   int bare_addresses_ = 0;  // bare address links made so far, which a link's text may hold
   Search comment_end_, instruction_end_, declaration_end_, cdata_end_;
 };
@@ -819,7 +821,15 @@ std::span<const Node> InlineParser::build() {
         int last = child;
         while (items_[last].next != NONE && items_[items_[last].next].type == NodeType::Text) last = items_[last].next;
         Node& text = *new (children++) Node(NodeType::Text, map_.start_of(it.start), map_.end_of(items_[last].end));
-        if (last == child && it.has_value) {
+        // Texts that follow each other in the content without a decoded one among them stand on one line, just
+        // as they are in the document: the value views the document's copy.
+        bool as_written = !source_.empty();
+        for (int t = child; as_written && t != last; t = items_[t].next)
+          as_written = !items_[t].has_value && items_[t].end == items_[items_[t].next].start;
+        as_written = as_written && !items_[last].has_value && text.end - text.start == items_[last].end - it.start;
+        if (as_written) {
+          text.value = source_.substr(text.start, text.end - text.start);
+        } else if (last == child && it.has_value) {
           text.value = arena_.copy(it.value);
         } else {
           std::string& value = text_value_;
@@ -880,8 +890,9 @@ InlineParsing::InlineParsing(const Definitions& definitions, bool gfm)
 
 InlineParsing::~InlineParsing() = default;
 
-std::span<const Node> InlineParsing::parse(const InlineContent& content, bool table_cell, Arena& arena) {
-  return InlineParser(content, definitions_, gfm_, table_cell, *memory_, arena).parse();
+std::span<const Node> InlineParsing::parse(const InlineContent& content, bool table_cell, Arena& arena,
+                                           std::string_view source) {
+  return InlineParser(content, definitions_, gfm_, table_cell, *memory_, arena, source).parse();
 }
 
 }  // namespace markdown

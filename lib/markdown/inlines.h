@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "lib/markdown/labels.h"
 #include "lib/markdown/node.h"
@@ -19,7 +20,9 @@ class InlineParsing {
   InlineParsing& operator=(const InlineParsing&) = delete;
 
   // The inline nodes of one content, made in `arena`. In a table cell "\|" stands for "|" in code spans too.
-  std::span<const Node> parse(const InlineContent& content, bool table_cell, Arena& arena);
+  // `source` is the document as the arena keeps it, whose stretches a text's value may view; empty where a value
+  // must always be written out (a text with NUL, which is replaced).
+  std::span<const Node> parse(const InlineContent& content, bool table_cell, Arena& arena, std::string_view source);
 
   // The working lists, known only to the parser's source.
   struct Memory;
