@@ -77,17 +77,9 @@ struct Block {
   std::size_t fence_length = 0;
   // Paragraph, Heading, TableCell: lines [first_line, first_line + line_count) of the parser's `lines_`.
   std::size_t first_line = 0, line_count = 0;
-  std::unique_ptr<BlockData> extra;
-
-  // The fields of the less common blocks: made on first write, empty when read before.
-  BlockData& data() {
-    if (!extra) extra = std::make_unique<BlockData>();
-    return *extra;
-  }
-  const BlockData& data() const {
-    static const BlockData none;
-    return extra ? *extra : none;
-  }
+  // The fields of the less common blocks: their index in the parser's `block_data_`, made on first write. A
+  // block holds no memory of its own, so the many blocks are freed at once.
+  int extra = NONE;
 };
 
 struct ListMarker {
@@ -115,6 +107,16 @@ class BlockParser {
   Node parse();
 
  private:
+  // The fields of the less common blocks (see `Block::extra`).
+  BlockData& data(int block) {
+    int& extra = blocks_[block].extra;
+    if (extra == NONE) {
+      extra = static_cast<int>(block_data_.size());
+      block_data_.emplace_back();
+    }
+    return block_data_[static_cast<std::size_t>(extra)];
+  }
+
   // Lines.
   void process_line();
   char peek(std::size_t at) const { return at < line_end_ ? text_[at] : '\n'; }
@@ -177,6 +179,7 @@ class BlockParser {
   Arena& arena_;
   std::string_view source_;  // the arena's copy of the text, once the tree is built
   std::vector<Block> blocks_;
+  std::vector<BlockData> block_data_;
   // The lines of every paragraph, heading and table cell, each block's lines one after the other.
   std::vector<Line> lines_;
   Definitions definitions_;
@@ -206,7 +209,7 @@ Node BlockParser::parse() {
   std::optional<FrontMatter> front = options_.front_matter ? scan_front_matter(text_) : std::nullopt;
   if (front) {
     int block = add_child(0, front->type, 0);
-    blocks_[block].data().literal = std::move(front->value);
+    data(block).literal = std::move(front->value);
     blocks_[block].end = front->end;
     blocks_[block].open = false;
     pos = front->next;
@@ -536,10 +539,11 @@ void BlockParser::add_literal_line(int block) {
   Block& b = blocks_[block];
   if (partially_consumed_tab_) {
     ++offset_;
-    b.data().literal.append(TAB_STOP - column_ % TAB_STOP, ' ');
+    data(block).literal.append(TAB_STOP - column_ % TAB_STOP, ' ');
   }
-  append_literal(b.data().literal, text_.substr(offset_, line_end_ - offset_));
-  b.data().literal += '\n';
+  std::string& literal = data(block).literal;
+  append_literal(literal, text_.substr(offset_, line_end_ - offset_));
+  literal += '\n';
   if ((b.type == NodeType::Code && b.fenced) || !blank_) touch(block, line_end_);
 }
 
@@ -558,15 +562,16 @@ int BlockParser::finalize(int block) {
     case NodeType::Code:
       if (!b.fenced) {
         // Blank lines at the end of an indented block are not part of it.
-        std::size_t keep = b.data().literal.size();
+        std::string& literal = data(block).literal;
+        std::size_t keep = literal.size();
         while (keep > 0) {
-          std::size_t previous = keep >= 2 ? b.data().literal.rfind('\n', keep - 2) : std::string::npos;
+          std::size_t previous = keep >= 2 ? literal.rfind('\n', keep - 2) : std::string::npos;
           std::size_t line_start = previous == std::string::npos ? 0 : previous + 1;
-          std::string_view line(b.data().literal.data() + line_start, keep - 1 - line_start);
+          std::string_view line(literal.data() + line_start, keep - 1 - line_start);
           if (line.find_first_not_of(" \t") != std::string_view::npos) break;
           keep = line_start;
         }
-        b.data().literal.resize(keep);
+        literal.resize(keep);
       }
       break;
     default:
@@ -679,12 +684,13 @@ void BlockParser::extract_definitions(int paragraph) {
     definition.open = false;
     definition.start = content.map.start_of(pos);
     definition.end = content.map.end_of(parsed->end);
-    definition.data().label = std::string(parsed->label);
-    std::string identifier = normalize_label(parsed->label);
-    definitions_.links.emplace(identifier, parsed->target);
-    definition.data().target = std::move(parsed->target);
-    blocks_.push_back(std::move(definition));
-    insert_before(paragraph, static_cast<int>(blocks_.size() - 1));
+    blocks_.push_back(definition);
+    const int index = static_cast<int>(blocks_.size() - 1);
+    BlockData& d = data(index);
+    d.label = std::string(parsed->label);
+    definitions_.links.emplace(normalize_label(parsed->label), parsed->target);
+    d.target = std::move(parsed->target);
+    insert_before(paragraph, index);
     pos = parsed->next;
   }
   if (pos == 0) return;
@@ -737,7 +743,7 @@ bool BlockParser::try_fence(int& container) {
   code.fence_char = c;
   code.fence_length = length;
   code.fence_offset = static_cast<uint8_t>(indent_);
-  code.data().info = decoded(info);
+  data(container).info = decoded(info);
   touch(container, line_end_);
   return true;
 }
@@ -794,8 +800,7 @@ bool BlockParser::try_footnote_definition(int& container) {
   std::size_t start = first_nonspace_;
   advance_offset(p + 2 - offset_, false);
   container = add_child(container, NodeType::FootnoteDefinition, start);
-  Block& note = blocks_[container];
-  note.data().label = std::string(label);
+  data(container).label = std::string(label);
   definitions_.footnotes.insert(normalize_label(label));
   touch(container, p + 2);
   return true;
@@ -888,7 +893,7 @@ bool BlockParser::try_table(int& container) {
     finalize(old);
   }
   int table = add_child(parent, NodeType::Table, header.start);
-  blocks_[table].data().align = std::move(*align);
+  data(table).align = std::move(*align);
   std::size_t saved_line_start = line_start_, saved_line_end = line_end_;
   line_start_ = header.start;
   line_end_ = header.end;
@@ -923,11 +928,11 @@ Node BlockParser::build() {
     Block& parent = blocks_[blocks_[i].parent];
     parent.end = std::max(parent.end, blocks_[i].end);
   }
-  // The nodes are made in document order (each node, then its children, the first child first), the order in
-  // which the arena lays them out and in which the tree is later read.
   // The document is copied once, for the values of the many texts written as they are to view; a NUL, which
   // a value replaces, makes every value its own.
   source_ = text_.find('\0') == std::string_view::npos ? arena_.copy(text_) : std::string_view();
+  // The nodes are made in document order (each node, then its children, the first child first), the order in
+  // which the arena lays them out and in which the tree is later read.
   Node root(std::move(arena_owner_));
   root.type = NodeType::Root;
   root.end = text_.size();
@@ -966,10 +971,10 @@ Node BlockParser::build() {
           node.checked = b.checked;
           break;
         case NodeType::Code: {
-          std::string_view literal = b.data().literal;
+          std::string_view literal = data(child_index).literal;
           if (literal.ends_with('\n')) literal.remove_suffix(1);
           node.value = arena_.copy(literal);
-          std::string_view info = b.data().info;
+          std::string_view info = data(child_index).info;
           if (b.fenced && !info.empty()) {
             Attributes& a = arena_.attributes();
             node.extra = &a;
@@ -985,7 +990,7 @@ Node BlockParser::build() {
         case NodeType::Html:
         case NodeType::Yaml:
         case NodeType::Toml: {
-          std::string_view literal = b.data().literal;
+          std::string_view literal = data(child_index).literal;
           // Raw HTML left open keeps the text's last line ending, which belongs to it.
           bool keeps_line_ending = b.runs_to_end && !text_.empty() && is_line_ending(text_.back());
           if (!keeps_line_ending && literal.ends_with('\n')) literal.remove_suffix(1);
@@ -996,19 +1001,19 @@ Node BlockParser::build() {
         case NodeType::FootnoteDefinition: {
           Attributes& a = arena_.attributes();
           node.extra = &a;
-          const BlockData& data = b.data();
+          const BlockData& d = data(child_index);
           // The label as written, with escapes and references decoded for a definition; matched by its raw form.
-          a.label = arena_.copy(b.type == NodeType::Definition ? std::string_view(decoded(data.label))
-                                                               : std::string_view(data.label));
-          a.identifier = arena_.copy(normalize_label(data.label));
-          a.url = arena_.copy(data.target.url);
-          if (data.target.title) a.title = arena_.copy(*data.target.title);
+          a.label = arena_.copy(b.type == NodeType::Definition ? std::string_view(decoded(d.label))
+                                                               : std::string_view(d.label));
+          a.identifier = arena_.copy(normalize_label(d.label));
+          a.url = arena_.copy(d.target.url);
+          if (d.target.title) a.title = arena_.copy(*d.target.title);
           break;
         }
         case NodeType::Table: {
           Attributes& a = arena_.attributes();
           node.extra = &a;
-          a.align = arena_.copy(b.data().align);
+          a.align = arena_.copy(data(child_index).align);
           break;
         }
         default:
