@@ -98,7 +98,14 @@ class BlockParser {
         arena_(*arena_owner_),
         inlines_(definitions_, options.gfm) {
     // Most lines make a block or two (a table row one per cell), and growing the list means moving every block.
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    std::size_t lines = 1;
+    // Counted in byte-wide sums of at most 255 lines, which the compiler makes one wide comparison per 16 bytes.
+    for (std::size_t at = 0; at < text.size(); at += 255) {
+      const std::size_t length = std::min<std::size_t>(255, text.size() - at);
+      uint8_t sum = 0;
+      for (std::size_t i = 0; i < length; ++i) sum = static_cast<uint8_t>(sum + (text[at + i] == '\n' ? 1 : 0));
+      lines += sum;
+    }
     blocks_.reserve(2 * lines + 16);
     lines_.reserve(lines);
     blocks_.push_back(Block(NodeType::Root));
