@@ -17,17 +17,24 @@ namespace {
 // Code spans longer than this are never closed: remembering every run length would cost memory for nothing.
 constexpr std::size_t MAX_BACKTICK_RUN = 1000;
 
+// A string an inline parse worked out (a decoded text, a code span's content, a URL): a stretch of the parse's one
+// buffer of values, so that items and targets hold no memory of their own.
+struct Value {
+  std::size_t start = 0;
+  std::size_t length = 0;
+};
+
 // An inline node while the content is parsed: the children are a linked list so that emphasis and links can
 // wrap a stretch of siblings in constant time.
 struct Item {
   NodeType type = NodeType::Text;
+  bool has_value = false;     // a text whose value differs from its source (escape, reference, line ending)
+  bool bare_address = false;  // a link made of an address written without angle brackets
+  int parent = NONE, prev = NONE, next = NONE, first = NONE, last = NONE;
+  int target = NONE;      // links, images and references: their entry in `targets_`
   std::size_t start = 0;  // offsets into the content's text
   std::size_t end = 0;
-  int parent = NONE, prev = NONE, next = NONE, first = NONE, last = NONE;
-  bool has_value = false;     // a text whose value differs from its source (escape, reference, line ending)
-  std::string value;          // also the identifier of a reference
-  int target = NONE;          // links, images and references: their entry in `targets_`
-  bool bare_address = false;  // a link made of an address written without angle brackets
+  Value value;  // also the identifier of a reference
 
   // Every field set one by one: an item is made for each run of text, and zeroing it whole first costs more.
   Item(NodeType type, std::size_t start, std::size_t end) : type(type), start(start), end(end) {}
@@ -35,9 +42,9 @@ struct Item {
 
 // What a link, image or reference points at; kept apart from the many small items.
 struct Target {
-  std::string url;
-  std::optional<std::string> title;
-  std::string label;
+  Value url;
+  std::optional<Value> title;
+  Value label;
   ReferenceType reference_type = ReferenceType::Shortcut;
 };
 
@@ -95,6 +102,7 @@ struct InlineParsing::Memory {
   std::vector<std::pair<int, Node*>> nodes_to_fill;  // while the tree is built: items whose nodes wait for children
   std::vector<int> items_to_visit;                   // while bare addresses are unwrapped from a link's text
   std::string text_value;                            // a text node's value or an alternative text being made
+  std::string values;                                // the values of the items and targets (see `Value`)
 };
 
 namespace {
@@ -117,10 +125,12 @@ class InlineParser {
         pending_(memory.nodes_to_fill),
         to_visit_(memory.items_to_visit),
         text_value_(memory.text_value),
+        values_(memory.values),
         arena_(arena),
         source_(source) {
     items_.clear();
     targets_.clear();
+    values_.clear();
     delimiters_.clear();
     brackets_.clear();
     for (std::size_t run : backtick_runs_seen_) last_backtick_run_[run] = 0;
@@ -137,7 +147,15 @@ class InlineParser {
   void unlink(int child);
   void insert_after(int anchor, int child);
   int add_text(std::size_t start, std::size_t end);
-  int add_text_value(std::size_t start, std::size_t end, std::string value);
+  int add_text_value(std::size_t start, std::size_t end, Value value);
+  // Values: `text` added to the buffer; what the buffer gained since it was `from` long; a value read.
+  Value add_value(std::string_view text) {
+    const std::size_t from = values_.size();
+    values_.append(text);
+    return value_since(from);
+  }
+  Value value_since(std::size_t from) const { return {from, values_.size() - from}; }
+  std::string_view view(Value value) const { return std::string_view(values_).substr(value.start, value.length); }
 
   std::size_t handle_line_ending(std::size_t pos, std::size_t run_start);
   std::size_t handle_backslash(std::size_t pos);
@@ -154,10 +172,10 @@ class InlineParser {
     targets_.push_back(std::move(target));
     return static_cast<int>(targets_.size() - 1);
   }
-  int link_target(std::string url) {
+  int link_target(Value url) {
     Target target;
-    target.url = std::move(url);
-    return add_target(std::move(target));
+    target.url = url;
+    return add_target(target);
   }
 
   void unwrap_bare_addresses(int link);
@@ -165,10 +183,9 @@ class InlineParser {
   void add_bare_address(std::size_t start, std::size_t end, std::string_view scheme) {
     int link = add_item(NodeType::Link, start, end);
     items_[link].bare_address = true;
-    std::string url;
-    url.reserve(scheme.size() + (end - start));
-    url.append(scheme).append(text_.substr(start, end - start));
-    items_[link].target = link_target(std::move(url));
+    const std::size_t url = values_.size();
+    values_.append(scheme).append(text_.substr(start, end - start));
+    items_[link].target = link_target(value_since(url));
     ++bare_addresses_;
     append(0, link);
     append(link, add_item(NodeType::Text, start, end));
@@ -206,6 +223,7 @@ class InlineParser {
   std::vector<std::pair<int, Node*>>& pending_;
   std::vector<int>& to_visit_;
   std::string& text_value_;
+  std::string& values_;
   Arena& arena_;
   std::string_view source_;
   int bare_addresses_ = 0;  // bare address links made so far, which a link's text may hold
@@ -244,10 +262,10 @@ int InlineParser::add_text(std::size_t start, std::size_t end) {
   return item;
 }
 
-int InlineParser::add_text_value(std::size_t start, std::size_t end, std::string value) {
+int InlineParser::add_text_value(std::size_t start, std::size_t end, Value value) {
   int item = add_text(start, end);
   items_[item].has_value = true;
-  items_[item].value = std::move(value);
+  items_[item].value = value;
   return item;
 }
 
@@ -362,7 +380,7 @@ std::size_t InlineParser::handle_line_ending(std::size_t pos, std::size_t run_st
   if (spaces >= 2)
     append(0, add_item(NodeType::Break, pos - spaces, pos + 1));
   else
-    add_text_value(pos, pos + 1, "\n");
+    add_text_value(pos, pos + 1, add_value("\n"));
   ++pos;
   while (pos < text_.size() && is_space_or_tab(text_[pos])) ++pos;
   return pos;
@@ -378,7 +396,7 @@ std::size_t InlineParser::handle_backslash(std::size_t pos) {
       return p;
     }
     if (is_ascii_punctuation(next)) {
-      add_text_value(pos, pos + 2, std::string(1, next));
+      add_text_value(pos, pos + 2, add_value(text_.substr(pos + 1, 1)));
       return pos + 2;
     }
   }
@@ -387,13 +405,13 @@ std::size_t InlineParser::handle_backslash(std::size_t pos) {
 }
 
 std::size_t InlineParser::handle_entity(std::size_t pos) {
-  std::string value;
-  std::size_t length = scan_character_reference(text_, pos, value);
+  const std::size_t from = values_.size();
+  std::size_t length = scan_character_reference(text_, pos, values_);
   if (length == 0) {
     add_text(pos, pos + 1);
     return pos + 1;
   }
-  add_text_value(pos, pos + length, std::move(value));
+  add_text_value(pos, pos + length, value_since(from));
   return pos + length;
 }
 
@@ -430,26 +448,29 @@ std::size_t InlineParser::handle_backticks(std::size_t pos) {
     add_text(pos, run_end);
     return run_end;
   }
-  std::string value;
+  const std::size_t from = values_.size();
   std::string_view inner = text_.substr(run_end, *close - run_end);
-  value.reserve(inner.size());
-  if (!table_cell_) append_literal(value, inner);
+  if (!table_cell_) append_literal(values_, inner);
   for (std::size_t i = 0; table_cell_ && i < inner.size(); ++i) {
     char c = inner[i];
     if (table_cell_ && c == '\\' && i + 1 < inner.size() && inner[i + 1] == '|')
-      value += '|', ++i;
+      values_ += '|', ++i;
     else if (c == '\0')
-      append_literal(value, inner.substr(i, 1));
+      append_literal(values_, inner.substr(i, 1));
     else
-      value += c;
+      values_ += c;
   }
+  Value code_value = value_since(from);
   // One space or line ending is stripped from each side when both sides have one and something else remains.
   auto is_padding = [](char c) { return c == ' ' || c == '\n'; };
+  const std::string_view value = view(code_value);
   bool all_padding = std::all_of(value.begin(), value.end(), is_padding);
-  if (!all_padding && value.size() >= 2 && is_padding(value.front()) && is_padding(value.back()))
-    value = value.substr(1, value.size() - 2);
+  if (!all_padding && value.size() >= 2 && is_padding(value.front()) && is_padding(value.back())) {
+    ++code_value.start;
+    code_value.length -= 2;
+  }
   int code = add_item(NodeType::InlineCode, pos, *close + length);
-  items_[code].value = std::move(value);
+  items_[code].value = code_value;
   append(0, code);
   return *close + length;
 }
@@ -509,9 +530,9 @@ std::size_t InlineParser::handle_open_bracket(std::size_t pos, bool image) {
       if (definitions_.footnotes.contains(identifier)) {
         int note = add_item(NodeType::FootnoteReference, pos, p + 1);
         Target target;
-        target.label = std::string(label);
-        items_[note].target = add_target(std::move(target));
-        items_[note].value = std::move(identifier);
+        target.label = add_value(label);
+        items_[note].target = add_target(target);
+        items_[note].value = add_value(identifier);
         append(0, note);
         return p + 1;
       }
@@ -537,8 +558,14 @@ std::optional<std::size_t> InlineParser::inline_link_end(std::size_t after, Targ
   if (q > *destination_end) title_end = scan_link_title(text_, q, title);
   std::size_t close = title_end ? skip_spaces_and_one_newline(text_, *title_end) : q;
   if (close >= text_.size() || text_[close] != ')') return std::nullopt;
-  target.url = decoded(destination);
-  if (title_end) target.title = decoded(title);
+  const std::size_t url = values_.size();
+  append_decoded(values_, destination);
+  target.url = value_since(url);
+  if (title_end) {
+    const std::size_t from = values_.size();
+    append_decoded(values_, title);
+    target.title = value_since(from);
+  }
   return close + 1;
 }
 
@@ -585,7 +612,9 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
         end.reset();
       } else {
         reference = true;
-        link.label = decoded(label);
+        const std::size_t from = values_.size();
+        append_decoded(values_, label);
+        link.label = value_since(from);
       }
     }
   }
@@ -596,8 +625,8 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
   NodeType type = bracket.image ? (reference ? NodeType::ImageReference : NodeType::Image)
                                 : (reference ? NodeType::LinkReference : NodeType::Link);
   int node = add_item(type, items_[bracket.item].start, *end);
-  items_[node].value = std::move(identifier);
-  items_[node].target = add_target(std::move(link));
+  items_[node].value = add_value(identifier);
+  items_[node].target = add_target(link);
   for (int child = items_[bracket.item].next; child != NONE;) {
     int next = items_[child].next;
     unlink(child);
@@ -666,14 +695,18 @@ std::size_t InlineParser::handle_angle(std::size_t pos) {
   if (auto end = scan_autolink(text_, pos, email)) {
     int link = add_item(NodeType::Link, pos, *end);
     std::string_view address = text_.substr(pos + 1, *end - pos - 2);
-    items_[link].target = link_target((email ? "mailto:" : "") + std::string(address));
+    const std::size_t url = values_.size();
+    values_.append(email ? "mailto:" : "").append(address);
+    items_[link].target = link_target(value_since(url));
     append(0, link);
     append(link, add_item(NodeType::Text, pos + 1, *end - 1));
     return *end;
   }
   if (auto end = html_end(pos)) {
     int html = add_item(NodeType::Html, pos, *end);
-    append_literal(items_[html].value, text_.substr(pos, *end - pos));
+    const std::size_t from = values_.size();
+    append_literal(values_, text_.substr(pos, *end - pos));
+    items_[html].value = value_since(from);
     append(0, html);
     return *end;
   }
@@ -768,7 +801,7 @@ void InlineParser::process_emphasis(int bottom) {
 
 void InlineParser::add_text_to(std::string& out, const Item& item) const {
   if (item.has_value)
-    out += item.value;
+    out += view(item.value);
   else
     append_literal(out, text_.substr(item.start, item.end - item.start));
 }
@@ -785,7 +818,7 @@ std::string_view InlineParser::alt_text(int item) {
     if (it.type == NodeType::Text)
       add_text_to(alt, it);
     else if (it.type == NodeType::InlineCode || it.type == NodeType::Html)
-      alt += it.value;
+      alt += view(it.value);
     else if (it.type == NodeType::Break)
       alt += '\n';
     for (int child = it.last; child != NONE; child = items_[child].prev) pending.push_back(child);
@@ -830,7 +863,7 @@ std::span<const Node> InlineParser::build() {
         if (as_written) {
           text.value = source_.substr(text.start, text.end - text.start);
         } else if (last == child && it.has_value) {
-          text.value = arena_.copy(it.value);
+          text.value = arena_.copy(view(it.value));
         } else {
           std::string& value = text_value_;
           value.clear();
@@ -845,15 +878,15 @@ std::span<const Node> InlineParser::build() {
       switch (it.type) {
         case NodeType::InlineCode:
         case NodeType::Html:
-          node.value = arena_.copy(it.value);
+          node.value = arena_.copy(view(it.value));
           break;
         case NodeType::Link:
         case NodeType::Image: {
           Attributes& a = arena_.attributes();
           node.extra = &a;
           const Target& target = targets_[it.target];
-          a.url = arena_.copy(target.url);
-          if (target.title) a.title = arena_.copy(*target.title);
+          a.url = arena_.copy(view(target.url));
+          if (target.title) a.title = arena_.copy(view(*target.title));
           if (it.type == NodeType::Image) a.alt = arena_.copy(alt_text(child));
           break;
         }
@@ -863,8 +896,8 @@ std::span<const Node> InlineParser::build() {
           Attributes& a = arena_.attributes();
           node.extra = &a;
           const Target& target = targets_[it.target];
-          a.identifier = arena_.copy(it.value);
-          a.label = arena_.copy(target.label);
+          a.identifier = arena_.copy(view(it.value));
+          a.label = arena_.copy(view(target.label));
           a.reference_type = target.reference_type;
           if (it.type == NodeType::ImageReference) a.alt = arena_.copy(alt_text(child));
           break;

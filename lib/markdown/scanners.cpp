@@ -134,7 +134,7 @@ std::size_t scan_character_reference(std::string_view text, std::size_t pos, std
   return p + 1 - pos;
 }
 
-static void append_decoded(std::string& out, std::string_view text) {
+void append_decoded(std::string& out, std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     char c = text[i];

@@ -12,6 +12,8 @@ namespace markdown {
 
 // `text` with backslash escapes and character references decoded; NUL becomes U+FFFD.
 std::string decoded(std::string_view text);
+// Appends `text` decoded as `decoded` does.
+void append_decoded(std::string& out, std::string_view text);
 // Appends `text` unchanged but for NUL, which becomes U+FFFD.
 void append_literal(std::string& out, std::string_view text);
 
