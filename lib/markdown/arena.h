@@ -18,8 +18,15 @@ namespace markdown {
 
 class Arena {
  public:
-  // `expected_bytes` sizes the first block; later blocks double.
+  struct Block {
+    std::unique_ptr<char[]> memory;
+    std::size_t size = 0;
+  };
+
+  // `expected_bytes` sizes the first block; later blocks double. Blocks that trees freed earlier on the thread are
+  // taken first, and a freed arena leaves its blocks to the next.
   explicit Arena(std::size_t expected_bytes);
+  ~Arena();
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
 
@@ -52,7 +59,7 @@ class Arena {
   }
   void* allocate_in_new_block(std::size_t size, std::size_t alignment);
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<Block> blocks_;
   std::size_t next_block_size_;
   char* next_ = nullptr;
   char* limit_ = nullptr;

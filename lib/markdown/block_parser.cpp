@@ -97,7 +97,8 @@ class BlockParser {
         arena_owner_(new Arena(text.size())),
         arena_(*arena_owner_),
         inlines_(definitions_, options.gfm) {
-    // Most lines make a block or two (a table row one per cell), and growing the list means moving every block.
+    // Most lines make a block (a table row one per cell); room for a quarter more spares most texts a move of
+    // every block while the list grows.
     std::size_t lines = 1;
     // Counted in byte-wide sums of at most 255 lines, which the compiler makes one wide comparison per 16 bytes.
     for (std::size_t at = 0; at < text.size(); at += 255) {
@@ -106,7 +107,7 @@ class BlockParser {
       for (std::size_t i = 0; i < length; ++i) sum = static_cast<uint8_t>(sum + (text[at + i] == '\n' ? 1 : 0));
       lines += sum;
     }
-    blocks_.reserve(2 * lines + 16);
+    blocks_.reserve(lines + lines / 4 + 16);
     lines_.reserve(lines);
     blocks_.push_back(Block(NodeType::Root));
     blocks_[0].end = text.size();

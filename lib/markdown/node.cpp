@@ -1,6 +1,7 @@
 #include "lib/markdown/node.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "lib/markdown/arena.h"
 
@@ -13,14 +14,51 @@ const Attributes& Node::attributes() const {
 
 void ArenaDeleter::operator()(Arena* arena) const noexcept { delete arena; }
 
+namespace {
+
+// The blocks of the trees last freed on this thread, up to a bound, for the next trees to take: a text parsed again
+// and again (as an editor does) then reuses memory already mapped instead of asking the system for it each time.
+struct SpareBlocks {
+  static constexpr std::size_t MAX_BYTES = std::size_t{32} << 20;
+  static constexpr std::size_t MAX_COUNT = 64;
+  std::vector<Arena::Block> blocks;
+  std::size_t bytes = 0;
+  ~SpareBlocks();
+};
+// Set once the thread's spare blocks are gone: a tree freed after them (a static one, at exit) frees its own.
+thread_local bool spare_closed = false;
+thread_local SpareBlocks spare;
+SpareBlocks::~SpareBlocks() { spare_closed = true; }
+
+}  // namespace
+
 Arena::Arena(std::size_t expected_bytes) : next_block_size_(std::max<std::size_t>(expected_bytes, 4096)) {}
+
+Arena::~Arena() {
+  if (spare_closed) return;
+  for (Block& block : blocks_) {
+    if (spare.bytes + block.size > SpareBlocks::MAX_BYTES || spare.blocks.size() == SpareBlocks::MAX_COUNT) break;
+    spare.bytes += block.size;
+    spare.blocks.push_back(std::move(block));
+  }
+}
 
 void* Arena::allocate_in_new_block(std::size_t size, std::size_t alignment) {
   const std::size_t block_size = std::max(next_block_size_, size + alignment);
   next_block_size_ = 2 * block_size;
-  blocks_.push_back(std::make_unique_for_overwrite<char[]>(block_size));
-  next_ = blocks_.back().get();
-  limit_ = next_ + block_size;
+  // The smallest spare block that is large enough.
+  auto best = spare.blocks.end();
+  for (auto it = spare.blocks.begin(); it != spare.blocks.end(); ++it)
+    if (it->size >= block_size && (best == spare.blocks.end() || it->size < best->size)) best = it;
+  if (best != spare.blocks.end()) {
+    spare.bytes -= best->size;
+    blocks_.push_back(std::move(*best));
+    spare.blocks.erase(best);
+  } else {
+    blocks_.push_back({std::make_unique_for_overwrite<char[]>(block_size), block_size});
+  }
+  next_ = blocks_.back().memory.get();
+  limit_ = next_ + blocks_.back().size;
   return allocate(size, alignment);
 }
 

@@ -190,4 +190,22 @@ TEST(MarkdownTree, GfmExtensions) {
   });
 }
 
+TEST(MarkdownTree, OutlivesItsTextAndMovesWhole) {
+  // The text is overwritten and freed and the root moved before the tree is read; trees parsed and freed meanwhile,
+  // whose memory later trees take, leave it alone.
+  Node tree;
+  {
+    std::string text = "# T\n\nSee [a](/u \"t\") &amp; `c`\n\n```x\ncode\n```\n";
+    Node root = markdown::parse(text);
+    text.assign(text.size(), '#');
+    tree = std::move(root);
+  }
+  for (int i = 0; i < 3; ++i) markdown::parse(std::string(10000, i == 1 ? '*' : 'x'));
+  std::string s;
+  for (std::size_t i = 0; i < tree.children.size(); ++i) s += (i ? " " : "") + outline(tree.children[i]);
+  EXPECT_EQ(s, R"(heading[0,3] depth=1 (text[2,3] value="T") paragraph[5,30] (text[5,9] value="See " )"
+               R"(link[9,20] url=/u title="t" (text[10,11] value="a") text[20,27] value=" & " )"
+               R"(inlineCode[27,30] value="c") code[32,45] lang=x value="code")");
+}
+
 }  // namespace
