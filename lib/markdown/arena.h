@@ -1,6 +1,6 @@
 #pragma once
 // The memory of one syntax tree: its nodes, texts and attributes are carved in order out of a few large blocks
-// and freed together with them, never one by one.
+// and released together with them, never one by one.
 
 #include <algorithm>
 #include <cstddef>
@@ -34,11 +34,9 @@ class Arena {
   Node* node_slots(std::size_t count) { return static_cast<Node*>(allocate(count * sizeof(Node), alignof(Node))); }
   // Attributes at their defaults.
   Attributes& attributes() { return *new (allocate(sizeof(Attributes), alignof(Attributes))) Attributes(); }
-  // Room for `size` bytes of text, to be written by the caller.
-  char* chars(std::size_t size) { return static_cast<char*>(allocate(size, 1)); }
   std::string_view copy(std::string_view text) {
     if (text.empty()) return {};
-    char* out = chars(text.size());
+    auto* out = static_cast<char*>(allocate(text.size(), 1));
     std::memcpy(out, text.data(), text.size());
     return {out, text.size()};
   }
