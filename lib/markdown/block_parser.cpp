@@ -109,6 +109,8 @@ class BlockParser {
     }
     blocks_.reserve(lines + lines / 4 + 16);
     lines_.reserve(lines);
+    // Code blocks, definitions and tables, the blocks with rarer fields, take a line in eight of a common text.
+    block_data_.reserve(lines / 8 + 16);
     blocks_.push_back(Block(NodeType::Root));
     blocks_[0].end = text.size();
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <sanitizer/asan_interface.h>
+
 #include "lib/markdown/arena.h"
 
 namespace markdown {
@@ -28,7 +30,10 @@ struct SpareBlocks {
 // Set once the thread's spare blocks are gone: a tree freed after them (a static one, at exit) frees its own.
 thread_local bool spare_closed = false;
 thread_local SpareBlocks spare;
-SpareBlocks::~SpareBlocks() { spare_closed = true; }
+SpareBlocks::~SpareBlocks() {
+  spare_closed = true;
+  for (Arena::Block& block : blocks) ASAN_UNPOISON_MEMORY_REGION(block.memory.get(), block.size);
+}
 
 }  // namespace
 
@@ -39,6 +44,8 @@ Arena::~Arena() {
   for (Block& block : blocks_) {
     if (spare.bytes + block.size > SpareBlocks::MAX_BYTES || spare.blocks.size() == SpareBlocks::MAX_COUNT) break;
     spare.bytes += block.size;
+    // Under the address sanitizer, a view kept from the freed tree fails when read, as into freed memory.
+    ASAN_POISON_MEMORY_REGION(block.memory.get(), block.size);
     spare.blocks.push_back(std::move(block));
   }
 }
@@ -52,6 +59,7 @@ void* Arena::allocate_in_new_block(std::size_t size, std::size_t alignment) {
     if (it->size >= block_size && (best == spare.blocks.end() || it->size < best->size)) best = it;
   if (best != spare.blocks.end()) {
     spare.bytes -= best->size;
+    ASAN_UNPOISON_MEMORY_REGION(best->memory.get(), best->size);
     blocks_.push_back(std::move(*best));
     spare.blocks.erase(best);
   } else {
