@@ -199,6 +199,7 @@ class BlockParser {
   RowSplitter row_splitter_;
   std::vector<int8_t> tail_blank_;  // per closed list or item: whether its last descendants end with a blank line
   std::vector<int> chain_;
+  std::vector<std::size_t> line_starts_;  // where each line of a paragraph read for definitions starts
 
   std::size_t line_number_ = 0;
   // The next line feed and carriage return found.
@@ -684,7 +685,8 @@ const InlineContent& BlockParser::content_of(const Block& block, std::vector<std
 
 void BlockParser::extract_definitions(int paragraph) {
   if (blocks_[paragraph].line_count == 0 || text_[lines_[blocks_[paragraph].first_line].start] != '[') return;
-  std::vector<std::size_t> line_starts;
+  std::vector<std::size_t>& line_starts = line_starts_;
+  line_starts.clear();
   const InlineContent& content = content_of(blocks_[paragraph], &line_starts);
   std::size_t pos = 0;
   while (pos < content.text.size()) {

@@ -44,8 +44,10 @@ std::optional<std::vector<Align>> parse_delimiter_row(std::string_view line, Row
   // line fail here, before any cell is made.
   if (line.find_first_not_of("|:- \t") != std::string_view::npos) return std::nullopt;
   bool has_pipe = line.find('|') != std::string_view::npos;
+  const std::vector<CellRange>& cells = splitter.split(line);
   std::vector<Align> align;
-  for (CellRange cell : splitter.split(line)) {
+  align.reserve(cells.size());
+  for (CellRange cell : cells) {
     std::string_view c = line.substr(cell.content_start, cell.content_end - cell.content_start);
     bool left = !c.empty() && c.front() == ':';
     bool right = c.size() > 1 && c.back() == ':';
