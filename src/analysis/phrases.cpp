@@ -265,6 +265,12 @@ void phrase_matches(const Piece& piece, PhraseMatches& matches) {
   matches.clear();
   for (std::size_t i = 0; i < piece.size(); ++i) {
     const auto& facts = *piece.facts[i];
+    // Most words start no phrase and no pattern: "not" and "it" are the patterns' only other first words.
+    const std::string_view word = piece.lower(i);
+    if (!facts.lexicon_phrases && !facts.light_verb && word != "not" && word != "it") {
+      matches.emplace_back();
+      continue;
+    }
     matches.push_back(match_at(piece.sentence.lower, i, facts.lexicon_phrases, facts.light_verb));
   }
 }

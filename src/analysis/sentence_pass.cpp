@@ -302,7 +302,8 @@ void sentence_pass(Run& run, ByteRange range) {
   vague_link_texts(run, piece);
   surface_rules(run, piece);
   for (std::size_t i = 0; i < count; ++i) {
-    piece.meaningful[i] = style_context::meaningful(piece_lower, i, piece.sentence) ? 1 : 0;
+    piece.meaningful[i] =
+        piece.facts[i]->depends_on_neighbours && style_context::meaningful(piece_lower, i, piece.sentence) ? 1 : 0;
   }
   passive_pairs(piece);
   auto& phrases = buffers.phrases;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "src/analysis/sentences.h"
+#include "src/analysis/style_context.h"
 
 namespace analysis {
 namespace {
@@ -53,6 +54,7 @@ WordFacts facts_of(const std::string& word) {
   facts.filler = is_listed(word, FILLER_WORDS);
   facts.intensifier = is_intensifier(word);
   facts.ly_adverb = word.size() >= 2 && word.ends_with("ly") && !lexicon.not_adverbs.contains(word);
+  facts.depends_on_neighbours = style_context::depends_on_neighbours(word);
   return facts;
 }
 
