@@ -58,20 +58,31 @@ WordFacts facts_of(const std::string& word) {
   return facts;
 }
 
+// Whether two words are equal, compared byte by byte in place: words are short, and with equal hashes they are
+// almost always equal, so a library call would cost more than the comparison.
+bool same_word(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool is_intensifier(std::string_view word) { return is_listed(word, INTENSIFIERS); }
 
 const WordFacts& WordFactsCache::of(const std::string& word, std::uint64_t hash) {
-  if (2 * (entries_.size() + 1) > slots_.size()) grow();  // at most half full, so a free slot is near
+  if (2 * (count_ + 1) > slots_.size()) grow();  // at most half full, so a free slot is near
   const auto mask = slots_.size() - 1;
   for (auto at = hash & mask;; at = (at + 1) & mask) {
     auto& slot = slots_[at];
     if (!slot.entry) {
       slot = {hash, &entries_.emplace_back(word, facts_of(word))};
+      ++count_;
       return slot.entry->facts;
     }
-    if (slot.hash == hash && slot.entry->word == word) return slot.entry->facts;
+    if (slot.hash == hash && same_word(slot.entry->word, word)) return slot.entry->facts;
   }
 }
 

@@ -59,6 +59,7 @@ class WordFactsCache {
 
   std::vector<Slot> slots_;
   std::deque<Entry> entries_;
+  std::size_t count_ = 0;  // of `entries_`, kept apart since a deque works its size out
 };
 
 }  // namespace analysis
