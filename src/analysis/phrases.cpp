@@ -228,16 +228,17 @@ void explain_redundancy(Finding& finding, std::string_view source) {
   }
   const auto reason = style_context::redundancy_reason(unicode::lowercase(shorter),
                                                        omitted ? unicode::lowercase(slice(source, *omitted)) : "");
-  std::string explanation = "Here, \u201C";
-  explanation.append(phrase)
-      .append("\u201D can often be shortened to \u201C")
-      .append(shorter)
-      .append("\u201D. ")
-      .append(reason)
-      .append(
-          " Read both versions and keep the extra words if they express a real contrast. Next time, check whether "
-          "the noun or verb already supplies the meaning of its modifier. This is a style choice, not a grammar "
-          "error.");
+  constexpr std::string_view OPENING = "Here, \u201C";
+  constexpr std::string_view SHORTENED = "\u201D can often be shortened to \u201C";
+  constexpr std::string_view CLOSING = "\u201D. ";
+  constexpr std::string_view ADVICE =
+      " Read both versions and keep the extra words if they express a real contrast. Next time, check whether the "
+      "noun or verb already supplies the meaning of its modifier. This is a style choice, not a grammar error.";
+  std::string explanation;
+  explanation.reserve(OPENING.size() + phrase.size() + SHORTENED.size() + shorter.size() + CLOSING.size() +
+                      reason.size() + ADVICE.size());
+  explanation.append(OPENING).append(phrase).append(SHORTENED).append(shorter).append(CLOSING).append(reason).append(
+      ADVICE);
   finding.explanation = std::move(explanation);
   if (!omitted) return;
 
