@@ -288,10 +288,9 @@ void mark_covered(Piece& piece, const PhraseMatches& matches) {
   }
 }
 
-void dictionary_pass(Piece& piece, std::vector<Finding>& findings) {
+void dictionary_pass(Piece& piece, std::vector<DictionaryMatch>& matches, std::vector<Finding>& findings) {
   const auto source = piece.sentence.source;
   std::optional<bool> charity;  // whether the piece asks for help; looked up once, when bait is found
-  std::vector<DictionaryMatch> matches;
   for (std::size_t i = 0; i < piece.size(); ++i) {
     if (piece.taken[i] & 1) continue;
     dictionary_matches(piece, i, matches);
@@ -322,19 +321,19 @@ void dictionary_pass(Piece& piece, std::vector<Finding>& findings) {
       range.end += quote;
     }
     const bool participle = i == 0 || is_listed(piece.lower(i - 1), BEFORE_PARTICIPLE);
-    std::vector<Fix> fixes;
+    // The first fix is offered first, the others after it.
+    Finding finding{{}, std::nullopt, std::nullopt, range, piece.context, entry.kind};
     for (const auto replacement : entry.replacements) {
       if (auto fix = replacement_fix(replacement, *accepted, participle, source, range, piece.context)) {
-        fixes.push_back(std::move(*fix));
+        if (finding.fix) {
+          finding.fixes.push_back(std::move(*fix));
+        } else {
+          finding.fix = std::move(fix);
+        }
       }
     }
-    if (fixes.empty() && entry.kind == Kind::Qualifier) {
-      fixes.push_back(dictionary_fix(source, range.start, range.end, piece.context.start, piece.context.end, "omit"));
-    }
-    Finding finding{{}, std::nullopt, std::nullopt, range, piece.context, entry.kind};
-    if (!fixes.empty()) {
-      finding.fix = std::move(fixes.front());
-      finding.fixes.assign(std::make_move_iterator(fixes.begin() + 1), std::make_move_iterator(fixes.end()));
+    if (!finding.fix && entry.kind == Kind::Qualifier) {
+      finding.fix = dictionary_fix(source, range.start, range.end, piece.context.start, piece.context.end, "omit");
     }
     if (entry.kind == Kind::RedundantPhrase) explain_redundancy(finding, source);
     findings.push_back(std::move(finding));

@@ -309,7 +309,7 @@ void sentence_pass(Run& run, ByteRange range) {
   auto& phrases = buffers.phrases;
   phrase_matches(piece, phrases);
   mark_covered(piece, phrases);
-  dictionary_pass(piece, findings);
+  dictionary_pass(piece, buffers.dictionary_matches, findings);
   passive_findings(run, piece);
   lexicon_pass(piece, phrases, findings);
   single_words(run, piece);

@@ -57,6 +57,7 @@ struct PieceBuffers {
   std::vector<const WordFacts*> facts;
   std::vector<std::pair<std::size_t, std::size_t>> passives;
   PhraseMatches phrases;
+  std::vector<DictionaryMatch> dictionary_matches;
 };
 
 // What one analysis run carries from piece to piece.
