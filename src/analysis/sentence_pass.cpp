@@ -326,10 +326,10 @@ void sentence_pass(Run& run, ByteRange range) {
 }
 
 void sentence_passes(Run& run) {
+  std::vector<ByteRange> cells;
   for (const auto sentence : sentence_ranges(run.prose)) {
-    for (const auto piece : pieces(run.source, run.prose, sentence, run.lines.of(sentence.start))) {
-      sentence_pass(run, piece);
-    }
+    pieces(run.source, run.prose, sentence, run.lines.of(sentence.start), cells);
+    for (const auto piece : cells) sentence_pass(run, piece);
   }
 }
 

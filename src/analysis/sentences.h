@@ -24,6 +24,9 @@ std::vector<ByteRange> sentence_ranges(std::string_view text);
 // blank cells dropped.
 std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, ByteRange sentence,
                               std::size_t line_start);
+// The same into `cells`, whose memory is reused.
+void pieces(std::string_view source, std::string_view prose, ByteRange sentence, std::size_t line_start,
+            std::vector<ByteRange>& cells);
 
 // The words of a text: the word segments that hold a letter or digit ("don't" is one word, "Wi-Fi" two).
 std::vector<surface::Word> words_of(std::string_view text);
