@@ -160,7 +160,7 @@ std::optional<DictionaryMatch> phrase_words_match(const Piece& piece, const Dict
   DictionaryMatch match{&entry, Side::Exact, inflect::Ending::S};
   for (std::size_t m = 0; m < count; ++m) {
     const auto& word = piece.lower(start + m);
-    if (word != entry.words[m]) {
+    if (!same_text(word, entry.words[m])) {
       if (match.side != Side::Exact || (m != 0 && m != count - 1) || !re_inflects(entry.kind)) return std::nullopt;
       const auto ending = inflect::ending_of(word, entry.words[m]);
       if (!ending) return std::nullopt;
@@ -169,7 +169,7 @@ std::optional<DictionaryMatch> phrase_words_match(const Piece& piece, const Dict
     }
     if (m >= 1) {
       const auto gap = piece.sentence.gap(start + m);
-      if (!gap.empty() && gap != entry.gaps[m - 1]) return std::nullopt;
+      if (!gap.empty() && !same_text(gap, entry.gaps[m - 1])) return std::nullopt;
     }
   }
   return match;

@@ -63,6 +63,16 @@ class LineStarts {
   std::vector<std::size_t> line_feeds_;
 };
 
+// Whether two short texts, such as words, hold the same bytes: compared in place, since for a few bytes a library
+// call costs more than the comparison.
+inline bool same_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
+}
+
 // Whether `word` is one of the words of `list`.
 inline bool is_listed(std::string_view word, std::span<const std::string_view> list) {
   return std::ranges::find(list, word) != list.end();

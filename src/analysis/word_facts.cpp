@@ -58,16 +58,6 @@ WordFacts facts_of(const std::string& word) {
   return facts;
 }
 
-// Whether two words are equal, compared byte by byte in place: words are short, and with equal hashes they are
-// almost always equal, so a library call would cost more than the comparison.
-bool same_word(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    if (a[k] != b[k]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool is_intensifier(std::string_view word) { return is_listed(word, INTENSIFIERS); }
@@ -82,7 +72,7 @@ const WordFacts& WordFactsCache::of(const std::string& word, std::uint64_t hash)
       ++count_;
       return slot.entry->facts;
     }
-    if (slot.hash == hash && same_word(slot.entry->word, word)) return slot.entry->facts;
+    if (slot.hash == hash && same_text(slot.entry->word, word)) return slot.entry->facts;
   }
 }
 
