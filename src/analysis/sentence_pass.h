@@ -50,7 +50,6 @@ struct Paragraph {
 struct PieceBuffers {
   std::vector<surface::Word> words;
   std::vector<std::string> lower;
-  std::vector<std::uint64_t> hashes;  // the `word_hash` of each lowercase word
   std::vector<std::uint8_t> taken;
   std::vector<std::uint8_t> covered;
   std::vector<std::uint8_t> meaningful;
