@@ -20,7 +20,6 @@ constexpr std::string_view ABBREVIATIONS[] = {
 };
 
 constexpr std::string_view RIGHT_DOUBLE_QUOTE = "\u201D";
-constexpr std::string_view RIGHT_SINGLE_QUOTE = "\u2019";
 
 bool is_terminator(char c) { return c == '.' || c == '!' || c == '?'; }
 
