@@ -19,6 +19,18 @@ void map_into(std::string& out, std::string_view text, Mapping mapping) {
   mapping("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink, nullptr, error);
 }
 
+// A text of ASCII only, as most words are, is mapped byte by byte: there no mapping looks at a neighbour, and each
+// letter maps to the one letter `shift` away.
+bool map_ascii(std::string& out, std::string_view text, char first, char last, int shift) {
+  if (ascii_prefix(text) != text.size()) return false;
+  out.resize(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    out[at] = c >= first && c <= last ? static_cast<char>(c + shift) : c;
+  }
+  return true;
+}
+
 void append_mapped(std::string& out, char32_t c, Mapping mapping) {
   std::string encoded;
   append_utf8(encoded, c);
@@ -61,6 +73,7 @@ std::string lowercase_chars(std::string_view text) {
 
 std::string lowercase(std::string_view text) {
   std::string out;
+  if (map_ascii(out, text, 'A', 'Z', 'a' - 'A')) return out;
   out.reserve(text.size());
   map_into(out, text, icu::CaseMap::utf8ToLower);
   return out;
@@ -68,6 +81,7 @@ std::string lowercase(std::string_view text) {
 
 std::string uppercase(std::string_view text) {
   std::string out;
+  if (map_ascii(out, text, 'a', 'z', 'A' - 'a')) return out;
   out.reserve(text.size());
   map_into(out, text, icu::CaseMap::utf8ToUpper);
   return out;

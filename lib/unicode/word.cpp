@@ -15,8 +15,8 @@ bool is_newline(WordBreak b) { return b == U_WB_NEWLINE || b == U_WB_CR || b == 
 // Extending marks, format characters and joiners attach to the character before them and are skipped by the rules
 // that look at letters, digits and the punctuation between them.
 bool is_ignorable(WordBreak b) { return b == U_WB_EXTEND || b == U_WB_FORMAT || b == U_WB_ZWJ; }
-bool is_letter(WordBreak b) { return b == U_WB_ALETTER || b == U_WB_HEBREW_LETTER; }
-bool is_letter_or_number(WordBreak b) { return is_letter(b) || b == U_WB_NUMERIC; }
+constexpr bool is_letter(WordBreak b) { return b == U_WB_ALETTER || b == U_WB_HEBREW_LETTER; }
+constexpr bool is_letter_or_number(WordBreak b) { return is_letter(b) || b == U_WB_NUMERIC; }
 constexpr auto ASCII_ALPHANUMERIC = [] {
   std::array<bool, 256> alphanumeric{};
   for (char32_t c = 0; c < 0x80; ++c) {
@@ -25,8 +25,10 @@ constexpr auto ASCII_ALPHANUMERIC = [] {
   return alphanumeric;
 }();
 bool is_ascii_alphanumeric(char byte) { return ASCII_ALPHANUMERIC[static_cast<unsigned char>(byte)]; }
-bool is_mid_letter(WordBreak b) { return b == U_WB_MIDLETTER || b == U_WB_MIDNUMLET || b == U_WB_SINGLE_QUOTE; }
-bool is_mid_number(WordBreak b) { return b == U_WB_MIDNUM || b == U_WB_MIDNUMLET || b == U_WB_SINGLE_QUOTE; }
+constexpr bool is_mid_letter(WordBreak b) {
+  return b == U_WB_MIDLETTER || b == U_WB_MIDNUMLET || b == U_WB_SINGLE_QUOTE;
+}
+constexpr bool is_mid_number(WordBreak b) { return b == U_WB_MIDNUM || b == U_WB_MIDNUMLET || b == U_WB_SINGLE_QUOTE; }
 bool joins_connector(WordBreak b) { return is_letter_or_number(b) || b == U_WB_KATAKANA || b == U_WB_EXTENDNUMLET; }
 
 // Whether the segment surely ends before the ASCII character `byte`, judged from the character before it alone:
@@ -86,43 +88,6 @@ bool joins(std::string_view text, const Context& c, char32_t next, WordBreak val
   if (b == U_WB_EXTENDNUMLET && (is_letter_or_number(value) || value == U_WB_KATAKANA)) return true;
   if (b == U_WB_REGIONAL_INDICATOR && value == U_WB_REGIONAL_INDICATOR && c.regional_run % 2 == 1) return true;
   return false;
-}
-
-// Whether a segment of ASCII text surely ends before text[at]: at a space after no space, at a character that no
-// rule joins, or after one that joins nothing but a space, a line feed after a carriage return or the characters
-// the rules look further at. Most words end so, and most words start so.
-bool ends_before_ascii_value(std::string_view text, std::size_t at) {
-  const auto value = static_cast<WordBreak>(detail::ASCII_WORD_BREAK[static_cast<unsigned char>(text[at])]);
-  const auto b = static_cast<WordBreak>(detail::ASCII_WORD_BREAK[static_cast<unsigned char>(text[at - 1])]);
-  if (value == U_WB_WSEGSPACE) return b != U_WB_WSEGSPACE;
-  if (value == U_WB_OTHER || value == U_WB_DOUBLE_QUOTE) return true;
-  return b == U_WB_OTHER || b == U_WB_DOUBLE_QUOTE || b == U_WB_WSEGSPACE || b == U_WB_LF || b == U_WB_NEWLINE;
-}
-
-// The rules above for a text of ASCII only, where nothing is ignorable, so the characters right before a candidate
-// boundary are the ones the rules look back at: whether the boundary before text[at] is no boundary.
-bool joins_ascii(std::string_view text, std::size_t at) {
-  const auto value_at = [text](std::size_t offset) {
-    return static_cast<WordBreak>(detail::ASCII_WORD_BREAK[static_cast<unsigned char>(text[offset])]);
-  };
-  const WordBreak b = value_at(at - 1);
-  const WordBreak value = value_at(at);
-  // Spaces and the punctuation that no rule joins settle it at once; they follow most words.
-  if (value == U_WB_OTHER || value == U_WB_DOUBLE_QUOTE) return false;
-  if (value == U_WB_WSEGSPACE) return b == U_WB_WSEGSPACE;
-  if (b == U_WB_CR && value == U_WB_LF) return true;
-  if (is_newline(b) || is_newline(value)) return false;
-  const WordBreak bb = at >= 2 ? value_at(at - 2) : U_WB_OTHER;
-  const WordBreak next = at + 1 < text.size() ? value_at(at + 1) : U_WB_OTHER;
-  if (is_letter(b) && is_letter(value)) return true;
-  if (is_letter(b) && is_mid_letter(value) && is_letter(next)) return true;
-  if (is_letter(bb) && is_mid_letter(b) && is_letter(value)) return true;
-  if (is_letter_or_number(b) && value == U_WB_NUMERIC) return true;
-  if (b == U_WB_NUMERIC && is_letter(value)) return true;
-  if (bb == U_WB_NUMERIC && is_mid_number(b) && value == U_WB_NUMERIC) return true;
-  if (b == U_WB_NUMERIC && is_mid_number(value) && next == U_WB_NUMERIC) return true;
-  if (joins_connector(b) && value == U_WB_EXTENDNUMLET) return true;
-  return b == U_WB_EXTENDNUMLET && is_letter_or_number(value);
 }
 
 }  // namespace
@@ -203,27 +168,25 @@ std::vector<WordSegment> word_segments(std::string_view text) {
   return segments;
 }
 
-void detail::for_each_word(std::string_view text, void (*each)(void* context, const WordSegment& word), void* context) {
-  if (ascii_prefix(text) != text.size()) {
-    for (const WordSegment& segment : WordSegments(text)) {
-      if (segment.kind == WordKind::Word) each(context, segment);
-    }
-    return;
+constinit const std::array<std::uint8_t, 256> detail::ASCII_WORD_CLASSES = [] {
+  std::array<std::uint8_t, 256> classes{};
+  for (char32_t c = 0; c < 0x80; ++c) {
+    const WordBreak value = detail::ascii_word_break(c);
+    std::uint8_t bits = 0;
+    if (is_letter_or_number(value) || value == U_WB_EXTENDNUMLET) bits |= ASCII_IS_WORD;
+    if (is_letter_or_number(value)) bits |= ASCII_IS_ALPHANUMERIC;
+    if (is_letter(value)) bits |= ASCII_IS_LETTER;
+    if (value == U_WB_NUMERIC) bits |= ASCII_IS_DIGIT;
+    if (is_mid_letter(value)) bits |= ASCII_IS_MID_LETTER;
+    if (is_mid_number(value)) bits |= ASCII_IS_MID_NUMBER;
+    classes[c] = bits;
   }
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t start = at;
-    bool has_alphanumeric = false;
-    do {
-      if (is_ascii_alphanumeric(text[at])) {
-        // A letter or digit after a letter or digit always joins it: the common case skips the rules.
-        has_alphanumeric = true;
-        while (++at < text.size() && is_ascii_alphanumeric(text[at])) {
-        }
-      } else {
-        ++at;
-      }
-    } while (at < text.size() && !ends_before_ascii_value(text, at) && joins_ascii(text, at));
-    if (has_alphanumeric) each(context, {start, at, WordKind::Word});
+  return classes;
+}();
+
+void detail::for_each_word(std::string_view text, void (*each)(void* context, const WordSegment& word), void* context) {
+  for (const WordSegment& segment : WordSegments(text)) {
+    if (segment.kind == WordKind::Word) each(context, segment);
   }
 }
 

@@ -4,6 +4,7 @@
 // the annex's default rules say. Offsets are UTF-8 byte offsets; the segments cover the text without gaps. An
 // invalid byte reads as U+FFFD (see utf8.h).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "lib/unicode/segment.h"
+#include "lib/unicode/utf8.h"
 
 namespace unicode {
 
@@ -70,12 +72,55 @@ std::vector<WordSegment> word_segments(std::string_view text);
 
 namespace detail {
 void for_each_word(std::string_view text, void (*each)(void* context, const WordSegment& word), void* context);
+
+// What the word rules need to know of an ASCII byte, as bits.
+enum AsciiWordClass : std::uint8_t {
+  ASCII_IS_WORD = 1,  // a letter, a digit or "_": any two of them side by side join
+  ASCII_IS_ALPHANUMERIC = 2,
+  ASCII_IS_LETTER = 4,
+  ASCII_IS_DIGIT = 8,
+  ASCII_IS_MID_LETTER = 16,  // joins two letters: ' . :
+  ASCII_IS_MID_NUMBER = 32,  // joins two digits: ' . , ;
+};
+extern const std::array<std::uint8_t, 256> ASCII_WORD_CLASSES;
+
+// The Word segments of a text of ASCII only. There the rules come down to this: a segment that holds a letter or
+// digit is a run of letters, digits and "_", where also a single mid-letter mark between two letters or a single
+// mid-number mark between two digits joins; every other character stands apart from it.
+template <class Each>
+void for_each_ascii_word(std::string_view text, Each& each) {
+  const auto class_of = [text](std::size_t at) { return ASCII_WORD_CLASSES[static_cast<unsigned char>(text[at])]; };
+  const std::size_t size = text.size();
+  for (std::size_t at = 0; at < size;) {
+    if (!(class_of(at) & ASCII_IS_WORD)) {
+      ++at;
+      continue;
+    }
+    const std::size_t start = at;
+    std::uint8_t seen = 0;
+    for (;;) {
+      while (at < size && (class_of(at) & ASCII_IS_WORD)) seen |= class_of(at++);
+      if (at + 1 >= size) break;
+      const std::uint8_t mark = class_of(at);
+      const std::uint8_t sides = class_of(at - 1) & class_of(at + 1);
+      const bool joins = ((mark & ASCII_IS_MID_LETTER) && (sides & ASCII_IS_LETTER)) ||
+                         ((mark & ASCII_IS_MID_NUMBER) && (sides & ASCII_IS_DIGIT));
+      if (!joins) break;
+      ++at;
+    }
+    if (seen & ASCII_IS_ALPHANUMERIC) each(WordSegment{start, at, WordKind::Word});
+  }
 }
+}  // namespace detail
 
 // Calls `each(segment)` for the segments of kind Word alone, in order. A text of ASCII only, as most prose is,
 // takes a shorter path to the same segments.
 template <class Each>
 void for_each_word(std::string_view text, Each&& each) {
+  if (ascii_prefix(text) == text.size()) {
+    detail::for_each_ascii_word(text, each);
+    return;
+  }
   using Callable = std::remove_reference_t<Each>;
   detail::for_each_word(
       text, [](void* context, const WordSegment& word) { (*static_cast<Callable*>(context))(word); },

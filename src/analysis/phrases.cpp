@@ -160,7 +160,7 @@ std::optional<DictionaryMatch> phrase_words_match(const Piece& piece, const Dict
   DictionaryMatch match{&entry, Side::Exact, inflect::Ending::S};
   for (std::size_t m = 0; m < count; ++m) {
     const auto& word = piece.lower(start + m);
-    if (word != entry.words[m]) {
+    if (!same_text(word, entry.words[m])) {
       if (match.side != Side::Exact || (m != 0 && m != count - 1) || !re_inflects(entry.kind)) return std::nullopt;
       const auto ending = inflect::ending_of(word, entry.words[m]);
       if (!ending) return std::nullopt;
@@ -169,7 +169,7 @@ std::optional<DictionaryMatch> phrase_words_match(const Piece& piece, const Dict
     }
     if (m >= 1) {
       const auto gap = piece.sentence.gap(start + m);
-      if (!gap.empty() && gap != entry.gaps[m - 1]) return std::nullopt;
+      if (!gap.empty() && !same_text(gap, entry.gaps[m - 1])) return std::nullopt;
     }
   }
   return match;
@@ -228,16 +228,17 @@ void explain_redundancy(Finding& finding, std::string_view source) {
   }
   const auto reason = style_context::redundancy_reason(unicode::lowercase(shorter),
                                                        omitted ? unicode::lowercase(slice(source, *omitted)) : "");
-  std::string explanation = "Here, \u201C";
-  explanation.append(phrase)
-      .append("\u201D can often be shortened to \u201C")
-      .append(shorter)
-      .append("\u201D. ")
-      .append(reason)
-      .append(
-          " Read both versions and keep the extra words if they express a real contrast. Next time, check whether "
-          "the noun or verb already supplies the meaning of its modifier. This is a style choice, not a grammar "
-          "error.");
+  constexpr std::string_view OPENING = "Here, \u201C";
+  constexpr std::string_view SHORTENED = "\u201D can often be shortened to \u201C";
+  constexpr std::string_view CLOSING = "\u201D. ";
+  constexpr std::string_view ADVICE =
+      " Read both versions and keep the extra words if they express a real contrast. Next time, check whether the "
+      "noun or verb already supplies the meaning of its modifier. This is a style choice, not a grammar error.";
+  std::string explanation;
+  explanation.reserve(OPENING.size() + phrase.size() + SHORTENED.size() + shorter.size() + CLOSING.size() +
+                      reason.size() + ADVICE.size());
+  explanation.append(OPENING).append(phrase).append(SHORTENED).append(shorter).append(CLOSING).append(reason).append(
+      ADVICE);
   finding.explanation = std::move(explanation);
   if (!omitted) return;
 
@@ -265,6 +266,12 @@ void phrase_matches(const Piece& piece, PhraseMatches& matches) {
   matches.clear();
   for (std::size_t i = 0; i < piece.size(); ++i) {
     const auto& facts = *piece.facts[i];
+    // Most words start no phrase and no pattern: "not" and "it" are the patterns' only other first words.
+    const std::string_view word = piece.lower(i);
+    if (!facts.lexicon_phrases && !facts.light_verb && word != "not" && word != "it") {
+      matches.emplace_back();
+      continue;
+    }
     matches.push_back(match_at(piece.sentence.lower, i, facts.lexicon_phrases, facts.light_verb));
   }
 }
@@ -281,10 +288,9 @@ void mark_covered(Piece& piece, const PhraseMatches& matches) {
   }
 }
 
-void dictionary_pass(Piece& piece, std::vector<Finding>& findings) {
+void dictionary_pass(Piece& piece, std::vector<DictionaryMatch>& matches, std::vector<Finding>& findings) {
   const auto source = piece.sentence.source;
   std::optional<bool> charity;  // whether the piece asks for help; looked up once, when bait is found
-  std::vector<DictionaryMatch> matches;
   for (std::size_t i = 0; i < piece.size(); ++i) {
     if (piece.taken[i] & 1) continue;
     dictionary_matches(piece, i, matches);
@@ -315,19 +321,19 @@ void dictionary_pass(Piece& piece, std::vector<Finding>& findings) {
       range.end += quote;
     }
     const bool participle = i == 0 || is_listed(piece.lower(i - 1), BEFORE_PARTICIPLE);
-    std::vector<Fix> fixes;
+    // The first fix is offered first, the others after it.
+    Finding finding{{}, std::nullopt, std::nullopt, range, piece.context, entry.kind};
     for (const auto replacement : entry.replacements) {
       if (auto fix = replacement_fix(replacement, *accepted, participle, source, range, piece.context)) {
-        fixes.push_back(std::move(*fix));
+        if (finding.fix) {
+          finding.fixes.push_back(std::move(*fix));
+        } else {
+          finding.fix = std::move(fix);
+        }
       }
     }
-    if (fixes.empty() && entry.kind == Kind::Qualifier) {
-      fixes.push_back(dictionary_fix(source, range.start, range.end, piece.context.start, piece.context.end, "omit"));
-    }
-    Finding finding{{}, std::nullopt, std::nullopt, range, piece.context, entry.kind};
-    if (!fixes.empty()) {
-      finding.fix = std::move(fixes.front());
-      finding.fixes.assign(std::make_move_iterator(fixes.begin() + 1), std::make_move_iterator(fixes.end()));
+    if (!finding.fix && entry.kind == Kind::Qualifier) {
+      finding.fix = dictionary_fix(source, range.start, range.end, piece.context.start, piece.context.end, "omit");
     }
     if (entry.kind == Kind::RedundantPhrase) explain_redundancy(finding, source);
     findings.push_back(std::move(finding));

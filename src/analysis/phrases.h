@@ -60,7 +60,8 @@ void phrase_matches(const Piece& piece, PhraseMatches& matches);
 void mark_covered(Piece& piece, const PhraseMatches& matches);
 
 // Finds the dictionary's phrases among the free words of the piece; appends findings and takes their words.
-void dictionary_pass(Piece& piece, std::vector<Finding>& findings);
+// `matches` is working memory, kept from piece to piece.
+void dictionary_pass(Piece& piece, std::vector<DictionaryMatch>& matches, std::vector<Finding>& findings);
 
 // Finds the lexicon's phrases and built-in patterns among the free words; appends findings and takes their words.
 void lexicon_pass(Piece& piece, const PhraseMatches& matches, std::vector<Finding>& findings);

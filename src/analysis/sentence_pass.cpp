@@ -274,9 +274,13 @@ void sentence_pass(Run& run, ByteRange range) {
   const auto count = words.size();
   auto& lower = buffers.lower;
   if (lower.size() < count) lower.resize(count);  // longer than the piece is harmless: only its words are read
-  auto& hashes = buffers.hashes;
-  hashes.resize(count);
-  for (std::size_t i = 0; i < count; ++i) hashes[i] = lowercase_word(words[i].text, lower[i]);
+  // Each word is lowered and looked up in one step, while its bytes are at hand.
+  auto& facts = buffers.facts;
+  facts.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto hash = lowercase_word(words[i].text, lower[i]);
+    facts.push_back(&run.word_facts.of(lower[i], hash));
+  }
   const std::span<const std::string> piece_lower(lower.data(), count);
   const auto marks = [count](std::vector<std::uint8_t>& buffer) {
     buffer.assign(count, 0);
@@ -289,12 +293,9 @@ void sentence_pass(Run& run, ByteRange range) {
               marks(buffers.meaningful),
               std::move(buffers.facts),
               std::move(buffers.passives)};
-  piece.facts.clear();
   piece.passives.clear();
   const auto first_finding = run.result.findings.size();
   auto& findings = run.result.findings;
-
-  for (std::size_t i = 0; i < count; ++i) piece.facts.push_back(&run.word_facts.of(lower[i], hashes[i]));
 
   readability(run, piece);
   match_terms(piece, run.terms, findings);
@@ -302,13 +303,14 @@ void sentence_pass(Run& run, ByteRange range) {
   vague_link_texts(run, piece);
   surface_rules(run, piece);
   for (std::size_t i = 0; i < count; ++i) {
-    piece.meaningful[i] = style_context::meaningful(piece_lower, i, piece.sentence) ? 1 : 0;
+    piece.meaningful[i] =
+        piece.facts[i]->depends_on_neighbours && style_context::meaningful(piece_lower, i, piece.sentence) ? 1 : 0;
   }
   passive_pairs(piece);
   auto& phrases = buffers.phrases;
   phrase_matches(piece, phrases);
   mark_covered(piece, phrases);
-  dictionary_pass(piece, findings);
+  dictionary_pass(piece, buffers.dictionary_matches, findings);
   passive_findings(run, piece);
   lexicon_pass(piece, phrases, findings);
   single_words(run, piece);
@@ -325,10 +327,10 @@ void sentence_pass(Run& run, ByteRange range) {
 }
 
 void sentence_passes(Run& run) {
+  std::vector<ByteRange> cells;
   for (const auto sentence : sentence_ranges(run.prose)) {
-    for (const auto piece : pieces(run.source, run.prose, sentence, run.lines.of(sentence.start))) {
-      sentence_pass(run, piece);
-    }
+    pieces(run.source, run.prose, sentence, run.lines.of(sentence.start), cells);
+    for (const auto piece : cells) sentence_pass(run, piece);
   }
 }
 

@@ -50,13 +50,13 @@ struct Paragraph {
 struct PieceBuffers {
   std::vector<surface::Word> words;
   std::vector<std::string> lower;
-  std::vector<std::uint64_t> hashes;  // the `word_hash` of each lowercase word
   std::vector<std::uint8_t> taken;
   std::vector<std::uint8_t> covered;
   std::vector<std::uint8_t> meaningful;
   std::vector<const WordFacts*> facts;
   std::vector<std::pair<std::size_t, std::size_t>> passives;
   PhraseMatches phrases;
+  std::vector<DictionaryMatch> dictionary_matches;
 };
 
 // What one analysis run carries from piece to piece.

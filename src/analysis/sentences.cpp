@@ -20,7 +20,6 @@ constexpr std::string_view ABBREVIATIONS[] = {
 };
 
 constexpr std::string_view RIGHT_DOUBLE_QUOTE = "\u201D";
-constexpr std::string_view RIGHT_SINGLE_QUOTE = "\u2019";
 
 bool is_terminator(char c) { return c == '.' || c == '!' || c == '?'; }
 
@@ -121,14 +120,24 @@ std::vector<ByteRange> sentence_ranges(std::string_view text) {
 
 std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, ByteRange sentence,
                               std::size_t line_start) {
+  std::vector<ByteRange> cells;
+  pieces(source, prose, sentence, line_start, cells);
+  return cells;
+}
+
+void pieces(std::string_view source, std::string_view prose, ByteRange sentence, std::size_t line_start,
+            std::vector<ByteRange>& cells) {
+  cells.clear();
   std::size_t first = line_start;
   while (first < source.size() && source[first] != '\n') {
     const auto decoded = unicode::decode(source, first);
     if (!unicode::is_white_space(decoded.code_point)) break;
     first += decoded.length;
   }
-  if (first >= source.size() || source[first] != '|') return {sentence};
-  std::vector<ByteRange> cells;
+  if (first >= source.size() || source[first] != '|') {
+    cells.push_back(sentence);
+    return;
+  }
   std::size_t start = sentence.start;
   const auto push = [&](std::size_t end) {
     const ByteRange cell{start, end};
@@ -141,7 +150,6 @@ std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, B
     }
   }
   push(sentence.end);
-  return cells;
 }
 
 std::vector<surface::Word> words_of(std::string_view text) {

@@ -24,6 +24,9 @@ std::vector<ByteRange> sentence_ranges(std::string_view text);
 // blank cells dropped.
 std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, ByteRange sentence,
                               std::size_t line_start);
+// The same into `cells`, whose memory is reused.
+void pieces(std::string_view source, std::string_view prose, ByteRange sentence, std::size_t line_start,
+            std::vector<ByteRange>& cells);
 
 // The words of a text: the word segments that hold a letter or digit ("don't" is one word, "Wi-Fi" two).
 std::vector<surface::Word> words_of(std::string_view text);
@@ -59,6 +62,16 @@ class LineStarts {
  private:
   std::vector<std::size_t> line_feeds_;
 };
+
+// Whether two short texts, such as words, hold the same bytes: compared in place, since for a few bytes a library
+// call costs more than the comparison.
+inline bool same_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
+}
 
 // Whether `word` is one of the words of `list`.
 inline bool is_listed(std::string_view word, std::span<const std::string_view> list) {

@@ -22,7 +22,13 @@ constexpr std::string_view AFTER_MEANINGFUL_VIRTUALLY[] = {
     "all", "none", "full", "every", "empty", "certain", "everyone", "identical", "everything", "impossible",
 };
 
+constexpr std::string_view NEIGHBOUR_DEPENDENT[] = {
+    "just", "quite", "simply", "fairly", "rather", "actually", "literally", "virtually", "practically",
+};
+
 }  // namespace
+
+bool depends_on_neighbours(std::string_view word) { return analysis::is_listed(word, NEIGHBOUR_DEPENDENT); }
 
 bool meaningful(std::span<const std::string> words, std::size_t index, const surface::Sentence& sentence) {
   if (index >= words.size()) return false;

@@ -14,6 +14,9 @@ namespace style_context {
 // Whether the word at `index` of `words` (the sentence's lowercase words) is used meaningfully among its
 // neighbours. A neighbour counts only when nothing but spaces and tabs separates it from the word.
 bool meaningful(std::span<const std::string> words, std::size_t index, const surface::Sentence& sentence);
+// Whether `meaningful` can hold for a lowercase word at all: it is one of the words whose use depends on its
+// neighbours.
+bool depends_on_neighbours(std::string_view word);
 
 // Why the shorter form of a redundant phrase says enough, given the shorter form and the omitted words, both in
 // lower case (`omitted` may be empty).

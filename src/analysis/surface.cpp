@@ -334,7 +334,9 @@ std::vector<RuleFinding> doubled(const Sentence& sentence, TakenMarks taken) {
   for (std::size_t i = 1; i < sentence.words.size(); ++i) {
     if (taken[i] & 1) continue;
     const auto& word = sentence.lower[i];
-    if (word != sentence.lower[i - 1] || analysis::is_listed(word, ALLOWED_REPEATS) || !has_letter(word)) continue;
+    if (!analysis::same_text(word, sentence.lower[i - 1]) || analysis::is_listed(word, ALLOWED_REPEATS) ||
+        !has_letter(word))
+      continue;
     if (!analysis::only_spaces_and_tabs(sentence.gap(i))) continue;
     const auto range = sentence.range_of(i);
     const ByteRange removed{sentence.range_of(i - 1).end, range.end};

@@ -7,6 +7,7 @@
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis/fixes.h"
+#include "src/analysis/sentences.h"
 
 namespace analysis {
 namespace {
@@ -89,7 +90,7 @@ class WordKeys {
 std::optional<std::size_t> match_end(const Piece& piece, WordKeys& keys, std::string_view key, std::size_t first) {
   for (auto j = first; j < piece.size(); ++j) {
     const auto word_key = keys.at(j);
-    if (!key.starts_with(word_key)) return std::nullopt;
+    if (key.size() < word_key.size() || !same_text(key.substr(0, word_key.size()), word_key)) return std::nullopt;
     key.remove_prefix(word_key.size());
     if (key.empty()) return j;
     const auto gap = piece.sentence.gap(j + 1);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "src/analysis/sentences.h"
+#include "src/analysis/style_context.h"
 
 namespace analysis {
 namespace {
@@ -53,6 +54,7 @@ WordFacts facts_of(const std::string& word) {
   facts.filler = is_listed(word, FILLER_WORDS);
   facts.intensifier = is_intensifier(word);
   facts.ly_adverb = word.size() >= 2 && word.ends_with("ly") && !lexicon.not_adverbs.contains(word);
+  facts.depends_on_neighbours = style_context::depends_on_neighbours(word);
   return facts;
 }
 
@@ -61,15 +63,16 @@ WordFacts facts_of(const std::string& word) {
 bool is_intensifier(std::string_view word) { return is_listed(word, INTENSIFIERS); }
 
 const WordFacts& WordFactsCache::of(const std::string& word, std::uint64_t hash) {
-  if (2 * (entries_.size() + 1) > slots_.size()) grow();  // at most half full, so a free slot is near
+  if (2 * (count_ + 1) > slots_.size()) grow();  // at most half full, so a free slot is near
   const auto mask = slots_.size() - 1;
   for (auto at = hash & mask;; at = (at + 1) & mask) {
     auto& slot = slots_[at];
     if (!slot.entry) {
       slot = {hash, &entries_.emplace_back(word, facts_of(word))};
+      ++count_;
       return slot.entry->facts;
     }
-    if (slot.hash == hash && slot.entry->word == word) return slot.entry->facts;
+    if (slot.hash == hash && same_text(slot.entry->word, word)) return slot.entry->facts;
   }
 }
 

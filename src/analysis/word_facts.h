@@ -28,10 +28,11 @@ struct WordFacts {
   const std::vector<LexiconEntry>* lexicon_phrases = nullptr;  // the lexicon's phrases that begin with the word
   std::optional<std::string_view> ai_lemma;                    // the AI-sounding word it is, or a form of
   bool light_verb = false;
-  bool be_form = false;      // is, be, am, are, was, were, been, being
-  bool filler = false;       // a filler word the word rules report
-  bool intensifier = false;  // an intensifier the word rules report
-  bool ly_adverb = false;    // ends in "ly" and is no word known to be something else
+  bool be_form = false;                // is, be, am, are, was, were, been, being
+  bool filler = false;                 // a filler word the word rules report
+  bool intensifier = false;            // an intensifier the word rules report
+  bool ly_adverb = false;              // ends in "ly" and is no word known to be something else
+  bool depends_on_neighbours = false;  // a word that its neighbours may make meaningful ("not just")
 };
 
 // Whether a word is one of the intensifiers the word rules report ("very", "really", …).
@@ -58,6 +59,7 @@ class WordFactsCache {
 
   std::vector<Slot> slots_;
   std::deque<Entry> entries_;
+  std::size_t count_ = 0;  // of `entries_`, kept apart since a deque works its size out
 };
 
 }  // namespace analysis
