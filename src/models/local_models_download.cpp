@@ -110,6 +110,9 @@ struct Transfer {
   std::optional<std::string> failure;  // a sentence decided inside a callback
   uint64_t file_size = 0;              // the partial file's length
   uint64_t written_back = 0;           // the length whose writing to disk has been started
+  // Received bytes not yet appended to the file: curl hands the body over in pieces of 16 kB, and appending them
+  // a megabyte at a time takes a small share of the system calls and page cache work.
+  std::string pending{};
   // The digest of the partial file as it grows, taken while the bytes arrive (the earlier bytes of a resumed
   // download are read once, alongside), so the file is not read again to verify it. Declared after `file` so
   // that it stops before the file closes.
@@ -132,6 +135,7 @@ struct Transfer {
       return false;
     }
     file_size = resumed ? offset : 0;
+    pending.reserve(CHUNK);
     written_back = file_size;
     hash.emplace(file.fd(), file_size);
     return true;
@@ -155,11 +159,22 @@ struct Transfer {
       failure = "The download of " + std::string(model.name) + " broke off: the body is longer than the model.";
       return 0;
     }
-    if (!write_all(file.fd(), data, size)) {
+    pending.append(data, size);
+    received += size;
+    download.downloaded.fetch_add(size, std::memory_order_relaxed);
+    if (pending.size() >= CHUNK && !write_pending()) return 0;
+    return size;
+  }
+
+  // Appends the bytes held back to the partial file.
+  bool write_pending() {
+    if (pending.empty()) return true;
+    if (!write_all(file.fd(), pending.data(), pending.size())) {
       failure = partial_failure(errno);
-      return 0;
+      return false;
     }
-    file_size += size;
+    file_size += pending.size();
+    pending.clear();
     hash->grown(file_size);
     if (file_size - written_back >= WRITE_BACK_STEP) {
       // Only starts the writing; fsync still waits for all of it before the file is moved.
@@ -167,9 +182,7 @@ struct Transfer {
                         SYNC_FILE_RANGE_WRITE);
       written_back = file_size;
     }
-    received += size;
-    download.downloaded.fetch_add(size, std::memory_order_relaxed);
-    return size;
+    return true;
   }
 };
 
@@ -217,6 +230,8 @@ std::expected<digest::Sha256, std::string> receive(const LocalModel& model, Down
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
   const CURLcode result = curl_easy_perform(c);
   curl_slist_free_all(headers);
+  // Whatever ended the transfer, the bytes that arrived before it ended are kept for a later resume.
+  if (transfer.file.open()) transfer.write_pending();
 
   if (transfer.failure) return std::unexpected(*transfer.failure);
   if (result != CURLE_OK) {
