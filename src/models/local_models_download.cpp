@@ -15,6 +15,7 @@
 
 #include "lib/digest/sha256.h"
 #include "src/models/growing_file_hash.h"
+#include "src/models/growing_file_sync.h"
 
 #ifndef KELDO_MODEL_HUB_URL
 #error "KELDO_MODEL_HUB_URL must name the model hub"
@@ -117,6 +118,9 @@ struct Transfer {
   // download are read once, alongside), so the file is not read again to verify it. Declared after `file` so
   // that it stops before the file closes.
   std::optional<GrowingFileHash> hash{};
+  // The partial file's sync to disk, kept a step behind the writer so that the sync before the file is moved
+  // into place has little left to wait for; also declared after `file`.
+  std::optional<GrowingFileSync> sync{};
 
   std::string partial_failure(int error) const {
     return "Could not write " + partial.string() + ": " + system_text(error);
@@ -138,6 +142,7 @@ struct Transfer {
     pending.reserve(CHUNK);
     written_back = file_size;
     hash.emplace(file.fd(), file_size);
+    sync.emplace(file.fd(), file_size);
     return true;
   }
 
@@ -176,6 +181,7 @@ struct Transfer {
     file_size += pending.size();
     pending.clear();
     hash->grown(file_size);
+    sync->grown(file_size);
     if (file_size - written_back >= WRITE_BACK_STEP) {
       // Only starts the writing; fsync still waits for all of it before the file is moved.
       ::sync_file_range(file.fd(), static_cast<off_t>(written_back), static_cast<off_t>(file_size - written_back),
@@ -245,7 +251,7 @@ std::expected<digest::Sha256, std::string> receive(const LocalModel& model, Down
   if (!transfer.file.open() && !transfer.open_file()) return std::unexpected(*transfer.failure);
   auto sum = transfer.hash->finish();
   if (!sum) return std::unexpected("Could not read " + partial.string() + ": " + system_text(sum.error()));
-  if (::fsync(transfer.file.fd()) != 0) return std::unexpected(system_text(errno));
+  if (const int error = transfer.sync->finish(); error != 0) return std::unexpected(transfer.partial_failure(error));
   transfer.file.close();
   return *sum;
 }
