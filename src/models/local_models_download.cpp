@@ -112,7 +112,7 @@ struct Transfer {
   uint64_t file_size = 0;              // the partial file's length
   uint64_t written_back = 0;           // the length whose writing to disk has been started
   // Received bytes not yet appended to the file: curl hands the body over in pieces of 16 kB, and appending them
-  // a megabyte at a time takes a small share of the system calls and page cache work.
+  // a megabyte at a time (or when the data pauses) takes a small share of the system calls and page cache work.
   std::string pending{};
   // The digest of the partial file as it grows, taken while the bytes arrive (the earlier bytes of a resumed
   // download are read once, alongside), so the file is not read again to verify it. Declared after `file` so
@@ -166,19 +166,21 @@ struct Transfer {
     }
     pending.append(data, size);
     received += size;
-    download.downloaded.fetch_add(size, std::memory_order_relaxed);
     if (pending.size() >= CHUNK && !write_pending()) return 0;
     return size;
   }
 
-  // Appends the bytes held back to the partial file.
+  // Appends the bytes held back to the partial file. After a failed write they are dropped, not tried again: part
+  // of them may be in the file already, which must stay the model's first bytes and nothing else.
   bool write_pending() {
     if (pending.empty()) return true;
     if (!write_all(file.fd(), pending.data(), pending.size())) {
       failure = partial_failure(errno);
+      pending.clear();
       return false;
     }
     file_size += pending.size();
+    download.downloaded.fetch_add(pending.size(), std::memory_order_relaxed);
     pending.clear();
     hash->grown(file_size);
     sync->grown(file_size);
@@ -196,12 +198,15 @@ size_t on_body(char* data, size_t size, size_t count, void* transfer) {
   return static_cast<Transfer*>(transfer)->take(data, size * count);
 }
 
-// Also called while no data arrives, so that Cancel ends a stalled download.
+// Also called while no data arrives, so that Cancel ends a stalled download, and what arrived before the data
+// paused is appended then: whenever the bytes stop coming, the partial file holds all that was received.
 int on_progress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(transfer);
-  if (!t->download.cancelled.load(std::memory_order_relaxed)) return 0;
-  t->failure = "Download cancelled.";
-  return 1;
+  if (t->download.cancelled.load(std::memory_order_relaxed)) {
+    t->failure = "Download cancelled.";
+    return 1;
+  }
+  return t->write_pending() ? 0 : 1;
 }
 
 struct CurlDeleter {

@@ -19,7 +19,7 @@ extern const std::string_view HUB;
 
 // The shared progress record of one download.
 struct Download {
-  std::atomic<uint64_t> downloaded{0};  // bytes of the partial file so far, counting those not yet appended
+  std::atomic<uint64_t> downloaded{0};  // bytes in the partial file so far
   std::atomic<bool> cancelled{false};   // read before every chunk
   std::atomic<bool> finished{false};    // set once at the end, after the error
 
