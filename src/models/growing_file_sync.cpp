@@ -13,31 +13,17 @@ constexpr uint64_t STEP = 8u << 20;
 
 }  // namespace
 
-GrowingFileSync::GrowingFileSync(int fd, uint64_t size) : fd_(fd), size_(size), thread_([this] { run(); }) {}
+GrowingFileSync::GrowingFileSync(int fd, uint64_t size) : fd_(fd), growth_(size), thread_([this] { run(); }) {}
 
 GrowingFileSync::~GrowingFileSync() {
-  {
-    std::lock_guard lock(mutex_);
-    stopped_ = true;
-  }
-  changed_.notify_all();
+  growth_.stop();
   if (thread_.joinable()) thread_.join();
 }
 
-void GrowingFileSync::grown(uint64_t size) {
-  {
-    std::lock_guard lock(mutex_);
-    size_ = size;
-  }
-  changed_.notify_all();
-}
+void GrowingFileSync::grown(uint64_t size) { growth_.grown(size); }
 
 int GrowingFileSync::finish() {
-  {
-    std::lock_guard lock(mutex_);
-    written_ = true;
-  }
-  changed_.notify_all();
+  growth_.written();
   thread_.join();
   if (::fsync(fd_) != 0 && error_ == 0) error_ = errno;
   return error_;
@@ -46,17 +32,11 @@ int GrowingFileSync::finish() {
 void GrowingFileSync::run() {
   uint64_t synced = 0;
   while (true) {
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return stopped_ || written_ || size_ - synced >= STEP; });
-      if (stopped_ || written_) return;
-      synced = size_;
-    }
+    const FileGrowth::Seen seen = growth_.wait_for(synced + STEP);
+    if (seen.stopped || seen.written) return;
+    synced = seen.size;
     // A failed sync may not be reported again by the next one on the same file, so the first error is kept.
-    if (::fdatasync(fd_) != 0) {
-      std::lock_guard lock(mutex_);
-      if (error_ == 0) error_ = errno;
-    }
+    if (::fdatasync(fd_) != 0 && error_ == 0) error_ = errno;
   }
 }
 

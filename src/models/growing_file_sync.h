@@ -3,10 +3,10 @@
 // makes the disk write out what it holds so far while the writer goes on, so the sync once the file is complete
 // has only the last step left to wait for. The writer never waits for these syncs.
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
+
+#include "src/models/file_growth.h"
 
 namespace local_models {
 
@@ -30,12 +30,8 @@ class GrowingFileSync {
   void run();
 
   const int fd_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  uint64_t size_;
-  bool written_ = false;  // no more bytes come
-  bool stopped_ = false;  // destroyed before the end
-  int error_ = 0;
+  FileGrowth growth_;
+  int error_ = 0;  // of the first failed sync; set by the thread, read once it has ended
   std::thread thread_;
 };
 
