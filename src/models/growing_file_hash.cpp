@@ -13,32 +13,17 @@ constexpr size_t CHUNK = 1 << 20;
 
 }  // namespace
 
-GrowingFileHash::GrowingFileHash(int fd, uint64_t size) : fd_(fd), size_(size), thread_([this] { run(); }) {}
+GrowingFileHash::GrowingFileHash(int fd, uint64_t size) : fd_(fd), growth_(size), thread_([this] { run(); }) {}
 
 GrowingFileHash::~GrowingFileHash() {
-  {
-    std::lock_guard lock(mutex_);
-    stopped_ = true;
-  }
-  changed_.notify_all();
+  growth_.stop();
   if (thread_.joinable()) thread_.join();
 }
 
-void GrowingFileHash::grown(uint64_t size) {
-  {
-    std::lock_guard lock(mutex_);
-    size_ = size;
-  }
-  changed_.notify_all();
-}
+void GrowingFileHash::grown(uint64_t size) { growth_.grown(size); }
 
 std::expected<digest::Sha256, int> GrowingFileHash::finish() {
-  {
-    std::unique_lock lock(mutex_);
-    written_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return finished_; });
-  }
+  growth_.written();
   thread_.join();
   if (error_ != 0) return std::unexpected(error_);
   return hash_.finish();
@@ -47,26 +32,17 @@ std::expected<digest::Sha256, int> GrowingFileHash::finish() {
 void GrowingFileHash::run() {
   std::vector<char> buffer(CHUNK);
   uint64_t at = 0;
-  auto end_with = [this](int error) {
-    std::lock_guard lock(mutex_);
-    error_ = error;
-    finished_ = true;
-    changed_.notify_all();
-  };
   while (true) {
-    uint64_t end = 0;
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return stopped_ || written_ || size_ > at; });
-      if (stopped_) return;
-      end = size_;
-    }
-    if (at == end) return end_with(0);  // written, and every byte hashed
-    while (at < end) {
+    const FileGrowth::Seen seen = growth_.wait_for(at + 1);
+    if (seen.stopped || at == seen.size) return;  // given up, or written and every byte hashed
+    while (at < seen.size) {
       const ssize_t n =
-          ::pread(fd_, buffer.data(), std::min<uint64_t>(buffer.size(), end - at), static_cast<off_t>(at));
+          ::pread(fd_, buffer.data(), std::min<uint64_t>(buffer.size(), seen.size - at), static_cast<off_t>(at));
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return end_with(n < 0 ? errno : EIO);  // the file is shorter than its writer said
+      if (n <= 0) {
+        error_ = n < 0 ? errno : EIO;  // EIO: the file is shorter than its writer said
+        return;
+      }
       hash_.update(std::string_view(buffer.data(), static_cast<size_t>(n)));
       at += static_cast<uint64_t>(n);
     }

@@ -2,13 +2,12 @@
 // The SHA-256 digest of a file that is still being written, taken on a thread of its own a little behind the
 // writer: the digest is ready soon after the last byte is written, and the writer never waits for the hashing.
 
-#include <condition_variable>
 #include <cstdint>
 #include <expected>
-#include <mutex>
 #include <thread>
 
 #include "lib/digest/sha256.h"
+#include "src/models/file_growth.h"
 
 namespace local_models {
 
@@ -31,13 +30,8 @@ class GrowingFileHash {
   void run();
 
   const int fd_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  uint64_t size_;
-  bool written_ = false;  // no more bytes come
-  bool stopped_ = false;  // destroyed before the end
-  bool finished_ = false;
-  int error_ = 0;
+  FileGrowth growth_;
+  int error_ = 0;  // of a failed read; set by the thread, read once it has ended
   digest::Sha256Stream hash_;
   std::thread thread_;
 };

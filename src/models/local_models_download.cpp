@@ -15,6 +15,7 @@
 
 #include "lib/digest/sha256.h"
 #include "src/models/growing_file_hash.h"
+#include "src/models/growing_file_sync.h"
 
 #ifndef KELDO_MODEL_HUB_URL
 #error "KELDO_MODEL_HUB_URL must name the model hub"
@@ -110,10 +111,16 @@ struct Transfer {
   std::optional<std::string> failure;  // a sentence decided inside a callback
   uint64_t file_size = 0;              // the partial file's length
   uint64_t written_back = 0;           // the length whose writing to disk has been started
+  // Received bytes not yet appended to the file: curl hands the body over in pieces of 16 kB, and appending them
+  // a megabyte at a time (or when the data pauses) takes a small share of the system calls and page cache work.
+  std::string pending{};
   // The digest of the partial file as it grows, taken while the bytes arrive (the earlier bytes of a resumed
   // download are read once, alongside), so the file is not read again to verify it. Declared after `file` so
   // that it stops before the file closes.
   std::optional<GrowingFileHash> hash{};
+  // The partial file's sync to disk, kept a step behind the writer so that the sync before the file is moved
+  // into place has little left to wait for; also declared after `file`.
+  std::optional<GrowingFileSync> sync{};
 
   std::string partial_failure(int error) const {
     return "Could not write " + partial.string() + ": " + system_text(error);
@@ -132,8 +139,10 @@ struct Transfer {
       return false;
     }
     file_size = resumed ? offset : 0;
+    pending.reserve(CHUNK);
     written_back = file_size;
     hash.emplace(file.fd(), file_size);
+    sync.emplace(file.fd(), file_size);
     return true;
   }
 
@@ -155,21 +164,33 @@ struct Transfer {
       failure = "The download of " + std::string(model.name) + " broke off: the body is longer than the model.";
       return 0;
     }
-    if (!write_all(file.fd(), data, size)) {
+    pending.append(data, size);
+    received += size;
+    if (pending.size() >= CHUNK && !write_pending()) return 0;
+    return size;
+  }
+
+  // Appends the bytes held back to the partial file. After a failed write they are dropped, not tried again: part
+  // of them may be in the file already, which must stay the model's first bytes and nothing else.
+  bool write_pending() {
+    if (pending.empty()) return true;
+    if (!write_all(file.fd(), pending.data(), pending.size())) {
       failure = partial_failure(errno);
-      return 0;
+      pending.clear();
+      return false;
     }
-    file_size += size;
+    file_size += pending.size();
+    download.downloaded.fetch_add(pending.size(), std::memory_order_relaxed);
+    pending.clear();
     hash->grown(file_size);
+    sync->grown(file_size);
     if (file_size - written_back >= WRITE_BACK_STEP) {
       // Only starts the writing; fsync still waits for all of it before the file is moved.
       ::sync_file_range(file.fd(), static_cast<off_t>(written_back), static_cast<off_t>(file_size - written_back),
                         SYNC_FILE_RANGE_WRITE);
       written_back = file_size;
     }
-    received += size;
-    download.downloaded.fetch_add(size, std::memory_order_relaxed);
-    return size;
+    return true;
   }
 };
 
@@ -177,12 +198,15 @@ size_t on_body(char* data, size_t size, size_t count, void* transfer) {
   return static_cast<Transfer*>(transfer)->take(data, size * count);
 }
 
-// Also called while no data arrives, so that Cancel ends a stalled download.
+// Also called while no data arrives, so that Cancel ends a stalled download, and what arrived before the data
+// paused is appended then: whenever the bytes stop coming, the partial file holds all that was received.
 int on_progress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(transfer);
-  if (!t->download.cancelled.load(std::memory_order_relaxed)) return 0;
-  t->failure = "Download cancelled.";
-  return 1;
+  if (t->download.cancelled.load(std::memory_order_relaxed)) {
+    t->failure = "Download cancelled.";
+    return 1;
+  }
+  return t->write_pending() ? 0 : 1;
 }
 
 struct CurlDeleter {
@@ -217,6 +241,8 @@ std::expected<digest::Sha256, std::string> receive(const LocalModel& model, Down
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
   const CURLcode result = curl_easy_perform(c);
   curl_slist_free_all(headers);
+  // Whatever ended the transfer, the bytes that arrived before it ended are kept for a later resume.
+  if (transfer.file.open()) transfer.write_pending();
 
   if (transfer.failure) return std::unexpected(*transfer.failure);
   if (result != CURLE_OK) {
@@ -230,7 +256,7 @@ std::expected<digest::Sha256, std::string> receive(const LocalModel& model, Down
   if (!transfer.file.open() && !transfer.open_file()) return std::unexpected(*transfer.failure);
   auto sum = transfer.hash->finish();
   if (!sum) return std::unexpected("Could not read " + partial.string() + ": " + system_text(sum.error()));
-  if (::fsync(transfer.file.fd()) != 0) return std::unexpected(system_text(errno));
+  if (const int error = transfer.sync->finish(); error != 0) return std::unexpected(transfer.partial_failure(error));
   transfer.file.close();
   return *sum;
 }
