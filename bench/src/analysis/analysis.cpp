@@ -1,7 +1,7 @@
 // One run of the rule engine on prose documents of 1,000, 10,000 and 100,000 words, and how its cost grows
 // between them: the first analysis of a document (the one-pass reference on one core, and an analyzer's first
-// read, as when a document opens), and the analysis after a keystroke, where the analyzer reads
-// again only the line the keystroke changed (target: 2 ms at 10,000 words).
+// read, as when a document opens), and the analysis after a keystroke, where the analyzer reads again only the
+// line the keystroke changed (target: 2 ms at 10,000 words).
 #include <benchmark/benchmark.h>
 
 #include <string>
