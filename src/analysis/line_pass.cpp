@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/analysis/document.h"
+#include "src/analysis/helper_threads.h"
 
 namespace analysis {
 namespace {
@@ -94,12 +95,7 @@ void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm>
       failures[thread] = std::current_exception();
     }
   };
-  {
-    std::vector<std::jthread> helpers;
-    helpers.reserve(threads - 1);
-    for (std::size_t thread = 1; thread < threads; ++thread) helpers.emplace_back(work, thread);
-    work(0);
-  }
+  with_helpers(threads - 1, work);
   for (const auto& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }

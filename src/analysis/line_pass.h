@@ -55,7 +55,7 @@ void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm>
 
 // The bytes of lines to read that are worth one more thread; tests lower it so that every read of several lines
 // is split.
-inline std::atomic<std::size_t> bytes_per_reading_thread{8192};
+inline std::atomic<std::size_t> bytes_per_reading_thread{2048};
 
 // Calls `each(start, end)` for every line of a document in order: the lines are cut at the line feeds that both
 // the text and its prose view (of the same length) hold.
