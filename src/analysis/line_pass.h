@@ -53,9 +53,10 @@ struct LineToRead {
 void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm> terms,
                 std::vector<LineReader>& readers);
 
-// The bytes of lines to read that are worth one more thread; tests lower it so that every read of several lines
-// is split.
-inline std::atomic<std::size_t> bytes_per_reading_thread{2048};
+// The bytes of lines to read that are worth one more thread: waking a helper on a busy machine costs tens of
+// microseconds, a few percent of reading 8 KB, while reads of 1 or 2 KB a thread came out slower than reading
+// inline. Tests lower it so that every read of several lines is split.
+inline std::atomic<std::size_t> bytes_per_reading_thread{8192};
 
 // Calls `each(start, end)` for every line of a document in order: the lines are cut at the line feeds that both
 // the text and its prose view (of the same length) hold.
