@@ -63,7 +63,8 @@ void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm>
                 std::vector<LineReader>& readers) {
   std::size_t bytes = 0;
   for (const auto& line : lines) bytes += line.source.size();
-  const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+  // Asked once: the C library reads the count from a file.
+  static const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
   const std::size_t per_thread = std::max<std::size_t>(1, bytes_per_reading_thread.load(std::memory_order_relaxed));
   const std::size_t threads = std::max<std::size_t>(1, std::min({cores, lines.size(), bytes / per_thread}));
   if (readers.size() < threads) readers.resize(threads);
