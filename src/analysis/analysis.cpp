@@ -81,7 +81,7 @@ struct Analyzer::Memory {
   std::size_t findings = 0;  // of the last run, before the document rules
   std::vector<std::string> terms;
   std::vector<PreparedTerm> prepared;
-  WordFactsCache word_facts;
+  std::vector<LineReader> readers;  // one for each thread that reads lines
 };
 
 Analyzer::Analyzer() : memory_(std::make_unique<Memory>()) {}
@@ -106,10 +106,9 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
       std::min(common_suffix(source, memory.source, most_suffix), common_suffix(prose, memory.prose, most_suffix));
   const auto shared_end = source.size() - suffix;  // the shared end starts here in this version
 
-  Run run(source, prose, memory.prepared, memory.word_facts);
-  run.result.findings.reserve(memory.findings + memory.findings / 8);
   std::vector<Line> lines;
   lines.reserve(memory.lines.size() + 1);
+  std::vector<std::size_t> unread;  // the lines to read again
   auto old = memory.lines.begin();
   for_each_line(source, prose, [&](std::size_t start, std::size_t end) {
     const auto length = end - start;
@@ -124,12 +123,22 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
       lines.push_back({start, end, std::move(old->analysis)});
       ++old;
     } else {
-      lines.push_back({start, end,
-                       analyze_line(source.substr(start, length), prose.substr(start, length), memory.prepared,
-                                    memory.word_facts)});
+      unread.push_back(lines.size());
+      lines.push_back({start, end, {}});
     }
-    add_line(run, lines.back().analysis, start, end);
   });
+  std::vector<LineToRead> reads;
+  reads.reserve(unread.size());
+  for (const auto k : unread) {
+    auto& line = lines[k];
+    const auto length = line.end - line.start;
+    reads.push_back({source.substr(line.start, length), prose.substr(line.start, length), &line.analysis});
+  }
+  read_lines(reads, memory.prepared, memory.readers);
+
+  Run run(source, prose, memory.prepared, memory.readers.front().word_facts);
+  run.result.findings.reserve(memory.findings + memory.findings / 8);
+  for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end);
   memory.lines = std::move(lines);
   memory.source.assign(source);
   memory.prose.assign(prose);

@@ -1,9 +1,14 @@
 #include "src/analysis/line_pass.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "src/analysis/document.h"
+#include "src/analysis/helper_threads.h"
 
 namespace analysis {
 namespace {
@@ -37,9 +42,11 @@ void append_shifted(const std::vector<Item>& from, std::vector<Item>& to, std::s
 }  // namespace
 
 LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::span<const PreparedTerm> terms,
-                          WordFactsCache& word_facts) {
-  Run run(source, prose, terms, word_facts);
+                          LineReader& reader) {
+  Run run(source, prose, terms, reader.word_facts);
+  run.buffers = std::move(reader.buffers);
   sentence_passes(run);
+  reader.buffers = std::move(run.buffers);
   auto& result = run.result;
   return {std::move(result.findings),
           std::move(run.hashtags),
@@ -50,6 +57,49 @@ LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::
           result.letters,
           count_characters(source),
           count_lines(prose)};
+}
+
+void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm> terms,
+                std::vector<LineReader>& readers) {
+  std::size_t bytes = 0;
+  for (const auto& line : lines) bytes += line.source.size();
+  // Asked once: the C library reads the count from a file.
+  static const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+  const std::size_t per_thread = std::max<std::size_t>(1, bytes_per_reading_thread.load(std::memory_order_relaxed));
+  const std::size_t threads = std::max<std::size_t>(1, std::min({cores, lines.size(), bytes / per_thread}));
+  if (readers.size() < threads) readers.resize(threads);
+  const auto read = [&](std::span<const LineToRead> some, LineReader& reader) {
+    for (const auto& line : some) *line.analysis = analyze_line(line.source, line.prose, terms, reader);
+  };
+  if (threads == 1) {
+    read(lines, readers[0]);
+    return;
+  }
+  // Runs of lines of about equal bytes, a few for each thread, so that a thread slowed by other work on the
+  // machine leaves more of them to the others; each thread takes the next run that nobody has taken yet.
+  const std::size_t runs = std::min(lines.size(), threads * 4);
+  std::vector<std::size_t> starts = {0};
+  std::size_t taken = 0;
+  for (std::size_t k = 0; k < lines.size() && starts.size() < runs; ++k) {
+    taken += lines[k].source.size();
+    if (taken * runs >= bytes * starts.size()) starts.push_back(k + 1);
+  }
+  starts.push_back(lines.size());
+  std::atomic<std::size_t> next{0};
+  std::vector<std::exception_ptr> failures(threads);
+  const auto work = [&](std::size_t thread) {
+    try {
+      for (auto k = next++; k + 1 < starts.size(); k = next++) {
+        read(lines.subspan(starts[k], starts[k + 1] - starts[k]), readers[thread]);
+      }
+    } catch (...) {
+      failures[thread] = std::current_exception();
+    }
+  };
+  with_helpers(threads - 1, work);
+  for (const auto& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end) {

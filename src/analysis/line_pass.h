@@ -4,6 +4,7 @@
 // line feed or the text's edge, which the rules take alike), so a line's findings and records, counted from its
 // start, depend only on its text, its prose and the terms. The document rules then run over all lines' records.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,9 +29,34 @@ struct LineAnalysis {
   std::uint64_t lines = 0;       // the lines of its prose that hold anything but white space
 };
 
+// What one reader of lines keeps from line to line: the facts of the words it has met and the buffers of the
+// piece it read last. A reader serves one thread at a time.
+struct LineReader {
+  WordFactsCache word_facts;
+  PieceBuffers buffers;
+};
+
 // Runs the sentence pass over every piece of a line: `source` and `prose` hold no line feed at the same offset.
 LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::span<const PreparedTerm> terms,
-                          WordFactsCache& word_facts);
+                          LineReader& reader);
+
+// One line to read, and where its analysis goes.
+struct LineToRead {
+  std::string_view source;
+  std::string_view prose;
+  LineAnalysis* analysis;
+};
+
+// Reads every line into its place. Lines of enough bytes between them are read on several threads, each with a
+// reader of its own (`readers` grows to one per thread); a line's analysis depends on nothing but the line, so the
+// results are those of reading the lines in order.
+void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm> terms,
+                std::vector<LineReader>& readers);
+
+// The bytes of lines to read that are worth one more thread: waking a helper on a busy machine costs tens of
+// microseconds, a few percent of reading 8 KB, while reads of 1 or 2 KB a thread came out slower than reading
+// inline. Tests lower it so that every read of several lines is split.
+inline std::atomic<std::size_t> bytes_per_reading_thread{8192};
 
 // Calls `each(start, end)` for every line of a document in order: the lines are cut at the line feeds that both
 // the text and its prose view (of the same length) hold.

@@ -43,6 +43,13 @@ bool is_intensifier(std::string_view word);
 // table of hashes beside pointers to the entries, which stay in place as the table grows.
 class WordFactsCache {
  public:
+  // The slots point into the entries: a copy would point into the original, while a move keeps them in place.
+  WordFactsCache() = default;
+  WordFactsCache(const WordFactsCache&) = delete;
+  WordFactsCache& operator=(const WordFactsCache&) = delete;
+  WordFactsCache(WordFactsCache&&) = default;
+  WordFactsCache& operator=(WordFactsCache&&) = default;
+
   // The facts of `word`, whose `word_hash` is `hash`.
   const WordFacts& of(const std::string& word, std::uint64_t hash);
 

@@ -1,6 +1,7 @@
 // One run of the rule engine on prose documents of 1,000, 10,000 and 100,000 words, and how its cost grows
-// between them: the first analysis of a document, and the analysis after a keystroke, where the analyzer reads
-// again only the line the keystroke changed (target: 2 ms at 10,000 words).
+// between them: the first analysis of a document (the one-pass reference on one core, and an analyzer's first
+// read, as when a document opens), and the analysis after a keystroke, where the analyzer reads again only the
+// line the keystroke changed (target: 2 ms at 10,000 words).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -31,6 +32,32 @@ void analyze(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(analyze)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// What the editor does when a document opens: a new analyzer's first run, which reads every line. Timed on the
+// wall clock, since the lines may be read on several cores.
+void analyzer_first_read(benchmark::State& state) {
+  const std::string text = corpus(static_cast<int>(state.range(0)));
+  const std::string prose = syntax::parse(text).prose_view(text);
+  const std::vector<std::string> terms = {"GitHub", "Wi-Fi", "Keldo Writer"};
+  analysis::analyze(text, prose, terms);  // builds the word tables once
+  analysis::Analysis last;
+  for (auto _ : state) {
+    analysis::Analyzer analyzer;
+    auto result = analyzer.analyze(text, prose, terms);
+    benchmark::DoNotOptimize(result.findings.data());
+    last = std::move(result);
+  }
+  state.counters["words"] = static_cast<double>(last.words);
+  state.counters["findings"] = static_cast<double>(last.findings.size());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(analyzer_first_read)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity(benchmark::oN);
 
 // A letter typed in the middle of a paragraph halfway down and deleted again, in turn; each version's prose view
 // is made beforehand, as the document model makes it before the analysis.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src/analysis/analysis.h"
+#include "src/analysis/line_pass.h"
 #include "src/document/syntax.h"
 #include "tests/support/random_edits.h"
 
@@ -20,6 +21,8 @@ void expect_same(const analysis::Analysis& kept, const analysis::Analysis& fresh
 }
 
 TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
+  // Every read of several lines is split among threads, the first read and a change of terms most of all.
+  const std::size_t bytes_per_thread = analysis::bytes_per_reading_thread.exchange(1);
   const std::vector<std::vector<std::string>> term_lists = {{"GitHub", "Wi-Fi", "Keldo Writer"}, {}, {"e-mail"}};
   unsigned seed = 1;
   for (std::string text : random_edits::documents()) {
@@ -34,6 +37,7 @@ TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
       expect_same(analyzer.analyze(text, prose, terms), analysis::analyze(text, prose, terms), text);
     }
   }
+  analysis::bytes_per_reading_thread = bytes_per_thread;
 }
 
 TEST(Analyzer, AProseViewOfAnotherLengthOrWithOtherLineFeedsReadsAsAFreshRun) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/analysis/analysis.h"
+#include "src/analysis/line_pass.h"
 #include "src/document/syntax.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/text_change_marks.h"
@@ -32,6 +33,8 @@ const std::vector<Decoration>& entries(Shell& shell,
 }
 
 TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis) {
+  // Every read of several lines is split among threads, the first read of each document most of all.
+  const std::size_t bytes_per_thread = analysis::bytes_per_reading_thread.exchange(1);
   Shell shell;
   unsigned seed = 7;
   for (const std::string& document : random_edits::documents()) {
@@ -62,6 +65,7 @@ TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis
       ASSERT_TRUE(entries(shell, view.spelling_marks).empty()) << text;  // until the checker answers
     }
   }
+  analysis::bytes_per_reading_thread = bytes_per_thread;
 }
 
 }  // namespace
