@@ -1,7 +1,8 @@
 // The document model and the writing analysis on any text, as a file or a keystroke gives them. The document's
 // spans and prose lie inside the text, the prose view keeps every offset, and every finding and fix marks a range
 // of the text on character boundaries; the finding counters equal the findings, the other counters stay within
-// the text's size, and a second run gives the same result.
+// the text's size, and a second run gives the same result, as does an analyzer that reads the lines on several
+// threads and then reads the same text again from what it kept.
 //
 // A first line "terms: a, b, c" gives the writer's term list; the rest is the document.
 
@@ -14,6 +15,7 @@
 #include "fuzz/check.h"
 #include "lib/unicode/trim.h"
 #include "src/analysis/analysis.h"
+#include "src/analysis/line_pass.h"
 #include "src/document/syntax.h"
 
 namespace {
@@ -94,5 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const analysis::Analysis again = analysis::analyze(text, prose, terms);
   KELDO_FUZZ_CHECK(static_cast<const analysis::Counters&>(result) == static_cast<const analysis::Counters&>(again));
   KELDO_FUZZ_CHECK(same_findings(result, again));
+
+  // Every read of more than one line is shared out among the helper threads.
+  analysis::bytes_per_reading_thread = 1;
+  analysis::Analyzer analyzer;
+  for (int read = 0; read < 2; ++read) {
+    const analysis::Analysis kept = analyzer.analyze(text, prose, terms);
+    KELDO_FUZZ_CHECK(static_cast<const analysis::Counters&>(result) == static_cast<const analysis::Counters&>(kept));
+    KELDO_FUZZ_CHECK(same_findings(result, kept));
+  }
   return 0;
 }
