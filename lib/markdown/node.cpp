@@ -1,6 +1,7 @@
 #include "lib/markdown/node.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <sanitizer/asan_interface.h>
@@ -35,6 +36,20 @@ SpareBlocks::~SpareBlocks() {
   for (Arena::Block& block : blocks) ASAN_UNPOISON_MEMORY_REGION(block.memory.get(), block.size);
 }
 
+// The smallest of the thread's spare blocks that holds `size` bytes, taken out of them; none once they are gone.
+std::optional<Arena::Block> take_spare(std::size_t size) {
+  if (spare_closed) return std::nullopt;
+  auto best = spare.blocks.end();
+  for (auto it = spare.blocks.begin(); it != spare.blocks.end(); ++it)
+    if (it->size >= size && (best == spare.blocks.end() || it->size < best->size)) best = it;
+  if (best == spare.blocks.end()) return std::nullopt;
+  spare.bytes -= best->size;
+  ASAN_UNPOISON_MEMORY_REGION(best->memory.get(), best->size);
+  Arena::Block block = std::move(*best);
+  spare.blocks.erase(best);
+  return block;
+}
+
 }  // namespace
 
 Arena::Arena(std::size_t expected_bytes) : next_block_size_(std::max<std::size_t>(expected_bytes, 4096)) {}
@@ -53,18 +68,9 @@ Arena::~Arena() {
 void* Arena::allocate_in_new_block(std::size_t size, std::size_t alignment) {
   const std::size_t block_size = std::max(next_block_size_, size + alignment);
   next_block_size_ = 2 * block_size;
-  // The smallest spare block that is large enough.
-  auto best = spare.blocks.end();
-  for (auto it = spare.blocks.begin(); it != spare.blocks.end(); ++it)
-    if (it->size >= block_size && (best == spare.blocks.end() || it->size < best->size)) best = it;
-  if (best != spare.blocks.end()) {
-    spare.bytes -= best->size;
-    ASAN_UNPOISON_MEMORY_REGION(best->memory.get(), best->size);
-    blocks_.push_back(std::move(*best));
-    spare.blocks.erase(best);
-  } else {
-    blocks_.push_back({std::make_unique_for_overwrite<char[]>(block_size), block_size});
-  }
+  std::optional<Block> spare_block = take_spare(block_size);
+  blocks_.push_back(spare_block ? std::move(*spare_block)
+                                : Block{std::make_unique_for_overwrite<char[]>(block_size), block_size});
   next_ = blocks_.back().memory.get();
   limit_ = next_ + blocks_.back().size;
   return allocate(size, alignment);

@@ -3,6 +3,8 @@
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 
+#include <algorithm>
+
 #include "lib/unicode/utf8.h"
 
 namespace unicode {
@@ -19,15 +21,14 @@ void map_into(std::string& out, std::string_view text, Mapping mapping) {
   mapping("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink, nullptr, error);
 }
 
-// A text of ASCII only, as most words are, is mapped byte by byte: there no mapping looks at a neighbour, and each
-// letter maps to the one letter `shift` away.
-bool map_ascii(std::string& out, std::string_view text, char first, char last, int shift) {
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
+
+// A text of ASCII only, as most words are, is mapped byte by byte: there no mapping looks at a neighbour.
+bool map_ascii(std::string& out, std::string_view text, char (*map)(char)) {
   if (ascii_prefix(text) != text.size()) return false;
   out.resize(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    out[at] = c >= first && c <= last ? static_cast<char>(c + shift) : c;
-  }
+  std::ranges::transform(text, out.begin(), map);
   return true;
 }
 
@@ -41,7 +42,7 @@ void append_mapped(std::string& out, char32_t c, Mapping mapping) {
 
 void append_lowercase(std::string& out, char32_t c) {
   if (c < 0x80) {
-    out.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+    out.push_back(ascii_lower(static_cast<char>(c)));
     return;
   }
   append_mapped(out, c, icu::CaseMap::utf8ToLower);
@@ -49,7 +50,7 @@ void append_lowercase(std::string& out, char32_t c) {
 
 void append_uppercase(std::string& out, char32_t c) {
   if (c < 0x80) {
-    out.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c));
+    out.push_back(ascii_upper(static_cast<char>(c)));
     return;
   }
   append_mapped(out, c, icu::CaseMap::utf8ToUpper);
@@ -73,7 +74,7 @@ std::string lowercase_chars(std::string_view text) {
 
 std::string lowercase(std::string_view text) {
   std::string out;
-  if (map_ascii(out, text, 'A', 'Z', 'a' - 'A')) return out;
+  if (map_ascii(out, text, ascii_lower)) return out;
   out.reserve(text.size());
   map_into(out, text, icu::CaseMap::utf8ToLower);
   return out;
@@ -81,7 +82,7 @@ std::string lowercase(std::string_view text) {
 
 std::string uppercase(std::string_view text) {
   std::string out;
-  if (map_ascii(out, text, 'a', 'z', 'A' - 'a')) return out;
+  if (map_ascii(out, text, ascii_upper)) return out;
   out.reserve(text.size());
   map_into(out, text, icu::CaseMap::utf8ToUpper);
   return out;

@@ -1,7 +1,6 @@
 #include "src/analysis/sentence_pass.h"
 
 #include <algorithm>
-#include <array>
 
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
@@ -21,14 +20,11 @@ constexpr std::uint64_t HARD_GRADE = 10;
 constexpr std::uint64_t VERY_HARD_GRADE = 14;
 constexpr std::size_t MOST_SKIPPED_BEFORE_PARTICIPLE = 3;
 
-// The ASCII characters the reading grade counts as letters: letters, digits and the underscore.
-constexpr auto ASCII_LETTERS = [] {
-  std::array<bool, 0x80> letters{};
-  for (int c = 0; c < 0x80; ++c) {
-    letters[c] = c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-  }
-  return letters;
-}();
+// Whether an ASCII character is one the reading grade counts as a letter: a letter, a digit or the underscore.
+// Worked out without branches (and so without a table), which lets the count over an ASCII run go wide.
+constexpr bool counts_as_letter(unsigned char c) {
+  return static_cast<unsigned char>((c | 0x20) - 'a') < 26 || static_cast<unsigned char>(c - '0') < 10 || c == '_';
+}
 
 constexpr std::string_view BETWEEN_BE_AND_PARTICIPLE[] = {
     "not", "also", "then", "been", "never", "being", "still", "often", "always", "already",
@@ -60,18 +56,13 @@ void add(Piece& piece, std::vector<Finding>& findings, Kind kind, ByteRange rang
 void readability(Run& run, Piece& piece) {
   std::uint64_t letters = 0;
   const auto text = piece.sentence.text;
-  // The leading ASCII run, most often the whole piece, is counted without branches (and so without a table):
-  // letters, digits and the underscore.
+  // The leading ASCII run, most often the whole piece, needs no decoding.
   const auto ascii = unicode::ascii_prefix(text);
-  for (std::size_t at = 0; at < ascii; ++at) {
-    const auto c = static_cast<unsigned char>(text[at]);
-    letters +=
-        static_cast<unsigned char>((c | 0x20) - 'a') < 26 || static_cast<unsigned char>(c - '0') < 10 || c == '_';
-  }
+  for (std::size_t at = 0; at < ascii; ++at) letters += counts_as_letter(static_cast<unsigned char>(text[at]));
   for (std::size_t at = ascii; at < text.size();) {
     const char c = text[at];
     if (static_cast<unsigned char>(c) < 0x80) {  // most prose is ASCII
-      letters += ASCII_LETTERS[static_cast<unsigned char>(c)];
+      letters += counts_as_letter(static_cast<unsigned char>(c));
       ++at;
       continue;
     }

@@ -15,41 +15,48 @@ namespace {
 
 using bench_support::corpus;
 
+// A document of `words` words of prose, its prose view and the writer's terms.
+struct Input {
+  explicit Input(int words) : text(corpus(words)), prose(syntax::parse(text).prose_view(text)) {}
+  std::string text;
+  std::string prose;
+  std::vector<std::string> terms = {"GitHub", "Wi-Fi", "Keldo Writer"};
+};
+
+// The counters every run reports, read from its last analysis.
+void report(benchmark::State& state, const analysis::Analysis& last) {
+  state.counters["words"] = static_cast<double>(last.words);
+  state.counters["findings"] = static_cast<double>(last.findings.size());
+  state.SetComplexityN(state.range(0));
+}
+
 void analyze(benchmark::State& state) {
-  const std::string text = corpus(static_cast<int>(state.range(0)));
-  const std::string prose = syntax::parse(text).prose_view(text);
-  const std::vector<std::string> terms = {"GitHub", "Wi-Fi", "Keldo Writer"};
-  analysis::analyze(text, prose, terms);  // builds the word tables once
+  const Input input(static_cast<int>(state.range(0)));
+  analysis::analyze(input.text, input.prose, input.terms);  // builds the word tables once
   analysis::Analysis last;
   for (auto _ : state) {
-    auto result = analysis::analyze(text, prose, terms);
+    auto result = analysis::analyze(input.text, input.prose, input.terms);
     benchmark::DoNotOptimize(result.findings.data());
     last = std::move(result);
   }
-  state.counters["words"] = static_cast<double>(last.words);
-  state.counters["findings"] = static_cast<double>(last.findings.size());
-  state.counters["bytes"] = static_cast<double>(text.size());
-  state.SetComplexityN(state.range(0));
+  report(state, last);
+  state.counters["bytes"] = static_cast<double>(input.text.size());
 }
 BENCHMARK(analyze)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // What the editor does when a document opens: a new analyzer's first run, which reads every line. Timed on the
 // wall clock, since the lines may be read on several cores.
 void analyzer_first_read(benchmark::State& state) {
-  const std::string text = corpus(static_cast<int>(state.range(0)));
-  const std::string prose = syntax::parse(text).prose_view(text);
-  const std::vector<std::string> terms = {"GitHub", "Wi-Fi", "Keldo Writer"};
-  analysis::analyze(text, prose, terms);  // builds the word tables once
+  const Input input(static_cast<int>(state.range(0)));
+  analysis::analyze(input.text, input.prose, input.terms);  // builds the word tables once
   analysis::Analysis last;
   for (auto _ : state) {
     analysis::Analyzer analyzer;
-    auto result = analyzer.analyze(text, prose, terms);
+    auto result = analyzer.analyze(input.text, input.prose, input.terms);
     benchmark::DoNotOptimize(result.findings.data());
     last = std::move(result);
   }
-  state.counters["words"] = static_cast<double>(last.words);
-  state.counters["findings"] = static_cast<double>(last.findings.size());
-  state.SetComplexityN(state.range(0));
+  report(state, last);
 }
 BENCHMARK(analyzer_first_read)
     ->Arg(1'000)
@@ -62,25 +69,23 @@ BENCHMARK(analyzer_first_read)
 // A letter typed in the middle of a paragraph halfway down and deleted again, in turn; each version's prose view
 // is made beforehand, as the document model makes it before the analysis.
 void analyze_after_keystroke(benchmark::State& state) {
-  const std::string text = corpus(static_cast<int>(state.range(0)));
+  const Input input(static_cast<int>(state.range(0)));
+  const std::string& text = input.text;
   const std::size_t caret = text.find(' ', text.find("\n\n", text.size() / 2) + 22);
   const std::string typed = text.substr(0, caret) + "x" + text.substr(caret);
-  const std::string prose = syntax::parse(text).prose_view(text);
   const std::string typed_prose = syntax::parse(typed).prose_view(typed);
-  const std::vector<std::string> terms = {"GitHub", "Wi-Fi", "Keldo Writer"};
   analysis::Analyzer analyzer;
-  analyzer.analyze(text, prose, terms);
+  analyzer.analyze(text, input.prose, input.terms);
   bool type = true;
   analysis::Analysis last;
   for (auto _ : state) {
-    auto result = type ? analyzer.analyze(typed, typed_prose, terms) : analyzer.analyze(text, prose, terms);
+    auto result =
+        type ? analyzer.analyze(typed, typed_prose, input.terms) : analyzer.analyze(text, input.prose, input.terms);
     benchmark::DoNotOptimize(result.findings.data());
     last = std::move(result);
     type = !type;
   }
-  state.counters["words"] = static_cast<double>(last.words);
-  state.counters["findings"] = static_cast<double>(last.findings.size());
-  state.SetComplexityN(state.range(0));
+  report(state, last);
 }
 BENCHMARK(analyze_after_keystroke)
     ->Arg(1'000)
