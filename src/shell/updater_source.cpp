@@ -1,7 +1,5 @@
 #include "src/shell/updater_source.h"
 
-#include <cstdio>
-
 #include "src/update/checker.h"
 #include "src/update/root.h"
 #include "src/update/swap.h"
@@ -23,13 +21,7 @@ keldo_writer::NotesSource updater_source() {
   source.checking = [] { return update::CHECKING.load(); };
   source.failure = update::failure;
   source.check_now = update::check_now;
-  source.restart = [] {
-    const std::optional<std::string> version = update::ready();
-    if (!update::apply()) return false;
-    // The new copy is in place either way; when it cannot be started, the writer starts it.
-    if (!update::relaunch_expected(version)) std::fputs("update: the new version could not be started\n", stderr);
-    return true;
-  };
+  source.restart = [] { return update::restart(); };
   return source;
 }
 

@@ -70,6 +70,14 @@ bool apply(const std::optional<fs::path>& root) {
   return swap(*root);
 }
 
+bool restart() { return restart(root::ROOT(), ::getpid()); }
+
+bool restart(const std::optional<fs::path>& root, pid_t waiting_for) {
+  if (!apply(root)) return false;
+  relaunch_expected(root, std::nullopt, waiting_for);
+  return true;
+}
+
 bool apply_on_startup() { return apply_on_startup(root::ROOT(), ::getpid()); }
 
 bool apply_on_startup(const std::optional<fs::path>& root, pid_t waiting_for) {

@@ -27,6 +27,12 @@ bool swap(const std::filesystem::path& root);
 bool apply();
 bool apply(const std::optional<std::filesystem::path>& root);
 
+// "Restart to update": swaps in the ready release as `apply` does and, when that happened, starts the program of
+// the install directory again once `waiting_for` has ended, expecting no version. True when the swap happened,
+// also when the new copy could not be started (which is reported): it is in place, and the writer starts it.
+bool restart();
+bool restart(const std::optional<std::filesystem::path>& root, pid_t waiting_for);
+
 // The first step of `main`: a process started by the relaunch stops expecting (and says so when it is not the
 // version it was meant to be); otherwise a staged newer release is swapped in and relaunched. True when this
 // process must end at once.

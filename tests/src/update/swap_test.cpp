@@ -104,6 +104,20 @@ TEST_F(Swap, ARestartRelaunchesWithoutAnExpectedVersion) {
   EXPECT_FALSE(update::relaunch_expected(std::nullopt, std::nullopt, old_process));
 }
 
+TEST_F(Swap, RestartToUpdateSwapsInTheReadyReleaseAndStartsItExpectingNoVersion) {
+  stage("0.1.6");
+  EXPECT_FALSE(update::restart(root, short_lived()));  // not ready in this process: nothing moves, nothing starts
+  EXPECT_EQ(update::version_of(root), "0.1.5");
+  make_ready("0.1.6");
+  const pid_t old_process = short_lived();
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(update::restart(root, old_process));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(update::version_of(root), "0.1.6");
+  ::waitpid(old_process, nullptr, 0);
+  EXPECT_EQ(started(), "0.1.6 expecting nothing\n");
+}
+
 TEST_F(Swap, StartUpSwapsAStagedReleaseAndRelaunchesIt) {
   stage("0.1.6");
   const pid_t old_process = short_lived();
