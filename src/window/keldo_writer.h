@@ -153,6 +153,9 @@ class KeldoWriter {
   // "update-notes": the "Updated to" pill goes away once its notes are asked for (a waiting update's stays), and
   // the notes open.
   void show_update_notes(bool shows_updated, ui::Window& window, Cx& cx);
+  // "update-restart" and the settings panel's "Restart to update": the waiting update is put in place and the
+  // application quits so that the new copy starts; when nothing could be put in place it goes on as it was.
+  void restart_to_update(ui::Window& window, Cx& cx);
 
   // ---- panels: the settings panel, the first-run onboarding (the same view) and What's new
 
@@ -252,6 +255,8 @@ class KeldoWriter {
   std::optional<base::SharedString> default_font;
   std::optional<base::SharedString> font;
   std::optional<ui::Entity<settings_view::SettingsView>> settings;
+  // The root view's subscription to the open panel's events; it ends with the panel.
+  ui::Subscription settings_events;
   std::optional<preview::Preview> preview;
   std::shared_ptr<Rewrite> rewrite;
   std::shared_ptr<EditingMenu> editing_menu;

@@ -32,10 +32,10 @@ void KeldoWriter::open_onboarding(ui::Window& window, Cx& cx) {
 }
 
 void KeldoWriter::attach_settings(ui::Entity<settings_view::SettingsView> view, ui::Window& window, Cx& cx) {
-  subscriptions.push_back(cx.subscribe_in<settings_view::SettingsEvent>(
+  settings_events = cx.subscribe_in<settings_view::SettingsEvent>(
       view, window,
       [](KeldoWriter& root, ui::Entity<settings_view::SettingsView>&, const settings_view::SettingsEvent& event,
-         ui::Window& window, Cx& cx) { root.on_settings_event(event, window, cx); }));
+         ui::Window& window, Cx& cx) { root.on_settings_event(event, window, cx); });
   settings = std::move(view);
   cx.notify();
 }
@@ -43,6 +43,7 @@ void KeldoWriter::attach_settings(ui::Entity<settings_view::SettingsView> view, 
 void KeldoWriter::close_settings(ui::Window& window, Cx& cx) {
   if (onboarding || !settings) return;
   settings.reset();
+  settings_events = ui::Subscription();
   if (!rewrite && !preview) {
     focus_editor(window, cx.app());
   } else {
@@ -68,7 +69,7 @@ void KeldoWriter::on_settings_event(const settings_view::SettingsEvent& event, u
     open_whats_new(true, window, cx);
   } else if (std::holds_alternative<Event::Restart>(event.value)) {
     // When no update could be put in place, the application goes on and the panel stays.
-    if (cx.app().default_global<keldo_writer::NotesSource>().restart()) cx.app().quit();
+    restart_to_update(window, cx);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/input/base/input_base.h"
+#include "base/input/base/text_input_client.h"
 #include "base/input/editor/editor.h"
 #include "src/review/review.h"
 #include "src/settings_view/settings_view.h"
@@ -64,7 +65,8 @@ std::optional<ui::Point> card_origin_at(const KeldoWriter::Editor& editor, std::
 }
 
 // The review issue at the caret (the shortest that holds it), while the review's issues belong to the current
-// text, and where its card hangs.
+// text, and where its card hangs: under the caret, which may lie far from the issue's start (scrolled out of view
+// for a long issue).
 struct IssueAtCaret {
   const writing_feedback::Issue* issue = nullptr;
   std::optional<ui::Point> origin;
@@ -80,11 +82,9 @@ IssueAtCaret review_issue_at(const KeldoWriter& view, const KeldoWriter::Editor&
   const auto found = innermost_at(ranges, caret);
   if (!found) return {};
   const writing_feedback::Issue& issue = view.review->issues[*found];
-  if (!state.last_layout || !state.last_bounds) return {&issue, std::nullopt};
-  auto point = state.last_layout->line_and_position_for_offset(issue.range.start).point;
-  if (!point) return {&issue, std::nullopt};
-  return {&issue,
-          card_origin(*state.last_bounds, *point, state.last_layout->line_height, ISSUE_CARD_WIDTH * settings::ZOOM)};
+  const auto at_caret = base::input::state::range_to_bounds(state, {caret, caret});
+  if (!at_caret) return {&issue, std::nullopt};
+  return {&issue, issue_card_origin(*at_caret, state.last_bounds, ISSUE_CARD_WIDTH * settings::ZOOM)};
 }
 
 std::optional<ui::AnyElement> review_issue_card_at(const IssueAtCaret& at, const KeldoWriter& view, Cx& cx) {
@@ -234,7 +234,7 @@ std::optional<ui::AnyElement> KeldoWriter::update_pill(Cx& cx) {
                                           .dismissed_update = dismissed_update});
   if (!shown) return std::nullopt;
   PillActions actions{
-      .restart = nullptr,
+      .restart = on_view<>(cx, [](KeldoWriter& v, ui::Window& w, Cx& c) { v.restart_to_update(w, c); }),
       .notes = on_view<bool>(cx, [](KeldoWriter& v, bool shows_updated, ui::Window& w,
                                     Cx& c) { v.show_update_notes(shows_updated, w, c); }),
       .dismiss = on_view<const std::string&>(

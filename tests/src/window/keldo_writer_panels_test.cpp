@@ -171,6 +171,46 @@ TEST(RootPanels, ARestartQuitsOnlyWhenTheWaitingUpdateWasPutInPlace) {
   EXPECT_EQ(p.cx.platform().quit_requests(), 1);
 }
 
+TEST(RootPanels, ThePillsRestartTakesTheSameRoadAsThePanels) {
+  auto script = std::make_shared<Script>();
+  Panel p("{}", {"Georgia"}, install(script));
+  p.update([](KeldoWriter& v, KeldoWriter::Cx& cx) {
+    v.update_ready = "Keldo Writer 0.1.6 is ready";
+    cx.notify();
+  });
+  p.draw();
+  p.click("update-restart");
+  EXPECT_EQ(script->restarts, 1);
+  EXPECT_EQ(p.cx.platform().quit_requests(), 0);
+  EXPECT_TRUE(p.find("update-restart")) << "the pill stays when nothing could be put in place";
+  script->restart = true;
+  p.click("update-restart");
+  EXPECT_EQ(script->restarts, 2);
+  EXPECT_EQ(p.cx.platform().quit_requests(), 1);
+}
+
+TEST(RootPanels, APanelsEventsReachTheRootViewOnlyWhileItIsOpen) {
+  Panel p;
+  const std::size_t subscriptions = p.view().subscriptions.size();
+  std::optional<ui::Entity<settings_view::SettingsView>> closed;
+  for (int i = 0; i < 3; ++i) {
+    p.keys("cmd-,");
+    ASSERT_TRUE(p.open());
+    closed = p.view().settings;
+    p.keys("escape");
+    ASSERT_FALSE(p.open());
+  }
+  EXPECT_EQ(p.view().subscriptions.size(), subscriptions);
+  // A panel that was closed but still exists says something: the root view no longer listens.
+  settings::Person zoomed = p.view().person;
+  zoomed.zoom = 2.0f;
+  closed->update(p.cx.app(), [&](settings_view::SettingsView&, settings_view::SettingsView::Cx& cx) {
+    cx.emit(SettingsEvent{SettingsEvent::Changed{zoomed, std::nullopt}});
+  });
+  p.cx.run_until_parked();
+  EXPECT_FLOAT_EQ(p.view().person.zoom, 1.0f);
+}
+
 TEST(RootPanels, NotesAskedForReachUpToAWaitingUpdate) {
   auto script = std::make_shared<Script>();
   script->notes = {note("0.1.6", false)};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/input/base/text_input_client.h"
 #include "src/editing/request.h"
 #include "src/models/cancellation.h"
 #include "src/review/review.h"
@@ -181,6 +182,52 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
   fix();
   EXPECT_FALSE(shell.view().rewrite);
   EXPECT_EQ(asked.size(), 1u);
+}
+
+// The review-issue card hangs under the caret, 340 wide and inside the editor, wherever the caret stands in a long
+// issue: also when the issue's start is scrolled out of view.
+TEST(ReviewSchedule, TheIssueCardHangsUnderTheCaretEvenWhenTheIssueStartsOutOfView) {
+  Shell shell({"Georgia"}, SETTINGS);
+  shell.cx.app().set_global(feedback_view::Checker{
+      [](const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation&) -> feedback_view::CheckResult {
+        const std::size_t end = snapshot.text.size();
+        return std::vector<Issue>{{"This whole passage rambles.", {0, end}, {1}, {}}};
+      }});
+  std::string text;
+  for (int i = 0; i < 90; ++i) text += "Note" + std::to_string(i) + " stays put" + std::string(i % 7 * 9, 'x') + ".\n";
+  text += "Last";
+  shell.set_text(text);
+  shell.cx.advance_clock(3s);
+  ASSERT_EQ(shell.view().review->issues.size(), 1u);
+
+  const auto card_at = [&](std::size_t caret) {
+    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.set_selected_range({caret, caret}, c);
+    });
+    shell.draw();
+    shell.draw();  // the card is placed from the editor's last layout
+    return std::pair(base::input::state::range_to_bounds(shell.editor(), {caret, caret}),
+                     shell.find("fix-writing-issue"));
+  };
+  // At the end of the text the first lines are scrolled away.
+  const auto [caret, button] = card_at(text.size());
+  ASSERT_TRUE(caret);
+  EXPECT_FALSE(shell.editor().last_layout->line_and_position_for_offset(0).point) << "the issue's start is out of view";
+  ASSERT_TRUE(button) << "no card although the caret is inside the issue";
+  EXPECT_GT(button->origin.y, caret->origin.y + caret->size.height);
+  EXPECT_LT(button->origin.y, caret->origin.y + caret->size.height + 80);
+  const float inset = button->origin.x - caret->origin.x;  // the card's padding
+  EXPECT_GE(inset, 0);
+  EXPECT_LT(inset, 40);
+
+  // Near the editor's right edge the 340 wide card ends at that edge.
+  const std::size_t long_line = text.find("Note6 ");
+  const std::size_t line_end = text.find('\n', long_line);
+  const auto [right_caret, right_button] = card_at(line_end);
+  ASSERT_TRUE(right_caret && right_button);
+  const ui::Bounds editor = *shell.editor().last_bounds;
+  ASSERT_GT(right_caret->origin.x, editor.origin.x + editor.size.width - 340);
+  EXPECT_FLOAT_EQ(right_button->origin.x - (editor.origin.x + editor.size.width - 340), inset);
 }
 
 }  // namespace
