@@ -31,6 +31,8 @@ using nlohmann::json;
 
 constexpr std::string_view SYSTEM_MODEL_TEXT = "apple";
 constexpr std::string_view NOTICE_PREFIX = "Couldn't save settings: ";
+constexpr std::string_view KEPT_ASIDE_NOTICE =
+    "Your settings file could not be read and was kept as settings.json.bad; the default settings are in use.";
 
 // The file's keys, in field order; the array form of a record holds the values in this order.
 constexpr std::array<std::string_view, 9> KEYS{
@@ -203,28 +205,33 @@ std::expected<Person, std::string> read_record(const fs::path& file, const Machi
   if (!(person->zoom >= MIN_ZOOM && person->zoom <= MAX_ZOOM)) {
     return std::unexpected("the zoom " + number_text(person->zoom) + " is outside 0.5 … 3.0");
   }
+  if (person->font_size && !(*person->font_size >= MIN_FONT_SIZE && *person->font_size <= MAX_FONT_SIZE)) {
+    return std::unexpected("the text size " + number_text(*person->font_size) + " is outside 8 … 32");
+  }
   return person;
 }
 
-// A file that does not load is kept under "settings.json.bad" before anything is written over it.
-std::expected<void, std::error_code> set_aside_if_damaged(const fs::path& file, const Machine& machine) {
+// A file that does not load is kept under "settings.json.bad" before anything is written over it; true when it
+// was moved there now.
+std::expected<bool, std::error_code> set_aside_if_damaged(const fs::path& file, const Machine& machine) {
   struct stat info {};
-  if (::lstat(file.c_str(), &info) != 0) return {};
-  if (read_record(file, machine)) return {};
+  if (::lstat(file.c_str(), &info) != 0) return false;
+  if (read_record(file, machine)) return false;
   fs::path bad = file;
   bad += ".bad";
   std::error_code error;
   fs::rename(file, bad, error);
   if (error) return std::unexpected(error);
   report("kept the settings file that could not be read as " + bad.string());
-  return {};
+  return true;
 }
 
 void onboarding_rule(Person& person, bool onboarding) {
   if (onboarding) person.setup_model_chosen = true;
 }
 
-std::expected<void, std::error_code> write_at(const fs::path& file, const Person& person, const Machine& machine) {
+// True when a damaged file was moved aside to make room for the record.
+std::expected<bool, std::error_code> write_at(const fs::path& file, const Person& person, const Machine& machine) {
   std::error_code error;
   if (file.has_parent_path()) {
     fs::create_directories(file.parent_path(), error);
@@ -232,11 +239,14 @@ std::expected<void, std::error_code> write_at(const fs::path& file, const Person
   }
   fs::path temporary = file;
   temporary += ".tmp";
-  if (auto written = write_file(temporary, to_text(person, machine)); !written) return written;
-  if (auto kept = set_aside_if_damaged(file, machine); !kept) return kept;
+  if (auto written = write_file(temporary, to_text(person, machine)); !written) {
+    return std::unexpected(written.error());
+  }
+  const auto kept = set_aside_if_damaged(file, machine);
+  if (!kept) return kept;
   fs::rename(temporary, file, error);
   if (error) return std::unexpected(error);
-  return {};
+  return *kept;
 }
 
 // The last record `change` could not store, with the file it belongs to. Changes run on the UI thread; the lock
@@ -370,12 +380,22 @@ std::expected<Person, std::string> from_text(std::string_view text, const Machin
 
 Person load(const Machine& machine) { return load_at(path(), machine); }
 
+Loaded load_at_start(const Machine& machine) {
+  const fs::path file = path();
+  Loaded loaded{load_at(file, machine), std::nullopt};
+  const auto kept = set_aside_if_damaged(file, machine);
+  if (kept && *kept) loaded.notice = std::string(KEPT_ASIDE_NOTICE);
+  if (!kept) report("couldn't keep " + file.string() + " aside: " + kept.error().message());
+  return loaded;
+}
+
 std::expected<void, std::error_code> write(const Person& person, const Machine& machine) {
   const fs::path file = path();
   auto written = write_at(file, person, machine);
   std::lock_guard guard(unsaved().lock);
   if (written && unsaved().record && unsaved().record->first == file) unsaved().record.reset();
-  return written;
+  if (!written) return std::unexpected(written.error());
+  return {};
 }
 
 std::string write_failure_notice(const std::error_code& error) {
@@ -395,6 +415,7 @@ Changed change(const Edit& edit, const Machine& machine) {
   edit(changed.person);
   auto written = write_at(file, changed.person, machine);
   if (!written) changed.notice = write_failure_notice(written.error());
+  if (written && *written) changed.notice = std::string(KEPT_ASIDE_NOTICE);
   std::lock_guard guard(unsaved().lock);
   if (written) {
     unsaved().record.reset();
@@ -437,7 +458,7 @@ Edit font_choice(std::optional<std::string> family, FontTarget target, bool onbo
 
 Edit text_size_step(float base, float step, bool onboarding) {
   return [base, step, onboarding](Person& person) {
-    person.font_size = std::clamp(person.font_size.value_or(base) + step, 8.0f, 32.0f);
+    person.font_size = std::clamp(person.font_size.value_or(base) + step, MIN_FONT_SIZE, MAX_FONT_SIZE);
     onboarding_rule(person, onboarding);
   };
 }

@@ -21,6 +21,9 @@ inline thread_local float ZOOM = 1.0f;
 
 inline constexpr float MIN_ZOOM = 0.5f;
 inline constexpr float MAX_ZOOM = 3.0f;
+// The document text sizes the settings panel can set, in points.
+inline constexpr float MIN_FONT_SIZE = 8.0f;
+inline constexpr float MAX_FONT_SIZE = 32.0f;
 
 class Model;
 
@@ -89,8 +92,18 @@ std::string to_text(const Person& person, const Machine& machine = Machine::curr
 std::expected<Person, std::string> from_text(std::string_view text, const Machine& machine = Machine::current());
 
 // The record in the file. Never fails: a missing file is created with the default record; an unreadable or
-// damaged file, or a zoom outside 0.5 … 3.0, gives the default record and leaves the file as it is.
+// damaged file, a zoom outside 0.5 … 3.0 or a text size outside 8 … 32 (numbers the settings panel cannot set)
+// gives the default record and leaves the file as it is.
 Person load(const Machine& machine = Machine::current());
+
+// The record for the program's start, as `load` gives it, and what the writer is told about it: a file that does
+// not load is moved aside to "settings.json.bad" at once (nothing takes its place until the next change), and the
+// notice says so.
+struct Loaded {
+  Person person;
+  std::optional<std::string> notice;
+};
+Loaded load_at_start(const Machine& machine = Machine::current());
 
 // Writes the record whole to "settings.json.tmp" beside the file and renames it over the file. A file there
 // that does not load is first moved aside to "settings.json.bad". The error is the failed step's.
@@ -105,10 +118,10 @@ struct Changed {
   std::optional<std::string> notice;
 };
 
-// Loads the record, applies `edit` and writes the result. A failed write is reported as
-// `write_failure_notice` does, and the record that was not stored stays in force: the next change to the same
-// file starts from it instead of the file, so one failed save does not undo the change before it. A write that
-// succeeds ends this.
+// Loads the record, applies `edit` and writes the result. A damaged file moved aside for it is told in the
+// notice, as at the start. A failed write is reported as `write_failure_notice` does, and the record that was not
+// stored stays in force: the next change to the same file starts from it instead of the file, so one failed save does
+// not undo the change before it. A write that succeeds ends this.
 Changed change(const Edit& edit, const Machine& machine = Machine::current());
 
 // Reports a failed write on standard error and returns the notice "Couldn't save settings: <cause>".

@@ -64,9 +64,10 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
     }
   });
 
-  settings::Person loaded = settings::load();
-  onboarding = !loaded.onboarding_complete;
-  apply_person(std::move(loaded), window, cx);
+  settings::Loaded loaded = settings::load_at_start();
+  if (loaded.notice) notice = Notice{std::move(*loaded.notice), app.now()};
+  onboarding = !loaded.person.onboarding_complete;
+  apply_person(std::move(loaded.person), window, cx);
 
   // What opens first, once the view stands in its window: the onboarding on a first run, else the spotlight notes
   // of a new version the writer has not seen; otherwise the pill says when the version changed.

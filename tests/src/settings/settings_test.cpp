@@ -25,6 +25,9 @@ using settings::Person;
 const Machine SYSTEM{true, 8};
 const Machine NO_SYSTEM_24{false, 24};
 
+constexpr const char* KEPT_ASIDE =
+    "Your settings file could not be read and was kept as settings.json.bad; the default settings are in use.";
+
 constexpr const char* ENVIRONMENT[] = {"KELDO_WRITER_HOME", "XDG_CONFIG_HOME", "HOME"};
 
 // Each test gets an empty folder and KELDO_WRITER_HOME pointing below it; the environment and the zoom in
@@ -265,12 +268,23 @@ TEST_F(Settings, WriterProducesTheExactFileText) {
 }
 
 TEST_F(Settings, LoadFallsBackToTheDefaultRecordAndLeavesTheFile) {
-  const std::vector<std::pair<std::string, bool>> cases{
-      {R"({"zoom": 3.0, "terms": ["a"]})", true},      {R"({"zoom": 0.5, "terms": ["a"]})", true},
-      {R"({"zoom": 3.01, "terms": ["a"]})", false},    {R"({"zoom": 0.4, "terms": ["a"]})", false},
-      {R"({"zoom": 1e400, "terms": ["a"]})", false},   {R"({"zoom": 1, "terms": ["a"], "terms": ["b"]})", false},
-      {"{\"zoom\": 1, \"terms\": [\"\xff\"]}", false}, {R"({"zoom": 1, "terms": ["a"]} {})", false},
+  std::vector<std::pair<std::string, bool>> cases{
+      {R"({"zoom": 3.0, "terms": ["a"]})", true},
+      {R"({"zoom": 0.5, "terms": ["a"]})", true},
+      {R"({"zoom": 3.01, "terms": ["a"]})", false},
+      {R"({"zoom": 0.4, "terms": ["a"]})", false},
+      {R"({"zoom": 1e400, "terms": ["a"]})", false},
+      {R"({"zoom": 1, "terms": ["a"], "terms": ["b"]})", false},
+      {"{\"zoom\": 1, \"terms\": [\"\xff\"]}", false},
+      {R"({"zoom": 1, "terms": ["a"]} {})", false},
+      // The text size, as the settings panel can set it: 8 to 32 points.
+      {R"({"font_size": 8, "terms": ["a"]})", true},
+      {R"({"font_size": 32.0, "terms": ["a"]})", true},
+      {R"({"font_size": null, "terms": ["a"]})", true},
   };
+  for (const char* size : {"100000", "1e39", "3.4e38", "0", "-5", "1e-30", "7.99", "32.5", "1e400"}) {
+    cases.emplace_back(std::string(R"({"font_size": )") + size + R"(, "terms": ["a"]})", false);
+  }
   for (const auto& [text, usable] : cases) {
     put(file(), text);
     ::testing::internal::CaptureStderr();
@@ -396,15 +410,35 @@ TEST_F(Settings, ADamagedFileIsKeptAsideBeforeItIsOverwritten) {
   ::testing::internal::CaptureStderr();
   auto changed = settings::change(settings::add_term("iOS", false), SYSTEM);
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(changed.notice, std::nullopt);
+  EXPECT_EQ(changed.notice, KEPT_ASIDE);
   EXPECT_EQ(changed.person.terms, std::vector<std::string>{"iOS"});
   EXPECT_EQ(read(file().string() + ".bad"), damaged);
   EXPECT_NE(err.find("as " + file().string() + ".bad"), std::string::npos) << err;
 
   // Once the file loads again, later writes leave the kept copy alone.
-  settings::change(settings::add_term("Keldo", false), SYSTEM);
+  EXPECT_EQ(settings::change(settings::add_term("Keldo", false), SYSTEM).notice, std::nullopt);
   EXPECT_EQ(read(file().string() + ".bad"), damaged);
   EXPECT_EQ(settings::load(SYSTEM).terms, (std::vector<std::string>{"iOS", "Keldo"}));
+}
+
+TEST_F(Settings, AtTheStartADamagedFileIsKeptAsideAndTheWriterIsTold) {
+  const std::string damaged = R"({"font_size": 100000, "terms": ["Keldo"]})";
+  put(file(), damaged);
+  ::testing::internal::CaptureStderr();
+  const settings::Loaded loaded = settings::load_at_start(SYSTEM);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(loaded.person, Person::defaults(SYSTEM));
+  EXPECT_EQ(loaded.notice, KEPT_ASIDE);
+  EXPECT_EQ(read(file().string() + ".bad"), damaged);
+  EXPECT_FALSE(fs::exists(file()));
+
+  // Told once: the next start finds no file, creates it and says nothing; a sound file says nothing either.
+  for (int start = 0; start < 2; ++start) {
+    const settings::Loaded again = settings::load_at_start(SYSTEM);
+    EXPECT_EQ(again.notice, std::nullopt);
+    EXPECT_EQ(again.person, Person::defaults(SYSTEM));
+  }
+  EXPECT_EQ(read(file().string() + ".bad"), damaged);
 }
 
 TEST_F(Settings, ZoomStepsStartFromTheZoomInEffect) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 #include "src/analysis/analysis.h"
 #include "src/document/syntax.h"
@@ -55,6 +57,25 @@ TEST(KeldoWriter, ConstructionCreatesTheSixSetsLoadsTheSettingsAndFocusesTheEdit
   EXPECT_TRUE(view.findings.empty());
   EXPECT_FALSE(view.writing_mode || view.updated || view.checking_updates || view.notice || view.update_ready);
   EXPECT_FALSE(view.settings || view.preview || view.rewrite || view.editing_menu || view.whats_new);
+}
+
+// A settings file with a number the panel cannot set starts the program on the default settings, kept aside and
+// told in the notice; the first-run setup that the default record brings back is not left unexplained.
+TEST(KeldoWriter, ADamagedSettingsFileIsKeptAsideAndTheWriterIsTold) {
+  for (const char* size : {"100000", "1e39", "3.4e38", "0", "-5", "1e-30"}) {
+    const std::string damaged = std::string(R"({"font_size": )") + size + R"(, "terms": ["Keldo"]})";
+    testing::internal::CaptureStderr();
+    Shell shell({"Georgia"}, damaged);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(shell.view().notice) << size;
+    EXPECT_EQ(shell.view().notice->text,
+              "Your settings file could not be read and was kept as settings.json.bad; the default settings are in "
+              "use.");
+    EXPECT_EQ(shell.view().person.font_size, std::nullopt) << size;
+    EXPECT_TRUE(shell.view().onboarding) << size;
+    std::ifstream kept(shell.home.path / "settings.json.bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged) << size;
+  }
 }
 
 TEST(KeldoWriter, DefaultFontIsTheFirstPreferredFamilyInstalledByExactName) {
