@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,25 @@ TEST(QtTextSystem, BadInputStillGivesALine) {
     EXPECT_EQ(line.carets.size(), 3u);
   }
   EXPECT_EQ(text.layout_line("", 12, {}).width, 0);
+}
+
+TEST(QtTextSystem, SizesItCannotRenderAreLaidOutAtTheNearestItCan) {
+  ensure_qt_app();
+  ui::QtTextSystem text;
+  const std::string s = "Readable";
+  const ui::LineLayout smallest = text.layout_line(s, 1, one_run(text, s.size(), "Sans"));
+  const ui::LineLayout largest = text.layout_line(s, 1e9f, one_run(text, s.size(), "Sans"));
+  EXPECT_EQ(smallest.font_size, 1);
+  EXPECT_GT(largest.font_size, 100);
+  EXPECT_LT(largest.font_size, 100000);
+  for (const float size : {100000.0f, 1e39f, 3.4e38f, 0.0f, -5.0f, 1e-30f, std::nanf("")}) {
+    const ui::LineLayout line = text.layout_line(s, size, one_run(text, s.size(), "Sans"));
+    EXPECT_TRUE(std::isfinite(line.width) && line.width > 0) << size;
+    EXPECT_EQ(line.glyphs.size(), s.size()) << size;
+    const ui::LineLayout& nearest = size > 1 ? largest : smallest;
+    EXPECT_EQ(line.font_size, nearest.font_size) << size;
+    EXPECT_FLOAT_EQ(line.width, nearest.width) << size;
+  }
 }
 
 }  // namespace

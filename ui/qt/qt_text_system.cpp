@@ -48,6 +48,17 @@ qreal layout_dpi() {
   return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
+// The pixel sizes laid out and drawn. Below one pixel glyphs vanish; above 65535 Qt's font engines give up (a
+// face without a family, which crashes the face's lookup), and long before that a glyph is larger than any screen.
+// A size outside them, or one that is not a number, is laid out at the nearest.
+constexpr Pixels MIN_RENDERED_SIZE = 1;
+constexpr Pixels MAX_RENDERED_SIZE = 4096;
+
+Pixels renderable(Pixels size) {
+  if (!(size >= MIN_RENDERED_SIZE)) return MIN_RENDERED_SIZE;
+  return std::min(size, MAX_RENDERED_SIZE);
+}
+
 // Qt finds the x of a caret by walking the glyphs of its item from the item's start, so laying out a line costs
 // the square of its length: a paragraph is laid out in pieces that end after a space once they are this long.
 // Shaping never joins a space to what follows it, so the pieces measure as the whole would.
@@ -143,12 +154,13 @@ QRawFont QtTextSystem::raw_font(FontId id) const {
   return QRawFont::fromFont(QFont());
 }
 
-LineLayout QtTextSystem::layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
+LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_size, std::span<const FontRun> runs) {
+  const Pixels font_size = renderable(requested_size);
   auto sized = [&](FontId id) {
     QFont q = id.value < faces_.size() ? faces_[id.value].font : QFont();
     // A point size at the layout's resolution (QFont's pixel sizes are whole numbers; the font engine may
     // still round the size it renders at).
-    q.setPointSizeF(std::max(1.0f, font_size) * 72.0 / layout_dpi());
+    q.setPointSizeF(font_size * 72.0 / layout_dpi());
     return q;
   };
   // Byte ranges of the runs, cut to the text; a text the runs do not reach takes the last run's font.

@@ -22,7 +22,9 @@ class PlatformTextSystem {
   // Resolves a font (an unknown family falls back to a face the platform picks). Equal fonts give equal ids.
   virtual FontId font_id(const Font& font) = 0;
   // Shapes `text` with runs that cover it from its start. Runs that stop short leave the rest in the last run's
-  // font; bytes past the text are ignored. Never fails: any text gives a layout with a width.
+  // font; bytes past the text are ignored. Never fails: any text gives a layout with a width, and a size the
+  // platform cannot render (none at all, or far too large) is laid out at the nearest it can, which the layout's
+  // `font_size` gives.
   virtual LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) = 0;
 };
 
