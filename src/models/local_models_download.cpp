@@ -239,12 +239,23 @@ std::expected<digest::Sha256, std::string> receive(const LocalModel& model, Down
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  // A server that accepts the connection and then sends nothing (no answer, or a body that stops) ends the
+  // download instead of holding it open forever.
+  const long stall = STALL_SECONDS.load(std::memory_order_relaxed);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, stall);
   const CURLcode result = curl_easy_perform(c);
   curl_slist_free_all(headers);
   // Whatever ended the transfer, the bytes that arrived before it ended are kept for a later resume.
   if (transfer.file.open()) transfer.write_pending();
 
   if (transfer.failure) return std::unexpected(*transfer.failure);
+  curl_off_t connected = 0;
+  curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected);
+  if (result == CURLE_OPERATION_TIMEDOUT && connected > 0) {
+    return std::unexpected("The download of " + std::string(model.name) + " stalled: no data for " +
+                           std::to_string(stall) + (stall == 1 ? " second" : " seconds") + "; try again.");
+  }
   if (result != CURLE_OK) {
     const std::string text = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);
     long status = 0;

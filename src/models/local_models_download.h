@@ -17,6 +17,9 @@ namespace local_models {
 // The model hub's base address (scheme and host), a build setting.
 extern const std::string_view HUB;
 
+// How long a download may receive nothing before it ends as stalled, in seconds. Tests shorten it.
+inline std::atomic<long> STALL_SECONDS{30};
+
 // The shared progress record of one download.
 struct Download {
   std::atomic<uint64_t> downloaded{0};  // bytes in the partial file so far

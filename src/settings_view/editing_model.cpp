@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -29,15 +30,19 @@ struct RowState {
   std::shared_ptr<local_models::Download> record;
   bool downloading = false;
   bool installed = false;
-  bool partial = false;  // a partial file is on disk
+  bool partial = false;    // a partial file is on disk
+  std::uint64_t kept = 0;  // bytes in it
 
   explicit RowState(const LocalModel& row) : record(local_models::download_of(row)) {
     downloading = record && !record->finished.load(std::memory_order_relaxed);
     installed = !downloading && row.installed();
     partial = !downloading && !installed && row.partly_downloaded();
+    std::error_code unreadable;
+    if (partial) kept = std::filesystem::file_size(row.partial(), unreadable);
+    if (unreadable) kept = 0;
   }
-  // A failed or cancelled download can be resumed, as can a partial file.
-  bool resumable() const { return !downloading && !installed && (partial || record != nullptr); }
+  // Only bytes on disk can be resumed: a download that failed before any arrived starts again.
+  bool resumable() const { return partial && kept > 0; }
 };
 
 void keep_press(const ui::MouseDownEvent&, ui::Window&, ui::App& app) { app.stop_propagation(); }
@@ -167,7 +172,8 @@ ui::Div SettingsView::model_list(Cx& cx) {
   auto detail_color = theme.faint;
   auto accent = theme.accent;
   auto surface = theme.surface;
-  auto model_row = [&](ElementId id, const LocalModel* row, std::string name, std::string detail,
+  // A failed download's sentence is an error line, in the palette's colour for errors.
+  auto model_row = [&](ElementId id, const LocalModel* row, std::string name, std::string detail, bool failed,
                        std::optional<Div> control) {
     const bool selected = row == nullptr ? chosen == nullptr : chosen != nullptr && *chosen == *row;
     auto first_line = div()
@@ -198,8 +204,8 @@ ui::Div SettingsView::model_list(Cx& cx) {
                      .gap(zoomed(2))
                      .child(std::move(first_line))
                      .child(div()
-                                .text([detail_color](TextStyleRefinement& t) {
-                                  t.font_size = zoomed(12.5f), t.color = detail_color;
+                                .text([color = failed ? theme.danger : detail_color](TextStyleRefinement& t) {
+                                  t.font_size = zoomed(12.5f), t.color = color;
                                 })
                                 .child(ui::text(std::move(detail))));
     if (row != nullptr) {
@@ -247,7 +253,7 @@ ui::Div SettingsView::model_list(Cx& cx) {
                   .child(model_row("model-apple", nullptr, std::string(SYSTEM_MODEL_NAME),
                                    apple_unavailable.value_or("Built into macOS: free, no download. Nothing you "
                                                               "write leaves this Mac."),
-                                   std::nullopt));
+                                   false, std::nullopt));
   auto ready = [color = theme.muted] {
     return div()
         .text([color](TextStyleRefinement& t) { t.font_size = zoomed(12), t.color = color; })
@@ -258,8 +264,9 @@ ui::Div SettingsView::model_list(Cx& cx) {
     // In the onboarding a model on disk is simply ready; there is nothing to delete there.
     Div control = onboarding && state.installed ? ready() : download_control(*row, cx);
     std::optional<std::string> failure = state.record ? state.record->error() : std::nullopt;
+    const bool failed = failure.has_value();
     std::move(list).child(model_row(std::string(row->id), row, std::string(row->name),
-                                    failure.value_or(std::string(row->description)), std::move(control)));
+                                    failure.value_or(std::string(row->description)), failed, std::move(control)));
   }
   return list;
 }

@@ -51,7 +51,8 @@ Theme dark() {
       .raised = rgb(0x353b45),
       .hover = rgba(0xffffff0e),
       .accent = rgb(0x74ade8),
-      .danger = hsla(8, 0.65f, 0.65f, 1),
+      // Light enough to read as error text on every dark background at 4.5:1 or more.
+      .danger = hsla(8, 0.65f, 0.72f, 1),
       .selection = rgba(0x74ade83d),
       .mark_hard = hsla(45, 0.8f, 0.5f, 0.16f),
       .mark_very_hard = hsla(5, 0.7f, 0.55f, 0.2f),

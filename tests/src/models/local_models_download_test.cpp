@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -22,6 +23,7 @@ enum class Serve : uint8_t {
   Whole,        // ignores Range: 200 and the whole file
   BreaksOff,    // 200 or 206 with the full length announced, then closes halfway
   Stalls,       // sends a little, then nothing until the test ends
+  Silent,       // accepts the request and never answers until the test ends
   NotFound,     // 404
   ServerError,  // 500
   Damaged,      // honours Range, one byte of the file changed
@@ -96,6 +98,11 @@ class Hub {
         return send_half(res, offset, false);
       case Serve::Stalls:
         return send_half(res, offset, true);
+      case Serve::Silent: {
+        std::unique_lock lock(mutex_);
+        released_changed_.wait(lock, [this] { return released_; });
+        return;
+      }
     }
   }
 
@@ -184,7 +191,11 @@ class ModelDownload : public ::testing::Test {
 };
 
 TEST_F(ModelDownload, EveryServerEndsInAVerifiedFileOrTheRightSentence) {
+  // A server that sends nothing for this long ends the download (30 s for the writer).
+  EXPECT_EQ(local_models::STALL_SECONDS, 30);
+  local_models::STALL_SECONDS = 1;
   const std::string broke_off = "The download of Test Model broke off: ";
+  const std::string stalled = "The download of Test Model stalled: no data for 1 second; try again.";
   struct Case {
     Serve serve;
     std::optional<size_t> partial;  // bytes of the right content already there
@@ -203,6 +214,8 @@ TEST_F(ModelDownload, EveryServerEndsInAVerifiedFileOrTheRightSentence) {
       {Serve::ServerError, part, "Could not download Test Model: ", "bytes=1000-", part},
       {Serve::Damaged, part, "Test Model arrived damaged; download it again.", "bytes=1000-", std::nullopt},
       {Serve::Overlong206, part, broke_off, "bytes=1000-", std::nullopt},
+      {Serve::Silent, part, stalled, "bytes=1000-", part},
+      {Serve::Stalls, part, stalled, "bytes=1000-", part + (CONTENT.size() - part) / 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << int(c.serve) << ", partial " << c.partial.value_or(-1));
@@ -231,7 +244,45 @@ TEST_F(ModelDownload, EveryServerEndsInAVerifiedFileOrTheRightSentence) {
       EXPECT_EQ(fs::file_size(MODEL.partial()), *c.left);
       EXPECT_TRUE(read_file(MODEL.partial()) == CONTENT.substr(0, *c.left));
     }
+    if (c.error == stalled) EXPECT_EQ(*error, stalled);
   }
+  local_models::STALL_SECONDS = 30;
+}
+
+// Local files that cannot be made, opened, written or moved, each in its sentence. The tests may run as root, which
+// ignores permissions, so each obstacle is something in the way rather than a read-only folder.
+TEST_F(ModelDownload, LocalFileFailuresEndInTheirSentences) {
+  const fs::path models = local_models::models_dir();
+  struct Case {
+    const char* name;
+    std::function<void()> obstacle;
+    std::string error;
+  };
+  const std::vector<Case> cases{
+      {"a file where a folder of the models folder belongs",
+       [&] { std::ofstream(home_ / "Library") << "not a folder"; },
+       "Could not make the models folder: Not a directory"},
+      {"a folder where the partial file belongs", [&] { fs::create_directories(MODEL.partial()); },
+       "Could not write " + MODEL.partial().string() + ": Is a directory"},
+      {"a partial file that takes no bytes",
+       [&] {
+         fs::create_directories(models);
+         fs::create_symlink("/dev/full", MODEL.partial());
+       },
+       "Could not write " + MODEL.partial().string() + ": No space left on device"},
+      {"a folder with something in it where the model belongs",
+       [&] { fs::create_directories(MODEL.path() / "inside"); },
+       "Could not move Test Model into place: Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home_ / "Library");
+    c.obstacle();
+    Download download;
+    EXPECT_EQ(fetch(download), c.error);
+    EXPECT_FALSE(MODEL.installed());
+  }
+  fs::remove_all(home_ / "Library");
 }
 
 TEST_F(ModelDownload, APartialFileOfFullLengthIsVerifiedWithoutTheNetwork) {

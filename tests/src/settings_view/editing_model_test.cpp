@@ -114,6 +114,17 @@ struct Models {
     }
     return false;
   }
+  // The colour of the first drawn run that begins with `start`.
+  std::optional<ui::Hsla> colour_of(std::string_view start) {
+    for (const auto& entry : p.renderer->scene().entries()) {
+      const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
+      if (!run) continue;
+      std::string s;
+      for (std::uint32_t g : run->glyphs) unicode::append_utf8(s, static_cast<char32_t>(g));
+      if (s.starts_with(start)) return run->color;
+    }
+    return std::nullopt;
+  }
   bool finished() {
     auto record = local_models::download_of(tiny());
     return !record || record->finished;
@@ -227,10 +238,13 @@ TEST(EditingModel, ADamagedFileEndsInItsSentenceAndCanBeFetchedAgain) {
   EXPECT_TRUE(m.p.panel().model_list_open);
   const std::string sentence = std::string(m.tiny().name) + " arrived damaged; download it again.";
   ASSERT_TRUE(m.turn_until([&] { return m.p.reads(sentence); }));
-  // Nothing of the damaged file is kept, and the finished record still offers to fetch it again.
+  // Nothing of the damaged file is kept, so the row offers to download it again from the start; the sentence is
+  // drawn as an error.
   EXPECT_FALSE(m.tiny().installed() || m.tiny().partly_downloaded());
-  EXPECT_TRUE(m.p.shows("Resume"));
+  EXPECT_TRUE(m.p.shows("Download"));
+  EXPECT_FALSE(m.p.shows("Resume"));
   EXPECT_FALSE(m.p.has(m.id("discard-")));
+  EXPECT_EQ(m.colour_of(sentence.substr(0, 10)), m.p.view().theme.danger);
 
   m.hub.damage(false);
   m.p.click(m.id("download-"));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace {
 
 using theme::Theme;
@@ -25,7 +29,7 @@ const std::vector<Row> ROWS{
     {"raised", &Theme::raised, {0.6667f, 0.037f, 0.9471f, 1}, {0.6042f, 0.1311f, 0.2392f, 1}},
     {"hover", &Theme::hover, {0, 0, 0, 0.0471f}, {0, 0, 1, 0.0549f}},
     {"accent", &Theme::accent, {0.6377f, 0.6269f, 0.6216f, 1}, {0.5848f, 0.716f, 0.6824f, 1}},
-    {"danger", &Theme::danger, {8 / 360.0f, 0.6f, 0.47f, 1}, {8 / 360.0f, 0.65f, 0.65f, 1}},
+    {"danger", &Theme::danger, {8 / 360.0f, 0.6f, 0.47f, 1}, {8 / 360.0f, 0.65f, 0.72f, 1}},
     {"selection", &Theme::selection, {0.6377f, 0.6269f, 0.6216f, 0.2392f}, {0.5848f, 0.716f, 0.6824f, 0.2392f}},
     {"mark_hard", &Theme::mark_hard, {45 / 360.0f, 0.9f, 0.55f, 0.2f}, {45 / 360.0f, 0.8f, 0.5f, 0.16f}},
     {"mark_very_hard", &Theme::mark_very_hard, {5 / 360.0f, 0.75f, 0.6f, 0.2f}, {5 / 360.0f, 0.7f, 0.55f, 0.2f}},
@@ -80,6 +84,30 @@ TEST(Palette, ConvertedColoursKeepTheirExactProperties) {
   // Greys have no hue or saturation, white included (lightness exactly 1 must not divide by zero).
   EXPECT_EQ(light.background, (ui::Hsla{0, 0, 250 / 255.0f, 1}));
   EXPECT_EQ(light.surface, (ui::Hsla{0, 0, 1, 1}));
+}
+
+// WCAG's relative luminance of an opaque colour, and the contrast ratio of two.
+float luminance(const ui::Hsla& colour) {
+  const ui::Rgba c = ui::to_rgba(colour);
+  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float contrast(const ui::Hsla& a, const ui::Hsla& b) {
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// Error sentences (a failed download, a setup that could not be saved) are read on the window, the panels and the
+// selected rows of lists, in both palettes.
+TEST(Palette, ErrorTextIsReadableOnEveryBackground) {
+  for (WindowAppearance appearance : {WindowAppearance::Light, WindowAppearance::Dark}) {
+    const Theme t = Theme::for_appearance(appearance);
+    for (const auto& [name, ground] :
+         {std::pair{"background", t.background}, std::pair{"surface", t.surface}, std::pair{"raised", t.raised}}) {
+      EXPECT_GE(contrast(t.danger, ground), 4.5f) << name << (appearance == WindowAppearance::Dark ? " dark" : "");
+    }
+  }
 }
 
 }  // namespace
