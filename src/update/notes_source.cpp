@@ -21,10 +21,11 @@ namespace {
 
 constexpr std::string_view CACHE_FILE = "update-notes-cache.md";
 
-// The notes fetched in this process, once there are any.
+// The notes fetched in this process, once there are any, and the changelog that stands for the compiled-in one.
 struct Fetched {
   std::mutex mutex;
   std::optional<std::vector<Note>> notes;
+  std::optional<std::string> changelog;
 };
 
 Fetched& FETCHED() {
@@ -44,10 +45,16 @@ std::vector<Note> fetched_notes() {
   return parse(text);
 }
 
+std::vector<Note> compiled_in() {
+  Fetched& fetched = FETCHED();
+  std::lock_guard lock(fetched.mutex);
+  return parse(fetched.changelog ? std::string_view(*fetched.changelog) : CHANGELOG);
+}
+
 }  // namespace
 
 std::vector<Note> all() {
-  std::vector<Note> notes = parse(CHANGELOG);
+  std::vector<Note> notes = compiled_in();
   for (Note& note : fetched_notes()) {
     const bool known = std::ranges::any_of(notes, [&](const Note& held) { return held.version == note.version; });
     if (!known) notes.push_back(std::move(note));
@@ -81,6 +88,12 @@ void forget_fetched() {
   Fetched& fetched = FETCHED();
   std::lock_guard lock(fetched.mutex);
   fetched.notes.reset();
+}
+
+void use_changelog(std::optional<std::string> text) {
+  Fetched& fetched = FETCHED();
+  std::lock_guard lock(fetched.mutex);
+  fetched.changelog = std::move(text);
 }
 }  // namespace imp
 

@@ -2,6 +2,8 @@
 // Where release notes come from: the compiled-in changelog, merged with the changelog that the release check
 // fetched for a newer release (kept in this process, and in "update-notes-cache.md" for the next runs).
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,8 @@ void cache(std::string_view text);
 namespace imp {
 // Forgets the fetched notes of this process, so that the next `all()` reads the cache file again.
 void forget_fetched();
+// Reads `text` in place of the compiled-in changelog (a history of the tests' own), or the compiled-in one again.
+void use_changelog(std::optional<std::string> text);
 }  // namespace imp
 
 }  // namespace update_notes

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -58,9 +61,20 @@ TEST_F(GrowingFile, AFileShorterThanItsWriterSaidIsAnError) {
 
 // A hash given up before the end stops its thread without waiting for bytes that never come.
 TEST_F(GrowingFile, StopsWhenDestroyedBeforeTheEnd) {
+  // The process's threads, as the kernel lists them.
+  const auto threads = [] {
+    return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+  };
+  const auto before = threads();
   append("some");
-  { local_models::GrowingFileHash hash(fd_, 4); }
-  SUCCEED();
+  {
+    local_models::GrowingFileHash hash(fd_, 4);
+    hash.grown(4);
+    EXPECT_EQ(threads(), before + 1);
+  }
+  // A joined thread leaves the kernel's list a moment after it ended.
+  for (int i = 0; i < 100 && threads() != before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(threads(), before) << "the hashing thread outlived its hash";
 }
 
 }  // namespace

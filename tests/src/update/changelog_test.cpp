@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "src/update/version.h"
+#include "src/shell/version.h"
 
 namespace {
 
@@ -75,17 +73,16 @@ TEST(Changelog, AttachesHttpsImagesToTheLastItem) {
   EXPECT_TRUE(notes[0].items[1].fixed);
 }
 
-TEST(Changelog, CompiledInCopyHoldsSixVersionsNewestFirst) {
+// The shipped changelog tells only of this version: what the program does, without spotlight or media.
+TEST(Changelog, CompiledInCopyHoldsOnlyTheRunningVersion) {
   const auto notes = parse(update_notes::CHANGELOG);
-  ASSERT_EQ(notes.size(), 6u);
-  EXPECT_EQ(notes.front().version, "0.1.5");
-  EXPECT_EQ(std::ranges::count_if(notes, [](const Note& n) { return n.spotlight; }), 2);
-  for (size_t i = 0; i < notes.size(); ++i) {
-    EXPECT_FALSE(notes[i].items.empty()) << notes[i].version;
-    if (i > 0) {
-      EXPECT_TRUE(update::newer(notes[i - 1].version, notes[i].version));
-    }
-    for (const Item& item : notes[i].items) EXPECT_TRUE(item.media.empty());
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes.front().version, startup::VERSION);
+  EXPECT_FALSE(notes.front().spotlight);
+  EXPECT_FALSE(notes.front().items.empty());
+  for (const Item& item : notes.front().items) {
+    EXPECT_TRUE(item.media.empty());
+    EXPECT_FALSE(item.fixed) << item.title << ": nothing of an earlier version was fixed";
   }
 }
 

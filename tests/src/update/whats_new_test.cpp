@@ -19,10 +19,59 @@ std::vector<std::string> versions(const std::vector<Note>& notes) {
   return out;
 }
 
+// A history of six versions, the newest the running one; 0.1.5 and 0.1.3 carry a spotlight.
+constexpr const char* HISTORY = R"changelog(# Keldo Writer changelog
+
+## [0.1.5] - 2025-06-12
+<!-- spotlight -->
+
+### New
+- **Fix it for me** Ask the model to rewrite the sentence a finding points at.
+- **Writing review** A short review appears a few seconds after you stop typing.
+
+### Fixed
+- Pasted Windows line endings leave no stray characters.
+
+## [0.1.4] - 2025-05-20
+
+### Changed
+- **Quicker marks** Findings are drawn as you type.
+
+### Fixed
+- Undo after a fix restores the selection you had before.
+
+## [0.1.3] - 2025-04-28
+<!-- spotlight -->
+
+### New
+- **Personal terms** The checks spell your names and words your way.
+
+## [0.1.2] - 2025-04-02
+
+### Changed
+- Downloads of a model pick up where they stopped.
+
+## [0.1.1] - 2025-03-14
+
+### New
+- **Markdown preview** See the document as it will read.
+
+## [0.1.0] - 2025-02-20
+
+### New
+- The first release.
+)changelog";
+
 class WhatsNew : public ::testing::Test {
  protected:
-  void SetUp() override { forget(); }
-  void TearDown() override { forget(); }
+  void SetUp() override {
+    forget();
+    update_notes::imp::use_changelog(HISTORY);
+  }
+  void TearDown() override {
+    forget();
+    update_notes::imp::use_changelog(std::nullopt);
+  }
   static void forget() {
     update_notes::imp::forget_launch();
     update_notes::imp::forget_fetched();
