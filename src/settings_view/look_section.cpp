@@ -99,30 +99,31 @@ ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
   auto out = div().flex_col().child(row(std::move(label), std::nullopt, AnyElement(std::move(controls))));
   if (!open) return out;
 
-  // The open list: the search field, then the matching families, each drawn in its own face.
+  // The open list: the search field, then the matching families, named in the interface font: a family of symbols
+  // would draw its own name in symbols.
   auto pick = [&](std::optional<std::string> family) {
     return cx.listener([menu, family](SettingsView& view, const ClickEvent&, Window& window, Cx& cx) {
       view.choose_font(menu, family, window, cx);
     });
   };
-  auto entry = [&](ElementId id, std::string text, std::string face, std::optional<std::string> family) {
+  auto entry = [&](ElementId id, std::string text, std::optional<std::string> family) {
     return div()
         .id(std::move(id))
         .padding({zoomed(5), zoomed(10), zoomed(5), zoomed(10)})
         .rounded(zoomed(6))
         .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
         .cursor(CursorStyle::PointingHand)
-        .text([face = std::move(face)](TextStyleRefinement& t) { t.font_size = zoomed(13.5f), t.font_family = face; })
+        .text([](TextStyleRefinement& t) { t.font_size = zoomed(13.5f); })
         .on_click(pick(std::move(family)))
         .child(ui::text(std::move(text)));
   };
   auto list = div().id("font-list").h(zoomed(200)).overflow_y_scroll(font_list_scroll).p(zoomed(4)).flex_col();
   if (font_query.empty()) {
-    std::move(list).child(entry("font-default", default_font_label(fallback), fallback, std::nullopt));
+    std::move(list).child(entry("font-default", default_font_label(fallback), std::nullopt));
   }
   const std::vector<std::string> families = listed_fonts(font_names, font_query);
   for (std::size_t i = 0; i < families.size(); ++i) {
-    std::move(list).child(entry("font-" + std::to_string(i), families[i], families[i], families[i]));
+    std::move(list).child(entry("font-" + std::to_string(i), families[i], families[i]));
   }
   return std::move(out).child(div()
                                   .flex_col()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,7 +21,13 @@ std::vector<ui::FontRun> one_run(ui::QtTextSystem& text, std::size_t len, const 
 TEST(QtTextSystem, FontsComeFromTheFontDatabase) {
   ensure_qt_app();
   ui::QtTextSystem text;
-  EXPECT_FALSE(text.all_font_names().empty());
+  const std::vector<std::string> names = text.all_font_names();
+  EXPECT_FALSE(names.empty());
+  // Each family once, by its plain name, however many foundries provide it.
+  for (const std::string& name : names) {
+    EXPECT_FALSE(name.ends_with("]")) << name;
+    EXPECT_EQ(std::ranges::count(names, name), 1) << name;
+  }
   EXPECT_FALSE(text.default_ui_font_family().empty());
   ui::Font bold = ui::Font::named(ui::SYSTEM_UI_FONT_FAMILY);
   bold.weight = ui::FONT_WEIGHT_BOLD;

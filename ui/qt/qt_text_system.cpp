@@ -100,7 +100,15 @@ std::vector<std::size_t> piece_ends(std::string_view text) {
 
 std::vector<std::string> QtTextSystem::all_font_names() const {
   std::vector<std::string> names;
-  for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());
+  for (QString family : QFontDatabase::families()) {
+    // A family that several foundries provide is listed once per foundry ("C059 [urw]", "C059 [UKWN]"); its
+    // plain name picks one of them.
+    if (const qsizetype foundry = family.lastIndexOf(" ["); foundry > 0 && family.endsWith(']')) {
+      family.truncate(foundry);
+    }
+    std::string name = family.toStdString();
+    if (std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
+  }
   return names;
 }
 

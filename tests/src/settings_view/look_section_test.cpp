@@ -105,6 +105,21 @@ TEST(LookSection, FontRowsShowTheCurrentFontAndOfferTheDefault) {
   EXPECT_EQ(p.panel().font_query, "");
   EXPECT_EQ(p.field_text(p.panel().font_search), "");
   EXPECT_TRUE(p.shows("Default (Charter)"));
+  // Every entry is named in the one interface font, not in its own face.
+  const auto font_of = [&](std::string_view shown) -> std::optional<ui::FontId> {
+    for (const auto& entry : p.renderer->scene().entries()) {
+      const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
+      if (!run) continue;
+      std::string s;
+      for (std::uint32_t g : run->glyphs) unicode::append_utf8(s, static_cast<char32_t>(g));
+      if (s == shown) return run->font;
+    }
+    return std::nullopt;
+  };
+  ASSERT_TRUE(font_of("Georgia"));
+  EXPECT_EQ(font_of("Mono"), font_of("Georgia"));
+  EXPECT_EQ(font_of("Default (Charter)"), font_of("Georgia"));
+  EXPECT_EQ(font_of(entry), font_of("Look")) << entry;
   // Listed in case-insensitive order, the hidden family left out.
   EXPECT_EQ((std::vector<bool>{p.has(ui::ElementId("font-0")), p.has(ui::ElementId("font-3")),
                                p.has(ui::ElementId("font-4"))}),

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +35,45 @@ inline void expect_pixel(const QImage& image, ui::Point at, ui::Hsla expected) {
   EXPECT_NEAR(seen.redF(), want.r, 3.0 / 255) << at.x << "," << at.y;
   EXPECT_NEAR(seen.greenF(), want.g, 3.0 / 255) << at.x << "," << at.y;
   EXPECT_NEAR(seen.blueF(), want.b, 3.0 / 255) << at.x << "," << at.y;
+}
+
+// How many pixels of a frame rendered at scale 2 inside the logical rectangle `area` are not `background`, within
+// a few rounding steps: how much was drawn there.
+inline int ink(const QImage& image, ui::Bounds area, ui::Hsla background) {
+  const ui::Rgba ground = ui::to_rgba(background);
+  int seen = 0;
+  const int x0 = std::max(0, static_cast<int>(area.origin.x * 2)),
+            y0 = std::max(0, static_cast<int>(area.origin.y * 2));
+  const int x1 = std::min(image.width(), static_cast<int>((area.origin.x + area.size.width) * 2));
+  const int y1 = std::min(image.height(), static_cast<int>((area.origin.y + area.size.height) * 2));
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const QColor c = image.pixelColor(x, y);
+      const float off = std::max({std::abs(static_cast<float>(c.redF()) - ground.r),
+                                  std::abs(static_cast<float>(c.greenF()) - ground.g),
+                                  std::abs(static_cast<float>(c.blueF()) - ground.b)});
+      if (off > 8.0f / 255) ++seen;
+    }
+  }
+  return seen;
+}
+
+// The glyph runs of a scene, and of them those that left no ink on the frame painted from it.
+struct RunsInk {
+  std::vector<ui::GlyphRun> runs;
+  std::vector<ui::GlyphRun> blank;
+};
+inline RunsInk runs_ink(const ui::Scene& scene, const QImage& image, ui::Hsla background) {
+  RunsInk out;
+  for (const auto& entry : scene.entries()) {
+    const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
+    if (!run || run->glyphs.empty() || entry.opacity == 0) continue;
+    out.runs.push_back(*run);
+    const ui::Point first = run->positions.front(), last = run->positions.back();
+    const ui::Bounds area{{first.x, first.y - run->font_size}, {last.x - first.x + run->font_size, run->font_size * 2}};
+    if (ink(image, area, background) == 0) out.blank.push_back(*run);
+  }
+  return out;
 }
 
 inline void ensure_qt_app() {

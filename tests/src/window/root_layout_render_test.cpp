@@ -69,6 +69,10 @@ TEST_P(RootFrames, EditorWithItsFooterShown) {
   ASSERT_TRUE(footer);
   expect_pixel(image, {4, 60}, theme().background);
   expect_pixel(image, {4, footer->origin.y + 4}, theme().background);
+  // The footer's lines (counts, model, chips) show while the pointer rests on it, and only then.
+  EXPECT_GT(harness::ink(image, *footer, theme().background), 200);
+  shell.cx.simulate_event(shell.window, ui::MouseMoveEvent{{500, 200}, std::nullopt, {}});
+  EXPECT_EQ(harness::ink(frame("window_editor_footer_left"), *footer, theme().background), 0);
 }
 
 TEST_P(RootFrames, FindingCardAtTheCaret) {
@@ -94,6 +98,11 @@ TEST_P(RootFrames, Preview) {
   QImage image = frame("window_preview");
   ASSERT_TRUE(element("preview"));
   expect_pixel(image, {4, 200}, theme().background);
+  // Every block's text reaches the pixels, the heading at its own size.
+  const harness::RunsInk drawn = harness::runs_ink(shell.renderer->scene(), image, theme().background);
+  EXPECT_GE(drawn.runs.size(), 10u);
+  EXPECT_TRUE(drawn.blank.empty()) << drawn.blank.size() << " runs left no ink";
+  EXPECT_TRUE(std::ranges::any_of(drawn.runs, [](const ui::GlyphRun& r) { return r.font_size > 30; }));
 }
 
 TEST_P(RootFrames, WhatsNewShowsTheNotesOfTheChangelog) {

@@ -109,6 +109,11 @@ TEST_P(ShellPartsRender, Preview) {
       {800, 1250}, std::make_shared<ui::QtTextSystem>());
   QImage image = h.png("preview" + suffix(), t.background);
   expect_pixel(image, {4, 4}, t.background);
+  // Every block's text reaches the pixels, the heading at its own size.
+  const harness::RunsInk drawn = harness::runs_ink(h.renderer().scene(), image, t.background);
+  EXPECT_GE(drawn.runs.size(), 10u);
+  EXPECT_TRUE(drawn.blank.empty()) << drawn.blank.size() << " runs left no ink";
+  EXPECT_TRUE(std::ranges::any_of(drawn.runs, [](const ui::GlyphRun& r) { return r.font_size > 30; }));
 }
 
 TEST_P(ShellPartsRender, QuoteBarLeavesTheOtherEdgesBare) {
