@@ -61,6 +61,9 @@ ui::AnyElement KeldoWriter::editing_window(Cx& cx) {
                   .id("editing-menu")
                   .w(px(600 * z))
                   .max_w(percent(100))
+                  // A small window (or a large zoom) scrolls the card instead of cutting its last rows off.
+                  .max_h(percent(100))
+                  .overflow_y_scroll(menu.scroll)
                   .flex_col()
                   .gap(px(14 * z))
                   .padding(Edges<Length>::all(px(20 * z)))

@@ -37,6 +37,7 @@ struct EditingMenu {
   std::string text;
   std::optional<std::string> error;  // why the last action was refused
   keldo_text::ByteRange selection;   // into `text`; empty for a caret
+  ui::ScrollHandle scroll;           // of a card taller than the window
 };
 
 // One model answer as the panel shows it: the text so far, the finished suggestion, or why there is none.

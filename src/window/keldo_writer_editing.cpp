@@ -34,7 +34,7 @@ void KeldoWriter::open_editing(ui::Window& window, Cx& cx) {
   input.update(app,
                [](Instruction& field, Instruction::Cx&) { field.placeholder = base::SharedString(MENU_PLACEHOLDER); });
   editing_menu = std::make_shared<EditingMenu>(
-      EditingMenu{std::move(input), state.text.to_string(), std::nullopt, {active.start, active.end}});
+      EditingMenu{std::move(input), state.text.to_string(), std::nullopt, {active.start, active.end}, {}});
   // The view's own focus carries the key context in which Escape closes the menu.
   window.focus(focus_handle);
   cx.notify();

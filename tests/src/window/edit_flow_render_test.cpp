@@ -96,6 +96,35 @@ TEST_P(EditingFrames, MenuOverASelection) {
   expect_pixel(image, {card->origin.x + 6, card->origin.y + card->size.height / 2}, theme().surface);
 }
 
+// In a small window at a large zoom the menu's card stays inside the window and scrolls to its last row.
+TEST_P(EditingFrames, MenuInASmallWindowScrolls) {
+  constexpr ui::Size SMALL{800, 520};
+  shell.window.set_viewport_size(SMALL);
+  settings::Person zoomed = shell.view().person;
+  zoomed.zoom = 1.1f;
+  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
+    v.apply_person(zoomed, shell.window, c);
+    v.open_editing(shell.window, c);
+  });
+  frame("editing_menu_small");
+  const auto card = shell.find("editing-menu");
+  ASSERT_TRUE(card);
+  EXPECT_GE(card->origin.y, 0);
+  EXPECT_LE(card->origin.y + card->size.height, SMALL.height);
+  ASSERT_TRUE(shell.find("edit-close"));
+  EXPECT_GT(shell.find("edit-close")->origin.y, card->origin.y + card->size.height) << "nothing to scroll to";
+  for (int i = 0; i < 10; ++i) {
+    shell.cx.simulate_event(
+        shell.window, ui::ScrollWheelEvent{
+                          {card->origin.x + 40, card->origin.y + 60}, {ui::ScrollDelta::Unit::Pixels, {0, -120}}, {}});
+  }
+  frame("editing_menu_small_scrolled");
+  const auto close = shell.find("edit-close");
+  ASSERT_TRUE(close);
+  EXPECT_LE(close->origin.y + close->size.height, card->origin.y + card->size.height);
+  settings::ZOOM = 1.0f;
+}
+
 TEST_P(EditingFrames, SuggestionStreamingThenFinished) {
   open_panel(0, 0, EditKind::Polish);
   // The panel as it looks while the answer streams: the inserted words of the text so far marked on the right.
