@@ -245,7 +245,10 @@ std::optional<ui::AnyElement> KeldoWriter::update_pill(Cx& cx) {
 ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
   using namespace ui;
   const Edges<Pixels> padding = editor_padding(window.viewport_size().width, settings::ZOOM);
-  editor.update(cx.app(), [&](Editor& state, Editor::Cx&) { state.padding = padding; });
+  editor.update(cx.app(), [&](Editor& state, Editor::Cx&) {
+    const auto* layout = state.mode.code_editor();
+    state.padding = editor_frame_padding(padding, layout != nullptr && layout->folding);
+  });
 
   const DocumentMetrics metrics = document_metrics(person.font_size, settings::ZOOM);
   std::optional<AnyElement> card = card_slot(*this, cx);

@@ -30,6 +30,13 @@ ui::Edges<ui::Pixels> editor_padding(float viewport_width, float zoom) {
   return {48 * zoom, side, 0, side};
 }
 
+ui::Edges<ui::Pixels> editor_frame_padding(ui::Edges<ui::Pixels> text_padding, bool folding) {
+  const float gutter = folding ? 6 + 18 : 6;
+  constexpr float END_GAP = 10;
+  return {text_padding.top, total_max(text_padding.right - END_GAP, 0), text_padding.bottom,
+          total_max(text_padding.left - gutter, 0)};
+}
+
 DocumentMetrics document_metrics(std::optional<float> font_size, float zoom) {
   float size = font_size.value_or(19.0f);
   float line = font_size ? *font_size * 33 / 19 : 33.0f;

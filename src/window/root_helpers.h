@@ -28,6 +28,10 @@ float total_max(float a, float b);
 // The editor's text padding: a text column 860·z wide and centred, but never closer than 32·z to the window's
 // sides; 48·z above the text.
 ui::Edges<ui::Pixels> editor_padding(float viewport_width, float zoom);
+// The padding the document editor is given for the text to fill the column of `text_padding`: the editor draws its
+// gutter (6 px, and 18 for the fold chevrons) left of the text and keeps 10 px free right of it, inside its own
+// bounds, so both go into the padding. The preview's text fills the same column.
+ui::Edges<ui::Pixels> editor_frame_padding(ui::Edges<ui::Pixels> text_padding, bool folding);
 
 // The document's body text in the editor and the preview, from the settings' text size (absent: 19).
 struct DocumentMetrics {

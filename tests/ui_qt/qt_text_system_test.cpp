@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,8 @@ TEST(QtTextSystem, SizesItCannotRenderAreLaidOutAtTheNearestItCan) {
   EXPECT_EQ(smallest.font_size, 1);
   EXPECT_GT(largest.font_size, 100);
   EXPECT_LT(largest.font_size, 100000);
-  for (const float size : {100000.0f, 1e39f, 3.4e38f, 0.0f, -5.0f, 1e-30f, std::nanf("")}) {
+  for (const float size :
+       {100000.0f, std::numeric_limits<float>::infinity(), 3.4e38f, 0.0f, -5.0f, 1e-30f, std::nanf("")}) {
     const ui::LineLayout line = text.layout_line(s, size, one_run(text, s.size(), "Sans"));
     EXPECT_TRUE(std::isfinite(line.width) && line.width > 0) << size;
     EXPECT_EQ(line.glyphs.size(), s.size()) << size;

@@ -244,7 +244,9 @@ TEST_F(ModelDownload, EveryServerEndsInAVerifiedFileOrTheRightSentence) {
       EXPECT_EQ(fs::file_size(MODEL.partial()), *c.left);
       EXPECT_TRUE(read_file(MODEL.partial()) == CONTENT.substr(0, *c.left));
     }
-    if (c.error == stalled) EXPECT_EQ(*error, stalled);
+    if (c.error == stalled) {
+      EXPECT_EQ(*error, stalled);
+    }
   }
   local_models::STALL_SECONDS = 30;
 }

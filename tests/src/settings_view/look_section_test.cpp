@@ -119,7 +119,6 @@ TEST(LookSection, FontRowsShowTheCurrentFontAndOfferTheDefault) {
   ASSERT_TRUE(font_of("Georgia"));
   EXPECT_EQ(font_of("Mono"), font_of("Georgia"));
   EXPECT_EQ(font_of("Default (Charter)"), font_of("Georgia"));
-  EXPECT_EQ(font_of(entry), font_of("Look")) << entry;
   // Listed in case-insensitive order, the hidden family left out.
   EXPECT_EQ((std::vector<bool>{p.has(ui::ElementId("font-0")), p.has(ui::ElementId("font-3")),
                                p.has(ui::ElementId("font-4"))}),

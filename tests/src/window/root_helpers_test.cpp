@@ -26,6 +26,10 @@ TEST(RootLayout, EditorPaddingCentresAColumnButKeepsAMinimumMargin) {
       {1200, 1, {48, 170, 0, 170}}, {924, 1, {48, 32, 0, 32}}, {2000, 2, {96, 140, 0, 140}}, {100, 2, {96, 64, 0, 64}},
   };
   for (const auto& c : cases) EXPECT_EQ(editor_padding(c.width, c.zoom), c.expected) << c.width << "@" << c.zoom;
+  // The editor's own padding leaves room for its gutter and end gap, never below nothing.
+  EXPECT_EQ(editor_frame_padding({48, 170, 0, 170}, true), (ui::Edges<ui::Pixels>{48, 160, 0, 146}));
+  EXPECT_EQ(editor_frame_padding({48, 170, 0, 170}, false), (ui::Edges<ui::Pixels>{48, 160, 0, 164}));
+  EXPECT_EQ(editor_frame_padding({24, 16, 0, 16}, true), (ui::Edges<ui::Pixels>{24, 6, 0, 0}));
 }
 
 TEST(RootLayout, DocumentMetricsFollowTheTextSizeAndZoom) {

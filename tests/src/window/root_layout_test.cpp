@@ -34,6 +34,7 @@ ui::Point centre(ui::Bounds b) { return {b.origin.x + b.size.width / 2, b.origin
 struct Run {
   std::string text;
   float font_size = 0;
+  ui::Point origin;  // of the first glyph
 };
 std::vector<Run> runs(Shell& shell) {
   std::vector<Run> out;
@@ -42,7 +43,7 @@ std::vector<Run> runs(Shell& shell) {
     if (!run || run->glyphs.empty()) continue;
     std::string s;
     for (std::uint32_t g : run->glyphs) unicode::append_utf8(s, static_cast<char32_t>(g));
-    out.push_back({s, run->font_size});
+    out.push_back({s, run->font_size, run->positions.front()});
   }
   return out;
 }
@@ -179,16 +180,25 @@ TEST(WindowLayout, TextColumnAndSizesFollowTheWidthAndZoom) {
     person.zoom = c.zoom;
     shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.apply_person(person, shell.window, cx); });
     show(shell, {c.width, 700});
-    EXPECT_EQ(shell.editor().padding, c.padding) << c.width << " at " << c.zoom;
-    // The editor lays its text out inside the padding, below the 40 px titlebar.
+    // The text fills the column inside the padding, below the 40 px titlebar: the editor's gutter and end gap lie
+    // in the padding.
+    const auto frame = editor_frame_padding(c.padding, true);
+    EXPECT_EQ(shell.editor().padding, frame) << c.width << " at " << c.zoom;
     ASSERT_TRUE(shell.editor().last_bounds);
-    EXPECT_EQ(shell.editor().last_bounds->origin, (ui::Point{c.padding.left, 40 + c.padding.top}));
-    EXPECT_EQ(shell.editor().last_bounds->size.width, c.width - c.padding.left - c.padding.right);
+    EXPECT_EQ(shell.editor().last_bounds->origin, (ui::Point{frame.left, 40 + c.padding.top}));
+    EXPECT_EQ(shell.editor().last_bounds->size.width, c.width - frame.left - frame.right);
     ASSERT_TRUE(shell.editor().last_layout);
     EXPECT_FLOAT_EQ(shell.editor().last_layout->line_height, c.line_height) << c.width << " at " << c.zoom;
     auto words = run_with(shell, "Words");
     ASSERT_TRUE(words);
     EXPECT_FLOAT_EQ(words->font_size, c.text_size);
+    EXPECT_FLOAT_EQ(words->origin.x, c.padding.left) << c.width << " at " << c.zoom;
+    // The preview's text starts where the editor's does: toggling it moves nothing sideways.
+    shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open("Words"); });
+    show(shell, {c.width, 700});
+    ASSERT_TRUE(run_with(shell, "Words"));
+    EXPECT_FLOAT_EQ(run_with(shell, "Words")->origin.x, c.padding.left) << "preview, " << c.width << " at " << c.zoom;
+    shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.reset(); });
     // The titlebar keeps its height; its text follows the zoom.
     EXPECT_EQ(element(shell, {"titlebar"})->size.height, 40);
     auto title = run_with(shell, "Untitled");
