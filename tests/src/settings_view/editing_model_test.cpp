@@ -114,14 +114,14 @@ struct Models {
     }
     return false;
   }
-  // The colour of the first drawn run that begins with `start`.
-  std::optional<ui::Hsla> colour_of(std::string_view start) {
+  // The colour of the first drawn run that holds `part`.
+  std::optional<ui::Hsla> colour_of(std::string_view part) {
     for (const auto& entry : p.renderer->scene().entries()) {
       const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
       if (!run) continue;
       std::string s;
       for (std::uint32_t g : run->glyphs) unicode::append_utf8(s, static_cast<char32_t>(g));
-      if (s.starts_with(start)) return run->color;
+      if (s.find(part) != std::string::npos) return run->color;
     }
     return std::nullopt;
   }
@@ -244,7 +244,7 @@ TEST(EditingModel, ADamagedFileEndsInItsSentenceAndCanBeFetchedAgain) {
   EXPECT_TRUE(m.p.shows("Download"));
   EXPECT_FALSE(m.p.shows("Resume"));
   EXPECT_FALSE(m.p.has(m.id("discard-")));
-  EXPECT_EQ(m.colour_of(sentence.substr(0, 10)), m.p.view().theme.danger);
+  EXPECT_EQ(m.colour_of("arrived"), m.p.view().theme.danger);
 
   m.hub.damage(false);
   m.p.click(m.id("download-"));

@@ -98,7 +98,7 @@ TEST_P(EditingFrames, MenuOverASelection) {
 
 // In a small window at a large zoom the menu's card stays inside the window and scrolls to its last row.
 TEST_P(EditingFrames, MenuInASmallWindowScrolls) {
-  constexpr ui::Size SMALL{800, 520};
+  constexpr ui::Size SMALL{800, 420};
   shell.window.set_viewport_size(SMALL);
   settings::Person zoomed = shell.view().person;
   zoomed.zoom = 1.1f;

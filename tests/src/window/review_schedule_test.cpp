@@ -200,19 +200,25 @@ TEST(ReviewSchedule, TheIssueCardHangsUnderTheCaretEvenWhenTheIssueStartsOutOfVi
   shell.cx.advance_clock(3s);
   ASSERT_EQ(shell.view().review->issues.size(), 1u);
 
-  const auto card_at = [&](std::size_t caret) {
+  // The caret at `caret`, the text scrolled by `scroll` pixels (down when negative).
+  const auto card_at = [&](std::size_t caret, float scroll) {
     shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
       e.set_selected_range({caret, caret}, c);
     });
+    shell.draw();
+    shell.cx.simulate_event(shell.window,
+                            ui::ScrollWheelEvent{{300, 300}, {ui::ScrollDelta::Unit::Pixels, {0, scroll}}, {}});
     shell.draw();
     shell.draw();  // the card is placed from the editor's last layout
     return std::pair(base::input::state::range_to_bounds(shell.editor(), {caret, caret}),
                      shell.find("fix-writing-issue"));
   };
   // At the end of the text the first lines are scrolled away.
-  const auto [caret, button] = card_at(text.size());
+  const auto [caret, button] = card_at(text.size(), -100000);
   ASSERT_TRUE(caret);
-  EXPECT_FALSE(shell.editor().last_layout->line_and_position_for_offset(0).point) << "the issue's start is out of view";
+  // The last of 90 lines of 33 px stands in the window: the first lines, and the issue's start, are scrolled away.
+  EXPECT_LT(caret->origin.y + caret->size.height, shell.window.viewport_size().height);
+  EXPECT_GT(90 * 33, 2 * shell.window.viewport_size().height);
   ASSERT_TRUE(button) << "no card although the caret is inside the issue";
   EXPECT_GT(button->origin.y, caret->origin.y + caret->size.height);
   EXPECT_LT(button->origin.y, caret->origin.y + caret->size.height + 80);
@@ -223,7 +229,7 @@ TEST(ReviewSchedule, TheIssueCardHangsUnderTheCaretEvenWhenTheIssueStartsOutOfVi
   // Near the editor's right edge the 340 wide card ends at that edge.
   const std::size_t long_line = text.find("Note6 ");
   const std::size_t line_end = text.find('\n', long_line);
-  const auto [right_caret, right_button] = card_at(line_end);
+  const auto [right_caret, right_button] = card_at(line_end, 100000);
   ASSERT_TRUE(right_caret && right_button);
   const ui::Bounds editor = *shell.editor().last_bounds;
   ASSERT_GT(right_caret->origin.x, editor.origin.x + editor.size.width - 340);

@@ -12,6 +12,7 @@
 #include "lib/unicode/utf8.h"
 #include "src/shell/app_actions.h"
 #include "src/window/keldo_writer.h"
+#include "src/window/root_helpers.h"
 #include "tests/src/window/keldo_writer_harness.h"
 
 namespace {
@@ -182,7 +183,7 @@ TEST(WindowLayout, TextColumnAndSizesFollowTheWidthAndZoom) {
     show(shell, {c.width, 700});
     // The text fills the column inside the padding, below the 40 px titlebar: the editor's gutter and end gap lie
     // in the padding.
-    const auto frame = editor_frame_padding(c.padding, true);
+    const auto frame = keldo_writer::editor_frame_padding(c.padding, true);
     EXPECT_EQ(shell.editor().padding, frame) << c.width << " at " << c.zoom;
     ASSERT_TRUE(shell.editor().last_bounds);
     EXPECT_EQ(shell.editor().last_bounds->origin, (ui::Point{frame.left, 40 + c.padding.top}));
