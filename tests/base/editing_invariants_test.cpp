@@ -165,8 +165,16 @@ class Writer {
     h_.update([&](State& st, auto& c) { in::replace_text_in_range(st, std::nullopt, text, h_.window, c); });
   }
 
+  using Commands = std::vector<std::pair<const char*, EditorHarness::Handler>>;
+
+  void run_one_of(const Commands& commands) {
+    const auto& [name, command] = commands[below(commands.size())];
+    note(name);
+    h_.run(command);
+  }
+
   void delete_something() {
-    static const std::vector<std::pair<const char*, EditorHarness::Handler>> COMMANDS = {
+    static const Commands COMMANDS = {
         {"backspace", in::backspace<E>},
         {"delete", in::delete_<E>},
         {"delete to line start", in::delete_to_beginning_of_line<E>},
@@ -175,13 +183,11 @@ class Writer {
         {"delete word after", in::delete_to_next_word_end<E>},
         {"cut", in::cut<E>},
     };
-    const auto& [name, command] = COMMANDS[below(COMMANDS.size())];
-    note(name);
-    h_.run(command);
+    run_one_of(COMMANDS);
   }
 
   void move_somewhere() {
-    static const std::vector<std::pair<const char*, EditorHarness::Handler>> COMMANDS = {
+    static const Commands COMMANDS = {
         {"left", in::move_left<E>},
         {"right", in::move_right<E>},
         {"up", in::move_up<E>},
@@ -198,9 +204,7 @@ class Writer {
         {"cursor below", in::add_cursor_below<E>},
         {"select all", in::select_all<E>},
     };
-    const auto& [name, command] = COMMANDS[below(COMMANDS.size())];
-    note(name);
-    h_.run(command);
+    run_one_of(COMMANDS);
   }
 
   // The owner selects a range, not always on character boundaries, and sometimes puts a text there.
