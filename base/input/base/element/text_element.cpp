@@ -242,11 +242,14 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   display_map::text_wrapper::TextSystemMeasurement measurement(frame.text_system().platform());
   update(frame, [&](State& input, Cx&) {
     auto& wrapper = input.display_map.wrapper();
-    // Edits follow the text at once through the platform's text system, which lives as long as the application;
-    // the rows catch up with any edit that did not.
-    if (!input.display_map.has_measurement()) {
+    // Edits follow the text at once through the window's text system, which the kept measurement holds on to
+    // (and which is taken anew when the window's changes); the rows catch up with any edit that did not.
+    const auto* kept =
+        dynamic_cast<const display_map::text_wrapper::TextSystemMeasurement*>(input.display_map.measurement());
+    if (!input.display_map.has_measurement() ||
+        (kept != nullptr && !kept->measures_with(frame.text_system().platform()))) {
       input.display_map.set_measurement(
-          std::make_shared<display_map::text_wrapper::TextSystemMeasurement>(frame.text_system().platform()));
+          std::make_shared<display_map::text_wrapper::TextSystemMeasurement>(frame.text_system().shared_platform()));
     }
     if (wrapper.initialized()) input.display_map.catch_up(input.text, measurement);
     wrapper.set_font(m.font, m.font_size, measurement);
