@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/input/base/text_input_client.h"
 #include "tests/support/input_harness.h"
 
 namespace {
@@ -174,6 +175,31 @@ TEST(Deletion, LineAndCharacterDeletionsFollowWrapRowsAndFolds) {
   folded.set_selections({caret(0, 12)});
   folded.run(st::backspace<E>);  // the hidden lines go with the step into the fold
   EXPECT_EQ(folded.text(), "l0\nl1l4");
+}
+
+// Text typed since the last frame counts at once: the line start is that of the current text, never one measured
+// on the rows of the painted text.
+TEST(Deletion, LineDeletionsBeforeTheNextFrameReadTheCurrentText) {
+  Editor h;
+  h.set_text("abc \xC3\xA9\xC3\xA9\xC3\xA9\nxyz\n", 3);  // "abc ééé"
+  h.paint();
+  for (const char* typed : {"\xF0\x9F\x98\x80", "\xC3\xA9", "\xF0\x9F\x98\x80"}) {  // 😀 é 😀, no frame
+    h.update([&](EditorState& s, auto& c) { st::replace_text_in_range(s, std::nullopt, typed, h.window, c); });
+  }
+  h.run(st::delete_to_beginning_of_line<E>);
+  EXPECT_EQ(h.text(), " \xC3\xA9\xC3\xA9\xC3\xA9\nxyz\n");
+  EXPECT_EQ(h.carets(), (std::vector<std::size_t>{0}));
+
+  // The same on a wrapped line: the continuation row's start moves with the text typed before it.
+  Editor wrapped;
+  wrapped.set_text("aaaa bbbb cccc", 14);  // rows "aaaa bbbb " and "cccc"
+  wrapped.paint({.wrap_width = 100});
+  wrapped.update([&](EditorState& s, auto& c) {
+    st::replace_text_in_range(s, Utf16Range{0, 0}, "zz ", wrapped.window, c);
+  });
+  wrapped.set_selections({caret(0, 17)});
+  wrapped.run(st::delete_to_beginning_of_line<E>);  // rows are now "zz aaaa " and "bbbb cccc"
+  EXPECT_EQ(wrapped.text(), "zz aaaa ");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/input/base/editing_commands.h"
 #include "tests/support/input_harness.h"
 
 namespace {
@@ -277,6 +278,22 @@ TEST(Movement, VerticalMotionKeepsItsColumnAcrossShortLines) {
     for (Selection& s : after) s.preferred_column.reset();
     EXPECT_EQ(after, c.after) << c.before.front().start;
   }
+}
+
+// A line break entered since the last frame moves the rows below it at once: vertical motion counts the rows of
+// the current text and measures no x on a line whose text changed.
+TEST(Movement, VerticalMotionBeforeTheNextFrameCountsTheRowsOfTheCurrentText) {
+  using M = base::input::kind::EditorMode;
+  Editor editor;
+  editor.set_text("abcdefghij\nxy", 3);  // rows "abcdefgh", "ij" and "xy"
+  editor.paint({.wrap_width = 80});
+  editor.run([](EditorState& s, ui::Window& w, auto& c) { st::detail::enter(s, false, false, w, c); });
+  ASSERT_EQ(editor.text(), "abc\ndefghij\nxy");
+  editor.run(st::move_down<M>);
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{12});  // the start of "xy", not inside "defghij"
+  editor.run(st::move_up<M>);
+  editor.run(st::move_up<M>);
+  EXPECT_EQ(editor.carets(), std::vector<std::size_t>{0});
 }
 
 TEST(Movement, PageMotionMovesByWholeLinesOfTheView) {

@@ -91,6 +91,42 @@ TEST(InputState, BatchAppliesEveryRangeAsOneStepWithOneChange) {
   }
 }
 
+// A range inside a character is applied as the rope clips it, and the caret and the undo step follow that edit.
+TEST(InputState, BatchRangesInsideCharactersActAsTheRopeClipsThem) {
+  struct Case {
+    ByteRange range;
+    const char* text;
+    const char* after;
+    std::size_t caret;
+  };
+  const Case cases[] = {
+      {{2, 2},
+       "x",
+       "ax\xC3\xA9"
+       "b",
+       2},                    // an insertion inside "é" goes before it
+      {{2, 3}, "", "ab", 1},  // a deletion from inside "é" takes it whole
+      {{3, 1},
+       "x",
+       "a\xC3\xA9x"
+       "b",
+       4},  // a reversed range is the empty range at its start
+  };
+  for (const Case& c : cases) {
+    Editor h;
+    h.set_text(
+        "a\xC3\xA9"
+        "b");
+    h.batch({{c.range, c.text}});
+    EXPECT_EQ(h.text(), c.after);
+    EXPECT_EQ(h.state().selections.active().head(), c.caret) << c.after;
+    h.undo();
+    EXPECT_EQ(h.text(),
+              "a\xC3\xA9"
+              "b");
+  }
+}
+
 TEST(InputState, RefusedBatchesChangeNothing) {
   struct Case {
     const char* name;
@@ -248,8 +284,11 @@ TEST(InputState, SetValueIsAFreshStartWithoutChange) {
   h.set_text("old");
   h.update([&](auto& s, auto& cx) { s.replace_text_in_ranges({{{3, 3}, "!"}}, h.window, cx); });
   h.events.clear();
+  h.update([&](auto& s, auto&) { s.scroll_handle.set_offset(ui::Point{-30, 0}); });
   h.update([&](auto& s, auto& cx) { s.set_value("one\r\ntwo\n", h.window, cx); });
   EXPECT_EQ(h.text(), "onetwo");
+  EXPECT_EQ(h.state().scroll_handle.offset(), (ui::Point{0, 0}));
+  EXPECT_EQ(h.state().pending_scroll_offset, (ui::Point{0, 0})) << "the next frame shows the top";
   EXPECT_EQ(h.changes(), 0u);
   EXPECT_EQ(h.carets(), (std::vector<std::size_t>{6}));
   EXPECT_TRUE(h.state().history.undo_stack().empty());
@@ -379,6 +418,32 @@ TEST(InputState, SelectionSetters) {
     s.add_cursor_at(0, cx);
     EXPECT_EQ(s.selections.size(), 2u);
     EXPECT_EQ(s.selected_texts(), (std::vector<std::string>{"two"}));
+  });
+}
+
+// Selections set from code scroll into view and carry the preferred column of their start; a caret added or made
+// by collapsing a selection measures its own.
+TEST(InputState, SelectionSettersScrollAndMeasureThePreferredColumn) {
+  Editor h;
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "line " + std::to_string(10 + i) + "\n";  // 8 bytes a line
+  h.set_text(text, 0);
+  h.paint();  // ten rows of 20 px in view, one row of 10 px glyphs a line
+  h.update([&](auto& s, auto& cx) {
+    s.set_selected_range({20 * 8 + 2, 20 * 8 + 4}, cx);
+    ASSERT_TRUE(s.pending_scroll_offset);
+    EXPECT_EQ(s.pending_scroll_offset->y, 200 - 20 * 20 - 20);  // row 20 just inside the bottom edge
+    EXPECT_EQ(s.selections.active().preferred_column, (base::input::cursor::PreferredColumn{20, 2}));
+
+    s.select_to_with_affinity(20 * 8 + 2, false, cx);  // collapsed onto its start
+    EXPECT_EQ(s.selections.active().preferred_column, (base::input::cursor::PreferredColumn{20, 2}));
+    s.select_to_with_affinity(20 * 8 + 5, false, cx);
+    s.select_to_with_affinity(20 * 8 + 5, false, cx);
+    EXPECT_EQ(s.selections.active().preferred_column, (base::input::cursor::PreferredColumn{20, 2}))
+        << "a selection keeps the column it started from";
+
+    s.add_cursor_at(8 + 3, cx);
+    EXPECT_EQ(s.selections.all().back().preferred_column, (base::input::cursor::PreferredColumn{30, 3}));
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/input/base/clipboard.h"
+#include "base/input/base/editing_commands.h"
 #include "tests/support/input_harness.h"
 
 namespace {
@@ -10,6 +12,7 @@ using namespace input_test;
 using base::input::mask_pattern::MaskPattern;
 using base::input::undo_manager::ChangeKind;
 namespace state = base::input::state;
+using E = base::input::kind::EditorMode;
 
 template <class H>
 void mark(H& h, std::optional<Utf16Range> range, std::string_view text, std::optional<Utf16Range> selected) {
@@ -175,8 +178,8 @@ TEST(TextInputClient, CompositionReplacesTheMarkedTextInPlaceAndUndoesAsOneStep)
 
 // Every way out of a composition closes its undo step, so text typed afterwards undoes on its own.
 TEST(TextInputClient, EndingACompositionClosesItsUndoStep) {
-  enum class End { Unmark, EmptyMark, GivenRange };
-  for (End end : {End::Unmark, End::EmptyMark, End::GivenRange}) {
+  enum class End { Unmark, EmptyMark, GivenRange, Escape, Paste };
+  for (End end : {End::Unmark, End::EmptyMark, End::GivenRange, End::Escape, End::Paste}) {
     EditorHarness h;
     h.set_text("a");
     mark(h, std::nullopt, "bc", std::nullopt);
@@ -192,6 +195,13 @@ TEST(TextInputClient, EndingACompositionClosesItsUndoStep) {
       case End::GivenRange:
         replace(h, Utf16Range{1, 3}, "B");
         break;
+      case End::Escape:
+        h.run(state::escape<E>);
+        break;
+      case End::Paste:
+        h.update(
+            [&](auto& s, auto& c) { state::insert_clipboard(s, ui::ClipboardItem::new_string("p\nq"), h.window, c); });
+        break;
     }
     EXPECT_FALSE(h.state().marked_range);
     EXPECT_EQ(h.state().history.depth(), 0u);
@@ -200,6 +210,42 @@ TEST(TextInputClient, EndingACompositionClosesItsUndoStep) {
     h.type("z");
     h.undo();
     EXPECT_EQ(h.text(), composed);
+  }
+}
+
+// The owner's replace and Tab leave the composed text as it is and make undo steps of their own; a writing fix
+// applied while composing rewrites the flagged word, not the composition.
+TEST(TextInputClient, OwnerReplaceAndTabEndACompositionFirst) {
+  enum class Then { Replace, Tab, Fix };
+  for (Then then : {Then::Replace, Then::Tab, Then::Fix}) {
+    EditorHarness h;
+    h.set_text("teh cat ");
+    mark(h, std::nullopt, "k", std::nullopt);
+    mark(h, std::nullopt, "ka", std::nullopt);
+    switch (then) {
+      case Then::Replace:
+        h.update([&](auto& s, auto& c) { s.replace("!", h.window, c); });
+        EXPECT_EQ(h.text(), "teh cat ka!");
+        break;
+      case Then::Tab:
+        h.run(state::indent_inline<E>);
+        EXPECT_EQ(h.text().substr(0, 10), "teh cat ka");
+        EXPECT_GT(h.text().size(), 10u);
+        break;
+      case Then::Fix:
+        h.update([&](auto& s, auto& c) {
+          s.set_selected_range({0, 3}, c);
+          s.replace("the", h.window, c);
+        });
+        EXPECT_EQ(h.text(), "the cat ka");
+        break;
+    }
+    EXPECT_FALSE(h.state().marked_range);
+    EXPECT_EQ(h.state().history.depth(), 0u);
+    h.undo();
+    EXPECT_EQ(h.text(), "teh cat ka") << static_cast<int>(then);
+    h.undo();
+    EXPECT_EQ(h.text(), "teh cat ");
   }
 }
 

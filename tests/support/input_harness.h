@@ -4,6 +4,7 @@
 // the operating system drive it: edits and commands run inside updates of the input, keystrokes and typed text go
 // through the window, and every event the input emits is recorded. `paint` leaves the layout a frame would leave
 // (every character 10 px wide, rows 20 px high, every line laid out) for movement, pointer and geometry tests.
+// It builds the wrap rows afresh; edits after it keep them up to date as they do between real frames.
 // The harness uses base/: only tests that link keldo_base include it.
 
 #include <cstddef>
@@ -142,6 +143,8 @@ struct InputHarness {
           base::input::display_map::DisplayMap(tw::TextWrapper(ui::Font::named("Mono"), 16, frame.wrap_width));
       s.display_map.wrapper().initialize(s.text, measurement);
       s.display_map.refresh_folds();
+      // Edits until the next paint follow the text with the same measurement, as the window's text system does.
+      s.display_map.set_measurement(std::shared_ptr<tw::TextMeasurement>(std::shared_ptr<void>(), &measurement));
 
       base::input::layout::LastLayout layout;
       layout.line_height = LINE_HEIGHT;
@@ -163,6 +166,9 @@ struct InputHarness {
       }
       layout.lines = std::move(lines);
       layout.visible_range = {0, s.text.len()};
+      layout.text = s.text;
+      layout.text_version = s.text_version;
+      layout.wrap_rows = wrapper.row_count();
       s.last_layout = std::move(layout);
       const ui::Size content = frame.content.value_or(
           ui::Size{frame.bounds.size.width, LINE_HEIGHT * static_cast<float>(wrapper.row_count())});

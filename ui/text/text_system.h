@@ -23,6 +23,7 @@ class TextSystem {
   std::string default_ui_font_family() const { return platform_->default_ui_font_family(); }
   // The platform underneath, for measuring that should not fill the cache of shaped lines.
   PlatformTextSystem& platform() { return *platform_; }
+  const std::shared_ptr<PlatformTextSystem>& shared_platform() const { return platform_; }
   FontId resolve_font(const Font& font);
 
   // Shapes a line whose runs cover it from its start. A line shaped in this frame or the previous one with the

@@ -63,9 +63,7 @@ void insert_clipboard(InputBaseState<M>& self, const ui::ClipboardItem& item, ui
   std::optional<std::vector<RangeEdit>> lines;
   if constexpr (M::EDITOR) lines = detail::line_per_selection(self, *text);
   if (lines) {
-    const bool was_composing = self.marked_range.has_value();
     self.replace_text_in_ranges(std::move(*lines), window, cx);
-    if (was_composing) self.history.commit_transaction();
   } else {
     // A pasted carriage return stays, even in a one-line field: only its line feeds were taken out.
     if (!self.replaying_history && detail::is_number_mask(self.mask)) {
@@ -76,7 +74,7 @@ void insert_clipboard(InputBaseState<M>& self, const ui::ClipboardItem& item, ui
     self.command_edit = false;
   }
   const std::size_t caret = self.marked_range ? self.marked_range->end : self.selections.active().head();
-  scroll_to_with_padding(self, caret, ScrollDirection::Either, true, cx);
+  scroll_to_with_padding(self, caret, ScrollDirection::Either, false, cx);
 }
 
 namespace detail {

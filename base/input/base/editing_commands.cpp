@@ -123,10 +123,7 @@ void escape(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseSt
     cx.notify();
     return;
   }
-  if (self.marked_range) {
-    self.marked_range.reset();
-    self.history.commit_transaction();
-  }
+  self.end_composition();
   if (!self.clear_on_escape) {
     cx.propagate();
     return;

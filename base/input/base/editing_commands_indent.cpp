@@ -95,6 +95,8 @@ void apply_indent(InputBaseState<M>& self, bool outdent, bool block, ui::Window&
     cx.propagate();
     return;
   }
+  // The composition keeps its own undo step; the indentation is a step of its own.
+  self.end_composition();
   const std::string unit(self.mode.tab_size().to_string().view());
   const std::vector<cursor::Selection> before = self.selections.all();
   block = block || std::any_of(before.begin(), before.end(), [](const auto& s) { return !s.is_collapsed(); });

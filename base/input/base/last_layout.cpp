@@ -12,6 +12,14 @@ const display_map::text_wrapper::LineLayout* LastLayout::line(std::size_t row) c
   return i < lines->size() ? &(*lines)[i] : nullptr;
 }
 
+const display_map::text_wrapper::LineLayout* LastLayout::current_line(std::size_t row, const rope::Rope& current,
+                                                                      std::uint64_t version) const {
+  const display_map::text_wrapper::LineLayout* laid_out = line(row);
+  if (laid_out == nullptr || !text || version == text_version) return laid_out;
+  // Shapes depend on the line's text alone: a line that an edit moved but did not change keeps its layout.
+  return text->line(row) == current.line(row) ? laid_out : nullptr;
+}
+
 LinePosition LastLayout::line_and_position_for_offset(std::size_t offset) const {
   float y = first_line_top;
   const std::size_t n = std::min(lines->size(), row_start_offsets.size());

@@ -5,12 +5,14 @@
 // client read it to turn offsets into points and back.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "base/input/base/range.h"
 #include "base/input/editor/display_map/line_layout.h"
+#include "lib/rope/rope.h"
 #include "ui/geometry.h"
 #include "ui/style/text_style.h"
 
@@ -49,9 +51,18 @@ struct LastLayout {
   float element_width = 0;  // the alignment width of the line layouts
   bool wrapping_indent = false;
   ui::TextAlign text_align = ui::TextAlign::Left;
+  // The input's text as the frame laid it out, with its version and wrap row count; none in a layout made without
+  // them, which is taken as current. Edits before the next frame change the text but not these.
+  std::optional<rope::Rope> text;
+  std::uint64_t text_version = 0;
+  std::optional<std::size_t> wrap_rows;
 
   // The laid-out line of a buffer line; none for a line that was not laid out.
   const display_map::text_wrapper::LineLayout* line(std::size_t row) const;
+  // The same for buffer line `row` of `current` (at `version`): none when the line no longer holds the text it was
+  // laid out from, so that nothing measures the current text on the shapes of another.
+  const display_map::text_wrapper::LineLayout* current_line(std::size_t row, const rope::Rope& current,
+                                                            std::uint64_t version) const;
   // Where `offset` was drawn. An offset above the first laid-out line answers that line's start; one below the
   // last answers no point.
   LinePosition line_and_position_for_offset(std::size_t offset) const;

@@ -85,7 +85,8 @@ namespace detail {
 template <kind::InputModeKind M>
 std::optional<ByteRange> wrap_row_at(const InputBaseState<M>& self, std::size_t offset, bool affinity) {
   const auto& wrapper = self.display_map.wrapper();
-  if (!wrapper.initialized() || wrapper.line_count() != self.text.line_count()) return std::nullopt;
+  // Rows wrapped for another text would cut this one at the wrong places.
+  if (!wrapper.initialized() || !(wrapper.text() == self.text)) return std::nullopt;
   const auto point = wrapper.offset_to_display_point_with_affinity(offset, affinity);
   const std::size_t start = offset - std::min(offset, point.column);
   const std::size_t end = wrapper.display_point_to_offset({point.row, point.row_in_line, SIZE_MAX});
@@ -119,7 +120,7 @@ std::optional<cursor::PreferredColumn> preferred_column_at(const InputBaseState<
                                                            bool affinity) {
   if (!self.last_layout) return std::nullopt;
   const rope::Point point = self.text.offset_to_point(offset);
-  const auto* line = self.last_layout->line(point.row);
+  const auto* line = self.last_layout->current_line(point.row, self.text, self.text_version);
   if (line == nullptr) return std::nullopt;
   const std::optional<ui::Point> position = line->position_for_index(point.column, *self.last_layout, affinity);
   if (!position) return std::nullopt;
@@ -155,7 +156,7 @@ AffineOffset vertical_target(const InputBaseState<M>& self, std::size_t head,
 
   const std::size_t line = self.text.offset_to_point(row_start).row;
   const std::size_t line_start = self.text.line_start(line);
-  if (const auto* laid_out = layout.line(line)) {
+  if (const auto* laid_out = layout.current_line(line, self.text, self.text_version)) {
     // The middle of the target row, so that rounding never picks the row above.
     const std::size_t row_in_line = target_row - std::min(target_row, wrapper.rows_before_line(line));
     const float y = layout.line_height * (static_cast<float>(row_in_line) + 0.5f);

@@ -27,7 +27,7 @@ void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollD
   const std::size_t display_row = movement::display_row_of(self.display_map, wrap.row);
 
   float x = current.x;
-  if (const auto* line = layout.line(point.row)) {
+  if (const auto* line = layout.current_line(point.row, self.text, self.text_version)) {
     const std::size_t column = offset - std::min(offset, self.text.line_start(point.row));
     if (const std::optional<ui::Point> p = line->position_for_index(column, layout, false)) {
       const float pad = horizontal_scroll_padding(layout.text_align);
@@ -56,7 +56,13 @@ void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollD
   if (direction == ScrollDirection::TowardStart) y = std::max(y, current.y);
   if (direction == ScrollDirection::TowardEnd) y = std::min(y, current.y);
 
-  const float lowest_y = std::min(self.input_bounds.size.height - self.content_size.height, 0.0f);
+  // The content has grown or shrunk by the rows that edits since the frame added or removed.
+  float content_height = self.content_size.height;
+  if (layout.wrap_rows) {
+    const auto rows = static_cast<float>(self.display_map.wrapper().row_count());
+    content_height = std::max(0.0f, content_height + line_height * (rows - static_cast<float>(*layout.wrap_rows)));
+  }
+  const float lowest_y = std::min(self.input_bounds.size.height - content_height, 0.0f);
   y = std::clamp(y, lowest_y, 0.0f);
   x = std::min(x, 0.0f);
   self.pending_scroll_offset = ui::Point{x, y};

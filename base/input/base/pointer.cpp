@@ -114,7 +114,7 @@ void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui:
     self.touch_selection.reset();
     cx.notify();
   }
-  if (self.marked_range && self.marked_range->is_collapsed()) self.marked_range.reset();
+  if (self.marked_range && self.marked_range->is_collapsed()) self.end_composition();
 
   self.selecting = true;
   const ResolvedPosition at = resolve_mouse_position(self, press.position);

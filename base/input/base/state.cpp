@@ -12,6 +12,7 @@
 
 #include "base/input/base/blink_cursor_input.h"
 #include "base/input/base/input_dispatch_focus.h"
+#include "base/input/base/movement.h"
 #include "base/input/base/rope_ext.h"
 #include "base/input/base/selection.h"
 
@@ -51,6 +52,7 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
     auto [start, end] = normalize_token_range(edit.range.start, edit.range.end);
     edit.range = {start, end};
   }
+  clip_to_characters(batch, text);
   order_edits(batch, inline_tokens != nullptr && !inline_tokens->empty());
 
   const undo_manager::ChangeKind kind = history.take_next_change_kind();
@@ -75,6 +77,7 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
     }
     M::adjust_annotations(extras, edit.range, edit.text.size());
     recorded |= push_history(old_text, edit.range, edit.text, kind, active, std::nullopt);
+    display_map.follow_edit(old_text, edit.range, edit.text, text);
   }
   mode.update_highlighter_batch(highlighter_edits, M::EDITOR, window, cx.app());
   if (grouped) history.commit_transaction();
@@ -87,8 +90,10 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
   if (recorded) history.record_selections(std::move(before_step), selections.all());
   if (recorded) history.record_auto_closed_pairs(pairs_before, mode.auto_closed_pairs());
 
-  marked_range.reset();
+  end_composition();
+  update_preferred_column(*this);
   if (touch_selection) touch_selection.reset();
+  mode.update_auto_grow(display_map);
   if (emit_change_events) cx.template emit<InputEvent>(InputEvent{InputEvent::Change{}});
   cx.notify();
 }
@@ -110,10 +115,10 @@ void InputBaseState<M>::replace(std::string new_text, ui::Window& window, Cx& cx
     if (auto normalized = mask_pattern::normalize_number_input(new_text)) new_text = std::move(*normalized);
   }
 
+  // A composition in progress stays as composed and keeps its own undo step; the text goes where the selections are.
+  end_composition();
   std::vector<RangeEdit> batch;
-  if (marked_range) {
-    batch.push_back({ByteRange{marked_range->start, marked_range->end}, new_text});
-  } else if (selections.size() > 1) {
+  if (selections.size() > 1) {
     selections.merge_overlapping();
     for (const cursor::Selection& s : selections.all()) batch.push_back({ByteRange{s.start, s.end}, new_text});
   } else {
@@ -163,6 +168,8 @@ void InputBaseState<M>::set_value(std::string_view value, ui::Window& window, Cx
   const cursor::Selection active = selections.active();
   selections.replace_all({cursor::Selection{std::nullopt, active.id, 0, 0, false}});
   set_cursor_to(text.len());
+  scroll_handle.set_offset(ui::Point{0, 0});
+  pending_scroll_offset = ui::Point{0, 0};
   history.clear();
   cx.notify();
 }
@@ -280,7 +287,7 @@ void InputBaseState<M>::replay_history(bool is_undo, ui::Window& window, Cx& cx)
   }
   selections.merge_overlapping();
 
-  if (tokens) marked_range.reset();
+  if (tokens) end_composition();
   history.set_ignoring(false);
   replaying_history = false;
   emit_change_events = emitted;
@@ -307,6 +314,13 @@ cursor::Selection& InputBaseState<M>::set_cursor_to(std::size_t offset) {
 }
 
 template <kind::InputModeKind M>
+void InputBaseState<M>::end_composition() {
+  if (!marked_range) return;
+  marked_range.reset();
+  history.commit_transaction();
+}
+
+template <kind::InputModeKind M>
 void InputBaseState<M>::break_coalescing_and_keep_active() {
   history.break_transaction_coalescing();
   selections.replace_all({selections.active()});
@@ -319,10 +333,8 @@ void InputBaseState<M>::set_selected_range(ByteRange range, Cx& cx) {
   const bool widened = s != e;
   s = rope_ext::clip_offset(text, s, rope::Bias::Left);
   e = rope_ext::clip_offset(text, e, widened ? rope::Bias::Right : rope::Bias::Left);
-  M::hide_context_menu(extras, cx);
-  M::clear_inline_completion(*this, cx);
-  break_coalescing_and_keep_active();
-  set_cursor_to(s);
+  move_to_with_affinity(*this, s, false, cx);
+  selections.active_mut().reversed = false;
   anchor_selection.reset();
   select_to_with_affinity(e, false, cx);
 }
@@ -331,12 +343,7 @@ template <kind::InputModeKind M>
 void InputBaseState<M>::select_to_with_affinity(std::size_t offset, bool affinity, Cx& cx) {
   M::clear_inline_completion(*this, cx);
   cursor_affinity = affinity;
-  std::size_t head = rope_ext::clip_offset(text, offset, rope::Bias::Left);
-  if (inline_tokens) {
-    if (const inline_tokens::InlineTokenSpan* token = inline_tokens->containing(head)) head = token->range.start;
-  }
-  // Never between the two characters of a CR LF pair.
-  if (head > 0 && head < text.len() && text.char_at(head - 1) == U'\r' && text.char_at(head) == U'\n') --head;
+  const std::size_t head = cursor_boundary(*this, offset, rope::Bias::Left);
 
   cursor::Selection& active = selections.active_mut();
   (active.reversed ? active.start : active.end) = head;
@@ -353,6 +360,7 @@ void InputBaseState<M>::select_to_with_affinity(std::size_t offset, bool affinit
     active.start = s;
     active.end = e;
   }
+  if (active.is_collapsed()) update_preferred_column(*this);
   cx.notify();
 }
 
@@ -377,7 +385,8 @@ void InputBaseState<M>::add_cursor_at(std::size_t offset, Cx& cx) {
   }
   history.break_transaction_coalescing();
   std::vector<cursor::Selection> list = selections.all();
-  list.push_back(cursor::Selection{std::nullopt, selections.take_next_id(), offset, offset, false});
+  list.push_back(
+      cursor::Selection{preferred_column_at(*this, offset, false), selections.take_next_id(), offset, offset, false});
   selections.replace_all(std::move(list));
   cx.notify();
 }

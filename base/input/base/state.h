@@ -217,6 +217,10 @@ class InputBaseState {
   }
   SharedString unmask_value() const { return SharedString(mask.unmask(text.to_string())); }
 
+  // Ends the input method's composition in progress, if any: the composed text stays and its undo step closes.
+  // Every path that drops the marked range goes through here, so no later edit joins the composition's step.
+  void end_composition();
+
   // Runs when the focus handle stops being focused; tells the owner.
   void on_blur(ui::Window& window, Cx& cx);
 

@@ -4,7 +4,19 @@
 #include <cstddef>
 #include <tuple>
 
+#include "lib/rope/rope.h"
+
 namespace base::input::state {
+
+void clip_to_characters(std::vector<RangeEdit>& edits, const rope::Rope& text) {
+  for (RangeEdit& edit : edits) {
+    const std::size_t start = text.clip_offset(edit.range.start, rope::Bias::Left);
+    const std::size_t end = edit.range.start < edit.range.end
+                                ? std::max(start, text.clip_offset(edit.range.end, rope::Bias::Right))
+                                : start;
+    edit.range = {start, end};
+  }
+}
 
 void order_edits(std::vector<RangeEdit>& edits, bool merge) {
   std::stable_sort(edits.begin(), edits.end(),

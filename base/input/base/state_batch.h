@@ -11,6 +11,10 @@
 #include "base/input/base/range.h"
 #include "base/input/base/undo_manager.h"
 
+namespace rope {
+class Rope;
+}
+
 namespace base::input::state {
 
 // One replacement of a batch: a range of the text before the batch and the text that replaces it.
@@ -20,6 +24,12 @@ struct RangeEdit {
 
   bool operator==(const RangeEdit&) const = default;
 };
+
+// Puts every range on character boundaries of `text` (the text before the batch) as the rope's replacement clips
+// it: the start back to its character's start, the end forward to the next character's start; an empty range stays
+// empty and a reversed one becomes the empty range at its start. The carets and the undo record then describe the
+// edit that was made.
+void clip_to_characters(std::vector<RangeEdit>& edits, const rope::Rope& text);
 
 // Sorts the edits by start, descending (stable), so that applying them in order never moves a pending one. With
 // `merge`, overlapping edits become one covering both with the text of the one that sorted first, and a repeated

@@ -113,6 +113,7 @@ void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, 
     self.push_history(old_text, replaced, typed, kind, before, std::nullopt);
   }
   self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::EDITOR, window, cx.app());
+  self.display_map.follow_edit(old_text, replaced, typed, self.text);
 
   self.set_cursor_to(caret);
   self.marked_range.reset();
@@ -195,8 +196,7 @@ void replace_in_editor(InputBaseState<M>& self, std::optional<Utf16Range> range,
     }
   }
 
-  // The multi-range edit cleared the composition; its transaction ends here.
-  if (was_composing) self.history.commit_transaction();
+  // The multi-range edit ended a composition in progress, closing its undo step.
   if (!self.command_edit) M::on_text_typed(self, typed, window, cx);
 }
 
@@ -256,6 +256,7 @@ void replace_and_mark_text_in_range(InputBaseState<M>& self, std::optional<Utf16
   }
 
   self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::EDITOR, window, cx.app());
+  self.display_map.follow_edit(old_text, replaced, typed, self.text);
   if constexpr (M::EDITOR) self.mode.update_auto_grow(self.display_map);
 
   const std::size_t start = replaced.start;
@@ -284,8 +285,7 @@ void replace_and_mark_text_in_range(InputBaseState<M>& self, std::optional<Utf16
 
 template <kind::InputModeKind M>
 void unmark_text(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>&) {
-  self.marked_range.reset();
-  self.history.commit_transaction();
+  self.end_composition();
 }
 
 template <kind::InputModeKind M>

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "base/input/base/clipboard.h"
 #include "base/input/base/key_bindings.h"
 #include "base/input/base/movement_scroll.h"
 #include "base/input/base/pointer_hover.h"
@@ -149,6 +152,57 @@ TEST(EditorView, WindowListenersNoteTouchesAndTakeLongPressesOverTheText) {
   EXPECT_EQ(word.end, 4u);
   EXPECT_TRUE(e.event(ui::LongPressEvent{on_word, on_word, ui::GesturePhase::Ended}));
   EXPECT_FALSE(e.state().selecting);
+}
+
+// A paste shows the caret's row in the frame right after it, with no further key: at the end of the text and in
+// its middle, five lines or 5,000.
+TEST(EditorView, PasteShowsTheCaretsRowInTheNextFrame) {
+  struct Case {
+    int lines;
+    bool middle;
+  };
+  for (const Case c : {Case{5, false}, Case{5, true}, Case{5000, false}, Case{5000, true}}) {
+    RenderedEditor e;
+    const std::size_t at = c.middle ? e.state().text.line_start(50) : e.state().text.len();
+    e.update([&](Editor& s, EditorCx& cx) { s.set_selected_range({at, at}, cx); });
+    e.draw();
+    std::string pasted;
+    for (int i = 0; i < c.lines; ++i) pasted += "Pasted line " + std::to_string(i) + "\n";
+    e.update([&](Editor& s, EditorCx& cx) {
+      state::insert_clipboard(s, ui::ClipboardItem::new_string(pasted), e.window, cx);
+    });
+    e.draw();
+
+    const Editor& s = e.state();
+    const std::size_t caret = s.selections.active().head();
+    ASSERT_EQ(caret, at + pasted.size());
+    const float h = s.last_layout->line_height;
+    const auto row =
+        static_cast<float>(s.display_map.wrapper().offset_to_display_point_with_affinity(caret, false).row);
+    const float top = h * row + e.offset_y();
+    EXPECT_GE(top, 0) << c.lines << (c.middle ? " in the middle" : " at the end");
+    EXPECT_LE(top + h, s.input_bounds.size.height) << c.lines << (c.middle ? " in the middle" : " at the end");
+    EXPECT_TRUE(std::ranges::binary_search(s.last_layout->visible_rows, s.text.offset_to_point(caret).row));
+  }
+}
+
+// While a drag rests past the bottom edge, the view moves by the auto-scroll's step alone: the frames in between do
+// not also follow the caret.
+TEST(EditorView, DragPastTheBottomEdgeScrollsOneStepPerTick) {
+  using namespace std::chrono_literals;
+  RenderedEditor e;
+  e.event(ui::MouseDownEvent{ui::MouseButton::Left, {20, 10}, {}, 1});
+  const ui::Bounds input = e.state().input_bounds;
+  const float below = input.origin.y + input.size.height + 15;  // 31 px past the zone's inner line
+  e.event(ui::MouseMoveEvent{{20, below}, ui::MouseButton::Left, {}});
+  EXPECT_EQ(e.offset_y(), 0) << "the first step comes one tick later";
+  const float step = -(12 + 52 * 31 / 96.0f);
+  for (int tick = 1; tick <= 3; ++tick) {
+    e.cx.advance_clock(16ms);
+    e.draw();
+    EXPECT_FLOAT_EQ(e.offset_y(), static_cast<float>(tick) * step) << "tick " << tick;
+  }
+  e.event(ui::MouseUpEvent{ui::MouseButton::Left, {20, below}, {}, 1});
 }
 
 TEST(EditorView, LongTextShowsItsScrollbar) {

@@ -13,7 +13,6 @@
 #include "base/input/base/element/range_paths.h"
 #include "base/input/base/element/token_chips.h"
 #include "base/input/base/element/window_listeners.h"
-#include "base/input/base/element/wrapper_sync.h"
 #include "base/input/base/movement_scroll.h"
 #include "base/input/base/text_input_client.h"
 #include "base/input/base/token_chip_input.h"
@@ -243,7 +242,16 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   display_map::text_wrapper::TextSystemMeasurement measurement(frame.text_system().platform());
   update(frame, [&](State& input, Cx&) {
     auto& wrapper = input.display_map.wrapper();
-    if (wrapper.initialized()) sync_display_map(input.display_map, input.text, measurement);
+    // Edits follow the text at once through the window's text system, which the kept measurement holds on to
+    // (and which is taken anew when the window's changes); the rows catch up with any edit that did not.
+    const auto* kept =
+        dynamic_cast<const display_map::text_wrapper::TextSystemMeasurement*>(input.display_map.measurement());
+    if (!input.display_map.has_measurement() ||
+        (kept != nullptr && !kept->measures_with(frame.text_system().platform()))) {
+      input.display_map.set_measurement(
+          std::make_shared<display_map::text_wrapper::TextSystemMeasurement>(frame.text_system().shared_platform()));
+    }
+    if (wrapper.initialized()) input.display_map.catch_up(input.text, measurement);
     wrapper.set_font(m.font, m.font_size, measurement);
     wrapper.set_wrap_width(m.wrap_width, measurement);
     if (!wrapper.initialized()) wrapper.initialize(input.text, measurement);
@@ -277,6 +285,9 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   last.element_width = bounds.size.width;
   last.wrapping_indent = input.display_map.wrapper().wrapping_indent();
   last.text_align = input.text_align;
+  last.text = input.text;
+  last.text_version = input.text_version;
+  last.wrap_rows = input.display_map.wrapper().row_count();
 
   const Runs runs = frame_runs(input, visible, visible_bytes, frame);
   const auto indicators = whitespace_indicators(input, m, frame);
@@ -489,6 +500,8 @@ void TextElement<M>::layout_carets(const State& input, ui::Bounds bounds, Prepai
         view.viewport_height = bounds.size.height;
         view.margin = scroll_margin(h, bounds.size.height, std::nullopt, input.mode.is_auto_grow() || !M::EDITOR);
         view.align = last.text_align;
+        // While a drag scrolls the view past an edge, the auto-scroll alone moves it vertically.
+        view.vertical = !input.auto_scroll.delta().has_value();
         scroll = follow_caret(scroll, at, tail, view);
       }
     }

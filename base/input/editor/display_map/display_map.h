@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -29,6 +30,21 @@ class DisplayMap {
   // After the rope changed: the metrics move, the touched lines are re-wrapped and the folds refreshed.
   void on_text_changed(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len,
                        text_wrapper::TextMeasurement& measurement);
+
+  // What measures rows between frames; the text element installs the window's text system at its first frame.
+  void set_measurement(std::shared_ptr<text_wrapper::TextMeasurement> measurement) {
+    measurement_ = std::move(measurement);
+  }
+  bool has_measurement() const { return measurement_ != nullptr; }
+  const text_wrapper::TextMeasurement* measurement() const { return measurement_.get(); }
+  // One edit of the text followed at once (folds, then rows), so that motion, scrolling and hit testing before
+  // the next frame read the rows of the current text. `edited` is the range of `old_text` that `inserted`
+  // replaced, as the rope clips it. Before the first full wrap there is nothing to follow: that wrap takes the
+  // whole text.
+  void follow_edit(const rope::Rope& old_text, ByteRange edited, std::string_view inserted, const rope::Rope& new_text);
+  // Brings the rows to `text` from whatever text they were wrapped for: the difference is found as one edited
+  // range on character boundaries of both texts and re-wrapped, folds first. Nothing happens when they agree.
+  void catch_up(const rope::Rope& text, text_wrapper::TextMeasurement& measurement);
   // Run after every change of the wrapper.
   void refresh_folds();
   // A fold chevron's click: folds the line's candidate, or unfolds the line.
@@ -54,6 +70,7 @@ class DisplayMap {
  private:
   WrapMap wrap_map_;
   FoldMap fold_map_;
+  std::shared_ptr<text_wrapper::TextMeasurement> measurement_;
 };
 
 }  // namespace base::input::display_map

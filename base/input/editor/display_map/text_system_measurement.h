@@ -14,9 +14,15 @@ namespace base::input::display_map::text_wrapper {
 class TextSystemMeasurement : public TextMeasurement {
  public:
   explicit TextSystemMeasurement(ui::PlatformTextSystem& text_system) : text_system_(text_system) {}
+  // Shares ownership of the text system: a display map keeps its measurement between frames, and a window's
+  // text system can be replaced while an editor lives on.
+  explicit TextSystemMeasurement(std::shared_ptr<ui::PlatformTextSystem> text_system)
+      : owner_(std::move(text_system)), text_system_(*owner_) {}
   std::unique_ptr<LineMeasurer> line_measurer(const ui::Font& font, float font_size) override;
+  bool measures_with(const ui::PlatformTextSystem& text_system) const { return &text_system_ == &text_system; }
 
  private:
+  std::shared_ptr<ui::PlatformTextSystem> owner_;
   ui::PlatformTextSystem& text_system_;
 };
 

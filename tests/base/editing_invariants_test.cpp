@@ -1,0 +1,275 @@
+// Long random sequences of what a writer does to the document editor (typing with multi-byte characters and emoji,
+// pastes, every deletion command, motions, selections from code, undo and redo, input-method compositions), with
+// a frame painted only now and then. After every step: every offset lies inside the text on a character boundary,
+// the wrap rows are those a fresh wrap of the text gives, no undo step is left open outside a composition, and undo
+// then redo gives the text back exactly.
+// KELDO_EDITS sets the number of steps per seed (a longer run than the normal suite's); the seeds are fixed, so a
+// failure repeats.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <deque>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/input/base/clipboard.h"
+#include "base/input/base/deletion.h"
+#include "base/input/base/editing_commands.h"
+#include "base/input/base/movement_commands.h"
+#include "base/input/base/text_input_client.h"
+#include "tests/support/input_harness.h"
+#include "tests/support/random_edits.h"
+
+namespace {
+
+using namespace input_test;
+namespace in = base::input::state;
+namespace tw = base::input::display_map::text_wrapper;
+using E = base::input::kind::EditorMode;
+using State = EditorHarness::State;
+
+// Rows of eight characters, so that soft wrap cuts most lines.
+const Frame NARROW{.wrap_width = 80.0f, .bounds = {{0, 0}, {100, 200}}};
+// Past this length the sequence deletes more than it adds, so that every check stays cheap.
+constexpr std::size_t LONG_TEXT = 3000;
+
+const std::vector<std::string> TYPED = {"a", "b", " ", "é", "ü", "你", "\U0001F600", "e\u0301", "\r\n", ".", "\n"};
+const std::vector<std::string> PASTED = {
+    "one line",
+    "five\nshort\nlines of\npasted\ntext",
+    "\U0001F600 emoji \U0001F44D\U0001F3FD and accents éèê\nnext\n",
+    "a long pasted line that soft wrap has to cut into several rows of eight",
+};
+const std::vector<std::string> COMPOSED = {"k", "ka", "か", "かな", "你好", "\U0001F600"};
+
+bool on_boundary(const rope::Rope& text, std::size_t offset) {
+  return offset <= text.len() && text.is_char_boundary(offset);
+}
+
+// What is wrong with the offsets of the state, or nothing.
+std::string offsets_fault(const State& s) {
+  std::ostringstream out;
+  for (const Selection& sel : s.selections.all()) {
+    if (sel.start > sel.end || !on_boundary(s.text, sel.start) || !on_boundary(s.text, sel.end)) {
+      out << "selection " << sel.start << ".." << sel.end << " in a text of " << s.text.len() << " bytes; ";
+    }
+  }
+  if (const auto& m = s.marked_range) {
+    if (m->start > m->end || !on_boundary(s.text, m->start) || !on_boundary(s.text, m->end)) {
+      out << "marked range " << m->start << ".." << m->end << "; ";
+    }
+  }
+  return out.str();
+}
+
+// What differs between the state's wrap rows and a wrap of its text made afresh, or nothing.
+std::string display_map_fault(const State& s, tw::TextMeasurement& measurement) {
+  const tw::TextWrapper& kept = s.display_map.wrapper();
+  if (!kept.initialized()) return {};
+  if (!(kept.text() == s.text)) return "the wrap rows belong to another text";
+  tw::TextWrapper fresh(kept.font(), kept.font_size(), kept.wrap_width());
+  fresh.initialize(s.text, measurement);
+  if (kept.line_count() != fresh.line_count() || kept.row_count() != fresh.row_count()) {
+    return "lines " + std::to_string(kept.line_count()) + " rows " + std::to_string(kept.row_count()) +
+           ", fresh: lines " + std::to_string(fresh.line_count()) + " rows " + std::to_string(fresh.row_count());
+  }
+  for (std::size_t line = 0; line < fresh.line_count(); ++line) {
+    if (!(*kept.lines().cursor_at(line).item() == *fresh.lines().cursor_at(line).item())) {
+      return "the rows of line " + std::to_string(line) + " differ";
+    }
+  }
+  if (s.display_map.display_row_count() != fresh.row_count()) return "the display row count differs";
+  return {};
+}
+
+class Writer {
+ public:
+  explicit Writer(unsigned seed) : random_(seed) {
+    h_.paint(NARROW);
+    h_.set_text("Keldo writes prose.\nA second line, long enough to wrap.\n\nThe end.");
+  }
+
+  // One random step; its name goes into the trail that a failure prints.
+  void step() {
+    const State& s = h_.state();
+    const std::size_t len = s.text.len();
+    const bool composing = s.marked_range.has_value();
+    std::size_t pick = below(100);
+    if (len > LONG_TEXT && pick < 45) pick = 45 + below(10);  // a deletion instead of more text
+    if (below(10) == 0) {
+      note("paint");
+      h_.paint(NARROW);
+    }
+    if (pick < 22) {
+      type(TYPED[below(TYPED.size())]);
+    } else if (pick < 27) {
+      const std::string& text = PASTED[below(PASTED.size())];
+      note("paste " + std::to_string(text.size()));
+      h_.update(
+          [&](State& st, auto& c) { in::insert_clipboard(st, ui::ClipboardItem::new_string(text), h_.window, c); });
+    } else if (pick < 30) {
+      note("enter");
+      h_.run([](State& st, ui::Window& w, auto& c) { in::detail::enter(st, false, false, w, c); });
+    } else if (pick < 33) {
+      note("tab");
+      h_.run(in::indent_inline<E>);
+    } else if (pick < 55) {
+      delete_something();
+    } else if (pick < 72) {
+      move_somewhere();
+    } else if (pick < 78) {
+      select_from_code(len);
+    } else if (pick < 84) {
+      note("undo");
+      h_.undo();
+    } else if (pick < 88) {
+      note("redo");
+      h_.redo();
+    } else if (pick < 95 || composing) {
+      compose(composing);
+    } else {
+      const std::size_t at = h_.state().text.clip_offset(below(len + 1), rope::Bias::Left);
+      note("add cursor " + std::to_string(at));
+      h_.update([&](State& st, auto& c) { st.add_cursor_at(at, c); });
+    }
+  }
+
+  // Every invariant after the step; the first broken one fails the test with the trail.
+  bool check() {
+    const State& s = h_.state();
+    std::string fault = offsets_fault(s);
+    if (fault.empty()) fault = display_map_fault(s, h_.measurement);
+    if (fault.empty() && !s.marked_range) fault = undo_redo_fault();
+    if (fault.empty()) return true;
+    std::string trail;
+    for (const std::string& name : trail_) trail += "\n  " + name;
+    ADD_FAILURE() << fault << "\ntext: \"" << h_.text() << "\"\nlast steps:" << trail;
+    return false;
+  }
+
+ private:
+  std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+
+  void note(std::string name) {
+    trail_.push_back(std::move(name));
+    if (trail_.size() > 12) trail_.pop_front();
+  }
+
+  void type(const std::string& text) {
+    note("type \"" + text + "\"");
+    h_.update([&](State& st, auto& c) { in::replace_text_in_range(st, std::nullopt, text, h_.window, c); });
+  }
+
+  using Commands = std::vector<std::pair<const char*, EditorHarness::Handler>>;
+
+  void run_one_of(const Commands& commands) {
+    const auto& [name, command] = commands[below(commands.size())];
+    note(name);
+    h_.run(command);
+  }
+
+  void delete_something() {
+    static const Commands COMMANDS = {
+        {"backspace", in::backspace<E>},
+        {"delete", in::delete_<E>},
+        {"delete to line start", in::delete_to_beginning_of_line<E>},
+        {"delete to line end", in::delete_to_end_of_line<E>},
+        {"delete word before", in::delete_to_previous_word_start<E>},
+        {"delete word after", in::delete_to_next_word_end<E>},
+        {"cut", in::cut<E>},
+    };
+    run_one_of(COMMANDS);
+  }
+
+  void move_somewhere() {
+    static const Commands COMMANDS = {
+        {"left", in::move_left<E>},
+        {"right", in::move_right<E>},
+        {"up", in::move_up<E>},
+        {"down", in::move_down<E>},
+        {"home", in::move_home<E>},
+        {"end", in::move_end<E>},
+        {"word left", in::move_to_previous_word<E>},
+        {"word right", in::move_to_next_word<E>},
+        {"select left", in::select_left<E>},
+        {"select down", in::select_down<E>},
+        {"select to line start", in::select_to_start_of_line<E>},
+        {"select word after", in::select_to_next_word_end<E>},
+        {"page down", in::move_page_down<E>},
+        {"cursor below", in::add_cursor_below<E>},
+        {"select all", in::select_all<E>},
+    };
+    run_one_of(COMMANDS);
+  }
+
+  // The owner selects a range, not always on character boundaries, and sometimes puts a text there.
+  void select_from_code(std::size_t len) {
+    const std::size_t a = below(len + 1);
+    const std::size_t b = below(len + 1);
+    const bool replace = below(2) == 0;
+    note("select " + std::to_string(a) + ".." + std::to_string(b) + (replace ? " and replace" : ""));
+    h_.update([&](State& st, auto& c) {
+      st.set_selected_range(ByteRange{std::min(a, b), std::max(a, b)}, c);
+      if (replace) st.replace("fix", h_.window, c);
+    });
+  }
+
+  // A composition starts or goes on, or ends in one of its ways.
+  void compose(bool composing) {
+    const std::size_t how = composing ? below(5) : 0;
+    const std::string& text = COMPOSED[below(COMPOSED.size())];
+    if (how <= 1) {
+      note("mark \"" + text + "\"");
+      h_.update([&](State& st, auto& c) {
+        in::replace_and_mark_text_in_range(st, std::nullopt, text, std::nullopt, h_.window, c);
+      });
+    } else if (how == 2) {
+      type(text);  // the commit
+    } else if (how == 3) {
+      note("unmark");
+      h_.update([&](State& st, auto& c) { in::unmark_text(st, h_.window, c); });
+    } else {
+      note("mark nothing");
+      h_.update([&](State& st, auto& c) {
+        in::replace_and_mark_text_in_range(st, std::nullopt, "", std::nullopt, h_.window, c);
+      });
+    }
+  }
+
+  std::string undo_redo_fault() {
+    if (h_.state().history.depth() != 0) return "an undo step is left open outside a composition";
+    if (h_.state().history.undo_stack().empty()) return {};
+    const std::string before = h_.text();
+    h_.undo();
+    h_.redo();
+    if (h_.text() != before) return "undo then redo gave \"" + h_.text() + "\"";
+    return offsets_fault(h_.state());
+  }
+
+  std::mt19937 random_;
+  EditorHarness h_{Start::Bare};
+  std::deque<std::string> trail_;
+};
+
+class EditingInvariants : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(EditingInvariants, HoldAfterEveryStep) {
+  Writer writer(GetParam());
+  const std::size_t steps = random_edits::edit_count(10000);
+  for (std::size_t i = 0; i < steps; ++i) {
+    writer.step();
+    if (!writer.check()) {
+      ADD_FAILURE() << "seed " << GetParam() << ", step " << i;
+      return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EditingInvariants, ::testing::Values(1u, 2u, 3u, 4u));
+
+}  // namespace
