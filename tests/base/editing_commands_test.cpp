@@ -184,6 +184,21 @@ TEST(EscapeCommand, DropsExtraCaretsThenClearsOrPassesOn) {
   EXPECT_EQ(field.text(), "query");
 }
 
+// Escape that takes a ghost completion away does nothing more: a field that clears on Escape keeps its text.
+TEST(EscapeCommand, StopsAfterDismissingAnInlineCompletion) {
+  Editor h;
+  h.set_text("draft");
+  h.update([](State& s, Cx&) {
+    s.clear_on_escape = true;
+    s.extras.inline_completion_state.item = base::input::lsp::InlineCompletionItem{" ending", {}, {}, {}};
+  });
+  EXPECT_FALSE(h.run(base::input::state::escape<EditorMode>));
+  EXPECT_FALSE(h.state().extras.inline_completion_state.item.has_value());
+  EXPECT_EQ(h.text(), "draft");
+  EXPECT_FALSE(h.run(base::input::state::escape<EditorMode>)) << "the next Escape clears";
+  EXPECT_EQ(h.text(), "");
+}
+
 TEST(EscapeCommand, EndsACompositionAsOneStepAndStillPassesOn) {
   Editor h;
   h.set_text("ab");
@@ -349,6 +364,27 @@ TEST(AutoClose, TrackedPairsFollowEditsAndUndo) {
   EXPECT_EQ(h.state().mode.auto_closed_pairs(), (std::vector<AutoClosedPair>{{1, 2, 2, 3}}));
   h.undo();
   EXPECT_EQ(h.state().mode.auto_closed_pairs(), (std::vector<AutoClosedPair>{{0, 1, 1, 2}}));
+}
+
+// A step that recorded no tracked pairs leaves none tracked when it is replayed: pairs tracked since then belong
+// to a text that is gone.
+TEST(AutoClose, ReplayWithoutRecordedPairsLeavesNoneTracked) {
+  Editor h;
+  h.set_text("(x)");
+  h.update([](State& s, Cx&) {
+    // A step that carries no pairs, and a pair tracked after it.
+    s.history.push_batch({base::input::change::Change::make({3, 3}, "", {3, 4}, "!")},
+                         base::input::undo_manager::ChangeKind::Other);
+    s.text = rope::Rope("(x)!");
+    s.mode.track_auto_closed_pair(0, 1, 2, 3);
+  });
+  h.undo();
+  EXPECT_EQ(h.text(), "(x)");
+  EXPECT_TRUE(h.state().mode.auto_closed_pairs().empty());
+  h.update([](State& s, Cx&) { s.mode.track_auto_closed_pair(0, 1, 2, 3); });
+  h.redo();
+  EXPECT_EQ(h.text(), "(x)!");
+  EXPECT_TRUE(h.state().mode.auto_closed_pairs().empty());
 }
 
 TEST(HistoryCommands, UndoAndRedoEndAtTheInputEvenWhenEmpty) {

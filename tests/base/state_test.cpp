@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/input/base/scroll_input.h"
+#include "base/input/base/text_input_client.h"
+#include "base/input/editor/diagnostics/diagnostic_set.h"
 #include "tests/support/input_harness.h"
 #include "ui/test_platform/test_app_context.h"
 
@@ -520,6 +525,109 @@ TEST(InputState, UndoDoesNothingInDisabledOrReadOnlyInputs) {
     EXPECT_EQ(h.text(), "abc");
     EXPECT_EQ(h.state().history.undo_stack().size(), 1u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using base::input::diagnostics::DiagnosticEntry;
+
+std::shared_ptr<const DiagnosticEntry> a_diagnostic() { return std::make_shared<const DiagnosticEntry>(); }
+
+// Losing focus or scrolling drops the diagnostic under the pointer; losing focus to the open menu changes nothing.
+TEST(InputState, BlurAndWheelReleaseTheHoveredDiagnostic) {
+  Editor h;
+  h.set_text("some text");
+  h.update([](auto& s, auto&) {
+    s.hovered_diagnostic = a_diagnostic();
+    s.extras.context_menu.completion_menu_open = true;
+  });
+  h.update([&](auto& s, auto& cx) { s.on_blur(h.window, cx); });
+  EXPECT_TRUE(h.state().hovered_diagnostic) << "the focus went to the menu";
+  EXPECT_TRUE(h.state().extras.context_menu.completion_menu_open);
+  EXPECT_EQ(h.count(InputEvent::Blur{}), 0u);
+
+  h.update([](auto& s, auto&) {
+    s.extras.context_menu.completion_menu_open = false;
+    s.extras.context_menu.code_action_menu_open = true;
+  });
+  h.update([&](auto& s, auto& cx) { s.on_blur(h.window, cx); });
+  EXPECT_EQ(h.count(InputEvent::Blur{}), 0u);
+
+  h.update([](auto& s, auto&) { s.extras.context_menu.code_action_menu_open = false; });
+  h.update([&](auto& s, auto& cx) { s.on_blur(h.window, cx); });
+  EXPECT_FALSE(h.state().hovered_diagnostic);
+  EXPECT_EQ(h.count(InputEvent::Blur{}), 1u);
+
+  Field field;
+  field.update([](auto& s, auto&) { s.hovered_diagnostic = a_diagnostic(); });
+  field.update([&](auto& s, auto& cx) { s.on_blur(field.window, cx); });
+  EXPECT_FALSE(field.state().hovered_diagnostic);
+
+  // A wheel that cannot move the view still takes the diagnostic away.
+  h.update([](auto& s, auto&) { s.hovered_diagnostic = a_diagnostic(); });
+  h.update([&](auto& s, auto& cx) {
+    base::input::state::on_scroll_wheel(s, ui::ScrollWheelEvent{{}, {ui::ScrollDelta::Unit::Pixels, {0, -40}}, {}},
+                                        h.window, cx);
+  });
+  EXPECT_FALSE(h.state().hovered_diagnostic);
+}
+
+// Typing and composing in any input with a code-editor layout drop its diagnostics.
+TEST(InputState, TypingAndComposingResetTheDiagnostics) {
+  auto with_diagnostics = [](auto& h) {
+    h.update([](auto& s, auto& cx) {
+      if (!s.mode.code_editor()) s.mode = base::input::mode::LayoutMode::code_editor({});
+      s.mode.code_editor()->diagnostics.insert({DiagnosticEntry{}});
+      (void)cx;
+    });
+    ASSERT_FALSE(h.state().mode.code_editor()->diagnostics.empty());
+  };
+  auto diagnostics_gone = [](auto& h) {
+    EXPECT_TRUE(h.state().mode.code_editor()->diagnostics.empty());
+    EXPECT_EQ(h.state().mode.code_editor()->diagnostics.text(), h.state().text) << "held for the new text";
+  };
+  Field field;
+  field.set_text("ab");
+  with_diagnostics(field);
+  field.update(
+      [&](auto& s, auto& cx) { base::input::state::replace_text_in_range(s, std::nullopt, "c", field.window, cx); });
+  diagnostics_gone(field);
+  with_diagnostics(field);
+  field.update([&](auto& s, auto& cx) {
+    base::input::state::replace_and_mark_text_in_range(s, std::nullopt, "k", std::nullopt, field.window, cx);
+  });
+  diagnostics_gone(field);
+
+  Editor editor;
+  editor.set_text("ab");
+  with_diagnostics(editor);
+  editor.update([&](auto& s, auto& cx) {
+    base::input::state::replace_and_mark_text_in_range(s, std::nullopt, "k", std::nullopt, editor.window, cx);
+  });
+  diagnostics_gone(editor);
+}
+
+// A one-line field undoes through its typing path, which pauses the caret, and gives back exactly the recorded
+// texts: a carriage return its paste kept, or a text its validator has since come to refuse.
+TEST(InputState, OneLineFieldUndoRestoresTheRecordedTextThroughTheTypingPath) {
+  input_test::FieldHarness h;  // focused, its caret blinking
+  h.set_text("ab");
+  h.batch({{{2, 2}, "\rc"}});
+  h.update(
+      [](auto& s, auto&) { s.validator = [](std::string_view t) { return t.find('\r') != std::string_view::npos; }; });
+  h.state().blink_cursor.update(h.cx.app(), [](auto& blink, auto&) { blink.paused = false; });
+  h.events.clear();
+  h.undo();
+  EXPECT_EQ(h.text(), "ab");
+  EXPECT_EQ(h.changes(), 1u);
+  EXPECT_TRUE(h.state().blink_cursor.read(h.cx.app()).paused);
+  h.redo();
+  EXPECT_EQ(h.text(), "ab\rc");
+  h.undo();
+  EXPECT_EQ(h.text(), "ab");
+  EXPECT_FALSE(h.state().replaying_history);
 }
 
 }  // namespace

@@ -68,11 +68,14 @@ void clamp_number_on_blur(InputBaseState<M>& self, ui::Window& window, ui::Conte
 template <kind::InputModeKind M>
 void handle_blur(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   if constexpr (M::EDITOR) {
+    // The focus went to the open menu: the editor stays as it is.
+    if (self.extras.context_menu.any_open()) return;
     M::hide_context_menu(self.extras, cx);
     clear_hover(self, cx);
     cx.notify();
   }
   self.history.break_transaction_coalescing();
+  self.hovered_diagnostic.reset();
   if constexpr (M::EDITOR) M::clear_inline_completion(self, cx);
   if (self.touch_selection) {
     self.touch_selection.reset();

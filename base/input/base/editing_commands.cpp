@@ -117,7 +117,12 @@ void escape(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseSt
     cx.notify();
     return;
   }
-  if constexpr (M::EDITOR) M::clear_inline_completion(self, cx);
+  if constexpr (M::EDITOR) {
+    // Escape that dismisses a ghost completion does nothing more.
+    const bool shown = self.extras.inline_completion_state.item.has_value();
+    M::clear_inline_completion(self, cx);
+    if (shown) return;
+  }
   if (self.touch_selection) {
     self.touch_selection.reset();
     cx.notify();

@@ -49,9 +49,9 @@ void activate_token(const ui::Entity<InputBaseState<M>>& input, ui::Window& wind
       if (span.range.start != active.start || span.range.end != active.end) continue;
       const std::optional<ui::Bounds> bounds = range_to_bounds(self, span.range);
       if (!bounds) return;
-      activation = token_activation(
-          self, span.range.start, *bounds,
-          token_presentation::InlineTokenTrigger{token_presentation::InlineTokenTrigger::Kind::Keyboard, *bounds});
+      activation = token_activation(self, span.range.start, *bounds,
+                                    token_presentation::InlineTokenTrigger{
+                                        token_presentation::InlineTokenTrigger::Kind::Keyboard, *bounds, {}, {}});
       break;
     }
   }

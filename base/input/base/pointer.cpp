@@ -23,13 +23,6 @@ namespace base::input::state {
 
 namespace pointer_detail {
 
-// A laid-out offset as a text offset: a masked input lays out one "•" (three bytes) per character.
-template <kind::InputModeKind M>
-std::size_t text_offset(const InputBaseState<M>& self, std::size_t laid_out) {
-  if (self.masked) return self.text.char_to_offset(laid_out / 3);
-  return std::min(laid_out, self.text.len());
-}
-
 template <kind::InputModeKind M>
 bool inside_active(const InputBaseState<M>& self, std::size_t offset) {
   const cursor::Selection& active = self.selections.active();
@@ -46,7 +39,7 @@ ResolvedPosition resolve_mouse_position(const InputBaseState<M>& self, ui::Point
   const float x = point.x - self.last_bounds->origin.x - layout.text_offset_x;
   if constexpr (!M::EDITOR) {
     if (lines.empty() || layout.row_start_offsets.empty()) return {self.text.len()};
-    return {pointer_detail::text_offset(self, layout.row_start_offsets[0] + lines[0].closest_index_for_x(x, layout))};
+    return {self.text_offset(layout.row_start_offsets[0] + lines[0].closest_index_for_x(x, layout))};
   } else {
     const float y0 = point.y - self.last_bounds->origin.y - layout.first_line_top;
     const std::size_t n = std::min(layout.visible_rows.size(), lines.size());
@@ -57,16 +50,16 @@ ResolvedPosition resolve_mouse_position(const InputBaseState<M>& self, ui::Point
       const float y = y0 - above;
       const std::size_t start = layout.row_start_offsets[i];
       if (auto found = lines[i].closest_index_for_position({x, y}, layout)) {
-        return {pointer_detail::text_offset(self, start + found->index), found->at_row_end,
+        return {self.text_offset(start + found->index), found->at_row_end,
                 lines[i].columns_past_line_end({x, y}, layout)};
       }
-      if (y < 0) return {pointer_detail::text_offset(self, start)};
+      if (y < 0) return {self.text_offset(start)};
       above += lines[i].size(layout.line_height).height;
     }
     // Below every laid-out line: the end of the last one.
     const auto& last = lines[n - 1];
     const float last_y = std::max(0.0f, last.size(layout.line_height).height - layout.line_height);
-    return {pointer_detail::text_offset(self, layout.row_start_offsets[n - 1] + last.len), false,
+    return {self.text_offset(layout.row_start_offsets[n - 1] + last.len), false,
             last.columns_past_line_end({x, last_y}, layout)};
   }
 }

@@ -15,8 +15,9 @@
 namespace base::input::state {
 
 highlighting::ThemeColors theme_colors(const theme::Theme& kit) {
+  // Token numbers 1, 9, 2, 14 and 10: the foreground, the faint text, the panel, the line and the tint.
   const theme_tokens::ColorTokens& c = kit.tokens.colors;
-  return {c.text, c.soft_text, c.soft, c.line, c.selection};
+  return {c.text, c.faint_text, c.panel, c.line, c.tint};
 }
 
 template <kind::InputModeKind M>

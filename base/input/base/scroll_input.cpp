@@ -33,13 +33,13 @@ std::optional<TouchSelectionHandles> touch_selection(const InputBaseState<M>& se
   const layout::LastLayout& layout = *self.last_layout;
   const ui::Bounds input = self.input_bounds;
   const float h = layout.line_height;
-  const auto handle_at = [&](std::size_t offset, float fallback_y) {
+  const auto handle_at = [&](std::size_t text_offset, float fallback_y) {
     const ByteRange visible = layout.visible_range;
+    const std::size_t offset = self.laid_out_offset(text_offset);
     if (offset == visible.end || (visible.start <= offset && offset < visible.end)) {
+      // The point's y already counts from the content's top, the first laid-out line's top included.
       if (auto point = layout.line_and_position_for_offset(offset).point) {
-        return ui::Bounds{
-            {self.last_bounds->origin.x + point->x, self.last_bounds->origin.y + layout.first_line_top + point->y},
-            {0, h}};
+        return ui::Bounds{{self.last_bounds->origin.x + point->x, self.last_bounds->origin.y + point->y}, {0, h}};
       }
     }
     return ui::Bounds{{input.origin.x, fallback_y}, {0, h}};
@@ -77,6 +77,11 @@ void on_scroll_wheel(InputBaseState<M>& self, const ui::ScrollWheelEvent& wheel,
   update_scroll_offset(self, ui::Point{before.x + wheel.delta.delta.x * scale, before.y + dy}, cx);
   // At either end the wheel goes on to an enclosing scroll view.
   if (self.scroll_handle.offset() != before) cx.stop_propagation();
+  // The text moved away from under the pointer, and the diagnostic with it.
+  if (self.hovered_diagnostic) {
+    self.hovered_diagnostic.reset();
+    cx.notify();
+  }
 
   if (self.kept_touch_selection && self.touch_selection) {
     const bool show = wheel.touch_phase == ui::TouchPhase::Ended;

@@ -15,6 +15,7 @@
 #include "base/input/base/movement.h"
 #include "base/input/base/rope_ext.h"
 #include "base/input/base/selection.h"
+#include "base/input/base/text_input_client.h"
 
 namespace base::input::state {
 
@@ -101,7 +102,12 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
 template <kind::InputModeKind M>
 void InputBaseState<M>::replace_as_command(ByteRange range, std::string new_text, ui::Window& window, Cx& cx) {
   command_edit = true;
-  replace_text_in_ranges({RangeEdit{range, std::move(new_text)}}, window, cx);
+  // A one-line field edits its single selection through its typing path; the other modes edit in batches.
+  if constexpr (std::is_same_v<M, kind::InputMode>) {
+    replace_text_in_range(*this, rope_ext::range_to_utf16(text, range), new_text, window, cx);
+  } else {
+    replace_text_in_ranges({RangeEdit{range, std::move(new_text)}}, window, cx);
+  }
   command_edit = false;
 }
 
@@ -259,10 +265,10 @@ void InputBaseState<M>::replay_history(bool is_undo, ui::Window& window, Cx& cx)
   bool tokens = inline_tokens != nullptr;
   for (const change::Change& change : replay->changes) tokens |= change.token_delta.has_value();
   const bool emitted = emit_change_events;
-  if (tokens) {
-    emit_change_events = false;
-    replaying_history = true;
-  }
+  if (tokens) emit_change_events = false;
+  // The recorded texts come back exactly: a one-line field's typing path would otherwise normalise, validate and
+  // re-mask them, and a text of another length puts every later step of the history in the wrong place.
+  replaying_history = tokens || std::is_same_v<M, kind::InputMode>;
   history.set_ignoring(true);
 
   for (const change::Change& change : replay->changes) {
@@ -282,8 +288,9 @@ void InputBaseState<M>::replay_history(bool is_undo, ui::Window& window, Cx& cx)
     }
     selections.replace_all(std::move(restored));
   }
-  if (::base::input::mode::CodeEditor* editor = mode.code_editor(); editor && replay->auto_closed_pairs) {
-    editor->auto_closed_pairs = *replay->auto_closed_pairs;
+  // A step that recorded no pairs leaves none tracked.
+  if (::base::input::mode::CodeEditor* editor = mode.code_editor()) {
+    editor->auto_closed_pairs = replay->auto_closed_pairs.value_or(undo_manager::PairList{});
   }
   selections.merge_overlapping();
 

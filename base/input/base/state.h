@@ -99,8 +99,9 @@ class InputBaseState {
   std::map<std::size_t, ui::Bounds> token_chip_bounds;
   // A plain single press on a chip (token start, text version, position) that the click may still activate.
   std::optional<std::tuple<std::size_t, std::uint64_t, ui::Point>> pending_token_press;
-  // The chip under the pointer (token start and bounds) as last reported to the owner.
-  std::optional<std::pair<std::size_t, ui::Bounds>> hovered_token;
+  // The token under the pointer as last reported to the owner, and tokens hovered before it whose leave is due.
+  std::optional<::base::input::token_presentation::HoverSnapshot> hovered_token;
+  std::vector<::base::input::token_presentation::HoverSnapshot> hover_snapshots;
   // The in-input search: query and matches.
   ::base::input::search::SearchSession search;
   // The caret blink; every notification of it redraws the input.
@@ -216,6 +217,12 @@ class InputBaseState {
     return inline_tokens::normalize_token_range(inline_tokens.get(), replaying_history, start, end);
   }
   SharedString unmask_value() const { return SharedString(mask.unmask(text.to_string())); }
+  // Where a text offset lies in the laid-out text, which shows a masked input as one "•" (three bytes) a character.
+  std::size_t laid_out_offset(std::size_t offset) const { return masked ? 3 * text.offset_to_char(offset) : offset; }
+  // The text offset of a laid-out offset, on a character boundary of the text.
+  std::size_t text_offset(std::size_t laid_out) const {
+    return masked ? text.char_to_offset(laid_out / 3) : std::min(laid_out, text.len());
+  }
 
   // Ends the input method's composition in progress, if any: the composed text stays and its undo step closes.
   // Every path that drops the marked range goes through here, so no later edit joins the composition's step.

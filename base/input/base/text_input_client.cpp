@@ -112,6 +112,8 @@ void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, 
   } else {
     self.push_history(old_text, replaced, typed, kind, before, std::nullopt);
   }
+  // Diagnostics belong to the text they were made for.
+  if (mode::CodeEditor* editor = self.mode.code_editor()) editor->diagnostics.reset(self.text);
   self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::EDITOR, window, cx.app());
   self.display_map.follow_edit(old_text, replaced, typed, self.text);
 
@@ -254,6 +256,7 @@ void replace_and_mark_text_in_range(InputBaseState<M>& self, std::optional<Utf16
     M::adjust_annotations(self.extras, replaced, typed.size());
     M::refresh_language_features(self, window, cx);
   }
+  if (mode::CodeEditor* editor = self.mode.code_editor()) editor->diagnostics.reset(self.text);
 
   self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::EDITOR, window, cx.app());
   self.display_map.follow_edit(old_text, replaced, typed, self.text);
@@ -310,8 +313,8 @@ std::optional<Utf16Range> marked_text_range(const InputBaseState<M>& self) {
 template <kind::InputModeKind M>
 std::optional<ui::Bounds> range_to_bounds(const InputBaseState<M>& self, ByteRange range) {
   if (!self.last_layout || !self.last_bounds) return std::nullopt;
-  const auto a = self.last_layout->line_and_position_for_offset(range.start).point;
-  const auto b = self.last_layout->line_and_position_for_offset(range.end).point;
+  const auto a = self.last_layout->line_and_position_for_offset(self.laid_out_offset(range.start)).point;
+  const auto b = self.last_layout->line_and_position_for_offset(self.laid_out_offset(range.end)).point;
   if (!a || !b) return std::nullopt;
   const ui::Point origin = self.last_bounds->origin;
   return ui::Bounds{{origin.x + a->x, origin.y + a->y}, {b->x - a->x, b->y + self.last_layout->line_height - a->y}};
@@ -321,7 +324,8 @@ template <kind::InputModeKind M>
 std::optional<ui::Bounds> bounds_for_range(const InputBaseState<M>& self, Utf16Range range, ui::Bounds element_bounds) {
   if (!self.last_layout) return std::nullopt;
   const layout::LastLayout& layout = *self.last_layout;
-  const ByteRange bytes = range_from_utf16(self, range);
+  const ByteRange text_bytes = range_from_utf16(self, range);
+  const ByteRange bytes{self.laid_out_offset(text_bytes.start), self.laid_out_offset(text_bytes.end)};
   std::optional<ui::Point> start;
   std::optional<float> end_x;
   float y = layout.first_line_top;
@@ -340,7 +344,7 @@ std::optional<ui::Bounds> bounds_for_range(const InputBaseState<M>& self, Utf16R
   }
   if (!start) {
     const std::size_t caret = self.painted_cursor_offset.value_or(caret_position(self));
-    const auto p = layout.line_and_position_for_offset(caret).point;
+    const auto p = layout.line_and_position_for_offset(self.laid_out_offset(caret)).point;
     if (!p) return std::nullopt;
     start = ui::Point{p->x - layout.text_offset_x, p->y};
   }
@@ -364,8 +368,7 @@ std::optional<std::size_t> character_index_for_point(const InputBaseState<M>& se
     const auto& line = (*layout.lines)[i];
     const ui::Point local{point.x - bounds.origin.x - layout.text_offset_x, point.y - bounds.origin.y - top};
     if (auto index = line.index_for_position(local, layout)) {
-      const std::size_t offset = layout.row_start_offsets[i] + *index;
-      return offset > self.text.len() ? self.text.len_utf16() : self.text.offset_to_utf16(offset);
+      return self.text.offset_to_utf16(self.text_offset(layout.row_start_offsets[i] + *index));
     }
     top += line.size(layout.line_height).height;
   }

@@ -1,5 +1,6 @@
 #include "base/input/base/token_chip_input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -36,36 +37,82 @@ std::optional<ui::Bounds> token_rectangle(const InputBaseState<M>& self, ByteRan
                     {end->x - start->x, end->y - start->y + self.last_layout->line_height}};
 }
 
+// Whether the owner may hear of the pointer over tokens at all: an input that keeps its tokens inert, or has none,
+// reports no enter.
+template <kind::InputModeKind M>
+bool tokens_hoverable(const InputBaseState<M>& self) {
+  return !self.disabled && !self.masked && !self.token_presentation.interactions_disabled &&
+         !mask_is_effective(self.mask) && self.inline_tokens;
+}
+
+bool same_token(const token_presentation::HoverSnapshot& snapshot, std::size_t start,
+                const std::optional<inline_tokens::InlineToken>& token) {
+  return snapshot.span.range.start == start && (!token || snapshot.span.token == *token);
+}
+
+HoverCallback left(const token_presentation::InlineTokenPresentation& presentation,
+                   token_presentation::HoverSnapshot snapshot) {
+  if (!presentation.on_hover) return std::nullopt;
+  return std::pair{presentation.on_hover, token_presentation::InlineTokenHoverEvent{std::move(snapshot), false}};
+}
+
 }  // namespace token_chip_detail
 
 template <kind::InputModeKind M>
-HoverCallback token_hover(InputBaseState<M>& self, std::size_t start, std::optional<ui::Bounds> bounds, bool hovered) {
-  if (hovered && bounds) {
-    self.hovered_token = std::pair{start, *bounds};
-  } else if (self.hovered_token && self.hovered_token->first == start) {
-    self.hovered_token.reset();
-  }
+HoverCallback token_hover(InputBaseState<M>& self, std::size_t start, ui::Bounds bounds, bool entering,
+                          const std::optional<inline_tokens::InlineToken>& token) {
+  using token_chip_detail::same_token;
   const token_presentation::InlineTokenPresentation& presentation = self.token_presentation;
-  if (!presentation.on_hover || self.disabled || self.masked || presentation.interactions_disabled) {
-    return std::nullopt;
+  if (!presentation.on_hover) return std::nullopt;
+  if (!entering) {
+    if (self.hovered_token && same_token(*self.hovered_token, start, token)) {
+      return token_chip_detail::left(presentation, *std::exchange(self.hovered_token, std::nullopt));
+    }
+    auto& earlier = self.hover_snapshots;
+    const auto found =
+        std::find_if(earlier.begin(), earlier.end(), [&](const auto& s) { return same_token(s, start, token); });
+    if (found == earlier.end()) return std::nullopt;
+    token_presentation::HoverSnapshot snapshot = std::move(*found);
+    earlier.erase(found);
+    return token_chip_detail::left(presentation, std::move(snapshot));
   }
-  inline_tokens::InlineTokenSpan span{{}, {start, start}};
-  if (const inline_tokens::InlineTokenSpan* found = token_chip_detail::token_at(self, start)) span = *found;
-  const Utf16Range utf16{self.text.offset_to_utf16(std::min(span.range.start, self.text.len())),
-                         self.text.offset_to_utf16(std::min(span.range.end, self.text.len()))};
-  return std::pair{presentation.on_hover,
-                   token_presentation::InlineTokenHoverEvent{{span, bounds.value_or(ui::Bounds{}), utf16}, hovered}};
+  if (!token_chip_detail::tokens_hoverable(self) || self.inline_tokens->empty()) return std::nullopt;
+  const auto& spans = self.inline_tokens->spans();
+  const auto span = std::find_if(spans.begin(), spans.end(), [&](const inline_tokens::InlineTokenSpan& s) {
+    return s.range.start == start && (!token || s.token == *token);
+  });
+  if (span == spans.end()) return std::nullopt;
+  if (self.hovered_token && self.hovered_token->span == *span) return std::nullopt;
+  const token_presentation::HoverSnapshot snapshot{
+      *span, bounds, {self.text.offset_to_utf16(span->range.start), self.text.offset_to_utf16(span->range.end)}};
+  // The token hovered before keeps its record until its own leave, or a frame without it, reports it.
+  if (self.hovered_token) self.hover_snapshots.push_back(std::move(*self.hovered_token));
+  self.hovered_token = snapshot;
+  return std::pair{presentation.on_hover, token_presentation::InlineTokenHoverEvent{snapshot, true}};
 }
 
 template <kind::InputModeKind M>
-HoverCallback reconcile_token_hover(InputBaseState<M>& self, ui::Point pointer) {
-  if (!self.hovered_token) return std::nullopt;
-  const auto found = self.token_chip_bounds.find(self.hovered_token->first);
-  if (found != self.token_chip_bounds.end() && found->second.contains(pointer)) {
-    self.hovered_token->second = found->second;
+HoverCallback reconcile_token_hover(InputBaseState<M>& self) {
+  if (!self.token_presentation.on_hover) {
+    // Nobody to tell: the records go without events.
+    self.hovered_token.reset();
+    self.hover_snapshots.clear();
     return std::nullopt;
   }
-  return token_hover(self, self.hovered_token->first, std::nullopt, false);
+  const bool hoverable = token_chip_detail::tokens_hoverable(self);
+  const auto live = [&](const token_presentation::HoverSnapshot& s) {
+    if (!hoverable || !self.token_chip_bounds.contains(s.span.range.start)) return false;
+    const auto& spans = self.inline_tokens->spans();
+    return std::find(spans.begin(), spans.end(), s.span) != spans.end();
+  };
+  auto& earlier = self.hover_snapshots;
+  if (const auto stale = std::find_if_not(earlier.begin(), earlier.end(), live); stale != earlier.end()) {
+    token_presentation::HoverSnapshot snapshot = std::move(*stale);
+    earlier.erase(stale);
+    return token_chip_detail::left(self.token_presentation, std::move(snapshot));
+  }
+  if (!self.hovered_token || live(*self.hovered_token)) return std::nullopt;
+  return token_chip_detail::left(self.token_presentation, *std::exchange(self.hovered_token, std::nullopt));
 }
 
 template <kind::InputModeKind M>
@@ -104,9 +151,9 @@ ClickCallback click_token(InputBaseState<M>& self, std::size_t start, const ui::
   self.set_selected_range(range, cx);
   const std::optional<ui::Bounds> rectangle = token_chip_detail::token_rectangle(self, range);
   if (!rectangle) return std::nullopt;
-  return token_activation(
-      self, start, *rectangle,
-      token_presentation::InlineTokenTrigger{token_presentation::InlineTokenTrigger::Kind::Mouse, *rectangle});
+  return token_activation(self, start, *rectangle,
+                          token_presentation::InlineTokenTrigger{token_presentation::InlineTokenTrigger::Kind::Mouse,
+                                                                 *rectangle, click.up.position, click.up.modifiers});
 }
 
 template <kind::InputModeKind M>
@@ -117,7 +164,7 @@ ClickCallback activate_token_chip(const InputBaseState<M>& self, std::size_t sta
   if (!rectangle) return std::nullopt;
   return token_activation(
       self, start, *rectangle,
-      token_presentation::InlineTokenTrigger{token_presentation::InlineTokenTrigger::Kind::Keyboard, *rectangle});
+      token_presentation::InlineTokenTrigger{token_presentation::InlineTokenTrigger::Kind::None, *rectangle, {}, {}});
 }
 
 KELDO_INSTANTIATE_FOR_INPUT_MODES(token_hover)

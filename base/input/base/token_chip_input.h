@@ -25,14 +25,18 @@ using HoverCallback =
 using ClickCallback =
     OwnerCallback<token_presentation::InlineTokenPresentation::OnClick, token_presentation::InlineTokenClickEvent>;
 
-// Records which chip the pointer is over (`bounds` when it enters, none when it leaves) and gives the owner's
-// hover callback with its event, unless the owner set none or the input keeps its tokens inert.
+// The pointer entered (`entering`, with the chip's window `bounds`) or left the token starting at `start`, the
+// one equal to `token` when given. Gives the owner's hover callback with its event: an enter once per token, even
+// when it comes again; a leave for the hovered token or for one hovered before it. Nothing without an owner hook,
+// and no enter while the input keeps its tokens inert.
 template <kind::InputModeKind M>
-HoverCallback token_hover(InputBaseState<M>& self, std::size_t start, std::optional<ui::Bounds> bounds, bool hovered);
+HoverCallback token_hover(InputBaseState<M>& self, std::size_t start, ui::Bounds bounds, bool entering,
+                          const std::optional<inline_tokens::InlineToken>& token = std::nullopt);
 
-// After the chip bounds changed: a hovered chip that is gone, or no longer under the pointer, ends its hover.
+// After a frame: reports the leave of one recorded token that is no longer drawn as it was (edited away, not
+// laid out as a chip, or the input now keeps its tokens inert), older records first. Call until it gives none.
 template <kind::InputModeKind M>
-HoverCallback reconcile_token_hover(InputBaseState<M>& self, ui::Point pointer);
+HoverCallback reconcile_token_hover(InputBaseState<M>& self);
 
 // A left press on the chip of the token at `start`.
 template <kind::InputModeKind M>

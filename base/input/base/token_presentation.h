@@ -12,6 +12,7 @@
 #include "base/input/base/range.h"
 #include "ui/element/element.h"
 #include "ui/geometry.h"
+#include "ui/keystroke.h"
 
 namespace ui {
 class App;
@@ -32,11 +33,15 @@ struct InlineTokenContext {
   bool read_only = false;
 };
 
-// How an activation came about: a click on the token or the activation key, with the token's rectangle.
+// How an activation came about: a pointer click (where and with which modifiers), the activation key, or
+// neither (an accessibility client's click carries no pointer data); each with the token's rectangle.
 struct InlineTokenTrigger {
-  enum class Kind : std::uint8_t { Mouse, Keyboard };
-  Kind kind = Kind::Mouse;
+  enum class Kind : std::uint8_t { None, Mouse, Keyboard };
+  Kind kind = Kind::None;
   ui::Bounds bounds;
+  // Only for a pointer click: its window position and the modifiers held at its release.
+  ui::Point position;
+  ui::Modifiers modifiers;
 };
 
 struct InlineTokenClickEvent {

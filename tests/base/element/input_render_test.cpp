@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/theme/theme.h"
 #include "tests/base/element/rendered_editor.h"
 
 namespace {
@@ -31,4 +32,18 @@ TEST(InputRender, AClickPlacesTheCaretUnderThePointer) {
   e.cx.simulate_event(e.window, ui::MouseDownEvent{ui::MouseButton::Left, first_line, {}, 1});
   e.cx.simulate_event(e.window, ui::MouseUpEvent{ui::MouseButton::Left, first_line, {}, 1});
   EXPECT_EQ(e.caret(), 0u);
+}
+
+// Colours the owner left unset come from the theme: foreground, faint text, panel, line and tint (token numbers 1,
+// 9, 2, 14 and 10), the selection at alpha 0.4 and the caret in the foreground.
+TEST(InputRender, UnsetColoursComeFromTheirThemeTokens) {
+  RenderedEditor e("ab", 0);
+  const base::theme_tokens::ColorTokens& tokens = base::theme::Theme::global(e.cx.app()).tokens.colors;
+  const base::input::highlighting::InputEditorStyle& style = e.state().editor_style;
+  EXPECT_EQ(style.foreground, tokens.at(1));
+  EXPECT_EQ(style.muted_foreground, tokens.at(9));
+  EXPECT_EQ(style.muted_background, tokens.at(2));
+  EXPECT_EQ(style.indent_guide, tokens.at(14));
+  EXPECT_EQ(style.selection, tokens.at(10).with_alpha(0.4f));
+  EXPECT_EQ(style.cursor, tokens.at(1));
 }

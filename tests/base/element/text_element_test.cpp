@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/input/base/movement_scroll.h"
+#include "base/input/base/pointer.h"
+#include "base/input/base/scroll_input.h"
+#include "base/input/base/text_input_client.h"
 #include "tests/base/element/input_fixture.h"
 
 namespace base::input::element {
@@ -177,6 +184,93 @@ TEST(TextInputElementTest, EmptyInputShowsItsPlaceholderMuted) {
   const auto glyphs = f.primitives<ui::GlyphRun>();
   ASSERT_FALSE(glyphs.empty());
   EXPECT_EQ(glyphs[0].color, testing::MUTED);
+}
+
+// Touch handles sit where the carets of their offsets would, also with the view scrolled down.
+TEST_F(EditorElementTest, TouchHandlesSitOnTheirRowsInAScrolledView) {
+  f.set_text(numbered_lines(30));
+  f.settle();
+  f.update([](auto& s, auto& cx) { state::update_scroll_offset(s, ui::Point{0, -200}, cx); });
+  f.settle();
+  ASSERT_EQ(f.state().last_layout->first_line_top, 200);
+  const std::size_t start = f.state().text.line_start(11) + 2;
+  f.update([&](auto& s, auto&) {
+    s.selections.replace_all({cursor::Selection{std::nullopt, s.selections.active().id, start, start + 3, false}});
+    s.kept_touch_selection = ByteRange{start, start + 3};
+    s.touch_selection = state::TouchSelection{};
+  });
+  const auto handles = state::touch_selection(f.state());
+  ASSERT_TRUE(handles);
+  EXPECT_EQ(handles->start_handle.origin, (ui::Point{6 + 20, 20}));
+  EXPECT_EQ(handles->end_handle.origin, (ui::Point{6 + 50, 20}));
+  EXPECT_TRUE(handles->start_visible);
+}
+
+// Every glyph the frame drew is a bullet: nothing of the text shows.
+template <class Mode>
+void expect_only_bullets(const InputFixture<Mode>& f) {
+  const auto runs = f.template primitives<ui::GlyphRun>();
+  ASSERT_FALSE(runs.empty());
+  for (const ui::GlyphRun& run : runs) {
+    for (std::uint32_t glyph : run.glyphs) EXPECT_EQ(glyph, 0x2022u);
+  }
+}
+
+// "pé😀x": characters at bytes 0, 1, 3 and 7 show as bullets at 0, 3, 6 and 9, 10 px apart.
+TEST(MaskedInputElementTest, OneLineFieldShowsABulletPerCharacterAndMapsCaretsAndClicksThroughThem) {
+  InputFixture<kind::InputMode> f{ui::Size{200, 20}};
+  f.set_text("pé😀x");
+  f.update([](auto& s, auto&) { s.masked = true; });
+  f.focus();
+  f.select(1, 7);  // "é😀"
+  f.settle();
+  const layout::LastLayout& last = *f.state().last_layout;
+  ASSERT_EQ(last.lines->size(), 1u);
+  EXPECT_EQ((*last.lines)[0].row(0).text.view(), "••••");
+  EXPECT_EQ(last.visible_range, (ByteRange{0, 12}));
+  expect_only_bullets(f);
+  // The caret after the second bullet, the selection over the second and third.
+  EXPECT_EQ(last.cursor_bounds->origin.x, 30.0f);
+  const auto paths = f.primitives<ui::Path>();
+  ASSERT_EQ(paths.size(), 1u);
+  float left = 1e9f, right = -1e9f;
+  for (const auto& contour : paths[0].contours) {
+    for (const ui::Point& p : contour) left = std::min(left, p.x), right = std::max(right, p.x);
+  }
+  EXPECT_EQ(left, 10.0f);
+  EXPECT_EQ(right, 30.0f);
+
+  // Clicks land on character boundaries of the text, one character per bullet.
+  const float y = 10;
+  for (const auto& [x, offset] :
+       std::vector<std::pair<float, std::size_t>>{{1, 0}, {11, 1}, {21, 3}, {31, 7}, {39, 8}, {150, 8}}) {
+    EXPECT_EQ(state::resolve_mouse_position(f.state(), {x, y}).offset, offset) << "x " << x;
+  }
+  // The operating system's input method asks the same places in UTF-16: "😀" is two units.
+  EXPECT_EQ(state::character_index_for_point(f.state(), ui::Point{31, y}), 4u);
+  const auto bounds = state::range_to_bounds(f.state(), ByteRange{3, 7});
+  ASSERT_TRUE(bounds);
+  EXPECT_EQ(bounds->origin.x, 20.0f);
+  EXPECT_EQ(bounds->size.width, 10.0f);
+}
+
+// In the document editor each line shows its own bullets, its start three bytes a character of the text before it.
+TEST(MaskedInputElementTest, EditorLinesStartAtThreeBytesACharacter) {
+  InputFixture<kind::EditorMode> f{ui::Size{200, 100}};
+  f.set_text("añb\ncd");
+  f.update([](auto& s, auto&) { s.masked = true; });
+  f.focus();
+  f.select(6, 6);  // between "c" and "d"
+  f.settle();
+  const layout::LastLayout& last = *f.state().last_layout;
+  EXPECT_EQ(last.row_start_offsets, (std::vector<std::size_t>{0, 12}));
+  ASSERT_EQ(last.lines->size(), 2u);
+  EXPECT_EQ((*last.lines)[0].row(0).text.view(), "•••");
+  EXPECT_EQ((*last.lines)[1].row(0).text.view(), "••");
+  expect_only_bullets(f);
+  EXPECT_EQ(last.cursor_bounds->origin, (ui::Point{6 + 10, 20 + 1.5f}));
+  EXPECT_EQ(state::resolve_mouse_position(f.state(), {6 + 21, 5}).offset, 3u);   // after "ñ"
+  EXPECT_EQ(state::resolve_mouse_position(f.state(), {6 + 19, 25}).offset, 7u);  // the end of "cd"
 }
 
 }  // namespace

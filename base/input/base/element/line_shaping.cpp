@@ -53,35 +53,49 @@ std::vector<ui::TextRun> plain_runs(std::size_t len, const ui::Font& font, ui::H
   return {run};
 }
 
+std::string bullets_for(std::string_view text) {
+  std::string bullets;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) bullets += "•";
+  }
+  return bullets;
+}
+
 std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float font_size, const rope::Rope& text,
                                             const display_map::text_wrapper::TextWrapper& wrapper,
                                             std::span<const std::size_t> lines, std::span<const ui::TextRun> runs,
-                                            const std::optional<layout::WhitespaceIndicators>& indicators) {
+                                            const std::optional<layout::WhitespaceIndicators>& indicators,
+                                            bool masked) {
   std::vector<LineLayout> out;
   out.reserve(lines.size());
-  std::size_t offset = 0;
+  std::size_t offset = 0;  // where the line starts in the runs
   RunCutter cutter(runs);
   for (std::size_t line : lines) {
     const std::string line_text = text.line(line);
     const auto& item = line_item(wrapper, line);
     std::vector<ui::ShapedLine> rows;
     bool backgrounds = false;
+    std::size_t at = offset;  // where the row starts in the runs
     for (std::size_t k = 0; k < item.row_count(); ++k) {
       const ByteRange row = item.row(k);
-      std::vector<ui::TextRun> row_runs = cutter.cut(offset + row.start, offset + row.end);
+      const std::string_view piece = std::string_view(line_text).substr(row.start, row.end - row.start);
+      const std::string bullets = masked ? bullets_for(piece) : std::string();
+      const std::string_view shown = masked ? std::string_view(bullets) : piece;
+      if (!masked) at = offset + row.start;
+      std::vector<ui::TextRun> row_runs = cutter.cut(at, at + shown.size());
+      at += shown.size();
       backgrounds |= any_background(row_runs);
-      rows.push_back(shape_row(text_system, font_size,
-                               std::string_view(line_text).substr(row.start, row.end - row.start),
-                               std::move(row_runs)));
+      rows.push_back(shape_row(text_system, font_size, shown, std::move(row_runs)));
     }
     float indent = 0;
-    if (item.wrap_indent() > 0 && rows.size() >= 2)
+    if (!masked && item.wrap_indent() > 0 && rows.size() >= 2)
       indent = rows[0].x_for_index(chars_prefix(line_text, item.wrap_indent()));
     LineLayout laid_out = LineLayout().lines(std::move(rows));
     laid_out.wrap_indent_x = indent;
     laid_out.has_backgrounds = backgrounds;
     out.push_back(std::move(laid_out).with_whitespaces(indicators));
-    offset += line_text.size() + 1;
+    // The line break: one byte, or one bullet of three.
+    offset = masked ? at + 3 : offset + line_text.size() + 1;
   }
   return out;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +22,16 @@ namespace base::input::element {
 using display_map::text_wrapper::LineLayout;
 
 // The visible lines of `text` as the wrapper cut them into rows. `runs` describe the visible lines one after
-// another, each with its line break, starting at the first of them.
+// another, each with its line break, starting at the first of them. A masked text shows one "•" (three bytes) for
+// each character, its line breaks included.
 std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float font_size, const rope::Rope& text,
                                             const display_map::text_wrapper::TextWrapper& wrapper,
                                             std::span<const std::size_t> lines, std::span<const ui::TextRun> runs,
-                                            const std::optional<layout::WhitespaceIndicators>& indicators);
+                                            const std::optional<layout::WhitespaceIndicators>& indicators,
+                                            bool masked = false);
+
+// One "•" for each character of `text`.
+std::string bullets_for(std::string_view text);
 
 // The placeholder's lines as the rows of one laid-out line.
 LineLayout shape_placeholder(ui::TextSystem& text_system, float font_size, std::string_view placeholder,

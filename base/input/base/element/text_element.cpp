@@ -170,6 +170,16 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
     append(plain_runs(placeholder_.size(), style.font(), display)[0], {0, placeholder_.size()});
     return runs;
   }
+  // A masked text shows bullets alone, the line breaks of the visible lines included, and nothing styles them.
+  if (input.masked) {
+    if (composing) composing = {input.laid_out_offset(composing->start), input.laid_out_offset(composing->end)};
+    const std::size_t all = input.laid_out_offset(input.text.len());
+    const ByteRange shown = M::EDITOR ? ByteRange{input.laid_out_offset(visible_bytes.start),
+                                                  std::min(input.laid_out_offset(visible_bytes.end) + 3, all)}
+                                      : ByteRange{0, all};
+    append(plain_runs(shown.end - shown.start, style.font(), display)[0], shown);
+    return runs;
+  }
   if constexpr (!M::EDITOR) {
     append(plain_runs(input.text.len(), style.font(), display)[0], {0, input.text.len()});
     return runs;
@@ -223,7 +233,13 @@ std::optional<layout::WhitespaceIndicators> TextElement<M>::whitespace_indicator
 template <kind::InputModeKind M>
 float TextElement<M>::longest_width(const State& input, const FrameMetrics& m, ui::Frame& frame) const {
   if (m.wrap_width) return *m.wrap_width;
+  if (shows_chips(input)) return input.token_layout_cache ? input.token_layout_cache->widest_line_width() : 0.0f;
   const auto& summary = input.display_map.wrapper().lines().summary();
+  if (input.masked) {
+    // Measured as shown, and not kept: the key cannot tell the bullets from the text.
+    const std::string shown = bullets_for(input.text.line(summary.longest_line));
+    return frame.text_system().shape_line(shown, m.font_size, plain_runs(shown.size(), m.font, ui::black())).width();
+  }
   LongestLineKey key{std::nullopt, m.font, 0, summary.longest_line, summary.longest_len, m.font_size};
   if (input.longest_line_cache && input.longest_line_cache->first == key) return input.longest_line_cache->second;
   const std::string line = input.text.line(summary.longest_line);
@@ -274,10 +290,11 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
 
   layout::LastLayout& last = out.last_layout;
   last.visible_rows = visible.lines;
-  for (std::size_t line : visible.lines) last.row_start_offsets.push_back(input.text.line_start(line));
+  for (std::size_t line : visible.lines)
+    last.row_start_offsets.push_back(input.laid_out_offset(input.text.line_start(line)));
   last.wrap_width = m.wrap_width;
   last.visible_line_range = {visible.start, visible.end};
-  last.visible_range = visible_bytes;
+  last.visible_range = {input.laid_out_offset(visible_bytes.start), input.laid_out_offset(visible_bytes.end)};
   last.first_line_top = visible.top;
   last.line_height = h;
   last.text_offset_x = m.gutter_width;
@@ -297,6 +314,14 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
       lines.push_back(shape_placeholder(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
     } else {
       lines.push_back(shape_single_row(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
+    }
+  } else if (input.masked) {
+    if constexpr (M::EDITOR) {
+      lines = shape_wrapped_lines(frame.text_system(), m.font_size, input.text, input.display_map.wrapper(),
+                                  visible.lines, runs, std::nullopt, true);
+    } else {
+      lines.push_back(
+          shape_single_row(frame.text_system(), m.font_size, bullets_for(input.text.to_string()), runs, std::nullopt));
     }
   } else if (shows_chips(input)) {
     if (!input.token_layout_cache) ui::panic("tokens measured before shaping");
@@ -382,11 +407,14 @@ void TextElement<M>::measure_tokens(ui::Bounds bounds, const FrameMetrics& m, ui
     measured.push_back({context.token, std::max(std::min(size.width, m.text_width), 1.0f)});
     chips_.emplace(context.range.start, std::move(chip));
   }
+  // Without soft wrap the scroll width is the widest line with its chips, which the cache measures.
+  const std::unique_ptr<display_map::text_wrapper::LineMeasurer> measurer =
+      input.soft_wrap ? nullptr : measurement.line_measurer(m.font, m.font_size);
   update(frame, [&](State& s, Cx&) {
     if (!s.token_layout_cache) s.token_layout_cache.emplace();
     const auto& wrapper = s.display_map.wrapper();
     const token_presentation::TokenLayoutInput about{s.inline_tokens->spans(), s.text_version, &s.text,
-                                                     wrapper.lines().summary().longest_line, nullptr};
+                                                     wrapper.lines().summary().longest_line, measurer.get()};
     auto metrics = s.token_layout_cache->update(measured, key, about);
     s.display_map.wrapper().set_inline_metrics(std::move(metrics), measurement);
     s.display_map.refresh_folds();
@@ -411,13 +439,21 @@ void TextElement<M>::place_tokens(PrepaintState& out, ui::Frame& frame) {
     }
   }
   chips_.clear();
-  if (placed.empty() && read(frame).token_chip_bounds.empty()) return;
+  const State& input = read(frame);
+  if (placed.empty() && input.token_chip_bounds.empty() && !input.hovered_token && input.hover_snapshots.empty()) {
+    return;
+  }
   state::HoverCallback owner;
-  update(frame, [&](State& input, Cx&) {
-    input.token_chip_bounds = std::move(placed);
-    owner = state::reconcile_token_hover(input, frame.window().mouse_position());
+  update(frame, [&](State& s, Cx&) {
+    s.token_chip_bounds = std::move(placed);
+    owner = state::reconcile_token_hover(s);
   });
-  call_owner(owner, frame);
+  // One stale hover record a call; the owner hears of each in turn.
+  while (owner) {
+    call_owner(owner, frame);
+    owner.reset();
+    update(frame, [&](State& s, Cx&) { owner = state::reconcile_token_hover(s); });
+  }
 }
 
 template <kind::InputModeKind M>
@@ -460,7 +496,8 @@ void TextElement<M>::layout_carets(const State& input, ui::Bounds bounds, Prepai
   ui::Point scroll = input.scroll_handle.offset();
 
   // The position of an offset on buffer line `line`: x from the text area's left edge, y in content coordinates.
-  auto position = [&](std::size_t offset, std::size_t line, bool upstream) {
+  auto position = [&](std::size_t text_offset, std::size_t line, bool upstream) {
+    const std::size_t offset = input.laid_out_offset(text_offset);
     ui::Point p{0, h * static_cast<float>(input.display_map.buffer_line_to_display_row(line))};
     const auto it = std::lower_bound(last.visible_rows.begin(), last.visible_rows.end(), line);
     if (it != last.visible_rows.end() && *it == line) {
@@ -540,10 +577,12 @@ void TextElement<M>::layout_paths(const State& input, PrepaintState& out, ui::Fr
 
   if (input.search.active) {
     const auto& matches = *input.search.matcher.matches;
-    auto it = std::upper_bound(matches.begin(), matches.end(), last.visible_range.start,
+    const ByteRange visible{input.text_offset(last.visible_range.start), input.text_offset(last.visible_range.end)};
+    auto it = std::upper_bound(matches.begin(), matches.end(), visible.start,
                                [](std::size_t at, const ByteRange& match) { return at < match.end; });
-    for (; it != matches.end() && it->start < last.visible_range.end; ++it) {
-      if (auto path = layout_match_range(it->start, it->end, last, origin)) {
+    for (; it != matches.end() && it->start < visible.end; ++it) {
+      if (auto path =
+              layout_match_range(input.laid_out_offset(it->start), input.laid_out_offset(it->end), last, origin)) {
         const auto index = static_cast<std::size_t>(it - matches.begin());
         out.search_match_paths.emplace_back(std::move(*path), index == input.search.matcher.current);
       }
@@ -551,11 +590,30 @@ void TextElement<M>::layout_paths(const State& input, PrepaintState& out, ui::Fr
   }
 
   if (input.has_selection_focus(frame.window())) {
+    const bool chips = shows_chips(input);
     const auto& all = input.selections.all();
     for (std::size_t k = 0; k < all.size(); ++k) {
       const cursor::Selection& s = all[k];
       if ((k == 0 && input.marked_range && !input.marked_range->is_collapsed()) || s.is_collapsed()) continue;
-      if (auto path = layout_match_range(s.start, s.end, last, origin)) out.selection_paths.push_back(std::move(*path));
+      auto add = [&](std::size_t start, std::size_t end) {
+        if (start >= end) return;
+        if (auto path = layout_match_range(input.laid_out_offset(start), input.laid_out_offset(end), last, origin))
+          out.selection_paths.push_back(std::move(*path));
+      };
+      if (!chips) {
+        add(s.start, s.end);
+        continue;
+      }
+      // A chip draws its own selected look: the selection covers only the text around it.
+      const auto& spans = input.inline_tokens->spans();
+      std::size_t at = s.start;
+      auto token = std::upper_bound(spans.begin(), spans.end(), at,
+                                    [](std::size_t offset, const auto& span) { return offset < span.range.end; });
+      for (; token != spans.end() && token->range.start < s.end; ++token) {
+        add(at, token->range.start);
+        at = std::max(at, token->range.end);
+      }
+      add(at, s.end);
     }
   }
 

@@ -114,15 +114,16 @@ ui::Div token_element(const ui::Entity<state::InputBaseState<M>>& input, const I
         (void)weak.update(a, [&](State& s, Cx& cx) { owner = state::click_token(s, start, e, cx); });
         if (owner) (*owner->first)(owner->second, w, a);
       })
-      .on_hover([weak, start](bool hovered, ui::Window& w, ui::App& a) {
+      .on_hover([weak, start, token = context.token](bool hovered, ui::Window& w, ui::App& a) {
         state::HoverCallback owner;
         (void)weak.update(a, [&](State& s, Cx&) {
-          std::optional<ui::Bounds> bounds;
-          if (const auto found = s.token_chip_bounds.find(start); found != s.token_chip_bounds.end()) {
-            bounds = found->second;
+          if (!hovered) {
+            owner = state::token_hover(s, start, ui::Bounds{}, false, token);
+            return;
           }
-          if (hovered && !bounds) return;
-          owner = state::token_hover(s, start, hovered ? bounds : std::nullopt, hovered);
+          if (const auto found = s.token_chip_bounds.find(start); found != s.token_chip_bounds.end()) {
+            owner = state::token_hover(s, start, found->second, true, token);
+          }
         });
         if (owner) (*owner->first)(owner->second, w, a);
       })
