@@ -192,6 +192,8 @@ class App {
   void write_to_clipboard(ClipboardItem item) { platform_->clipboard().write(std::move(item)); }
   std::optional<ClipboardItem> read_from_clipboard() { return platform_->clipboard().read(); }
   Task<ClipboardReadResult> read_from_clipboard_async();
+  void write_primary_selection(std::string text) { platform_->clipboard().write_primary(std::move(text)); }
+  std::optional<std::string> read_primary_selection() { return platform_->clipboard().read_primary(); }
   void open_url(std::string_view url) { platform_->open_url(url); }
   // Hands the menus to the platform, with the key map as it stands for their shortcuts.
   void set_menus(std::vector<Menu> menus) { platform_->set_menus(menus, keymap_); }

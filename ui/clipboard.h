@@ -45,6 +45,11 @@ class Clipboard {
   virtual std::optional<ClipboardItem> read() = 0;
   // Reads without blocking the UI thread; `done` runs later on the UI thread, never inside this call.
   virtual void read_async(std::move_only_function<void(ClipboardReadResult)> done) = 0;
+
+  // The primary selection of X11 desktops: the text selected last, in this program or another, which a middle
+  // click pastes. A platform without one keeps nothing and reads nothing.
+  virtual void write_primary(std::string text) = 0;
+  virtual std::optional<std::string> read_primary() = 0;
 };
 
 }  // namespace ui

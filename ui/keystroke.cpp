@@ -7,9 +7,9 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::string_view, 14> NAMED_KEYS = {
-    "backspace", "delete", "enter",    "escape", "up",  "down", "left",
-    "right",     "pageup", "pagedown", "home",   "end", "tab",  "space",
+constexpr std::array<std::string_view, 15> NAMED_KEYS = {
+    "backspace", "delete", "insert",   "enter", "escape", "up",  "down",  "left",
+    "right",     "pageup", "pagedown", "home",  "end",    "tab", "space",
 };
 
 bool is_key_name(std::string_view key) {
@@ -71,9 +71,10 @@ std::optional<std::string> typed_text(const Keystroke& keystroke) {
 }
 
 std::string shortcut_text(const Keystroke& keystroke) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> WRITTEN = {{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> WRITTEN = {{
       {"backspace", "Backspace"},
       {"delete", "Del"},
+      {"insert", "Ins"},
       {"enter", "Return"},
       {"escape", "Esc"},
       {"up", "Up"},

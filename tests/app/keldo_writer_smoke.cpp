@@ -528,14 +528,14 @@ void writer_round(ui::App& app, MainWindow& main_window, const QString& screensh
     std::printf("clipboard: %s\n", clipboard_text().c_str());
     drag_select_and_copy(target);
     QApplication::clipboard()->setText(" Added.");
-    press(target, Qt::Key_Down, Qt::ControlModifier);
+    press(target, Qt::Key_End, Qt::ControlModifier);
     press(target, Qt::Key_V, Qt::ControlModifier);
     copy_all(target);
     std::printf("after paste: %s\n", clipboard_text().c_str());
     press(target, Qt::Key_Z, Qt::ControlModifier);
     copy_all(target);
     std::printf("after undo: %s\n", clipboard_text().c_str());
-    press(target, Qt::Key_Down, Qt::ControlModifier);
+    press(target, Qt::Key_End, Qt::ControlModifier);
   }
   once_spelling_is_shown([&app, window, screenshot, &main_window] {
     (void)window.update(app, [&](ui::Window& w, ui::App&) {

@@ -173,4 +173,30 @@ TEST(Clipboard, AsynchronousReadWithoutAnItemOrWithAnErrorChangesNothing) {
   }
 }
 
+// Text selected with keys becomes the primary selection; a caret leaves it as it was, and a masked field never
+// gives its text away.
+TEST(PrimarySelection, WhatTheKeysSelectBecomesIt) {
+  EditorHarness h;
+  h.set_text("one two\nthree", 4);
+  h.keys("right");
+  EXPECT_EQ(h.cx.clipboard().read_primary(), std::nullopt) << "a caret selects nothing";
+  h.keys("shift-end");
+  EXPECT_EQ(h.cx.clipboard().read_primary(), "wo");
+  h.keys("cmd-shift-end");
+  EXPECT_EQ(h.cx.clipboard().read_primary(), "wo\nthree");
+  h.keys("left");
+  h.type("x");
+  EXPECT_EQ(h.cx.clipboard().read_primary(), "wo\nthree") << "a caret and typing keep it";
+  h.keys("cmd-a");
+  EXPECT_EQ(h.cx.clipboard().read_primary(), "one txwo\nthree");
+  EXPECT_EQ(clipboard_text(h.cx), std::nullopt) << "the clipboard is another thing";
+
+  FieldHarness masked;
+  masked.set_text("secret", 0);
+  masked.update([](auto& s, auto&) { s.masked = true; });
+  masked.keys("shift-end");
+  masked.keys("cmd-a");
+  EXPECT_EQ(masked.cx.clipboard().read_primary(), std::nullopt);
+}
+
 }  // namespace

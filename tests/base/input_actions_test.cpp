@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +18,7 @@
 #include "base/input/base/key_bindings.h"
 #include "tests/support/input_harness.h"
 #include "tests/support/key_dispatch.h"
+#include "ui/keymap.h"
 
 namespace {
 
@@ -66,94 +69,140 @@ TEST(InputActions, EveryActionIsRegisteredByNameAndOnlyEnterRefusesJson) {
   EXPECT_TRUE(ui::make_action(state::Copy{})->partial_eq(*ui::make_action(state::Copy{})));
 }
 
-// What each default key of the text input does with the focus in an input of either mode.
-TEST(InputKeys, EachDefaultKeyProducesItsActionInBothModes) {
+using state::KeyConventions;
+constexpr KeyConventions BOTH_DESKTOPS[] = {KeyConventions::Mac, KeyConventions::Linux};
+
+const char* desktop_name(KeyConventions c) { return c == KeyConventions::Mac ? " (macOS)" : " (Linux)"; }
+
+// An input of mode H with one desktop's default keys bound, drawn for key dispatch and focused.
+template <class H>
+void bind_desktop_keys(H& h, KeyConventions conventions) {
+  h.cx.app().bind_keys(state::default_key_bindings(conventions));
+  h.draw_node();
+  h.focus();
+  h.events.clear();
+}
+
+// What each default key of the text input does under each desktop's table, with the focus in an input of either
+// mode; none where the desktop leaves the key unbound. Every key a table binds is a row here.
+TEST(InputKeys, EachDesktopsKeysProduceTheirActionsInBothModes) {
   using namespace base::actions;
   struct Row {
     const char* keys;
-    std::shared_ptr<const ui::Action> action;
+    std::shared_ptr<const ui::Action> mac;
+    std::shared_ptr<const ui::Action> linux_;
   };
   const std::vector<Row> table = {
-      {"backspace", act(state::Backspace{})},
-      {"shift-backspace", act(state::Backspace{})},
-      {"ctrl-backspace", act(state::Backspace{})},
-      {"delete", act(state::Delete{})},
-      {"shift-delete", act(state::Delete{})},
-      {"cmd-backspace", act(state::DeleteToBeginningOfLine{})},
-      {"cmd-delete", act(state::DeleteToEndOfLine{})},
-      {"alt-backspace", act(state::DeleteToPreviousWordStart{})},
-      {"alt-delete", act(state::DeleteToNextWordEnd{})},
-      {"enter", act(state::Enter{.secondary = false, .shift = false})},
-      {"shift-enter", act(state::Enter{.secondary = false, .shift = true})},
-      {"secondary-enter", act(state::Enter{.secondary = true, .shift = false})},
-      {"cmd-enter", act(state::Enter{.secondary = true, .shift = false})},  // the secondary modifier here
-      {"escape", act(state::Escape{})},
-      {"up", act(state::MoveUp{})},
-      {"down", act(state::MoveDown{})},
-      {"left", act(state::MoveLeft{})},
-      {"right", act(state::MoveRight{})},
-      {"pageup", act(state::MovePageUp{})},
-      {"pagedown", act(state::MovePageDown{})},
-      {"tab", act(state::IndentInline{})},
-      {"shift-tab", act(state::OutdentInline{})},
-      {"cmd-]", act(state::Indent{})},
-      {"cmd-[", act(state::Outdent{})},
-      {"shift-left", act(SelectLeft{})},
-      {"shift-right", act(SelectRight{})},
-      {"shift-up", act(SelectUp{})},
-      {"shift-down", act(SelectDown{})},
-      {"cmd-alt-up", act(state::AddCursorAbove{})},
-      {"cmd-alt-down", act(state::AddCursorBelow{})},
-      {"home", act(state::MoveHome{})},
-      {"end", act(state::MoveEnd{})},
-      {"shift-home", act(state::SelectToStartOfLine{})},
-      {"shift-end", act(state::SelectToEndOfLine{})},
-      {"ctrl-shift-a", act(state::SelectToStartOfLine{})},
-      {"ctrl-shift-e", act(state::SelectToEndOfLine{})},
-      {"shift-cmd-left", act(state::SelectToStartOfLine{})},
-      {"cmd-shift-right", act(state::SelectToEndOfLine{})},  // modifiers in any order
-      {"alt-shift-left", act(state::SelectToPreviousWordStart{})},
-      {"alt-shift-right", act(state::SelectToNextWordEnd{})},
-      {"ctrl-cmd-space", act(state::ShowCharacterPalette{})},
-      {"cmd-a", act(state::SelectAll{})},
-      {"cmd-c", act(state::Copy{})},
-      {"cmd-x", act(state::Cut{})},
-      {"cmd-v", act(state::Paste{})},
-      {"ctrl-a", act(state::MoveHome{})},
-      {"cmd-left", act(state::MoveHome{})},
-      {"ctrl-e", act(state::MoveEnd{})},
-      {"cmd-right", act(state::MoveEnd{})},
-      {"cmd-z", act(state::Undo{})},
-      {"cmd-shift-z", act(state::Redo{})},
-      {"cmd-up", act(state::MoveToStart{})},
-      {"cmd-down", act(state::MoveToEnd{})},
-      {"alt-left", act(state::MoveToPreviousWord{})},
-      {"alt-right", act(state::MoveToNextWord{})},
-      {"cmd-shift-up", act(state::SelectToStart{})},
-      {"cmd-shift-down", act(state::SelectToEnd{})},
-      {"cmd-.", act(state::ToggleCodeActions{})},
-      {"cmd-f", act(state::Search{})},
-      {"cmd-shift-f", act(state::Replace{})},
+      {"backspace", act(state::Backspace{}), act(state::Backspace{})},
+      {"shift-backspace", act(state::Backspace{}), act(state::Backspace{})},
+      {"ctrl-backspace", act(state::Backspace{}), nullptr},
+      {"delete", act(state::Delete{}), act(state::Delete{})},
+      {"shift-delete", act(state::Delete{}), act(state::Cut{})},
+      {"cmd-backspace", act(state::DeleteToBeginningOfLine{}), act(state::DeleteToPreviousWordStart{})},
+      {"cmd-delete", act(state::DeleteToEndOfLine{}), act(state::DeleteToNextWordEnd{})},
+      {"cmd-shift-backspace", nullptr, act(state::DeleteToBeginningOfLine{})},
+      {"shift-cmd-delete", nullptr, act(state::DeleteToEndOfLine{})},
+      {"alt-backspace", act(state::DeleteToPreviousWordStart{}), nullptr},
+      {"alt-delete", act(state::DeleteToNextWordEnd{}), nullptr},
+      {"enter", act(state::Enter{.secondary = false, .shift = false}), act(state::Enter{})},
+      {"shift-enter", act(state::Enter{.secondary = false, .shift = true}),
+       act(state::Enter{.secondary = false, .shift = true})},
+      {"secondary-enter", act(state::Enter{.secondary = true, .shift = false}),
+       act(state::Enter{.secondary = true, .shift = false})},
+      {"cmd-enter", act(state::Enter{.secondary = true, .shift = false}),  // the secondary modifier here
+       act(state::Enter{.secondary = true, .shift = false})},
+      {"escape", act(state::Escape{}), act(state::Escape{})},
+      {"up", act(state::MoveUp{}), act(state::MoveUp{})},
+      {"down", act(state::MoveDown{}), act(state::MoveDown{})},
+      {"left", act(state::MoveLeft{}), act(state::MoveLeft{})},
+      {"right", act(state::MoveRight{}), act(state::MoveRight{})},
+      {"pageup", act(state::MovePageUp{}), act(state::MovePageUp{})},
+      {"pagedown", act(state::MovePageDown{}), act(state::MovePageDown{})},
+      {"shift-pageup", nullptr, act(state::SelectPageUp{})},
+      {"shift-pagedown", nullptr, act(state::SelectPageDown{})},
+      {"tab", act(state::IndentInline{}), act(state::IndentInline{})},
+      {"shift-tab", act(state::OutdentInline{}), act(state::OutdentInline{})},
+      {"cmd-]", act(state::Indent{}), act(state::Indent{})},
+      {"cmd-[", act(state::Outdent{}), act(state::Outdent{})},
+      {"shift-left", act(SelectLeft{}), act(SelectLeft{})},
+      {"shift-right", act(SelectRight{}), act(SelectRight{})},
+      {"shift-up", act(SelectUp{}), act(SelectUp{})},
+      {"shift-down", act(SelectDown{}), act(SelectDown{})},
+      {"cmd-alt-up", act(state::AddCursorAbove{}), act(state::AddCursorAbove{})},
+      {"cmd-alt-down", act(state::AddCursorBelow{}), act(state::AddCursorBelow{})},
+      {"home", act(state::MoveHome{}), act(state::MoveHome{})},
+      {"end", act(state::MoveEnd{}), act(state::MoveEnd{})},
+      {"shift-home", act(state::SelectToStartOfLine{}), act(state::SelectToStartOfLine{})},
+      {"shift-end", act(state::SelectToEndOfLine{}), act(state::SelectToEndOfLine{})},
+      {"ctrl-shift-a", act(state::SelectToStartOfLine{}), nullptr},
+      {"ctrl-shift-e", act(state::SelectToEndOfLine{}), nullptr},
+      {"shift-cmd-left", act(state::SelectToStartOfLine{}), act(state::SelectToPreviousWordStart{})},
+      {"cmd-shift-right", act(state::SelectToEndOfLine{}), act(state::SelectToNextWordEnd{})},  // any order
+      {"alt-shift-left", act(state::SelectToPreviousWordStart{}), nullptr},
+      {"alt-shift-right", act(state::SelectToNextWordEnd{}), nullptr},
+      {"ctrl-cmd-space", act(state::ShowCharacterPalette{}), act(state::ShowCharacterPalette{})},
+      {"cmd-a", act(state::SelectAll{}), act(state::SelectAll{})},
+      {"cmd-c", act(state::Copy{}), act(state::Copy{})},
+      {"cmd-x", act(state::Cut{}), act(state::Cut{})},
+      {"cmd-v", act(state::Paste{}), act(state::Paste{})},
+      {"cmd-insert", nullptr, act(state::Copy{})},
+      {"shift-insert", nullptr, act(state::Paste{})},
+      {"ctrl-a", act(state::MoveHome{}), nullptr},
+      {"cmd-left", act(state::MoveHome{}), act(state::MoveToPreviousWord{})},
+      {"ctrl-e", act(state::MoveEnd{}), nullptr},
+      {"cmd-right", act(state::MoveEnd{}), act(state::MoveToNextWord{})},
+      {"cmd-z", act(state::Undo{}), act(state::Undo{})},
+      {"cmd-shift-z", act(state::Redo{}), act(state::Redo{})},
+      {"cmd-y", nullptr, act(state::Redo{})},
+      {"cmd-up", act(state::MoveToStart{}), nullptr},
+      {"cmd-down", act(state::MoveToEnd{}), nullptr},
+      {"cmd-home", nullptr, act(state::MoveToStart{})},
+      {"cmd-end", nullptr, act(state::MoveToEnd{})},
+      {"alt-left", act(state::MoveToPreviousWord{}), nullptr},
+      {"alt-right", act(state::MoveToNextWord{}), nullptr},
+      {"cmd-shift-up", act(state::SelectToStart{}), nullptr},
+      {"cmd-shift-down", act(state::SelectToEnd{}), nullptr},
+      {"cmd-shift-home", nullptr, act(state::SelectToStart{})},
+      {"cmd-shift-end", nullptr, act(state::SelectToEnd{})},
+      {"cmd-.", act(state::ToggleCodeActions{}), act(state::ToggleCodeActions{})},
+      {"cmd-f", act(state::Search{}), act(state::Search{})},
+      {"cmd-shift-f", act(state::Replace{}), act(state::Replace{})},
+      // Left out of both: Command-arrows' Linux reading and the keys no desktop binds here.
+      {"cmd-shift-enter", nullptr, nullptr},
+      {"alt-enter", nullptr, nullptr},
+      {"cmd-b", nullptr, nullptr},
   };
-  ui::TestAppContext cx;
-  state::init(cx.app());
-  key_test::KeyDispatch keys(cx);
-  for (const Row& row : table) {
-    for (std::string_view context : {"Input", "Input mode=editor"}) {
-      const std::unique_ptr<ui::Action> produced = keys.produced(row.keys, {context});
-      ASSERT_NE(produced, nullptr) << row.keys << " in " << context;
-      EXPECT_TRUE(produced->partial_eq(*row.action)) << row.keys << " in " << context << " gave " << produced->name();
+  for (KeyConventions desktop : BOTH_DESKTOPS) {
+    ui::TestAppContext cx;
+    const std::vector<ui::KeyBinding> bindings = state::default_key_bindings(desktop);
+    cx.app().bind_keys(bindings);
+    key_test::KeyDispatch keys(cx);
+    for (const Row& row : table) {
+      const std::shared_ptr<const ui::Action>& expected = desktop == KeyConventions::Mac ? row.mac : row.linux_;
+      for (std::string_view context : {"Input", "Input mode=editor"}) {
+        const std::unique_ptr<ui::Action> produced = keys.produced(row.keys, {context});
+        if (!expected) {
+          EXPECT_EQ(produced, nullptr) << row.keys << " in " << context << desktop_name(desktop);
+          continue;
+        }
+        ASSERT_NE(produced, nullptr) << row.keys << " in " << context << desktop_name(desktop);
+        EXPECT_TRUE(produced->partial_eq(*expected))
+            << row.keys << " in " << context << desktop_name(desktop) << " gave " << produced->name();
+      }
+      // The input's keys do nothing where no input has the focus.
+      EXPECT_EQ(keys.produced(row.keys, {"Editing"}), nullptr) << row.keys << desktop_name(desktop);
+    }
+    // Every binding of the table is one of the rows above, all in the input's context.
+    for (const ui::KeyBinding& binding : bindings) {
+      const auto row = std::ranges::find_if(table, [&](const Row& r) {
+        return ui::parse_keystroke(r.keys)->matches(binding.keystroke()) &&
+               (desktop == KeyConventions::Mac ? r.mac : r.linux_) != nullptr;
+      });
+      EXPECT_NE(row, table.end()) << binding.keystroke().to_string() << desktop_name(desktop);
+      EXPECT_EQ(binding.predicate(), ui::KeyContext::parse("Input").value());
     }
   }
-  // Keys the table leaves out, and the input's keys where no input has the focus, do nothing.
-  struct Unbound {
-    const char* keys;
-    const char* context;
-  };
-  for (const Unbound& u : {Unbound{"cmd-shift-enter", "Input"}, Unbound{"alt-enter", "Input mode=editor"},
-                           Unbound{"cmd-b", "Input"}, Unbound{"cmd-c", "Editing"}, Unbound{"backspace", "Editing"}}) {
-    EXPECT_EQ(keys.produced(u.keys, {u.context}), nullptr) << u.keys << " in " << u.context;
-  }
+  EXPECT_EQ(state::default_key_bindings(KeyConventions::Mac).size(), 59u);
 }
 
 // The widget tables that the library's init binds, each key in its widget's context.
@@ -254,26 +303,31 @@ TEST(LibraryKeys, TheFocusedWidgetsKeysComeFirstAndWhatItPassesOnReachesTheOnesA
   }
 }
 
-// Which default key strings the focused input handles, per mode and while it accepts edits or not; the others pass
-// on to outer listeners.
+// Which default key strings the focused input handles, per mode and while it accepts edits or not, under each
+// desktop's table; the others, and the keys a desktop leaves unbound, pass on to outer listeners.
 TEST(InputActions, EachModeHandlesItsActionsAndLetsTheOthersPass) {
+  enum Bound { BOTH, MAC, LINUX };
   struct Row {
     const char* keys;
     bool editor;
     bool field;
     bool editing;  // attached only while the input accepts edits
+    Bound bound = BOTH;
   };
   const std::vector<Row> table = {
       {"backspace", true, true, true},
       {"shift-backspace", true, true, true},
-      {"ctrl-backspace", true, true, true},
+      {"ctrl-backspace", true, true, true, MAC},
       {"delete", true, true, true},
       {"shift-delete", true, true, true},
       {"cmd-backspace", true, true, true},
       {"cmd-delete", true, true, true},
-      {"alt-backspace", true, true, true},
-      {"alt-delete", true, true, true},
+      {"cmd-shift-backspace", true, true, true, LINUX},
+      {"cmd-shift-delete", true, true, true, LINUX},
+      {"alt-backspace", true, true, true, MAC},
+      {"alt-delete", true, true, true, MAC},
       {"cmd-v", true, true, true},
+      {"shift-insert", true, true, true, LINUX},
       {"cmd-x", true, true, true},
       {"left", true, true, false},
       {"right", true, true, false},
@@ -285,30 +339,37 @@ TEST(InputActions, EachModeHandlesItsActionsAndLetsTheOthersPass) {
       {"shift-down", true, false, false},
       {"pageup", true, false, false},
       {"pagedown", true, false, false},
+      {"shift-pageup", true, false, false, LINUX},
+      {"shift-pagedown", true, false, false, LINUX},
       {"cmd-alt-up", true, false, false},
       {"cmd-alt-down", true, false, false},
       {"cmd-a", true, true, false},
       {"shift-home", true, true, false},
       {"shift-end", true, true, false},
-      {"ctrl-shift-a", true, true, false},
-      {"ctrl-shift-e", true, true, false},
+      {"ctrl-shift-a", true, true, false, MAC},
+      {"ctrl-shift-e", true, true, false, MAC},
       {"shift-cmd-left", true, true, false},
       {"shift-cmd-right", true, true, false},
-      {"alt-shift-left", true, true, false},
-      {"alt-shift-right", true, true, false},
+      {"alt-shift-left", true, true, false, MAC},
+      {"alt-shift-right", true, true, false, MAC},
       {"home", true, true, false},
       {"end", true, true, false},
-      {"ctrl-a", true, true, false},
+      {"ctrl-a", true, true, false, MAC},
       {"cmd-left", true, true, false},
-      {"ctrl-e", true, true, false},
+      {"ctrl-e", true, true, false, MAC},
       {"cmd-right", true, true, false},
-      {"cmd-up", true, true, false},
-      {"cmd-down", true, true, false},
-      {"alt-left", true, true, false},
-      {"alt-right", true, true, false},
-      {"cmd-shift-up", true, true, false},
-      {"cmd-shift-down", true, true, false},
+      {"cmd-up", true, true, false, MAC},
+      {"cmd-down", true, true, false, MAC},
+      {"cmd-home", true, true, false, LINUX},
+      {"cmd-end", true, true, false, LINUX},
+      {"alt-left", true, true, false, MAC},
+      {"alt-right", true, true, false, MAC},
+      {"cmd-shift-up", true, true, false, MAC},
+      {"cmd-shift-down", true, true, false, MAC},
+      {"cmd-shift-home", true, true, false, LINUX},
+      {"cmd-shift-end", true, true, false, LINUX},
       {"cmd-c", true, true, false},
+      {"cmd-insert", true, true, false, LINUX},
       {"cmd-.", true, false, false},
       {"enter", true, false, true},
       {"shift-enter", true, false, true},
@@ -316,6 +377,7 @@ TEST(InputActions, EachModeHandlesItsActionsAndLetsTheOthersPass) {
       {"escape", false, false, true},
       {"cmd-z", true, true, true},
       {"cmd-shift-z", true, true, true},
+      {"cmd-y", true, true, true, LINUX},
       {"tab", true, false, true},
       {"shift-tab", true, false, true},
       {"cmd-]", true, false, true},
@@ -324,25 +386,113 @@ TEST(InputActions, EachModeHandlesItsActionsAndLetsTheOthersPass) {
       {"cmd-f", true, false, false},
       {"cmd-shift-f", true, false, false},
   };
-  for (bool locked : {false, true}) {
-    for (const Row& row : table) {
-      EditorHarness editor;
-      FieldHarness field;
-      editor.set_text("ab cd\nef gh");
-      field.set_text("ab cd ef");
-      editor.set_selections({range(0, 2, 4)});
-      field.set_selections({range(0, 2, 4)});
-      editor.cx.clipboard().write(ui::ClipboardItem::new_string("x"));
-      field.cx.clipboard().write(ui::ClipboardItem::new_string("x"));
-      editor.update([&](auto& s, auto&) { s.read_only = locked; });
-      field.update([&](auto& s, auto&) { s.disabled = locked; });
-      editor.draw_node();
-      field.draw_node();
-      const bool attached = !(row.editing && locked);
-      EXPECT_EQ(editor.press_key(row.keys), row.editor && attached) << row.keys << locked;
-      EXPECT_EQ(field.press_key(row.keys), row.field && attached) << row.keys << locked;
+  for (KeyConventions desktop : BOTH_DESKTOPS) {
+    for (bool locked : {false, true}) {
+      for (const Row& row : table) {
+        EditorHarness editor(Start::Bare);
+        FieldHarness field(Start::Bare);
+        bind_desktop_keys(editor, desktop);
+        bind_desktop_keys(field, desktop);
+        editor.set_text("ab cd\nef gh");
+        field.set_text("ab cd ef");
+        editor.set_selections({range(0, 2, 4)});
+        field.set_selections({range(0, 2, 4)});
+        editor.cx.clipboard().write(ui::ClipboardItem::new_string("x"));
+        field.cx.clipboard().write(ui::ClipboardItem::new_string("x"));
+        editor.update([&](auto& s, auto&) { s.read_only = locked; });
+        field.update([&](auto& s, auto&) { s.disabled = locked; });
+        editor.draw_node();
+        field.draw_node();
+        const bool bound = row.bound == BOTH || (row.bound == MAC) == (desktop == KeyConventions::Mac);
+        const bool attached = bound && !(row.editing && locked);
+        EXPECT_EQ(editor.press_key(row.keys), row.editor && attached) << row.keys << locked << desktop_name(desktop);
+        EXPECT_EQ(field.press_key(row.keys), row.field && attached) << row.keys << locked << desktop_name(desktop);
+      }
     }
   }
+}
+
+// What each desktop's editing keys do in the editor, from "three fo|ur five" on the second line; a key the
+// desktop leaves unbound changes nothing.
+TEST(InputActions, EachDesktopsEditingKeysDoWhatItsTextFieldsDo) {
+  struct Row {
+    KeyConventions desktop;
+    const char* keys;
+    std::string text;
+    std::size_t start, end;
+  };
+  const std::string TEXT = "one two\nthree four five";
+  constexpr auto LINUX = KeyConventions::Linux;
+  constexpr auto MAC = KeyConventions::Mac;
+  const std::vector<Row> table = {
+      {LINUX, "home", TEXT, 8, 8},
+      {LINUX, "shift-end", TEXT, 16, 23},
+      {LINUX, "cmd-left", TEXT, 14, 14},
+      {LINUX, "cmd-right", TEXT, 18, 18},
+      {LINUX, "cmd-shift-left", TEXT, 14, 16},
+      {LINUX, "cmd-shift-right", TEXT, 16, 18},
+      {LINUX, "cmd-home", TEXT, 0, 0},
+      {LINUX, "cmd-end", TEXT, 23, 23},
+      {LINUX, "cmd-shift-home", TEXT, 0, 16},
+      {LINUX, "cmd-shift-end", TEXT, 16, 23},
+      {LINUX, "cmd-backspace", "one two\nthree ur five", 14, 14},
+      {LINUX, "cmd-delete", "one two\nthree fo five", 16, 16},
+      {LINUX, "cmd-shift-backspace", "one two\nur five", 8, 8},
+      {LINUX, "cmd-shift-delete", "one two\nthree fo", 16, 16},
+      {LINUX, "cmd-backspace cmd-z cmd-y", "one two\nthree ur five", 14, 14},
+      {LINUX, "cmd-backspace cmd-z cmd-shift-z", "one two\nthree ur five", 14, 14},
+      {LINUX, "cmd-shift-right shift-delete", "one two\nthree fo five", 16, 16},
+      {LINUX, "shift-delete", TEXT, 16, 16},  // nothing selected, nothing cut
+      {LINUX, "cmd-shift-right cmd-insert right shift-insert", "one two\nthree fourur five", 20, 20},
+      {LINUX, "cmd-up", TEXT, 16, 16},
+      {LINUX, "cmd-down", TEXT, 16, 16},
+      {LINUX, "alt-left", TEXT, 16, 16},
+      {LINUX, "ctrl-a", TEXT, 16, 16},
+      {MAC, "cmd-left", TEXT, 8, 8},
+      {MAC, "cmd-right", TEXT, 23, 23},
+      {MAC, "alt-left", TEXT, 14, 14},
+      {MAC, "alt-right", TEXT, 18, 18},
+      {MAC, "ctrl-a", TEXT, 8, 8},
+      {MAC, "ctrl-e", TEXT, 23, 23},
+      {MAC, "cmd-up", TEXT, 0, 0},
+      {MAC, "cmd-down", TEXT, 23, 23},
+      {MAC, "cmd-backspace", "one two\nur five", 8, 8},
+      {MAC, "cmd-delete", "one two\nthree fo", 16, 16},
+      {MAC, "alt-backspace", "one two\nthree ur five", 14, 14},
+      {MAC, "ctrl-backspace", "one two\nthree fur five", 15, 15},
+      {MAC, "shift-delete", "one two\nthree for five", 16, 16},
+      {MAC, "cmd-home", TEXT, 16, 16},
+      {MAC, "cmd-backspace cmd-z cmd-y", TEXT, 16, 16},
+  };
+  for (const Row& row : table) {
+    EditorHarness h(Start::Bare);
+    bind_desktop_keys(h, row.desktop);
+    h.set_text(TEXT, 16);
+    h.keys(row.keys);
+    EXPECT_EQ(h.text(), row.text) << row.keys << desktop_name(row.desktop);
+    EXPECT_EQ(h.state().selections.active().start, row.start) << row.keys << desktop_name(row.desktop);
+    EXPECT_EQ(h.state().selections.active().end, row.end) << row.keys << desktop_name(row.desktop);
+  }
+}
+
+// Shift with a page key selects a page of rows on Linux; the page keys alone move.
+TEST(InputActions, ShiftWithThePageKeysSelectsAPageOnLinux) {
+  EditorHarness h(Start::Bare);
+  bind_desktop_keys(h, KeyConventions::Linux);
+  h.set_text("a\nb\nc\nd\ne\nf", 0);
+  h.paint({.bounds = {{0, 0}, {400, 40}}});  // two rows a page
+  const auto selected = [&] {
+    const Selection& s = h.state().selections.active();
+    return std::pair{s.start, s.end};
+  };
+  h.keys("shift-pagedown");
+  EXPECT_EQ(selected(), std::pair(std::size_t{0}, std::size_t{4}));
+  h.keys("shift-pagedown");
+  EXPECT_EQ(selected(), std::pair(std::size_t{0}, std::size_t{8}));
+  h.keys("shift-pageup");
+  EXPECT_EQ(selected(), std::pair(std::size_t{0}, std::size_t{4}));
+  h.keys("pagedown");
+  EXPECT_EQ(selected(), std::pair(std::size_t{8}, std::size_t{8}));
 }
 
 // Key strings reach the handler of their action: the effect on "ab cd" with "b c" selected.

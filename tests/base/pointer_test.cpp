@@ -107,6 +107,58 @@ TEST(Pointer, RightPressOutsideTheSelectionMovesTheCaretAndInsideKeepsIt) {
   EXPECT_FALSE(f.state().pending_right_click.has_value());
 }
 
+// A selection the pointer makes becomes the primary selection when the button is released, over the input or
+// anywhere else in the window; a click that selects nothing leaves it.
+TEST(Pointer, ThePointersSelectionBecomesThePrimarySelectionOnRelease) {
+  Fixture f;
+  const auto primary = [&] { return f.cx.clipboard().read_primary(); };
+  f.click({72, 25}, 2);
+  EXPECT_EQ(primary(), "delta");
+  f.click({20, 5});
+  EXPECT_EQ(primary(), "delta");
+  f.press({20, 5});
+  f.drag({30, 25});
+  EXPECT_EQ(primary(), "delta") << "only the release publishes";
+  f.update([](Editor& e, Editor::Cx& cx) { on_window_mouse_up(e, cx); });  // released outside the input
+  EXPECT_EQ(primary(), "pha beta\ngam");
+  f.click({22, 25}, 3);
+  EXPECT_EQ(primary(), "gamma delta");
+  f.click({20, 5});
+  f.click({30, 25}, 1, shift());
+  EXPECT_EQ(primary(), "pha beta\ngam");
+}
+
+// A middle click inserts the primary selection where the pointer is, as one paste, and leaves the primary
+// selection as it was; without one, or in an input that takes no edits, it changes nothing.
+TEST(Pointer, AMiddleClickPastesThePrimarySelectionAtThePointer) {
+  const auto middle = [](Fixture& f, ui::Point at) {
+    f.press(at, 1, {}, ui::MouseButton::Middle);
+    f.update([](Editor& e, Editor::Cx& cx) { on_window_mouse_up(e, cx); });
+  };
+  Fixture f;
+  f.cx.clipboard().write_primary("XY");
+  f.set_selections({input_test::range(0, 17, 22)});
+  middle(f, {12, 25});
+  EXPECT_EQ(f.text(), "alpha beta\ngXYamma delta\nepsilon");
+  EXPECT_EQ(f.active(), span(14, 14));
+  EXPECT_EQ(f.cx.clipboard().read_primary(), "XY");
+  EXPECT_EQ(f.changes(), 1u);
+  f.undo();
+  EXPECT_EQ(f.text(), "alpha beta\ngamma delta\nepsilon");
+
+  Fixture locked;
+  locked.cx.clipboard().write_primary("XY");
+  locked.update([](Editor& e, Editor::Cx&) { e.read_only = true; });
+  middle(locked, {12, 25});
+  Fixture empty;
+  middle(empty, {12, 25});
+  for (Fixture* g : {&locked, &empty}) {
+    EXPECT_EQ(g->text(), "alpha beta\ngamma delta\nepsilon");
+    EXPECT_EQ(g->changes(), 0u);
+    EXPECT_EQ(g->count(InputEvent::PasteNonText{}), 0u);
+  }
+}
+
 TEST(Pointer, DragPastTheBottomEdgeAutoScrollsUntilTheRelease) {
   Fixture f;
   f.press({2, 5});
@@ -126,7 +178,7 @@ TEST(Pointer, DragPastTheBottomEdgeAutoScrollsUntilTheRelease) {
   EXPECT_FLOAT_EQ(f.state().scroll_handle.offset().y, 2 * step);
 
   f.drag({5, 39});
-  f.update([](Editor& e, Editor::Cx&) { on_window_mouse_up(e); });  // released outside the input
+  f.update([](Editor& e, Editor::Cx& cx) { on_window_mouse_up(e, cx); });  // released outside the input
   f.cx.advance_clock(48ms);
   EXPECT_FLOAT_EQ(f.state().scroll_handle.offset().y, 2 * step);
   EXPECT_FALSE(f.state().selecting);

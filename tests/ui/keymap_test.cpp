@@ -27,6 +27,7 @@ TEST(Keystroke, ParsesModifiersInAnyOrderAndSymbolKeys) {
       {"cmd-=", "cmd-="},
       {"ctrl-cmd-space", "ctrl-cmd-space"},
       {"alt-backspace", "alt-backspace"},
+      {"cmd-shift-insert", "shift-cmd-insert"},
       {"-", "-"},
       {"escape", "escape"},
       {"cmd-,", "cmd-,"},

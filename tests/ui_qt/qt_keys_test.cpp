@@ -45,6 +45,8 @@ TEST(QtKeys, KeyPressesBecomeTheLayersKeystrokes) {
       {Qt::Key_Backtab, Qt::ShiftModifier, "", "shift-tab", std::nullopt},
       {Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier, "", "alt-shift-left", std::nullopt},
       {Qt::Key_Backspace, none, "\b", "backspace", std::nullopt},
+      {Qt::Key_Insert, Qt::ShiftModifier, "", "shift-insert", std::nullopt},
+      {Qt::Key_Delete, Qt::ShiftModifier, "", "shift-delete", std::nullopt},
       {Qt::Key_F13, none, "", nullptr, std::nullopt},
   };
   for (const KeyCase& c : cases) {
@@ -74,6 +76,7 @@ TEST(QtKeys, ShortcutsAreWrittenInQtsNotation) {
       {"shift-alt-ctrl-cmd-a", "Meta+Ctrl+Alt+Shift+A"},
       {"cmd-backspace", "Ctrl+Backspace"},
       {"cmd-delete", "Ctrl+Del"},
+      {"cmd-insert", "Ctrl+Ins"},
       {"cmd-pageup", "Ctrl+PgUp"},
       {"cmd-pagedown", "Ctrl+PgDown"},
       {"cmd-left", "Ctrl+Left"},

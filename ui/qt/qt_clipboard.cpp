@@ -50,4 +50,17 @@ void QtClipboard::read_async(std::move_only_function<void(ClipboardReadResult)> 
       [done = std::move(done)]() mutable { done(ClipboardReadResult(read_system_clipboard())); });
 }
 
+void QtClipboard::write_primary(std::string text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard->supportsSelection()) clipboard->setText(QString::fromStdString(text), QClipboard::Selection);
+}
+
+std::optional<std::string> QtClipboard::read_primary() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->supportsSelection()) return std::nullopt;
+  const QString text = clipboard->text(QClipboard::Selection);
+  if (text.isEmpty()) return std::nullopt;
+  return text.toStdString();
+}
+
 }  // namespace ui

@@ -1,5 +1,5 @@
 #pragma once
-// The system clipboard through QClipboard: text and images.
+// The system clipboard through QClipboard: text and images, and the primary selection's text.
 
 #include <memory>
 
@@ -16,6 +16,9 @@ class QtClipboard : public Clipboard {
   // Absent when the clipboard holds neither text nor an image.
   std::optional<ClipboardItem> read() override;
   void read_async(std::move_only_function<void(ClipboardReadResult)> done) override;
+  // Through QClipboard's Selection mode; nothing on a desktop that has no primary selection.
+  void write_primary(std::string text) override;
+  std::optional<std::string> read_primary() override;
 
  private:
   std::shared_ptr<PlatformDispatcher> dispatcher_;

@@ -8,9 +8,10 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::pair<Qt::Key, std::string_view>, 15> NAMED_KEYS = {{
+constexpr std::array<std::pair<Qt::Key, std::string_view>, 16> NAMED_KEYS = {{
     {Qt::Key_Backspace, "backspace"},
     {Qt::Key_Delete, "delete"},
+    {Qt::Key_Insert, "insert"},
     {Qt::Key_Return, "enter"},
     {Qt::Key_Enter, "enter"},
     {Qt::Key_Escape, "escape"},

@@ -1,6 +1,7 @@
 #pragma once
 // The headless platform for tests: a manual clock and deterministic queues (TestDispatcher), an in-memory
-// clipboard, a recorder of opened URLs and of window requests, and a settable OS reduce-motion preference.
+// clipboard with a primary selection, a recorder of opened URLs and of window requests, and a settable OS reduce-motion
+// preference.
 
 #include <memory>
 #include <optional>
@@ -19,6 +20,9 @@ class TestClipboard : public Clipboard {
   void write(ClipboardItem item) override { item_ = std::move(item); }
   std::optional<ClipboardItem> read() override { return item_; }
   void read_async(std::move_only_function<void(ClipboardReadResult)> done) override;
+  // An in-memory primary selection, as an X11 desktop keeps one beside the clipboard.
+  void write_primary(std::string text) override { primary_ = std::move(text); }
+  std::optional<std::string> read_primary() override { return primary_; }
 
   // The next asynchronous reads fail with `error` while it is set.
   void fail_async_reads(std::optional<std::string> error) { async_error_ = std::move(error); }
@@ -26,6 +30,7 @@ class TestClipboard : public Clipboard {
  private:
   std::shared_ptr<PlatformDispatcher> dispatcher_;
   std::optional<ClipboardItem> item_;
+  std::optional<std::string> primary_;
   std::optional<std::string> async_error_;
 };
 

@@ -32,6 +32,8 @@ KELDO_UI_UNIT_ACTION("input", MoveUp);
 KELDO_UI_UNIT_ACTION("input", MoveDown);
 KELDO_UI_UNIT_ACTION("input", MovePageUp);
 KELDO_UI_UNIT_ACTION("input", MovePageDown);
+KELDO_UI_UNIT_ACTION("input", SelectPageUp);
+KELDO_UI_UNIT_ACTION("input", SelectPageDown);
 KELDO_UI_UNIT_ACTION("input", AddCursorAbove);
 KELDO_UI_UNIT_ACTION("input", AddCursorBelow);
 KELDO_UI_UNIT_ACTION("input", SelectAll);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/input/base/instantiate_modes.h"
+#include "base/input/base/movement.h"
 #include "base/input/base/movement_scroll.h"
 #include "base/input/base/text_input_client.h"
 #include "ui/task.h"
@@ -79,20 +80,28 @@ void insert_clipboard(InputBaseState<M>& self, const ui::ClipboardItem& item, ui
 
 namespace detail {
 
-// Writes the selected texts, in text order and joined by "\n", to the clipboard; false when there is nothing
-// to copy: no text selected, or a masked field.
+// The selected texts, in text order and joined by "\n"; none when there is nothing to copy: no text selected, or
+// a masked field.
 template <kind::InputModeKind M>
-bool copy_selected(const InputBaseState<M>& self, ui::App& app) {
+std::optional<std::string> copyable_text(const InputBaseState<M>& self) {
   const auto& all = self.selections.all();
   const bool selected =
       std::any_of(all.begin(), all.end(), [](const cursor::Selection& s) { return !s.is_collapsed(); });
-  if (!selected || self.masked) return false;
+  if (!selected || self.masked) return std::nullopt;
   std::string joined;
   for (const std::string& piece : self.selected_texts()) {
     if (!joined.empty()) joined += '\n';
     joined += piece;
   }
-  app.write_to_clipboard(ui::ClipboardItem::new_string(std::move(joined)));
+  return joined;
+}
+
+// Writes the copyable text to the clipboard; false when there is none.
+template <kind::InputModeKind M>
+bool copy_selected(const InputBaseState<M>& self, ui::App& app) {
+  std::optional<std::string> text = copyable_text(self);
+  if (!text) return false;
+  app.write_to_clipboard(ui::ClipboardItem::new_string(std::move(*text)));
   return true;
 }
 
@@ -145,10 +154,27 @@ void paste(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseSta
       .detach();
 }
 
+template <kind::InputModeKind M>
+void publish_primary_selection(const InputBaseState<M>& self, ui::App& app) {
+  if (std::optional<std::string> text = detail::copyable_text(self)) app.write_primary_selection(std::move(*text));
+}
+
+template <kind::InputModeKind M>
+void paste_primary_selection(InputBaseState<M>& self, std::size_t offset, bool upstream, ui::Window& window,
+                             ui::Context<InputBaseState<M>>& cx) {
+  if (self.disabled || self.read_only) return;
+  std::optional<std::string> text = cx.app().read_primary_selection();
+  if (!text || text->empty()) return;
+  move_to_with_affinity(self, offset, upstream, cx);
+  insert_clipboard(self, ui::ClipboardItem::new_string(std::move(*text)), window, cx);
+}
+
 KELDO_INSTANTIATE_FOR_INPUT_MODES(insert_clipboard)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(copy)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(cut)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(paste_apply)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(paste)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(publish_primary_selection)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(paste_primary_selection)
 
 }  // namespace base::input::state

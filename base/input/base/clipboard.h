@@ -2,8 +2,9 @@
 
 // Copy, cut and paste of the input, and the insertion of a clipboard item's text. Paste reads the clipboard at
 // once when it can; otherwise it reads it asynchronously and inserts only if nothing changed in the input
-// meanwhile.
+// meanwhile. Selected text also becomes the desktop's primary selection, which a middle click pastes.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,5 +45,16 @@ void paste_apply(InputBaseState<M>& self, const ui::ClipboardItem& item, const P
 // its asynchronous read completes (paste_apply).
 template <kind::InputModeKind M>
 void paste(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx);
+
+// Makes the selected texts, joined as a copy joins them, the primary selection; nothing when no text is selected
+// or the field is masked.
+template <kind::InputModeKind M>
+void publish_primary_selection(const InputBaseState<M>& self, ui::App& app);
+
+// A middle click at `offset`: the primary selection's text goes in there as one paste step, whatever is selected,
+// and the caret follows it. Nothing happens when the input takes no edits or there is no such text.
+template <kind::InputModeKind M>
+void paste_primary_selection(InputBaseState<M>& self, std::size_t offset, bool upstream, ui::Window& window,
+                             ui::Context<InputBaseState<M>>& cx);
 
 }  // namespace base::input::state

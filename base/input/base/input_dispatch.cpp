@@ -1,5 +1,6 @@
 #include "base/input/base/input_dispatch.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,13 @@ InputActionListener listen(ui::WeakEntity<InputBaseState<M>> input, Handler hand
             if (typed == nullptr) ui::panic("an input action listener was offered an action of another type");
             if (phase == ui::DispatchPhase::Capture) return;
             (void)input.update(app, [&](InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx) {
+              const std::uint64_t text_version = self.text_version;
+              const std::vector<cursor::Selection> selections = self.selections.all();
               handler(self, *typed, window, cx);
+              // What a key selects becomes the primary selection, as what the pointer selects does.
+              if (self.text_version != text_version || self.selections.all() != selections) {
+                publish_primary_selection(self, cx.app());
+              }
             });
           }};
 }
@@ -79,6 +86,8 @@ std::vector<InputActionListener> input_action_listeners(const InputBaseState<M>&
     KELDO_INPUT_LISTENER(SelectDown, select_down);
     KELDO_INPUT_LISTENER(MovePageUp, move_page_up);
     KELDO_INPUT_LISTENER(MovePageDown, move_page_down);
+    KELDO_INPUT_LISTENER(SelectPageUp, select_page_up);
+    KELDO_INPUT_LISTENER(SelectPageDown, select_page_down);
     KELDO_INPUT_LISTENER(AddCursorAbove, add_cursor_above);
     KELDO_INPUT_LISTENER(AddCursorBelow, add_cursor_below);
   }

@@ -113,6 +113,14 @@ std::optional<std::ptrdiff_t> page_rows(const InputBaseState<M>& self) {
   return static_cast<std::ptrdiff_t>(std::floor(self.input_bounds.size.height / self.last_layout->line_height));
 }
 
+// Each head `rows` display rows up (negative) or down, keeping its tail.
+template <kind::InputModeKind M>
+void select_rows(InputBaseState<M>& self, std::ptrdiff_t rows, ui::Context<InputBaseState<M>>& cx) {
+  extend_selections(
+      self, [&](const cursor::Selection& s, bool affinity) { return vertical_extension(self, s, affinity, rows); },
+      true, cx);
+}
+
 }  // namespace detail
 
 template <kind::InputModeKind M>
@@ -296,17 +304,12 @@ void move_down(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBas
 
 template <kind::InputModeKind M>
 void select_up(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
-  detail::extend_selections(
-      self,
-      [&](const cursor::Selection& s, bool affinity) { return detail::vertical_extension(self, s, affinity, -1); },
-      true, cx);
+  detail::select_rows(self, -1, cx);
 }
 
 template <kind::InputModeKind M>
 void select_down(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
-  detail::extend_selections(
-      self, [&](const cursor::Selection& s, bool affinity) { return detail::vertical_extension(self, s, affinity, 1); },
-      true, cx);
+  detail::select_rows(self, 1, cx);
 }
 
 template <kind::InputModeKind M>
@@ -317,6 +320,16 @@ void move_page_up(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseSta
 template <kind::InputModeKind M>
 void move_page_down(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
   if (const std::optional<std::ptrdiff_t> rows = detail::page_rows(self)) move_vertical(self, *rows, false, cx);
+}
+
+template <kind::InputModeKind M>
+void select_page_up(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
+  if (const std::optional<std::ptrdiff_t> rows = detail::page_rows(self)) detail::select_rows(self, -*rows, cx);
+}
+
+template <kind::InputModeKind M>
+void select_page_down(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
+  if (const std::optional<std::ptrdiff_t> rows = detail::page_rows(self)) detail::select_rows(self, *rows, cx);
 }
 
 template <kind::InputModeKind M>
@@ -362,6 +375,8 @@ KELDO_INSTANTIATE_FOR_INPUT_MODES(select_up)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(select_down)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(move_page_up)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(move_page_down)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(select_page_up)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(select_page_down)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(add_cursor_above)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(add_cursor_below)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(select_all)

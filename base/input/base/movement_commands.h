@@ -88,6 +88,12 @@ void move_page_up(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseSta
 template <kind::InputModeKind M>
 void move_page_down(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx);
 
+template <kind::InputModeKind M>
+void select_page_up(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx);
+
+template <kind::InputModeKind M>
+void select_page_down(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx);
+
 // ---- carets above and below, everything
 
 template <kind::InputModeKind M>

@@ -10,6 +10,7 @@
 
 #include "base/input/base/auto_scroll.h"
 #include "base/input/base/blink_cursor_input.h"
+#include "base/input/base/clipboard.h"
 #include "base/input/base/columnar_selection.h"
 #include "base/input/base/instantiate_modes.h"
 #include "base/input/base/movement.h"
@@ -91,6 +92,11 @@ void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui:
   if (window.default_prevented()) return;
   self.history.break_transaction_coalescing();
   if constexpr (M::EDITOR) M::clear_inline_completion(self, cx);
+  if (press.button == ui::MouseButton::Middle) {
+    const ResolvedPosition at = resolve_mouse_position(self, press.position);
+    paste_primary_selection(self, at.offset, at.upstream, window, cx);
+    return;
+  }
 
   const bool left = press.button == ui::MouseButton::Left;
   if (left && press.click_count == 1 && touch_selection_shown(self)) {
@@ -204,16 +210,16 @@ void on_mouse_up(InputBaseState<M>& self, const ui::MouseUpEvent& release, ui::W
   }
   cursor::Selection& active = self.selections.active_mut();
   if (active.is_collapsed()) active.reversed = false;
-  self.selecting = false;
+  if (std::exchange(self.selecting, false)) publish_primary_selection(self, cx.app());
   self.anchor_selection.reset();
   self.column_anchor.reset();
   self.auto_scroll.stop();
 }
 
 template <kind::InputModeKind M>
-void on_window_mouse_up(InputBaseState<M>& self) {
+void on_window_mouse_up(InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx) {
   self.auto_scroll.stop();
-  self.selecting = false;
+  if (std::exchange(self.selecting, false)) publish_primary_selection(self, cx.app());
   self.column_anchor.reset();
 }
 

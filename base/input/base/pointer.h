@@ -52,9 +52,10 @@ template <kind::InputModeKind M>
 void on_mouse_up(InputBaseState<M>& self, const ui::MouseUpEvent& release, ui::Window& window,
                  ui::Context<InputBaseState<M>>& cx);
 
-// A release anywhere in the window ends a drag that began in the input.
+// A release anywhere in the window ends a drag that began in the input. The release that ends a press of the
+// input (here or in on_mouse_up, whichever comes first) makes what it selected the primary selection.
 template <kind::InputModeKind M>
-void on_window_mouse_up(InputBaseState<M>& self);
+void on_window_mouse_up(InputBaseState<M>& self, ui::Context<InputBaseState<M>>& cx);
 
 // A left-button move anywhere in the window while the input's drag runs.
 template <kind::InputModeKind M>

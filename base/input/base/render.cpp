@@ -62,6 +62,7 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window& window, ui::Context<I
           .on_actions(input_action_listeners(self, cx))
           .on_mouse_down(ui::MouseButton::Left, down)
           .on_mouse_down(ui::MouseButton::Right, down)
+          .on_mouse_down(ui::MouseButton::Middle, down)
           .on_mouse_up(ui::MouseButton::Left, up)
           .on_mouse_up(ui::MouseButton::Right, up)
           // Drags and releases anywhere in the window are the text element's window listeners; over the input a

@@ -47,3 +47,18 @@ TEST(InputRender, UnsetColoursComeFromTheirThemeTokens) {
   EXPECT_EQ(style.selection, tokens.at(10).with_alpha(0.4f));
   EXPECT_EQ(style.cursor, tokens.at(1));
 }
+
+// The editor's own listeners take the middle button: a middle click pastes the primary selection under the
+// pointer, and a double click's release publishes the word it selected.
+TEST(InputRender, TheMiddleButtonPastesThePrimarySelection) {
+  RenderedEditor e("ab\ncd", 5);
+  const Editor& state = e.state();
+  const ui::Point first_line{state.input_bounds.origin.x + 1, state.input_bounds.origin.y + 1};
+  e.cx.clipboard().write_primary("Z");
+  e.event(ui::MouseDownEvent{ui::MouseButton::Middle, first_line, {}, 1});
+  e.event(ui::MouseUpEvent{ui::MouseButton::Middle, first_line, {}, 1});
+  EXPECT_EQ(e.text(), "Zab\ncd");
+  e.event(ui::MouseDownEvent{ui::MouseButton::Left, first_line, {}, 2});
+  e.event(ui::MouseUpEvent{ui::MouseButton::Left, first_line, {}, 2});
+  EXPECT_EQ(e.cx.clipboard().read_primary(), "Zab");
+}

@@ -66,7 +66,7 @@ void register_window_listeners(const ui::Entity<state::InputBaseState<M>>& input
   window.on_window_event<ui::MouseUpEvent>(
       [weak](const ui::MouseUpEvent&, ui::DispatchPhase phase, ui::Window&, ui::App& app) {
         if (phase != ui::DispatchPhase::Bubble) return;
-        (void)weak.update(app, [&](State& s, Cx&) { state::on_window_mouse_up(s); });
+        (void)weak.update(app, [&](State& s, Cx& cx) { state::on_window_mouse_up(s, cx); });
       });
 }
 
