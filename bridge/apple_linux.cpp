@@ -5,7 +5,7 @@
 #include <cstring>
 
 namespace {
-constexpr const char* UNAVAILABLE = "Apple's on-device model needs macOS 26 or later.";
+constexpr const char* UNAVAILABLE = "The system's on-device model is not available on Linux.";
 }
 
 extern "C" {

@@ -1,17 +1,14 @@
 #include "bridge/learned_words.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
+#include "bridge/data_folder.h"
+
 namespace keldo_bridge {
 
-std::filesystem::path learned_words_path() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return {};
-  return std::filesystem::path(home) / "Library" / "Application Support" / "Keldo Writer" / "learned-words.txt";
-}
+std::filesystem::path learned_words_path() { return data_folder() / "learned-words.txt"; }
 
 std::vector<std::string> read_learned_words(const std::filesystem::path& path) {
   std::vector<std::string> words;

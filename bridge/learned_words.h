@@ -10,7 +10,7 @@
 
 namespace keldo_bridge {
 
-// "$HOME/Library/Application Support/Keldo Writer/learned-words.txt"; empty when HOME is unset or empty.
+// "learned-words.txt" in the writer's data folder.
 std::filesystem::path learned_words_path();
 
 // The words of the list in file order; empty when the file is missing or unreadable.

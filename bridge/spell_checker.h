@@ -1,9 +1,7 @@
 #pragma once
-// One loaded Hunspell dictionary, shared by the checking thread and the UI thread. Hunspell itself is not
+// The open Hunspell dictionaries, shared by the checking thread and the UI thread. Hunspell itself is not
 // thread-safe, so every question takes the checker's lock, one word at a time: a guess asked on the UI thread
 // waits for one word of a running check, never for the whole check.
-
-#include <hunspell/hunspell.hxx>
 
 #include <cstddef>
 #include <expected>
@@ -13,35 +11,41 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/dictionary_encoding.h"
 #include "lib/text/byte_range.h"
+
+class Hunspell;
 
 namespace keldo_bridge {
 
 using ByteRange = ::keldo_text::ByteRange;
+class DictionaryEncoding;
 
 class SpellChecker {
  public:
-  // Loads "<path>.aff" and "<path>.dic" and accepts every word of `learned` (UTF-8); a sentence for the writer
-  // when a file cannot be read.
-  static std::expected<std::unique_ptr<SpellChecker>, std::string> open(const std::string& path,
+  // Loads "<path>.aff" and "<path>.dic" of every path, in order, and accepts every word of `learned` (UTF-8); a
+  // sentence for the writer when a file cannot be read.
+  static std::expected<std::unique_ptr<SpellChecker>, std::string> open(const std::vector<std::string>& paths,
                                                                         const std::vector<std::string>& learned);
+  ~SpellChecker();
 
   // The misspelt words of `text`, as byte ranges into it, in text order. Words are the word segments of the
-  // Unicode word rules that hold a letter or digit; a byte that is not UTF-8 separates words.
+  // Unicode word rules that hold a letter or digit; a byte that is not UTF-8 separates words. A word is spelt
+  // right when any dictionary accepts it. A word whose letters are all of scripts that no dictionary's alphabet
+  // covers (Arabic, Hebrew, Han … beside English) is never misspelt: no dictionary could tell.
   std::vector<ByteRange> misspelt(std::string_view text);
-  // The checker's guesses for `word`, best first, at most `most` of them.
+  // The guesses for `word`, best first, at most `most` of them: those of the first dictionary whose alphabet
+  // covers the word, then those of the next.
   std::vector<std::string> guesses(std::string_view word, std::size_t most);
   // Accepts `word` from now on.
   void add(std::string_view word);
 
- private:
-  SpellChecker(const std::string& aff, const std::string& dic);
-  bool correct(std::string_view word);
+  struct Dictionary;
 
-  std::mutex mutex_;  // guards both members below
-  Hunspell hunspell_;
-  DictionaryEncoding encoding_;
+ private:
+  SpellChecker() = default;
+
+  std::mutex mutex_;  // guards the dictionaries
+  std::vector<std::unique_ptr<Dictionary>> dictionaries_;
 };
 
 }  // namespace keldo_bridge

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/dictionaries.h"
 #include "bridge/learned_words.h"
 #include "bridge/spell_checker.h"
 #include "lib/unicode/utf8.h"
@@ -26,7 +28,6 @@
 namespace keldo_bridge {
 namespace {
 
-constexpr const char* SYSTEM_DICTIONARY = "/usr/share/hunspell/en_US";
 constexpr std::size_t MOST_GUESSES = 5;
 
 // The bridge's process-wide state is never destroyed: the checking thread may still be at work when the
@@ -37,10 +38,10 @@ T& forever() {
   return *value;
 }
 
-// The chosen dictionary, loaded on first use.
+// The chosen dictionary, loaded on first use; without one, those of the writer's languages.
 struct Dictionary {
   std::mutex mutex;
-  std::string path = SYSTEM_DICTIONARY;
+  std::optional<std::string> path;
   bool loaded = false;
   std::shared_ptr<SpellChecker> checker;
   std::string failure;  // why it could not be loaded
@@ -50,7 +51,10 @@ std::expected<std::shared_ptr<SpellChecker>, std::string> loaded_checker() {
   Dictionary& dictionary = forever<Dictionary>();
   std::lock_guard lock(dictionary.mutex);
   if (!dictionary.loaded) {
-    auto opened = SpellChecker::open(dictionary.path, read_learned_words(learned_words_path()));
+    const std::vector<std::string> paths =
+        dictionary.path ? std::vector<std::string>{*dictionary.path}
+                        : writer_dictionaries([](const char* name) { return std::getenv(name); });
+    auto opened = SpellChecker::open(paths, read_learned_words(learned_words_path()));
     if (opened) {
       dictionary.checker = std::move(*opened);
     } else {
@@ -195,7 +199,6 @@ extern "C" void keldo_spelling_learn(const char* word) {
   if (!learnable(copy)) return;
   if (auto checker = loaded_checker()) (*checker)->add(copy);
   const std::filesystem::path path = learned_words_path();
-  if (path.empty()) return;
   std::lock_guard lock(list_mutex);
   if (auto added = add_learned_word(path, copy); !added) {
     std::fprintf(stderr, "keldo-writer: spelling: %s\n", added.error().c_str());
@@ -212,7 +215,7 @@ extern "C" void keldo_spelling_set_main_queue(keldo_main_queue_post post, void* 
 extern "C" void keldo_spelling_use_dictionary(const char* path) {
   Dictionary& dictionary = forever<Dictionary>();
   std::lock_guard lock(dictionary.mutex);
-  dictionary.path = path == nullptr ? SYSTEM_DICTIONARY : path;
+  dictionary.path = path == nullptr ? std::nullopt : std::optional<std::string>(path);
   dictionary.loaded = false;
   dictionary.checker.reset();
   dictionary.failure.clear();

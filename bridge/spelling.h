@@ -6,10 +6,11 @@
  * once. Every string the bridge hands out is allocated with malloc (a strdup copy) and belongs to the receiver,
  * which releases it with free().
  *
- * The dictionary is "/usr/share/hunspell/en_US.aff" with its ".dic" beside it, loaded on first use (see
- * keldo_spelling_use_dictionary to choose another). Words learned with keldo_spelling_learn are kept one a line in
- * "$HOME/Library/Application Support/Keldo Writer/learned-words.txt" and added to the checker whenever the
- * dictionary is loaded, so they survive a restart.
+ * The dictionaries are those of the writer's languages (LANGUAGE, then LC_ALL, LC_MESSAGES or LANG) installed in
+ * the folders of DICPATH, else in "/usr/share/hunspell", or en_US when none of them is; they are loaded on first
+ * use (see bridge/dictionaries.h, and keldo_spelling_use_dictionary to choose one). Words learned with
+ * keldo_spelling_learn are kept one a line in "learned-words.txt" in the writer's data folder (bridge/data_folder.h)
+ * and added to the checker whenever the dictionary is loaded, so they survive a restart.
  */
 
 #ifdef __cplusplus
@@ -42,8 +43,8 @@ typedef void (*keldo_main_queue_post)(void* queue, keldo_main_task task, void* a
 void keldo_spelling_set_main_queue(keldo_main_queue_post post, void* queue);
 
 /* Chooses the dictionary: `path` is the path of its two files without their extensions (".aff" and ".dic" are
- * added); NULL chooses the system's en_US dictionary again. The checker is loaded anew on next use, with the
- * learned-word list found under HOME at that moment. Meant for tests and tools. */
+ * added); NULL chooses the writer's dictionaries again. The checker is loaded anew on next use, with the
+ * environment and the learned-word list of that moment. Meant for tests and tools. */
 void keldo_spelling_use_dictionary(const char* path);
 
 #ifdef __cplusplus

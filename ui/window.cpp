@@ -68,6 +68,11 @@ bool FocusHandle::contains_focused(const Window& window) const {
 Window::Window(App& app, WindowId id, std::unique_ptr<PlatformWindow> platform_window)
     : app_(app), id_(id), platform_window_(std::move(platform_window)) {}
 
+bool Window::should_close() {
+  if (!should_close_) return true;
+  return app_.update([&](App& app) { return should_close_(*this, app); });
+}
+
 Window::~Window() = default;
 
 std::optional<FocusHandle> Window::focused() const { return focused_ ? focused_->upgrade() : std::nullopt; }

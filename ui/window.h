@@ -118,6 +118,13 @@ class Window {
     return appearance_observers_->insert(0, std::move(listener));
   }
 
+  // ---- closing
+  // The desktop asks to close the window (its close button, the window manager's key): `listener` answers whether
+  // it may close now; false keeps it open. A window without one closes.
+  void on_should_close(std::function<bool(Window&, App&)> listener) { should_close_ = std::move(listener); }
+  // Asks the listener in an App update (called by the platform).
+  bool should_close();
+
   // ---- metrics
   Pixels rem_size() const { return rem_size_; }
   void set_rem_size(Pixels size) { rem_size_ = size; }
@@ -211,6 +218,8 @@ class Window {
       make_subscriber_set<int, WindowListener>();
   std::shared_ptr<SubscriberSet<int, WindowListener>> appearance_observers_ =
       make_subscriber_set<int, WindowListener>();
+
+  std::function<bool(Window&, App&)> should_close_;
 
   Pixels rem_size_ = 16;
   float scale_factor_ = 1;

@@ -1,6 +1,7 @@
 #include "base/theme/theme_tokens.h"
 
 #include "ui/panic.h"
+#include "ui/text/font.h"
 
 namespace base::theme_tokens {
 
@@ -52,7 +53,7 @@ SemanticThemeTokens SemanticThemeTokens::make_default() {
   return SemanticThemeTokens{
       .shadows = {},
       .typography = {".SystemUIFont",
-                     "Menlo",
+                     ui::SYSTEM_MONO_FONT_FAMILY,
                      {TextStep{12, 16, 400}, TextStep{14, 20, 400}, TextStep{16, 24, 400}, TextStep{18, 28, 400},
                       TextStep{20, 28, 400}, TextStep{13, 20, 400}}},
       .colors = ColorTokens::light(),

@@ -12,6 +12,9 @@
 
 namespace apple {
 
+// The system model's name wherever the writer sees it; no vendor's name, since the desktop's is not known.
+inline constexpr std::string_view SYSTEM_MODEL_NAME = "On-device system model";
+
 // None when the system model can be used; otherwise the reason sentence.
 std::optional<std::string> unavailable();
 

@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <system_error>
 
+#include "bridge/data_folder.h"
 #include "src/models/local_llm.h"
 
 namespace local_models {
@@ -35,11 +35,7 @@ const std::array<LocalModel, 4> MODELS{{
      PromptStyle::GemmaTurnsNoThought},
 }};
 
-std::filesystem::path models_dir() {
-  const char* home = std::getenv("HOME");
-  std::filesystem::path dir = home != nullptr ? std::filesystem::path(home) : std::filesystem::path();
-  return dir / "Library/Application Support/Keldo Writer" / "models";
-}
+std::filesystem::path models_dir() { return keldo_bridge::data_folder() / "models"; }
 
 std::filesystem::path LocalModel::path() const { return models_dir() / file; }
 

@@ -40,7 +40,7 @@ struct LocalModel {
 
 extern const std::array<LocalModel, 4> MODELS;
 
-// "$HOME/Library/Application Support/Keldo Writer/models", relative when HOME is unset; never created here.
+// "models" in the writer's data folder (keldo_bridge::data_folder); never created here.
 std::filesystem::path models_dir();
 
 // Installed memory in whole GiB, rounded down; 0 when unknown. Probed once per process.

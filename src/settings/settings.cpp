@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "bridge/data_folder.h"
 #include "lib/json/strict.h"
 #include "lib/unicode/case_map.h"
 #include "lib/unicode/properties.h"
@@ -317,7 +318,7 @@ Person Person::defaults(const Machine& machine) {
 // ---- the file
 
 fs::path path() {
-  if (std::string home = env("KELDO_WRITER_HOME"); !home.empty()) return fs::path(home) / "settings.json";
+  if (std::optional<fs::path> home = keldo_bridge::writer_home()) return *home / "settings.json";
   fs::path config;
   if (std::string xdg = env("XDG_CONFIG_HOME"); !xdg.empty()) {
     config = xdg;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lib/unicode/case_map.h"
+#include "src/models/apple.h"
 #include "src/models/local_models.h"
 #include "src/models/local_models_download.h"
 #include "src/settings_view/model_source.h"
@@ -23,7 +24,6 @@ namespace {
 using local_models::LocalModel;
 
 constexpr auto DOWNLOAD_REFRESH = std::chrono::milliseconds(300);
-constexpr std::string_view SYSTEM_MODEL_NAME = "Apple Foundation Model";
 
 // What a catalogue row shows, from its files and its download record; the first that holds wins.
 struct RowState {
@@ -195,7 +195,7 @@ ui::Div SettingsView::model_list(Cx& cx) {
                      .text([surface](TextStyleRefinement& t) {
                        t.font_size = zoomed(11), t.color = surface, t.white_space = WhiteSpace::Nowrap;
                      })
-                     .child(ui::text("Recommended for this Mac")));
+                     .child(ui::text("Recommended for this computer")));
     }
     auto words = div()
                      .flex_1()
@@ -250,10 +250,9 @@ ui::Div SettingsView::model_list(Cx& cx) {
                                t.font_size = zoomed(11), t.font_weight = FONT_WEIGHT_SEMIBOLD, t.color = label_color;
                              })
                              .child(ui::text(unicode::uppercase("On device \u00b7 nothing leaves this machine"))))
-                  .child(model_row("model-apple", nullptr, std::string(SYSTEM_MODEL_NAME),
-                                   apple_unavailable.value_or("Built into macOS: free, no download. Nothing you "
-                                                              "write leaves this Mac."),
-                                   false, std::nullopt));
+                  .child(model_row("model-apple", nullptr, std::string(apple::SYSTEM_MODEL_NAME),
+                                   apple_unavailable.value_or(std::string()), false,
+                                   std::nullopt));
   auto ready = [color = theme.muted] {
     return div()
         .text([color](TextStyleRefinement& t) { t.font_size = zoomed(12), t.color = color; })
@@ -276,7 +275,7 @@ ui::Div SettingsView::editing_model_section(Cx& cx) {
   const LocalModel* chosen = person.model.local_model();
   std::string description;
   if (chosen == nullptr) {
-    description = "Apple's model checks and edits your writing on this Mac.";
+    description = "The on-device system model checks and edits your writing on this computer.";
   } else if (chosen->installed()) {
     description = std::string(chosen->name) + " checks and edits your writing on this machine.";
   } else {
@@ -284,28 +283,29 @@ ui::Div SettingsView::editing_model_section(Cx& cx) {
   }
   const bool open = model_list_open;
   auto color = theme.text;
-  auto model = selector("model", 240, open)
-                   .flex_row()
-                   .items(AlignItems::Center)
-                   .justify(JustifyContent::SpaceBetween)
-                   .text([color](TextStyleRefinement& t) { t.color = color; })
-                   .on_click(cx.listener([open](SettingsView& view, const ClickEvent&, Window&, Cx& cx) {
-                     view.model_list_open = !open;
-                     cx.notify();
-                   }))
-                   .child(div()
-                              .flex_1()
-                              .min_w(px(0))
-                              .overflow_hidden()
-                              .text([](TextStyleRefinement& t) {
-                                t.font_size = zoomed(13.5f), t.white_space = WhiteSpace::Nowrap;
-                                t.text_overflow = TextOverflow::Ellipsis;
-                              })
-                              .child(ui::text(chosen ? std::string(chosen->name) : std::string(SYSTEM_MODEL_NAME))))
-                   .child(div()
-                              .flex_none()
-                              .text([](TextStyleRefinement& t) { t.font_size = zoomed(11); })
-                              .child(ui::text(open ? "\u25b2" : "\u25bc")));
+  auto model =
+      selector("model", 240, open)
+          .flex_row()
+          .items(AlignItems::Center)
+          .justify(JustifyContent::SpaceBetween)
+          .text([color](TextStyleRefinement& t) { t.color = color; })
+          .on_click(cx.listener([open](SettingsView& view, const ClickEvent&, Window&, Cx& cx) {
+            view.model_list_open = !open;
+            cx.notify();
+          }))
+          .child(div()
+                     .flex_1()
+                     .min_w(px(0))
+                     .overflow_hidden()
+                     .text([](TextStyleRefinement& t) {
+                       t.font_size = zoomed(13.5f), t.white_space = WhiteSpace::Nowrap;
+                       t.text_overflow = TextOverflow::Ellipsis;
+                     })
+                     .child(ui::text(chosen ? std::string(chosen->name) : std::string(apple::SYSTEM_MODEL_NAME))))
+          .child(div()
+                     .flex_none()
+                     .text([](TextStyleRefinement& t) { t.font_size = zoomed(11); })
+                     .child(ui::text(open ? "\u25b2" : "\u25bc")));
   auto out = div()
                  .flex_col()
                  .child(heading("Writing model"))

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "src/models/apple.h"
 #include "src/models/local_models.h"
 #include "src/models/local_models_download.h"
 #include "src/settings_view/model_source.h"
@@ -50,7 +51,7 @@ struct MainButton {
 MainButton main_button(const settings::Model& chosen, const std::optional<std::string>& apple_unavailable) {
   const local_models::LocalModel* row = chosen.local_model();
   if (row == nullptr) {
-    if (apple_unavailable) return {"Not available on this Mac", false};
+    if (apple_unavailable) return {"Not available on this computer", false};
     return {"Start writing", true};
   }
   if (row->installed()) return {"Start writing", true};
@@ -77,25 +78,26 @@ void SettingsView::setup_step(Cx& cx) {
 ui::Div SettingsView::onboarding_panel(Cx& cx) {
   using namespace ui;
   const local_models::LocalModel* chosen = person.model.local_model();
-  const std::string name = chosen ? std::string(chosen->name) : "Apple Foundation Model";
+  const std::string name = std::string(chosen ? chosen->name : apple::SYSTEM_MODEL_NAME);
   auto text = theme.text;
   auto muted = theme.muted;
-  auto header = div()
-                    .flex_none()
-                    .flex_col()
-                    .gap(zoomed(8))
-                    .padding({zoomed(24), zoomed(28), zoomed(16), zoomed(28)})
-                    .child(div()
-                               .text([text](TextStyleRefinement& t) {
-                                 t.font_size = zoomed(24), t.font_weight = FONT_WEIGHT_SEMIBOLD, t.color = text;
-                               })
-                               .child(ui::text("Choose your writing model")))
-                    .child(div()
-                               .text([muted](TextStyleRefinement& t) {
-                                 t.font_size = zoomed(14), t.line_height = zoomed(21), t.color = muted;
-                               })
-                               .child(ui::text("We\u2019ve selected the recommended model for this Mac\u2019s memory. "
-                                               "Your writing is checked and edited on this device.")));
+  auto header =
+      div()
+          .flex_none()
+          .flex_col()
+          .gap(zoomed(8))
+          .padding({zoomed(24), zoomed(28), zoomed(16), zoomed(28)})
+          .child(div()
+                     .text([text](TextStyleRefinement& t) {
+                       t.font_size = zoomed(24), t.font_weight = FONT_WEIGHT_SEMIBOLD, t.color = text;
+                     })
+                     .child(ui::text("Choose your writing model")))
+          .child(div()
+                     .text([muted](TextStyleRefinement& t) {
+                       t.font_size = zoomed(14), t.line_height = zoomed(21), t.color = muted;
+                     })
+                     .child(ui::text("We\u2019ve selected the recommended model for this computer\u2019s memory. "
+                                     "Your writing is checked and edited on this device.")));
   const MainButton main = main_button(person.model, apple_unavailable);
   auto start = primary_button("setup-start", main.label);
   if (main.acts) {

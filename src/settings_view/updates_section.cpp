@@ -70,7 +70,8 @@ ui::Div SettingsView::updates_section(Cx& cx) {
   using namespace ui;
   std::string status;
   std::optional<Div> control;
-  if (!update::RUNNING.load(std::memory_order_relaxed)) {
+  const bool running = update::RUNNING.load(std::memory_order_relaxed);
+  if (!running) {
     status = "A build from source: it updates with git, not here.";
   } else if (const std::optional<std::string> ready = update::ready()) {
     status = "Keldo Writer " + *ready + " is ready. Restart to switch now; it also switches when you quit.";
@@ -106,17 +107,21 @@ ui::Div SettingsView::updates_section(Cx& cx) {
                                 .on_click(cx.listener([](SettingsView&, const ClickEvent&, Window&, Cx& cx) {
                                   cx.emit(SettingsEvent{SettingsEvent::WhatsNew{}});
                                 })));
+  auto section = div()
+                     .flex_col()
+                     .child(heading("Keldo Writer"))
+                     .child(row("Keldo Writer " + std::string(startup::VERSION), std::move(status),
+                                AnyElement(std::move(controls))));
+  // A build from source never looks for updates, so its source-build line stands alone.
+  if (!running) return section;
   auto note_color = theme.faint;
-  return div()
-      .flex_col()
-      .child(heading("Keldo Writer"))
-      .child(row("Keldo Writer " + std::string(startup::VERSION), std::move(status), AnyElement(std::move(controls))))
-      .child(div()
-                 .margin({zoomed(12), px(0), px(0), px(0)})
-                 .text([note_color](TextStyleRefinement& t) {
-                   t.font_size = zoomed(12.5f), t.line_height = zoomed(18), t.color = note_color;
-                 })
-                 .child(ui::text("Keldo Writer looks for updates every hour and tells you in the corner.")));
+  return std::move(section).child(
+      div()
+          .margin({zoomed(12), px(0), px(0), px(0)})
+          .text([note_color](TextStyleRefinement& t) {
+            t.font_size = zoomed(12.5f), t.line_height = zoomed(18), t.color = note_color;
+          })
+          .child(ui::text("Keldo Writer looks for updates every hour and tells you in the corner.")));
 }
 
 }  // namespace settings_view

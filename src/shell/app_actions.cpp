@@ -20,6 +20,13 @@ std::vector<ui::KeyBinding> key_table() {
       {"cmd--", ZoomOut{}},
       {"cmd-0", ZoomReset{}},
       {"escape", settings_view::CloseSettings{}, settings_view::SETTINGS_CONTEXT},
+      {"escape", CancelLeave{}, LEAVE_QUESTION_CONTEXT},
+      {"enter", PressLeaveButton{}, LEAVE_QUESTION_CONTEXT},
+      {"space", PressLeaveButton{}, LEAVE_QUESTION_CONTEXT},
+      {"tab", SwitchLeaveButton{}, LEAVE_QUESTION_CONTEXT},
+      {"shift-tab", SwitchLeaveButton{}, LEAVE_QUESTION_CONTEXT},
+      {"left", SwitchLeaveButton{}, LEAVE_QUESTION_CONTEXT},
+      {"right", SwitchLeaveButton{}, LEAVE_QUESTION_CONTEXT},
   });
 }
 

@@ -25,6 +25,10 @@ KELDO_UI_UNIT_ACTION("keldo_writer", ZoomOut);
 KELDO_UI_UNIT_ACTION("keldo_writer", ZoomReset);
 KELDO_UI_UNIT_ACTION("keldo_writer", WhatsNew);
 KELDO_UI_UNIT_ACTION("keldo_writer", CheckForUpdates);
+// The question before the text is discarded: keep the text, press the focused button, focus the other button.
+KELDO_UI_UNIT_ACTION("keldo_writer", CancelLeave);
+KELDO_UI_UNIT_ACTION("keldo_writer", PressLeaveButton);
+KELDO_UI_UNIT_ACTION("keldo_writer", SwitchLeaveButton);
 
 // The key contexts the root view's outermost element carries, one at a time.
 inline constexpr std::string_view EDITING_CONTEXT = "Editing";
@@ -32,8 +36,9 @@ inline constexpr std::string_view EDITING_MENU_CONTEXT = "EditingMenu";
 inline constexpr std::string_view PREVIEW_CONTEXT = "Preview";
 inline constexpr std::string_view REWRITE_CONTEXT = "Rewrite";
 inline constexpr std::string_view WHATS_NEW_CONTEXT = "WhatsNew";
+inline constexpr std::string_view LEAVE_QUESTION_CONTEXT = "LeaveQuestion";
 
-// The application's sixteen key bindings, in the order they are bound.
+// The application's key bindings, in the order they are bound.
 std::vector<ui::KeyBinding> key_table();
 
 // The one menu, "Keldo Writer".

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/init.h"
+#include "bridge/data_folder.h"
 #include "src/models/local_llm.h"
 #include "src/settings_view/assets.h"
 #include "src/shell/app_actions.h"
@@ -81,6 +82,10 @@ int run(int argc, char** argv) {
   if (asks_for_version({const_cast<const char* const*>(argv), static_cast<std::size_t>(argc)})) {
     print_version();
     return 0;
+  }
+  // The data of an earlier build moves to this computer's data folder before anything reads it.
+  if (auto moved = keldo_bridge::move_old_data_folder(); !moved) {
+    std::fprintf(stderr, "keldo-writer: %s\n", moved.error().c_str());
   }
   // A staged update is swapped in before anything else; when its copy is being started, this one ends here.
   if (update::apply_on_startup()) return 0;

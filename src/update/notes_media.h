@@ -11,7 +11,7 @@
 
 namespace update_notes {
 
-// `name` in "$HOME/Library/Application Support/Keldo Writer".
+// `name` in the writer's data folder.
 std::filesystem::path path(std::string_view name);
 
 // The cached file of the image at `url`: "update-notes-media/<sha256 of the address>".

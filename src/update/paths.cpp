@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+
+#include "bridge/data_folder.h"
 
 namespace update {
 
@@ -31,10 +32,7 @@ std::error_code write_whole(const fs::path& file, std::string_view text) {
 
 }  // namespace
 
-fs::path support_dir() {
-  const char* home = std::getenv("HOME");
-  return (home != nullptr ? fs::path(home) : fs::path()) / "Library/Application Support/Keldo Writer";
-}
+fs::path support_dir() { return keldo_bridge::data_folder(); }
 
 fs::path beside(const fs::path& root, std::string_view suffix) {
   fs::path sibling = root;

@@ -8,7 +8,7 @@
 
 namespace update {
 
-// "$HOME/Library/Application Support/Keldo Writer"; relative to the working directory when HOME is unset.
+// The writer's data folder (keldo_bridge::data_folder).
 std::filesystem::path support_dir();
 
 // The sibling of `root` named by its own name, then `suffix`, then ".noindex":

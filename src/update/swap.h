@@ -16,7 +16,7 @@
 
 namespace update {
 
-// "$HOME/Library/Application Support/Keldo Writer/.updated": present after a swap.
+// ".updated" in the writer's data folder: present after a swap.
 std::filesystem::path marker();
 
 // Moves the staged copy into place; true on success. On failure the install directory is as it was (unless the

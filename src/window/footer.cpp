@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "src/models/apple.h"
 #include "src/window/titlebar.h"
 #include "ui/element/text.h"
 
@@ -63,9 +64,7 @@ std::string count_line(const Counts& c) {
   return line;
 }
 
-std::string_view model_name(const local_models::LocalModel* row) {
-  return row ? row->name : std::string_view("Apple Foundation Model");
-}
+std::string_view model_name(const local_models::LocalModel* row) { return row ? row->name : apple::SYSTEM_MODEL_NAME; }
 
 std::string model_line(const settings::Model& model) {
   return "Editing model: " + std::string(model_name(model.local_model()));

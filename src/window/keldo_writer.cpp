@@ -51,6 +51,18 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) { view.apply_person(view.person, window, cx); });
   }));
 
+  // The desktop's close button asks first too, while there is text to lose.
+  window.on_should_close([self = cx.weak_entity()](ui::Window& window, ui::App& app) {
+    bool close = true;
+    (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
+      if (view.leave_question || !view.editor.read(app).text.empty()) {
+        close = false;
+        view.leave(Leave::CloseWindow, window, cx);
+      }
+    });
+    return close;
+  });
+
   focus_editor(window, app);
 
   theme = theme::Theme::for_appearance(window.appearance());

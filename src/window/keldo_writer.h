@@ -108,6 +108,22 @@ class KeldoWriter {
   // The ticker's step: the update status texts and the notice's expiry.
   void tick(const text_change::UpdateStatus& status, Cx& cx);
 
+  // ---- leaving (keldo_writer_leave.cpp). The text is never stored, so quitting, closing the window and
+  // restarting to update would lose it: while the editor holds text, each asks first.
+  enum class Leave : std::uint8_t { Quit, CloseWindow, Restart };
+  struct LeaveQuestion {
+    Leave how = Leave::Quit;
+    bool leave_focused = false;  // the focused button: the leaving one, else "Cancel" (where the question opens)
+    std::optional<ui::FocusHandle> focus_before;
+  };
+  // Quit, the window's close and "Restart to update": the question while the editor holds text, else the step
+  // itself. Asked again while the question is open, it keeps the question.
+  void leave(Leave how, ui::Window& window, Cx& cx);
+  // The question's answer: leave as asked, or keep writing with the focus back where it was.
+  void answer_leave(bool leave, ui::Window& window, Cx& cx);
+  // Tab, Shift+Tab and the arrows: the other button takes the focus.
+  void switch_leave_button(Cx& cx);
+
   // ---- the writing review (review_schedule.cpp)
   // Hands the review the current text and settings; a change cancels the running check and makes the next due.
   // Ends every analysis.
@@ -153,9 +169,6 @@ class KeldoWriter {
   // "update-notes": the "Updated to" pill goes away once its notes are asked for (a waiting update's stays), and
   // the notes open.
   void show_update_notes(bool shows_updated, ui::Window& window, Cx& cx);
-  // "update-restart" and the settings panel's "Restart to update": the waiting update is put in place and the
-  // application quits so that the new copy starts; when nothing could be put in place it goes on as it was.
-  void restart_to_update(ui::Window& window, Cx& cx);
 
   // ---- panels: the settings panel, the first-run onboarding (the same view) and What's new
 
@@ -264,6 +277,7 @@ class KeldoWriter {
   std::optional<std::string> update_ready;
   std::optional<std::string> dismissed_update;
   std::optional<Notice> notice;
+  std::optional<LeaveQuestion> leave_question;
   ui::FocusHandle focus_handle;
   ui::Task<void> ticker;
   std::vector<ui::Subscription> subscriptions;

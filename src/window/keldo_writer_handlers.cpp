@@ -93,10 +93,6 @@ void KeldoWriter::show_update_notes(bool shows_updated, ui::Window& window, Cx& 
   open_whats_new(true, window, cx);
 }
 
-void KeldoWriter::restart_to_update(ui::Window&, Cx& cx) {
-  if (cx.app().default_global<keldo_writer::NotesSource>().restart()) cx.app().quit();
-}
-
 void KeldoWriter::titlebar_hover(bool hovered, ui::Window&, Cx& cx) {
   titlebar_hovered = hovered;
   cx.notify();

@@ -68,8 +68,7 @@ void KeldoWriter::on_settings_event(const settings_view::SettingsEvent& event, u
     close_settings(window, cx);
     open_whats_new(true, window, cx);
   } else if (std::holds_alternative<Event::Restart>(event.value)) {
-    // When no update could be put in place, the application goes on and the panel stays.
-    restart_to_update(window, cx);
+    leave(Leave::Restart, window, cx);
   }
 }
 

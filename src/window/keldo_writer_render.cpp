@@ -40,7 +40,8 @@ std::function<void(Args..., ui::Window&, ui::App&)> on_view(Cx& cx, F f) {
 }
 
 OpenPanels open_panels(const KeldoWriter& view) {
-  return {.whats_new = view.whats_new.has_value(),
+  return {.leave_question = view.leave_question.has_value(),
+          .whats_new = view.whats_new.has_value(),
           .editing_menu = view.editing_menu != nullptr,
           .rewrite = view.rewrite != nullptr,
           .preview = view.preview.has_value(),
@@ -48,7 +49,7 @@ OpenPanels open_panels(const KeldoWriter& view) {
 }
 
 bool any_open(const OpenPanels& open) {
-  return open.whats_new || open.editing_menu || open.rewrite || open.preview || open.settings;
+  return open.leave_question || open.whats_new || open.editing_menu || open.rewrite || open.preview || open.settings;
 }
 
 std::optional<std::string> family(const std::optional<base::SharedString>& font) {
@@ -234,7 +235,7 @@ std::optional<ui::AnyElement> KeldoWriter::update_pill(Cx& cx) {
                                           .dismissed_update = dismissed_update});
   if (!shown) return std::nullopt;
   PillActions actions{
-      .restart = on_view<>(cx, [](KeldoWriter& v, ui::Window& w, Cx& c) { v.restart_to_update(w, c); }),
+      .restart = on_view<>(cx, [](KeldoWriter& v, ui::Window& w, Cx& c) { v.leave(KeldoWriter::Leave::Restart, w, c); }),
       .notes = on_view<bool>(cx, [](KeldoWriter& v, bool shows_updated, ui::Window& w,
                                     Cx& c) { v.show_update_notes(shows_updated, w, c); }),
       .dismiss = on_view<const std::string&>(
@@ -265,6 +266,19 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
   }
   std::optional<AnyElement> menu = editing_overlay(cx);
   std::optional<AnyElement> panel = rewrite ? std::optional(rewrite_window(*rewrite, cx)) : std::nullopt;
+  std::optional<Div> question;
+  if (leave_question) {
+    const bool restart = leave_question->how == Leave::Restart;
+    question.emplace(leave_question_overlay(
+        {.title = restart ? "Restart and discard your text?" : "Quit and discard your text?",
+         .text = restart ? "Keldo Writer doesn\u2019t keep your text, so restarting to update loses it. Copy it "
+                           "first to keep it."
+                         : "Keldo Writer doesn\u2019t keep your text, so quitting loses it. Copy it first to keep it.",
+         .leave_label = restart ? "Restart" : "Quit",
+         .leave_focused = leave_question->leave_focused},
+        theme, on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.answer_leave(false, w, c); }),
+        on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.answer_leave(true, w, c); })));
+  }
 
   TextStyleRefinement root_text;
   root_text.color = theme.text;
@@ -300,6 +314,14 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .on_action<app_actions::CloseEditing>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_editing(w, c); }))
           .on_action<app_actions::ToggleWritingMode>(
               act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }))
+          .on_action<app_actions::Quit>(act([](KeldoWriter& v, Window& w, Cx& c) { v.leave(Leave::Quit, w, c); }))
+          .on_action<app_actions::CancelLeave>(
+              act([](KeldoWriter& v, Window& w, Cx& c) { v.answer_leave(false, w, c); }))
+          .on_action<app_actions::PressLeaveButton>(act([](KeldoWriter& v, Window& w, Cx& c) {
+            v.answer_leave(v.leave_question && v.leave_question->leave_focused, w, c);
+          }))
+          .on_action<app_actions::SwitchLeaveButton>(
+              act([](KeldoWriter& v, Window&, Cx& c) { v.switch_leave_button(c); }))
           .child(titlebar_of(*this, cx))
           .child(std::move(shown))
           .when(!writing_mode, [&](Div&& d) -> Div&& { return std::move(d).child(footer_of(*this)); })
@@ -309,5 +331,6 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .when(panel.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*panel)); })
           .when(notes.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*notes)); })
           .when(settings_panel.has_value(),
-                [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*settings_panel)); }));
+                [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*settings_panel)); })
+          .when(question.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*question)); }));
 }

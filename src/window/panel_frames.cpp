@@ -93,6 +93,59 @@ ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const th
   return scrim("whats-new-scrim", rems(1.5f), theme.scrim).child(std::move(frame));
 }
 
+ui::Div leave_question_overlay(const LeaveQuestionView& question, const theme::Theme& theme, PanelAction cancel,
+                               PanelAction leave) {
+  auto click = [](PanelAction action) {
+    return [action = std::move(action)](const ClickEvent&, Window& window, App& app) {
+      if (action) action(window, app);
+    };
+  };
+  // The ring sits outside the button with a gap of the panel's colour, so it shows around a filled button too
+  // and the focused button keeps its size.
+  auto ringed = [ring = theme.accent](Div button, bool focused) {
+    return div()
+        .p(px(4))
+        .rounded(rems(0.625f))
+        .when(focused, [ring](Div&& d) -> Div&& { return std::move(d).border(Edges<Pixels>::all(2), ring).p(px(2)); })
+        .child(std::move(button));
+  };
+  auto muted = theme.muted;
+  auto frame =
+      div()
+          .id("leave-question")
+          .w(px(400))
+          .max_w(percent(100))
+          .flex_col()
+          .gap(px(8))
+          .p(px(20))
+          .bg(theme.surface)
+          .border(Edges<Pixels>::all(1), theme.border)
+          .rounded(rems(0.75f))
+          .shadow(large_shadow())
+          .text([text = theme.text](TextStyleRefinement& t) { t.color = text; })
+          .on_mouse_down(MouseButton::Left, stop_press)
+          .child(div()
+                     .text([](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_SEMIBOLD, t.font_size = px(15); })
+                     .child(ui::text(question.title)))
+          .child(div()
+                     .text([muted](TextStyleRefinement& t) {
+                       t.font_size = px(13), t.line_height = px(19), t.color = muted;
+                     })
+                     .child(ui::text(question.text)))
+          .child(
+              div()
+                  .margin({px(8), px(0), px(0), px(0)})
+                  .flex_row()
+                  .justify(JustifyContent::End)
+                  .gap(px(6))
+                  .child(ringed(button("leave-question-cancel", "Cancel", false, true, theme).on_click(click(cancel)),
+                                !question.leave_focused))
+                  .child(ringed(
+                      button("leave-question-leave", question.leave_label, true, true, theme).on_click(click(leave)),
+                      question.leave_focused)));
+  return scrim("leave-question-scrim", rems(1.5f), theme.scrim).child(std::move(frame));
+}
+
 ui::Div settings_overlay(ui::AnyElement view, bool onboarding, const theme::Theme& theme, float zoom,
                          PanelAction backdrop_press) {
   auto frame = div()

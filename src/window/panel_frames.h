@@ -3,6 +3,7 @@
 // panel centred on it. A left press on a panel's frame goes no further, so it never reaches the backdrop.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "src/update/changelog.h"
@@ -24,6 +25,18 @@ ui::Div scrim(ui::ElementId id, ui::Length padding, ui::Hsla fill);
 // not follow the zoom.
 ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const theme::Theme& theme,
                           const ui::ScrollHandle& scroll, PanelAction close);
+
+// The question asked before the text is discarded: `title` and `text` above a "Cancel" button
+// ("leave-question-cancel") and the leaving one ("leave-question-leave", labelled `leave_label`). The focused
+// button carries a ring in the accent colour; a press on the backdrop does nothing.
+struct LeaveQuestionView {
+  std::string title;
+  std::string text;
+  std::string leave_label;
+  bool leave_focused = false;
+};
+ui::Div leave_question_overlay(const LeaveQuestionView& question, const theme::Theme& theme, PanelAction cancel,
+                               PanelAction leave);
 
 // The settings panel or the onboarding (`view`) in its frame, 880·zoom wide (720·zoom for the onboarding) but
 // never wider or taller than the window, over a backdrop whose left press runs `backdrop_press`.

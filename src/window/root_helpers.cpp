@@ -44,6 +44,7 @@ DocumentMetrics document_metrics(std::optional<float> font_size, float zoom) {
 }
 
 std::string_view key_context(const OpenPanels& open) {
+  if (open.leave_question) return "LeaveQuestion";
   if (open.whats_new) return "WhatsNew";
   if (open.editing_menu) return "EditingMenu";
   if (open.rewrite) return "Rewrite";

@@ -44,6 +44,7 @@ DocumentMetrics document_metrics(std::optional<float> font_size, float zoom);
 
 // What lies open over the document.
 struct OpenPanels {
+  bool leave_question = false;
   bool whats_new = false;
   bool editing_menu = false;
   bool rewrite = false;

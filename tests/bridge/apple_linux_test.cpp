@@ -12,7 +12,7 @@ TEST(SystemModelBridge, AnswersUnavailableAndFailsEveryGenerationWithoutCallingB
   ASSERT_NE(reason, nullptr);
   const std::string sentence = reason;
   std::free(reason);
-  EXPECT_EQ(sentence, "Apple's on-device model needs macOS 26 or later.");
+  EXPECT_EQ(sentence, "The system's on-device model is not available on Linux.");
 
   bool failed = false;
   int calls = 0;

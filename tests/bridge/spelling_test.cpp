@@ -175,7 +175,7 @@ TEST_F(Spelling, ALearnedWordStaysLearnedAfterReloading) {
   keldo_spelling_learn("two\nlines");  // cannot be kept one a line: ignored
   EXPECT_EQ(check("zorblat"), "[]");
 
-  const fs::path list = home_.path / "Library/Application Support/Keldo Writer/learned-words.txt";
+  const fs::path list = home_.path / ".local/share/keldo-writer/learned-words.txt";
   std::ifstream in(list);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "zorblat\n");
 

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QRawFont>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
 #include "tests/ui_qt/qt_app.h"
 
 // Fontconfig keeps a cache for the life of the process, which the leak checker of sanitizer builds reports.
@@ -34,6 +37,15 @@ TEST(QtTextSystem, FontsComeFromTheFontDatabase) {
   bold.weight = ui::FONT_WEIGHT_BOLD;
   EXPECT_EQ(text.font_id(bold), text.font_id(bold));
   EXPECT_NE(text.font_id(bold), text.font_id(ui::Font::named(ui::SYSTEM_UI_FONT_FAMILY)));
+}
+
+TEST(QtTextSystem, TheMonospaceFamilyIsFontconfigsMonospace) {
+  ensure_qt_app();
+  ui::QtTextSystem text;
+  const auto matched = test_support::run_process("/usr/bin/fc-match", {"-f", "%{family[0]}", "monospace"});
+  ASSERT_EQ(matched.exit_status, 0) << matched.err;
+  const QRawFont face = text.raw_font(text.font_id(ui::Font::named(ui::SYSTEM_MONO_FONT_FAMILY)));
+  EXPECT_EQ(face.familyName().toStdString(), matched.out);
 }
 
 TEST(QtTextSystem, ShapedLinesAnswerInByteOffsets) {

@@ -8,12 +8,27 @@
 
 namespace ui {
 
+namespace {
+
+// Below this the layout stops being usable: the titlebar's buttons and a line of text need the room.
+constexpr int MINIMUM_WIDTH = 480;
+constexpr int MINIMUM_HEIGHT = 360;
+
+}  // namespace
+
 QtTopLevel::QtTopLevel(const WindowOptions& options, const QtTextSystem& text_system)
     : canvas_(new QtCanvas(binding_, text_system, this)) {
   setWindowTitle(QString::fromStdString(options.title));
   setCentralWidget(canvas_);
-  resize(static_cast<int>(options.size.width), static_cast<int>(options.size.height));
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+  // Sizes are in device-independent pixels, so at a scale factor of 2 the screen is half as wide: the window
+  // then shrinks to fit it, its decorations included as far as they are known before it shows.
+  QSize size(static_cast<int>(options.size.width), static_cast<int>(options.size.height));
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr)
+    size = size.boundedTo(screen->availableGeometry().size() - (frameGeometry().size() - this->size()));
+  setMinimumSize(QSize(MINIMUM_WIDTH, MINIMUM_HEIGHT).boundedTo(size));
+  resize(size);
+  if (screen != nullptr) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
@@ -48,6 +63,8 @@ void QtTopLevel::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
+  // The application may keep the window open, for instance to ask first.
+  if (!binding_.window()->should_close()) return;
   binding_.app->close_window(binding_.id);
 }
 

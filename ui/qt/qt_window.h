@@ -27,7 +27,7 @@ class QtTopLevel : public QMainWindow {
   QtCanvas& canvas() { return *canvas_; }
 
  protected:
-  // Closing asks the App to close the bound window, which then takes this one down.
+  // Closing asks the bound window whether it may close, then the App to close it, which takes this one down.
   void closeEvent(QCloseEvent* event) override;
 
  private:

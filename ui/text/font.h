@@ -22,7 +22,8 @@ enum class FontStyle : std::uint8_t { Normal, Italic, Oblique };
 
 // Family names the theme uses for the platform's own faces; text systems map them to installed fonts.
 inline constexpr const char* SYSTEM_UI_FONT_FAMILY = ".SystemUIFont";
-inline constexpr const char* SYSTEM_MONO_FONT_FAMILY = "Menlo";
+// The monospace family is fontconfig's "monospace" alias, which names the desktop's own choice.
+inline constexpr const char* SYSTEM_MONO_FONT_FAMILY = "monospace";
 
 struct Font {
   std::string family;

@@ -141,8 +141,9 @@ TEST_F(Suggest, ModelsThatCannotRunSayWhatToDo) {
   EXPECT_EQ(run(polish("Hello world.", &missing), cancellation).error(),
             "Download " + std::string(missing.name) + " in Settings \u2192 Editing model first.");
   // The system's on-device model does not exist on Linux.
-  EXPECT_EQ(run(polish("Hello world.", nullptr), cancellation).error(),
-            "Apple's on-device model needs macOS 26 or later. Pick another model in Settings \u2192 Editing model.");
+  EXPECT_EQ(
+      run(polish("Hello world.", nullptr), cancellation).error(),
+      "The system's on-device model is not available on Linux. Pick another model in Settings \u2192 Editing model.");
   EXPECT_TRUE(partial_.empty());
 }
 

@@ -9,7 +9,7 @@ namespace {
 TEST(AppleOnLinux, TheSystemModelIsNeverAvailable) {
   const auto reason = apple::unavailable();
   ASSERT_TRUE(reason);
-  EXPECT_EQ(*reason, "Apple's on-device model needs macOS 26 or later.");
+  EXPECT_EQ(*reason, "The system's on-device model is not available on Linux.");
   rewrite::Cancellation cancellation;
   bool called = false;
   auto answer = apple::imp::stream(

@@ -72,10 +72,10 @@ TEST_F(LocalModelFiles, MemoryIsTheOnlineBlocksTimesTheBlockSize) {
 
 TEST_F(LocalModelFiles, FilesLiveUnderHomeAndInstalledMeansTheExactSize) {
   ::unsetenv("HOME");
-  EXPECT_EQ(local_models::models_dir(), fs::path("Library/Application Support/Keldo Writer/models"));
+  EXPECT_EQ(local_models::models_dir(), fs::path(".local/share/keldo-writer/models"));
   ::setenv("HOME", dir_.c_str(), 1);
   const auto& row = MODELS[0];
-  EXPECT_EQ(row.path(), dir_ / "Library/Application Support/Keldo Writer/models" / row.file);
+  EXPECT_EQ(row.path(), dir_ / ".local/share/keldo-writer/models" / row.file);
   EXPECT_EQ(row.partial().filename(), std::string(row.file) + ".partial");
 
   EXPECT_FALSE(row.installed());

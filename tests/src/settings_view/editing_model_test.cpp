@@ -155,7 +155,7 @@ TEST(EditingModel, TheSectionNamesTheChosenModelAndItsListOffersEveryModel) {
   EXPECT_TRUE(m.p.shows("ON DEVICE \u00b7 NOTHING LEAVES THIS MACHINE"));
   // The system model's row gives the reason it cannot run here.
   ASSERT_TRUE(m.p.panel().apple_unavailable);
-  EXPECT_TRUE(m.p.shows("Apple Foundation Model") && m.p.reads(*m.p.panel().apple_unavailable));
+  EXPECT_TRUE(m.p.shows("On-device system model") && m.p.reads(*m.p.panel().apple_unavailable));
   // Catalogue rows in catalogue order, each with its size and its control; the recommended one is marked.
   float above = m.p.find("model-apple")->origin.y;
   for (const LocalModel& row : m.rows) {
@@ -166,7 +166,7 @@ TEST(EditingModel, TheSectionNamesTheChosenModelAndItsListOffersEveryModel) {
     EXPECT_TRUE(m.p.reads(std::string(row.description)) && m.p.reads("(" + std::string(row.size_label) + ")"));
     EXPECT_TRUE(m.p.has("download-" + std::string(row.id)));
   }
-  EXPECT_TRUE(m.p.shows("Recommended for this Mac"));
+  EXPECT_TRUE(m.p.shows("Recommended for this computer"));
   EXPECT_TRUE(m.p.shows("\u2713"));  // beside the chosen row
 
   // The system model cannot be chosen here: a click only closes the list.
@@ -334,7 +334,7 @@ TEST(Onboarding, DownloadsTheRecommendedModelAndFinishesIntoTheEditor) {
   const auto first = m.p.find(std::string(m.tiny().id));
   ASSERT_TRUE(first);
   EXPECT_LT(first->origin.y, m.p.find(std::string(m.rows[1].id))->origin.y);
-  EXPECT_TRUE(m.p.shows("Recommended for this Mac") && m.p.has("model-apple"));
+  EXPECT_TRUE(m.p.shows("Recommended for this computer") && m.p.has("model-apple"));
   EXPECT_TRUE(m.p.shows("Download model"));
   EXPECT_FALSE(settings::load().setup_model_chosen);  // nothing is stored until the writer chooses
 
@@ -393,7 +393,7 @@ TEST(Onboarding, TheSystemModelCannotBeChosenWhereItIsMissing) {
   EXPECT_NE(m.p.panel().person.model, settings::Model::system());
   // Chosen anyway (as a settings file from another machine may say), the main button cannot act.
   m.p.update_panel([](settings_view::SettingsView& v, auto&) { v.person.model = settings::Model::system(); });
-  EXPECT_TRUE(m.p.shows("Not available on this Mac"));
+  EXPECT_TRUE(m.p.shows("Not available on this computer"));
   m.p.click("setup-start");
   EXPECT_TRUE(m.p.open() && m.p.view().onboarding);
 }

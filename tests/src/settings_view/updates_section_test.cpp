@@ -47,15 +47,16 @@ TEST_F(Updates, TheStatusFollowsTheUpdater) {
   Panel p;
   open(p);
   EXPECT_TRUE(p.shows("KELDO WRITER") && p.shows("Keldo Writer 0.1.5"));
-  EXPECT_TRUE(p.reads("Keldo Writer looks for updates every hour and tells you in the corner."));
-  // A build from source: no check, but the release notes.
+  // A build from source: no check and no word of hourly checks, but the release notes.
   EXPECT_TRUE(p.reads("A build from source: it updates with git, not here."));
+  EXPECT_FALSE(p.reads("every hour"));
   EXPECT_FALSE(p.has("updates-check") || p.has("updates-restart"));
   EXPECT_TRUE(p.has("updates-whats-new"));
 
   update::RUNNING = true;
   turn(p);
   EXPECT_TRUE(p.shows("Up to date.") && p.has("updates-check") && p.shows("Check now"));
+  EXPECT_TRUE(p.reads("Keldo Writer looks for updates every hour and tells you in the corner."));
 
   check(std::optional<std::string>());
   turn(p);

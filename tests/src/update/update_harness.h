@@ -53,8 +53,8 @@ class TemporaryHome {
     fs::remove_all(dir, ignored);
   }
 
-  // "$HOME/Library/Application Support/Keldo Writer".
-  fs::path support() const { return home / "Library/Application Support/Keldo Writer"; }
+  // The data folder under this HOME.
+  fs::path support() const { return home / ".local/share/keldo-writer"; }
 
   fs::path dir;
   fs::path home;
