@@ -39,9 +39,9 @@ Div colored(Hsla color) {
   return div().text([color](TextStyleRefinement& t) { t.color = color; });
 }
 
-std::string drawn_text(std::string_view document, const analysis::Fix& fix) {
-  if (fix.range.start > fix.range.end || fix.range.end > document.size()) return {};
-  return std::string(document.substr(fix.range.start, fix.range.end - fix.range.start));
+std::string drawn_text(const rope::Rope& document, const analysis::Fix& fix) {
+  if (fix.range.start > fix.range.end || fix.range.end > document.len()) return {};
+  return document.slice(fix.range.start, fix.range.end);
 }
 
 }  // namespace
@@ -66,8 +66,8 @@ ui::Anchored card_overlay(ui::Point origin, ui::Div card, float zoom) {
   return anchored().position(origin).snap_to_window_with_margin(CARD_WINDOW_MARGIN * zoom).child(std::move(card));
 }
 
-ui::Div finding_card(const analysis::Finding& finding, std::string_view document, const theme::Theme& theme, float zoom,
-                     FindingCardActions actions) {
+ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& document, const theme::Theme& theme,
+                     float zoom, FindingCardActions actions) {
   auto card = card_frame(FINDING_CARD_WIDTH, 0.25f, theme, zoom)
                   .child(card_header(kind_color(finding.kind, theme).with_alpha(0.85f),
                                      std::string(analysis::title(finding.kind)), zoom))

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/rope/rope.h"
 #include "src/analysis/result.h"
 #include "src/window/theme.h"
 #include "ui/element/anchored.h"
@@ -53,8 +54,8 @@ struct FindingCardActions {
 };
 
 // The card for one finding in `document`, the text it was found in.
-ui::Div finding_card(const analysis::Finding& finding, std::string_view document, const theme::Theme& theme, float zoom,
-                     FindingCardActions actions);
+ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& document, const theme::Theme& theme,
+                     float zoom, FindingCardActions actions);
 
 // The card for one writing-review issue: its category and reason, "✦ Fix it for me" and "Ignore".
 ui::Div review_issue_card(std::uint8_t category, std::string_view reason, const theme::Theme& theme, float zoom,

@@ -126,10 +126,10 @@ class KeldoWriter {
 
   // ---- the writing review (review_schedule.cpp)
   // Hands the review the current text and settings; a change cancels the running check and makes the next due.
-  // Ends every analysis.
-  void schedule_writing_feedback(Cx& cx);
-  // One mark per review issue, while the issues belong to `text` (the document) and writing mode is off.
-  void rebuild_review_marks(std::string_view text, ui::App& app);
+  // Ends every analysis, which hands over the `text` it read; other callers leave it to be read.
+  void schedule_writing_feedback(Cx& cx, std::optional<std::string_view> text = std::nullopt);
+  // One mark per review issue, while the issues belong to the current text and writing mode is off.
+  void rebuild_review_marks(ui::App& app);
   // "Ignore" on a review issue: hidden now and in later checks.
   void ignore_review_issue(const digest::Sha256& fingerprint, Cx& cx);
 
@@ -264,6 +264,9 @@ class KeldoWriter {
   analysis::Analyzer analyzer;
   std::shared_ptr<writing_feedback::Review> review;
   std::shared_ptr<feedback_view::ReviewTask> review_task;
+  // The editor's `text_version` when the review last observed the text: its snapshot holds the current text
+  // while the two agree, which spares comparing the whole text.
+  std::uint64_t review_text_version = 0;
   settings::Person person;
   std::optional<base::SharedString> default_font;
   std::optional<base::SharedString> font;

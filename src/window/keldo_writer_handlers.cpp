@@ -16,8 +16,7 @@ namespace {
 // Replaces `range` with `replacement` while the document still holds `expected` there; otherwise nothing.
 void replace_if_still_holds(KeldoWriter& view, analysis::ByteRange range, std::string_view expected,
                             std::string replacement, ui::Window& window, KeldoWriter::Cx& cx) {
-  const std::string text = view.editor.read(cx.app()).text.to_string();
-  if (!keldo_writer::range_still_holds(text, range, expected)) return;
+  if (!keldo_writer::range_still_holds(view.editor.read(cx.app()).text, range, expected)) return;
   view.replace(range, std::move(replacement), window, cx);
 }
 
@@ -75,8 +74,7 @@ void KeldoWriter::replace_spelling(std::string_view word, spelling::Misspelling 
 
 void KeldoWriter::learn_spelling(std::string_view word, spelling::Misspelling range, ui::Window& window, Cx& cx) {
   ui::App& app = cx.app();
-  const std::string text = editor.read(app).text.to_string();
-  if (!keldo_writer::range_still_holds(text, range, word)) return;
+  if (!keldo_writer::range_still_holds(editor.read(app).text, range, word)) return;
   app.default_global<text_change::SpellChecker>().learn(word);
   // Closes the card and clears the underlines at once; the check that follows no longer marks the word.
   analyze(cx);

@@ -75,7 +75,7 @@ struct IssueAtCaret {
 
 IssueAtCaret review_issue_at(const KeldoWriter& view, const KeldoWriter::Editor& state, std::size_t caret) {
   if (!view.review || view.review->issues.empty() || !view.review->snapshot ||
-      view.review->snapshot->text != state.text.to_string()) {
+      view.review_text_version != state.text_version) {
     return {};
   }
   std::vector<analysis::ByteRange> ranges;
@@ -223,8 +223,7 @@ std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding,
           cx, [](KeldoWriter& v, const analysis::Finding& f, ui::Window& w, Cx& c) { v.fix_finding(f, w, c); }),
       .apply = on_view<const ShownFix&>(
           cx, [](KeldoWriter& v, const ShownFix& shown, ui::Window& w, Cx& c) { v.apply_fix(shown, w, c); })};
-  return ui::AnyElement(
-      card_overlay(*origin, finding_card(finding, state.text.to_string(), theme, z, std::move(actions)), z));
+  return ui::AnyElement(card_overlay(*origin, finding_card(finding, state.text, theme, z, std::move(actions)), z));
 }
 
 std::optional<ui::AnyElement> KeldoWriter::update_pill(Cx& cx) {

@@ -17,15 +17,6 @@ std::string up_to_date_text() { return "Keldo Writer " + std::string(startup::VE
 
 }  // namespace text_change
 
-namespace {
-
-// The character boundary test of UTF-8: not a continuation byte.
-bool on_boundary(std::string_view text, std::size_t offset) {
-  return offset == text.size() || (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80);
-}
-
-}  // namespace
-
 void KeldoWriter::analyze(Cx& cx) {
   ui::App& app = cx.app();
   const std::string text = editor.read(app).text.to_string();
@@ -47,13 +38,14 @@ void KeldoWriter::analyze(Cx& cx) {
   word_marks.set(std::move(marks.words), app);
   removal_marks.set(std::move(marks.removals), app);
   syntax_marks.set(text_change::syntax_marks(document, palette), app);
-  schedule_writing_feedback(cx);
+  schedule_writing_feedback(cx, text);
   cx.notify();
 }
 
 void KeldoWriter::check_spelling(std::string checked, std::string text, Cx& cx) {
-  spelling_task = cx.spawn([checked = std::move(checked), text = std::move(text)](ui::WeakEntity<KeldoWriter> self,
-                                                                                  ui::App& app) -> ui::Task<void> {
+  const std::uint64_t version = editor.read(cx.app()).text_version;
+  spelling_task = cx.spawn([checked = std::move(checked), text = std::move(text), version](
+                               ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
     co_await app.timer(text_change::SPELLING_DELAY);
     std::optional<ui::Receiver<spelling::CheckResult>> answers;
     const auto started = self.update(app, [&](KeldoWriter&, Cx&) {
@@ -63,7 +55,7 @@ void KeldoWriter::check_spelling(std::string checked, std::string text, Cx& cx) 
     std::optional<spelling::CheckResult> answer = co_await answers->next();
     if (!answer || !answer->has_value()) co_return;
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
-      if (view.editor.read(app).text.to_string() != text) return;  // an answer for an older text
+      if (view.editor.read(app).text_version != version) return;  // an answer for an older text
       view.misspellings = spelling::ranges(text, checked, std::move(**answer));
       view.spelling_marks.set(text_change::spelling_marks(view.misspellings, view.theme), app);
       view.update_spelling_suggestion(cx);
@@ -87,13 +79,12 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
     spelling_suggestion.reset();
     return;
   }
-  const std::string text = state.text.to_string();
-  if (hit->start > hit->end || hit->end > text.size() || !on_boundary(text, hit->start) ||
-      !on_boundary(text, hit->end)) {
+  if (hit->start > hit->end || hit->end > state.text.len() || !state.text.is_char_boundary(hit->start) ||
+      !state.text.is_char_boundary(hit->end)) {
     spelling_suggestion.reset();
     return;
   }
-  std::string word = text.substr(hit->start, hit->end - hit->start);
+  std::string word = state.text.slice(hit->start, hit->end);
   if (spelling_suggestion && spelling_suggestion->range == *hit && spelling_suggestion->word == word) return;
   std::vector<std::string> guesses = app.default_global<text_change::SpellChecker>().suggestions(word);
   spelling_suggestion = SpellingSuggestion{std::move(word), std::move(guesses), *hit};

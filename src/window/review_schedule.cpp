@@ -61,7 +61,7 @@ ui::Task<void> run_review_task(std::shared_ptr<rewrite::Cancellation> cancellati
   (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
     view.review->complete(revision, std::move(result));
     writing_feedback::drop_covered(view.review->issues, view.findings);
-    view.rebuild_review_marks(view.editor.read(app).text.to_string(), app);
+    view.rebuild_review_marks(app);
     cx.notify();
   });
 }
@@ -70,12 +70,16 @@ ui::Task<void> run_review_task(std::shared_ptr<rewrite::Cancellation> cancellati
 
 }  // namespace feedback_view
 
-void KeldoWriter::schedule_writing_feedback(Cx& cx) {
+void KeldoWriter::schedule_writing_feedback(Cx& cx, std::optional<std::string_view> current) {
   ui::App& app = cx.app();
   if (!review) review = std::make_shared<writing_feedback::Review>();
-  const std::string text = editor.read(app).text.to_string();
+  const Editor& state = editor.read(app);
+  const std::string read = current ? std::string() : state.text.to_string();
+  const std::string_view text = current ? *current : read;
   const bool allowed = person.automatic_feedback && !onboarding && !writing_mode && rewrite == nullptr;
-  if (review->observe(text, person.model.local_model(), person.terms, allowed, app.now())) {
+  const bool changed = review->observe(text, person.model.local_model(), person.terms, allowed, app.now());
+  review_text_version = state.text_version;
+  if (changed) {
     review_task.reset();
     if (review->due) {
       auto cancellation = std::make_shared<rewrite::Cancellation>();
@@ -85,11 +89,11 @@ void KeldoWriter::schedule_writing_feedback(Cx& cx) {
       review_task = std::make_shared<feedback_view::ReviewTask>(std::move(task), std::move(cancellation));
     }
   }
-  rebuild_review_marks(text, app);
+  rebuild_review_marks(app);
 }
 
-void KeldoWriter::rebuild_review_marks(std::string_view text, ui::App& app) {
-  const bool current = review && review->snapshot && review->snapshot->text == text;
+void KeldoWriter::rebuild_review_marks(ui::App& app) {
+  const bool current = review && review->snapshot && review_text_version == editor.read(app).text_version;
   std::vector<base::input::decorations::RangeDecoration> marks;
   if (review) {
     for (const auto& range : keldo_writer::review_mark_ranges(review->issues, writing_mode, current)) {
@@ -102,6 +106,6 @@ void KeldoWriter::rebuild_review_marks(std::string_view text, ui::App& app) {
 void KeldoWriter::ignore_review_issue(const digest::Sha256& fingerprint, Cx& cx) {
   if (!review) return;
   review->ignore(fingerprint);
-  rebuild_review_marks(editor.read(cx.app()).text.to_string(), cx.app());
+  rebuild_review_marks(cx.app());
   cx.notify();
 }

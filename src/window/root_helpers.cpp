@@ -15,11 +15,6 @@ std::int32_t total_key(float v) {
   return bits ^ static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 31) >> 1);
 }
 
-// The document text is valid UTF-8, so a character starts wherever a byte is not a continuation byte.
-bool is_char_boundary(std::string_view text, std::uint64_t offset) {
-  return offset == text.size() || (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80);
-}
-
 }  // namespace
 
 float total_min(float a, float b) { return total_key(b) < total_key(a) ? b : a; }
@@ -151,10 +146,10 @@ std::string_view category_label(std::uint8_t category) {
   }
 }
 
-bool range_still_holds(std::string_view text, analysis::ByteRange range, std::string_view word) {
-  if (range.start > range.end || range.end > text.size()) return false;
-  if (!is_char_boundary(text, range.start) || !is_char_boundary(text, range.end)) return false;
-  return text.substr(range.start, range.end - range.start) == word;
+bool range_still_holds(const rope::Rope& text, analysis::ByteRange range, std::string_view word) {
+  if (range.start > range.end || range.end > text.len() || range.end - range.start != word.size()) return false;
+  if (!text.is_char_boundary(range.start) || !text.is_char_boundary(range.end)) return false;
+  return text.slice(range.start, range.end) == word;
 }
 
 bool yields_replacement(std::uint8_t edit_kind) { return edit_kind < 19 || edit_kind == 21; }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/rope/rope.h"
 #include "src/analysis/result.h"
 #include "src/window/theme.h"
 #include "ui/geometry/edges.h"
@@ -107,7 +108,7 @@ std::string_view category_label(std::uint8_t category);
 
 // The document still holds `word` at `range`, and the range lies on character boundaries: a value copied
 // when a card was drawn may be acted on.
-bool range_still_holds(std::string_view text, analysis::ByteRange range, std::string_view word);
+bool range_still_holds(const rope::Rope& text, analysis::ByteRange range, std::string_view word);
 
 // Edit kinds whose suggestion replaces text: every kind below 19, and 21.
 bool yields_replacement(std::uint8_t edit_kind);

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QGuiApplication>
 #include <QRawFont>
+#include <QScreen>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "lib/unicode/grapheme.h"
 #include "tests/support/process.h"
 #include "tests/ui_qt/qt_app.h"
 
@@ -114,6 +121,93 @@ TEST(QtTextSystem, SizesItCannotRenderAreLaidOutAtTheNearestItCan) {
     const ui::LineLayout& nearest = size > 1 ? largest : smallest;
     EXPECT_EQ(line.font_size, nearest.font_size) << size;
     EXPECT_FLOAT_EQ(line.width, nearest.width) << size;
+  }
+}
+
+// The line laid out whole by one QTextLayout, its carets asked one grapheme at a time: the slow answer that a
+// line laid out in pieces must give.
+ui::LineLayout whole_line(const std::string& text, ui::Pixels size, const std::string& family) {
+  QFont font;
+  font.setFamilies({QString::fromStdString(family)});
+  font.setPointSizeF(size * 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+  const QString utf16 = QString::fromStdString(text);
+  QTextLayout layout(utf16, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setUseDesignMetrics(true);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine qline = layout.createLine();
+  layout.endLayout();
+  ui::LineLayout line;
+  line.width = static_cast<ui::Pixels>(qline.horizontalAdvance());
+  for (unicode::Segment g : unicode::Graphemes(text)) {
+    const int offset = static_cast<int>(QString::fromStdString(text.substr(0, g.start)).size());
+    line.carets.push_back({g.start, static_cast<ui::Pixels>(qline.cursorToX(offset))});
+  }
+  for (const QGlyphRun& run : qline.glyphRuns()) {
+    for (qsizetype k = 0; k < run.glyphIndexes().size(); ++k) {
+      const QPointF p = run.positions()[k];
+      line.glyphs.push_back({{},
+                             run.glyphIndexes()[k],
+                             {static_cast<ui::Pixels>(p.x()), static_cast<ui::Pixels>(p.y() - qline.ascent())},
+                             0});
+    }
+  }
+  return line;
+}
+
+// The glyphs as (id, x, y) in hundredths of a pixel, in one order.
+std::vector<std::tuple<std::uint32_t, long, long>> placed(const ui::LineLayout& line) {
+  std::vector<std::tuple<std::uint32_t, long, long>> out;
+  for (const ui::ShapedGlyph& g : line.glyphs) {
+    out.emplace_back(g.id, std::lround(g.position.x * 100), std::lround(g.position.y * 100));
+  }
+  std::ranges::sort(out);
+  return out;
+}
+
+TEST(QtTextSystem, LongLinesOfEitherDirectionLayOutAsTheWholeLineWould) {
+  ensure_qt_app();
+  ui::QtTextSystem text;
+  const std::string family = "DejaVu Sans";
+  const std::string english = "The draft keeps its shape while the writer reads it over, line by line, once more. ";
+  const std::string arabic =
+      "\u0647\u0630\u0627 \u0646\u0635 \u0639\u0631\u0628\u064a \u0642\u0635\u064a\u0631 123 "
+      "\u0648\u0627\u0636\u062d. ";
+  const std::string hebrew =
+      "\u05d6\u05d4 \u05d8\u05e7\u05e1\u05d8 \u05e2\u05d1\u05e8\u05d9, (\u05e7\u05e6\u05e8) 42%. ";
+  auto times = [](const std::string& s, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += s;
+    return out;
+  };
+  const std::vector<std::string> lines = {
+      times(english, 3) + times(arabic, 4) + times(english, 3),  // right-to-left inside a left-to-right line
+      times(english, 2) + "\n" + times(arabic, 2) + "\n" + times(english, 2),  // a paragraph's lines
+      times(arabic, 5) + "Keldo Writer 2.0 " + times(hebrew, 5),               // a right-to-left line with Latin in it
+      times(hebrew, 4) + "(" + english + ") " + times(hebrew, 4),              // brackets around the other direction
+      times(english, 2) + "\u2067" + times(arabic, 2) + "\u2069" + times(english, 2),  // an isolate: laid out whole
+      times(english, 4),
+  };
+  for (const std::string& s : lines) {
+    const ui::LineLayout line = text.layout_line(s, 16, one_run(text, s.size(), family));
+    const ui::LineLayout expected = whole_line(s, 16, family);
+    EXPECT_NEAR(line.width, expected.width, 0.05) << s;
+    ASSERT_EQ(line.carets.size(), expected.carets.size()) << s;
+    for (std::size_t k = 0; k < line.carets.size(); ++k) {
+      EXPECT_EQ(line.carets[k].index, expected.carets[k].index);
+      EXPECT_NEAR(line.carets[k].x, expected.carets[k].x, 0.05) << s << " at byte " << line.carets[k].index;
+    }
+    const auto got = placed(line), want = placed(expected);
+    ASSERT_EQ(got.size(), want.size()) << s;
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(std::get<0>(got[k]), std::get<0>(want[k])) << s;
+      EXPECT_NEAR(std::get<1>(got[k]), std::get<1>(want[k]), 5) << s;
+      EXPECT_EQ(std::get<2>(got[k]), std::get<2>(want[k])) << s;
+    }
+    // Byte offsets and positions answer each other in both directions.
+    for (const ui::Caret& c : line.carets) EXPECT_EQ(line.x_for_index(c.index), c.x);
   }
 }
 

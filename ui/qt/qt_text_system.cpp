@@ -64,36 +64,82 @@ Pixels renderable(Pixels size) {
 // Shaping never joins a space to what follows it, so the pieces measure as the whole would.
 constexpr std::size_t PIECE_BYTES = 128;
 
-bool right_to_left(char32_t c) {
-  switch (QChar::direction(c)) {
+bool right_to_left(QChar::Direction direction) {
+  switch (direction) {
     case QChar::DirR:
     case QChar::DirAL:
     case QChar::DirAN:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirRLI:
       return true;
     default:
       return false;
   }
 }
 
-// Where the pieces of a line end. A line with right-to-left text stays whole: its visual order spans the line.
-std::vector<std::size_t> piece_ends(std::string_view text) {
+bool explicit_formatting(QChar::Direction direction) {
+  switch (direction) {
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Where the pieces of a line end, and the direction of the line as the bidirectional algorithm takes it (its
+// first strong character's; Qt takes the same), which every piece is then laid out in.
+//
+// In a line with right-to-left text a piece may only start at a strong character of the line's own direction
+// that follows a space. The algorithm resolves a character from the strong characters before it, so from that
+// character on a piece resolves as the whole line does; the neutrals before it end between two strong
+// characters of which the later is of the line's direction, so they take the line's level either way; and no
+// run of a deeper level, which the display reverses, crosses the cut. A line with explicit embeddings or
+// isolates stays whole: their levels span any cut.
+struct Pieces {
   std::vector<std::size_t> ends;
+  Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+};
+
+Pieces pieces_of(std::string_view text) {
+  bool mixed = false;
+  bool rtl_line = false;
+  bool strong_seen = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const unicode::Decoded d = unicode::decode(text, i);
+    i += d.length;
+    const QChar::Direction direction = QChar::direction(d.code_point);
+    if (explicit_formatting(direction)) return {{text.size()}, Qt::LayoutDirectionAuto};
+    mixed = mixed || right_to_left(direction);
+    if (!strong_seen && (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL)) {
+      strong_seen = true;
+      rtl_line = direction != QChar::DirL;
+    }
+  }
+  Pieces pieces;
+  if (mixed) pieces.direction = rtl_line ? Qt::RightToLeft : Qt::LeftToRight;
+  auto may_start = [&](char32_t c) {
+    if (!mixed) return true;
+    const QChar::Direction direction = QChar::direction(c);
+    return rtl_line ? direction == QChar::DirR || direction == QChar::DirAL : direction == QChar::DirL;
+  };
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size();) {
     const unicode::Decoded d = unicode::decode(text, i);
-    if (right_to_left(d.code_point)) return {text.size()};
     i += d.length;
     if (d.code_point == ' ' && i - start >= PIECE_BYTES && i < text.size() &&
-        unicode::next_grapheme_boundary(text, i - 1) == i) {
-      ends.push_back(i);
+        may_start(unicode::decode(text, i).code_point) && unicode::next_grapheme_boundary(text, i - 1) == i) {
+      pieces.ends.push_back(i);
       start = i;
     }
   }
-  ends.push_back(text.size());
-  return ends;
+  pieces.ends.push_back(text.size());
+  return pieces;
 }
 
 }  // namespace
@@ -187,18 +233,44 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_siz
   LineLayout line;
   line.font_size = font_size;
   line.len = text.size();
+  const Pieces pieces = pieces_of(text);
+  // Each piece is laid out from x = 0 and then moved to its place: after the pieces before it in a
+  // left-to-right line, before them in a right-to-left one.
+  struct Placed {
+    std::size_t carets, glyphs;
+    Pixels width;
+  };
+  std::vector<Placed> placed;
+  placed.reserve(pieces.ends.size());
   std::size_t piece_start = 0;
-  for (std::size_t piece_end : piece_ends(text)) {
-    const Pixels x = line.width;
-    if (!lay_out_piece(text, piece_start, piece_end, ranges, sized, x, line) && piece_start == 0) return line;
+  for (std::size_t piece_end : pieces.ends) {
+    const Placed begin{line.carets.size(), line.glyphs.size(), 0};
+    const std::optional<Pixels> width =
+        lay_out_piece(text, piece_start, piece_end, ranges, sized, pieces.direction, line);
+    if (!width && piece_start == 0) return line;
+    placed.push_back({begin.carets, begin.glyphs, width.value_or(0)});
     piece_start = piece_end;
   }
+  Pixels total = 0;
+  for (const Placed& piece : placed) total += piece.width;
+  Pixels before = 0;
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    const std::size_t caret_end = k + 1 < placed.size() ? placed[k + 1].carets : line.carets.size();
+    const std::size_t glyph_end = k + 1 < placed.size() ? placed[k + 1].glyphs : line.glyphs.size();
+    const Pixels x = pieces.direction == Qt::RightToLeft ? total - before - placed[k].width : before;
+    before += placed[k].width;
+    if (x == 0) continue;
+    for (std::size_t c = placed[k].carets; c < caret_end; ++c) line.carets[c].x += x;
+    for (std::size_t g = placed[k].glyphs; g < glyph_end; ++g) line.glyphs[g].position.x += x;
+  }
+  line.width = total;
   return line;
 }
 
-bool QtTextSystem::lay_out_piece(std::string_view text, std::size_t from, std::size_t to,
-                                 const std::vector<Range>& ranges, const std::function<QFont(FontId)>& sized, Pixels x,
-                                 LineLayout& line) {
+std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::size_t from, std::size_t to,
+                                                  const std::vector<Range>& ranges,
+                                                  const std::function<QFont(FontId)>& sized,
+                                                  Qt::LayoutDirection direction, LineLayout& line) {
   const std::string_view piece = text.substr(from, to - from);
   Utf16Text utf16 = to_utf16(piece);
   // The runs that fall in the piece, in its own offsets.
@@ -223,17 +295,17 @@ bool QtTextSystem::lay_out_piece(std::string_view text, std::size_t from, std::s
   option.setWrapMode(QTextOption::NoWrap);
   // Advances that scale with the size (not rounded to the pixel grid), so a zoomed line measures in proportion.
   option.setUseDesignMetrics(true);
+  option.setTextDirection(direction);
   layout.setTextOption(option);
   layout.beginLayout();
   QTextLine qline = layout.createLine();
   layout.endLayout();
-  if (!qline.isValid()) return false;
+  if (!qline.isValid()) return std::nullopt;
 
-  line.width = x + static_cast<Pixels>(qline.horizontalAdvance());
   line.ascent = std::max(line.ascent, static_cast<Pixels>(qline.ascent()));
   line.descent = std::max(line.descent, static_cast<Pixels>(qline.descent()));
   for (unicode::Segment g : unicode::Graphemes(piece)) {
-    line.carets.push_back({from + g.start, x + static_cast<Pixels>(qline.cursorToX(utf16.offset_of_byte[g.start]))});
+    line.carets.push_back({from + g.start, static_cast<Pixels>(qline.cursorToX(utf16.offset_of_byte[g.start]))});
   }
   for (const Range& r : cut) {
     int begin = utf16.offset_of_byte[r.start - from];
@@ -244,12 +316,12 @@ bool QtTextSystem::lay_out_piece(std::string_view text, std::size_t from, std::s
       QList<quint32> ids = run.glyphIndexes();
       QList<QPointF> positions = run.positions();
       for (qsizetype k = 0; k < ids.size(); ++k) {
-        Point p{x + static_cast<Pixels>(positions[k].x()), static_cast<Pixels>(positions[k].y() - qline.ascent())};
+        Point p{static_cast<Pixels>(positions[k].x()), static_cast<Pixels>(positions[k].y() - qline.ascent())};
         line.glyphs.push_back({face, ids[k], p, r.start});
       }
     }
   }
-  return true;
+  return static_cast<Pixels>(qline.horizontalAdvance());
 }
 
 }  // namespace ui

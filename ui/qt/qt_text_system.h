@@ -6,6 +6,7 @@
 #include <QRawFont>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -35,10 +36,11 @@ class QtTextSystem : public PlatformTextSystem {
   };
   QFont qfont(const Font& font) const;
   FontId face_id(const QRawFont& raw);
-  // Lays out bytes [from, to) of `text` in the fonts of `ranges` and appends its carets and glyphs to `line`, `x`
-  // to the right of its start; false when Qt gives no line.
-  bool lay_out_piece(std::string_view text, std::size_t from, std::size_t to, const std::vector<Range>& ranges,
-                     const std::function<QFont(FontId)>& sized, Pixels x, LineLayout& line);
+  // Lays out bytes [from, to) of `text` in the fonts of `ranges` and the line's `direction`, appends its carets
+  // and glyphs to `line` from x = 0, and gives its width; nothing when Qt gives no line.
+  std::optional<Pixels> lay_out_piece(std::string_view text, std::size_t from, std::size_t to,
+                                      const std::vector<Range>& ranges, const std::function<QFont(FontId)>& sized,
+                                      Qt::LayoutDirection direction, LineLayout& line);
 
   std::vector<Face> faces_;
   std::vector<std::pair<Font, FontId>> requested_;

@@ -48,7 +48,7 @@ Finding adverb() {
 TEST(FindingCard, ShowsKindFixesAndAlternatives) {
   Seen seen;
   Finding f = adverb();
-  harness::Harness h([&] { return ui::AnyElement(finding_card(f, DOC, LIGHT, 1, seen.actions())); });
+  harness::Harness h([&] { return ui::AnyElement(finding_card(f, rope::Rope(DOC), LIGHT, 1, seen.actions())); });
   auto title = h.find_text("Adverb");
   ASSERT_TRUE(title);
   EXPECT_EQ(title->font_size, 13);
@@ -71,8 +71,9 @@ TEST(FindingCard, ShowsKindFixesAndAlternatives) {
   EXPECT_EQ(seen.applied[0].drawn, "very quickly");
   EXPECT_EQ(seen.applied[1].fix.replacement, "fast");
   // The handler refuses a fix once its text moved.
-  EXPECT_TRUE(range_still_holds(DOC, seen.applied[0].fix.range, seen.applied[0].drawn));
-  EXPECT_FALSE(range_still_holds("He ran so very quickly home.", seen.applied[0].fix.range, seen.applied[0].drawn));
+  EXPECT_TRUE(range_still_holds(rope::Rope(DOC), seen.applied[0].fix.range, seen.applied[0].drawn));
+  EXPECT_FALSE(
+      range_still_holds(rope::Rope("He ran so very quickly home."), seen.applied[0].fix.range, seen.applied[0].drawn));
 }
 
 TEST(FindingCard, RowsFollowTheFindingsOffers) {
@@ -88,7 +89,8 @@ TEST(FindingCard, RowsFollowTheFindingsOffers) {
   };
   for (const auto& c : cases) {
     Seen seen;
-    harness::Harness h([&] { return ui::AnyElement(finding_card(c.finding, DOC, LIGHT, 1, seen.actions())); });
+    harness::Harness h(
+        [&] { return ui::AnyElement(finding_card(c.finding, rope::Rope(DOC), LIGHT, 1, seen.actions())); });
     EXPECT_EQ(h.has({"rewrite"}), c.rewrite) << int(c.finding.kind);
     EXPECT_EQ(h.has({"apply-fix"}), c.apply) << int(c.finding.kind);
     EXPECT_FALSE(h.has({ui::ElementId("alternative", 0)}));
@@ -102,7 +104,9 @@ TEST(FindingCard, WidthFollowsZoom) {
   Seen seen;
   Finding f = adverb();
   harness::Harness h(
-      [&] { return ui::AnyElement(ui::div().id("slot").child(finding_card(f, DOC, LIGHT, 2, seen.actions()))); },
+      [&] {
+        return ui::AnyElement(ui::div().id("slot").child(finding_card(f, rope::Rope(DOC), LIGHT, 2, seen.actions())));
+      },
       {1200, 900});
   auto slot = h.bounds({"slot"});
   ASSERT_TRUE(slot);

@@ -176,7 +176,7 @@ TEST(CardAtCaret, CardStopsAtTheRightEdge) {
 }
 
 TEST(Handlers, KeptWordMustStillStandInTheText) {
-  std::string text = "Hé wrold.";  // é is two bytes
+  const rope::Rope text("Hé wrold.");  // é is two bytes
   struct Case {
     ByteRange range;
     std::string_view word;

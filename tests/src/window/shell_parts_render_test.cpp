@@ -54,7 +54,7 @@ TEST_P(ShellPartsRender, CardsOverTheirPage) {
                 .gap(ui::px(16))
                 .p(ui::px(16))
                 .items(ui::AlignItems::Start)
-                .child(ui::div().id("finding").child(finding_card(adverb, DOC, t, 1, {})))
+                .child(ui::div().id("finding").child(finding_card(adverb, rope::Rope(DOC), t, 1, {})))
                 .child(review_issue_card(2, "The sentence says the same thing twice.", t, 1, nullptr, nullptr))
                 .child(spelling_card({"world", "would", "word"}, t, 1, nullptr, nullptr)));
       },
