@@ -92,7 +92,7 @@ void paint_shadow(QPainter& painter, const Shadow& s) {
   QPainterPath around;
   around.addRect(qrect(outset(box.size.width > 0 ? box : s.bounds, shadow.blur_radius + 1)).united(qrect(s.bounds)));
   painter.save();
-  painter.setClipPath(shadow.inset ? own : around.subtracted(own));
+  painter.setClipPath(shadow.inset ? own : around.subtracted(own), Qt::IntersectClip);
   int steps = std::max(1, static_cast<int>(std::ceil(shadow.blur_radius)));
   QColor color = qcolor(shadow.color);
   color.setAlphaF(color.alphaF() / steps);
@@ -244,7 +244,9 @@ void ScenePainter::paint_within(QPainter& painter, const Scene& scene, const QRe
   const QRect reach = visible.boundingRect();
   const bool one_rect = visible.rectCount() <= 1;
   for (const SceneEntry& entry : scene.entries()) {
-    QRect bounds = qrect(paint_bounds(entry.primitive)).toAlignedRect();
+    // A logical pixel more on every side: at a fractional scale a device pixel on the region's edge straddles two
+    // logical ones, and whatever reaches into it must be painted again with it.
+    QRect bounds = qrect(paint_bounds(entry.primitive)).toAlignedRect().adjusted(-1, -1, 1, 1);
     if (!reach.intersects(bounds) || (!one_rect && !visible.intersects(bounds))) continue;
     paint_entry(painter, entry);
   }
