@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleHints>
 #include <QWheelEvent>
+#include <cstdint>
 
 #include "ui/accessibility.h"
 #include "ui/qt/qt_accessibility.h"
@@ -36,7 +38,10 @@ QtCanvas::QtCanvas(const QtWindowBinding& binding, const QtTextSystem& text_syst
   setMouseTracking(true);
   frame_timer_.setSingleShot(true);
   frame_timer_.setTimerType(Qt::PreciseTimer);
-  connect(&frame_timer_, &QTimer::timeout, this, [this] { update(); });
+  connect(&frame_timer_, &QTimer::timeout, this, [this] {
+    // Painted at once: the frame is not left waiting for the event loop's next turn.
+    if (QRegion changed = draw_frame(); !changed.isEmpty()) repaint(changed);
+  });
   install_canvas_accessibility();
 }
 
@@ -49,10 +54,36 @@ void QtCanvas::accessibility_click(std::size_t index) {
   if (click) binding_.app->update([&](App& app) { click(*window, app); });
 }
 
+Duration QtCanvas::refresh_interval() const {
+  constexpr qreal FALLBACK_HZ = 60;
+  const QScreen* on = screen();
+  qreal hz = on != nullptr ? on->refreshRate() : FALLBACK_HZ;
+  if (!(hz >= 1)) hz = FALLBACK_HZ;
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / hz));
+}
+
 void QtCanvas::schedule_frame() {
   if (frame_timer_.isActive()) return;
-  auto wait = std::chrono::ceil<std::chrono::milliseconds>(last_frame_ + MIN_FRAME_INTERVAL - steady_now()).count();
+  auto wait = std::chrono::ceil<std::chrono::milliseconds>(last_frame_ + refresh_interval() - steady_now()).count();
   frame_timer_.start(static_cast<int>(wait < 0 ? 0 : wait));
+}
+
+QRegion QtCanvas::draw_frame() {
+  Window* window = binding_.window();
+  if (window == nullptr || !binding_.draw || !window->needs_frame()) return {};
+  last_frame_ = steady_now();
+  Scene next = binding_.app->update([&](App& app) { return binding_.draw(*window, app); });
+  const Damage damage = scene_damage(frame_, next);
+  frame_ = std::move(next);
+  // The focused input and its caret may have moved with the frame.
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
+  // The window's colour shows wherever the scene paints nothing.
+  const QColor background = palette().color(QPalette::Window);
+  if (background != background_) {
+    background_ = background;
+    return rect();
+  }
+  return damage_region(damage, rect(), static_cast<float>(devicePixelRatioF()));
 }
 
 void QtCanvas::sync_window_state() {
@@ -84,18 +115,14 @@ bool QtCanvas::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void QtCanvas::paintEvent(QPaintEvent*) {
+void QtCanvas::paintEvent(QPaintEvent* event) {
+  // Shown, resized or uncovered before the frame it waits for was drawn: drawn now, and what changed outside
+  // this event's region repainted next.
+  QRegion changed = draw_frame();
+  if (QRegion rest = changed - event->region(); !rest.isEmpty()) update(rest);
   QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Window));
-  last_frame_ = steady_now();
-  Window* window = binding_.window();
-  if (window == nullptr || !binding_.draw) return;
-  if (window->needs_frame()) {
-    frame_ = binding_.app->update([&](App& app) { return binding_.draw(*window, app); });
-  }
-  painter_.paint(painter, frame_);
-  // The focused input and its caret may have moved with the frame.
-  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
+  painter.fillRect(event->rect(), palette().color(QPalette::Window));
+  painter_.paint(painter, frame_, event->region());
 }
 
 void QtCanvas::resizeEvent(QResizeEvent* event) {

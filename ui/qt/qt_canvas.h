@@ -1,7 +1,8 @@
 #pragma once
-// The widget a window's frames are painted on. It draws a new frame when the window asks for one (no sooner
-// than the minimum frame interval after the last), and hands keyboard, pointer, input-method, activation and
-// appearance events to the bound Window.
+// The widget a window's frames are painted on. It draws a new frame as soon as the window asks for one, at most
+// once per refresh of the screen it is on, and repaints only what differs from the frame before (a resize, a
+// scroll or a new theme repaints everything). It hands keyboard, pointer, input-method, activation and appearance
+// events to the bound Window.
 
 #include <QTimer>
 #include <QWidget>
@@ -13,13 +14,11 @@
 
 namespace ui {
 
-inline constexpr Duration MIN_FRAME_INTERVAL = std::chrono::nanoseconds(33'333'000);
-
 class QtCanvas : public QWidget {
  public:
   QtCanvas(const QtWindowBinding& binding, const QtTextSystem& text_system, QWidget* parent);
 
-  // Paints a new frame once the minimum frame interval since the last one has passed.
+  // Draws a new frame now, or once a refresh of the screen has passed since the last one.
   void schedule_frame();
   // Tells the bound window its size, scale, appearance and activation.
   void sync_window_state();
@@ -49,10 +48,15 @@ class QtCanvas : public QWidget {
   template <class F>
   void with_input_handler(F&& f) const;
   void dispatch(const WindowEvent& event);
+  // Draws the window's next frame if it asked for one; returns the region that changed.
+  QRegion draw_frame();
+  // One refresh of the screen the window is on.
+  Duration refresh_interval() const;
 
   const QtWindowBinding& binding_;
   ScenePainter painter_;
   Scene frame_;
+  QColor background_;
   QTimer frame_timer_;
   Instant last_frame_{};
   ClickCounter clicks_;

@@ -92,7 +92,7 @@ void paint_shadow(QPainter& painter, const Shadow& s) {
   QPainterPath around;
   around.addRect(qrect(outset(box.size.width > 0 ? box : s.bounds, shadow.blur_radius + 1)).united(qrect(s.bounds)));
   painter.save();
-  painter.setClipPath(shadow.inset ? own : around.subtracted(own));
+  painter.setClipPath(shadow.inset ? own : around.subtracted(own), Qt::IntersectClip);
   int steps = std::max(1, static_cast<int>(std::ceil(shadow.blur_radius)));
   QColor color = qcolor(shadow.color);
   color.setAlphaF(color.alphaF() / steps);
@@ -168,7 +168,8 @@ void paint_svg(QPainter& painter, const SvgImage& svg) {
 void ScenePainter::paint_entry(QPainter& painter, const SceneEntry& entry) const {
   painter.save();
   painter.setOpacity(entry.opacity);
-  if (entry.mask) painter.setClipPath(rounded_rect(entry.mask->bounds, entry.mask->corner_radii));
+  // Within whatever the painter already clips to (the damaged region).
+  if (entry.mask) painter.setClipPath(rounded_rect(entry.mask->bounds, entry.mask->corner_radii), Qt::IntersectClip);
   std::visit(
       [&](const auto& p) {
         using T = std::decay_t<decltype(p)>;
@@ -179,10 +180,8 @@ void ScenePainter::paint_entry(QPainter& painter, const SceneEntry& entry) const
         } else if constexpr (std::is_same_v<T, Path>) {
           paint_path(painter, p);
         } else if constexpr (std::is_same_v<T, GlyphRun>) {
-          QRawFont raw = text_system_.raw_font(p.font);
-          raw.setPixelSize(p.font_size);
           QGlyphRun run;
-          run.setRawFont(raw);
+          run.setRawFont(sized_font(p.font, p.font_size));
           run.setGlyphIndexes(QList<quint32>(p.glyphs.begin(), p.glyphs.end()));
           QList<QPointF> positions;
           for (Point pos : p.positions) positions.append(QPointF(pos.x, pos.y));
@@ -207,6 +206,15 @@ void ScenePainter::paint_entry(QPainter& painter, const SceneEntry& entry) const
   painter.restore();
 }
 
+const QRawFont& ScenePainter::sized_font(FontId font, Pixels size) const {
+  auto [it, added] = sized_fonts_.try_emplace({font.value, size});
+  if (added) {
+    it->second = text_system_.raw_font(font);
+    it->second.setPixelSize(size);
+  }
+  return it->second;
+}
+
 const QImage& ScenePainter::image(const std::string& path) const {
   auto it = images_.find(path);
   if (it == images_.end()) it = images_.emplace(path, QImage(QString::fromStdString(path))).first;
@@ -214,16 +222,32 @@ const QImage& ScenePainter::image(const std::string& path) const {
 }
 
 void ScenePainter::paint(QPainter& painter, const Scene& scene) const {
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   // What is wholly outside the device is not painted at all. (Its size in its own units is at least its logical
   // size, so nothing visible is left out.)
   QRectF device(-1e9, -1e9, 2e9, 2e9);
   if (const QPaintDevice* d = painter.device()) {
     device = painter.transform().inverted().mapRect(QRectF(0, 0, d->width(), d->height()));
   }
+  paint_within(painter, scene, QRegion(device.toAlignedRect()));
+}
+
+void ScenePainter::paint(QPainter& painter, const Scene& scene, const QRegion& region) const {
+  painter.save();
+  painter.setClipRegion(region, Qt::IntersectClip);
+  paint_within(painter, scene, region);
+  painter.restore();
+}
+
+void ScenePainter::paint_within(QPainter& painter, const Scene& scene, const QRegion& visible) const {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QRect reach = visible.boundingRect();
+  const bool one_rect = visible.rectCount() <= 1;
   for (const SceneEntry& entry : scene.entries()) {
-    if (!device.intersects(qrect(paint_bounds(entry.primitive)))) continue;
+    // A logical pixel more on every side: at a fractional scale a device pixel on the region's edge straddles two
+    // logical ones, and whatever reaches into it must be painted again with it.
+    QRect bounds = qrect(paint_bounds(entry.primitive)).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (!reach.intersects(bounds) || (!one_rect && !visible.intersects(bounds))) continue;
     paint_entry(painter, entry);
   }
 }
@@ -236,6 +260,27 @@ QImage ScenePainter::render(const Scene& scene, Size size, float scale, Hsla bac
   QPainter painter(&image);
   paint(painter, scene);
   return image;
+}
+
+void ScenePainter::repaint(QImage& image, const Scene& scene, const QRegion& region, Hsla background) const {
+  QPainter painter(&image);
+  painter.setClipRegion(region);
+  painter.fillRect(region.boundingRect(), qcolor(background));
+  paint(painter, scene, region);
+}
+
+QRegion damage_region(const Damage& damage, const QRect& window, float scale) {
+  if (damage.whole) return QRegion(window);
+  QRegion region;
+  for (const Bounds& area : damage.areas) {
+    // Outward to device pixels, then one more on every side.
+    auto down = [scale](Pixels v) { return static_cast<int>(std::floor(v * scale) - 1) / scale; };
+    auto up = [scale](Pixels v) { return static_cast<int>(std::ceil(v * scale) + 1) / scale; };
+    QRectF device(QPointF(down(area.origin.x), down(area.origin.y)),
+                  QPointF(up(area.origin.x + area.size.width), up(area.origin.y + area.size.height)));
+    region += device.toAlignedRect() & window;
+  }
+  return region;
 }
 
 }  // namespace ui

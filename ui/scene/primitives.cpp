@@ -44,7 +44,8 @@ Bounds paint_bounds(const Primitive& primitive) {
         } else if constexpr (std::is_same_v<T, GlyphRun>) {
           return around(p.positions, p.font_size * 1.5f);
         } else if constexpr (std::is_same_v<T, Underline>) {
-          return line_bounds(p.origin, p.width, p.thickness * 4);
+          // A wave swings two and a half times its amplitude (at least a pixel) below its origin.
+          return line_bounds(p.origin, p.width, std::max(1.0f, p.thickness) * 4);
         } else if constexpr (std::is_same_v<T, Strikethrough>) {
           return line_bounds(p.origin, p.width, p.thickness);
         } else if constexpr (std::is_same_v<T, SvgImage>) {

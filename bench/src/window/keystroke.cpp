@@ -1,12 +1,15 @@
-// One typed character in the root view, from the key event to the painted frame, in documents of 1,000, 10,000
-// and 100,000 words (targets: 8 ms at 10,000 words, 33 ms at 100,000): the keystroke's dispatch and edit, the
-// Markdown parse, the analysis, the six decoration sets, then the frame's layout, prepaint and paint into the
-// scene with the Qt text system. The scene painter's rasterisation of that scene into an image is measured apart
-// (raster_ms), outside the timed figure. Typing a letter and deleting it alternate, so the document keeps its
-// size; both are keystrokes the writer makes.
+// One typed character in the root view, from the key event to the frame's pixels, in documents of 1,000, 10,000
+// and 100,000 words (targets, median: 4 ms at 10,000 words, 16 ms at 100,000; the longest of the 200 keystrokes
+// under 16 ms at 10,000 words): the keystroke's dispatch and edit, the Markdown parse, the analysis, the six
+// decoration sets, the frame's layout, prepaint and paint into the scene with the Qt text system, and the scene
+// painter's rasterisation into the window's pixels, kept from frame to frame as the window's backing store keeps
+// them. The window repaints only what changed since the last frame; its anchor is the same keystrokes with the
+// whole window repainted every frame. Typing a letter and deleting it alternate, so the document keeps its size;
+// both are keystrokes the writer makes. The counters split the mean keystroke into its edit, scene and raster.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/support/prose_corpus.h"
 #include "bench/support/text_page.h"
@@ -23,6 +27,7 @@
 #include "ui/keystroke.h"
 #include "ui/qt/qt_text_system.h"
 #include "ui/qt/scene_painter.h"
+#include "ui/scene/scene_damage.h"
 #include "ui/test_platform/test_app_context.h"
 
 namespace {
@@ -31,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr ui::Size WINDOW{1000, 760};
+const ui::Hsla BACKGROUND{0, 0, 1, 1};
 
 ui::Keystroke key(std::string_view name) { return *ui::parse_keystroke(name); }
 
@@ -52,32 +58,42 @@ struct Writer {
     cx.run_until_parked();
     renderer->draw();
     renderer->draw();
+    image.fill(Qt::white);
+    rasterise();
   }
   ~Writer() {
     renderer.reset();
     root.reset();
   }
 
-  // One keystroke and the frame that shows it; the time of each phase is added up, and the whole returned. Kept
-  // out of line so that a profile tells the keystrokes from the setting up.
+  // One keystroke and the frame that shows it, to its pixels; the time of each phase is added up, and the whole
+  // returned. Kept out of line so that a profile tells the keystrokes from the setting up.
   [[gnu::noinline]] Clock::duration press(const ui::Keystroke& keystroke) {
     const Clock::time_point start = Clock::now();
     window.dispatch_keystroke(keystroke);
     cx.run_until_parked();
     const Clock::time_point edited = Clock::now();
     renderer->draw();
+    const Clock::time_point drawn = Clock::now();
+    rasterise();
     const Clock::time_point end = Clock::now();
     edit += edited - start;
-    scene += end - edited;
+    scene += drawn - edited;
+    raster += end - drawn;
     return end - start;
   }
 
-  // The scene's pixels, as the window's paint event paints them.
+  // The scene's pixels, as the window's paint event paints them: the frame is handed over as a copy, compared
+  // with the last, and painted where it differs (or everywhere).
   void rasterise() {
-    const Clock::time_point start = Clock::now();
-    image = painter.render(renderer->scene(), WINDOW, 1.0F, ui::Hsla{0, 0, 1, 1});
+    ui::Scene next = renderer->scene();
+    const QRect whole(0, 0, static_cast<int>(WINDOW.width), static_cast<int>(WINDOW.height));
+    const QRegion region = damaged ? ui::damage_region(ui::scene_damage(shown, next), whole, 1.0F) : QRegion(whole);
+    painter.repaint(image, next, region, BACKGROUND);
+    for (const QRect& r : region)
+      repainted += static_cast<double>(r.width()) * r.height() / (WINDOW.width * WINDOW.height);
     benchmark::DoNotOptimize(image.constBits());
-    raster += Clock::now() - start;
+    shown = std::move(next);
   }
 
   std::size_t length() { return root->read(cx.app()).editor.read(cx.app()).text.len(); }
@@ -89,40 +105,50 @@ struct Writer {
   ui::ScenePainter painter{*text_system};
   std::optional<ui::Entity<KeldoWriter>> root;
   std::optional<ui::WindowRenderer> renderer;
-  QImage image;
+  // Whether only what changed is repainted.
+  bool damaged = true;
+  ui::Scene shown;
+  QImage image{static_cast<int>(WINDOW.width), static_cast<int>(WINDOW.height), QImage::Format_ARGB32_Premultiplied};
   // From the key event to the new decoration sets; the frame's layout, prepaint and paint; the scene's pixels.
   Clock::duration edit{}, scene{}, raster{};
+  // The share of the window repainted, added up over the frames.
+  double repainted = 0;
 };
 
+// range(0): the document's words; range(1): 1 to repaint only what changed, 0 to repaint the whole window.
 void BM_Keystroke(benchmark::State& state) {
   Writer writer(static_cast<int>(state.range(0)));
+  writer.damaged = state.range(1) != 0;
   const std::size_t before = writer.length();
   const ui::Keystroke letter = key("x");
   const ui::Keystroke erase = key("backspace");
   writer.press(letter);
   if (writer.length() != before + 1) state.SkipWithError("the typed letter did not reach the document");
   writer.press(erase);
-  Clock::duration longest{};
   writer.edit = writer.scene = writer.raster = {};
-  std::size_t presses = 0;
+  writer.repainted = 0;
+  std::vector<double> times;
   bool insert = true;
   for (auto _ : state) {
-    longest = std::max(longest, writer.press(insert ? letter : erase));
-    state.PauseTiming();
-    writer.rasterise();
-    state.ResumeTiming();
+    times.push_back(Ms(writer.press(insert ? letter : erase)).count());
     insert = !insert;
-    ++presses;
   }
   const KeldoWriter& view = writer.root->read(writer.cx.app());
   state.counters["words"] = static_cast<double>(view.counts.words);
   state.counters["findings"] = static_cast<double>(view.findings.size());
-  state.counters["longest_ms"] = Ms(longest).count();
-  const auto mean = [&](Clock::duration total) { return Ms(total).count() / static_cast<double>(presses); };
+  std::ranges::sort(times);
+  state.counters["median_ms"] = times[times.size() / 2];
+  state.counters["longest_ms"] = times.back();
+  const auto mean = [&](Clock::duration total) { return Ms(total).count() / static_cast<double>(times.size()); };
   state.counters["edit_ms"] = mean(writer.edit);
   state.counters["frame_ms"] = mean(writer.scene);
   state.counters["raster_ms"] = mean(writer.raster);
+  state.counters["repainted"] = writer.repainted / static_cast<double>(times.size());
 }
-BENCHMARK(BM_Keystroke)->ArgName("words")->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke)
+    ->ArgNames({"words", "damaged"})
+    ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "ui/scene/scene_damage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/scene/scene.h"
+
+namespace {
+
+ui::Quad box(float x, ui::Hsla color = ui::black()) { return {{{x, 0}, {10, 10}}, color, {}, {}, {}}; }
+
+ui::Scene scene_of(const std::vector<ui::Quad>& quads) {
+  ui::Scene scene;
+  for (const ui::Quad& q : quads) scene.insert(q);
+  return scene;
+}
+
+// What two scenes of quads damage: the entries left over once the rest is matched in order.
+TEST(SceneDamage, TheEntriesNotMatchedInOrderAreTheDamage) {
+  const ui::Hsla red = ui::rgb(0xFF0000);
+  struct Case {
+    const char* name;
+    std::vector<ui::Quad> before, after;
+    std::vector<ui::Bounds> damage;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", {box(0), box(20)}, {box(0), box(20)}, {}},
+      {"a colour changed",
+       {box(0), box(20), box(40)},
+       {box(0), box(20, red), box(40)},
+       {box(20).bounds, box(20).bounds}},
+      {"one moved", {box(0), box(20)}, {box(0), box(25)}, {box(20).bounds, box(25).bounds}},
+      {"one added", {box(0), box(40)}, {box(0), box(20), box(40)}, {box(20).bounds}},
+      {"one gone", {box(0), box(20), box(40)}, {box(0), box(40)}, {box(20).bounds}},
+  };
+  for (const Case& c : cases) {
+    const ui::Damage damage = ui::scene_damage(scene_of(c.before), scene_of(c.after));
+    EXPECT_FALSE(damage.whole) << c.name;
+    EXPECT_EQ(damage.areas.size(), c.damage.size()) << c.name;
+    for (std::size_t i = 0; i < std::min(damage.areas.size(), c.damage.size()); ++i) {
+      EXPECT_EQ(damage.areas[i], c.damage[i]) << c.name;
+    }
+  }
+}
+
+// Where two overlap, the one on top changed even though both are still there: one of them is damage.
+TEST(SceneDamage, TwoSwappedEntriesAreDamage) {
+  const ui::Damage damage = ui::scene_damage(scene_of({box(0), box(5), box(40)}), scene_of({box(5), box(0), box(40)}));
+  ASSERT_EQ(damage.areas.size(), 2u);
+  EXPECT_EQ(damage.areas[0], damage.areas[1]);
+  EXPECT_TRUE(damage.areas[0] == box(0).bounds || damage.areas[0] == box(5).bounds);
+}
+
+TEST(SceneDamage, AMaskedEntryDamagesOnlyInsideItsMaskAndAWhollyNewSceneAllTheWindow) {
+  ui::Scene before = scene_of({box(0)}), after = scene_of({box(0)});
+  after.push_content_mask({{{20, 0}, {5, 5}}, {}});
+  after.insert(box(20));
+  after.insert(box(40));
+  after.pop_content_mask();
+  ui::Damage damage = ui::scene_damage(before, after);
+  ASSERT_EQ(damage.areas.size(), 1u);
+  EXPECT_EQ(damage.areas[0], (ui::Bounds{{20, 0}, {5, 5}}));
+
+  std::vector<ui::Quad> old_boxes, new_boxes;
+  for (int i = 0; i < 100; ++i) {
+    old_boxes.push_back(box(static_cast<float>(i)));
+    new_boxes.push_back(box(static_cast<float>(i) + 0.5F));
+  }
+  EXPECT_TRUE(ui::scene_damage(scene_of(old_boxes), scene_of(new_boxes)).whole);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "ui/scene/scene_damage.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <unordered_map>
+#include <variant>
+
+#include "lib/diff/myers.h"
+#include "ui/scene/scene.h"
+
+namespace ui {
+
+namespace {
+
+// Matching a scene that mostly changed costs more than painting it again: when more than this many entries lie
+// between the common start and end, and fewer than this share of them are found in both scenes, the whole window
+// is damaged.
+constexpr std::size_t FEW_ENTRIES = 64;
+constexpr double MIN_KEPT_SHARE = 0.5;
+// The matching never takes longer than this; what it has not told apart by then counts as changed.
+constexpr std::chrono::microseconds MATCH_BUDGET{2000};
+
+bool same(const SceneEntry& a, const SceneEntry& b) {
+  return a.opacity == b.opacity && a.mask == b.mask && a.primitive == b.primitive;
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+std::uint64_t bits(float f) {
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+std::uint64_t mix_bounds(std::uint64_t h, const Bounds& b) {
+  h = mix(h, bits(b.origin.x));
+  h = mix(h, bits(b.origin.y));
+  h = mix(h, bits(b.size.width));
+  return mix(h, bits(b.size.height));
+}
+
+// Equal entries hash alike; unequal ones rarely do (the comparison settles it).
+std::uint64_t hash_entry(const SceneEntry& entry, const Bounds& painted) {
+  std::uint64_t h = mix(entry.primitive.index(), bits(entry.opacity));
+  h = mix_bounds(h, painted);
+  if (const auto* run = std::get_if<GlyphRun>(&entry.primitive)) {
+    for (std::uint32_t glyph : run->glyphs) h = mix(h, glyph);
+  }
+  return h;
+}
+
+// The part of the window an entry may touch: its paint bounds inside its mask.
+Bounds painted_area(const SceneEntry& entry) {
+  Bounds area = paint_bounds(entry.primitive);
+  return entry.mask ? intersect(area, entry.mask->bounds) : area;
+}
+
+bool visible(const Bounds& b) { return b.size.width > 0 && b.size.height > 0; }
+
+}  // namespace
+
+Damage scene_damage(const Scene& before, const Scene& after) {
+  const std::vector<SceneEntry>& a = before.entries();
+  const std::vector<SceneEntry>& b = after.entries();
+  // The common start and end need no symbols.
+  std::size_t start = 0;
+  while (start < a.size() && start < b.size() && same(a[start], b[start])) ++start;
+  std::size_t a_end = a.size(), b_end = b.size();
+  while (a_end > start && b_end > start && same(a[a_end - 1], b[b_end - 1])) --a_end, --b_end;
+
+  Damage damage;
+  std::vector<Bounds> a_areas, b_areas;
+  for (std::size_t i = start; i < a_end; ++i) a_areas.push_back(painted_area(a[i]));
+  for (std::size_t i = start; i < b_end; ++i) b_areas.push_back(painted_area(b[i]));
+  if (a_areas.empty() || b_areas.empty()) {
+    for (const auto* areas : {&a_areas, &b_areas}) {
+      for (const Bounds& area : *areas) {
+        if (visible(area)) damage.areas.push_back(area);
+      }
+    }
+    return damage;
+  }
+
+  // Equal entries become equal symbols; a symbol is the index of its first entry among those of `a` and `b`.
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> by_hash;
+  std::vector<const SceneEntry*> distinct;
+  std::vector<bool> in_a;
+  auto symbol = [&](const SceneEntry& entry, const Bounds& area, bool from_a) {
+    std::vector<std::uint32_t>& bucket = by_hash[hash_entry(entry, area)];
+    for (std::uint32_t s : bucket) {
+      if (same(*distinct[s], entry)) return s;
+    }
+    auto s = static_cast<std::uint32_t>(distinct.size());
+    distinct.push_back(&entry);
+    in_a.push_back(from_a);
+    bucket.push_back(s);
+    return s;
+  };
+  std::vector<std::uint32_t> a_symbols, b_symbols;
+  a_symbols.reserve(a_areas.size());
+  b_symbols.reserve(b_areas.size());
+  for (std::size_t i = start; i < a_end; ++i) a_symbols.push_back(symbol(a[i], a_areas[i - start], true));
+  std::size_t kept = 0;
+  for (std::size_t i = start; i < b_end; ++i) {
+    b_symbols.push_back(symbol(b[i], b_areas[i - start], false));
+    if (in_a[b_symbols.back()]) ++kept;
+  }
+  const std::size_t most = std::max(a_symbols.size(), b_symbols.size());
+  if (most > FEW_ENTRIES && static_cast<double>(kept) < MIN_KEPT_SHARE * static_cast<double>(most)) {
+    damage.whole = true;
+    return damage;
+  }
+
+  diff::Script script = diff::myers(a_symbols, b_symbols, std::chrono::steady_clock::now() + MATCH_BUDGET);
+  for (const diff::Op& op : script.ops) {
+    if (op.tag == diff::Tag::Equal) continue;
+    for (std::size_t i = op.old_start; i < op.old_end; ++i) {
+      if (visible(a_areas[i])) damage.areas.push_back(a_areas[i]);
+    }
+    for (std::size_t i = op.new_start; i < op.new_end; ++i) {
+      if (visible(b_areas[i])) damage.areas.push_back(b_areas[i]);
+    }
+  }
+  return damage;
+}
+
+}  // namespace ui
