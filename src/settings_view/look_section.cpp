@@ -112,6 +112,8 @@ ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
         .rounded(zoomed(6))
         .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
         .cursor(CursorStyle::PointingHand)
+        .focusable()
+        .focus_ring(theme.accent)
         .text([face = std::move(face)](TextStyleRefinement& t) { t.font_size = zoomed(13.5f), t.font_family = face; })
         .on_click(pick(std::move(family)))
         .child(ui::text(std::move(text)));
@@ -131,6 +133,7 @@ ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
                                   .rounded(zoomed(8))
                                   .bg(theme.raised)
                                   .overflow_hidden()
+                                  .arrow_keys()
                                   .text([color](TextStyleRefinement& t) { t.color = color; })
                                   .child(div()
                                              .padding({zoomed(8), zoomed(12), zoomed(8), zoomed(12)})

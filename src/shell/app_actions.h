@@ -25,6 +25,8 @@ KELDO_UI_UNIT_ACTION("keldo_writer", ZoomOut);
 KELDO_UI_UNIT_ACTION("keldo_writer", ZoomReset);
 KELDO_UI_UNIT_ACTION("keldo_writer", WhatsNew);
 KELDO_UI_UNIT_ACTION("keldo_writer", CheckForUpdates);
+// Moves the keyboard into the card at the caret, so that its fixes can be taken with Enter.
+KELDO_UI_UNIT_ACTION("keldo_writer", FocusCard);
 
 // The key contexts the root view's outermost element carries, one at a time.
 inline constexpr std::string_view EDITING_CONTEXT = "Editing";
@@ -33,7 +35,7 @@ inline constexpr std::string_view PREVIEW_CONTEXT = "Preview";
 inline constexpr std::string_view REWRITE_CONTEXT = "Rewrite";
 inline constexpr std::string_view WHATS_NEW_CONTEXT = "WhatsNew";
 
-// The application's sixteen key bindings, in the order they are bound.
+// The application's seventeen key bindings, in the order they are bound.
 std::vector<ui::KeyBinding> key_table();
 
 // The one menu, "Keldo Writer".

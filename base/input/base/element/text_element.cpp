@@ -139,7 +139,8 @@ FrameMetrics TextElement<M>::measure(const State& input, ui::Bounds bounds, ui::
     if (editor->folding) m.gutter_width += 18;
   }
   const float text_area = bounds.size.width - m.gutter_width - 10;
-  if (input.soft_wrap) m.wrap_width = text_area;
+  // A plain field draws its text as one row, so it never wraps: a text wider than the field scrolls sideways.
+  if (input.soft_wrap && M::EDITOR) m.wrap_width = text_area;
   // A width with no room would put every character on a row of its own, shaping each; such a frame keeps the
   // rows it has until there is room again.
   if (m.wrap_width && *m.wrap_width <= 0) m.wrap_width = input.display_map.wrapper().wrap_width();
