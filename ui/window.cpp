@@ -126,13 +126,17 @@ void Window::deliver_focus_change(const FocusEvent& event) {
 }
 
 void Window::refocus_drawn_ancestor() {
-  const std::optional<FocusId> focus = focused_id();
+  // Only when the focused element was drawn and is gone (its handle may have gone with it); a handle focused
+  // before its first frame is left alone.
+  if (!focused_ || drawn_focus_path_.empty() || drawn_focus_path_.back().id() != focused_->id()) return;
   const DispatchTree& tree = *current_.dispatch_shared;
-  if (!focus || tree.focusable_node(*focus)) return;
+  if (std::optional<FocusId> focus = focused_id(); focus && tree.focusable_node(*focus)) return;
   for (const WeakFocusHandle& weak : drawn_focus_path_ | std::views::reverse) {
     if (!tree.focusable_node(weak.id())) continue;
-    if (std::optional<FocusHandle> handle = weak.upgrade()) change_focus(handle->downgrade());
-    return;
+    if (std::optional<FocusHandle> handle = weak.upgrade()) {
+      change_focus(handle->downgrade());
+      return;
+    }
   }
 }
 

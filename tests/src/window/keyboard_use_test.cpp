@@ -69,7 +69,7 @@ TEST(KeyboardUse, TabWalksTheSettingsPanelInReadingOrderAndEnterAndSpacePress) {
   EXPECT_EQ(settings::load().font_size, 21.0f);
 
   // A section chosen from the keyboard keeps the focus on its entry; its switch toggles with Space.
-  p.keys("tab tab tab tab tab tab");
+  p.keys("tab tab tab");
   ASSERT_EQ(ringed(p), "Writing checks");
   p.keys("enter");
   EXPECT_EQ(p.panel().section, settings_view::Section::WritingChecks);

@@ -47,10 +47,9 @@ struct Keys {
 
 TEST(KeyboardFocus, TabCyclesThroughTheFrontmostGroupInReadingOrderAndShiftTabGoesBack) {
   auto pressed = std::make_shared<std::vector<std::string>>();
-  std::optional<FocusHandle> back_focus;
-  Fixture* fixture = nullptr;
+  // Far above the ids the app hands out in these tests.
+  const FocusHandle back_focus(FocusId{1000});
   Fixture f([&] {
-    if (!back_focus) back_focus = fixture->cx.app().new_focus_handle();
     // The back group comes first in the tree; the front one, drawn later, lies above it.
     return AnyElement(div()
                           .id("root")
@@ -58,7 +57,7 @@ TEST(KeyboardFocus, TabCyclesThroughTheFrontmostGroupInReadingOrderAndShiftTabGo
                           .flex_row()
                           .child(div()
                                      .id("back")
-                                     .track_focus(*back_focus)
+                                     .track_focus(back_focus)
                                      .tab_group()
                                      .flex_col()
                                      .child(button(ElementId("b", 0), pressed))
@@ -72,8 +71,6 @@ TEST(KeyboardFocus, TabCyclesThroughTheFrontmostGroupInReadingOrderAndShiftTabGo
                                      .child(button(ElementId("f", 1), pressed))
                                      .child(button(ElementId("f", 2), pressed))));
   });
-  fixture = &f;
-  f.renderer.draw();
   Keys keys{f};
   EXPECT_EQ(ringed(f), "");
   // From outside every group Tab enters the one drawn last.
@@ -84,7 +81,7 @@ TEST(KeyboardFocus, TabCyclesThroughTheFrontmostGroupInReadingOrderAndShiftTabGo
   EXPECT_EQ(keys("shift-tab"), "f2");
   EXPECT_EQ(keys("shift-tab"), "f1");
   // Inside a group, Tab stays in it.
-  f.cx.app().update([&](App&) { back_focus->focus(f.window); });
+  f.cx.app().update([&](App&) { back_focus.focus(f.window); });
   f.renderer.draw();
   EXPECT_EQ(keys("tab"), "b0");
   EXPECT_EQ(keys("tab"), "b1");
@@ -118,8 +115,11 @@ TEST(KeyboardFocus, ArrowKeysMoveAmongTheRowsOfAListAndNotIntoTheButtonsInsideTh
   Fixture f([&] {
     auto list = div().id("list").arrow_keys().flex_col();
     for (int i = 0; i < 3; ++i) {
-      std::move(list).child(
-          button(ElementId("row", i), pressed).flex_row().child(button(ElementId("inner", i), pressed).w(px(10))));
+      // Wider than the button inside, so that each has bounds of its own.
+      std::move(list).child(button(ElementId("row", i), pressed)
+                                .w(px(100))
+                                .flex_row()
+                                .child(button(ElementId("inner", i), pressed).w(px(10))));
     }
     return AnyElement(div().id("root").size_full().tab_group().child(std::move(list)));
   });
@@ -164,24 +164,20 @@ TEST(KeyboardFocus, AKeystrokeAfterTheFocusedElementWentAwayReachesTheNearestDra
   auto pressed = std::make_shared<std::vector<std::string>>();
   bool listed = true;
   int panel_keys = 0;
-  std::optional<FocusHandle> panel;
-  Fixture* fixture = nullptr;
+  const FocusHandle panel(FocusId{1000});
   Fixture f([&] {
-    if (!panel) panel = fixture->cx.app().new_focus_handle();
     // Without the panel's focus, keys would reach only the root.
     return AnyElement(div().id("root").size_full().child(
         div()
             .id("panel")
             .size_full()
-            .track_focus(*panel)
+            .track_focus(panel)
             .tab_group()
             .on_key_down([&](const KeyDownEvent&, DispatchPhase phase, Window&, App&) {
               if (phase == DispatchPhase::Bubble) ++panel_keys;
             })
             .when(listed, [&](Div&& d) -> Div&& { return std::move(d).child(button(ElementId("row"), pressed)); })));
   });
-  fixture = &f;
-  f.renderer.draw();
   Keys keys{f};
   EXPECT_EQ(keys("tab"), "row");
   listed = false;
@@ -189,7 +185,7 @@ TEST(KeyboardFocus, AKeystrokeAfterTheFocusedElementWentAwayReachesTheNearestDra
   f.renderer.draw();
   const int before = panel_keys;
   keys("x");
-  EXPECT_TRUE(panel->is_focused(f.window));
+  EXPECT_TRUE(panel.is_focused(f.window));
   EXPECT_EQ(panel_keys, before + 1);
 }
 
