@@ -316,7 +316,8 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
                               ? (content_width > bounds.size.width ? content_width : longest)
                               : m.gutter_width + longest;
   if constexpr (M::EDITOR) layout_inline_completion(input, visible, m, out, frame);
-  const float bottom_space = std::max(bounds.size.height / 2, 3 * h);
+  // The editor scrolls past its last row; a plain field's one row never scrolls up and out of its box.
+  const float bottom_space = M::EDITOR ? std::max(bounds.size.height / 2, 3 * h) : 0;
   out.scroll_size.height =
       std::max(bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) +
                                        std::max(bottom_space, out.inline_completion_height));
