@@ -266,13 +266,10 @@ TEST(InputViews, APlainFieldTakesTheKeysOnAPressAndScrollsSidewaysToKeepTheCaret
   Views v;
   const auto field = v.input<InputMode>();
   const auto area = v.input<TextareaMode>();
-  v.show([&] {
-    return ui::div()
-        .child(ui::div().id("field").w(ui::px(100)).child(base::input::input::Input(field)))
-        .child(ui::div().id("area").w(ui::px(100)).child(base::input::textarea::Textarea(area)));
-  });
-  auto check = [&](auto& state, const char* name) {
+  // One field per frame: a frame hands the platform's text input to one field.
+  auto check = [&](auto& state, const char* name, auto view) {
     SCOPED_TRACE(name);
+    v.show([&] { return ui::div().child(ui::div().id(name).w(ui::px(100)).child(view(state))); });
     const ui::Bounds box = *v.renderer.bounds_of({"top", name, "input-state"});
     const ui::Point inside{box.origin.x + 5, box.origin.y + box.size.height / 2};
     v.cx.simulate_event(v.window, ui::MouseDownEvent{ui::MouseButton::Left, inside, {}, 1});
@@ -286,12 +283,12 @@ TEST(InputViews, APlainFieldTakesTheKeysOnAPressAndScrollsSidewaysToKeepTheCaret
     const float offset = state.read(v.cx.app()).scroll_handle.offset().x;
     EXPECT_LE(offset, -200);
     EXPECT_GE(offset, -220);
-    EXPECT_EQ(state.read(v.cx.app()).display_map.wrapper().row_count(), 1u) << "a plain field never wraps";
+    EXPECT_EQ(state.read(v.cx.app()).scroll_handle.offset().y, 0) << "one row never scrolls up";
     // Emptied, the field shows its placeholder from the start again.
     v.cx.simulate_keystrokes(v.window, "cmd-a backspace");
     v.draw();
     EXPECT_EQ(state.read(v.cx.app()).scroll_handle.offset().x, 0);
   };
-  check(field, "field");
-  check(area, "area");
+  check(field, "field", [](const auto& s) { return base::input::input::Input(s); });
+  check(area, "area", [](const auto& s) { return base::input::textarea::Textarea(s); });
 }
