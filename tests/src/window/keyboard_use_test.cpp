@@ -218,7 +218,7 @@ TEST(KeyboardUse, AClickPutsTheInstructionFieldUnderTheKeys) {
 
 TEST(KeyboardUse, AltEnterTakesTheKeyboardIntoTheCardAndEnterTakesItsFix) {
   Panel p;
-  p.set_text("We made a decision to leave.");
+  p.set_text("It was very carefully checked.");
   p.cx.run_until_parked();
   p.draw();
   const auto& findings = p.view().findings;
