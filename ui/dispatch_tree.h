@@ -6,6 +6,11 @@
 // keeps the tree of the last presented frame: the focus path is the chain of nodes from the root to the node
 // tracking the focused id, and dispatch runs along it (capture from the root down, bubble back up). Listeners
 // live as long as their frame; the next frame's tree replaces them.
+//
+// Tab order. A node tracking a handle that is a tab stop is a stop; Tab moves through the stops of one scope in
+// tree order (reading order, since a frame draws top to bottom), a stable sort by tab index first. The scope is
+// the innermost tab group around the focused node, else the tab group drawn last (the frontmost panel), else the
+// whole tree.
 
 #include <cstddef>
 #include <functional>
@@ -31,6 +36,11 @@ struct DispatchNode {
   std::optional<DispatchNodeId> parent;
   std::optional<KeyContext> context;
   std::optional<FocusId> focus_id;
+  // The tracked handle, for moving the focus to this node by keyboard.
+  std::optional<WeakFocusHandle> focus_handle;
+  bool tab_stop = false;
+  int tab_index = 0;
+  bool tab_group = false;
   std::vector<std::pair<ActionTypeId, ActionListener>> action_listeners;
   std::vector<KeyDownListener> key_down_listeners;
 };
@@ -48,6 +58,9 @@ class DispatchTree {
   // These apply to the node opened last and not yet closed.
   void set_key_context(KeyContext context);
   void set_focus_id(FocusId id);
+  // Tracks `handle`, keeping its tab stop and tab index for keyboard moves.
+  void set_focus(const FocusHandle& handle);
+  void set_tab_group();
   void on_action(ActionTypeId type, ActionListener listener);
   void on_key_down(KeyDownListener listener);
 
@@ -70,6 +83,14 @@ class DispatchTree {
   std::vector<DispatchNodeId> dispatch_path(std::optional<FocusId> focus) const;
   // The focus ids on the way from the root to `focus`, ending with `focus`; empty when it was not drawn.
   std::vector<FocusId> focus_path(FocusId focus) const;
+  // The innermost tab group on the focus path of `focus`, else the last tab group drawn; none means the tree.
+  std::optional<DispatchNodeId> tab_scope(std::optional<FocusId> focus) const;
+  // The tab stops inside `scope` (the whole tree when none) in tab order. With `outermost`, a stop that lies
+  // inside another stop of the scope is left out (the buttons inside a list row).
+  std::vector<DispatchNodeId> tab_stops(std::optional<DispatchNodeId> scope, bool outermost = false) const;
+  // Whether `node` lies inside `ancestor` (or is it).
+  bool is_inside(DispatchNodeId node, DispatchNodeId ancestor) const;
+
   // The key contexts along `path`, root first.
   std::vector<KeyContext> context_stack(const std::vector<DispatchNodeId>& path) const;
 

@@ -130,6 +130,55 @@ void Window::deliver_focus_change(const FocusEvent& event) {
   }
 }
 
+void Window::refocus_drawn_ancestor() {
+  // Only when the focused element was drawn and is gone (its handle may have gone with it); a handle focused
+  // before its first frame is left alone.
+  if (!focused_ || drawn_focus_path_.empty() || drawn_focus_path_.back().id() != focused_->id()) return;
+  const DispatchTree& tree = *current_.dispatch_shared;
+  if (std::optional<FocusId> focus = focused_id(); focus && tree.focusable_node(*focus)) return;
+  for (const WeakFocusHandle& weak : drawn_focus_path_ | std::views::reverse) {
+    if (!tree.focusable_node(weak.id())) continue;
+    if (std::optional<FocusHandle> handle = weak.upgrade()) {
+      change_focus(handle->downgrade());
+      return;
+    }
+  }
+}
+
+bool Window::move_focus(std::optional<DispatchNodeId> scope, int delta, bool outermost) {
+  const auto tree = current_.dispatch_shared;
+  const bool wrap = !scope;
+  if (!scope) scope = tree->tab_scope(focused_id());
+  const std::vector<DispatchNodeId> stops = tree->tab_stops(scope, outermost);
+  if (stops.empty()) return false;
+  // Where the focus stands among the stops: on one, or inside one (a button in a list row).
+  std::optional<std::size_t> at;
+  if (std::optional<DispatchNodeId> node = focused_id() ? tree->focusable_node(*focused_id()) : std::nullopt) {
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+      if (tree->is_inside(*node, stops[i])) at = i;
+    }
+  }
+  std::size_t next = 0;
+  const auto count = static_cast<std::ptrdiff_t>(stops.size());
+  if (!at) {
+    next = delta > 0 ? 0 : stops.size() - 1;
+  } else {
+    std::ptrdiff_t moved = static_cast<std::ptrdiff_t>(*at) + delta;
+    if (wrap) {
+      moved = ((moved % count) + count) % count;
+    } else if (moved < 0 || moved >= count) {
+      return false;
+    }
+    next = static_cast<std::size_t>(moved);
+  }
+  std::optional<FocusHandle> handle = tree->node(stops[next]).focus_handle->upgrade();
+  if (!handle) return false;
+  focus(*handle);
+  reveal_focus_ = true;
+  invalidate();
+  return true;
+}
+
 Subscription Window::on_focus(const FocusHandle& handle, FocusListener listener) {
   return focus_listeners_->insert(handle.id(), std::move(listener));
 }
@@ -172,6 +221,14 @@ void Window::present_frame() {
   current_ = std::move(next_);
   next_ = Frame{};
   dirty_ = false;
+  reveal_focus_ = false;
+  const DispatchTree& tree = *current_.dispatch_shared;
+  if (std::optional<FocusId> focus = focused_id(); focus && tree.focusable_node(*focus)) {
+    drawn_focus_path_.clear();
+    for (DispatchNodeId id : tree.dispatch_path(*focus)) {
+      if (tree.node(id).focus_handle) drawn_focus_path_.push_back(*tree.node(id).focus_handle);
+    }
+  }
 }
 
 void Window::invalidate() {
@@ -192,6 +249,7 @@ bool Window::dispatch_keystroke(const Keystroke& keystroke) {
   return app_.update([&](App& app) {
     modifiers_ = keystroke.modifiers;
     app.run_keystroke_interceptors(KeystrokeEvent{keystroke}, *this);
+    refocus_drawn_ancestor();
 
     const auto tree = current_.dispatch_shared;  // this frame's listeners live through the dispatch
     const auto path = tree->dispatch_path(focused_id());
@@ -203,6 +261,11 @@ bool Window::dispatch_keystroke(const Keystroke& keystroke) {
     }
     for (const auto& action : actions) {
       if (dispatch_action_on_path(*tree, path, *action)) return true;
+    }
+
+    const Modifiers plain_or_shift{.shift = keystroke.modifiers.shift};
+    if (keystroke.key == "tab" && keystroke.modifiers == plain_or_shift) {
+      if (keystroke.modifiers.shift ? focus_previous() : focus_next()) return true;
     }
 
     if (keystroke.key_char) {

@@ -14,13 +14,16 @@
 //      one is handled: capture phase root → focused (a listener ends it with `stop_propagation`), then bubble
 //      focused → root, where the switch is cleared before each listener and the dispatch ends after a listener
 //      that does not call `propagate`; then the application-level listeners (App::on_action);
-//   4. a keystroke that typed text and was not handled goes to the focused text-input client as
+//   4. Tab and Shift+Tab that nothing took move the focus to the next or previous tab stop (dispatch_tree.h);
+//   5. a keystroke that typed text and was not handled goes to the focused text-input client as
 //      replace_text_in_range(none, text).
 // Everything runs inside one App update, so effects are delivered when the keystroke is done.
 //
-// Focus. `focus(handle)` moves the focus; the focus and blur listeners run as effects. A listener on a handle
-// fires on focus when the last element of the previous focus path is another and the current one is the handle,
-// and on blur in the reverse case; a change between two other elements fires neither.
+// Focus. A keystroke whose focused element the last frame no longer drew (a list row that closed with its
+// list) first moves the focus to the nearest element of its old focus path that is still drawn, so keys keep
+// reaching the panel around it. `focus(handle)` moves the focus; the focus and blur listeners run as effects. A
+// listener on a handle fires on focus when the last element of the previous focus path is another and the current one
+// is the handle, and on blur in the reverse case; a change between two other elements fires neither.
 
 #include <cstdint>
 #include <expected>
@@ -103,6 +106,14 @@ class Window {
   // The focus path of the focused element in the last presented frame (just the focused id when that frame
   // did not draw it); empty when nothing is focused.
   std::vector<FocusId> focus_path() const;
+  // Moves the focus by keyboard to the next (`delta` 1) or previous (−1) tab stop of the tab scope of the last
+  // drawn frame, wrapping around; from outside the scope the first or the last stop. False when there is none.
+  bool focus_next() { return move_focus(std::nullopt, 1, false); }
+  bool focus_previous() { return move_focus(std::nullopt, -1, false); }
+  // The same among the outermost tab stops inside `scope`, without wrapping (arrow keys in a list).
+  bool move_focus(std::optional<DispatchNodeId> scope, int delta, bool outermost);
+  // A keyboard move asks the next frame to scroll the focused element into view.
+  bool focus_reveal_pending() const { return reveal_focus_; }
   Subscription on_focus(const FocusHandle& handle, FocusListener listener);
   Subscription on_blur(const FocusHandle& handle, FocusListener listener);
 
@@ -198,6 +209,7 @@ class Window {
   std::vector<FocusId> focus_path_of(std::optional<FocusId> focus) const;
   void change_focus(std::optional<WeakFocusHandle> next);
   void deliver_focus_change(const FocusEvent& event);
+  void refocus_drawn_ancestor();
   void notify_window_listeners(const std::shared_ptr<SubscriberSet<int, WindowListener>>& listeners);
   bool dispatch_key_down(const DispatchTree& tree, const std::vector<DispatchNodeId>& path, const KeyDownEvent& event);
   bool dispatch_action_on_path(const DispatchTree& tree, const std::vector<DispatchNodeId>& path, const Action& action);
@@ -227,6 +239,9 @@ class Window {
   Modifiers modifiers_;
   Point mouse_position_;
   bool default_prevented_ = false;
+  bool reveal_focus_ = false;
+  // The handles on the focus path of the last frame that drew the focused element, root first.
+  std::vector<WeakFocusHandle> drawn_focus_path_;
   std::optional<EntityId> gesture_owner_;
   bool dirty_ = true;
 

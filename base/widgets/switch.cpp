@@ -57,7 +57,8 @@ ui::Div Switch::render(const ui::FocusHandle& kept_focus) && {
     ui::FocusHandle focus = focus_handle_.value_or(kept_focus);
     focus.tab_index(tab_index_);
     focus.tab_stop(tab_stop_);
-    std::move(container).track_focus(focus);
+    std::move(container).track_focus(focus).focusable().focus(
+        [focused = styles_.focused](ui::StyleRefinement& s) { s.refine(focused); });
     if (on_click_) {
       std::move(container).on_click([f = on_click_, value = !checked_](const ui::ClickEvent& e, ui::Window& w,
                                                                        ui::App& a) { (*f)(value, e, w, a); });

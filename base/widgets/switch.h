@@ -1,7 +1,8 @@
 #pragma once
 
 // The toggle switch: a container that owns no value. The owner renders it with `checked` and stores the value
-// its click callback offers. (The namespace carries an underscore because `switch` is a C++ keyword.)
+// its click callback offers. Enter and Space toggle a focused switch as a click does. (The namespace carries an
+// underscore because `switch` is a C++ keyword.)
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@ namespace base::switch_ {
 struct SwitchStyles {
   ui::StyleRefinement checked;   // laid over the base style when checked
   ui::StyleRefinement disabled;  // laid over that when disabled
+  ui::StyleRefinement focused;   // laid over the rest while it holds the keyboard focus
 };
 
 // Called with the new value: the opposite of `checked`.

@@ -59,6 +59,7 @@ ui::AnyElement KeldoWriter::editing_window(Cx& cx) {
   const std::string scope = menu.selection.is_empty() ? "Whole document" : "Selected text";
   auto card = div()
                   .id("editing-menu")
+                  .tab_group()
                   .w(px(600 * z))
                   .max_w(percent(100))
                   // A small window (or a large zoom) scrolls the card instead of cutting its last rows off.

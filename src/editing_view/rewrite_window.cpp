@@ -186,6 +186,7 @@ ui::AnyElement KeldoWriter::rewrite_window(const Rewrite& panel, Cx& cx) {
 
   auto frame = div()
                    .id("rewrite-panel")
+                   .tab_group()
                    .w(percent(100))
                    .max_w(px(920 * z))
                    .max_h(percent(100))

@@ -223,6 +223,8 @@ ui::Div SettingsView::model_list(Cx& cx) {
                    .rounded(zoomed(6))
                    .cursor(CursorStyle::PointingHand)
                    .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
+                   .focusable()
+                   .focus_ring(theme.accent)
                    .on_click(cx.listener(
                        [row](SettingsView& view, const ClickEvent&, Window&, Cx& cx) { view.pick_model(row, cx); }))
                    .child(div()
@@ -240,6 +242,7 @@ ui::Div SettingsView::model_list(Cx& cx) {
   auto list = div()
                   .w(percent(100))
                   .flex_col()
+                  .arrow_keys()
                   .p(zoomed(4))
                   .rounded(zoomed(8))
                   .border(Edges<Pixels>::all(1), theme.border)

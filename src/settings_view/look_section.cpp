@@ -113,6 +113,8 @@ ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
         .rounded(zoomed(6))
         .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
         .cursor(CursorStyle::PointingHand)
+        .focusable()
+        .focus_ring(theme.accent)
         .text([](TextStyleRefinement& t) { t.font_size = zoomed(13.5f); })
         .on_click(pick(std::move(family)))
         .child(ui::text(std::move(text)));
@@ -125,20 +127,22 @@ ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
   for (std::size_t i = 0; i < families.size(); ++i) {
     std::move(list).child(entry("font-" + std::to_string(i), families[i], families[i]));
   }
-  return std::move(out).child(div()
-                                  .flex_col()
-                                  .margin({zoomed(6), px(0), zoomed(6), px(0)})
-                                  .border(Edges<Pixels>::all(1), theme.border)
-                                  .rounded(zoomed(8))
-                                  .bg(theme.raised)
-                                  .overflow_hidden()
-                                  .text([color](TextStyleRefinement& t) { t.color = color; })
-                                  .child(div()
-                                             .padding({zoomed(8), zoomed(12), zoomed(8), zoomed(12)})
-                                             .border({0, 0, 1, 0}, theme.border)
-                                             .text([](TextStyleRefinement& t) { t.font_size = zoomed(13); })
-                                             .child(div().h(zoomed(28)).child(base::input::input::Input(font_search))))
-                                  .child(std::move(list)));
+  return std::move(out).child(
+      div()
+          .flex_col()
+          .margin({zoomed(6), px(0), zoomed(6), px(0)})
+          .border(Edges<Pixels>::all(1), theme.border)
+          .rounded(zoomed(8))
+          .bg(theme.raised)
+          .overflow_hidden()
+          .arrow_keys()
+          .text([color](TextStyleRefinement& t) { t.color = color; })
+          .child(div()
+                     .padding({zoomed(8), zoomed(12), zoomed(8), zoomed(12)})
+                     .border({0, 0, 1, 0}, theme.border)
+                     .text([](TextStyleRefinement& t) { t.font_size = zoomed(13); })
+                     .child(div().w(percent(100)).h(zoomed(28)).child(base::input::input::Input(font_search))))
+          .child(std::move(list)));
 }
 
 ui::Div SettingsView::look_section(ui::Window&, Cx& cx) {

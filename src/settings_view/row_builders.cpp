@@ -60,6 +60,8 @@ ui::Div text_button(ui::ElementId id, std::string label, const theme::Theme& the
       .bg(theme.raised)
       .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
       .cursor(CursorStyle::PointingHand)
+      .focusable()
+      .focus_ring(theme.accent)
       .text([color, text_size](TextStyleRefinement& t) {
         t.font_size = zoomed(text_size), t.color = color, t.white_space = WhiteSpace::Nowrap;
       })
@@ -86,7 +88,9 @@ ui::Div SettingsView::selector(std::string_view id, float width, bool open) cons
       .border(Edges<Pixels>::all(1), open ? theme.accent : theme.border)
       .bg(theme.raised)
       .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
-      .cursor(CursorStyle::PointingHand);
+      .cursor(CursorStyle::PointingHand)
+      .focusable()
+      .focus_ring(theme.accent);
 }
 
 ui::Div SettingsView::primary_button(std::string_view id, std::string label) const {
@@ -99,6 +103,8 @@ ui::Div SettingsView::primary_button(std::string_view id, std::string label) con
       .bg(theme.accent)
       .hover([](StyleRefinement& s) { s.opacity = 0.9f; })
       .cursor(CursorStyle::PointingHand)
+      .focusable()
+      .focus_ring(theme.accent)
       .text([color](TextStyleRefinement& t) {
         t.font_size = zoomed(13), t.color = color, t.white_space = WhiteSpace::Nowrap;
       })
@@ -125,6 +131,8 @@ ui::Div SettingsView::stepper(std::string_view prefix, std::string value, ui::Mo
           s.background = Background(fill);
         })
         .on_click(std::move(click))
+        .focusable()
+        .focus_ring(theme.accent)
         .child(ui::text(std::move(sign)));
   };
   auto color = theme.text;

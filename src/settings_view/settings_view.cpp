@@ -47,6 +47,7 @@ SettingsView::SettingsView(settings::Person record, theme::Theme palette, base::
       section(first),
       font_names(std::move(families)) {
   ui::App& app = cx.app();
+  for (std::size_t i = 0; i < std::size(NAVIGATION); ++i) nav_focus.push_back(cx.focus_handle().tab_stop(true));
   font_search.update(app, [](TextInput& field, TextInput::Cx&) { field.placeholder = "Type to search fonts"; });
   term_input.update(app, [](TextInput& field, TextInput::Cx&) { field.placeholder = "GitHub, Keldo Writer, iOS …"; });
   subscriptions.push_back(cx.subscribe<InputEvent>(
@@ -131,8 +132,15 @@ ui::Div SettingsView::nav_item(Section entry, std::string_view icon, std::string
                  .padding({zoomed(7), zoomed(10), zoomed(7), zoomed(10)})
                  .rounded(zoomed(7))
                  .cursor(CursorStyle::PointingHand)
+                 .track_focus(nav_focus[static_cast<std::size_t>(entry)])
+                 .focusable()
+                 .focus_ring(theme.accent)
                  .on_click(cx.listener([entry](SettingsView& view, const ClickEvent&, Window& window, Cx& cx) {
+                   // An entry chosen from the keyboard keeps the focus, so that Tab goes on from there.
+                   const ui::FocusHandle& own = view.nav_focus[static_cast<std::size_t>(entry)];
+                   const bool kept = own.is_focused(window);
                    view.select_section(entry, window, cx);
+                   if (kept) window.focus(own);
                  }));
   if (selected) {
     std::move(out).bg(theme.raised);
@@ -163,6 +171,7 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
     return AnyElement(div()
                           .id("onboarding")
                           .track_focus(focus_handle)
+                          .tab_group()
                           .key_context(SETTINGS_CONTEXT)
                           .on_action<CloseSettings>(std::move(close))
                           .w(percent(100))
@@ -236,6 +245,7 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
   return AnyElement(div()
                         .id("settings")
                         .track_focus(focus_handle)
+                        .tab_group()
                         .key_context(SETTINGS_CONTEXT)
                         .on_action<CloseSettings>(std::move(close))
                         .w(percent(100))

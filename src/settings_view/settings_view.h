@@ -209,6 +209,8 @@ class SettingsView {
   Section section = Section::Look;
   // The text system's font families, for the font lists.
   std::vector<std::string> font_names;
+  // The navigation entries' own focus, one per section in navigation order.
+  std::vector<ui::FocusHandle> nav_focus;
 };
 
 }  // namespace settings_view

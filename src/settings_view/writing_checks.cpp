@@ -43,13 +43,14 @@ ui::Div SettingsView::writing_checks_section(Cx& cx) {
   StyleRefinement checked;
   checked.background = Background(theme.accent);
   checked.justify_content = JustifyContent::End;
-  auto automatic = base::switch_::Switch("automatic-feedback")
-                       .checked(person.automatic_feedback)
-                       .label("Automatic AI writing checks")
-                       .on_click(std::move(on_toggle))
-                       .style(std::move(track))
-                       .styles({.checked = std::move(checked), .disabled = {}})
-                       .child(div().size(zoomed(knob)).rounded(px(9999)).bg(theme.surface).shadow(small_shadow()));
+  auto automatic =
+      base::switch_::Switch("automatic-feedback")
+          .checked(person.automatic_feedback)
+          .label("Automatic AI writing checks")
+          .on_click(std::move(on_toggle))
+          .style(std::move(track))
+          .styles({.checked = std::move(checked), .disabled = {}, .focused = ui::focus_ring_style(theme.accent)})
+          .child(div().size(zoomed(knob)).rounded(px(9999)).bg(theme.surface).shadow(small_shadow()));
 
   auto field_color = theme.text;
   auto add_controls =

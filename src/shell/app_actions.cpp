@@ -8,6 +8,7 @@ std::vector<ui::KeyBinding> key_table() {
       {"cmd-shift-p", TogglePreview{}},
       {"cmd-shift-e", OpenEditing{}, EDITING_CONTEXT},
       {"cmd-shift-w", ToggleWritingMode{}, EDITING_CONTEXT},
+      {"alt-enter", FocusCard{}, EDITING_CONTEXT},
       {"escape", CloseEditing{}, EDITING_MENU_CONTEXT},
       {"escape", ClosePreview{}, PREVIEW_CONTEXT},
       {"escape", CloseRewrite{}, REWRITE_CONTEXT},

@@ -29,6 +29,8 @@ KELDO_UI_UNIT_ACTION("keldo_writer", CheckForUpdates);
 KELDO_UI_UNIT_ACTION("keldo_writer", CancelLeave);
 KELDO_UI_UNIT_ACTION("keldo_writer", PressLeaveButton);
 KELDO_UI_UNIT_ACTION("keldo_writer", SwitchLeaveButton);
+// Moves the keyboard into the card at the caret, so that its fixes can be taken with Enter.
+KELDO_UI_UNIT_ACTION("keldo_writer", FocusCard);
 
 // The key contexts the root view's outermost element carries, one at a time.
 inline constexpr std::string_view EDITING_CONTEXT = "Editing";

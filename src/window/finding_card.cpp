@@ -21,6 +21,7 @@ Div card_frame(float width, float row_gap, const theme::Theme& theme, float zoom
       .border(Edges<Pixels>::all(1), theme.border)
       .rounded(rems(0.5f))
       .shadow(small_shadow())
+      .tab_group()
       .text([zoom](TextStyleRefinement& t) { t.font_size = px(13 * zoom), t.line_height = px(19 * zoom); });
 }
 
@@ -86,6 +87,8 @@ ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& documen
             .cursor(CursorStyle::PointingHand)
             .text([surface](TextStyleRefinement& t) { t.color = surface, t.font_weight = FONT_WEIGHT_MEDIUM; })
             .hover([](StyleRefinement& s) { s.opacity = 0.85f; })
+            .focusable()
+            .focus_ring(theme.accent)
             .on_click([f = actions.fix_it_for_me, kept = finding](const ClickEvent&, Window& w, App& a) {
               if (f) f(kept, w, a);
             })
@@ -103,6 +106,8 @@ ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& documen
                              .cursor(CursorStyle::PointingHand)
                              .text([](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_MEDIUM; })
                              .hover([](StyleRefinement& s) { s.opacity = 0.75f; })
+                             .focusable()
+                             .focus_ring(theme.accent)
                              .on_click(on_fix({fix, drawn_text(document, fix)}))
                              .child(text(fix.label)));
   }
@@ -112,6 +117,8 @@ ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& documen
     std::move(card).child(colored(theme.accent)
                               .id(ElementId("alternative", static_cast<std::int64_t>(i)))
                               .cursor(CursorStyle::PointingHand)
+                              .focusable()
+                              .focus_ring(theme.accent)
                               .on_click(on_fix({fix, drawn_text(document, fix)}))
                               .child(text(fix.label)));
   }
@@ -150,6 +157,8 @@ ui::Div spelling_card(const std::vector<std::string>& guesses, const theme::Them
     std::move(card).child(colored(theme.accent)
                               .id(ElementId("spelling-replacement", static_cast<std::int64_t>(i)))
                               .cursor(CursorStyle::PointingHand)
+                              .focusable()
+                              .focus_ring(theme.accent)
                               .hover([](StyleRefinement& s) { s.opacity = 0.75f; })
                               .on_click([replace, i](const ClickEvent&, Window& w, App& a) {
                                 if (replace) replace(i, w, a);
@@ -161,6 +170,8 @@ ui::Div spelling_card(const std::vector<std::string>& guesses, const theme::Them
                                    .id("learn-spelling")
                                    .margin({rems(0.25f), px(0), px(0), px(0)})
                                    .cursor(CursorStyle::PointingHand)
+                                   .focusable()
+                                   .focus_ring(theme.accent)
                                    .hover([hover_text](StyleRefinement& s) { s.text.color = hover_text; })
                                    .on_click([learn = std::move(learn)](const ClickEvent&, Window& w, App& a) {
                                      if (learn) learn(w, a);

@@ -137,6 +137,11 @@ class KeldoWriter {
   std::size_t caret(ui::App& app) const;
   // Gives the editor the keyboard focus.
   void focus_editor(ui::Window& window, ui::App& app) const;
+  // FocusCard (Alt+Enter): the keyboard moves from the text to the first control of the card at the caret.
+  void focus_card(ui::Window& window, Cx& cx);
+  // Escape with nothing open while the keyboard is elsewhere (in a card): back to the text. False when it did
+  // nothing, so that the key goes on.
+  bool return_to_text(ui::Window& window, Cx& cx);
 
   // ---- commands and handlers: the actions bound on the root element and the clicks and pointer events of the
   // elements it draws. Each runs inside an update of the view and redraws it, itself or through what it calls.
@@ -292,6 +297,8 @@ class KeldoWriter {
   bool titlebar_drag = false;
   bool titlebar_hovered = false;
   bool writing_mode = false;
+  // The last render drew a card at the caret.
+  bool card_drawn = false;
   bool updated = false;
   bool checking_updates = false;
   // Where the preview is scrolled to, kept from frame to frame.

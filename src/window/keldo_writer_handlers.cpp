@@ -67,6 +67,18 @@ void KeldoWriter::apply_fix(const keldo_writer::ShownFix& shown, ui::Window& win
   replace_if_still_holds(*this, shown.fix.range, shown.drawn, shown.fix.replacement, window, cx);
 }
 
+void KeldoWriter::focus_card(ui::Window& window, Cx&) {
+  // The card is drawn last, so it is the frontmost tab group; from the text the move lands on its first control.
+  if (card_drawn) window.focus_next();
+}
+
+bool KeldoWriter::return_to_text(ui::Window& window, Cx& cx) {
+  if (editing_menu || rewrite || preview || whats_new || settings) return false;
+  if (editor.read(cx.app()).focus_handle.is_focused(window)) return false;
+  focus_editor(window, cx.app());
+  return true;
+}
+
 void KeldoWriter::replace_spelling(std::string_view word, spelling::Misspelling range, std::string guess,
                                    ui::Window& window, Cx& cx) {
   replace_if_still_holds(*this, range, word, std::move(guess), window, cx);

@@ -90,8 +90,10 @@ IssueAtCaret review_issue_at(const KeldoWriter& view, const KeldoWriter::Editor&
 
 std::optional<ui::AnyElement> review_issue_card_at(const IssueAtCaret& at, const KeldoWriter& view, Cx& cx) {
   const float z = settings::ZOOM;
-  const auto ignore = on_view<>(cx, [fingerprint = at.issue->fingerprint](KeldoWriter& v, ui::Window&, Cx& c) {
+  const auto ignore = on_view<>(cx, [fingerprint = at.issue->fingerprint](KeldoWriter& v, ui::Window& w, Cx& c) {
     v.ignore_review_issue(fingerprint, c);
+    // The card goes with the issue; the keyboard, if it was there, goes back to the text.
+    v.focus_editor(w, c.app());
   });
   const auto fix =
       on_view<>(cx, [issue = *at.issue](KeldoWriter& v, ui::Window& w, Cx& c) { v.fix_writing_issue(issue, w, c); });
@@ -234,7 +236,8 @@ std::optional<ui::AnyElement> KeldoWriter::update_pill(Cx& cx) {
                                           .dismissed_update = dismissed_update});
   if (!shown) return std::nullopt;
   PillActions actions{
-      .restart = on_view<>(cx, [](KeldoWriter& v, ui::Window& w, Cx& c) { v.leave(KeldoWriter::Leave::Restart, w, c); }),
+      .restart =
+          on_view<>(cx, [](KeldoWriter& v, ui::Window& w, Cx& c) { v.leave(KeldoWriter::Leave::Restart, w, c); }),
       .notes = on_view<bool>(cx, [](KeldoWriter& v, bool shows_updated, ui::Window& w,
                                     Cx& c) { v.show_update_notes(shows_updated, w, c); }),
       .dismiss = on_view<const std::string&>(
@@ -252,6 +255,7 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
 
   const DocumentMetrics metrics = document_metrics(person.font_size, settings::ZOOM);
   std::optional<AnyElement> card = card_slot(*this, cx);
+  card_drawn = card.has_value();
   AnyElement shown = content(*this, metrics, cx);
   std::optional<AnyElement> pill = update_pill(cx);
   auto close_notes = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.close_whats_new(w, c); });
@@ -321,6 +325,13 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           }))
           .on_action<app_actions::SwitchLeaveButton>(
               act([](KeldoWriter& v, Window&, Cx& c) { v.switch_leave_button(c); }))
+          .on_action<app_actions::FocusCard>(act([](KeldoWriter& v, Window& w, Cx& c) { v.focus_card(w, c); }))
+          .on_key_down([weak = cx.weak_entity()](const KeyDownEvent& e, DispatchPhase phase, Window& w, App& a) {
+            if (phase != DispatchPhase::Bubble || e.keystroke.key != "escape" || e.keystroke.modifiers.any()) return;
+            const bool done =
+                weak.update(a, [&](KeldoWriter& v, Cx& c) { return v.return_to_text(w, c); }).value_or(false);
+            if (done) a.stop_propagation();
+          })
           .child(titlebar_of(*this, cx))
           .child(std::move(shown))
           .when(!writing_mode, [&](Div&& d) -> Div&& { return std::move(d).child(footer_of(*this)); })

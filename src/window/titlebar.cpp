@@ -49,36 +49,42 @@ ui::Div titlebar_button(std::string_view id, std::string_view icon, std::string_
       .hover([hover_fill](StyleRefinement& s) { s.background = Background(hover_fill); })
       .on_mouse_down(MouseButton::Left, [](const MouseDownEvent&, Window&, App& app) { app.stop_propagation(); })
       .tooltip(std::move(tip))
+      .a11y_role(A11yRole::Button)
+      .a11y_name(std::string(label))
+      .a11y_shortcut(std::string(shortcut))
       .child(svg().path(std::string(icon)).size(px(15)).text_color(icon_color));
 }
 
 ui::Div titlebar(const TitlebarState& state, const theme::Theme& theme, float zoom, TitlebarHandlers handlers) {
   using namespace ui;
-  auto clicked = [](std::function<void(Window&, App&)> f) {
-    return [f = std::move(f)](const ClickEvent&, Window& w, App& a) {
+  // A click runs the handler; so does the accessibility client's click.
+  auto pressed = [](Div button, std::function<void(Window&, App&)> f) -> Div {
+    if (f) std::move(button).on_a11y_click(f);
+    return std::move(button).on_click([f](const ClickEvent&, Window& w, App& a) {
       if (f) f(w, a);
-    };
+    });
   };
-  auto buttons = div()
-                     .absolute()
-                     .inset({px(6), px(12), Length::automatic(), Length::automatic()})
+  auto buttons =
+      div()
+          .absolute()
+          .inset({px(6), px(12), Length::automatic(), Length::automatic()})
+          .flex_row()
+          .items(AlignItems::Center)
+          .gap(rems(0.5f))
+          .child(div()
                      .flex_row()
                      .items(AlignItems::Center)
                      .gap(rems(0.5f))
-                     .child(div()
-                                .flex_row()
-                                .items(AlignItems::Center)
-                                .gap(rems(0.5f))
-                                .child(titlebar_button("edit-text", "icons/sparkles.svg", "Edit text",
-                                                       state.shortcuts.edit_text, state.editing_menu_open, theme)
-                                           .on_click(clicked(std::move(handlers.edit_text))))
-                                .child(titlebar_button("writing-mode", "icons/spell-check.svg",
-                                                       state.writing_mode ? "Show editing marks" : "Hide editing marks",
-                                                       state.shortcuts.writing_mode, !state.writing_mode, theme)
-                                           .on_click(clicked(std::move(handlers.writing_mode)))))
-                     .child(titlebar_button("preview-toggle", "icons/play.svg", "Preview", state.shortcuts.preview,
-                                            state.preview_open, theme)
-                                .on_click(clicked(std::move(handlers.preview))));
+                     .child(pressed(titlebar_button("edit-text", "icons/sparkles.svg", "Edit text",
+                                                    state.shortcuts.edit_text, state.editing_menu_open, theme),
+                                    std::move(handlers.edit_text)))
+                     .child(pressed(titlebar_button("writing-mode", "icons/spell-check.svg",
+                                                    state.writing_mode ? "Show editing marks" : "Hide editing marks",
+                                                    state.shortcuts.writing_mode, !state.writing_mode, theme),
+                                    std::move(handlers.writing_mode))))
+          .child(pressed(titlebar_button("preview-toggle", "icons/play.svg", "Preview", state.shortcuts.preview,
+                                         state.preview_open, theme),
+                         std::move(handlers.preview)));
   auto chrome = div()
                     .absolute()
                     .inset(Edges<Length>::all(px(0)))
@@ -123,7 +129,11 @@ ui::Div button(ui::ElementId id, std::string label, bool primary, bool enabled, 
     std::move(out).border(Edges<Pixels>::all(1), theme.border);
   }
   if (enabled) {
-    std::move(out).cursor(CursorStyle::PointingHand).hover([](StyleRefinement& s) { s.opacity = 0.85f; });
+    std::move(out)
+        .cursor(CursorStyle::PointingHand)
+        .hover([](StyleRefinement& s) { s.opacity = 0.85f; })
+        .focusable()
+        .focus_ring(theme.accent);
   } else {
     std::move(out).opacity(0.4f);
   }

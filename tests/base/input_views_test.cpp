@@ -261,3 +261,34 @@ TEST(InputViews, ActivationKeyActivatesTheTokenTheSelectionCoversExactly) {
 }
 
 }  // namespace
+
+TEST(InputViews, APlainFieldTakesTheKeysOnAPressAndScrollsSidewaysToKeepTheCaretInView) {
+  Views v;
+  const auto field = v.input<InputMode>();
+  const auto area = v.input<TextareaMode>();
+  // One field per frame: a frame hands the platform's text input to one field.
+  auto check = [&](auto& state, const char* name, auto view) {
+    SCOPED_TRACE(name);
+    v.show([&] { return ui::div().child(ui::div().id(name).w(ui::px(100)).child(view(state))); });
+    const ui::Bounds box = *v.renderer.bounds_of({"top", name, "input-state"});
+    const ui::Point inside{box.origin.x + 5, box.origin.y + box.size.height / 2};
+    v.cx.simulate_event(v.window, ui::MouseDownEvent{ui::MouseButton::Left, inside, {}, 1});
+    v.cx.simulate_event(v.window, ui::MouseUpEvent{ui::MouseButton::Left, inside, {}, 1});
+    v.draw();
+    ASSERT_TRUE(state.read(v.cx.app()).focus_handle.is_focused(v.window));
+    // Thirty 10-px characters in a field 100 wide: the text moves left so that the caret stays inside.
+    v.cx.simulate_input(v.window, std::string(30, 'w'));
+    v.draw();
+    EXPECT_EQ(state.read(v.cx.app()).text.to_string(), std::string(30, 'w'));
+    const float offset = state.read(v.cx.app()).scroll_handle.offset().x;
+    EXPECT_LE(offset, -200);
+    EXPECT_GE(offset, -220);
+    EXPECT_EQ(state.read(v.cx.app()).scroll_handle.offset().y, 0) << "one row never scrolls up";
+    // Emptied, the field shows its placeholder from the start again.
+    v.cx.simulate_keystrokes(v.window, "cmd-a backspace");
+    v.draw();
+    EXPECT_EQ(state.read(v.cx.app()).scroll_handle.offset().x, 0);
+  };
+  check(field, "field", [](const auto& s) { return base::input::input::Input(s); });
+  check(area, "area", [](const auto& s) { return base::input::textarea::Textarea(s); });
+}

@@ -44,6 +44,11 @@ LayoutId Div::request_layout(Frame& frame) {
   std::vector<LayoutId> children;
   with_own_context(frame, style_, std::nullopt, [&] {
     global_id_ = frame.current_global_id();
+    if (focusable_ && id_ && !focus_) {
+      auto state = frame.element_state<InteractiveState>(global_id_);
+      if (!state->focus) state->focus.emplace(frame.app().new_focus_handle().tab_stop(true));
+      focus_ = state->focus;
+    }
     for (auto& child : children_) children.push_back(child.request_layout(frame));
   });
   engine_ = &frame.layout_engine();
@@ -68,11 +73,29 @@ void Div::prepaint(Bounds bounds, Frame& frame) {
   if (group_ && hitbox_) frame.push_group(*group_, *hitbox_);
   Point scroll = scroll_ ? scroll_->offset() : Point{};
   Point origin = frame.element_origin();
+  if (focus_ && frame.window().focus_reveal_pending() && focus_->is_focused(frame.window()))
+    frame.set_focus_bounds(bounds);
+  std::optional<Bounds> outer_focus = scroll_ ? frame.take_focus_bounds() : std::nullopt;
   frame.push_element_origin({origin.x + scroll.x, origin.y + scroll.y});
   with_own_context(frame, style_, bounds, [&] {
     for (auto& child : children_) child.prepaint(frame);
   });
   frame.pop_element_origin();
+  if (scroll_) {
+    if (std::optional<Bounds> focused = frame.take_focus_bounds()) {
+      // The focused element moved in by keyboard lies inside: scroll it into view for the next frame.
+      Pixels dy = 0;
+      if (focused->origin.y < bounds.origin.y) dy = bounds.origin.y - focused->origin.y;
+      const Pixels overshoot = (focused->origin.y + focused->size.height) - (bounds.origin.y + bounds.size.height);
+      if (dy == 0 && overshoot > 0) dy = -std::min(overshoot, focused->origin.y - bounds.origin.y);
+      ScrollHandle handle = *scroll_;
+      const Point before = handle.offset();
+      handle.set_offset({before.x, before.y + dy});
+      if (handle.offset() != before) frame.request_animation_frame();
+    } else {
+      frame.set_focus_bounds(outer_focus);
+    }
+  }
   if (group_ && hitbox_) frame.pop_group(*group_);
   if (hitbox_) frame.close_hitbox(*hitbox_);
   if (tooltip_ && id_) {
@@ -81,10 +104,13 @@ void Div::prepaint(Bounds bounds, Frame& frame) {
   }
 }
 
+bool Div::focused(Frame& frame) const { return focus_ && focus_->is_focused(frame.window()); }
+
 Style Div::painted_style(Frame& frame) const {
   Style style = style_;
   if (hover_ && hitbox_ && frame.is_hovered(*hitbox_)) style.refine(*hover_);
   if (group_hover_ && group_hitbox_ && frame.is_hovered(*group_hitbox_)) style.refine(group_hover_->second);
+  if (focus_style_ && focused(frame)) style.refine(*focus_style_);
   return style;
 }
 
@@ -103,10 +129,12 @@ void Div::paint_border(const Style& style, Bounds bounds, Frame& frame) const {
 void Div::paint(Bounds bounds, Frame& frame) {
   Style style = painted_style(frame);
   DispatchTree& tree = frame.window().next_dispatch_tree();
-  tree.push_node();
+  const DispatchNodeId node = tree.push_node();
   if (key_context_) tree.set_key_context(*key_context_);
-  if (focus_) tree.set_focus_id(focus_->id());
+  if (focus_) tree.set_focus(*focus_);
+  if (tab_group_) tree.set_tab_group();
   for (auto& action : actions_) action(tree);
+  register_keys(tree, node, frame.window());
 
   frame.scene().push_opacity(style.opacity);
   paint_background(style, bounds, frame);
@@ -114,9 +142,10 @@ void Div::paint(Bounds bounds, Frame& frame) {
   if (hitbox_) register_listeners(frame);
 
   if (has_a11y_role_) {
-    A11yNode node = a11y_;
-    node.bounds = bounds;
-    frame.accessibility().open(std::move(node));
+    A11yNode a11y = a11y_;
+    a11y.bounds = bounds;
+    a11y.focused = focused(frame);
+    frame.accessibility().open(std::move(a11y));
   }
   with_own_context(frame, style, bounds, [&] {
     for (auto& child : children_) child.paint(frame);
@@ -127,6 +156,27 @@ void Div::paint(Bounds bounds, Frame& frame) {
   if (tooltip_overlay_) tooltip_overlay_->paint(bounds, frame);
   frame.scene().pop_opacity();
   tree.pop_node();
+}
+
+void Div::register_keys(DispatchTree& tree, DispatchNodeId node, Window&) {
+  for (auto& listener : key_down_) tree.on_key_down(listener);
+  if (arrow_keys_) {
+    tree.on_key_down([node](const KeyDownEvent& e, DispatchPhase phase, Window& w, App& a) {
+      if (phase != DispatchPhase::Bubble || e.keystroke.modifiers.any()) return;
+      const int delta = e.keystroke.key == "down" ? 1 : e.keystroke.key == "up" ? -1 : 0;
+      if (delta != 0 && w.move_focus(node, delta, true)) a.stop_propagation();
+    });
+  }
+  if (focusable_ && focus_ && !click_.empty()) {
+    tree.on_key_down(
+        [id = focus_->id(), clicks = click_](const KeyDownEvent& e, DispatchPhase phase, Window& w, App& a) {
+          const std::string& key = e.keystroke.key;
+          if (phase != DispatchPhase::Bubble || e.keystroke.modifiers.any() || w.focused_id() != id) return;
+          if (key != "enter" && key != "space") return;
+          a.stop_propagation();
+          for (auto& f : clicks) f(ClickEvent{}, w, a);
+        });
+  }
 }
 
 void Div::register_listeners(Frame& frame) {

@@ -11,6 +11,11 @@
 // element drawn above it); capture listeners run in the capture phase wherever the pointer is. A click is a
 // left press and release both on the div; it needs an id, which also keys its hover and press state across frames.
 //
+// Keyboard. A `focusable` div keeps a focus handle of its own under its id, a tab stop; while it holds the focus,
+// its `focus` style is laid over the rest and Enter or Space runs its click listeners, as a press does.
+// `tab_group` keeps Tab inside the div while the focus is there (a panel), and `arrow_keys` moves the focus with
+// Up and Down among the outermost tab stops inside the div (a list).
+//
 // Never reassign a div from its own builder (`d = std::move(d).bg(c)`): the method returns the div itself, so the
 // assignment moves the div onto itself and empties its lists. Chain on, or use `when` for conditional parts.
 
@@ -52,6 +57,13 @@ struct DragMoveEvent {
   Point start;  // where the press began
 };
 
+// The usual focus style: a ring of `color` two pixels wide around the element, outside its box.
+inline StyleRefinement focus_ring_style(Hsla color) {
+  StyleRefinement s;
+  s.box_shadows = std::vector<BoxShadow>{BoxShadow{color, {}, 0, 2}};
+  return s;
+}
+
 template <class E>
 using MouseListener = std::function<void(const E&, Window&, App&)>;
 
@@ -65,6 +77,22 @@ class Div : public Element {
   Div&& key_context(std::string_view context) &&;
   Div&& track_focus(const FocusHandle& handle) && {
     focus_ = handle;
+    return self();
+  }
+  Div&& focusable() && {
+    focusable_ = true;
+    return self();
+  }
+  Div&& tab_group() && {
+    tab_group_ = true;
+    return self();
+  }
+  Div&& arrow_keys() && {
+    arrow_keys_ = true;
+    return self();
+  }
+  Div&& on_key_down(KeyDownListener listener) && {
+    key_down_.push_back(std::move(listener));
     return self();
   }
   template <ActionType A, class F>
@@ -264,6 +292,18 @@ class Div : public Element {
     f(*hover_);
     return self();
   }
+  // Laid over the base (and the hover style) while the div's focus handle is focused.
+  template <class F>
+  Div&& focus(F f) && {
+    focus_style_.emplace();
+    f(*focus_style_);
+    return self();
+  }
+  // The usual focus style (focus_ring_style).
+  Div&& focus_ring(Hsla color) && {
+    focus_style_ = focus_ring_style(color);
+    return self();
+  }
   template <class F>
   Div&& group_hover(std::string group, F f) && {
     StyleRefinement refinement;
@@ -369,6 +409,8 @@ class Div : public Element {
     bool hovered = false;
     std::optional<MouseDownEvent> pending_press;
     std::shared_ptr<TooltipState> tooltip = std::make_shared<TooltipState>();
+    // The handle of a focusable div.
+    std::optional<FocusHandle> focus;
   };
 
  private:
@@ -389,11 +431,18 @@ class Div : public Element {
   void paint_border(const Style& style, Bounds bounds, Frame& frame) const;
   void register_listeners(Frame& frame);
   void register_scrolling(Frame& frame);
+  void register_keys(DispatchTree& tree, DispatchNodeId node, Window& window);
+  bool focused(Frame& frame) const;
 
   std::optional<ElementId> id_;
   std::optional<KeyContext> key_context_;
   std::optional<FocusHandle> focus_;
   std::vector<std::function<void(DispatchTree&)>> actions_;
+  std::vector<KeyDownListener> key_down_;
+  std::optional<StyleRefinement> focus_style_;
+  bool focusable_ = false;
+  bool tab_group_ = false;
+  bool arrow_keys_ = false;
   std::optional<std::string> group_;
   Style style_;
   std::optional<StyleRefinement> hover_;

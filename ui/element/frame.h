@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/accessibility.h"
@@ -84,6 +85,11 @@ class Frame {
   void prepaint_deferred();
   void paint_deferred();
 
+  // ---- the bounds of the focused element when a keyboard move asked to reveal it; a scrolling box around it
+  // takes them and scrolls it into view
+  void set_focus_bounds(std::optional<Bounds> bounds) { focus_bounds_ = bounds; }
+  std::optional<Bounds> take_focus_bounds() { return std::exchange(focus_bounds_, std::nullopt); }
+
   // ---- another frame as soon as the platform allows (animations)
   void request_animation_frame() { animation_frame_ = true; }
   bool animation_frame_requested() const { return animation_frame_; }
@@ -120,6 +126,7 @@ class Frame {
 
   std::vector<DeferredDraw> deferred_;
   bool animation_frame_ = false;
+  std::optional<Bounds> focus_bounds_;
   std::shared_ptr<CursorRequests> cursors_ = std::make_shared<CursorRequests>();
   std::shared_ptr<A11yTree> accessibility_ = std::make_shared<A11yTree>();
 };

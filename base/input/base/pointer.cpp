@@ -90,6 +90,8 @@ template <kind::InputModeKind M>
 void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui::Window& window,
                    ui::Context<InputBaseState<M>>& cx) {
   if (window.default_prevented()) return;
+  // A press on a field takes the keyboard there, so that typing reaches it.
+  if (!self.disabled && !self.focus_handle.is_focused(window)) window.focus(self.focus_handle);
   self.history.break_transaction_coalescing();
   if constexpr (M::EDITOR) M::clear_inline_completion(self, cx);
   if (press.button == ui::MouseButton::Middle) {

@@ -32,6 +32,8 @@ TEST(AppActions, EachKeyProducesItsActionInTheContextsWhereItWorks) {
       {"cmd-shift-e", {"Preview"}, nullptr},
       {"cmd-shift-w", editing, "keldo_writer::ToggleWritingMode"},
       {"cmd-shift-w", {"Preview"}, nullptr},  // the editing view's keys do nothing while the preview is open
+      {"alt-enter", editing, "keldo_writer::FocusCard"},
+      {"alt-enter", {"Settings"}, nullptr},
       {"escape", {"EditingMenu"}, "keldo_writer::CloseEditing"},
       {"escape", {"Preview"}, "keldo_writer::ClosePreview"},
       {"escape", {"Rewrite"}, "keldo_writer::CloseRewrite"},

@@ -138,7 +138,8 @@ FrameMetrics TextElement<M>::measure(const State& input, ui::Bounds bounds, ui::
     if (editor->folding) m.gutter_width += 18;
   }
   const float text_area = bounds.size.width - m.gutter_width - 10;
-  if (input.soft_wrap) m.wrap_width = text_area;
+  // A plain field draws its text as one row, so it never wraps: a text wider than the field scrolls sideways.
+  if (input.soft_wrap && M::EDITOR) m.wrap_width = text_area;
   // A width with no room would put every character on a row of its own, shaping each; such a frame keeps the
   // rows it has until there is room again.
   if (m.wrap_width && *m.wrap_width <= 0) m.wrap_width = input.display_map.wrapper().wrap_width();
@@ -351,7 +352,8 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
                               ? (content_width > bounds.size.width ? content_width : longest)
                               : m.gutter_width + longest;
   if constexpr (M::EDITOR) layout_inline_completion(input, visible, m, out, frame);
-  const float bottom_space = std::max(bounds.size.height / 2, 3 * h);
+  // The editor scrolls past its last row; a plain field's one row never scrolls up and out of its box.
+  const float bottom_space = M::EDITOR ? std::max(bounds.size.height / 2, 3 * h) : 0;
   out.scroll_size.height =
       std::max(bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) +
                                        std::max(bottom_space, out.inline_completion_height));
