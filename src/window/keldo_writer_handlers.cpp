@@ -73,7 +73,7 @@ void KeldoWriter::focus_card(ui::Window& window, Cx&) {
 }
 
 bool KeldoWriter::return_to_text(ui::Window& window, Cx& cx) {
-  if (editing_menu || rewrite || preview || whats_new || settings) return false;
+  if (editing_menu || rewrite || preview || whats_new || settings || leave_question) return false;
   if (editor.read(cx.app()).focus_handle.is_focused(window)) return false;
   focus_editor(window, cx.app());
   return true;

@@ -255,6 +255,7 @@ TEST_F(ModelDownload, EveryServerEndsInAVerifiedFileOrTheRightSentence) {
 // ignores permissions, so each obstacle is something in the way rather than a read-only folder.
 TEST_F(ModelDownload, LocalFileFailuresEndInTheirSentences) {
   const fs::path models = local_models::models_dir();
+  const fs::path data = models.parent_path();
   struct Case {
     const char* name;
     std::function<void()> obstacle;
@@ -262,7 +263,10 @@ TEST_F(ModelDownload, LocalFileFailuresEndInTheirSentences) {
   };
   const std::vector<Case> cases{
       {"a file where a folder of the models folder belongs",
-       [&] { std::ofstream(home_ / "Library") << "not a folder"; },
+       [&] {
+         fs::create_directories(data.parent_path());
+         std::ofstream(data) << "not a folder";
+       },
        "Could not make the models folder: Not a directory"},
       {"a folder where the partial file belongs", [&] { fs::create_directories(MODEL.partial()); },
        "Could not write " + MODEL.partial().string() + ": Is a directory"},
@@ -278,13 +282,13 @@ TEST_F(ModelDownload, LocalFileFailuresEndInTheirSentences) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(home_ / "Library");
+    fs::remove_all(data);
     c.obstacle();
     Download download;
     EXPECT_EQ(fetch(download), c.error);
     EXPECT_FALSE(MODEL.installed());
   }
-  fs::remove_all(home_ / "Library");
+  fs::remove_all(data);
 }
 
 TEST_F(ModelDownload, APartialFileOfFullLengthIsVerifiedWithoutTheNetwork) {

@@ -93,7 +93,9 @@ TEST(Startup, KeepsItsDataInTheDataFolderAndMovesAnOldOneThere) {
     EXPECT_TRUE(result.stopped) << c.name << result.err;
     EXPECT_TRUE(fs::exists(settings)) << c.name;
     EXPECT_FALSE(fs::exists(home / "Library/Application Support/Keldo Writer")) << c.name;
-    if (!c.old_folder) EXPECT_FALSE(fs::exists(home / "Library")) << c.name;
+    if (!c.old_folder) {
+      EXPECT_FALSE(fs::exists(home / "Library")) << c.name;
+    }
     const fs::path data = c.xdg_data_home ? *c.xdg_data_home / "keldo-writer" : home / c.data;
     if (c.old_folder) {
       std::ifstream words(data / "learned-words.txt");

@@ -46,13 +46,14 @@ TEST(RootLayout, KeyContextIsTheTopmostPanelThatTakesKeys) {
     OpenPanels open;
     std::string_view expected;
   } cases[] = {
-      // whats_new, editing_menu, rewrite, preview, settings
-      {{false, false, false, false, false}, "Editing"},
-      {{false, false, false, false, true}, "Editing"},  // the settings panel carries its own context
-      {{false, false, false, true, false}, "Preview"},
-      {{false, false, true, true, false}, "Rewrite"},
-      {{false, true, true, true, false}, "EditingMenu"},
-      {{true, true, false, false, false}, "WhatsNew"},
+      // leave_question, whats_new, editing_menu, rewrite, preview, settings
+      {{false, false, false, false, false, false}, "Editing"},
+      {{false, false, false, false, false, true}, "Editing"},  // the settings panel carries its own context
+      {{false, false, false, false, true, false}, "Preview"},
+      {{false, false, false, true, true, false}, "Rewrite"},
+      {{false, false, true, true, true, false}, "EditingMenu"},
+      {{false, true, true, false, false, false}, "WhatsNew"},
+      {{true, true, true, false, false, true}, "LeaveQuestion"},
   };
   for (const auto& c : cases) EXPECT_EQ(key_context(c.open), c.expected);
 }
