@@ -254,8 +254,7 @@ ui::Div SettingsView::model_list(Cx& cx) {
                              })
                              .child(ui::text(unicode::uppercase("On device \u00b7 nothing leaves this machine"))))
                   .child(model_row("model-apple", nullptr, std::string(apple::SYSTEM_MODEL_NAME),
-                                   apple_unavailable.value_or(std::string()), false,
-                                   std::nullopt));
+                                   apple_unavailable.value_or(std::string()), false, std::nullopt));
   auto ready = [color = theme.muted] {
     return div()
         .text([color](TextStyleRefinement& t) { t.font_size = zoomed(12), t.color = color; })
