@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bench/support/prose_corpus.h"
+#include "bench/support/root_window.h"
 #include "bench/support/text_page.h"
-#include "bench/support/writer_home.h"
 #include "src/editing/request.h"
 #include "src/window/edit_flow.h"
 #include "src/window/keldo_writer.h"
@@ -57,12 +57,8 @@ std::vector<std::string> snapshots(const std::string& answer, std::size_t count)
   return out;
 }
 
-struct Stream {
-  explicit Stream(bool whole_document) {
-    bench_support::ensure_qt_app();
-    window.set_viewport_size(WINDOW);
-    root.emplace(KeldoWriter::create(window, cx.app(), {}));
-    renderer.emplace(ui::WindowRenderer::for_view(window, text_system, *root));
+struct Stream : bench_support::RootWindow {
+  explicit Stream(bool whole_document) : RootWindow(WINDOW) {
     const std::string document = bench_support::corpus(10000);
     // The selection: a paragraph from the middle, or a caret for the whole document.
     std::size_t start = 0, end = 0;
@@ -70,10 +66,7 @@ struct Stream {
       start = document.find("\n\n", document.size() / 2) + 2;
       end = document.find("\n\n", start);
     }
-    root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-      e.replace_text_in_ranges({{{0, 0}, document}}, window, c);
-      e.set_selected_range({start, end}, c);
-    });
+    set_document(document, start, end);
     cx.run_until_parked();
     renderer->draw();
     // The panel opens streaming; its model call stays queued, and the messages below stand in for its answer.
@@ -90,10 +83,6 @@ struct Stream {
     }
     renderer->draw();
   }
-  ~Stream() {
-    renderer.reset();
-    root.reset();
-  }
 
   // One message into the panel and the frame that shows it; how long the UI thread took.
   Clock::duration frame(const editing::Progress& message) {
@@ -104,12 +93,6 @@ struct Stream {
     return Clock::now() - start;
   }
 
-  bench_support::WriterHome home;
-  ui::TestAppContext cx;
-  ui::Window& window = cx.open_window();
-  std::shared_ptr<ui::QtTextSystem> text_system = std::make_shared<ui::QtTextSystem>();
-  std::optional<ui::Entity<KeldoWriter>> root;
-  std::optional<ui::WindowRenderer> renderer;
   std::uint64_t id = 0;
   std::size_t request_bytes = 0;
   std::vector<editing::Progress> messages;

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "bench/support/prose_corpus.h"
+#include "bench/support/root_window.h"
 #include "bench/support/text_page.h"
-#include "bench/support/writer_home.h"
 #include "src/window/keldo_writer.h"
 #include "ui/element/window_renderer.h"
 #include "ui/keystroke.h"
@@ -40,30 +40,19 @@ const ui::Hsla BACKGROUND{0, 0, 1, 1};
 
 ui::Keystroke key(std::string_view name) { return *ui::parse_keystroke(name); }
 
-struct Writer {
-  explicit Writer(int words) {
-    bench_support::ensure_qt_app();
-    window.set_viewport_size(WINDOW);
-    root.emplace(KeldoWriter::create(window, cx.app(), {}));
-    renderer.emplace(ui::WindowRenderer::for_view(window, text_system, *root));
+struct Writer : bench_support::RootWindow {
+  explicit Writer(int words) : RootWindow(WINDOW) {
     const std::string document = bench_support::corpus(words);
     // The caret after a word in the middle of a paragraph halfway down, shown on screen.
     const std::size_t paragraph = document.find("\n\n", document.size() / 2) + 2;
     const std::size_t caret = document.find(' ', paragraph + 20);
-    root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-      e.replace_text_in_ranges({{{0, 0}, document}}, window, c);
-      e.set_selected_range({caret, caret}, c);
-    });
+    set_document(document, caret, caret);
     root->read(cx.app()).focus_editor(window, cx.app());
     cx.run_until_parked();
     renderer->draw();
     renderer->draw();
     image.fill(Qt::white);
     rasterise();
-  }
-  ~Writer() {
-    renderer.reset();
-    root.reset();
   }
 
   // One keystroke and the frame that shows it, to its pixels; the time of each phase is added up, and the whole
@@ -98,13 +87,7 @@ struct Writer {
 
   std::size_t length() { return root->read(cx.app()).editor.read(cx.app()).text.len(); }
 
-  bench_support::WriterHome home;
-  ui::TestAppContext cx;
-  ui::Window& window = cx.open_window();
-  std::shared_ptr<ui::QtTextSystem> text_system = std::make_shared<ui::QtTextSystem>();
   ui::ScenePainter painter{*text_system};
-  std::optional<ui::Entity<KeldoWriter>> root;
-  std::optional<ui::WindowRenderer> renderer;
   // Whether only what changed is repainted.
   bool damaged = true;
   ui::Scene shown;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bench/support/long_paragraph.h"
+#include "bench/support/root_window.h"
 #include "bench/support/text_page.h"
-#include "bench/support/writer_home.h"
 #include "src/window/keldo_writer.h"
 #include "ui/element/window_renderer.h"
 #include "ui/qt/qt_text_system.h"
@@ -21,24 +21,13 @@ namespace {
 constexpr std::size_t PARAGRAPH_BYTES = 682 * 1024;
 constexpr ui::Size WINDOW{1200, 800};
 
-struct Writer {
-  explicit Writer(const std::string& document) {
-    bench_support::ensure_qt_app();
-    window.set_viewport_size(WINDOW);
-    root.emplace(KeldoWriter::create(window, cx.app(), {}));
-    renderer.emplace(ui::WindowRenderer::for_view(window, text_system, *root));
-    root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-      e.replace_text_in_ranges({{{0, 0}, document}}, window, c);
-      e.set_selected_range({0, 0}, c);
-    });
+struct Writer : bench_support::RootWindow {
+  explicit Writer(const std::string& document) : RootWindow(WINDOW) {
+    set_document(document, 0, 0);
     root->read(cx.app()).focus_editor(window, cx.app());
     cx.run_until_parked();
     renderer->draw();
     renderer->draw();
-  }
-  ~Writer() {
-    renderer.reset();
-    root.reset();
   }
   void toggle() {
     root->update(cx.app(), [&](KeldoWriter& view, KeldoWriter::Cx& c) { view.toggle_preview(window, c); });
@@ -46,13 +35,6 @@ struct Writer {
     renderer->draw();
   }
   bool open() { return root->read(cx.app()).preview.has_value(); }
-
-  bench_support::WriterHome home;
-  ui::TestAppContext cx;
-  ui::Window& window = cx.open_window();
-  std::shared_ptr<ui::QtTextSystem> text_system = std::make_shared<ui::QtTextSystem>();
-  std::optional<ui::Entity<KeldoWriter>> root;
-  std::optional<ui::WindowRenderer> renderer;
 };
 
 void BM_OpenPreview(benchmark::State& state) {
