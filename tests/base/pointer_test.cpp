@@ -65,6 +65,33 @@ TEST(Pointer, ClickResolvesThePointThroughTheLastLayout) {
   }
 }
 
+// After an edit that no frame has drawn yet, the pointer reads the rows and the characters of the current text:
+// a line added or joined above moves the rows, a changed line is measured anew, and an offset never falls inside
+// a character.
+TEST(Pointer, PointerAfterAnEditBeforeTheNextFrameReadsTheCurrentText) {
+  struct Case {
+    const char* what;
+    input_test::RangeEdit edit;
+    ui::Point at;
+    int clicks;
+    std::pair<std::size_t, std::size_t> selected;
+  };
+  const Case cases[] = {
+      {"a line added above", {{0, 0}, "new\n"}, {12, 25}, 1, span(5, 5)},
+      {"a line joined above", {{10, 11}, ""}, {12, 25}, 1, span(23, 23)},
+      {"a changed line, two bytes a character", {{0, 0}, "\u00e9\u00e9"}, {32, 5}, 1, span(5, 5)},
+      {"right of a changed line's end", {{16, 22}, "\u00e9"}, {290, 25}, 1, span(18, 18)},
+      {"below the rows of a shorter text", {{10, 30}, ""}, {40, 300}, 1, span(10, 10)},
+      {"a double click selects the current word", {{0, 0}, "one two\n"}, {72, 25}, 2, span(14, 18)},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.batch({c.edit});  // no paint after it
+    f.click(c.at, c.clicks);
+    EXPECT_EQ(f.active(), c.selected) << c.what;
+  }
+}
+
 TEST(Pointer, DoubleAndTripleClickSelectWordAndLineAndDragNeverShrinksTheWord) {
   Fixture f;
   f.click({72, 25}, 2);  // "delta"

@@ -96,6 +96,65 @@ TEST(InputState, BatchAppliesEveryRangeAsOneStepWithOneChange) {
   }
 }
 
+// The edits of one batch move and drop folds as the same edits made one at a time do: folds before, between,
+// inside and after the edited lines, with the text wrapped by a frame or not yet.
+TEST(InputState, BatchMovesAndDropsFoldsAsItsEditsOneAtATime) {
+  using base::input::display_map::LineRange;
+  // Sixteen lines "la" to "lp"; line n starts at 3 n. Folded: (2, 5), (7, 10) and (12, 14).
+  std::string text;
+  for (char c = 'a'; c <= 'p'; ++c) text += std::string(text.empty() ? "l" : "\nl") + c;
+  struct Case {
+    const char* name;
+    std::vector<RangeEdit> edits;  // ascending, in offsets of the first text
+    std::vector<LineRange> folded;
+  };
+  const std::vector<Case> cases = {
+      {"line breaks before, between and after the folds move them",
+       {{{0, 0}, "x\ny\n"}, {{18, 18}, "\n"}, {{33, 33}, "\n\n"}, {{46, 46}, "\n"}},
+       {{4, 7}, {10, 13}, {17, 19}}},
+      {"joining a fold's first line to the line above drops that fold",
+       {{{0, 0}, "\n"}, {{5, 6}, ""}, {{20, 21}, ""}},
+       {{11, 13}}},
+      {"an edit inside a fold drops it alone",
+       {{{3, 3}, "\n\n"}, {{27, 28}, "Z"}, {{45, 47}, "end\n\nx"}},
+       {{4, 7}, {14, 16}}},
+      {"a replacement across folds drops them and moves the one below",
+       {{{10, 33}, "joined"}, {{46, 46}, "\n"}},
+       {{4, 6}}},
+  };
+  for (bool painted : {false, true}) {
+    for (const Case& c : cases) {
+      Editor batch;
+      Editor single;
+      for (Editor* h : {&batch, &single}) {
+        h->set_text(text);
+        if (painted) h->paint();
+        h->fold(2, 5);
+        h->fold(7, 10);
+        h->fold(12, 14);
+      }
+      batch.batch(c.edits);
+      std::ptrdiff_t shift = 0;
+      for (const RangeEdit& edit : c.edits) {
+        const ByteRange range{edit.range.start + shift, edit.range.end + shift};
+        single.batch({{range, edit.text}});
+        shift += static_cast<std::ptrdiff_t>(edit.text.size()) -
+                 static_cast<std::ptrdiff_t>(edit.range.end - edit.range.start);
+      }
+      const std::string name = std::string(c.name) + (painted ? ", painted" : ", not painted");
+      ASSERT_EQ(batch.text(), single.text()) << name;
+      const auto& folds = batch.state().display_map.fold_map();
+      EXPECT_EQ(folds.folded(), c.folded) << name;
+      EXPECT_EQ(single.state().display_map.fold_map().folded(), c.folded) << name;
+      if (!painted) continue;
+      EXPECT_EQ(folds.hidden(), single.state().display_map.fold_map().hidden()) << name;
+      std::size_t hidden = 0;
+      for (const LineRange& fold : c.folded) hidden += fold.end - fold.start - 1;
+      EXPECT_EQ(batch.state().display_map.display_row_count(), batch.state().text.line_count() - hidden) << name;
+    }
+  }
+}
+
 // A range inside a character is applied as the rope clips it, and the caret and the undo step follow that edit.
 TEST(InputState, BatchRangesInsideCharactersActAsTheRopeClipsThem) {
   struct Case {

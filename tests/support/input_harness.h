@@ -178,11 +178,13 @@ struct InputHarness {
       s.scroll_handle.update(frame.bounds, content);
     });
   }
-  // Folds the buffer lines strictly between `first` and `last` of the painted text.
+  // Folds the buffer lines strictly between `first` and `last`, keeping the folds made before.
   void fold(std::size_t first, std::size_t last) {
     update([&](State& s, Cx&) {
       auto& folds = s.display_map.fold_map();
-      folds.set_candidates({{first, last}});
+      std::vector<base::input::display_map::LineRange> candidates = folds.candidates();
+      candidates.push_back({first, last});
+      folds.set_candidates(std::move(candidates));
       folds.set_folded(first, true);
       s.display_map.refresh_folds();
     });

@@ -1,9 +1,12 @@
 #include "base/input/base/pointer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -12,12 +15,14 @@
 #include "base/input/base/blink_cursor_input.h"
 #include "base/input/base/clipboard.h"
 #include "base/input/base/columnar_selection.h"
+#include "base/input/base/element/line_shaping.h"
 #include "base/input/base/instantiate_modes.h"
 #include "base/input/base/movement.h"
 #include "base/input/base/movement_scroll.h"
 #include "base/input/base/selection.h"
 #include "base/input/editor/lsp/features.h"
 #include "base/widgets/global_state.h"
+#include "lib/unicode/grapheme.h"
 #include "ui/panic.h"
 
 namespace base::input::state {
@@ -30,6 +35,57 @@ bool inside_active(const InputBaseState<M>& self, std::size_t offset) {
   return offset >= active.start && offset < active.end;
 }
 
+// The last frame laid out another text than the current one: an edit came before the next frame.
+template <kind::InputModeKind M>
+bool layout_behind_text(const InputBaseState<M>& self) {
+  return self.last_layout->text && self.last_layout->text_version != self.text_version;
+}
+
+// The grapheme boundary of `row` nearest to `x`, counting each grapheme one column of `column_width`: a line the
+// last frame did not lay out has no shapes to read until the next frame lays it out.
+std::size_t closest_column(std::string_view row, float x, float column_width) {
+  const float columns = column_width > 0 ? std::round(x / column_width) : 0;
+  std::size_t at = 0;
+  for (float k = 0; k < columns && at < row.size(); ++k) {
+    at = std::max(at + 1, unicode::next_grapheme_boundary(row, at));
+  }
+  return std::min(at, row.size());
+}
+
+// The document editor's point (x from the text's left edge, y from the text bounds' top) on the rows of the
+// current text, which the display map keeps through every edit: a line the edits left alone is read on the last
+// frame's shapes, another is counted in columns. None when the rows are not those of the current text.
+template <kind::InputModeKind M>
+std::optional<ResolvedPosition> resolve_on_current_rows(const InputBaseState<M>& self, float x, float y) {
+  const display_map::DisplayMap& map = self.display_map;
+  const auto& wrapper = map.wrapper();
+  const layout::LastLayout& layout = *self.last_layout;
+  const float h = layout.line_height;
+  const std::size_t rows = map.display_row_count();
+  if (!(h > 0) || rows == 0 || !wrapper.initialized() || !(wrapper.text() == self.text)) return std::nullopt;
+  if (y < 0) return ResolvedPosition{0};
+  const auto display_row = static_cast<std::size_t>(y / h);
+  // Below every row: the end of the last line shown.
+  if (display_row >= rows) return ResolvedPosition{self.text.line_end(map.display_row_to_buffer_line(rows - 1))};
+
+  const std::size_t wrap_row = map.fold_map().wrap_row_of(display_row);
+  const std::size_t line = wrapper.wrap_row_to_buffer_line(wrap_row);
+  const std::size_t row_in_line = wrap_row - std::min(wrap_row, wrapper.rows_before_line(line));
+  // A fold hides whole lines, so the rows of a shown line are consecutive display rows.
+  const float line_y = y - h * static_cast<float>(display_row - std::min(display_row, row_in_line));
+  if (const auto* laid_out = layout.current_line(line, self.text, self.text_version)) {
+    if (const auto found = laid_out->closest_index_for_position({x, line_y}, layout)) {
+      return ResolvedPosition{self.text_offset(self.text.line_start(line) + found->index), found->at_row_end,
+                              laid_out->columns_past_line_end({x, line_y}, layout)};
+    }
+  }
+  const std::size_t row_start = wrapper.display_point_to_offset({wrap_row, row_in_line, 0});
+  const std::size_t row_end = std::max(row_start, wrapper.display_point_to_offset({wrap_row, row_in_line, SIZE_MAX}));
+  const std::size_t at = row_start + closest_column(self.text.slice(row_start, row_end), x, layout.space_width);
+  // The end of a row that is not its line's last belongs to the row above it.
+  return ResolvedPosition{at, at == row_end && row_end < self.text.line_end(line)};
+}
+
 }  // namespace pointer_detail
 
 template <kind::InputModeKind M>
@@ -38,10 +94,20 @@ ResolvedPosition resolve_mouse_position(const InputBaseState<M>& self, ui::Point
   const layout::LastLayout& layout = *self.last_layout;
   const auto& lines = *layout.lines;
   const float x = point.x - self.last_bounds->origin.x - layout.text_offset_x;
+  const bool behind = pointer_detail::layout_behind_text(self);
   if constexpr (!M::EDITOR) {
+    // The one line edited since the frame is counted in columns as it is now shown.
+    if (behind && layout.current_line(0, self.text, self.text_version) == nullptr) {
+      const std::string shown = self.masked ? element::bullets_for(self.text.to_string()) : self.text.to_string();
+      return {self.text_offset(pointer_detail::closest_column(shown, x, layout.space_width))};
+    }
     if (lines.empty() || layout.row_start_offsets.empty()) return {self.text.len()};
     return {self.text_offset(layout.row_start_offsets[0] + lines[0].closest_index_for_x(x, layout))};
   } else {
+    if (behind) {
+      if (const auto current = pointer_detail::resolve_on_current_rows(self, x, point.y - self.last_bounds->origin.y))
+        return *current;
+    }
     const float y0 = point.y - self.last_bounds->origin.y - layout.first_line_top;
     const std::size_t n = std::min(layout.visible_rows.size(), lines.size());
     if (n == 0) return {self.text.len()};

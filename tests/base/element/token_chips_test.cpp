@@ -13,6 +13,9 @@
 #include "base/input/base/element/token_chips.h"
 #include "base/input/base/token_chip_input.h"
 #include "tests/base/element/input_fixture.h"
+#include "tests/base/element/rendered_editor.h"
+#include "ui/element/div.h"
+#include "ui/element/text.h"
 
 namespace base::input::element {
 namespace {
@@ -253,6 +256,32 @@ TEST(TokenChips, ClickTriggerCarriesThePointer) {
   EXPECT_TRUE(clicks[0].trigger.modifiers.control);
   EXPECT_EQ(clicks[0].trigger.bounds, clicks[0].bounds);
   EXPECT_EQ(clicks[0].bounds.origin.x, f.chip().origin.x);
+}
+
+// A key aimed at something inside a chip reaches the input around it, unless the input is disabled: then the
+// chip stops it before the input's own key handling sees it.
+TEST(TokenChips, DisabledInputsChipStopsKeysBeforeTheInput) {
+  for (bool disabled : {false, true}) {
+    test_support::RenderedEditor e("Hello @alice and more", 0);
+    const ui::FocusHandle inside = e.cx.app().new_focus_handle();
+    e.update([&](auto& s, auto&) {
+      s.inline_tokens = std::make_unique<inline_tokens::InlineTokenStore>();
+      s.inline_tokens->replace(
+          {0, 0}, 21,
+          {InlineTokenSpan{InlineToken{SharedString("user"), SharedString("42"), SharedString("Al")}, {6, 12}}});
+      s.token_presentation.render = std::make_shared<const token_presentation::InlineTokenPresentation::Render>(
+          [inside](const InlineTokenContext& c, ui::Window&, ui::App&) {
+            return ui::AnyElement(ui::div().track_focus(inside).child(ui::Text(std::string(c.token.label.view()))));
+          });
+      s.disabled = disabled;
+    });
+    e.draw();
+    e.window.focus(inside);
+    e.draw();
+    const bool handled = e.press_key("right");  // moves the caret, in a disabled input too
+    EXPECT_TRUE(handled) << disabled;
+    EXPECT_EQ(e.caret(), disabled ? 0u : 1u) << disabled;
+  }
 }
 
 }  // namespace

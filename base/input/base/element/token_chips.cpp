@@ -101,6 +101,12 @@ ui::Div token_element(const ui::Entity<state::InputBaseState<M>>& input, const I
       .capture_any_mouse_up([swallow_when_disabled](const ui::MouseUpEvent& e, ui::Window& w, ui::App& a) {
         swallow_when_disabled(e.position, w, a);
       })
+      // A key aimed at something inside the chip of a disabled input ends there, before the input hears it.
+      .on_key_down([weak](const ui::KeyDownEvent&, ui::DispatchPhase phase, ui::Window&, ui::App& a) {
+        if (phase != ui::DispatchPhase::Capture) return;
+        const auto held = weak.upgrade();
+        if (held && held->read(a).disabled) a.stop_propagation();
+      })
       .on_mouse_down(ui::MouseButton::Left,
                      [weak, start](const ui::MouseDownEvent& e, ui::Window& w, ui::App& a) {
                        if (w.default_prevented()) return;

@@ -70,17 +70,23 @@ void DisplayMap::on_text_changed(const rope::Rope& new_text, ByteRange edited, s
 
 void DisplayMap::follow_edit(const rope::Rope& old_text, ByteRange edited, std::string_view inserted,
                              const rope::Rope& new_text) {
-  if (!wrapper().initialized() || !measurement_) return;
-  // Rows wrapped for another text than the one edited (an edit that bypassed the map) are caught up whole.
-  if (!(wrapper().text() == old_text)) {
-    catch_up(new_text, *measurement_);
-    return;
-  }
   // The range the rope replaced: an insertion keeps both ends on one side of a character, a reversed range is the
   // empty range at its start.
   const std::size_t start = old_text.clip_offset(edited.start, rope::Bias::Left);
   const std::size_t end =
       edited.start < edited.end ? std::max(start, old_text.clip_offset(edited.end, rope::Bias::Right)) : start;
+  // Before the first full wrap only the folds follow, edit by edit: the rows come from that wrap, and a later
+  // catch-up would see the edits of a batch as one range and drop the folds between them.
+  if (!wrapper().initialized()) {
+    adjust_folds_for_edit(old_text, {start, end}, inserted);
+    return;
+  }
+  if (!measurement_) return;
+  // Rows wrapped for another text than the one edited (an edit that bypassed the map) are caught up whole.
+  if (!(wrapper().text() == old_text)) {
+    catch_up(new_text, *measurement_);
+    return;
+  }
   adjust_folds_for_edit(old_text, {start, end}, inserted);
   on_text_changed(new_text, {start, end}, inserted.size(), *measurement_);
 }

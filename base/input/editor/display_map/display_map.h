@@ -39,8 +39,8 @@ class DisplayMap {
   const text_wrapper::TextMeasurement* measurement() const { return measurement_.get(); }
   // One edit of the text followed at once (folds, then rows), so that motion, scrolling and hit testing before
   // the next frame read the rows of the current text. `edited` is the range of `old_text` that `inserted`
-  // replaced, as the rope clips it. Before the first full wrap there is nothing to follow: that wrap takes the
-  // whole text.
+  // replaced, as the rope clips it. Before the first full wrap only the folds follow: that wrap takes the whole
+  // text.
   void follow_edit(const rope::Rope& old_text, ByteRange edited, std::string_view inserted, const rope::Rope& new_text);
   // Brings the rows to `text` from whatever text they were wrapped for: the difference is found as one edited
   // range on character boundaries of both texts and re-wrapped, folds first. Nothing happens when they agree.
