@@ -220,7 +220,10 @@ Result generate(llama_model* model, const Prompt& prompt, PromptStyle style, con
 
 std::string system_error_text(int error) { return std::strerror(error); }
 
-std::expected<llama_model*, std::string> load(const LocalModel& row) {
+// Called by llama.cpp while it reads a model file: a load that is no longer wanted (quitting, a stop) ends early.
+bool continue_loading(float, void* data) { return !static_cast<const Watch*>(data)->stop(); }
+
+std::expected<llama_model*, std::string> load(const LocalModel& row, const Watch& watch) {
   const std::string failure = "Could not load " + std::string(row.name) + ": ";
   const std::string path = row.path().string();
   if (path.find('\0') != std::string::npos || valid_utf8_prefix(path) != path.size()) {
@@ -233,8 +236,13 @@ std::expected<llama_model*, std::string> load(const LocalModel& row) {
   }
   llama_model_params params = llama_model_default_params();
   params.n_gpu_layers = 999;
+  params.progress_callback = continue_loading;
+  params.progress_callback_user_data = const_cast<Watch*>(&watch);  // only read
   llama_model* model = llama_model_load_from_file(path.c_str(), params);
-  if (model == nullptr) return std::unexpected(failure + "llama.cpp could not read the model file.");
+  if (model == nullptr) {
+    if (watch.stop()) return std::unexpected(STOPPED);
+    return std::unexpected(failure + "llama.cpp could not read the model file.");
+  }
   return model;
 }
 
@@ -308,7 +316,7 @@ Result Runner::stream(const LocalModel& model, std::string_view system, std::str
 
   if (!s.loaded || s.loaded->id != model.id) {
     s.free_loaded();
-    auto loaded = load(model);
+    auto loaded = load(model, watch);
     if (!loaded) return std::unexpected(loaded.error());
     s.loaded = State::Loaded{std::string(model.id), *loaded};
   }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <malloc.h>
+
 #include "base/init.h"
 #include "bridge/data_folder.h"
 #include "src/models/local_llm.h"
@@ -25,6 +27,14 @@ struct AppHooks {
   ui::Subscription quit;
   ui::Subscription window_closed;
 };
+
+// Blocks at least this large are mapped for themselves and go back to the system when freed. glibc otherwise raises
+// the limit to the size of each large block freed, so that the whole-text copies an edit makes (hundreds of
+// kilobytes in a long document) come from the heap from then on and leave it fragmented: tens of megabytes more
+// after a minute of typing in a 5,000-line document.
+constexpr int MMAP_THRESHOLD = 128 * 1024;
+// Free memory at the top of the heap beyond this is given back to the system.
+constexpr int TRIM_THRESHOLD = 1024 * 1024;
 
 void print_version() {
   std::printf("%.*s %.*s\n", static_cast<int>(EXECUTABLE_NAME.size()), EXECUTABLE_NAME.data(),
@@ -83,6 +93,8 @@ int run(int argc, char** argv) {
     print_version();
     return 0;
   }
+  ::mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD);
+  ::mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD);
   // The data of an earlier build moves to this computer's data folder before anything reads it.
   if (auto moved = keldo_bridge::move_old_data_folder(); !moved) {
     std::fprintf(stderr, "keldo-writer: %s\n", moved.error().c_str());

@@ -88,21 +88,33 @@ std::vector<std::size_t> thinned_marks(std::span<const analysis::ByteRange> rang
   return kept;
 }
 
-std::optional<std::size_t> innermost_at(std::span<const analysis::ByteRange> ranges, std::uint64_t caret) {
+namespace {
+
+// The index of the shortest of `items`' ranges (`range_of`) that holds the caret; the first of equals.
+template <class Item, class RangeOf>
+std::optional<std::size_t> innermost(std::span<const Item> items, std::uint64_t caret, RangeOf range_of) {
   std::optional<std::size_t> best;
-  for (std::size_t i = 0; i < ranges.size(); ++i) {
-    const auto& r = ranges[i];
+  std::uint64_t best_length = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const analysis::ByteRange& r = range_of(items[i]);
     if (r.start > caret || caret > r.end) continue;
-    if (!best || r.end - r.start < ranges[*best].end - ranges[*best].start) best = i;
+    if (!best || r.end - r.start < best_length) {
+      best = i;
+      best_length = r.end - r.start;
+    }
   }
   return best;
 }
 
+}  // namespace
+
+std::optional<std::size_t> innermost_at(std::span<const analysis::ByteRange> ranges, std::uint64_t caret) {
+  return innermost(ranges, caret, [](const analysis::ByteRange& r) -> const analysis::ByteRange& { return r; });
+}
+
+// Read in place: every frame asks, and a long document has thousands of findings.
 std::optional<std::size_t> finding_at(std::span<const analysis::Finding> findings, std::uint64_t caret) {
-  std::vector<analysis::ByteRange> ranges;
-  ranges.reserve(findings.size());
-  for (const auto& f : findings) ranges.push_back(f.range);
-  return innermost_at(ranges, caret);
+  return innermost(findings, caret, [](const analysis::Finding& f) -> const analysis::ByteRange& { return f.range; });
 }
 
 CardChoice choose_card(const CardInputs& in) {

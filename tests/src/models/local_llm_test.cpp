@@ -257,6 +257,21 @@ TEST_F(LocalRunner, AnAlreadyCancelledRequestDoesNotWaitForTheLock) {
   EXPECT_EQ(running.get().error(), STOPPED);
 }
 
+// Quitting or stopping while a model file is read ends the read instead of waiting for the whole model.
+TEST_F(LocalRunner, AStopWhileTheModelLoadsEndsTheLoad) {
+  rewrite::Cancellation cancel;
+  // The backend starts right before the load, so the stop arrives while nothing is loaded yet.
+  local_llm::Runner runner(
+      [&cancel] {
+        auto started = local_llm::start_backend();
+        cancel.cancel();
+        return started;
+      },
+      1);
+  EXPECT_EQ(runner.stream(SLOW, "", "x", cancel, [](const std::string&) {}).error(), STOPPED);
+  EXPECT_EQ(runner.loaded_id(), std::nullopt);
+}
+
 TEST_F(LocalRunner, CancellingInterruptsALongPromptDecode) {
   const std::string prompt(2000, 'a');
   const auto started = std::chrono::steady_clock::now();

@@ -8,6 +8,7 @@
 
 #include "src/analysis/analysis.h"
 #include "src/document/syntax.h"
+#include "src/review/review.h"
 #include "src/shell/app_actions.h"
 #include "tests/src/window/keldo_writer_harness.h"
 
@@ -278,6 +279,32 @@ TEST(KeldoWriter, TickerKeepsTheUpdateTextsAndRemovesANoticeAfterThreeSeconds) {
   shell.update([](KeldoWriter& view, KeldoWriter::Cx&) { view.checking_updates = true; });
   tick({std::nullopt, false, "curl: timeout"});
   EXPECT_EQ(shell.view().notice->text, "Couldn't check for updates: curl: timeout");
+}
+
+// An idle window does no work: with the caret still (the editor unfocused) and what the last edit started done, the
+// one-second ticks that find nothing changed neither notify the view (whose notify draws a frame and whose changes are
+// analysed) nor ask for a frame or a spelling check.
+TEST(KeldoWriter, TicksThatFindNothingChangedDoNoWork) {
+  Shell shell;
+  shell.set_text(SENTENCE);
+  shell.window.blur();
+  // What the edit starts runs out first: its spelling check and its writing review.
+  shell.cx.advance_clock(writing_feedback::PAUSE + text_change::SPELLING_DELAY);
+  shell.answer(shell.spelling->pending.size() - 1, {});
+  shell.cx.run_until_parked();
+  for (int frames = 0; shell.window.needs_frame() && frames < 4; ++frames) shell.draw();
+  ASSERT_FALSE(shell.window.needs_frame());
+
+  const std::size_t checks = shell.spelling->checked.size();
+  int notified = 0;
+  const ui::Subscription counting =
+      shell.cx.app().observe_entity(shell.root->entity_id(), [&notified](ui::App&) { ++notified; });
+  for (int tick = 0; tick < 5; ++tick) {
+    shell.cx.advance_clock(text_change::TICK);
+    EXPECT_FALSE(shell.window.needs_frame()) << "tick " << tick;
+  }
+  EXPECT_EQ(notified, 0);
+  EXPECT_EQ(shell.spelling->checked.size(), checks);
 }
 
 TEST(KeldoWriter, RootCarriesTheEditingContextWhereItsKeysWork) {
