@@ -62,7 +62,9 @@ Pixels renderable(Pixels size) {
 
 // Qt finds the x of a caret by walking the glyphs of its item from the item's start, so laying out a line costs
 // the square of its length: a paragraph is laid out in pieces that end after a space once they are this long.
-// Shaping never joins a space to what follows it, so the pieces measure as the whole would.
+// Shaping never joins a space to what follows it, so the pieces measure as the whole would. Each piece costs a
+// layout of its own besides the square of its length; at this length the two weigh least together (longer
+// pieces cost right-to-left text most).
 constexpr std::size_t PIECE_BYTES = 128;
 
 bool right_to_left(QChar::Direction direction) {
@@ -393,15 +395,17 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
   if (cut.empty()) cut.push_back({from, to, ranges.back().font});
 
   QTextLayout layout(utf16.text, sized(cut.front().font));
+  // A piece in one font is laid out in the layout's own font: formats would cost their resolution for nothing.
   QList<QTextLayout::FormatRange> formats;
   for (const Range& r : cut) {
+    if (cut.size() == 1) break;
     QTextLayout::FormatRange format;
     format.start = utf16.offset_of_byte[r.start - from];
     format.length = utf16.offset_of_byte[r.end - from] - format.start;
     format.format.setFont(sized(r.font));
     formats.append(format);
   }
-  layout.setFormats(formats);
+  if (!formats.isEmpty()) layout.setFormats(formats);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   // Advances that scale with the size (not rounded to the pixel grid), so a zoomed line measures in proportion.
