@@ -187,8 +187,22 @@ TEST(QtTextSystem, LongLinesOfEitherDirectionLayOutAsTheWholeLineWould) {
       times(english, 2) + "\n" + times(arabic, 2) + "\n" + times(english, 2),  // a paragraph's lines
       times(arabic, 5) + "Keldo Writer 2.0 " + times(hebrew, 5),               // a right-to-left line with Latin in it
       times(hebrew, 4) + "(" + english + ") " + times(hebrew, 4),              // brackets around the other direction
-      times(english, 2) + "\u2067" + times(arabic, 2) + "\u2069" + times(english, 2),  // an isolate: laid out whole
+      times(english, 2) + "\u2067" + times(arabic, 2) + "\u2069" + times(english, 2),  // an isolate
       times(english, 4),
+      // Explicit formatting: an embedding, an override each way, nested isolates of every kind, an isolate
+      // before the first strong character, an embedding left open, and marks.
+      times(english, 2) + "\u202B" + english + times(arabic, 2) + english + "\u202C" + times(english, 2),
+      times(arabic, 3) + "\u202E" + times(english, 2) + "\u202C" + times(arabic, 3),
+      times(hebrew, 3) + "\u202D" + times(hebrew, 2) + "\u202C" + times(hebrew, 3),
+      times(english, 2) + "\u2068" + times(arabic, 2) + "\u2066" + english + "\u2069" + arabic + "\u2069" +
+          times(english, 2),
+      "\u2067" + times(arabic, 2) + "\u2069" + times(english, 3) + times(arabic, 2),
+      english + "\u202A" + times(arabic, 2) + "\u202B" + times(english, 3) + times(hebrew, 2),
+      times(english + "\u200F" + hebrew + "\u200E", 3),
+      // Brackets that pair across a space before a strong character of the line's direction, in either line.
+      english + hebrew + "(" + times(hebrew, 2) + times(english, 2) + ") " + english,
+      arabic + english + "(" + times(english, 2) + times(arabic, 2) + ") " + arabic,
+      english + hebrew + "(" + times(hebrew, 2) + "\u2067" + arabic + "\u2069 " + times(english, 2) + ") " + english,
   };
   for (const std::string& s : lines) {
     const ui::LineLayout line = text.layout_line(s, 16, one_run(text, s.size(), family));

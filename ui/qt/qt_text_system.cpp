@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "lib/unicode/grapheme.h"
 #include "lib/unicode/utf8.h"
@@ -61,7 +62,9 @@ Pixels renderable(Pixels size) {
 
 // Qt finds the x of a caret by walking the glyphs of its item from the item's start, so laying out a line costs
 // the square of its length: a paragraph is laid out in pieces that end after a space once they are this long.
-// Shaping never joins a space to what follows it, so the pieces measure as the whole would.
+// Shaping never joins a space to what follows it, so the pieces measure as the whole would. Each piece costs a
+// layout of its own besides the square of its length; at this length the two weigh least together (longer
+// pieces cost right-to-left text most).
 constexpr std::size_t PIECE_BYTES = 128;
 
 bool right_to_left(QChar::Direction direction) {
@@ -92,48 +95,148 @@ bool explicit_formatting(QChar::Direction direction) {
   }
 }
 
+bool strong(QChar::Direction direction) {
+  return direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL;
+}
+
+bool isolate_initiator(QChar::Direction direction) {
+  return direction == QChar::DirLRI || direction == QChar::DirRLI || direction == QChar::DirFSI;
+}
+
+// The closing bracket that pairs with `c`, or 0 when `c` opens no pair. U+2329 and U+232A pair with U+3008 and
+// U+3009, their canonical equivalents, so they are taken as those.
+char32_t canonical_bracket(char32_t c) {
+  if (c == 0x2329) return 0x3008;
+  if (c == 0x232A) return 0x3009;
+  return c;
+}
+
+// The embeddings, overrides and isolates open after the characters fed so far: a PDF closes the innermost
+// embedding or override unless an isolate is innermost, a PDI closes the innermost isolate and everything opened
+// inside it; a terminator with nothing to close does nothing.
+class ExplicitStack {
+ public:
+  // Takes one character's direction; whether it was a formatting character of these.
+  bool feed(QChar::Direction direction) {
+    if (!explicit_formatting(direction)) return false;
+    if (direction == QChar::DirPDF) {
+      if (!open_.empty() && !open_.back()) open_.pop_back();
+    } else if (direction == QChar::DirPDI) {
+      const auto isolate = std::ranges::find(open_.rbegin(), open_.rend(), true);
+      if (isolate != open_.rend()) open_.erase(std::prev(isolate.base()), open_.end());
+    } else {
+      open_.push_back(isolate_initiator(direction));
+    }
+    return true;
+  }
+  bool empty() const { return open_.empty(); }
+
+ private:
+  std::vector<bool> open_;  // true for an isolate
+};
+
 // Where the pieces of a line end, and the direction of the line as the bidirectional algorithm takes it (its
-// first strong character's; Qt takes the same), which every piece is then laid out in.
+// first strong character's outside isolates; Qt takes the same), which every piece is then laid out in.
 //
-// In a line with right-to-left text a piece may only start at a strong character of the line's own direction
-// that follows a space. The algorithm resolves a character from the strong characters before it, so from that
-// character on a piece resolves as the whole line does; the neutrals before it end between two strong
-// characters of which the later is of the line's direction, so they take the line's level either way; and no
-// run of a deeper level, which the display reverses, crosses the cut. A line with explicit embeddings or
-// isolates stays whole: their levels span any cut.
+// In a line with right-to-left text or explicit directional formatting a piece may only start at a strong
+// character of the line's own direction that follows a space, outside every embedding, override and isolate,
+// and outside every pair of brackets. The algorithm resolves a character from the strong characters before it
+// in its run, so from that character on a piece resolves as the whole line does; the neutrals before it end
+// between two strong characters of which the later is of the line's direction, so they take the line's level
+// either way; no embedding or isolate spans the cut, so the explicit levels on both sides are the line's, and
+// no run of a deeper level, which the display reverses, crosses it; and no bracket pair, which resolves from
+// what it encloses, is cut in two.
 struct Pieces {
   std::vector<std::size_t> ends;
   Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
 };
 
+// Whether each byte offset lies inside a bracket pair of the line's outermost level, as the pairing of the
+// bidirectional algorithm finds them: an opening bracket pairs with the nearest later closing one of its kind
+// that no pair between them took. The pairs are found twice, once as one sequence and once anew after every
+// embedding (whose text is a run of another level), and a cut is kept out of both: a pair either way is never
+// split.
+std::vector<bool> inside_brackets(std::string_view text) {
+  std::vector<int> depth_change(text.size() + 1, 0);
+  for (const bool restart_at_embeddings : {false, true}) {
+    struct Open {
+      char32_t closing;
+      std::size_t at;
+    };
+    std::vector<Open> open;
+    ExplicitStack explicit_stack;
+    for (std::size_t i = 0; i < text.size();) {
+      const unicode::Decoded d = unicode::decode(text, i);
+      const std::size_t at = i;
+      i += d.length;
+      const QChar::Direction direction = QChar::direction(d.code_point);
+      const bool outermost = explicit_stack.empty();
+      if (explicit_stack.feed(direction)) {
+        if (outermost && restart_at_embeddings && !isolate_initiator(direction)) open.clear();
+        continue;
+      }
+      if (!outermost || direction != QChar::DirON) continue;
+      const char32_t c = canonical_bracket(d.code_point);
+      const QChar::Category category = QChar::category(c);
+      if (category == QChar::Punctuation_Open) {
+        const char32_t closing = canonical_bracket(QChar::mirroredChar(c));
+        if (closing != c) open.push_back({closing, at});
+      } else if (category == QChar::Punctuation_Close) {
+        for (std::size_t k = open.size(); k-- > 0;) {
+          if (open[k].closing != c) continue;
+          ++depth_change[open[k].at + 1];
+          --depth_change[at + 1];
+          open.resize(k);
+          break;
+        }
+      }
+    }
+  }
+  std::vector<bool> inside(text.size() + 1, false);
+  int depth = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    depth += depth_change[i];
+    inside[i] = depth > 0;
+  }
+  return inside;
+}
+
 Pieces pieces_of(std::string_view text) {
   bool mixed = false;
   bool rtl_line = false;
   bool strong_seen = false;
+  std::size_t isolates = 0;
   for (std::size_t i = 0; i < text.size();) {
     const unicode::Decoded d = unicode::decode(text, i);
     i += d.length;
     const QChar::Direction direction = QChar::direction(d.code_point);
-    if (explicit_formatting(direction)) return {{text.size()}, Qt::LayoutDirectionAuto};
-    mixed = mixed || right_to_left(direction);
-    if (!strong_seen && (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL)) {
+    mixed = mixed || right_to_left(direction) || explicit_formatting(direction);
+    if (isolate_initiator(direction)) {
+      ++isolates;
+    } else if (direction == QChar::DirPDI && isolates > 0) {
+      --isolates;
+    } else if (!strong_seen && isolates == 0 && strong(direction)) {
       strong_seen = true;
       rtl_line = direction != QChar::DirL;
     }
   }
   Pieces pieces;
   if (mixed) pieces.direction = rtl_line ? Qt::RightToLeft : Qt::LeftToRight;
-  auto may_start = [&](char32_t c) {
+  const std::vector<bool> in_pair = mixed ? inside_brackets(text) : std::vector<bool>{};
+  ExplicitStack explicit_stack;
+  auto may_start = [&](std::size_t at) {
     if (!mixed) return true;
-    const QChar::Direction direction = QChar::direction(c);
+    if (!explicit_stack.empty() || in_pair[at]) return false;
+    const QChar::Direction direction = QChar::direction(unicode::decode(text, at).code_point);
     return rtl_line ? direction == QChar::DirR || direction == QChar::DirAL : direction == QChar::DirL;
   };
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size();) {
     const unicode::Decoded d = unicode::decode(text, i);
     i += d.length;
-    if (d.code_point == ' ' && i - start >= PIECE_BYTES && i < text.size() &&
-        may_start(unicode::decode(text, i).code_point) && unicode::next_grapheme_boundary(text, i - 1) == i) {
+    explicit_stack.feed(QChar::direction(d.code_point));
+    if (d.code_point == ' ' && i - start >= PIECE_BYTES && i < text.size() && may_start(i) &&
+        unicode::next_grapheme_boundary(text, i - 1) == i) {
       pieces.ends.push_back(i);
       start = i;
     }
@@ -194,6 +297,7 @@ FontId QtTextSystem::font_id(const Font& font) {
 FontId QtTextSystem::face_id(const QRawFont& raw) {
   for (std::size_t i = 0; i < faces_.size(); ++i) {
     const QRawFont& known = faces_[i].raw;
+    if (known == raw) return {static_cast<std::uint32_t>(i)};
     if (known.familyName() == raw.familyName() && known.styleName() == raw.styleName() &&
         known.weight() == raw.weight() && known.style() == raw.style()) {
       return {static_cast<std::uint32_t>(i)};
@@ -210,11 +314,17 @@ QRawFont QtTextSystem::raw_font(FontId id) const {
 
 LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_size, std::span<const FontRun> runs) {
   const Pixels font_size = renderable(requested_size);
+  // A point size at the layout's resolution (QFont's pixel sizes are whole numbers; the font engine may still
+  // round the size it renders at). Each font is sized once for all the pieces of the line.
+  const qreal point_size = font_size * 72.0 / layout_dpi();
+  std::vector<std::pair<FontId, QFont>> sized_fonts;
   auto sized = [&](FontId id) {
+    for (const auto& [known, q] : sized_fonts) {
+      if (known == id) return q;
+    }
     QFont q = id.value < faces_.size() ? faces_[id.value].font : QFont();
-    // A point size at the layout's resolution (QFont's pixel sizes are whole numbers; the font engine may
-    // still round the size it renders at).
-    q.setPointSizeF(font_size * 72.0 / layout_dpi());
+    q.setPointSizeF(point_size);
+    sized_fonts.emplace_back(id, q);
     return q;
   };
   // Byte ranges of the runs, cut to the text; a text the runs do not reach takes the last run's font.
@@ -234,6 +344,9 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_siz
   line.font_size = font_size;
   line.len = text.size();
   const Pieces pieces = pieces_of(text);
+  // At most a caret a byte and about a glyph a byte: a long line grows its lists once rather than by doubling.
+  line.carets.reserve(text.size());
+  line.glyphs.reserve(text.size());
   // Each piece is laid out from x = 0 and then moved to its place: after the pieces before it in a
   // left-to-right line, before them in a right-to-left one.
   struct Placed {
@@ -282,15 +395,17 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
   if (cut.empty()) cut.push_back({from, to, ranges.back().font});
 
   QTextLayout layout(utf16.text, sized(cut.front().font));
+  // A piece in one font is laid out in the layout's own font: formats would cost their resolution for nothing.
   QList<QTextLayout::FormatRange> formats;
   for (const Range& r : cut) {
+    if (cut.size() == 1) break;
     QTextLayout::FormatRange format;
     format.start = utf16.offset_of_byte[r.start - from];
     format.length = utf16.offset_of_byte[r.end - from] - format.start;
     format.format.setFont(sized(r.font));
     formats.append(format);
   }
-  layout.setFormats(formats);
+  if (!formats.isEmpty()) layout.setFormats(formats);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   // Advances that scale with the size (not rounded to the pixel grid), so a zoomed line measures in proportion.

@@ -5,13 +5,16 @@
 // painter's rasterisation into the window's pixels, kept from frame to frame as the window's backing store keeps
 // them. The window repaints only what changed since the last frame; its anchor is the same keystrokes with the
 // whole window repainted every frame. Typing a letter and deleting it alternate, so the document keeps its size;
-// both are keystrokes the writer makes. The counters split the mean keystroke into its edit, scene and raster.
+// both are keystrokes the writer makes. The counters split the mean keystroke into its edit, scene and raster, and
+// give the processor time of the keystroke's thread beside its time on the clock: on a loaded machine a keystroke
+// that waited for a core shows as long on the clock only.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -58,6 +61,7 @@ struct Writer : bench_support::RootWindow {
   // One keystroke and the frame that shows it, to its pixels; the time of each phase is added up, and the whole
   // returned. Kept out of line so that a profile tells the keystrokes from the setting up.
   [[gnu::noinline]] Clock::duration press(const ui::Keystroke& keystroke) {
+    const double cpu_start = thread_cpu_ms();
     const Clock::time_point start = Clock::now();
     window.dispatch_keystroke(keystroke);
     cx.run_until_parked();
@@ -69,6 +73,7 @@ struct Writer : bench_support::RootWindow {
     edit += edited - start;
     scene += drawn - edited;
     raster += end - drawn;
+    cpu.push_back(thread_cpu_ms() - cpu_start);
     return end - start;
   }
 
@@ -85,6 +90,12 @@ struct Writer : bench_support::RootWindow {
     shown = std::move(next);
   }
 
+  static double thread_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+  }
+
   std::size_t length() { return root->read(cx.app()).editor.read(cx.app()).text.len(); }
 
   ui::ScenePainter painter{*text_system};
@@ -96,6 +107,8 @@ struct Writer : bench_support::RootWindow {
   Clock::duration edit{}, scene{}, raster{};
   // The share of the window repainted, added up over the frames.
   double repainted = 0;
+  // The processor time of each keystroke on this thread.
+  std::vector<double> cpu;
 };
 
 // range(0): the document's words; range(1): 1 to repaint only what changed, 0 to repaint the whole window.
@@ -110,6 +123,7 @@ void BM_Keystroke(benchmark::State& state) {
   writer.press(erase);
   writer.edit = writer.scene = writer.raster = {};
   writer.repainted = 0;
+  writer.cpu.clear();
   std::vector<double> times;
   bool insert = true;
   for (auto _ : state) {
@@ -122,6 +136,9 @@ void BM_Keystroke(benchmark::State& state) {
   std::ranges::sort(times);
   state.counters["median_ms"] = times[times.size() / 2];
   state.counters["longest_ms"] = times.back();
+  std::ranges::sort(writer.cpu);
+  state.counters["cpu_median_ms"] = writer.cpu[writer.cpu.size() / 2];
+  state.counters["cpu_longest_ms"] = writer.cpu.back();
   const auto mean = [&](Clock::duration total) { return Ms(total).count() / static_cast<double>(times.size()); };
   state.counters["edit_ms"] = mean(writer.edit);
   state.counters["frame_ms"] = mean(writer.scene);
