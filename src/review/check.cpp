@@ -9,7 +9,6 @@
 #include "lib/unicode/utf8.h"
 #include "src/document/syntax.h"
 #include "src/editing/request.h"
-#include "src/editing/suggest.h"
 #include "src/models/cancellation.h"
 
 namespace writing_feedback {
@@ -50,13 +49,6 @@ digest::Sha256 fingerprint(std::string_view text, const Piece& piece, keldo_text
   bytes += matched;
   bytes += name;
   return digest::sha256(bytes);
-}
-
-std::expected<std::string, std::string> suggest(const edit_request::Request& request,
-                                                const rewrite::Cancellation& cancellation) {
-  auto suggested = rewrite::suggest(request, cancellation, [](std::string_view) {});
-  if (!suggested) return std::unexpected(std::move(suggested.error()));
-  return std::move(suggested->text);
 }
 
 }  // namespace
@@ -103,11 +95,6 @@ std::expected<std::vector<Issue>, std::string> locate(const Reply& reply, const 
   }
   if (!reply.issues.empty() && located.empty()) return std::unexpected(UNMATCHED);
   return located;
-}
-
-std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot,
-                                                     const rewrite::Cancellation& cancellation) {
-  return check(snapshot, cancellation, suggest);
 }
 
 std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot,

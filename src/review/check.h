@@ -30,10 +30,8 @@ using Ask =
     std::function<std::expected<std::string, std::string>(const edit_request::Request&, const rewrite::Cancellation&)>;
 
 // The issues of the snapshot's text sorted by range, or the sentence that ends the check ("Stopped." once
-// `cancellation` is set). Blocks while the model runs. The model is asked through `rewrite::suggest`.
-std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot,
-                                                     const rewrite::Cancellation& cancellation);
-// The same with the model asked through `ask`.
+// `cancellation` is set). Blocks while the model runs; the model is asked through `ask` (the application passes
+// `rewrite::final_text`).
 std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot,
                                                      const rewrite::Cancellation& cancellation, const Ask& ask);
 

@@ -22,7 +22,7 @@
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 #include "src/models/apple.h"
-#include "src/shell/version.h"
+#include "src/program/version.h"
 
 namespace settings {
 namespace {

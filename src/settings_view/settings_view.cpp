@@ -9,7 +9,7 @@
 #include "base/scrollbar/scrollbar.h"
 #include "src/models/apple.h"
 #include "src/models/local_llm.h"
-#include "src/shell/app_actions.h"
+#include "src/settings_view/actions.h"
 #include "src/update/checker.h"
 #include "ui/element/svg.h"
 #include "ui/element/text.h"

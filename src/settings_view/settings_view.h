@@ -18,7 +18,7 @@
 #include "base/input/base/state.h"
 #include "base/shared_string.h"
 #include "src/settings/settings.h"
-#include "src/window/theme.h"
+#include "src/theme/theme.h"
 #include "ui/clock.h"
 #include "ui/context.h"
 #include "ui/element/div.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "src/program/version.h"
 #include "src/settings_view/settings_view.h"
-#include "src/shell/version.h"
 #include "src/update/checker.h"
 #include "ui/element/text.h"
 

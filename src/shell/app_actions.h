@@ -1,44 +1,17 @@
 #pragma once
-// The application's actions, the key table bound at start-up and the one application menu.
+// The application's key table bound at start-up and the one application menu, over the root view's actions
+// (src/window/root_actions.h) and the settings panel's (src/settings_view/actions.h).
 
 #include <string_view>
 #include <vector>
 
+#include "src/settings_view/actions.h"
+#include "src/window/root_actions.h"
 #include "ui/action.h"
 #include "ui/keymap.h"
 #include "ui/menu.h"
 
 namespace app_actions {
-
-KELDO_UI_UNIT_ACTION("keldo_writer", Quit);
-KELDO_UI_UNIT_ACTION("keldo_writer", TogglePreview);
-KELDO_UI_UNIT_ACTION("keldo_writer", OpenEditing);
-KELDO_UI_UNIT_ACTION("keldo_writer", ToggleWritingMode);
-KELDO_UI_UNIT_ACTION("keldo_writer", CloseEditing);
-KELDO_UI_UNIT_ACTION("keldo_writer", ClosePreview);
-KELDO_UI_UNIT_ACTION("keldo_writer", CloseRewrite);
-KELDO_UI_UNIT_ACTION("keldo_writer", UseSuggestion);
-KELDO_UI_UNIT_ACTION("keldo_writer", CloseWhatsNew);
-KELDO_UI_UNIT_ACTION("keldo_writer", OpenSettings);
-KELDO_UI_UNIT_ACTION("keldo_writer", ZoomIn);
-KELDO_UI_UNIT_ACTION("keldo_writer", ZoomOut);
-KELDO_UI_UNIT_ACTION("keldo_writer", ZoomReset);
-KELDO_UI_UNIT_ACTION("keldo_writer", WhatsNew);
-KELDO_UI_UNIT_ACTION("keldo_writer", CheckForUpdates);
-// The question before the text is discarded: keep the text, press the focused button, focus the other button.
-KELDO_UI_UNIT_ACTION("keldo_writer", CancelLeave);
-KELDO_UI_UNIT_ACTION("keldo_writer", PressLeaveButton);
-KELDO_UI_UNIT_ACTION("keldo_writer", SwitchLeaveButton);
-// Moves the keyboard into the card at the caret, so that its fixes can be taken with Enter.
-KELDO_UI_UNIT_ACTION("keldo_writer", FocusCard);
-
-// The key contexts the root view's outermost element carries, one at a time.
-inline constexpr std::string_view EDITING_CONTEXT = "Editing";
-inline constexpr std::string_view EDITING_MENU_CONTEXT = "EditingMenu";
-inline constexpr std::string_view PREVIEW_CONTEXT = "Preview";
-inline constexpr std::string_view REWRITE_CONTEXT = "Rewrite";
-inline constexpr std::string_view WHATS_NEW_CONTEXT = "WhatsNew";
-inline constexpr std::string_view LEAVE_QUESTION_CONTEXT = "LeaveQuestion";
 
 // The application's key bindings, in the order they are bound.
 std::vector<ui::KeyBinding> key_table();
@@ -47,12 +20,3 @@ std::vector<ui::KeyBinding> key_table();
 ui::Menu app_menu();
 
 }  // namespace app_actions
-
-namespace settings_view {
-
-// The settings panel closes itself on this action; the application's key table binds it.
-KELDO_UI_UNIT_ACTION("settings", CloseSettings);
-
-inline constexpr std::string_view SETTINGS_CONTEXT = "Settings";
-
-}  // namespace settings_view

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/shell/version.h"
+#include "src/program/version.h"
 #include "ui/app.h"
 #include "ui/platform.h"
 #include "ui/window.h"

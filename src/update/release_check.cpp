@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "lib/unicode/utf8.h"
-#include "src/shell/version.h"
+#include "src/program/version.h"
 #include "src/update/fetch.h"
 #include "src/update/manifest.h"
 #include "src/update/notes_source.h"

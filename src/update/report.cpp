@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "src/shell/version.h"
+#include "src/program/version.h"
 
 namespace update {
 

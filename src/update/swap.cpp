@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "lib/unicode/utf8.h"
-#include "src/shell/version.h"
+#include "src/program/version.h"
 #include "src/update/checker.h"
 #include "src/update/paths.h"
 #include "src/update/process.h"

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "lib/json/strict.h"
-#include "src/shell/version.h"
+#include "src/program/version.h"
 #include "src/update/notes_media.h"
 #include "src/update/notes_source.h"
 #include "src/update/paths.h"

@@ -11,7 +11,7 @@
 
 #include "src/analysis/result.h"
 #include "src/settings/settings.h"
-#include "src/window/theme.h"
+#include "src/theme/theme.h"
 #include "ui/element/div.h"
 
 namespace keldo_writer {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
-#include "src/editing/markdown_protection.h"
 #include "src/editing/request.h"
 #include "src/review/review.h"
+#include "src/rewrite/markdown_protection.h"
 #include "src/window/edit_flow.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/root_helpers.h"

@@ -4,7 +4,7 @@
 
 #include "src/analysis/analysis.h"
 #include "src/document/syntax.h"
-#include "src/shell/startup.h"
+#include "src/program/version.h"
 #include "src/update/checker.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/text_change_marks.h"

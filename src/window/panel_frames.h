@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "src/theme/theme.h"
 #include "src/update/changelog.h"
-#include "src/window/theme.h"
 #include "ui/element/div.h"
 #include "ui/element/element.h"
 #include "ui/layout/scroll_handle.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lib/markdown/node.h"
-#include "src/window/theme.h"
+#include "src/theme/theme.h"
 #include "ui/element/div.h"
 #include "ui/element/element.h"
 #include "ui/layout/scroll_handle.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "src/theme/theme.h"
 #include "src/update/changelog.h"
-#include "src/window/theme.h"
 #include "ui/element/div.h"
 
 namespace keldo_writer {

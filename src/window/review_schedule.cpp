@@ -9,6 +9,7 @@
 #include "src/review/check.h"
 #include "src/review/covered.h"
 #include "src/review/review.h"
+#include "src/rewrite/suggest.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/review_task.h"
 #include "src/window/root_helpers.h"
@@ -35,7 +36,7 @@ Checker& checker(ui::App& app) {
   Checker& found = app.default_global<Checker>();
   if (!found.run) {
     found.run = [](const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation& cancellation) {
-      return writing_feedback::check(snapshot, cancellation);
+      return writing_feedback::check(snapshot, cancellation, rewrite::final_text);
     };
   }
   return found;

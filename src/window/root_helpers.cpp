@@ -4,7 +4,7 @@
 #include <bit>
 #include <numeric>
 
-#include "src/shell/startup.h"
+#include "src/program/version.h"
 
 namespace keldo_writer {
 namespace {

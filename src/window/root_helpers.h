@@ -13,7 +13,7 @@
 
 #include "lib/rope/rope.h"
 #include "src/analysis/result.h"
-#include "src/window/theme.h"
+#include "src/theme/theme.h"
 #include "ui/geometry/edges.h"
 #include "ui/style/color.h"
 

@@ -10,7 +10,7 @@
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"
 #include "src/spelling/spelling.h"
-#include "src/window/theme.h"
+#include "src/theme/theme.h"
 #include "ui/text/highlight.h"
 
 namespace text_change {

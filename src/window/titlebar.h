@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/window/theme.h"
+#include "src/theme/theme.h"
 #include "ui/context.h"
 #include "ui/element/div.h"
 #include "ui/element/element_id.h"

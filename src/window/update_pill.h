@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "src/theme/theme.h"
 #include "src/window/root_helpers.h"
-#include "src/window/theme.h"
 #include "ui/element/div.h"
 
 namespace keldo_writer {

@@ -40,17 +40,17 @@
 
 #include <unistd.h>
 
-#include "src/editing/suggest.h"
 #include "src/models/local_models.h"
 #include "src/models/local_models_download.h"
+#include "src/rewrite/suggest.h"
 #include "src/settings/settings.h"
 #include "src/settings_view/model_source.h"
 #include "src/settings_view/settings_view.h"
 #include "src/shell/startup.h"
 #include "src/spelling/spelling.h"
+#include "src/theme/theme.h"
 #include "src/window/edit_flow.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/theme.h"
 #include "tests/support/model_hub.h"
 #include "tools/tiny_gguf.h"
 #include "ui/element/window_renderer.h"

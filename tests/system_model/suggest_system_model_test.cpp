@@ -6,7 +6,7 @@
 
 #include "bridge/keldo_bridge.h"
 #include "src/editing/request.h"
-#include "src/editing/suggest.h"
+#include "src/rewrite/suggest.h"
 #include "tests/system_model/scripted_bridge.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "src/editing/request.h"
-#include "src/editing/suggest.h"
 #include "src/models/local_llm.h"
 #include "src/models/local_models.h"
 #include "src/review/check.h"
+#include "src/rewrite/suggest.h"
 #include "tools/tiny_gguf.h"
 
 namespace {

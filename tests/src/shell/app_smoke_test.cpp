@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "src/window/theme.h"
+#include "src/theme/theme.h"
 #include "test_paths.h"
 #include "tests/support/process.h"
 

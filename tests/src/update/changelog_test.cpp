@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/shell/version.h"
+#include "src/program/version.h"
 
 namespace {
 

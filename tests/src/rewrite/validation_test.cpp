@@ -1,4 +1,4 @@
-#include "src/editing/validation.h"
+#include "src/rewrite/validation.h"
 
 #include <gtest/gtest.h>
 

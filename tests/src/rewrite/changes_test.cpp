@@ -1,4 +1,4 @@
-#include "src/editing/changes.h"
+#include "src/rewrite/changes.h"
 
 #include <gtest/gtest.h>
 

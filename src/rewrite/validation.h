@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/editing/suggested.h"
+#include "src/rewrite/suggested.h"
 
 namespace edit_request {
 struct Request;

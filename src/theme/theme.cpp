@@ -1,4 +1,4 @@
-#include "src/window/theme.h"
+#include "src/theme/theme.h"
 
 #include "base/input/base/highlighting.h"
 

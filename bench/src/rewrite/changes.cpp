@@ -9,8 +9,8 @@
 
 #include "bench/support/prose_corpus.h"
 #include "lib/unicode/word.h"
-#include "src/editing/changes.h"
 #include "src/editing/request.h"
+#include "src/rewrite/changes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "src/editing/validation.h"
+#include "src/rewrite/validation.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -9,9 +9,9 @@
 #include "lib/unicode/trim.h"
 #include "src/analysis/sentences.h"
 #include "src/document/syntax.h"
-#include "src/editing/display_text.h"
-#include "src/editing/markdown_protection.h"
 #include "src/editing/request.h"
+#include "src/rewrite/display_text.h"
+#include "src/rewrite/markdown_protection.h"
 
 namespace rewrite {
 namespace {

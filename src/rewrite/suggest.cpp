@@ -1,15 +1,15 @@
-#include "src/editing/suggest.h"
+#include "src/rewrite/suggest.h"
 
 #include <nlohmann/json.hpp>
 
 #include "lib/json/compact.h"
-#include "src/editing/display_text.h"
 #include "src/editing/request.h"
-#include "src/editing/validation.h"
 #include "src/models/apple.h"
 #include "src/models/local_llm.h"
 #include "src/models/local_models.h"
 #include "src/review/reply.h"
+#include "src/rewrite/display_text.h"
+#include "src/rewrite/validation.h"
 
 namespace rewrite {
 namespace {
@@ -51,6 +51,13 @@ std::expected<Suggested, std::string> suggest(const edit_request::Request& reque
   if (!output) return std::unexpected(output.error());
   if (auto running = cancellation.check(); !running) return std::unexpected(running.error());
   return validate(request, *output);
+}
+
+std::expected<std::string, std::string> final_text(const edit_request::Request& request,
+                                                   const Cancellation& cancellation) {
+  auto suggested = suggest(request, cancellation, [](std::string_view) {});
+  if (!suggested) return std::unexpected(std::move(suggested.error()));
+  return std::move(suggested->text);
 }
 
 }  // namespace rewrite

@@ -1,4 +1,4 @@
-#include "src/editing/markdown_protection.h"
+#include "src/rewrite/markdown_protection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/editing/display_text.h"
+#include "src/rewrite/display_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/editing/suggest.h"
+#include "src/rewrite/suggest.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,11 +8,11 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "src/editing/changes.h"
 #include "src/editing/request.h"
 #include "src/models/local_llm.h"
 #include "src/models/local_models.h"
 #include "src/review/reply.h"
+#include "src/rewrite/changes.h"
 #include "tools/tiny_gguf.h"
 
 namespace {

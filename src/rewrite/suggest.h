@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "src/editing/suggested.h"
 #include "src/models/cancellation.h"
+#include "src/rewrite/suggested.h"
 
 namespace edit_request {
 struct Request;
@@ -27,5 +27,9 @@ using OnText = std::function<void(std::string_view)>;
 // model runs on `runner`, the process-wide one unless a test brings its own.
 std::expected<Suggested, std::string> suggest(const edit_request::Request& request, const Cancellation& cancellation,
                                               const OnText& on_text, local_llm::Runner& runner = local_llm::runner());
+
+// The final text of `request` alone, for a caller that shows no partial text (the writing check).
+std::expected<std::string, std::string> final_text(const edit_request::Request& request,
+                                                   const Cancellation& cancellation);
 
 }  // namespace rewrite

@@ -1,4 +1,4 @@
-#include "src/window/theme.h"
+#include "src/theme/theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/editing/changes.h"
+#include "src/rewrite/changes.h"
 
 #include <cstdint>
 #include <unordered_map>
