@@ -1,5 +1,8 @@
 #pragma once
 
+// The range types of the text input: byte ranges into its UTF-8 text, and the UTF-16 ranges the platform's
+// text-input client speaks.
+
 #include <cstddef>
 
 #include "lib/text/byte_range.h"
