@@ -1,5 +1,7 @@
 #pragma once
 
+// Regular expressions over UTF-8 text, compiled by ICU, for input validation and indentation rules.
+
 #include <expected>
 #include <memory>
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 
+// An immutable string whose copies share one buffer: for the texts that many records of the component library
+// hold and copy (labels, token texts, language names).
+
 #include <memory>
 #include <string>
 #include <string_view>

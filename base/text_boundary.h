@@ -1,5 +1,8 @@
 #pragma once
 
+// The word and whitespace runs around a character, read over plain characters: what a double click selects, before
+// the rope is involved.
+
 #include <cstddef>
 #include <string_view>
 

@@ -1,5 +1,3 @@
-#ifndef KELDO_BRIDGE_SPELLING_H
-#define KELDO_BRIDGE_SPELLING_H
 /* The bridge's spell checker, a C interface served by Hunspell.
  *
  * Conventions: every string is UTF-8 ending in a NUL byte. Input strings are borrowed for the call and copied at
@@ -12,6 +10,8 @@
  * keldo_spelling_learn are kept one a line in "learned-words.txt" in the writer's data folder (bridge/data_folder.h)
  * and added to the checker whenever the dictionary is loaded, so they survive a restart.
  */
+#ifndef KELDO_BRIDGE_SPELLING_H
+#define KELDO_BRIDGE_SPELLING_H
 
 #ifdef __cplusplus
 extern "C" {

@@ -9,17 +9,12 @@
 
 #include "ui/clipboard.h"
 #include "ui/geometry.h"
+#include "ui/utf16_range.h"
 
 namespace ui {
 
 class Window;
 class App;
-
-struct Utf16Range {
-  std::size_t start = 0;
-  std::size_t end = 0;
-  bool operator==(const Utf16Range&) const = default;
-};
 
 struct Utf16Selection {
   Utf16Range range;

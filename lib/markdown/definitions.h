@@ -1,4 +1,5 @@
 #pragma once
+// Link reference definitions: reading "[label]: destination 'title'" at the start of a paragraph's text.
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,5 @@
 #pragma once
+// HTML named character references ("&amp;", "&copy;"…) and the characters they stand for.
 
 #include <optional>
 #include <string_view>

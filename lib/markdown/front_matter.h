@@ -1,4 +1,5 @@
 #pragma once
+// Front matter: the YAML or TOML block fenced at the very start of a document, kept out of its Markdown.
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,6 @@
 #pragma once
+// The inline parser: code spans, emphasis, links, images, raw HTML and the rest of a block's inline content, run
+// after the blocks are known.
 
 #include <memory>
 #include <span>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The byte range that every segmentation of this library (graphemes, words, line breaks) hands out.
+
 #include <cstddef>
 
 namespace unicode {

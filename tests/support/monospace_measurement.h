@@ -1,5 +1,8 @@
 #pragma once
 
+// A line measurer for the wrapping tests: every character 10 px wide, with a record of what it measured and
+// scripted answers for lines that hold elements.
+
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,5 +1,8 @@
 #pragma once
 
+// A pair of brackets or quotes that typing closed automatically, remembered so that typing the closer steps over
+// it and deleting the opener takes the closer along.
+
 #include <cstddef>
 
 namespace base::input::auto_close {

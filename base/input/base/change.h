@@ -1,5 +1,8 @@
 #pragma once
 
+// One edit of an input's text as the undo history and the change listeners see it: the replaced range with its
+// old and new text and what it did to the inline tokens.
+
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Selections and carets: one selection with its head, tail and remembered column for vertical motion, and the
+// never-empty list of an input's selections with the active one first.
+
 #include <cstddef>
 #include <optional>
 #include <vector>

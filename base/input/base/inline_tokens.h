@@ -1,5 +1,8 @@
 #pragma once
 
+// Inline tokens: atomic pieces of text an owner places in an input (shown as chips), the store that keeps them in
+// step with edits, and the record of what an edit did to them so that undo can restore them.
+
 #include <cstddef>
 #include <optional>
 #include <utility>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The text input's default key table and the choice of desktop conventions it follows (macOS or Linux), made in
+// one place for the whole program.
+
 #include <vector>
 
 namespace ui {

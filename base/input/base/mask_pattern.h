@@ -1,5 +1,8 @@
 #pragma once
 
+// Input masks and validation for one-line fields: character patterns and number formats, the cleaning of typed
+// text, and the check that decides whether a candidate text may replace a field's text.
+
 #include <cstddef>
 #include <functional>
 #include <optional>

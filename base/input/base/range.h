@@ -1,8 +1,10 @@
 #pragma once
 
-#include <cstddef>
+// The range types of the text input: byte ranges into its UTF-8 text, and the UTF-16 ranges the platform's
+// text-input client speaks.
 
 #include "lib/text/byte_range.h"
+#include "ui/utf16_range.h"
 
 namespace base::input {
 
@@ -10,11 +12,6 @@ namespace base::input {
 using ByteRange = ::keldo_text::ByteRange;
 
 // A range in UTF-16 code units, as the operating system's text-input client speaks them.
-struct Utf16Range {
-  std::size_t start = 0;
-  std::size_t end = 0;
-
-  bool operator==(const Utf16Range&) const = default;
-};
+using Utf16Range = ::ui::Utf16Range;
 
 }  // namespace base::input

@@ -1,5 +1,8 @@
 #pragma once
 
+// One replacement described as a syntax highlighter takes it (byte offsets and row/column points before and after
+// the edit), so that a highlighter can re-parse only what changed.
+
 #include <cstddef>
 #include <string_view>
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// The operations every part of the text input uses on its rope: moving between byte offsets, rows and columns,
+// character indices, protocol positions and UTF-16 offsets. Rows split at "\n" only. None of them fails on an
+// offset past the end or inside a character: each clips as it says.
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,9 +13,6 @@
 #include "base/input/base/range.h"
 #include "lib/rope/rope.h"
 
-// The operations every part of the text input uses on its rope: moving between byte offsets, rows and columns,
-// character indices, protocol positions and UTF-16 offsets. Rows split at "\n" only. None of them fails on an
-// offset past the end or inside a character: each clips as it says.
 namespace base::input::rope_ext {
 
 using rope::Bias;

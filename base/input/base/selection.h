@@ -1,5 +1,7 @@
 #pragma once
 
+// The selections a click makes by its count: the word under a double click and the row under a triple click.
+
 #include <cstddef>
 #include <optional>
 

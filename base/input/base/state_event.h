@@ -1,5 +1,8 @@
 #pragma once
 
+// The events a text input emits to its owner: a completed change, Enter, focus and blur, and a paste without text.
+// Kept apart from state.h so that an owner can name them without the whole state.
+
 #include <variant>
 
 namespace base::input::state {

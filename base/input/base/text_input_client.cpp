@@ -30,9 +30,6 @@ ByteRange range_from_utf16(const InputBaseState<M>& self, Utf16Range range) {
 
 namespace detail {
 
-ui::Utf16Range to_ui(Utf16Range r) { return {r.start, r.end}; }
-Utf16Range from_ui(ui::Utf16Range r) { return {r.start, r.end}; }
-
 bool is_number_mask(const mask_pattern::MaskPattern& mask) {
   return std::holds_alternative<mask_pattern::MaskPattern::Number>(mask.kind());
 }
@@ -301,7 +298,7 @@ std::string text_for_range(const InputBaseState<M>& self, Utf16Range range, std:
 template <kind::InputModeKind M>
 ui::Utf16Selection selected_text_range(const InputBaseState<M>& self) {
   const cursor::Selection& active = self.selections.active();
-  return ui::Utf16Selection{detail::to_ui(range_to_utf16(self, ByteRange{active.start, active.end})), active.reversed};
+  return ui::Utf16Selection{range_to_utf16(self, ByteRange{active.start, active.end}), active.reversed};
 }
 
 template <kind::InputModeKind M>
@@ -401,12 +398,6 @@ TextInputClient<M>::TextInputClient(const ui::Entity<State>& input, ui::Bounds e
     : input_(input.downgrade()), element_bounds_(element_bounds) {}
 
 template <kind::InputModeKind M>
-std::optional<Utf16Range> TextInputClient<M>::convert(std::optional<ui::Utf16Range> range) {
-  if (!range) return std::nullopt;
-  return detail::from_ui(*range);
-}
-
-template <kind::InputModeKind M>
 template <class F>
 auto TextInputClient<M>::ask(ui::App& app, F&& f) -> std::invoke_result_t<F&, State&, Cx&> {
   auto answer = input_.update(app, f);
@@ -419,8 +410,8 @@ std::optional<std::string> TextInputClient<M>::text_for_range(ui::Utf16Range ran
                                                               ui::App& app) {
   return ask(app, [&](State& s, Cx&) -> std::optional<std::string> {
     std::optional<Utf16Range> answered;
-    std::string text = state::text_for_range(s, detail::from_ui(range), answered);
-    if (answered) adjusted = detail::to_ui(*answered);
+    std::string text = state::text_for_range(s, range, answered);
+    if (answered) adjusted = *answered;
     return text;
   });
 }
@@ -433,7 +424,7 @@ std::optional<ui::Utf16Selection> TextInputClient<M>::selected_text_range(bool, 
 template <kind::InputModeKind M>
 std::optional<ui::Utf16Range> TextInputClient<M>::marked_text_range(ui::Window&, ui::App& app) {
   return ask(app, [&](State& s, Cx&) -> std::optional<ui::Utf16Range> {
-    if (auto marked = state::marked_text_range(s)) return detail::to_ui(*marked);
+    if (auto marked = state::marked_text_range(s)) return *marked;
     return std::nullopt;
   });
 }
@@ -446,22 +437,20 @@ void TextInputClient<M>::unmark_text(ui::Window& window, ui::App& app) {
 template <kind::InputModeKind M>
 void TextInputClient<M>::replace_text_in_range(std::optional<ui::Utf16Range> range, std::string_view text,
                                                ui::Window& window, ui::App& app) {
-  (void)input_.update(app,
-                      [&](State& s, Cx& cx) { state::replace_text_in_range(s, convert(range), text, window, cx); });
+  (void)input_.update(app, [&](State& s, Cx& cx) { state::replace_text_in_range(s, range, text, window, cx); });
 }
 
 template <kind::InputModeKind M>
 void TextInputClient<M>::replace_and_mark_text_in_range(std::optional<ui::Utf16Range> range, std::string_view text,
                                                         std::optional<ui::Utf16Range> selected, ui::Window& window,
                                                         ui::App& app) {
-  (void)input_.update(app, [&](State& s, Cx& cx) {
-    state::replace_and_mark_text_in_range(s, convert(range), text, convert(selected), window, cx);
-  });
+  (void)input_.update(
+      app, [&](State& s, Cx& cx) { state::replace_and_mark_text_in_range(s, range, text, selected, window, cx); });
 }
 
 template <kind::InputModeKind M>
 std::optional<ui::Bounds> TextInputClient<M>::bounds_for_range(ui::Utf16Range range, ui::Window&, ui::App& app) {
-  return ask(app, [&](State& s, Cx&) { return state::bounds_for_range(s, detail::from_ui(range), element_bounds_); });
+  return ask(app, [&](State& s, Cx&) { return state::bounds_for_range(s, range, element_bounds_); });
 }
 
 template <kind::InputModeKind M>

@@ -32,9 +32,6 @@ ByteRange range_from_utf16(const InputBaseState<M>& self, Utf16Range range);
 
 namespace detail {
 
-ui::Utf16Range to_ui(Utf16Range r);
-Utf16Range from_ui(ui::Utf16Range r);
-
 bool is_number_mask(const mask_pattern::MaskPattern& mask);
 
 // Whether the mask rewrites the whole text after each edit: a number format, or a pattern with positions.
@@ -160,7 +157,6 @@ class TextInputClient : public ui::InputHandler {
   ui::Bounds element_bounds() const { return element_bounds_; }
 
  private:
-  static std::optional<Utf16Range> convert(std::optional<ui::Utf16Range> range);
   template <class F>
   auto ask(ui::App& app, F&& f) -> std::invoke_result_t<F&, State&, Cx&>;
 

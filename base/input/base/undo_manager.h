@@ -1,5 +1,8 @@
 #pragma once
 
+// The undo history of one input: transactions of changes with the selections and auto-closed pairs around them,
+// coalescing of consecutive typing and deleting, and the replays undo and redo hand back.
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>

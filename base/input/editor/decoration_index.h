@@ -1,5 +1,8 @@
 #pragma once
 
+// An interval index over a decoration collection, so that painting the visible rows and moving ranges across an
+// edit look only at the decorations that overlap them.
+
 #include <algorithm>
 #include <cstddef>
 #include <optional>

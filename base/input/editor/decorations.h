@@ -1,5 +1,8 @@
 #pragma once
 
+// Decorations an owner lays over an editor's text (styled stretches and backgrounds) in keyed collections, how an
+// edit moves their ranges, and their clipping to the text on entry.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The indentation unit of an editor: a tab or a number of spaces, and the width of a line's leading indentation.
+
 #include <cstddef>
 #include <string_view>
 

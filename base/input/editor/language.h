@@ -1,5 +1,8 @@
 #pragma once
 
+// Languages for the code editor: the registry of language configurations shared by every editor of an app, the
+// providers an owner plugs in for unregistered languages and for the syntactic context at an offset.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

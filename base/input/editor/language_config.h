@@ -1,5 +1,8 @@
 #pragma once
 
+// The editing rules of one language: bracket pairs, auto-closing pairs and the indentation rules that decide
+// where a new line indents or outdents.
+
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The records of one diagnostic as a language server reports it: range, severity, code, message, related places
+// and free-form data.
+
 #include <cstdint>
 #include <memory>
 #include <optional>

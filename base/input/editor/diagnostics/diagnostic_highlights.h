@@ -1,5 +1,7 @@
 #pragma once
 
+// The wavy underlines that show an editor's diagnostics in the visible text, coloured by severity.
+
 #include <vector>
 
 #include "base/input/base/range.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// An editor's diagnostics over the text they were made for, kept in a summarised tree so that lookups by offset
+// and by visible range skip what cannot match.
+
 #include <algorithm>
 #include <cstddef>
 #include <optional>

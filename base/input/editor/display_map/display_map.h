@@ -1,5 +1,8 @@
 #pragma once
 
+// The display map: the view model between an input's text and its display rows, soft wrap under folds, followed
+// edit by edit so that motion and hit testing between frames read the current rows.
+
 #include <cstddef>
 #include <memory>
 #include <optional>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Folding: the foldable line ranges a highlighter offers, the ranges the writer folded, and the mapping between
+// wrap rows and the display rows that remain visible.
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Fixed-width stretches of a line (inline token chips) that the wrapper lays out as unbreakable elements, and how
+// they move across an edit.
+
 #include <cstddef>
 #include <memory>
 #include <vector>

@@ -1,5 +1,8 @@
 #pragma once
 
+// One buffer line cut into wrap rows, with the summary the line tree adds up (lines, rows, bytes, the longest
+// line) so that lookups by line or row are logarithmic.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,8 @@
 #pragma once
 
+// What the wrapper needs from a text system: the width of a shaped line and the platform's wrapping of lines
+// that hold fixed-width elements. Tests put a measurer of their own in its place.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

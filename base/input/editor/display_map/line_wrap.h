@@ -1,5 +1,8 @@
 #pragma once
 
+// Wrapping one line into rows: the wrap settings and the greedy fill that ends rows at line-break opportunities,
+// or inside a word when none fits.
+
 #include <cstddef>
 #include <optional>
 #include <span>

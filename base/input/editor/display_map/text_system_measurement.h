@@ -1,5 +1,7 @@
 #pragma once
 
+// The line measurer over the window's real text system, used by the display map between frames.
+
 #include <memory>
 
 #include "base/input/editor/display_map/line_measurer.h"

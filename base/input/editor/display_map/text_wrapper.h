@@ -1,5 +1,8 @@
 #pragma once
 
+// Soft wrap of a whole text: one wrapped item per buffer line in a summarised tree, re-wrapped line by line as
+// edits arrive, with conversions between buffer positions and wrap rows.
+
 #include <cstddef>
 #include <optional>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The measured widths of inline token chips, kept between frames so that the wrapper gets new metrics only when a
+// width, the style or the tokens change.
+
 #include <cstddef>
 #include <optional>
 #include <span>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The soft-wrap layer of the display map: buffer positions to wrap rows and back over the text wrapper.
+
 #include <cstddef>
 
 #include "base/input/editor/display_map/fold_map.h"
