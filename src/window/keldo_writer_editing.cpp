@@ -8,9 +8,10 @@
 #include "src/editing/markdown_protection.h"
 #include "src/editing/request.h"
 #include "src/review/review.h"
+#include "src/window/card_at_caret.h"
 #include "src/window/edit_flow.h"
+#include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/root_helpers.h"
 #include "ui/app.h"
 #include "ui/clipboard.h"
 

@@ -6,9 +6,11 @@
 
 #include "src/settings/settings.h"
 #include "src/window/finding_card.h"
+#include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/root_helpers.h"
 #include "src/window/text_change.h"
+#include "src/window/titlebar_drag.h"
+#include "src/window/update_pill_text.h"
 #include "src/window/whats_new_source.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "src/review/check.h"
 #include "src/review/covered.h"
 #include "src/review/review.h"
+#include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/review_task.h"
-#include "src/window/root_helpers.h"
 
 namespace feedback_view {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/window/root_helpers.h"
+#include "src/window/handler_guards.h"
 #include "tests/src/window/element_harness.h"
 
 namespace keldo_writer {

@@ -12,7 +12,7 @@
 #include "lib/unicode/utf8.h"
 #include "src/shell/app_actions.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/root_helpers.h"
+#include "src/window/window_layout.h"
 #include "tests/src/window/keldo_writer_harness.h"
 
 namespace {
@@ -104,7 +104,7 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
       {"writing mode",
        [](KeldoWriter& v, ui::Window&, KeldoWriter::Cx& cx) {
          v.writing_mode = true;
-         v.notice = Notice{"Saved", cx.app().now()};
+         v.pill.notice = Notice{"Saved", cx.app().now()};
        },
        {"titlebar", "text", "update-dismiss"},
        {"footer", "learn-spelling", "preview"},
@@ -144,7 +144,7 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
 
 TEST(WindowLayout, PiecesStackFromTitlebarToFooterWithThePillAboveIt) {
   Shell shell;
-  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.notice = Notice{"Saved", cx.app().now()}; });
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.pill.notice = Notice{"Saved", cx.app().now()}; });
   show(shell, {1000, 700});
   auto bar = element(shell, {"titlebar"});
   auto text = element(shell, {"text"});
@@ -261,7 +261,7 @@ TEST(WindowLayout, ClicksPointerAndKeysReachTheRootViewsHandlers) {
   Shell shell;
   shell.cx.app().bind_keys(app_actions::key_table());
   misspelt_at_caret(shell);
-  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.notice = Notice{"Saved", cx.app().now()}; });
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.pill.notice = Notice{"Saved", cx.app().now()}; });
   show(shell);
   auto event = [&](const ui::WindowEvent& e) {
     shell.cx.simulate_event(shell.window, e);
@@ -284,7 +284,7 @@ TEST(WindowLayout, ClicksPointerAndKeysReachTheRootViewsHandlers) {
   click(ui::ElementId("spelling-replacement", 0));
   EXPECT_EQ(shell.text(), "A guess here");
   click("update-dismiss");
-  EXPECT_EQ(shell.view().dismissed_update, "Saved");
+  EXPECT_EQ(shell.view().pill.dismissed_update, "Saved");
   EXPECT_FALSE(anywhere(shell, "update-dismiss"));
 
   // The titlebar: hover, a press on its empty part arms the drag, one on a button does not.
