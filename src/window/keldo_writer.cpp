@@ -27,12 +27,12 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
     using namespace base::input::decorations;
     // The gutter draws no line numbers.
     if (auto* layout = state.mode.code_editor()) layout->line_numbers = false;
-    sentence_marks = create_range_decorations_collection(state, {}, ecx);
-    review_marks = create_range_decorations_collection(state, {}, ecx);
-    word_marks = create_range_decorations_collection(state, {}, ecx);
-    removal_marks = create_decorations_collection(state, {}, ecx);
-    spelling_marks = create_decorations_collection(state, {}, ecx);
-    syntax_marks = create_decorations_collection(state, {}, ecx);
+    marks.sentence_marks = create_range_decorations_collection(state, {}, ecx);
+    marks.review_marks = create_range_decorations_collection(state, {}, ecx);
+    marks.word_marks = create_range_decorations_collection(state, {}, ecx);
+    marks.removal_marks = create_decorations_collection(state, {}, ecx);
+    marks.spelling_marks = create_decorations_collection(state, {}, ecx);
+    marks.syntax_marks = create_decorations_collection(state, {}, ecx);
   });
 
   for (std::string_view family : PREFERRED_FONTS) {
@@ -77,7 +77,7 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
   });
 
   settings::Loaded loaded = settings::load_at_start();
-  if (loaded.notice) notice = Notice{std::move(*loaded.notice), app.now()};
+  if (loaded.notice) pill.notice = Notice{std::move(*loaded.notice), app.now()};
   onboarding = !loaded.person.onboarding_complete;
   apply_person(std::move(loaded.person), window, cx);
 
@@ -96,7 +96,7 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
   } else if (!first && !notes.spotlights().empty()) {
     cx.defer(in_window([](KeldoWriter& view, ui::Window& w, Cx& cx) { view.open_whats_new(false, w, cx); }));
   } else {
-    updated = notes.changed();
+    pill.updated = notes.changed();
   }
 }
 

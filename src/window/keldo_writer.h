@@ -23,10 +23,12 @@
 #include "src/settings/settings.h"
 #include "src/spelling/spelling.h"
 #include "src/update/changelog.h"
+#include "src/window/document_marks.h"
 #include "src/window/footer.h"
 #include "src/window/preview.h"
 #include "src/window/text_change.h"
 #include "src/window/theme.h"
+#include "src/window/update_pill_text.h"
 #include "ui/clock.h"
 #include "ui/context.h"
 #include "ui/element/element.h"
@@ -72,12 +74,6 @@ struct SpellingSuggestion {
   std::vector<std::string> suggestions;  // at most five
   spelling::Misspelling range;
   bool operator==(const SpellingSuggestion&) const = default;
-};
-
-// A transient status text for the writer and when it was set.
-struct Notice {
-  std::string text;
-  ui::Instant set_at;
 };
 
 // The counters of the last analysis, shown by the footer.
@@ -255,18 +251,8 @@ class KeldoWriter {
 
   // ---- owned resources, released in this order
   ui::Entity<Editor> editor;
-  base::input::decorations::RangeDecorationCollection word_marks;
-  base::input::decorations::RangeDecorationCollection sentence_marks;
-  base::input::decorations::RangeDecorationCollection review_marks;
-  base::input::decorations::TextDecorationCollection removal_marks;
-  base::input::decorations::TextDecorationCollection syntax_marks;
-  base::input::decorations::TextDecorationCollection spelling_marks;
-  std::vector<spelling::Misspelling> misspellings;
+  keldo_writer::DocumentMarks marks;
   std::optional<SpellingSuggestion> spelling_suggestion;
-  std::optional<ui::Task<void>> spelling_task;
-  std::vector<analysis::Finding> findings;
-  // Remembers the analysis of every line, so that a keystroke reads only the lines it changed.
-  analysis::Analyzer analyzer;
   std::shared_ptr<writing_feedback::Review> review;
   std::shared_ptr<feedback_view::ReviewTask> review_task;
   // The editor's `text_version` when the review last observed the text: its snapshot holds the current text
@@ -282,16 +268,13 @@ class KeldoWriter {
   std::shared_ptr<Rewrite> rewrite;
   std::shared_ptr<EditingMenu> editing_menu;
   std::optional<std::vector<update_notes::Note>> whats_new;
-  std::optional<std::string> update_ready;
-  std::optional<std::string> dismissed_update;
-  std::optional<Notice> notice;
+  keldo_writer::PillState pill;
   std::optional<LeaveQuestion> leave_question;
   ui::FocusHandle focus_handle;
   ui::Task<void> ticker;
   std::vector<ui::Subscription> subscriptions;
 
   // ---- plain fields
-  Counts counts;
   theme::Theme theme;
   bool onboarding = false;
   bool titlebar_drag = false;
@@ -299,8 +282,6 @@ class KeldoWriter {
   bool writing_mode = false;
   // The last render drew a card at the caret.
   bool card_drawn = false;
-  bool updated = false;
-  bool checking_updates = false;
   // Where the preview is scrolled to, kept from frame to frame.
   ui::ScrollHandle preview_scroll;
   // Where the What's new panel's notes are scrolled to.

@@ -176,7 +176,7 @@ void KeldoWriter::fix_finding(const analysis::Finding& finding, ui::Window& wind
   const std::string text = editor.read(cx.app()).text.to_string();
   auto built = edit_request::Request::for_finding(text, finding, person.model.local_model(), person.terms);
   if (!built) {
-    notice = Notice{std::move(built.error()), cx.app().now()};
+    pill.notice = Notice{std::move(built.error()), cx.app().now()};
     cx.notify();
     return;
   }
@@ -196,7 +196,7 @@ void KeldoWriter::fix_writing_issue(const writing_feedback::Issue& issue, ui::Wi
       text, issue.range.start, issue.range.end, keldo_writer::category_label(static_cast<std::uint8_t>(issue.category)),
       issue.reason, person.model.local_model(), person.terms);
   if (!built) {
-    notice = Notice{std::move(built.error()), cx.app().now()};
+    pill.notice = Notice{std::move(built.error()), cx.app().now()};
     cx.notify();
     return;
   }

@@ -1,11 +1,29 @@
 #pragma once
-// What the update pill says, as a plain function of the root view's update state, and what `CheckForUpdates`
-// does to that state.
+// The update pill's state in the root view, what the pill says as a plain function of it, and what
+// `CheckForUpdates` does to it.
 
 #include <optional>
 #include <string>
 
+#include "ui/clock.h"
+
+// A transient status text for the writer and when it was set.
+struct Notice {
+  std::string text;
+  ui::Instant set_at;
+};
+
 namespace keldo_writer {
+
+// What the update pill may show: a waiting update, a running manual check, a transient notice, the version just
+// updated to; and the text the writer dismissed, which stays hidden until the pill has something else to say.
+struct PillState {
+  std::optional<std::string> update_ready;
+  std::optional<std::string> dismissed_update;
+  std::optional<Notice> notice;
+  bool updated = false;
+  bool checking_updates = false;
+};
 
 struct PillInputs {
   std::optional<std::string> update_ready;

@@ -76,7 +76,7 @@ struct Window {
 
 void frames(benchmark::State& state, Window& w) {
   for (auto _ : state) benchmark::DoNotOptimize(w.renderer->draw());
-  state.counters["words"] = static_cast<double>(w.root->read(w.cx.app()).counts.words);
+  state.counters["words"] = static_cast<double>(w.root->read(w.cx.app()).marks.counts.words);
 }
 
 // The same window with no panel open, for comparison.

@@ -117,8 +117,8 @@ void BM_Keystroke(benchmark::State& state) {
     insert = !insert;
   }
   const KeldoWriter& view = writer.root->read(writer.cx.app());
-  state.counters["words"] = static_cast<double>(view.counts.words);
-  state.counters["findings"] = static_cast<double>(view.findings.size());
+  state.counters["words"] = static_cast<double>(view.marks.counts.words);
+  state.counters["findings"] = static_cast<double>(view.marks.findings.size());
   std::ranges::sort(times);
   state.counters["median_ms"] = times[times.size() / 2];
   state.counters["longest_ms"] = times.back();

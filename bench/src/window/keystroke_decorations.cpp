@@ -54,10 +54,10 @@ void BM_KeystrokeToDecorations(benchmark::State& state) {
           });
     }
     insert = !insert;
-    benchmark::DoNotOptimize(bench.root->read(bench.cx.app()).counts.words);
+    benchmark::DoNotOptimize(bench.root->read(bench.cx.app()).marks.counts.words);
   }
-  state.counters["words"] = static_cast<double>(bench.root->read(bench.cx.app()).counts.words);
-  state.counters["findings"] = static_cast<double>(bench.root->read(bench.cx.app()).findings.size());
+  state.counters["words"] = static_cast<double>(bench.root->read(bench.cx.app()).marks.counts.words);
+  state.counters["findings"] = static_cast<double>(bench.root->read(bench.cx.app()).marks.findings.size());
 }
 BENCHMARK(BM_KeystrokeToDecorations)->Unit(benchmark::kMillisecond);
 

@@ -221,7 +221,7 @@ TEST(KeyboardUse, AltEnterTakesTheKeyboardIntoTheCardAndEnterTakesItsFix) {
   p.set_text("It was very carefully checked.");
   p.cx.run_until_parked();
   p.draw();
-  const auto& findings = p.view().findings;
+  const auto& findings = p.view().marks.findings;
   const auto with_fix = std::find_if(findings.begin(), findings.end(), [](const analysis::Finding& f) {
     return f.fix && f.kind != analysis::Kind::Adverb && static_cast<int>(f.kind) >= 3 && static_cast<int>(f.kind) <= 24;
   });
