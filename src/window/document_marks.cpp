@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "src/analysis/result.h"
 #include "src/document/syntax.h"
+#include "src/spelling/spelling.h"
+#include "src/window/text_change.h"
 #include "src/window/text_change_marks.h"
 #include "src/window/theme.h"
 

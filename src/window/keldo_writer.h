@@ -1,9 +1,8 @@
 #pragma once
-// KeldoWriter: the root view of the one main window. It owns the document editor and the six decoration sets on
-// it, analyses the text after every change, keeps the applied settings and the palette, and will hold the state
-// of every panel and card the window shows.
+// KeldoWriter: the root view of the one main window. It owns the document editor and the marks laid over it
+// (DocumentMarks), analyses the text after every change, keeps the applied settings and the palette, and holds the
+// state of every panel and card the window shows.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,31 +12,46 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/state.h"
-#include "base/input/editor/decoration_collection.h"
+#include "base/input/base/state_mode.h"
 #include "base/shared_string.h"
 #include "lib/digest/sha256.h"
 #include "lib/text/byte_range.h"
-#include "src/analysis/analysis.h"
-#include "src/analysis/result.h"
 #include "src/settings/settings.h"
-#include "src/spelling/spelling.h"
 #include "src/update/changelog.h"
-#include "src/window/document_marks.h"
-#include "src/window/footer.h"
-#include "src/window/preview.h"
-#include "src/window/text_change.h"
+#include "src/window/preview_document.h"
 #include "src/window/theme.h"
 #include "src/window/update_pill_text.h"
-#include "ui/clock.h"
-#include "ui/context.h"
-#include "ui/element/element.h"
 #include "ui/entity.h"
 #include "ui/focus.h"
-#include "ui/input_events.h"
+#include "ui/layout/scroll_handle.h"
 #include "ui/subscription.h"
 #include "ui/task.h"
-#include "ui/window.h"
+
+// Types the root view only names; the files that use them include their headers.
+namespace base::input::state {
+template <kind::InputModeKind M>
+class InputBaseState;
+using Editor = InputBaseState<kind::EditorMode>;
+}  // namespace base::input::state
+namespace analysis {
+struct Finding;
+struct Counters;
+}  // namespace analysis
+namespace spelling {
+using Misspelling = ::keldo_text::ByteRange;
+}
+namespace text_change {
+struct UpdateStatus;
+}
+namespace keldo_writer {
+struct DocumentMarks;
+}
+namespace ui {
+class AnyElement;
+struct MouseDownEvent;
+struct MouseMoveEvent;
+struct MouseUpEvent;
+}  // namespace ui
 
 // The panels and background services whose state the root view holds once they exist; until then their fields
 // stay empty: nothing open, nothing running.
@@ -77,17 +91,25 @@ struct SpellingSuggestion {
 };
 
 // The counters of the last analysis, shown by the footer.
-using Counts = keldo_writer::Counts;
+using Counts = analysis::Counters;
 
 class KeldoWriter {
  public:
   using Editor = base::input::state::Editor;
   using Cx = ui::Context<KeldoWriter>;
 
+  // Out of line, where the marks' type is complete.
+  KeldoWriter(KeldoWriter&&) noexcept;
+  ~KeldoWriter();
+
   // Builds the root view inside its entity's creation. `installed_fonts` are the text system's family names.
   KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> installed_fonts);
   // A new root view entity for `window`.
   static ui::Entity<KeldoWriter> create(ui::Window& window, ui::App& app, std::vector<std::string> installed_fonts);
+
+  // The marks laid over the document: decorations, the analysis with its findings and counts, the misspellings.
+  keldo_writer::DocumentMarks& marks() { return *marks_; }
+  const keldo_writer::DocumentMarks& marks() const { return *marks_; }
 
   // Applies a settings record to the view and the editor, then analyses the text again.
   void apply_person(settings::Person person, ui::Window& window, Cx& cx);
@@ -100,7 +122,7 @@ class KeldoWriter {
   // The spelling card for the misspelt word at the caret; does not notify.
   void update_spelling_suggestion(Cx& cx);
   // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
-  void replace(base::input::ByteRange range, std::string text, ui::Window& window, Cx& cx);
+  void replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx);
   // The ticker's step: the update status texts and the notice's expiry.
   void tick(const text_change::UpdateStatus& status, Cx& cx);
 
@@ -251,7 +273,11 @@ class KeldoWriter {
 
   // ---- owned resources, released in this order
   ui::Entity<Editor> editor;
-  keldo_writer::DocumentMarks marks;
+
+ private:
+  std::unique_ptr<keldo_writer::DocumentMarks> marks_;
+
+ public:
   std::optional<SpellingSuggestion> spelling_suggestion;
   std::shared_ptr<writing_feedback::Review> review;
   std::shared_ptr<feedback_view::ReviewTask> review_task;

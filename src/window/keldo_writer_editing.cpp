@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "base/input/base/state.h"
+#include "src/analysis/result.h"
 #include "src/editing/markdown_protection.h"
 #include "src/editing/request.h"
 #include "src/review/review.h"
@@ -14,6 +16,8 @@
 #include "src/window/keldo_writer.h"
 #include "ui/app.h"
 #include "ui/clipboard.h"
+#include "ui/context.h"
+#include "ui/window.h"
 
 namespace {
 

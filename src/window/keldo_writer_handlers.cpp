@@ -4,7 +4,10 @@
 
 #include <utility>
 
+#include "base/input/base/state.h"
+#include "src/analysis/result.h"
 #include "src/settings/settings.h"
+#include "src/spelling/spelling.h"
 #include "src/window/finding_card.h"
 #include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
@@ -12,6 +15,9 @@
 #include "src/window/titlebar_drag.h"
 #include "src/window/update_pill_text.h"
 #include "src/window/whats_new_source.h"
+#include "ui/context.h"
+#include "ui/input_events.h"
+#include "ui/window.h"
 
 namespace {
 

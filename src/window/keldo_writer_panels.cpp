@@ -9,6 +9,8 @@
 #include "src/settings_view/settings_view.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/whats_new_source.h"
+#include "ui/context.h"
+#include "ui/window.h"
 
 namespace {
 

@@ -2,10 +2,15 @@
 
 #include <utility>
 
+#include "base/input/base/state.h"
 #include "src/shell/startup.h"
+#include "src/spelling/spelling.h"
 #include "src/update/checker.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/text_change_marks.h"
+#include "ui/context.h"
+#include "ui/window.h"
 
 namespace text_change {
 
@@ -18,7 +23,7 @@ std::string up_to_date_text() { return "Keldo Writer " + std::string(startup::VE
 void KeldoWriter::analyze(Cx& cx) {
   ui::App& app = cx.app();
   const std::string text = editor.read(app).text.to_string();
-  std::string checked = marks.analyze(text, person.terms, theme, writing_mode, app);
+  std::string checked = marks_->analyze(text, person.terms, theme, writing_mode, app);
   spelling_suggestion.reset();
   check_spelling(std::move(checked), text, cx);
   schedule_writing_feedback(cx, text);
@@ -27,8 +32,8 @@ void KeldoWriter::analyze(Cx& cx) {
 
 void KeldoWriter::check_spelling(std::string checked, std::string text, Cx& cx) {
   const std::uint64_t version = editor.read(cx.app()).text_version;
-  marks.spelling_task = cx.spawn([checked = std::move(checked), text = std::move(text), version](
-                                     ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
+  marks_->spelling_task = cx.spawn([checked = std::move(checked), text = std::move(text), version](
+                                       ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
     co_await app.timer(text_change::SPELLING_DELAY);
     std::optional<ui::Receiver<spelling::CheckResult>> answers;
     const auto started = self.update(app, [&](KeldoWriter&, Cx&) {
@@ -39,8 +44,8 @@ void KeldoWriter::check_spelling(std::string checked, std::string text, Cx& cx) 
     if (!answer || !answer->has_value()) co_return;
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
       if (view.editor.read(app).text_version != version) return;  // an answer for an older text
-      view.marks.misspellings = spelling::ranges(text, checked, std::move(**answer));
-      view.marks.spelling_marks.set(text_change::spelling_marks(view.marks.misspellings, view.theme), app);
+      view.marks().misspellings = spelling::ranges(text, checked, std::move(**answer));
+      view.marks().spelling_marks.set(text_change::spelling_marks(view.marks().misspellings, view.theme), app);
       view.update_spelling_suggestion(cx);
       cx.notify();
     });
@@ -56,9 +61,9 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
     return;
   }
   const std::size_t at = caret(app);
-  const auto hit = std::ranges::find_if(marks.misspellings,
+  const auto hit = std::ranges::find_if(marks_->misspellings,
                                         [&](const spelling::Misspelling& m) { return m.start <= at && at <= m.end; });
-  if (hit == marks.misspellings.end()) {
+  if (hit == marks_->misspellings.end()) {
     spelling_suggestion.reset();
     return;
   }
@@ -73,7 +78,7 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
   spelling_suggestion = SpellingSuggestion{std::move(word), std::move(guesses), *hit};
 }
 
-void KeldoWriter::replace(base::input::ByteRange range, std::string text, ui::Window& window, Cx& cx) {
+void KeldoWriter::replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx) {
   editor.update(cx.app(), [&](Editor& state, Editor::Cx& ecx) {
     state.set_selected_range(range, ecx);
     state.replace(std::move(text), window, ecx);

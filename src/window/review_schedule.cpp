@@ -4,14 +4,17 @@
 
 #include <utility>
 
+#include "base/input/base/state.h"
 #include "bridge/keldo_bridge.h"
 #include "src/models/cancellation.h"
 #include "src/review/check.h"
 #include "src/review/covered.h"
 #include "src/review/review.h"
+#include "src/window/document_marks.h"
 #include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/review_task.h"
+#include "ui/context.h"
 
 namespace feedback_view {
 
@@ -60,7 +63,7 @@ ui::Task<void> run_review_task(std::shared_ptr<rewrite::Cancellation> cancellati
   // Finish: a result for an older revision changes nothing, but the list shown is filtered again all the same.
   (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
     view.review->complete(revision, std::move(result));
-    writing_feedback::drop_covered(view.review->issues, view.marks.findings);
+    writing_feedback::drop_covered(view.review->issues, view.marks().findings);
     view.rebuild_review_marks(app);
     cx.notify();
   });
@@ -100,7 +103,7 @@ void KeldoWriter::rebuild_review_marks(ui::App& app) {
       issue_marks.push_back({range, theme.mark_review, false});
     }
   }
-  marks.review_marks.set(std::move(issue_marks), app);
+  marks_->review_marks.set(std::move(issue_marks), app);
 }
 
 void KeldoWriter::ignore_review_issue(const digest::Sha256& fingerprint, Cx& cx) {

@@ -1,5 +1,7 @@
 #include "src/window/theme.h"
 
+#include "ui/platform.h"
+
 #include "base/input/base/highlighting.h"
 
 namespace theme {

@@ -4,6 +4,7 @@
 
 #include "src/window/handler_guards.h"
 #include "tests/src/window/element_harness.h"
+#include "ui/platform.h"
 
 namespace keldo_writer {
 namespace {

@@ -8,11 +8,17 @@
 #include <variant>
 #include <vector>
 
+#include "base/input/base/state.h"
 #include "src/settings/settings.h"
+#include "src/spelling/spelling.h"
+#include "src/window/document_marks.h"
 #include "src/window/finding_card.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/text_change.h"
 #include "tests/src/window/keldo_writer_harness.h"
+#include "ui/context.h"
+#include "ui/input_events.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -133,7 +139,7 @@ TEST(KeldoWriterHandlers, LearningASpellingClosesTheCardAndTheNextCheckLeavesThe
   Shell shell;
   auto learned = record_learning(shell);
   misspell_wrod(shell);
-  ASSERT_FALSE(shell.entries(shell.view().marks.spelling_marks).empty());
+  ASSERT_FALSE(shell.entries(shell.view().marks().spelling_marks).empty());
   const std::size_t checks = shell.spelling->checked.size();
 
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
@@ -141,9 +147,9 @@ TEST(KeldoWriterHandlers, LearningASpellingClosesTheCardAndTheNextCheckLeavesThe
     view.learn_spelling("wrod", {2, 6}, shell.window, cx);
   });
   EXPECT_EQ(*learned, std::vector<std::string>{"wrod"});
-  EXPECT_TRUE(shell.view().marks.misspellings.empty());
+  EXPECT_TRUE(shell.view().marks().misspellings.empty());
   EXPECT_FALSE(shell.view().spelling_suggestion);
-  EXPECT_TRUE(shell.entries(shell.view().marks.spelling_marks).empty());
+  EXPECT_TRUE(shell.entries(shell.view().marks().spelling_marks).empty());
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
   EXPECT_EQ(shell.text(), "A wrod here");
 
@@ -152,7 +158,7 @@ TEST(KeldoWriterHandlers, LearningASpellingClosesTheCardAndTheNextCheckLeavesThe
   ASSERT_EQ(shell.spelling->checked.size(), checks + 1);
   shell.answer(shell.spelling->pending.size() - 1, {});
   EXPECT_FALSE(shell.view().spelling_suggestion);
-  EXPECT_TRUE(shell.entries(shell.view().marks.spelling_marks).empty());
+  EXPECT_TRUE(shell.entries(shell.view().marks().spelling_marks).empty());
 }
 
 TEST(KeldoWriterHandlers, ZoomStepsWithinItsLimitsStoresTheZoomAndAppliesIt) {
@@ -213,16 +219,16 @@ TEST(KeldoWriterHandlers, PreviewOpensWithTheViewsFocusAndClosesBackToTheEditor)
 TEST(KeldoWriterHandlers, WritingModeHidesTheFindingMarksUntilToggledBack) {
   Shell shell;
   shell.set_text("The report was written by the team.");
-  const auto words = shell.entries(shell.view().marks.word_marks);
+  const auto words = shell.entries(shell.view().marks().word_marks);
   ASSERT_FALSE(words.empty());
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.toggle_writing_mode(shell.window, cx); });
   EXPECT_TRUE(shell.view().writing_mode);
-  EXPECT_TRUE(shell.entries(shell.view().marks.word_marks).empty());
-  EXPECT_TRUE(shell.entries(shell.view().marks.sentence_marks).empty());
-  EXPECT_FALSE(shell.view().marks.findings.empty());  // the footer still counts them
+  EXPECT_TRUE(shell.entries(shell.view().marks().word_marks).empty());
+  EXPECT_TRUE(shell.entries(shell.view().marks().sentence_marks).empty());
+  EXPECT_FALSE(shell.view().marks().findings.empty());  // the footer still counts them
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.toggle_writing_mode(shell.window, cx); });
   EXPECT_FALSE(shell.view().writing_mode);
-  EXPECT_EQ(shell.entries(shell.view().marks.word_marks), words);
+  EXPECT_EQ(shell.entries(shell.view().marks().word_marks), words);
 }
 
 TEST(KeldoWriterHandlers, CheckForUpdatesWithoutAnUpdaterSaysSoAndShowsADismissedPillAgain) {

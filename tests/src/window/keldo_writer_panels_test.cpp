@@ -9,6 +9,7 @@
 
 #include "src/window/whats_new_source.h"
 #include "tests/src/settings_view/settings_harness.h"
+#include "ui/platform.h"
 
 namespace {
 

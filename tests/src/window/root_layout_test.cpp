@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "base/input/base/state.h"
 #include "lib/unicode/utf8.h"
+#include "src/analysis/result.h"
 #include "src/shell/app_actions.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/window_layout.h"
 #include "tests/src/window/keldo_writer_harness.h"
+#include "ui/context.h"
+#include "ui/input_events.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -228,7 +234,7 @@ TEST(WindowLayout, DocumentFontAndTextSizeFromTheSettingsReachTheEditorAndThePre
 TEST(WindowLayout, FindingCardHangsBelowItsWordAndGoesAwayWithASelection) {
   Shell shell;
   shell.set_text("The report was written by the team.");
-  const auto& findings = shell.view().marks.findings;
+  const auto& findings = shell.view().marks().findings;
   auto passive = std::find_if(findings.begin(), findings.end(),
                               [](const analysis::Finding& f) { return f.kind == analysis::Kind::PassiveVoice; });
   ASSERT_NE(passive, findings.end());

@@ -10,6 +10,7 @@
 #include "src/window/update_pill_text.h"
 #include "src/window/window_layout.h"
 #include "tests/src/window/element_harness.h"
+#include "ui/platform.h"
 
 // The system's font configuration library keeps a cache for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
