@@ -7,12 +7,15 @@
 #include <optional>
 #include <string_view>
 
+#include "base/input/base/state.h"
 #include "bench/support/text_page.h"
 #include "bench/support/writer_home.h"
 #include "src/window/keldo_writer.h"
+#include "ui/context.h"
 #include "ui/element/window_renderer.h"
 #include "ui/qt/qt_text_system.h"
 #include "ui/test_platform/test_app_context.h"
+#include "ui/window.h"
 
 namespace bench_support {
 

@@ -8,6 +8,7 @@
 #include "src/document/syntax.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/preview.h"
+#include "ui/element/element.h"
 #include "ui/element/text.h"
 #include "ui/text/highlight.h"
 

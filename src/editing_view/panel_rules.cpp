@@ -1,7 +1,7 @@
 #include "src/editing_view/panel_rules.h"
 
 #include "src/window/edit_flow.h"
-#include "src/window/root_helpers.h"
+#include "src/window/handler_guards.h"
 
 namespace editing_view {
 

@@ -12,8 +12,12 @@
 #include "src/window/keldo_writer.h"
 #include "src/window/panel_frames.h"
 #include "src/window/titlebar.h"
+#include "ui/context.h"
+#include "ui/element/element.h"
 #include "ui/element/text.h"
+#include "ui/input_events.h"
 #include "ui/text/highlight.h"
+#include "ui/window.h"
 
 namespace {
 

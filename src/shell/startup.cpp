@@ -17,6 +17,7 @@
 #include "src/window/keldo_writer.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/qt_root_window.h"
+#include "ui/window.h"
 
 namespace startup {
 

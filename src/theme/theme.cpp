@@ -1,5 +1,7 @@
 #include "src/theme/theme.h"
 
+#include "ui/platform.h"
+
 #include "base/input/base/highlighting.h"
 
 namespace theme {

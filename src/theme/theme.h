@@ -2,9 +2,13 @@
 // The application's own palette: the colours of everything drawn in the window, by role, in a light and a dark
 // variant that follow the window's appearance.
 
-#include "ui/platform.h"
+#include <cstdint>
+
 #include "ui/style/color.h"
 
+namespace ui {
+enum class WindowAppearance : std::uint8_t;
+}
 namespace base::input::highlighting {
 struct InputEditorStyle;
 }

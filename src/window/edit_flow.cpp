@@ -4,6 +4,7 @@
 
 #include "bridge/keldo_bridge.h"
 #include "src/window/keldo_writer.h"
+#include "ui/context.h"
 
 const rewrite::Suggested* Suggestion::ready() const {
   const auto* ready = std::get_if<Ready>(&state);

@@ -1,6 +1,7 @@
 #include "src/window/finding_card.h"
 
-#include "src/window/root_helpers.h"
+#include "src/window/card_at_caret.h"
+#include "src/window/finding_marks.h"
 #include "src/window/titlebar.h"
 #include "ui/element/text.h"
 

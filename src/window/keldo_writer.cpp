@@ -5,8 +5,13 @@
 #include <string_view>
 
 #include "base/input/base/layout_mode_input.h"
+#include "base/input/base/state.h"
 #include "src/settings_view/settings_view.h"
+#include "src/window/document_marks.h"
+#include "src/window/text_change.h"
 #include "src/window/whats_new_source.h"
+#include "ui/context.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -20,19 +25,25 @@ constexpr float REM_AT_ZOOM_1 = 16.0f;
 
 }  // namespace
 
+KeldoWriter::KeldoWriter(KeldoWriter&&) noexcept = default;
+KeldoWriter::~KeldoWriter() = default;
+
 KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fonts)
-    : editor(Editor::create(window, cx.app())), focus_handle(cx.focus_handle()), installed_fonts(std::move(fonts)) {
+    : editor(Editor::create(window, cx.app())),
+      marks_(std::make_unique<keldo_writer::DocumentMarks>()),
+      focus_handle(cx.focus_handle()),
+      installed_fonts(std::move(fonts)) {
   ui::App& app = cx.app();
   editor.update(app, [&](Editor& state, Editor::Cx& ecx) {
     using namespace base::input::decorations;
     // The gutter draws no line numbers.
     if (auto* layout = state.mode.code_editor()) layout->line_numbers = false;
-    sentence_marks = create_range_decorations_collection(state, {}, ecx);
-    review_marks = create_range_decorations_collection(state, {}, ecx);
-    word_marks = create_range_decorations_collection(state, {}, ecx);
-    removal_marks = create_decorations_collection(state, {}, ecx);
-    spelling_marks = create_decorations_collection(state, {}, ecx);
-    syntax_marks = create_decorations_collection(state, {}, ecx);
+    marks_->sentence_marks = create_range_decorations_collection(state, {}, ecx);
+    marks_->review_marks = create_range_decorations_collection(state, {}, ecx);
+    marks_->word_marks = create_range_decorations_collection(state, {}, ecx);
+    marks_->removal_marks = create_decorations_collection(state, {}, ecx);
+    marks_->spelling_marks = create_decorations_collection(state, {}, ecx);
+    marks_->syntax_marks = create_decorations_collection(state, {}, ecx);
   });
 
   for (std::string_view family : PREFERRED_FONTS) {
@@ -77,7 +88,7 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
   });
 
   settings::Loaded loaded = settings::load_at_start();
-  if (loaded.notice) notice = Notice{std::move(*loaded.notice), app.now()};
+  if (loaded.notice) pill.notice = Notice{std::move(*loaded.notice), app.now()};
   onboarding = !loaded.person.onboarding_complete;
   apply_person(std::move(loaded.person), window, cx);
 
@@ -96,7 +107,7 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
   } else if (!first && !notes.spotlights().empty()) {
     cx.defer(in_window([](KeldoWriter& view, ui::Window& w, Cx& cx) { view.open_whats_new(false, w, cx); }));
   } else {
-    updated = notes.changed();
+    pill.updated = notes.changed();
   }
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-// KeldoWriter: the root view of the one main window. It owns the document editor and the six decoration sets on
-// it, analyses the text after every change, keeps the applied settings and the palette, and will hold the state
-// of every panel and card the window shows.
+// KeldoWriter: the root view of the one main window. It owns the document editor and the marks laid over it
+// (DocumentMarks), analyses the text after every change, keeps the applied settings and the palette, and holds the
+// state of every panel and card the window shows.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,29 +12,46 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/state.h"
-#include "base/input/editor/decoration_collection.h"
+#include "base/input/base/state_mode.h"
 #include "base/shared_string.h"
 #include "lib/digest/sha256.h"
 #include "lib/text/byte_range.h"
-#include "src/analysis/analysis.h"
-#include "src/analysis/result.h"
 #include "src/settings/settings.h"
-#include "src/spelling/spelling.h"
 #include "src/theme/theme.h"
 #include "src/update/changelog.h"
-#include "src/window/footer.h"
-#include "src/window/preview.h"
-#include "src/window/text_change.h"
-#include "ui/clock.h"
-#include "ui/context.h"
-#include "ui/element/element.h"
+#include "src/window/preview_document.h"
+#include "src/window/update_pill_text.h"
 #include "ui/entity.h"
 #include "ui/focus.h"
-#include "ui/input_events.h"
+#include "ui/layout/scroll_handle.h"
 #include "ui/subscription.h"
 #include "ui/task.h"
-#include "ui/window.h"
+
+// Types the root view only names; the files that use them include their headers.
+namespace base::input::state {
+template <kind::InputModeKind M>
+class InputBaseState;
+using Editor = InputBaseState<kind::EditorMode>;
+}  // namespace base::input::state
+namespace analysis {
+struct Finding;
+struct Counters;
+}  // namespace analysis
+namespace spelling {
+using Misspelling = ::keldo_text::ByteRange;
+}
+namespace text_change {
+struct UpdateStatus;
+}
+namespace keldo_writer {
+struct DocumentMarks;
+}
+namespace ui {
+class AnyElement;
+struct MouseDownEvent;
+struct MouseMoveEvent;
+struct MouseUpEvent;
+}  // namespace ui
 
 // The panels and background services whose state the root view holds once they exist; until then their fields
 // stay empty: nothing open, nothing running.
@@ -74,24 +90,26 @@ struct SpellingSuggestion {
   bool operator==(const SpellingSuggestion&) const = default;
 };
 
-// A transient status text for the writer and when it was set.
-struct Notice {
-  std::string text;
-  ui::Instant set_at;
-};
-
 // The counters of the last analysis, shown by the footer.
-using Counts = keldo_writer::Counts;
+using Counts = analysis::Counters;
 
 class KeldoWriter {
  public:
   using Editor = base::input::state::Editor;
   using Cx = ui::Context<KeldoWriter>;
 
+  // Out of line, where the marks' type is complete.
+  KeldoWriter(KeldoWriter&&) noexcept;
+  ~KeldoWriter();
+
   // Builds the root view inside its entity's creation. `installed_fonts` are the text system's family names.
   KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> installed_fonts);
   // A new root view entity for `window`.
   static ui::Entity<KeldoWriter> create(ui::Window& window, ui::App& app, std::vector<std::string> installed_fonts);
+
+  // The marks laid over the document: decorations, the analysis with its findings and counts, the misspellings.
+  keldo_writer::DocumentMarks& marks() { return *marks_; }
+  const keldo_writer::DocumentMarks& marks() const { return *marks_; }
 
   // Applies a settings record to the view and the editor, then analyses the text again.
   void apply_person(settings::Person person, ui::Window& window, Cx& cx);
@@ -104,7 +122,7 @@ class KeldoWriter {
   // The spelling card for the misspelt word at the caret; does not notify.
   void update_spelling_suggestion(Cx& cx);
   // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
-  void replace(base::input::ByteRange range, std::string text, ui::Window& window, Cx& cx);
+  void replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx);
   // The ticker's step: the update status texts and the notice's expiry.
   void tick(const text_change::UpdateStatus& status, Cx& cx);
 
@@ -255,18 +273,12 @@ class KeldoWriter {
 
   // ---- owned resources, released in this order
   ui::Entity<Editor> editor;
-  base::input::decorations::RangeDecorationCollection word_marks;
-  base::input::decorations::RangeDecorationCollection sentence_marks;
-  base::input::decorations::RangeDecorationCollection review_marks;
-  base::input::decorations::TextDecorationCollection removal_marks;
-  base::input::decorations::TextDecorationCollection syntax_marks;
-  base::input::decorations::TextDecorationCollection spelling_marks;
-  std::vector<spelling::Misspelling> misspellings;
+
+ private:
+  std::unique_ptr<keldo_writer::DocumentMarks> marks_;
+
+ public:
   std::optional<SpellingSuggestion> spelling_suggestion;
-  std::optional<ui::Task<void>> spelling_task;
-  std::vector<analysis::Finding> findings;
-  // Remembers the analysis of every line, so that a keystroke reads only the lines it changed.
-  analysis::Analyzer analyzer;
   std::shared_ptr<writing_feedback::Review> review;
   std::shared_ptr<feedback_view::ReviewTask> review_task;
   // The editor's `text_version` when the review last observed the text: its snapshot holds the current text
@@ -282,16 +294,13 @@ class KeldoWriter {
   std::shared_ptr<Rewrite> rewrite;
   std::shared_ptr<EditingMenu> editing_menu;
   std::optional<std::vector<update_notes::Note>> whats_new;
-  std::optional<std::string> update_ready;
-  std::optional<std::string> dismissed_update;
-  std::optional<Notice> notice;
+  keldo_writer::PillState pill;
   std::optional<LeaveQuestion> leave_question;
   ui::FocusHandle focus_handle;
   ui::Task<void> ticker;
   std::vector<ui::Subscription> subscriptions;
 
   // ---- plain fields
-  Counts counts;
   theme::Theme theme;
   bool onboarding = false;
   bool titlebar_drag = false;
@@ -299,8 +308,6 @@ class KeldoWriter {
   bool writing_mode = false;
   // The last render drew a card at the caret.
   bool card_drawn = false;
-  bool updated = false;
-  bool checking_updates = false;
   // Where the preview is scrolled to, kept from frame to frame.
   ui::ScrollHandle preview_scroll;
   // Where the What's new panel's notes are scrolled to.

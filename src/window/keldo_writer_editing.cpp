@@ -5,14 +5,19 @@
 #include <memory>
 #include <utility>
 
+#include "base/input/base/state.h"
+#include "src/analysis/result.h"
 #include "src/editing/request.h"
 #include "src/review/review.h"
 #include "src/rewrite/markdown_protection.h"
+#include "src/window/card_at_caret.h"
 #include "src/window/edit_flow.h"
+#include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/root_helpers.h"
 #include "ui/app.h"
 #include "ui/clipboard.h"
+#include "ui/context.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -175,7 +180,7 @@ void KeldoWriter::fix_finding(const analysis::Finding& finding, ui::Window& wind
   const std::string text = editor.read(cx.app()).text.to_string();
   auto built = edit_request::Request::for_finding(text, finding, person.model.local_model(), person.terms);
   if (!built) {
-    notice = Notice{std::move(built.error()), cx.app().now()};
+    pill.notice = Notice{std::move(built.error()), cx.app().now()};
     cx.notify();
     return;
   }
@@ -195,7 +200,7 @@ void KeldoWriter::fix_writing_issue(const writing_feedback::Issue& issue, ui::Wi
       text, issue.range.start, issue.range.end, keldo_writer::category_label(static_cast<std::uint8_t>(issue.category)),
       issue.reason, person.model.local_model(), person.terms);
   if (!built) {
-    notice = Notice{std::move(built.error()), cx.app().now()};
+    pill.notice = Notice{std::move(built.error()), cx.app().now()};
     cx.notify();
     return;
   }

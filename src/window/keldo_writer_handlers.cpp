@@ -4,12 +4,20 @@
 
 #include <utility>
 
+#include "base/input/base/state.h"
+#include "src/analysis/result.h"
 #include "src/settings/settings.h"
+#include "src/spelling/spelling.h"
 #include "src/window/finding_card.h"
+#include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/root_helpers.h"
 #include "src/window/text_change.h"
+#include "src/window/titlebar_drag.h"
+#include "src/window/update_pill_text.h"
 #include "src/window/whats_new_source.h"
+#include "ui/context.h"
+#include "ui/input_events.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -45,7 +53,7 @@ void KeldoWriter::close_preview(ui::Window& window, Cx& cx) {
 
 void KeldoWriter::zoom(int step, ui::Window& window, Cx& cx) {
   settings::Changed changed = settings::change(settings::zoom_step(step));
-  if (changed.notice) notice = Notice{std::move(*changed.notice), cx.app().now()};
+  if (changed.notice) pill.notice = Notice{std::move(*changed.notice), cx.app().now()};
   apply_person(std::move(changed.person), window, cx);
 }
 
@@ -56,10 +64,10 @@ void KeldoWriter::toggle_writing_mode(ui::Window&, Cx& cx) {
 
 void KeldoWriter::check_for_updates(ui::Window&, Cx& cx) {
   keldo_writer::NotesSource& updater = cx.app().default_global<keldo_writer::NotesSource>();
-  keldo_writer::CheckForUpdates check =
-      keldo_writer::check_for_updates(updater.running(), update_ready.has_value(), checking_updates, dismissed_update);
+  keldo_writer::CheckForUpdates check = keldo_writer::check_for_updates(
+      updater.running(), pill.update_ready.has_value(), pill.checking_updates, pill.dismissed_update);
   if (check.ask_checker) updater.check_now();
-  if (check.notice) notice = Notice{std::move(*check.notice), cx.app().now()};
+  if (check.notice) pill.notice = Notice{std::move(*check.notice), cx.app().now()};
   cx.notify();
 }
 
@@ -94,12 +102,12 @@ void KeldoWriter::learn_spelling(std::string_view word, spelling::Misspelling ra
 }
 
 void KeldoWriter::dismiss_update(std::string text, ui::Window&, Cx& cx) {
-  dismissed_update = std::move(text);
+  pill.dismissed_update = std::move(text);
   cx.notify();
 }
 
 void KeldoWriter::show_update_notes(bool shows_updated, ui::Window& window, Cx& cx) {
-  if (shows_updated) updated = false;
+  if (shows_updated) pill.updated = false;
   open_whats_new(true, window, cx);
 }
 

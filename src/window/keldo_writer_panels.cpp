@@ -9,6 +9,8 @@
 #include "src/settings_view/settings_view.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/whats_new_source.h"
+#include "ui/context.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ void KeldoWriter::close_settings(ui::Window& window, Cx& cx) {
 void KeldoWriter::on_settings_event(const settings_view::SettingsEvent& event, ui::Window& window, Cx& cx) {
   using Event = settings_view::SettingsEvent;
   if (const auto* changed = std::get_if<Event::Changed>(&event.value)) {
-    if (changed->notice) notice = Notice{*changed->notice, cx.app().now()};
+    if (changed->notice) pill.notice = Notice{*changed->notice, cx.app().now()};
     apply_person(changed->person, window, cx);
   } else if (const auto* done = std::get_if<Event::SetupDone>(&event.value)) {
     onboarding = false;

@@ -10,20 +10,30 @@
 #include <utility>
 
 #include "base/input/base/input_base.h"
+#include "base/input/base/state.h"
 #include "base/input/base/text_input_client.h"
 #include "base/input/editor/editor.h"
+#include "src/analysis/result.h"
 #include "src/review/review.h"
 #include "src/settings_view/settings_view.h"
+#include "src/window/card_at_caret.h"
+#include "src/window/document_marks.h"
 #include "src/window/finding_card.h"
 #include "src/window/footer.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/panel_frames.h"
+#include "src/window/preview.h"
 #include "src/window/root_actions.h"
-#include "src/window/root_helpers.h"
 #include "src/window/titlebar.h"
 #include "src/window/update_pill.h"
+#include "src/window/update_pill_text.h"
+#include "src/window/window_layout.h"
+#include "ui/context.h"
 #include "ui/element/div.h"
+#include "ui/element/element.h"
 #include "ui/element/view.h"
+#include "ui/input_events.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -106,21 +116,21 @@ std::optional<ui::AnyElement> review_issue_card_at(const IssueAtCaret& at, const
 // The card slot: at most one card, and none while the marks are hidden or anything lies open over the text.
 std::optional<ui::AnyElement> card_slot(KeldoWriter& view, Cx& cx) {
   const KeldoWriter::Editor& state = view.editor.read(cx.app());
-  const auto found = finding_at(view.findings, view.caret(cx.app()));
+  const auto found = finding_at(view.marks().findings, view.caret(cx.app()));
   const IssueAtCaret issue = review_issue_at(view, state, view.caret(cx.app()));
   const CardInputs in{
       .suppressed = view.writing_mode || any_open(open_panels(view)),
       .spelling_placeable =
           view.spelling_suggestion && card_origin_at(state, view.spelling_suggestion->range.start, settings::ZOOM),
       .selection_empty = state.selections.active().is_collapsed(),
-      .finding_kind = found ? std::optional(view.findings[*found].kind) : std::nullopt,
+      .finding_kind = found ? std::optional(view.marks().findings[*found].kind) : std::nullopt,
       .issue_at_caret = issue.issue != nullptr,
       .issue_placeable = issue.origin.has_value()};
   switch (choose_card(in)) {
     case CardChoice::Spelling:
       return view.spelling_card(cx);
     case CardChoice::Finding:
-      return view.suggestion(view.findings[*found], cx);
+      return view.suggestion(view.marks().findings[*found], cx);
     case CardChoice::ReviewIssue:
       return review_issue_card_at(issue, view, cx);
     case CardChoice::None:
@@ -190,7 +200,7 @@ ui::AnyElement content(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx
 }
 
 ui::Div footer_of(const KeldoWriter& view) {
-  return footer({.counts = view.counts,
+  return footer({.counts = view.marks().counts,
                  .model_line = model_line(view.person.model),
                  .review_label = view.review ? view.review->label() : std::nullopt,
                  .review_checking = view.review && view.review->status == writing_feedback::Status::Checking},
@@ -229,11 +239,11 @@ std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding,
 }
 
 std::optional<ui::AnyElement> KeldoWriter::update_pill(Cx& cx) {
-  auto shown = keldo_writer::update_pill({.update_ready = update_ready,
-                                          .checking_updates = checking_updates,
-                                          .notice = notice ? std::optional(notice->text) : std::nullopt,
-                                          .updated = updated,
-                                          .dismissed_update = dismissed_update});
+  auto shown = keldo_writer::update_pill({.update_ready = pill.update_ready,
+                                          .checking_updates = pill.checking_updates,
+                                          .notice = pill.notice ? std::optional(pill.notice->text) : std::nullopt,
+                                          .updated = pill.updated,
+                                          .dismissed_update = pill.dismissed_update});
   if (!shown) return std::nullopt;
   PillActions actions{
       .restart =
@@ -242,7 +252,7 @@ std::optional<ui::AnyElement> KeldoWriter::update_pill(Cx& cx) {
                                     Cx& c) { v.show_update_notes(shows_updated, w, c); }),
       .dismiss = on_view<const std::string&>(
           cx, [](KeldoWriter& v, const std::string& text, ui::Window& w, Cx& c) { v.dismiss_update(text, w, c); })};
-  return ui::AnyElement(pill(*shown, theme, std::move(actions)));
+  return ui::AnyElement(keldo_writer::pill(*shown, theme, std::move(actions)));
 }
 
 ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {

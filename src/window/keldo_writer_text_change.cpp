@@ -2,12 +2,15 @@
 
 #include <utility>
 
-#include "src/analysis/analysis.h"
-#include "src/document/syntax.h"
+#include "base/input/base/state.h"
 #include "src/program/version.h"
+#include "src/spelling/spelling.h"
 #include "src/update/checker.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/text_change_marks.h"
+#include "ui/context.h"
+#include "ui/window.h"
 
 namespace text_change {
 
@@ -20,32 +23,17 @@ std::string up_to_date_text() { return "Keldo Writer " + std::string(startup::VE
 void KeldoWriter::analyze(Cx& cx) {
   ui::App& app = cx.app();
   const std::string text = editor.read(app).text.to_string();
-  const syntax::Document document = syntax::parse(text);
-  const std::string prose = document.prose_view(text);
-  analysis::Analysis result = analyzer.analyze(text, prose, person.terms);
-  counts = result;  // the analysis' counters, without its findings
-  findings = std::move(result.findings);
-
-  std::string checked = spelling::exclude_terms(text, prose, person.terms);
-  misspellings.clear();
+  std::string checked = marks_->analyze(text, person.terms, theme, writing_mode, app);
   spelling_suggestion.reset();
-  spelling_marks.clear(app);
   check_spelling(std::move(checked), text, cx);
-
-  const theme::Theme palette = theme;
-  text_change::FindingMarks marks = text_change::finding_marks(findings, palette, writing_mode);
-  sentence_marks.set(std::move(marks.sentences), app);
-  word_marks.set(std::move(marks.words), app);
-  removal_marks.set(std::move(marks.removals), app);
-  syntax_marks.set(text_change::syntax_marks(document, palette), app);
   schedule_writing_feedback(cx, text);
   cx.notify();
 }
 
 void KeldoWriter::check_spelling(std::string checked, std::string text, Cx& cx) {
   const std::uint64_t version = editor.read(cx.app()).text_version;
-  spelling_task = cx.spawn([checked = std::move(checked), text = std::move(text), version](
-                               ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
+  marks_->spelling_task = cx.spawn([checked = std::move(checked), text = std::move(text), version](
+                                       ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
     co_await app.timer(text_change::SPELLING_DELAY);
     std::optional<ui::Receiver<spelling::CheckResult>> answers;
     const auto started = self.update(app, [&](KeldoWriter&, Cx&) {
@@ -56,8 +44,8 @@ void KeldoWriter::check_spelling(std::string checked, std::string text, Cx& cx) 
     if (!answer || !answer->has_value()) co_return;
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
       if (view.editor.read(app).text_version != version) return;  // an answer for an older text
-      view.misspellings = spelling::ranges(text, checked, std::move(**answer));
-      view.spelling_marks.set(text_change::spelling_marks(view.misspellings, view.theme), app);
+      view.marks().misspellings = spelling::ranges(text, checked, std::move(**answer));
+      view.marks().spelling_marks.set(text_change::spelling_marks(view.marks().misspellings, view.theme), app);
       view.update_spelling_suggestion(cx);
       cx.notify();
     });
@@ -73,9 +61,9 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
     return;
   }
   const std::size_t at = caret(app);
-  const auto hit =
-      std::ranges::find_if(misspellings, [&](const spelling::Misspelling& m) { return m.start <= at && at <= m.end; });
-  if (hit == misspellings.end()) {
+  const auto hit = std::ranges::find_if(marks_->misspellings,
+                                        [&](const spelling::Misspelling& m) { return m.start <= at && at <= m.end; });
+  if (hit == marks_->misspellings.end()) {
     spelling_suggestion.reset();
     return;
   }
@@ -90,7 +78,7 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
   spelling_suggestion = SpellingSuggestion{std::move(word), std::move(guesses), *hit};
 }
 
-void KeldoWriter::replace(base::input::ByteRange range, std::string text, ui::Window& window, Cx& cx) {
+void KeldoWriter::replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx) {
   editor.update(cx.app(), [&](Editor& state, Editor::Cx& ecx) {
     state.set_selected_range(range, ecx);
     state.replace(std::move(text), window, ecx);
@@ -101,25 +89,26 @@ void KeldoWriter::replace(base::input::ByteRange range, std::string text, ui::Wi
 void KeldoWriter::tick(const text_change::UpdateStatus& status, Cx& cx) {
   if (status.ready) {
     std::string text = text_change::ready_text(*status.ready);
-    if (update_ready != text) {
-      update_ready = std::move(text);
+    if (pill.update_ready != text) {
+      pill.update_ready = std::move(text);
       cx.notify();
     }
-  } else if (update_ready) {
-    update_ready.reset();
+  } else if (pill.update_ready) {
+    pill.update_ready.reset();
     cx.notify();
   }
   const ui::Instant now = cx.app().now();
-  if (checking_updates && !status.checking) {
-    checking_updates = false;
+  if (pill.checking_updates && !status.checking) {
+    pill.checking_updates = false;
     // A check that failed says so rather than passing for up to date.
-    if (!update_ready) {
-      notice = Notice{status.failure ? update::failure_text(*status.failure) : text_change::up_to_date_text(), now};
+    if (!pill.update_ready) {
+      pill.notice =
+          Notice{status.failure ? update::failure_text(*status.failure) : text_change::up_to_date_text(), now};
     }
     cx.notify();
   }
-  if (notice && now - notice->set_at > text_change::NOTICE_LIFETIME) {
-    notice.reset();
+  if (pill.notice && now - pill.notice->set_at > text_change::NOTICE_LIFETIME) {
+    pill.notice.reset();
     cx.notify();
   }
 }

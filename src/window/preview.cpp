@@ -63,18 +63,6 @@ void append(std::string_view s, const HighlightStyle& style, std::string& text, 
 
 }  // namespace
 
-Preview Preview::open(std::string_view text) {
-  auto tree = syntax::ast(text);
-  return {tree ? std::move(*tree) : Node(NodeType::Root, 0, 0)};
-}
-
-Toggled toggle(std::optional<Preview>& preview, bool suggestion_open, std::string_view text) {
-  if (suggestion_open) return Toggled::Unchanged;
-  if (std::exchange(preview, std::nullopt)) return Toggled::Closed;
-  preview = Preview::open(text);
-  return Toggled::Opened;
-}
-
 Div frame(const Preview& preview, Builder& builder, const std::optional<std::string>& font, float zoom, float block_gap,
           ScrollHandle scroll) {
   auto column = div()

@@ -4,15 +4,18 @@
 
 #include <utility>
 
+#include "base/input/base/state.h"
 #include "bridge/keldo_bridge.h"
 #include "src/models/cancellation.h"
 #include "src/review/check.h"
 #include "src/review/covered.h"
 #include "src/review/review.h"
 #include "src/rewrite/suggest.h"
+#include "src/window/document_marks.h"
+#include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/review_task.h"
-#include "src/window/root_helpers.h"
+#include "ui/context.h"
 
 namespace feedback_view {
 
@@ -61,7 +64,7 @@ ui::Task<void> run_review_task(std::shared_ptr<rewrite::Cancellation> cancellati
   // Finish: a result for an older revision changes nothing, but the list shown is filtered again all the same.
   (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
     view.review->complete(revision, std::move(result));
-    writing_feedback::drop_covered(view.review->issues, view.findings);
+    writing_feedback::drop_covered(view.review->issues, view.marks().findings);
     view.rebuild_review_marks(app);
     cx.notify();
   });
@@ -95,13 +98,13 @@ void KeldoWriter::schedule_writing_feedback(Cx& cx, std::optional<std::string_vi
 
 void KeldoWriter::rebuild_review_marks(ui::App& app) {
   const bool current = review && review->snapshot && review_text_version == editor.read(app).text_version;
-  std::vector<base::input::decorations::RangeDecoration> marks;
+  std::vector<base::input::decorations::RangeDecoration> issue_marks;
   if (review) {
     for (const auto& range : keldo_writer::review_mark_ranges(review->issues, writing_mode, current)) {
-      marks.push_back({range, theme.mark_review, false});
+      issue_marks.push_back({range, theme.mark_review, false});
     }
   }
-  review_marks.set(std::move(marks), app);
+  marks_->review_marks.set(std::move(issue_marks), app);
 }
 
 void KeldoWriter::ignore_review_issue(const digest::Sha256& fingerprint, Cx& cx) {

@@ -1,6 +1,6 @@
 #include "src/window/text_change_marks.h"
 
-#include "src/window/root_helpers.h"
+#include "src/window/finding_marks.h"
 
 namespace text_change {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <numbers>
 
-#include "src/window/root_helpers.h"
+#include "src/window/window_layout.h"
 #include "ui/element/animation.h"
 #include "ui/element/svg.h"
 #include "ui/element/text.h"

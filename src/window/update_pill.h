@@ -1,13 +1,13 @@
 #pragma once
 // The pill in the lower right corner: a waiting update with "Restart", a running check, a transient notice or
 // the version just updated to, with "What changed" where there is something to read, and "×" to dismiss it.
-// What it says is `update_pill` (root_helpers.h); none of its sizes follow the zoom.
+// What it says is `update_pill` (update_pill_text.h); none of its sizes follow the zoom.
 
 #include <functional>
 #include <string>
 
 #include "src/theme/theme.h"
-#include "src/window/root_helpers.h"
+#include "src/window/update_pill_text.h"
 #include "ui/element/div.h"
 
 namespace keldo_writer {

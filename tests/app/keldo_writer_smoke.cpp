@@ -53,9 +53,12 @@
 #include "src/window/keldo_writer.h"
 #include "tests/support/model_hub.h"
 #include "tools/tiny_gguf.h"
+#include "ui/context.h"
 #include "ui/element/window_renderer.h"
+#include "ui/platform.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/qt_window.h"
+#include "ui/window.h"
 
 // Leaks inside the system's font and D-Bus libraries, which Qt's desktop integration loads, are not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so"; }

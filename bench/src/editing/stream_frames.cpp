@@ -21,6 +21,7 @@
 #include "src/editing/request.h"
 #include "src/window/edit_flow.h"
 #include "src/window/keldo_writer.h"
+#include "ui/context.h"
 #include "ui/element/window_renderer.h"
 #include "ui/qt/qt_text_system.h"
 #include "ui/test_platform/test_app_context.h"

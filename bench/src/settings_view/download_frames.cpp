@@ -19,6 +19,7 @@
 #include <string>
 
 #include "base/init.h"
+#include "base/input/base/state.h"
 #include "bench/support/prose_corpus.h"
 #include "bench/support/text_page.h"
 #include "bench/support/writer_home.h"
@@ -30,9 +31,11 @@
 #include "src/shell/app_actions.h"
 #include "src/window/keldo_writer.h"
 #include "tests/support/model_hub.h"
+#include "ui/context.h"
 #include "ui/element/window_renderer.h"
 #include "ui/qt/qt_text_system.h"
 #include "ui/test_platform/test_app_context.h"
+#include "ui/window.h"
 
 namespace {
 

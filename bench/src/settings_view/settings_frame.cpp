@@ -15,16 +15,20 @@
 #include <vector>
 
 #include "base/init.h"
+#include "base/input/base/state.h"
 #include "bench/support/findings_document.h"
 #include "bench/support/text_page.h"
 #include "bench/support/writer_home.h"
 #include "src/settings_view/assets.h"
 #include "src/settings_view/settings_view.h"
 #include "src/shell/app_actions.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
+#include "ui/context.h"
 #include "ui/element/window_renderer.h"
 #include "ui/qt/qt_text_system.h"
 #include "ui/test_platform/test_app_context.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -76,7 +80,7 @@ struct Window {
 
 void frames(benchmark::State& state, Window& w) {
   for (auto _ : state) benchmark::DoNotOptimize(w.renderer->draw());
-  state.counters["words"] = static_cast<double>(w.root->read(w.cx.app()).counts.words);
+  state.counters["words"] = static_cast<double>(w.root->read(w.cx.app()).marks().counts.words);
 }
 
 // The same window with no panel open, for comparison.

@@ -22,9 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "base/input/base/state.h"
 #include "bench/support/prose_corpus.h"
 #include "bench/support/root_window.h"
 #include "bench/support/text_page.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "ui/element/window_renderer.h"
 #include "ui/keystroke.h"
@@ -32,6 +34,7 @@
 #include "ui/qt/scene_painter.h"
 #include "ui/scene/scene_damage.h"
 #include "ui/test_platform/test_app_context.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -131,8 +134,8 @@ void BM_Keystroke(benchmark::State& state) {
     insert = !insert;
   }
   const KeldoWriter& view = writer.root->read(writer.cx.app());
-  state.counters["words"] = static_cast<double>(view.counts.words);
-  state.counters["findings"] = static_cast<double>(view.findings.size());
+  state.counters["words"] = static_cast<double>(view.marks().counts.words);
+  state.counters["findings"] = static_cast<double>(view.marks().findings.size());
   std::ranges::sort(times);
   state.counters["median_ms"] = times[times.size() / 2];
   state.counters["longest_ms"] = times.back();

@@ -9,10 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "base/input/base/state.h"
 #include "bench/support/findings_document.h"
 #include "bench/support/writer_home.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
+#include "ui/context.h"
 #include "ui/test_platform/test_app_context.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -54,10 +58,10 @@ void BM_KeystrokeToDecorations(benchmark::State& state) {
           });
     }
     insert = !insert;
-    benchmark::DoNotOptimize(bench.root->read(bench.cx.app()).counts.words);
+    benchmark::DoNotOptimize(bench.root->read(bench.cx.app()).marks().counts.words);
   }
-  state.counters["words"] = static_cast<double>(bench.root->read(bench.cx.app()).counts.words);
-  state.counters["findings"] = static_cast<double>(bench.root->read(bench.cx.app()).findings.size());
+  state.counters["words"] = static_cast<double>(bench.root->read(bench.cx.app()).marks().counts.words);
+  state.counters["findings"] = static_cast<double>(bench.root->read(bench.cx.app()).marks().findings.size());
 }
 BENCHMARK(BM_KeystrokeToDecorations)->Unit(benchmark::kMillisecond);
 

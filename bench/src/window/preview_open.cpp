@@ -12,6 +12,7 @@
 #include "bench/support/root_window.h"
 #include "bench/support/text_page.h"
 #include "src/window/keldo_writer.h"
+#include "ui/context.h"
 #include "ui/element/window_renderer.h"
 #include "ui/qt/qt_text_system.h"
 #include "ui/test_platform/test_app_context.h"

@@ -18,6 +18,9 @@
 #include "src/settings_view/settings_view.h"
 #include "src/shell/app_actions.h"
 #include "tests/src/window/keldo_writer_harness.h"
+#include "ui/context.h"
+#include "ui/input_events.h"
+#include "ui/window.h"
 
 namespace settings_test {
 

@@ -12,6 +12,7 @@
 #include "src/update/checker.h"
 #include "tests/src/settings_view/settings_harness.h"
 #include "tests/src/window/element_harness.h"
+#include "ui/platform.h"
 
 namespace {
 

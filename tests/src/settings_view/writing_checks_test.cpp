@@ -110,8 +110,8 @@ TEST(WritingChecks, AnUnwritableSettingsFileLeavesTheChangeInForceAndShowsTheFai
   EXPECT_EQ(p.panel().person.terms, Terms{"Keldo"});
   // The file holds neither, and the window says why.
   EXPECT_TRUE(settings::load().terms.empty());
-  ASSERT_TRUE(p.view().notice);
-  EXPECT_EQ(p.view().notice->text, "Couldn't save settings: " + cause);
+  ASSERT_TRUE(p.view().pill.notice);
+  EXPECT_EQ(p.view().pill.notice->text, "Couldn't save settings: " + cause);
   EXPECT_TRUE(p.shows("Couldn't save settings: " + cause));
 
   // Once the file can be written again, the next change stores everything in force.

@@ -15,6 +15,8 @@
 #include "src/theme/theme.h"
 #include "test_paths.h"
 #include "tests/support/process.h"
+#include "ui/platform.h"
+#include "ui/window.h"
 
 namespace {
 

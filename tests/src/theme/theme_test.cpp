@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/platform.h"
+
 namespace {
 
 using theme::Theme;

@@ -7,11 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "base/input/base/state.h"
 #include "src/editing/request.h"
 #include "src/window/edit_flow.h"
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/element_harness.h"
 #include "tests/src/window/keldo_writer_harness.h"
+#include "ui/context.h"
+#include "ui/platform.h"
+#include "ui/window.h"
 
 namespace {
 

@@ -16,11 +16,16 @@
 #include <vector>
 
 #include "base/init.h"
+#include "base/input/base/state.h"
+#include "src/analysis/result.h"
 #include "src/editing/request.h"
 #include "src/shell/app_actions.h"
+#include "src/window/document_marks.h"
 #include "src/window/edit_flow.h"
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/keldo_writer_harness.h"
+#include "ui/context.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -463,9 +468,9 @@ TEST_F(EditFlow, SynonymsCopyAndTheFindingCardUseThePanelToo) {
 
   // "✦ Fix it for me" on an adverb's card asks for the sentence without it; a finding of an older text says so.
   shell.set_text("He ran very quickly home.");
-  const auto found = std::find_if(shell.view().findings.begin(), shell.view().findings.end(),
+  const auto found = std::find_if(shell.view().marks().findings.begin(), shell.view().marks().findings.end(),
                                   [](const analysis::Finding& f) { return f.kind == analysis::Kind::Adverb; });
-  ASSERT_NE(found, shell.view().findings.end());
+  ASSERT_NE(found, shell.view().marks().findings.end());
   const analysis::Finding adverb = *found;
   answer("He ran home fast.");
   act([&](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& c) { v.fix_finding(adverb, w, c); });
@@ -480,8 +485,8 @@ TEST_F(EditFlow, SynonymsCopyAndTheFindingCardUseThePanelToo) {
   shell.set_text("Something else entirely.");
   act([&](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& c) { v.fix_finding(adverb, w, c); });
   EXPECT_FALSE(shell.view().rewrite);
-  ASSERT_TRUE(shell.view().notice);
-  EXPECT_EQ(shell.view().notice->text, "The source text changed. Select it again.");
+  ASSERT_TRUE(shell.view().pill.notice);
+  EXPECT_EQ(shell.view().pill.notice->text, "The source text changed. Select it again.");
 }
 
 // The real model road without a model: the system model is never offered on Linux, and a catalogue model that is

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "src/window/root_helpers.h"
+#include "src/window/handler_guards.h"
 #include "tests/src/window/element_harness.h"
+#include "ui/platform.h"
 
 namespace keldo_writer {
 namespace {

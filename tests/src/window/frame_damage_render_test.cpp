@@ -15,10 +15,16 @@
 #include <vector>
 
 #include "base/input/base/blink_cursor.h"
+#include "base/input/base/state.h"
+#include "src/spelling/spelling.h"
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/element_harness.h"
 #include "tests/src/window/keldo_writer_harness.h"
+#include "ui/context.h"
+#include "ui/input_events.h"
+#include "ui/platform.h"
 #include "ui/scene/scene_damage.h"
+#include "ui/window.h"
 
 namespace {
 

@@ -8,11 +8,17 @@
 #include <variant>
 #include <vector>
 
+#include "base/input/base/state.h"
 #include "src/settings/settings.h"
+#include "src/spelling/spelling.h"
+#include "src/window/document_marks.h"
 #include "src/window/finding_card.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/text_change.h"
 #include "tests/src/window/keldo_writer_harness.h"
+#include "ui/context.h"
+#include "ui/input_events.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -133,7 +139,7 @@ TEST(KeldoWriterHandlers, LearningASpellingClosesTheCardAndTheNextCheckLeavesThe
   Shell shell;
   auto learned = record_learning(shell);
   misspell_wrod(shell);
-  ASSERT_FALSE(shell.entries(shell.view().spelling_marks).empty());
+  ASSERT_FALSE(shell.entries(shell.view().marks().spelling_marks).empty());
   const std::size_t checks = shell.spelling->checked.size();
 
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
@@ -141,9 +147,9 @@ TEST(KeldoWriterHandlers, LearningASpellingClosesTheCardAndTheNextCheckLeavesThe
     view.learn_spelling("wrod", {2, 6}, shell.window, cx);
   });
   EXPECT_EQ(*learned, std::vector<std::string>{"wrod"});
-  EXPECT_TRUE(shell.view().misspellings.empty());
+  EXPECT_TRUE(shell.view().marks().misspellings.empty());
   EXPECT_FALSE(shell.view().spelling_suggestion);
-  EXPECT_TRUE(shell.entries(shell.view().spelling_marks).empty());
+  EXPECT_TRUE(shell.entries(shell.view().marks().spelling_marks).empty());
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
   EXPECT_EQ(shell.text(), "A wrod here");
 
@@ -152,7 +158,7 @@ TEST(KeldoWriterHandlers, LearningASpellingClosesTheCardAndTheNextCheckLeavesThe
   ASSERT_EQ(shell.spelling->checked.size(), checks + 1);
   shell.answer(shell.spelling->pending.size() - 1, {});
   EXPECT_FALSE(shell.view().spelling_suggestion);
-  EXPECT_TRUE(shell.entries(shell.view().spelling_marks).empty());
+  EXPECT_TRUE(shell.entries(shell.view().marks().spelling_marks).empty());
 }
 
 TEST(KeldoWriterHandlers, ZoomStepsWithinItsLimitsStoresTheZoomAndAppliesIt) {
@@ -168,7 +174,7 @@ TEST(KeldoWriterHandlers, ZoomStepsWithinItsLimitsStoresTheZoomAndAppliesIt) {
     EXPECT_FLOAT_EQ(settings::load().zoom, s.zoom) << s.step;
     EXPECT_FLOAT_EQ(shell.window.rem_size(), 16.0f * s.zoom) << s.step;
   }
-  EXPECT_FALSE(shell.view().notice);
+  EXPECT_FALSE(shell.view().pill.notice);
 }
 
 TEST(KeldoWriterHandlers, AZoomThatCannotBeSavedStillAppliesAndSaysWhy) {
@@ -179,8 +185,8 @@ TEST(KeldoWriterHandlers, AZoomThatCannotBeSavedStillAppliesAndSaysWhy) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   const std::string cause = std::make_error_code(std::errc::is_a_directory).message();
   EXPECT_FLOAT_EQ(settings::ZOOM, 1.1f);
-  ASSERT_TRUE(shell.view().notice);
-  EXPECT_EQ(shell.view().notice->text, "Couldn't save settings: " + cause);
+  ASSERT_TRUE(shell.view().pill.notice);
+  EXPECT_EQ(shell.view().pill.notice->text, "Couldn't save settings: " + cause);
   EXPECT_EQ(err, "keldo-writer: settings: " + cause + "\n");
   EXPECT_FLOAT_EQ(settings::load().zoom, 1.0f);
 }
@@ -213,40 +219,40 @@ TEST(KeldoWriterHandlers, PreviewOpensWithTheViewsFocusAndClosesBackToTheEditor)
 TEST(KeldoWriterHandlers, WritingModeHidesTheFindingMarksUntilToggledBack) {
   Shell shell;
   shell.set_text("The report was written by the team.");
-  const auto words = shell.entries(shell.view().word_marks);
+  const auto words = shell.entries(shell.view().marks().word_marks);
   ASSERT_FALSE(words.empty());
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.toggle_writing_mode(shell.window, cx); });
   EXPECT_TRUE(shell.view().writing_mode);
-  EXPECT_TRUE(shell.entries(shell.view().word_marks).empty());
-  EXPECT_TRUE(shell.entries(shell.view().sentence_marks).empty());
-  EXPECT_FALSE(shell.view().findings.empty());  // the footer still counts them
+  EXPECT_TRUE(shell.entries(shell.view().marks().word_marks).empty());
+  EXPECT_TRUE(shell.entries(shell.view().marks().sentence_marks).empty());
+  EXPECT_FALSE(shell.view().marks().findings.empty());  // the footer still counts them
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.toggle_writing_mode(shell.window, cx); });
   EXPECT_FALSE(shell.view().writing_mode);
-  EXPECT_EQ(shell.entries(shell.view().word_marks), words);
+  EXPECT_EQ(shell.entries(shell.view().marks().word_marks), words);
 }
 
 TEST(KeldoWriterHandlers, CheckForUpdatesWithoutAnUpdaterSaysSoAndShowsADismissedPillAgain) {
   Shell shell;
   shell.update(
       [&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.dismiss_update("Updated to 0.1.5", shell.window, cx); });
-  EXPECT_EQ(shell.view().dismissed_update, "Updated to 0.1.5");
+  EXPECT_EQ(shell.view().pill.dismissed_update, "Updated to 0.1.5");
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.check_for_updates(shell.window, cx); });
-  EXPECT_FALSE(shell.view().dismissed_update);
-  EXPECT_FALSE(shell.view().checking_updates);
-  ASSERT_TRUE(shell.view().notice);
-  EXPECT_EQ(shell.view().notice->text, "A build from source looks for no updates");
+  EXPECT_FALSE(shell.view().pill.dismissed_update);
+  EXPECT_FALSE(shell.view().pill.checking_updates);
+  ASSERT_TRUE(shell.view().pill.notice);
+  EXPECT_EQ(shell.view().pill.notice->text, "A build from source looks for no updates");
   shell.cx.advance_clock(4s);
-  EXPECT_FALSE(shell.view().notice);
+  EXPECT_FALSE(shell.view().pill.notice);
 }
 
 TEST(KeldoWriterHandlers, WhatChangedClearsOnlyTheUpdatedToPill) {
   for (const bool shows_updated : {true, false}) {
     Shell shell;
     shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
-      view.updated = true;
+      view.pill.updated = true;
       view.show_update_notes(shows_updated, shell.window, cx);
     });
-    EXPECT_EQ(shell.view().updated, !shows_updated);
+    EXPECT_EQ(shell.view().pill.updated, !shows_updated);
   }
 }
 

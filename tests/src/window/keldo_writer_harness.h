@@ -13,12 +13,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/input/base/state.h"
+#include "base/input/editor/decoration_collection.h"
 #include "lib/unicode/utf8.h"
+#include "src/spelling/spelling.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/text_change.h"
+#include "ui/context.h"
 #include "ui/element/window_renderer.h"
+#include "ui/input_events.h"
 #include "ui/test_platform/test_app_context.h"
 #include "ui/text/monospace_text_system.h"
+#include "ui/window.h"
 
 namespace shell_test {
 

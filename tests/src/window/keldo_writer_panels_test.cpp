@@ -9,6 +9,7 @@
 
 #include "src/window/whats_new_source.h"
 #include "tests/src/settings_view/settings_harness.h"
+#include "ui/platform.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(RootPanels, StartUpOpensTheOnboardingOrTheUnseenSpotlightsOrMarksTheUpdate)
     EXPECT_EQ(script->started, std::vector<bool>{c.first_install}) << c.name;
     EXPECT_EQ(p.open() && p.panel().onboarding, c.onboarding_opens) << c.name;
     EXPECT_EQ(p.view().whats_new.has_value(), c.notes_open) << c.name;
-    EXPECT_EQ(p.view().updated, c.updated) << c.name;
+    EXPECT_EQ(p.view().pill.updated, c.updated) << c.name;
     if (c.notes_open) {
       // Shown once: recorded as presented, so they do not open by themselves again.
       EXPECT_EQ(script->presented, std::vector<std::vector<std::string>>{{"0.1.5"}}) << c.name;
@@ -175,7 +176,7 @@ TEST(RootPanels, ThePillsRestartTakesTheSameRoadAsThePanels) {
   auto script = std::make_shared<Script>();
   Panel p("{}", {"Georgia"}, install(script));
   p.update([](KeldoWriter& v, KeldoWriter::Cx& cx) {
-    v.update_ready = "Keldo Writer 0.1.6 is ready";
+    v.pill.update_ready = "Keldo Writer 0.1.6 is ready";
     cx.notify();
   });
   p.draw();
@@ -226,10 +227,10 @@ TEST(RootPanels, WhatChangedClearsTheUpdatedPillAndOpensTheNotes) {
   script->notes = {note("0.1.5", false)};
   Panel p("{}", {"Georgia"}, install(script));
   p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
-    v.updated = true;
+    v.pill.updated = true;
     v.show_update_notes(true, p.window, cx);
   });
-  EXPECT_FALSE(p.view().updated);
+  EXPECT_FALSE(p.view().pill.updated);
   EXPECT_TRUE(p.view().whats_new);
 }
 

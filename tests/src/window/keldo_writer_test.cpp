@@ -6,11 +6,19 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/input/base/state.h"
 #include "src/analysis/analysis.h"
+#include "src/analysis/result.h"
 #include "src/document/syntax.h"
 #include "src/review/review.h"
 #include "src/shell/app_actions.h"
+#include "src/spelling/spelling.h"
+#include "src/window/document_marks.h"
+#include "src/window/text_change.h"
 #include "tests/src/window/keldo_writer_harness.h"
+#include "ui/context.h"
+#include "ui/platform.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -39,12 +47,12 @@ TEST(KeldoWriter, ConstructionCreatesTheSixSetsLoadsTheSettingsAndFocusesTheEdit
   Shell shell;
   const KeldoWriter& view = shell.view();
   // Three range sets, then three text sets, each kind numbered from 0 in order of creation.
-  EXPECT_EQ(view.sentence_marks.id(), 0u);
-  EXPECT_EQ(view.review_marks.id(), 1u);
-  EXPECT_EQ(view.word_marks.id(), 2u);
-  EXPECT_EQ(view.removal_marks.id(), 0u);
-  EXPECT_EQ(view.spelling_marks.id(), 1u);
-  EXPECT_EQ(view.syntax_marks.id(), 2u);
+  EXPECT_EQ(view.marks().sentence_marks.id(), 0u);
+  EXPECT_EQ(view.marks().review_marks.id(), 1u);
+  EXPECT_EQ(view.marks().word_marks.id(), 2u);
+  EXPECT_EQ(view.marks().removal_marks.id(), 0u);
+  EXPECT_EQ(view.marks().spelling_marks.id(), 1u);
+  EXPECT_EQ(view.marks().syntax_marks.id(), 2u);
   EXPECT_EQ(shell.editor().extras.range_decorations.collections().size(), 3u);
   EXPECT_EQ(shell.editor().extras.text_decorations.collections().size(), 3u);
 
@@ -54,9 +62,10 @@ TEST(KeldoWriter, ConstructionCreatesTheSixSetsLoadsTheSettingsAndFocusesTheEdit
   EXPECT_FALSE(shell.editor().mode.code_editor()->line_numbers);
   EXPECT_FALSE(view.onboarding);
   EXPECT_EQ(view.theme, theme::Theme::for_appearance(ui::WindowAppearance::Light));
-  EXPECT_EQ(view.counts, Counts{});
-  EXPECT_TRUE(view.findings.empty());
-  EXPECT_FALSE(view.writing_mode || view.updated || view.checking_updates || view.notice || view.update_ready);
+  EXPECT_EQ(view.marks().counts, Counts{});
+  EXPECT_TRUE(view.marks().findings.empty());
+  EXPECT_FALSE(view.writing_mode || view.pill.updated || view.pill.checking_updates || view.pill.notice ||
+               view.pill.update_ready);
   EXPECT_FALSE(view.settings || view.preview || view.rewrite || view.editing_menu || view.whats_new);
 }
 
@@ -68,8 +77,8 @@ TEST(KeldoWriter, ADamagedSettingsFileIsKeptAsideAndTheWriterIsTold) {
     testing::internal::CaptureStderr();
     Shell shell({"Georgia"}, damaged);
     testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(shell.view().notice) << size;
-    EXPECT_EQ(shell.view().notice->text,
+    ASSERT_TRUE(shell.view().pill.notice) << size;
+    EXPECT_EQ(shell.view().pill.notice->text,
               "Your settings file could not be read and was kept as settings.json.bad; the default settings are in "
               "use.");
     EXPECT_EQ(shell.view().person.font_size, std::nullopt) << size;
@@ -120,26 +129,27 @@ TEST(KeldoWriter, ApplyPersonSetsZoomFontPaletteAndAnalysesAgain) {
   const auto& style = shell.editor().base_editor_style;
   EXPECT_EQ(std::tuple(style.foreground, style.muted_foreground, style.selection, style.cursor),
             std::tuple(dark.text, dark.muted, dark.selection, dark.accent));
-  for (const RangeDecoration& mark : shell.entries(shell.view().word_marks)) EXPECT_NE(mark.color, std::nullopt);
-  const auto syntax_before = shell.entries(shell.view().syntax_marks);
+  for (const RangeDecoration& mark : shell.entries(shell.view().marks().word_marks))
+    EXPECT_NE(mark.color, std::nullopt);
+  const auto syntax_before = shell.entries(shell.view().marks().syntax_marks);
 
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.apply_person(person, shell.window, cx); });
   EXPECT_EQ(settings::ZOOM, 1.0f);
   EXPECT_EQ(shell.window.rem_size(), 16.0f);
   EXPECT_EQ(shell.view().font->view(), "Georgia");  // the missing family falls back to the default font
   EXPECT_EQ(shell.view().person, person);
-  EXPECT_EQ(shell.entries(shell.view().syntax_marks), syntax_before);
+  EXPECT_EQ(shell.entries(shell.view().marks().syntax_marks), syntax_before);
 }
 
 TEST(KeldoWriter, EveryChangeIsAnalysedAtOnceAndMarkedInTheEditor) {
   Shell shell;
   shell.set_text(SENTENCE);
   const KeldoWriter& view = shell.view();
-  ASSERT_EQ(marked(view.findings), expected_findings(SENTENCE));
-  ASSERT_FALSE(view.findings.empty());
-  EXPECT_EQ(view.counts.words, 9u);
-  EXPECT_EQ(view.counts.passives, 1u);
-  const auto words = shell.entries(view.word_marks);
+  ASSERT_EQ(marked(view.marks().findings), expected_findings(SENTENCE));
+  ASSERT_FALSE(view.marks().findings.empty());
+  EXPECT_EQ(view.marks().counts.words, 9u);
+  EXPECT_EQ(view.marks().counts.passives, 1u);
+  const auto words = shell.entries(view.marks().word_marks);
   ASSERT_FALSE(words.empty());
   EXPECT_EQ(SENTENCE.substr(words[0].range.start, words[0].range.end - words[0].range.start), "was written");
   EXPECT_EQ(words[0].color, view.theme.mark_passive);
@@ -150,21 +160,21 @@ TEST(KeldoWriter, EveryChangeIsAnalysedAtOnceAndMarkedInTheEditor) {
   });
   shell.cx.run_until_parked();
   EXPECT_EQ(shell.text(), "The memo was written by the team. The end.");
-  EXPECT_EQ(marked(view.findings), expected_findings(shell.text()));
+  EXPECT_EQ(marked(view.marks().findings), expected_findings(shell.text()));
 
   // Writing mode hides the finding marks and keeps the Markdown styling and the counts.
   shell.set_text("**Bold** was written by me.");
-  const auto syntax = shell.entries(view.syntax_marks);
+  const auto syntax = shell.entries(view.marks().syntax_marks);
   EXPECT_FALSE(syntax.empty());
   shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
     v.writing_mode = true;
     v.analyze(cx);
   });
-  EXPECT_TRUE(shell.entries(view.word_marks).empty());
-  EXPECT_TRUE(shell.entries(view.sentence_marks).empty());
-  EXPECT_TRUE(shell.entries(view.removal_marks).empty());
-  EXPECT_EQ(shell.entries(view.syntax_marks), syntax);
-  EXPECT_EQ(view.counts.passives, 1u);
+  EXPECT_TRUE(shell.entries(view.marks().word_marks).empty());
+  EXPECT_TRUE(shell.entries(view.marks().sentence_marks).empty());
+  EXPECT_TRUE(shell.entries(view.marks().removal_marks).empty());
+  EXPECT_EQ(shell.entries(view.marks().syntax_marks), syntax);
+  EXPECT_EQ(view.marks().counts.passives, 1u);
 }
 
 TEST(KeldoWriter, SpellingIsCheckedOnce300MsAfterTheLastChangeAndOnlyForTheLatestText) {
@@ -182,28 +192,28 @@ TEST(KeldoWriter, SpellingIsCheckedOnce300MsAfterTheLastChangeAndOnlyForTheLates
   EXPECT_EQ(shell.spelling->checked.back(), "Teh cat");
 
   shell.answer(at_start, {{0, 3}});
-  const TextDecoration wavy = shell.entries(shell.view().spelling_marks).at(0);
+  const TextDecoration wavy = shell.entries(shell.view().marks().spelling_marks).at(0);
   EXPECT_EQ(wavy.range, (base::input::ByteRange{0, 3}));
   EXPECT_EQ(wavy.style.underline, (ui::UnderlineStyle{shell.view().theme.danger, 1, true}));
-  EXPECT_EQ(shell.view().misspellings, (std::vector<spelling::Misspelling>{{0, 3}}));
+  EXPECT_EQ(shell.view().marks().misspellings, (std::vector<spelling::Misspelling>{{0, 3}}));
 
   // An edit removes the underlines at once; an answer that arrives after it is dropped.
   shell.set_text("Teh cat sat");
-  EXPECT_TRUE(shell.entries(shell.view().spelling_marks).empty());
+  EXPECT_TRUE(shell.entries(shell.view().marks().spelling_marks).empty());
   shell.cx.advance_clock(300ms);
   shell.set_text("Teh cat sat.");
   shell.answer(at_start + 1, {{0, 3}});
-  EXPECT_TRUE(shell.view().misspellings.empty());
+  EXPECT_TRUE(shell.view().marks().misspellings.empty());
   shell.cx.advance_clock(300ms);
   shell.answer(at_start + 2, {{0, 3}});
-  EXPECT_EQ(shell.view().misspellings.size(), 1u);
+  EXPECT_EQ(shell.view().marks().misspellings.size(), 1u);
 
   // A checker error or a channel that closes without an answer changes nothing.
   shell.set_text("Teh dog");
   shell.cx.advance_clock(300ms);
   shell.spelling->pending.back().send(std::unexpected(std::string("no dictionary")));
   shell.cx.run_until_parked();
-  EXPECT_TRUE(shell.view().misspellings.empty());
+  EXPECT_TRUE(shell.view().marks().misspellings.empty());
 }
 
 TEST(KeldoWriter, SpellingCardFollowsTheCaretOverAMisspeltWord) {
@@ -240,45 +250,45 @@ TEST(KeldoWriter, ReplaceIsOneUndoableEditThatIsAnalysedAgain) {
   shell.set_text(SENTENCE);
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.replace({36, 39}, "The", shell.window, cx); });
   EXPECT_EQ(shell.text(), "The report was written by the team. The end.");
-  EXPECT_EQ(marked(shell.view().findings), expected_findings(shell.text()));
+  EXPECT_EQ(marked(shell.view().marks().findings), expected_findings(shell.text()));
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
 }
 
 TEST(KeldoWriter, TickerKeepsTheUpdateTextsAndRemovesANoticeAfterThreeSeconds) {
   Shell shell;
-  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.notice = Notice{"Saved", cx.app().now()}; });
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.pill.notice = Notice{"Saved", cx.app().now()}; });
   shell.cx.advance_clock(3s);  // exactly three seconds is not yet more than three
-  EXPECT_TRUE(shell.view().notice);
+  EXPECT_TRUE(shell.view().pill.notice);
   shell.cx.advance_clock(1s);
-  EXPECT_FALSE(shell.view().notice);
+  EXPECT_FALSE(shell.view().pill.notice);
 
   auto tick = [&](text_change::UpdateStatus status) {
     shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.tick(status, cx); });
   };
   tick({"0.1.6", false, {}});
-  EXPECT_EQ(shell.view().update_ready, "Keldo Writer 0.1.6 is ready");
+  EXPECT_EQ(shell.view().pill.update_ready, "Keldo Writer 0.1.6 is ready");
   tick({"0.1.7", false, {}});
-  EXPECT_EQ(shell.view().update_ready, "Keldo Writer 0.1.7 is ready");
+  EXPECT_EQ(shell.view().pill.update_ready, "Keldo Writer 0.1.7 is ready");
   tick({});
-  EXPECT_FALSE(shell.view().update_ready);
+  EXPECT_FALSE(shell.view().pill.update_ready);
 
   // A manual check that ends with nothing waiting says so; one that found an update leaves no notice.
-  shell.update([](KeldoWriter& view, KeldoWriter::Cx&) { view.checking_updates = true; });
+  shell.update([](KeldoWriter& view, KeldoWriter::Cx&) { view.pill.checking_updates = true; });
   tick({std::nullopt, true, {}});
-  EXPECT_TRUE(shell.view().checking_updates);
+  EXPECT_TRUE(shell.view().pill.checking_updates);
   tick({});
-  EXPECT_FALSE(shell.view().checking_updates);
-  EXPECT_EQ(shell.view().notice->text, "Keldo Writer 0.1.5 is up to date");
+  EXPECT_FALSE(shell.view().pill.checking_updates);
+  EXPECT_EQ(shell.view().pill.notice->text, "Keldo Writer 0.1.5 is up to date");
   shell.update([](KeldoWriter& view, KeldoWriter::Cx&) {
-    view.checking_updates = true;
-    view.notice.reset();
+    view.pill.checking_updates = true;
+    view.pill.notice.reset();
   });
   tick({"0.1.6", false, {}});
-  EXPECT_FALSE(shell.view().notice);
+  EXPECT_FALSE(shell.view().pill.notice);
   // A manual check that failed says why.
-  shell.update([](KeldoWriter& view, KeldoWriter::Cx&) { view.checking_updates = true; });
+  shell.update([](KeldoWriter& view, KeldoWriter::Cx&) { view.pill.checking_updates = true; });
   tick({std::nullopt, false, "curl: timeout"});
-  EXPECT_EQ(shell.view().notice->text, "Couldn't check for updates: curl: timeout");
+  EXPECT_EQ(shell.view().pill.notice->text, "Couldn't check for updates: curl: timeout");
 }
 
 // An idle window does no work: with the caret still (the editor unfocused) and what the last edit started done, the

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 #include "src/editing/edit_kind.h"
+#include "src/window/document_marks.h"
 #include "src/window/edit_flow.h"
 #include "tests/src/settings_view/settings_harness.h"
 #include "ui/accessibility.h"
@@ -221,7 +222,7 @@ TEST(KeyboardUse, AltEnterTakesTheKeyboardIntoTheCardAndEnterTakesItsFix) {
   p.set_text("It was very carefully checked.");
   p.cx.run_until_parked();
   p.draw();
-  const auto& findings = p.view().findings;
+  const auto& findings = p.view().marks().findings;
   const auto with_fix = std::find_if(findings.begin(), findings.end(), [](const analysis::Finding& f) {
     return f.fix && f.kind != analysis::Kind::Adverb && static_cast<int>(f.kind) >= 3 && static_cast<int>(f.kind) <= 24;
   });

@@ -7,13 +7,18 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/input/base/state.h"
 #include "src/analysis/analysis.h"
 #include "src/analysis/line_pass.h"
+#include "src/analysis/result.h"
 #include "src/document/syntax.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
+#include "src/window/text_change.h"
 #include "src/window/text_change_marks.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "tests/support/random_edits.h"
+#include "ui/context.h"
 
 namespace {
 
@@ -52,17 +57,18 @@ TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis
       const KeldoWriter& view = shell.view();
       const syntax::Document model = syntax::parse(text);
       const analysis::Analysis fresh = analysis::analyze(text, model.prose_view(text), view.person.terms);
-      ASSERT_EQ(view.counts, static_cast<const analysis::Counters&>(fresh)) << text;
-      ASSERT_EQ(view.findings, fresh.findings) << text;
+      ASSERT_EQ(view.marks().counts, static_cast<const analysis::Counters&>(fresh)) << text;
+      ASSERT_EQ(view.marks().findings, fresh.findings) << text;
 
       const auto& rope = shell.editor().text;
       text_change::FindingMarks marks = text_change::finding_marks(fresh.findings, view.theme, view.writing_mode);
-      ASSERT_EQ(entries(shell, view.sentence_marks), clip_decorations(rope, marks.sentences)) << text;
-      ASSERT_EQ(entries(shell, view.word_marks), clip_decorations(rope, marks.words)) << text;
-      ASSERT_EQ(entries(shell, view.removal_marks), clip_decorations(rope, marks.removals)) << text;
-      ASSERT_EQ(entries(shell, view.syntax_marks), clip_decorations(rope, text_change::syntax_marks(model, view.theme)))
+      ASSERT_EQ(entries(shell, view.marks().sentence_marks), clip_decorations(rope, marks.sentences)) << text;
+      ASSERT_EQ(entries(shell, view.marks().word_marks), clip_decorations(rope, marks.words)) << text;
+      ASSERT_EQ(entries(shell, view.marks().removal_marks), clip_decorations(rope, marks.removals)) << text;
+      ASSERT_EQ(entries(shell, view.marks().syntax_marks),
+                clip_decorations(rope, text_change::syntax_marks(model, view.theme)))
           << text;
-      ASSERT_TRUE(entries(shell, view.spelling_marks).empty()) << text;  // until the checker answers
+      ASSERT_TRUE(entries(shell, view.marks().spelling_marks).empty()) << text;  // until the checker answers
     }
   }
   analysis::bytes_per_reading_thread = bytes_per_thread;

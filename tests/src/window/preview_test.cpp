@@ -4,6 +4,7 @@
 
 #include "tests/src/window/element_harness.h"
 #include "ui/element/text.h"
+#include "ui/platform.h"
 
 namespace preview {
 namespace {

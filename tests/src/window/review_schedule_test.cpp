@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "base/input/base/state.h"
 #include "base/input/base/text_input_client.h"
 #include "src/editing/request.h"
 #include "src/models/cancellation.h"
 #include "src/review/review.h"
+#include "src/window/document_marks.h"
 #include "src/window/edit_flow.h"
 #include "src/window/review_task.h"
 #include "tests/src/window/keldo_writer_harness.h"
+#include "ui/context.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -52,7 +56,7 @@ TEST(ReviewSchedule, ACheckRunsThreeSecondsAfterTheLastChange) {
   shell.cx.advance_clock(100ms);
   EXPECT_EQ(check.runs, 1);
   EXPECT_EQ(label(shell), "AI check complete \u00b7 1 suggestion");
-  const auto marks = shell.entries(shell.view().review_marks);
+  const auto marks = shell.entries(shell.view().marks().review_marks);
   ASSERT_EQ(marks.size(), 1u);
   EXPECT_EQ(marks[0], (RangeDecoration{{4, 8}, shell.view().theme.mark_review, false}));
 
@@ -60,12 +64,12 @@ TEST(ReviewSchedule, ACheckRunsThreeSecondsAfterTheLastChange) {
   shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.analyze(cx); });
   shell.cx.advance_clock(5s);
   EXPECT_EQ(check.runs, 1);
-  EXPECT_EQ(shell.entries(shell.view().review_marks).size(), 1u);
+  EXPECT_EQ(shell.entries(shell.view().marks().review_marks).size(), 1u);
 
   // Ignore: the issue goes, and the same issue found again stays hidden.
   shell.update(
       [&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.ignore_review_issue(v.review->issues[0].fingerprint, cx); });
-  EXPECT_TRUE(shell.entries(shell.view().review_marks).empty());
+  EXPECT_TRUE(shell.entries(shell.view().marks().review_marks).empty());
   shell.set_text("Its late now!");
   shell.cx.advance_clock(3s);
   EXPECT_EQ(check.runs, 2);
@@ -90,7 +94,7 @@ TEST(ReviewSchedule, TypingCancelsARunningCheckAndItsResultIsDropped) {
   EXPECT_EQ(check.runs, 1);
   EXPECT_TRUE(cancelled);
   EXPECT_EQ(label(shell), "AI checks after a pause");  // the old result never arrived
-  EXPECT_TRUE(shell.entries(shell.view().review_marks).empty());
+  EXPECT_TRUE(shell.entries(shell.view().marks().review_marks).empty());
   shell.cx.advance_clock(3s);
   EXPECT_EQ(check.runs, 2);
   EXPECT_EQ(label(shell), "AI check complete \u00b7 1 suggestion");
@@ -123,7 +127,7 @@ TEST(ReviewSchedule, SettingsAndModesSwitchChecksOff) {
     check.install(shell);
     shell.set_text("Its late.");
     shell.cx.advance_clock(3s);
-    ASSERT_EQ(shell.entries(shell.view().review_marks).size(), 1u);
+    ASSERT_EQ(shell.entries(shell.view().marks().review_marks).size(), 1u);
     const auto writing_mode = [&](bool on) {
       shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
         v.writing_mode = on;
@@ -131,7 +135,7 @@ TEST(ReviewSchedule, SettingsAndModesSwitchChecksOff) {
       });
     };
     writing_mode(true);
-    EXPECT_TRUE(shell.entries(shell.view().review_marks).empty());
+    EXPECT_TRUE(shell.entries(shell.view().marks().review_marks).empty());
     EXPECT_EQ(label(shell), std::nullopt);
     shell.cx.advance_clock(5s);
     EXPECT_EQ(check.runs, 1);

@@ -7,9 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "base/input/base/state.h"
+#include "src/analysis/result.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/element_harness.h"
 #include "tests/src/window/keldo_writer_harness.h"
+#include "ui/context.h"
+#include "ui/input_events.h"
+#include "ui/platform.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -77,7 +84,7 @@ TEST_P(RootFrames, EditorWithItsFooterShown) {
 
 TEST_P(RootFrames, FindingCardAtTheCaret) {
   shell.set_text(PROSE);
-  const auto& findings = shell.view().findings;
+  const auto& findings = shell.view().marks().findings;
   auto passive = std::find_if(findings.begin(), findings.end(),
                               [](const analysis::Finding& f) { return f.kind == analysis::Kind::PassiveVoice; });
   ASSERT_NE(passive, findings.end());

@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "base/input/base/state.h"
 #include "lib/unicode/utf8.h"
+#include "src/analysis/result.h"
 #include "src/shell/app_actions.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/root_helpers.h"
+#include "src/window/window_layout.h"
 #include "tests/src/window/keldo_writer_harness.h"
+#include "ui/context.h"
+#include "ui/input_events.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -104,7 +110,7 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
       {"writing mode",
        [](KeldoWriter& v, ui::Window&, KeldoWriter::Cx& cx) {
          v.writing_mode = true;
-         v.notice = Notice{"Saved", cx.app().now()};
+         v.pill.notice = Notice{"Saved", cx.app().now()};
        },
        {"titlebar", "text", "update-dismiss"},
        {"footer", "learn-spelling", "preview"},
@@ -144,7 +150,7 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
 
 TEST(WindowLayout, PiecesStackFromTitlebarToFooterWithThePillAboveIt) {
   Shell shell;
-  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.notice = Notice{"Saved", cx.app().now()}; });
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.pill.notice = Notice{"Saved", cx.app().now()}; });
   show(shell, {1000, 700});
   auto bar = element(shell, {"titlebar"});
   auto text = element(shell, {"text"});
@@ -228,7 +234,7 @@ TEST(WindowLayout, DocumentFontAndTextSizeFromTheSettingsReachTheEditorAndThePre
 TEST(WindowLayout, FindingCardHangsBelowItsWordAndGoesAwayWithASelection) {
   Shell shell;
   shell.set_text("The report was written by the team.");
-  const auto& findings = shell.view().findings;
+  const auto& findings = shell.view().marks().findings;
   auto passive = std::find_if(findings.begin(), findings.end(),
                               [](const analysis::Finding& f) { return f.kind == analysis::Kind::PassiveVoice; });
   ASSERT_NE(passive, findings.end());
@@ -261,7 +267,7 @@ TEST(WindowLayout, ClicksPointerAndKeysReachTheRootViewsHandlers) {
   Shell shell;
   shell.cx.app().bind_keys(app_actions::key_table());
   misspelt_at_caret(shell);
-  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.notice = Notice{"Saved", cx.app().now()}; });
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.pill.notice = Notice{"Saved", cx.app().now()}; });
   show(shell);
   auto event = [&](const ui::WindowEvent& e) {
     shell.cx.simulate_event(shell.window, e);
@@ -284,7 +290,7 @@ TEST(WindowLayout, ClicksPointerAndKeysReachTheRootViewsHandlers) {
   click(ui::ElementId("spelling-replacement", 0));
   EXPECT_EQ(shell.text(), "A guess here");
   click("update-dismiss");
-  EXPECT_EQ(shell.view().dismissed_update, "Saved");
+  EXPECT_EQ(shell.view().pill.dismissed_update, "Saved");
   EXPECT_FALSE(anywhere(shell, "update-dismiss"));
 
   // The titlebar: hover, a press on its empty part arms the drag, one on a button does not.

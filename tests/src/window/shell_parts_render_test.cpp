@@ -6,9 +6,11 @@
 #include "src/window/finding_card.h"
 #include "src/window/footer.h"
 #include "src/window/preview.h"
-#include "src/window/root_helpers.h"
 #include "src/window/update_pill.h"
+#include "src/window/update_pill_text.h"
+#include "src/window/window_layout.h"
 #include "tests/src/window/element_harness.h"
+#include "ui/platform.h"
 
 // The system's font configuration library keeps a cache for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }

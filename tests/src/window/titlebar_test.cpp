@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "tests/src/window/element_harness.h"
+#include "ui/platform.h"
 
 namespace keldo_writer {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/src/window/element_harness.h"
+#include "ui/platform.h"
 
 namespace keldo_writer {
 namespace {

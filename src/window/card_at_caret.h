@@ -1,0 +1,45 @@
+#pragma once
+// Which card stands at the caret and where it goes: the innermost range holding the caret, the choice between the
+// spelling, finding and review-issue cards, the finding card's rewrite button and its left edge, and the labels of
+// the review's categories.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "src/analysis/result.h"
+
+namespace keldo_writer {
+
+// Among the ranges holding the caret (both ends count), the shortest; the first of equally short ones.
+std::optional<std::size_t> innermost_at(std::span<const analysis::ByteRange> ranges, std::uint64_t caret);
+std::optional<std::size_t> finding_at(std::span<const analysis::Finding> findings, std::uint64_t caret);
+
+enum class CardChoice : std::uint8_t { None, Spelling, Finding, ReviewIssue };
+
+struct CardInputs {
+  bool suppressed = false;          // writing mode, or any panel open
+  bool spelling_placeable = false;  // a spelling suggestion whose word start has a point in the laid-out editor
+  bool selection_empty = true;
+  std::optional<analysis::Kind> finding_kind;  // of the finding at the caret
+  bool issue_at_caret = false;                 // a review issue at the caret, found in the current text
+  bool issue_placeable = false;                // the caret has bounds to hang the issue's card from
+};
+
+// Spelling first; then a word-level finding; then a review issue; a sentence finding only when nothing more
+// specific stands at the caret.
+CardChoice choose_card(const CardInputs& in);
+
+// Whether the finding card offers "✦ Fix it for me": always for adverbs, never for long paragraphs, leftover text
+// and terms, otherwise only when the finding has no ready fix of its own.
+bool shows_rewrite_button(const analysis::Finding& finding);
+
+// The left edge of a card of `width` hung at `anchor_x`, moved left so it ends at `right` at the latest.
+float card_left(float anchor_x, float right, float width);
+
+// "Grammar", "Mechanics", "Clarity" or "Word choice" for the review's categories 0 to 3; empty for any other.
+std::string_view category_label(std::uint8_t category);
+
+}  // namespace keldo_writer

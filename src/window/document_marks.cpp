@@ -1,0 +1,34 @@
+#include "src/window/document_marks.h"
+
+#include <utility>
+
+#include "src/analysis/result.h"
+#include "src/document/syntax.h"
+#include "src/spelling/spelling.h"
+#include "src/window/text_change.h"
+#include "src/window/text_change_marks.h"
+#include "src/theme/theme.h"
+
+namespace keldo_writer {
+
+std::string DocumentMarks::analyze(const std::string& text, std::span<const std::string> terms,
+                                   const theme::Theme& palette, bool writing_mode, ui::App& app) {
+  const syntax::Document document = syntax::parse(text);
+  const std::string prose = document.prose_view(text);
+  analysis::Analysis result = analyzer.analyze(text, prose, terms);
+  counts = result;  // the analysis' counters, without its findings
+  findings = std::move(result.findings);
+
+  std::string checked = spelling::exclude_terms(text, prose, terms);
+  misspellings.clear();
+  spelling_marks.clear(app);
+
+  text_change::FindingMarks marks = text_change::finding_marks(findings, palette, writing_mode);
+  sentence_marks.set(std::move(marks.sentences), app);
+  word_marks.set(std::move(marks.words), app);
+  removal_marks.set(std::move(marks.removals), app);
+  syntax_marks.set(text_change::syntax_marks(document, palette), app);
+  return checked;
+}
+
+}  // namespace keldo_writer

@@ -1,0 +1,48 @@
+#pragma once
+// DocumentMarks: what the root view lays over the document after each change: the six decoration sets in the
+// editor, the analyzer that remembers each line's analysis, its findings and counts, and the misspellings with
+// the pending spelling check.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/input/editor/decoration_collection.h"
+#include "src/analysis/analysis.h"
+#include "src/analysis/result.h"
+#include "src/spelling/spelling.h"
+#include "ui/task.h"
+
+namespace theme {
+struct Theme;
+}
+namespace ui {
+class App;
+}
+
+namespace keldo_writer {
+
+struct DocumentMarks {
+  base::input::decorations::RangeDecorationCollection word_marks;
+  base::input::decorations::RangeDecorationCollection sentence_marks;
+  base::input::decorations::RangeDecorationCollection review_marks;
+  base::input::decorations::TextDecorationCollection removal_marks;
+  base::input::decorations::TextDecorationCollection syntax_marks;
+  base::input::decorations::TextDecorationCollection spelling_marks;
+  std::vector<spelling::Misspelling> misspellings;
+  std::optional<ui::Task<void>> spelling_task;
+  std::vector<analysis::Finding> findings;
+  // Remembers the analysis of every line, so that a keystroke reads only the lines it changed.
+  analysis::Analyzer analyzer;
+  // The counters of the last analysis, shown by the footer.
+  analysis::Counters counts;
+
+  // Analyses `text` with the writer's `terms`: the findings and counts, the finding marks (none in writing mode)
+  // and the Markdown styling; the misspellings and their marks are cleared until the next spelling check answers.
+  // Returns the text that check reads: the prose with the writer's terms blanked.
+  std::string analyze(const std::string& text, std::span<const std::string> terms, const theme::Theme& palette,
+                      bool writing_mode, ui::App& app);
+};
+
+}  // namespace keldo_writer

@@ -1,0 +1,48 @@
+#include "src/window/finding_marks.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+
+namespace keldo_writer {
+
+ui::Hsla kind_color(analysis::Kind kind, const theme::Theme& theme) {
+  auto k = static_cast<unsigned>(kind);
+  if (k == 0) return theme.mark_hard;
+  if (k == 1) return theme.mark_very_hard;
+  if (k == 2 || k == 4) return theme.accent;
+  if (k == 3) return theme.mark_passive;
+  if ((k >= 5 && k <= 15) || k == 27) return theme.mark_weakener;
+  if (k >= 16 && k <= 26) return theme.mark_style;
+  if (k == 28) return theme.mark_term;
+  return theme.accent;
+}
+
+ui::Hsla mark_color(analysis::Kind kind, const theme::Theme& theme) {
+  auto k = static_cast<unsigned>(kind);
+  if (k == 2 || k == 4 || k > 28) return theme.accent.with_alpha(0.18f);
+  return kind_color(kind, theme);
+}
+
+bool is_removal(const analysis::Finding& finding) {
+  return finding.fixes.empty() && finding.fix && finding.fix->label == "Remove";
+}
+
+std::vector<std::size_t> thinned_marks(std::span<const analysis::ByteRange> ranges) {
+  std::vector<std::size_t> order(ranges.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (ranges[a].start != ranges[b].start) return ranges[a].start < ranges[b].start;
+    return ranges[a].end > ranges[b].end;
+  });
+  std::vector<std::size_t> kept;
+  std::optional<std::uint64_t> reach;
+  for (std::size_t i : order) {
+    if (reach && ranges[i].end <= *reach) continue;
+    kept.push_back(i);
+    reach = ranges[i].end;
+  }
+  return kept;
+}
+
+}  // namespace keldo_writer

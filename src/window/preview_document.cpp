@@ -1,0 +1,24 @@
+#include "src/window/preview_document.h"
+
+#include <utility>
+
+#include "src/document/syntax.h"
+
+namespace preview {
+
+using markdown::Node;
+using markdown::NodeType;
+
+Preview Preview::open(std::string_view text) {
+  auto tree = syntax::ast(text);
+  return {tree ? std::move(*tree) : Node(NodeType::Root, 0, 0)};
+}
+
+Toggled toggle(std::optional<Preview>& preview, bool suggestion_open, std::string_view text) {
+  if (suggestion_open) return Toggled::Unchanged;
+  if (std::exchange(preview, std::nullopt)) return Toggled::Closed;
+  preview = Preview::open(text);
+  return Toggled::Opened;
+}
+
+}  // namespace preview

@@ -1,0 +1,50 @@
+#include "src/window/window_layout.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace keldo_writer {
+
+namespace {
+
+// The key that orders floats totally: the bits as a signed integer, negative values' magnitude bits flipped.
+std::int32_t total_key(float v) {
+  auto bits = std::bit_cast<std::int32_t>(v);
+  return bits ^ static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 31) >> 1);
+}
+
+}  // namespace
+
+float total_min(float a, float b) { return total_key(b) < total_key(a) ? b : a; }
+float total_max(float a, float b) { return total_key(b) > total_key(a) ? b : a; }
+
+ui::Edges<ui::Pixels> editor_padding(float viewport_width, float zoom) {
+  float side = total_max((viewport_width - 860 * zoom) / 2, 32 * zoom);
+  return {48 * zoom, side, 0, side};
+}
+
+ui::Edges<ui::Pixels> editor_frame_padding(ui::Edges<ui::Pixels> text_padding, bool folding) {
+  const float gutter = folding ? 6 + 18 : 6;
+  constexpr float END_GAP = 10;
+  return {text_padding.top, total_max(text_padding.right - END_GAP, 0), text_padding.bottom,
+          total_max(text_padding.left - gutter, 0)};
+}
+
+DocumentMetrics document_metrics(std::optional<float> font_size, float zoom) {
+  float size = font_size.value_or(19.0f);
+  float line = font_size ? *font_size * 33 / 19 : 33.0f;
+  return {size * zoom, line * zoom, line / 2 * zoom};
+}
+
+std::string_view key_context(const OpenPanels& open) {
+  if (open.leave_question) return "LeaveQuestion";
+  if (open.whats_new) return "WhatsNew";
+  if (open.editing_menu) return "EditingMenu";
+  if (open.rewrite) return "Rewrite";
+  if (open.preview) return "Preview";
+  return "Editing";
+}
+
+int chrome_fade_millis(bool hovered) { return hovered ? 150 : 300; }
+
+}  // namespace keldo_writer
