@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "base/input/base/range.h"
+#include "base/input/model/range.h"
 
 namespace base::text_boundary {
 

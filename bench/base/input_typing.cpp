@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/input/base/state.h"
-#include "base/input/base/text_input_client.h"
+#include "base/input/editing/text_input_client.h"
+#include "base/input/state/state.h"
 #include "ui/test_platform/test_app_context.h"
 
 namespace {

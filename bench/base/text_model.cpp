@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "base/input/base/rope_ext.h"
-#include "base/input/base/undo_manager.h"
 #include "base/input/editor/decorations.h"
+#include "base/input/model/rope_ext.h"
+#include "base/input/model/undo_manager.h"
 
 namespace {
 

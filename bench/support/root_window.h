@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "bench/support/text_page.h"
 #include "bench/support/writer_home.h"
 #include "src/window/keldo_writer.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "base/input/base/layout_mode_input.h"
+#include "base/input/state/layout_mode_input.h"
 #include "base/input/textarea/textarea.h"
 #include "src/editing/edit_kind.h"
 #include "src/editing_view/panel_rules.h"

@@ -10,7 +10,7 @@ bool is_feedback_kind(EditKind kind) {
          kind == EditKind::ExplainChanges;
 }
 
-bool is_rewrite_kind(EditKind kind) { return keldo_writer::yields_replacement(static_cast<std::uint8_t>(kind)); }
+bool is_rewrite_kind(EditKind kind) { return keldo_writer::yields_replacement(kind); }
 
 bool offers_follow_ups(EditKind kind) { return kind == EditKind::SimplifySentence || kind == EditKind::Simplify; }
 

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "base/input/base/blink_cursor.h"
-#include "base/input/input/input.h"
+#include "base/input/field/input.h"
+#include "base/input/render/blink_cursor.h"
 #include "lib/unicode/case_map.h"
 #include "src/settings_view/settings_view.h"
 #include "ui/element/text.h"

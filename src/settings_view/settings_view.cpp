@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "base/input/base/layout_mode_input.h"
+#include "base/input/state/layout_mode_input.h"
 #include "base/scrollbar/scrollbar.h"
 #include "src/models/apple.h"
 #include "src/models/local_llm.h"

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "base/shared_string.h"
 #include "src/settings/settings.h"
 #include "src/theme/theme.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/input/input/input.h"
+#include "base/input/field/input.h"
 #include "base/widgets/switch.h"
 #include "lib/unicode/trim.h"
 #include "src/settings_view/settings_view.h"

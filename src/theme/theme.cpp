@@ -2,7 +2,7 @@
 
 #include "ui/platform.h"
 
-#include "base/input/base/highlighting.h"
+#include "base/input/state/highlighting.h"
 
 namespace theme {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "src/review/reply.h"
 #include "src/window/window_layout.h"
 
 namespace keldo_writer {
@@ -61,19 +62,18 @@ bool shows_rewrite_button(const analysis::Finding& finding) {
 
 float card_left(float anchor_x, float right, float width) { return total_min(anchor_x, right - width); }
 
-std::string_view category_label(std::uint8_t category) {
+std::string_view category_label(writing_feedback::Category category) {
   switch (category) {
-    case 0:
+    case writing_feedback::Category::Grammar:
       return "Grammar";
-    case 1:
+    case writing_feedback::Category::Mechanics:
       return "Mechanics";
-    case 2:
+    case writing_feedback::Category::Clarity:
       return "Clarity";
-    case 3:
+    case writing_feedback::Category::WordChoice:
       return "Word choice";
-    default:
-      return "";
   }
+  return "";
 }
 
 }  // namespace keldo_writer

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <variant>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "lib/text/byte_range.h"
 #include "src/editing/request.h"
 #include "src/editing/source.h"

@@ -1,5 +1,7 @@
 #include "src/window/handler_guards.h"
 
+#include "src/editing/edit_kind.h"
+
 namespace keldo_writer {
 
 bool range_still_holds(const rope::Rope& text, analysis::ByteRange range, std::string_view word) {
@@ -8,10 +10,13 @@ bool range_still_holds(const rope::Rope& text, analysis::ByteRange range, std::s
   return text.slice(range.start, range.end) == word;
 }
 
-bool yields_replacement(std::uint8_t edit_kind) { return edit_kind < 19 || edit_kind == 21; }
+bool yields_replacement(edit_request::EditKind kind) {
+  using edit_request::EditKind;
+  return kind < EditKind::FindSynonyms || kind == EditKind::Proofread;
+}
 
-bool may_accept(std::uint8_t edit_kind, const std::optional<std::string>& finished, std::string_view original) {
-  return yields_replacement(edit_kind) && finished && *finished != original;
+bool may_accept(edit_request::EditKind kind, const std::optional<std::string>& finished, std::string_view original) {
+  return yields_replacement(kind) && finished && *finished != original;
 }
 
 }  // namespace keldo_writer

@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "base/input/base/layout_mode_input.h"
-#include "base/input/base/state.h"
+#include "base/input/state/layout_mode_input.h"
+#include "base/input/state/state.h"
 #include "src/settings_view/settings_view.h"
 #include "src/window/document_marks.h"
 #include "src/window/text_change.h"

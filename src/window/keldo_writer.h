@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/state_mode.h"
+#include "base/input/state/state_mode.h"
 #include "base/shared_string.h"
 #include "lib/digest/sha256.h"
 #include "lib/text/byte_range.h"

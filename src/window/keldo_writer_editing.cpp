@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "src/analysis/result.h"
 #include "src/editing/request.h"
 #include "src/review/review.h"
@@ -129,7 +129,7 @@ void KeldoWriter::use_suggestion(ui::Window& window, Cx& cx) {
   if (!rewrite) return;
   const rewrite::Suggested* finished = rewrite->suggestion.ready();
   const std::optional<std::string> text = finished ? std::optional(finished->text) : std::nullopt;
-  if (!keldo_writer::may_accept(static_cast<std::uint8_t>(rewrite->request.kind), text, rewrite->request.text)) return;
+  if (!keldo_writer::may_accept(rewrite->request.kind, text, rewrite->request.text)) return;
   accept_edit(*text, window, cx);
 }
 
@@ -196,9 +196,9 @@ void KeldoWriter::fix_writing_issue(const writing_feedback::Issue& issue, ui::Wi
     return shown.fingerprint == issue.fingerprint && shown.range == issue.range;
   });
   if (!current) return;
-  auto built = edit_request::Request::for_writing_issue(
-      text, issue.range.start, issue.range.end, keldo_writer::category_label(static_cast<std::uint8_t>(issue.category)),
-      issue.reason, person.model.local_model(), person.terms);
+  auto built = edit_request::Request::for_writing_issue(text, issue.range.start, issue.range.end,
+                                                        keldo_writer::category_label(issue.category), issue.reason,
+                                                        person.model.local_model(), person.terms);
   if (!built) {
     pill.notice = Notice{std::move(built.error()), cx.app().now()};
     cx.notify();

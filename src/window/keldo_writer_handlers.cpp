@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "src/analysis/result.h"
 #include "src/settings/settings.h"
 #include "src/spelling/spelling.h"

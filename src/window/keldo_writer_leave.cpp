@@ -1,7 +1,7 @@
 // Leaving the program: quitting, closing the window and restarting to update, each behind the question that
 // keeps the writer's text from being discarded unasked.
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/whats_new_source.h"
 #include "ui/context.h"

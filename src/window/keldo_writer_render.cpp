@@ -9,10 +9,10 @@
 #include <string>
 #include <utility>
 
-#include "base/input/base/input_base.h"
-#include "base/input/base/state.h"
-#include "base/input/base/text_input_client.h"
+#include "base/input/editing/text_input_client.h"
 #include "base/input/editor/editor.h"
+#include "base/input/render/input_base.h"
+#include "base/input/state/state.h"
 #include "src/analysis/result.h"
 #include "src/review/review.h"
 #include "src/settings_view/settings_view.h"
@@ -107,10 +107,8 @@ std::optional<ui::AnyElement> review_issue_card_at(const IssueAtCaret& at, const
   });
   const auto fix =
       on_view<>(cx, [issue = *at.issue](KeldoWriter& v, ui::Window& w, Cx& c) { v.fix_writing_issue(issue, w, c); });
-  return ui::AnyElement(card_overlay(
-      *at.origin,
-      review_issue_card(static_cast<std::uint8_t>(at.issue->category), at.issue->reason, view.theme, z, fix, ignore),
-      z));
+  return ui::AnyElement(
+      card_overlay(*at.origin, review_issue_card(at.issue->category, at.issue->reason, view.theme, z, fix, ignore), z));
 }
 
 // The card slot: at most one card, and none while the marks are hidden or anything lies open over the text.

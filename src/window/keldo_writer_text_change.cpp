@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "src/program/version.h"
 #include "src/spelling/spelling.h"
 #include "src/update/checker.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "bridge/keldo_bridge.h"
 #include "src/models/cancellation.h"
 #include "src/review/check.h"

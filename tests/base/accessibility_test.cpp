@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "base/input/base/input_base.h"
-#include "base/input/base/render.h"
+#include "base/input/render/input_base.h"
+#include "base/input/render/render.h"
 #include "base/widgets/switch.h"
 #include "tests/support/input_harness.h"
 #include "tests/ui_qt/qt_app.h"

@@ -1,4 +1,4 @@
-#include "base/input/base/clipboard.h"
+#include "base/input/editing/clipboard.h"
 
 #include <gtest/gtest.h>
 

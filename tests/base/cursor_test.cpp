@@ -1,4 +1,4 @@
-#include "base/input/base/cursor.h"
+#include "base/input/model/cursor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/input/base/deletion.h"
+#include "base/input/editing/deletion.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/input/base/text_input_client.h"
+#include "base/input/editing/text_input_client.h"
 #include "tests/support/input_harness.h"
 
 namespace {

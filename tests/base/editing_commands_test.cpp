@@ -1,4 +1,4 @@
-#include "base/input/base/editing_commands.h"
+#include "base/input/editing/editing_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/input/base/editing_commands_indent.h"
-#include "base/input/base/editing_commands_pairs.h"
+#include "base/input/editing/editing_commands_indent.h"
+#include "base/input/editing/editing_commands_pairs.h"
 #include "tests/support/input_harness.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/clipboard.h"
-#include "base/input/base/deletion.h"
-#include "base/input/base/editing_commands.h"
-#include "base/input/base/movement_commands.h"
-#include "base/input/base/text_input_client.h"
+#include "base/input/editing/clipboard.h"
+#include "base/input/editing/deletion.h"
+#include "base/input/editing/editing_commands.h"
+#include "base/input/editing/text_input_client.h"
+#include "base/input/movement/movement_commands.h"
 #include "tests/support/input_harness.h"
 #include "tests/support/random_edits.h"
 

@@ -1,4 +1,4 @@
-#include "base/input/base/inline_tokens.h"
+#include "base/input/tokens/inline_tokens.h"
 
 #include <gtest/gtest.h>
 

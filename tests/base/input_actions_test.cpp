@@ -1,4 +1,4 @@
-#include "base/input/base/actions.h"
+#include "base/input/dispatch/actions.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 #include "base/actions.h"
 #include "base/init.h"
-#include "base/input/base/blink_cursor_input.h"
-#include "base/input/base/input_dispatch_focus.h"
-#include "base/input/base/key_bindings.h"
+#include "base/input/dispatch/input_dispatch_focus.h"
+#include "base/input/dispatch/key_bindings.h"
+#include "base/input/render/blink_cursor_input.h"
 #include "tests/support/input_harness.h"
 #include "tests/support/key_dispatch.h"
 #include "ui/keymap.h"

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "base/input/base/key_bindings.h"
-#include "base/input/input/input.h"
+#include "base/input/dispatch/key_bindings.h"
+#include "base/input/field/input.h"
 #include "ui/element/div.h"
 #include "ui/element/window_renderer.h"
 #include "ui/test_platform/test_app_context.h"

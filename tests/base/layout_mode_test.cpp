@@ -1,4 +1,4 @@
-#include "base/input/base/layout_mode.h"
+#include "base/input/state/layout_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/input/base/layout_mode_input.h"
+#include "base/input/state/layout_mode_input.h"
 #include "tests/support/input_harness.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "base/input/base/mask_pattern.h"
+#include "base/input/mask/mask_pattern.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/input/base/movement_commands.h"
+#include "base/input/movement/movement_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/input/base/editing_commands.h"
+#include "base/input/editing/editing_commands.h"
 #include "tests/support/input_harness.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "base/input/base/pointer.h"
+#include "base/input/pointer/pointer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/input/base/rope_ext.h"
+#include "base/input/model/rope_ext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/input/base/selection.h"
+#include "base/input/model/selection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/input/base/replacement_input_edit.h"
+#include "base/input/model/replacement_input_edit.h"
 
 namespace {
 

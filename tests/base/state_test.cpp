@@ -1,4 +1,4 @@
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/input/base/scroll_input.h"
-#include "base/input/base/text_input_client.h"
+#include "base/input/editing/text_input_client.h"
 #include "base/input/editor/diagnostics/diagnostic_set.h"
+#include "base/input/pointer/scroll_input.h"
 #include "tests/support/input_harness.h"
 #include "ui/test_platform/test_app_context.h"
 

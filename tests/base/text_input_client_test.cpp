@@ -1,9 +1,9 @@
-#include "base/input/base/text_input_client.h"
+#include "base/input/editing/text_input_client.h"
 
 #include <gtest/gtest.h>
 
-#include "base/input/base/clipboard.h"
-#include "base/input/base/editing_commands.h"
+#include "base/input/editing/clipboard.h"
+#include "base/input/editing/editing_commands.h"
 #include "tests/support/input_harness.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "base/input/base/undo_manager.h"
+#include "base/input/model/undo_manager.h"
 
 #include <gtest/gtest.h>
 

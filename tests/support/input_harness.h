@@ -18,11 +18,11 @@
 #include <variant>
 #include <vector>
 
-#include "base/input/base/input_dispatch.h"
-#include "base/input/base/key_bindings.h"
-#include "base/input/base/last_layout.h"
-#include "base/input/base/state.h"
-#include "base/input/base/text_input_client.h"
+#include "base/input/dispatch/input_dispatch.h"
+#include "base/input/dispatch/key_bindings.h"
+#include "base/input/editing/text_input_client.h"
+#include "base/input/state/last_layout.h"
+#include "base/input/state/state.h"
 #include "tests/support/monospace_measurement.h"
 #include "ui/test_platform/test_app_context.h"
 #include "ui/text/monospace_text_system.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/state.h"
 #include "base/input/editor/decorations.h"
+#include "base/input/state/state.h"
 
 namespace base::input::decorations {
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/range.h"
 #include "base/input/editor/decoration_index.h"
+#include "base/input/model/range.h"
 #include "lib/rope/rope.h"
 #include "lib/rope/utf8.h"
 #include "ui/style/color.h"

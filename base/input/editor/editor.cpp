@@ -1,6 +1,6 @@
 #include "base/input/editor/editor.h"
 
-#include "base/input/base/render.h"
+#include "base/input/render/render.h"
 
 namespace base::input::editor {
 

@@ -3,7 +3,7 @@
 // The document editor view: a plain value an owner builds in each of its renders over the editor state it keeps.
 // It adds nothing of its own; gutter, folds and the editor's actions all come from the state's editor mode.
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "ui/element/element.h"
 
 namespace base::input::editor {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/input/base/range.h"
+#include "base/input/model/range.h"
 #include "lib/rope/rope.h"
 
 namespace base::input::search {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "base/input/base/instantiate_modes.h"
-#include "base/input/base/text_input_client.h"
+#include "base/input/editing/text_input_client.h"
+#include "base/input/state/instantiate_modes.h"
 
 namespace base::input::state {
 

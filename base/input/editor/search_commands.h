@@ -2,7 +2,7 @@
 
 // Opening the in-input search from the selection, and the Search and Replace commands.
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 
 namespace base::input::state {
 

@@ -2,7 +2,7 @@
 
 // The text area view: the text field's view over a text-area input state, built and rendered the same way.
 
-#include "base/input/input/input.h"
+#include "base/input/field/input.h"
 
 namespace base::input::textarea {
 

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "base/init.h"
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "bench/support/prose_corpus.h"
 #include "bench/support/text_page.h"
 #include "bench/support/writer_home.h"

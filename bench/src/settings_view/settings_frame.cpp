@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/init.h"
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "bench/support/findings_document.h"
 #include "bench/support/text_page.h"
 #include "bench/support/writer_home.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "bench/support/prose_corpus.h"
 #include "bench/support/root_window.h"
 #include "bench/support/text_page.h"

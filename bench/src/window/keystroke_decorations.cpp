@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "bench/support/findings_document.h"
 #include "bench/support/writer_home.h"
 #include "src/window/document_marks.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <utility>
 
-#include "base/input/base/clipboard.h"
-#include "base/input/base/key_bindings.h"
-#include "base/input/base/movement_scroll.h"
-#include "base/input/base/pointer_hover.h"
-#include "base/input/base/render.h"
+#include "base/input/dispatch/key_bindings.h"
+#include "base/input/editing/clipboard.h"
+#include "base/input/movement/movement_scroll.h"
+#include "base/input/pointer/pointer_hover.h"
+#include "base/input/render/render.h"
 #include "base/widgets/global_state.h"
 #include "tests/base/element/rendered_editor.h"
 #include "tests/ui_qt/qt_app.h"

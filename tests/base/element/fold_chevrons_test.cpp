@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/input/base/actions.h"
+#include "base/input/dispatch/actions.h"
 #include "tests/base/element/rendered_editor.h"
 
 namespace {

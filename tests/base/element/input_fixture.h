@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "base/input/base/element/text_element.h"
+#include "base/input/element/text_element.h"
 #include "tests/support/input_harness.h"
 #include "ui/element/window_renderer.h"
 #include "ui/text/monospace_text_system.h"

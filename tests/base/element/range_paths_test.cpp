@@ -1,4 +1,4 @@
-#include "base/input/base/element/range_paths.h"
+#include "base/input/element/range_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "base/input/base/render.h"
+#include "base/input/render/render.h"
 #include "tests/support/input_harness.h"
 #include "ui/element/window_renderer.h"
 #include "ui/text/monospace_text_system.h"

@@ -1,4 +1,4 @@
-#include "base/input/base/element/text_element.h"
+#include "base/input/element/text_element.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/movement_scroll.h"
-#include "base/input/base/pointer.h"
-#include "base/input/base/scroll_input.h"
-#include "base/input/base/text_input_client.h"
+#include "base/input/editing/text_input_client.h"
+#include "base/input/movement/movement_scroll.h"
+#include "base/input/pointer/pointer.h"
+#include "base/input/pointer/scroll_input.h"
 #include "tests/base/element/input_fixture.h"
 
 namespace base::input::element {

@@ -1,4 +1,4 @@
-#include "base/input/base/element/text_runs.h"
+#include "base/input/element/text_runs.h"
 
 #include <gtest/gtest.h>
 

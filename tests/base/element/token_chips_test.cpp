@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/element/token_chips.h"
-#include "base/input/base/token_chip_input.h"
+#include "base/input/element/token_chips.h"
+#include "base/input/tokens/token_chip_input.h"
 #include "tests/base/element/input_fixture.h"
 #include "tests/base/element/rendered_editor.h"
 #include "ui/element/div.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "base/input/base/actions.h"
+#include "base/input/dispatch/actions.h"
 #include "base/input/editor/lsp/context_menu.h"
 #include "tests/base/element/rendered_editor.h"
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/state.h"
 #include "base/input/editor/lsp/providers.h"
+#include "base/input/state/state.h"
 #include "ui/app.h"
 
 namespace lsp_test {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "src/editing/request.h"
 #include "src/window/edit_flow.h"
 #include "src/window/keldo_writer.h"

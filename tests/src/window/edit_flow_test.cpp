@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/init.h"
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "src/analysis/result.h"
 #include "src/editing/request.h"
 #include "src/shell/app_actions.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src/review/reply.h"
 #include "src/window/handler_guards.h"
 #include "tests/src/window/element_harness.h"
 #include "ui/platform.h"
@@ -119,8 +120,8 @@ TEST(ReviewIssueCard, ShowsCategoryReasonAndTwoButtons) {
   int fixes = 0, ignores = 0;
   harness::Harness h([&] {
     return ui::AnyElement(ui::div().id("slot").child(review_issue_card(
-        3, "Pick a plainer word.", LIGHT, 1, [&](ui::Window&, ui::App&) { ++fixes; },
-        [&](ui::Window&, ui::App&) { ++ignores; })));
+        writing_feedback::Category::WordChoice, "Pick a plainer word.", LIGHT, 1,
+        [&](ui::Window&, ui::App&) { ++fixes; }, [&](ui::Window&, ui::App&) { ++ignores; })));
   });
   EXPECT_EQ(h.bounds({"slot"})->size.width, 340);
   EXPECT_TRUE(h.find_text("Word choice"));

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "base/input/base/blink_cursor.h"
-#include "base/input/base/state.h"
+#include "base/input/render/blink_cursor.h"
+#include "base/input/state/state.h"
 #include "src/spelling/spelling.h"
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/element_harness.h"

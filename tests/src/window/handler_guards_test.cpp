@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "src/editing/edit_kind.h"
+
 namespace keldo_writer {
 namespace {
 
@@ -28,16 +30,18 @@ TEST(Handlers, KeptWordMustStillStandInTheText) {
 }
 
 TEST(Handlers, OnlyAFinishedChangedSuggestionOfAReplacingKindIsAccepted) {
-  for (unsigned k = 0; k < 26; ++k) EXPECT_EQ(yields_replacement(static_cast<std::uint8_t>(k)), k < 19 || k == 21) << k;
+  using edit_request::EditKind;
+  for (unsigned k = 0; k < 26; ++k) EXPECT_EQ(yields_replacement(static_cast<EditKind>(k)), k < 19 || k == 21) << k;
   struct Case {
-    std::uint8_t kind;
+    EditKind kind;
     std::optional<std::string> finished;
     bool accepted;
   } cases[] = {
-      {0, "He ran.", true},   {21, "He ran.", true}, {0, std::nullopt, false},  // still streaming, or failed
-      {0, "He runs.", false},                                                   // the same text as the request's
-      {19, "He ran.", false},                                                   // synonyms
-      {24, "He ran.", false},                                                   // an explanation
+      {EditKind::Polish, "He ran.", true},          {EditKind::Proofread, "He ran.", true},
+      {EditKind::Polish, std::nullopt, false},       // still streaming, or failed
+      {EditKind::Polish, "He runs.", false},         // the same text as the request's
+      {EditKind::FindSynonyms, "He ran.", false},    // synonyms
+      {EditKind::ExplainChanges, "He ran.", false},  // an explanation
   };
   for (const auto& c : cases) EXPECT_EQ(may_accept(c.kind, c.finished, "He runs."), c.accepted) << int(c.kind);
 }

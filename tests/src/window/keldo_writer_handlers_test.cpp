@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "src/settings/settings.h"
 #include "src/spelling/spelling.h"
 #include "src/window/document_marks.h"

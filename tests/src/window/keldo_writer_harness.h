@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/state.h"
 #include "base/input/editor/decoration_collection.h"
+#include "base/input/state/state.h"
 #include "lib/unicode/utf8.h"
 #include "src/spelling/spelling.h"
 #include "src/window/keldo_writer.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "src/analysis/analysis.h"
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"

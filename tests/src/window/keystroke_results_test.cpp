@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "src/analysis/analysis.h"
 #include "src/analysis/line_pass.h"
 #include "src/analysis/result.h"

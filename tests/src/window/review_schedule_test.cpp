@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "base/input/base/state.h"
-#include "base/input/base/text_input_client.h"
+#include "base/input/editing/text_input_client.h"
+#include "base/input/state/state.h"
 #include "src/editing/request.h"
 #include "src/models/cancellation.h"
 #include "src/review/review.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "src/analysis/result.h"
 #include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/input/base/state.h"
+#include "base/input/state/state.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis/result.h"
 #include "src/shell/app_actions.h"

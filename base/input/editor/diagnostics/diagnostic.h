@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "base/input/base/rope_ext.h"
+#include "base/input/model/rope_ext.h"
 #include "base/shared_string.h"
 
 namespace base::input::diagnostics {

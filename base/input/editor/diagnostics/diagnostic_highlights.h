@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "base/input/base/range.h"
 #include "base/input/editor/diagnostics/diagnostic_set.h"
+#include "base/input/model/range.h"
 #include "ui/style/color.h"
 #include "ui/text/text_run.h"
 

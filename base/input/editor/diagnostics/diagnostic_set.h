@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "base/input/base/range.h"
 #include "base/input/editor/diagnostics/diagnostic.h"
+#include "base/input/model/range.h"
 #include "lib/rope/rope.h"
 #include "lib/rope/sum_tree.h"
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "base/input/base/range.h"
 #include "base/input/editor/display_map/fold_map.h"
 #include "base/input/editor/display_map/wrap_map.h"
+#include "base/input/model/range.h"
 #include "lib/rope/rope.h"
 
 namespace base::input::display_map {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/input/base/range.h"
+#include "base/input/model/range.h"
 
 namespace base::input::display_map::text_wrapper {
 

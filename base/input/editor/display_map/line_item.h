@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/input/base/range.h"
+#include "base/input/model/range.h"
 #include "lib/rope/sum_tree.h"
 
 namespace base::input::display_map::text_wrapper {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/input/base/last_layout.h"
+#include "base/input/state/last_layout.h"
 
 namespace base::input::display_map::inline_line {
 

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <optional>
 
-#include "base/input/base/range.h"
 #include "base/input/editor/display_map/inline_metric.h"
 #include "base/input/editor/display_map/line_item.h"
 #include "base/input/editor/display_map/line_measurer.h"
+#include "base/input/model/range.h"
 #include "lib/rope/rope.h"
 #include "ui/text/font.h"
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <unordered_map>
 
-#include "base/input/base/inline_tokens.h"
 #include "base/input/editor/display_map/inline_metric.h"
 #include "base/input/editor/display_map/line_measurer.h"
+#include "base/input/tokens/inline_tokens.h"
 #include "lib/rope/rope.h"
 #include "ui/text/font.h"
 

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/actions.h"
-#include "base/input/base/movement.h"
-#include "base/input/base/state.h"
+#include "base/input/dispatch/actions.h"
 #include "base/input/editor/lsp/features.h"
 #include "base/input/editor/lsp/positions.h"
+#include "base/input/movement/movement.h"
+#include "base/input/state/state.h"
 #include "base/theme/theme.h"
 #include "ui/element/anchored.h"
 #include "ui/element/div.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "base/input/base/state_mode.h"
+#include "base/input/state/state_mode.h"
 #include "ui/element/element.h"
 #include "ui/geometry.h"
 

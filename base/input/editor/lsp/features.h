@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/input/base/range.h"
-#include "base/input/base/state_mode.h"
 #include "base/input/editor/lsp/protocol.h"
+#include "base/input/model/range.h"
+#include "base/input/state/state_mode.h"
 #include "ui/element/hitbox.h"
 #include "ui/task.h"
 

@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/movement.h"
-#include "base/input/base/rope_ext.h"
-#include "base/input/base/state.h"
-#include "base/input/base/text_input_client.h"
+#include "base/input/editing/text_input_client.h"
 #include "base/input/editor/lsp/features.h"
 #include "base/input/editor/lsp/positions.h"
 #include "base/input/editor/lsp/providers.h"
+#include "base/input/model/rope_ext.h"
+#include "base/input/movement/movement.h"
+#include "base/input/state/state.h"
 #include "ui/input_events.h"
 
 namespace base::input::state {

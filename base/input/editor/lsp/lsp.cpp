@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/input/base/highlighting.h"
 #include "base/input/editor/lsp/positions.h"
+#include "base/input/state/highlighting.h"
 
 namespace base::input::lsp {
 

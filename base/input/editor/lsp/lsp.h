@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/range.h"
 #include "base/input/editor/lsp/document_colors.h"
 #include "base/input/editor/lsp/semantic_tokens.h"
+#include "base/input/model/range.h"
 #include "lib/rope/rope.h"
 #include "ui/task.h"
 #include "ui/text/highlight.h"

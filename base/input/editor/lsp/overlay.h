@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/input/base/range.h"
 #include "base/input/editor/lsp/protocol.h"
+#include "base/input/model/range.h"
 #include "base/shared_string.h"
 #include "ui/task.h"
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "base/input/base/state.h"
-#include "base/input/base/text_input_client.h"
+#include "base/input/editing/text_input_client.h"
 #include "base/input/editor/lsp/context_menu.h"
+#include "base/input/state/state.h"
 #include "base/theme/theme.h"
 #include "ui/element/anchored.h"
 #include "ui/element/div.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "base/input/base/state_mode.h"
+#include "base/input/state/state_mode.h"
 #include "ui/element/element.h"
 
 namespace ui {

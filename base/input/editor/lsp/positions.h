@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "base/input/base/range.h"
 #include "base/input/editor/lsp/protocol.h"
+#include "base/input/model/range.h"
 #include "lib/rope/rope.h"
 
 namespace base::input::lsp {

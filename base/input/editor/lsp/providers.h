@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/input/base/range.h"
-#include "base/input/base/state_mode.h"
 #include "base/input/editor/lsp/protocol.h"
+#include "base/input/model/range.h"
+#include "base/input/state/state_mode.h"
 #include "base/shared_string.h"
 #include "lib/rope/rope.h"
 #include "ui/task.h"

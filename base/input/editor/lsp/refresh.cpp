@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/base/state.h"
 #include "base/input/editor/lsp/features.h"
 #include "base/input/editor/lsp/providers.h"
+#include "base/input/state/state.h"
 
 namespace base::input::state {
 

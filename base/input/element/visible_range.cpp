@@ -1,0 +1,36 @@
+#include "base/input/element/visible_range.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace base::input::element {
+
+VisibleRange calculate_visible_range(const display_map::DisplayMap& map, float scroll_y, bool auto_grow,
+                                     float line_height, float viewport_height) {
+  const std::size_t rows = map.display_row_count();
+  const std::size_t lines = map.wrapper().line_count();
+  if (rows == 0 || lines == 0 || !(line_height > 0)) return {};
+  if (auto_grow) {
+    const float total = line_height * static_cast<float>(map.wrapper().row_count());
+    scroll_y = std::clamp(scroll_y, std::min(viewport_height - total, 0.0f), 0.0f);
+  }
+  const float top = std::max(-scroll_y, 0.0f);
+  auto clamp_row = [&](double row) {
+    if (!(row > 0)) return std::size_t{0};
+    return row >= static_cast<double>(rows - 1) ? rows - 1 : static_cast<std::size_t>(row);
+  };
+  const std::size_t first_row = clamp_row(std::floor(top / line_height));
+  const std::size_t last_row = clamp_row(std::ceil((viewport_height + top) / line_height));
+
+  VisibleRange range;
+  range.start = map.display_row_to_buffer_line(first_row);
+  range.end = std::min(lines, map.display_row_to_buffer_line(last_row) + 2);
+  const auto first_rows = map.buffer_line_to_display_row_range(range.start);
+  range.top = line_height * static_cast<float>(first_rows ? first_rows->start : first_row);
+  for (std::size_t line = range.start; line < range.end; ++line) {
+    if (map.buffer_line_to_display_row_range(line)) range.lines.push_back(line);
+  }
+  return range;
+}
+
+}  // namespace base::input::element

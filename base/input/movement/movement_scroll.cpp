@@ -1,0 +1,102 @@
+#include "base/input/movement/movement_scroll.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "base/input/movement/movement_rows.h"
+#include "base/input/state/instantiate_modes.h"
+#include "base/input/state/last_layout.h"
+
+namespace base::input::state {
+
+template <kind::InputModeKind M>
+void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollDirection direction, bool with_margin,
+                            ui::Context<InputBaseState<M>>& cx) {
+  if (!self.last_layout || !self.last_bounds) return;
+  const layout::LastLayout& layout = *self.last_layout;
+  const float line_height = layout.line_height;
+  if (!(line_height > 0)) return;
+  const ui::Point current = self.scroll_handle.offset();
+  const float width = self.last_bounds->size.width;
+  const float height = self.last_bounds->size.height;
+
+  const rope::Point point = self.text.offset_to_point(offset);
+  const auto wrap = self.display_map.wrap_map().buffer_pos_to_wrap_pos(point.row, point.column);
+  const std::size_t display_row = movement::display_row_of(self.display_map, wrap.row);
+
+  float x = current.x;
+  if (const auto* line = layout.current_line(point.row, self.text, self.text_version)) {
+    const std::size_t column = offset - std::min(offset, self.text.line_start(point.row));
+    if (const std::optional<ui::Point> p = line->position_for_index(column, layout, false)) {
+      const float pad = horizontal_scroll_padding(layout.text_align);
+      const float visible_width = width - layout.text_offset_x;
+      if (p->x - pad < -current.x) {
+        x = pad - p->x;
+      } else if (p->x + pad > visible_width - current.x) {
+        x = visible_width - p->x - pad;
+      }
+    }
+  }
+
+  float margin = line_height;
+  if (M::EDITOR && with_margin && !self.mode.is_auto_grow()) {
+    const float rows = std::floor(height / line_height);
+    margin = rows < 24 ? line_height : 3 * line_height;
+    margin = std::min(margin, line_height * rows * 0.5f);
+  }
+  const float top = line_height * static_cast<float>(display_row);
+  float y = current.y;
+  if (top + line_height - margin < -current.y) {
+    y = margin - line_height - top;
+  } else if (top + margin > height - current.y) {
+    y = height - top - margin;
+  }
+  if (direction == ScrollDirection::TowardStart) y = std::max(y, current.y);
+  if (direction == ScrollDirection::TowardEnd) y = std::min(y, current.y);
+
+  // The content has grown or shrunk by the rows that edits since the frame added or removed.
+  float content_height = self.content_size.height;
+  if (layout.wrap_rows) {
+    const auto rows = static_cast<float>(self.display_map.wrapper().row_count());
+    content_height = std::max(0.0f, content_height + line_height * (rows - static_cast<float>(*layout.wrap_rows)));
+  }
+  const float lowest_y = std::min(self.input_bounds.size.height - content_height, 0.0f);
+  y = std::clamp(y, lowest_y, 0.0f);
+  x = std::min(x, 0.0f);
+  self.pending_scroll_offset = ui::Point{x, y};
+  cx.notify();
+}
+
+template <kind::InputModeKind M>
+void update_scroll_offset(InputBaseState<M>& self, std::optional<ui::Point> offset,
+                          ui::Context<InputBaseState<M>>& cx) {
+  const ui::Point current = self.scroll_handle.offset();
+  const float lowest_x = std::min(self.input_bounds.size.width - self.content_size.width, 0.0f);
+  const float lowest_y = std::min(self.input_bounds.size.height - self.content_size.height, 0.0f);
+  const float x = std::clamp(offset ? offset->x : current.x, lowest_x, 0.0f);
+  const float y = M::EDITOR ? std::clamp(offset ? offset->y : current.y, lowest_y, 0.0f) : 0.0f;
+  if (ui::Point{x, y} != current) {
+    self.scroll_handle.set_offset(ui::Point{x, y});
+    cx.notify();
+  }
+}
+
+template <kind::InputModeKind M>
+void set_input_bounds(InputBaseState<M>& self, ui::Bounds bounds,
+                      display_map::text_wrapper::TextMeasurement& measurement, ui::Context<InputBaseState<M>>& cx) {
+  const bool width_changed = bounds.size.width != self.input_bounds.size.width;
+  self.input_bounds = bounds;
+  if (!width_changed || !self.last_layout) return;
+  self.display_map.wrapper().set_wrap_width(self.soft_wrap ? self.last_layout->wrap_width : std::nullopt, measurement);
+  self.display_map.refresh_folds();
+  self.mode.update_auto_grow(self.display_map);
+  cx.notify();
+}
+
+KELDO_INSTANTIATE_FOR_INPUT_MODES(scroll_to_with_padding)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(update_scroll_offset)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(set_input_bounds)
+
+}  // namespace base::input::state
