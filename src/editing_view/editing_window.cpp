@@ -6,9 +6,9 @@
 #include "base/input/state/layout_mode_input.h"
 #include "base/input/textarea/textarea.h"
 #include "src/editing/edit_kind.h"
+#include "src/editing_view/edit_flow.h"
 #include "src/editing_view/panel_rules.h"
 #include "src/editing_view/view_parts.h"
-#include "src/window/edit_flow.h"
 #include "src/window/footer.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/panel_frames.h"
@@ -45,7 +45,7 @@ Div action_row(const std::array<EditKind, N>& kinds, float zoom, const theme::Th
 }  // namespace
 
 std::optional<ui::AnyElement> KeldoWriter::editing_overlay(Cx& cx) {
-  if (!editing_menu) return std::nullopt;
+  if (!panel().menu) return std::nullopt;
   return AnyElement(
       keldo_writer::scrim("editing-menu-backdrop", rems(2), theme.scrim)
           .on_mouse_down(MouseButton::Left, cx.listener([](KeldoWriter& view, const MouseDownEvent&, Window& window,
@@ -54,7 +54,7 @@ std::optional<ui::AnyElement> KeldoWriter::editing_overlay(Cx& cx) {
 }
 
 ui::AnyElement KeldoWriter::editing_window(Cx& cx) {
-  const EditingMenu& menu = *editing_menu;
+  const EditingMenu& menu = *panel().menu;
   const float z = settings::ZOOM;
   // The field takes the palette in force, light or dark, at every frame.
   using Field = base::input::state::InputBaseState<base::input::kind::TextareaMode>;

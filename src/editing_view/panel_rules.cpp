@@ -1,6 +1,6 @@
 #include "src/editing_view/panel_rules.h"
 
-#include "src/window/edit_flow.h"
+#include "src/editing_view/edit_flow.h"
 #include "src/window/handler_guards.h"
 
 namespace editing_view {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "src/editing/edit_kind.h"
+#include "src/editing_view/edit_flow.h"
 #include "src/editing_view/panel_rules.h"
 #include "src/editing_view/view_parts.h"
-#include "src/window/edit_flow.h"
 #include "src/window/footer.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/panel_frames.h"

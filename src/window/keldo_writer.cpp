@@ -6,6 +6,7 @@
 
 #include "base/input/state/layout_mode_input.h"
 #include "base/input/state/state.h"
+#include "src/editing_view/edit_flow.h"
 #include "src/settings_view/settings_view.h"
 #include "src/window/document_marks.h"
 #include "src/window/text_change.h"
@@ -31,6 +32,7 @@ KeldoWriter::~KeldoWriter() = default;
 KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fonts)
     : editor(Editor::create(window, cx.app())),
       marks_(std::make_unique<keldo_writer::DocumentMarks>()),
+      panel_(std::make_unique<editing_view::EditingView>()),
       focus_handle(cx.focus_handle()),
       installed_fonts(std::move(fonts)) {
   ui::App& app = cx.app();

@@ -69,6 +69,9 @@ struct ReviewTask;
 }
 struct Rewrite;
 struct EditingMenu;
+namespace editing_view {
+struct EditingView;
+}
 namespace keldo_writer {
 struct ShownFix;
 }
@@ -98,7 +101,7 @@ class KeldoWriter {
   using Editor = base::input::state::Editor;
   using Cx = ui::Context<KeldoWriter>;
 
-  // Out of line, where the marks' type is complete.
+  // Out of line, where the marks' and the panel's types are complete.
   KeldoWriter(KeldoWriter&&) noexcept;
   ~KeldoWriter();
 
@@ -110,6 +113,9 @@ class KeldoWriter {
   // The marks laid over the document: decorations, the analysis with its findings and counts, the misspellings.
   keldo_writer::DocumentMarks& marks() { return *marks_; }
   const keldo_writer::DocumentMarks& marks() const { return *marks_; }
+  // The model-backed edit's state: the editing menu and the suggestion panel.
+  editing_view::EditingView& panel() { return *panel_; }
+  const editing_view::EditingView& panel() const { return *panel_; }
 
   // Applies a settings record to the view and the editor, then analyses the text again.
   void apply_person(settings::Person person, ui::Window& window, Cx& cx);
@@ -291,8 +297,11 @@ class KeldoWriter {
   // The root view's subscription to the open panel's events; it ends with the panel.
   ui::Subscription settings_events;
   std::optional<preview::Preview> preview;
-  std::shared_ptr<Rewrite> rewrite;
-  std::shared_ptr<EditingMenu> editing_menu;
+
+ private:
+  std::unique_ptr<editing_view::EditingView> panel_;
+
+ public:
   std::optional<std::vector<update_notes::Note>> whats_new;
   keldo_writer::PillState pill;
   std::optional<LeaveQuestion> leave_question;

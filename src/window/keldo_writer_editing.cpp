@@ -8,10 +8,10 @@
 #include "base/input/state/state.h"
 #include "src/analysis/result.h"
 #include "src/editing/request.h"
+#include "src/editing_view/edit_flow.h"
 #include "src/review/review.h"
 #include "src/rewrite/markdown_protection.h"
 #include "src/window/card_at_caret.h"
-#include "src/window/edit_flow.h"
 #include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
 #include "ui/app.h"
@@ -38,7 +38,7 @@ void KeldoWriter::open_editing(ui::Window& window, Cx& cx) {
   auto input = Instruction::create(window, app);
   input.update(app,
                [](Instruction& field, Instruction::Cx&) { field.placeholder = base::SharedString(MENU_PLACEHOLDER); });
-  editing_menu = std::make_shared<EditingMenu>(
+  panel_->menu = std::make_shared<EditingMenu>(
       EditingMenu{std::move(input), state.text.to_string(), std::nullopt, {active.start, active.end}, {}});
   // The view's own focus carries the key context in which Escape closes the menu.
   window.focus(focus_handle);
@@ -46,15 +46,15 @@ void KeldoWriter::open_editing(ui::Window& window, Cx& cx) {
 }
 
 void KeldoWriter::close_editing(ui::Window& window, Cx& cx) {
-  if (!std::exchange(editing_menu, nullptr)) return;
+  if (!std::exchange(panel_->menu, nullptr)) return;
   focus_editor(window, cx.app());
   cx.notify();
 }
 
 void KeldoWriter::run_action(edit_request::EditKind kind, ui::Window& window, Cx& cx) {
-  if (!editing_menu) return;
+  if (!panel_->menu) return;
   ui::App& app = cx.app();
-  EditingMenu& menu = *editing_menu;
+  EditingMenu& menu = *panel_->menu;
   if (editor.read(app).text.to_string() != menu.text) {
     menu.error = std::string(TEXT_CHANGED);
     cx.notify();
@@ -68,13 +68,13 @@ void KeldoWriter::run_action(edit_request::EditKind kind, ui::Window& window, Cx
     cx.notify();
     return;
   }
-  editing_menu = nullptr;
+  panel_->menu = nullptr;
   begin_edit(std::move(built->first), built->second, window, cx);
 }
 
 void KeldoWriter::begin_edit(edit_request::Request request, edit_request::Source source, ui::Window& window, Cx& cx) {
   // Replacing an open panel stops its call.
-  rewrite = std::make_shared<Rewrite>(std::move(request), source);
+  panel_->rewrite = std::make_shared<Rewrite>(std::move(request), source);
   // The view's own focus carries the key context in which Escape closes the panel and Enter accepts.
   window.focus(focus_handle);
   fetch_output(false, cx);
@@ -83,8 +83,8 @@ void KeldoWriter::begin_edit(edit_request::Request request, edit_request::Source
 }
 
 void KeldoWriter::fetch_output(bool explain, Cx& cx) {
-  if (!rewrite) return;
-  Rewrite& panel = *rewrite;
+  if (!panel_->rewrite) return;
+  Rewrite& panel = *panel_->rewrite;
   std::optional<edit_request::Request> request;
   if (explain) {
     const rewrite::Suggested* finished = panel.suggestion.ready();
@@ -126,52 +126,52 @@ void KeldoWriter::fetch_output(bool explain, Cx& cx) {
 }
 
 void KeldoWriter::use_suggestion(ui::Window& window, Cx& cx) {
-  if (!rewrite) return;
-  const rewrite::Suggested* finished = rewrite->suggestion.ready();
+  if (!panel_->rewrite) return;
+  const rewrite::Suggested* finished = panel_->rewrite->suggestion.ready();
   const std::optional<std::string> text = finished ? std::optional(finished->text) : std::nullopt;
-  if (!keldo_writer::may_accept(rewrite->request.kind, text, rewrite->request.text)) return;
+  if (!keldo_writer::may_accept(panel_->rewrite->request.kind, text, panel_->rewrite->request.text)) return;
   accept_edit(*text, window, cx);
 }
 
 void KeldoWriter::accept_edit(std::string text, ui::Window& window, Cx& cx) {
-  if (!rewrite) return;
+  if (!panel_->rewrite) return;
   const std::string current = editor.read(cx.app()).text.to_string();
   auto refuse = [&](std::string sentence) {
-    rewrite->suggestion = Suggestion{Suggestion::Failed{std::move(sentence)}};
+    panel_->rewrite->suggestion = Suggestion{Suggestion::Failed{std::move(sentence)}};
     cx.notify();
   };
-  auto replacement = rewrite->source.replacement(current, std::move(text));
+  auto replacement = panel_->rewrite->source.replacement(current, std::move(text));
   if (!replacement) return refuse(std::move(replacement.error()));
-  const keldo_text::ByteRange range = rewrite->source.range;
+  const keldo_text::ByteRange range = panel_->rewrite->source.range;
   std::string updated = current;
   updated.replace(range.start, range.end - range.start, *replacement);
   if (auto refusal = rewrite::preserve_markdown(current, updated)) return refuse(std::move(*refusal));
   // Closed before the document changes, so a call still running (an explanation) stops first.
-  rewrite = nullptr;
+  panel_->rewrite = nullptr;
   replace(range, std::move(*replacement), window, cx);
   cx.notify();
 }
 
 void KeldoWriter::retry_suggestion(edit_request::Reprompt next, Cx& cx) {
-  if (!rewrite || rewrite->suggestion.streaming()) return;
-  if (const rewrite::Suggested* finished = rewrite->suggestion.ready()) {
-    rewrite->request.retry(finished->text, next);
+  if (!panel_->rewrite || panel_->rewrite->suggestion.streaming()) return;
+  if (const rewrite::Suggested* finished = panel_->rewrite->suggestion.ready()) {
+    panel_->rewrite->request.retry(finished->text, next);
   } else {
-    rewrite->request.reprompt = next;
+    panel_->rewrite->request.reprompt = next;
   }
   fetch_output(false, cx);
 }
 
 void KeldoWriter::close_rewrite(ui::Window& window, Cx& cx) {
-  if (!std::exchange(rewrite, nullptr)) return;
+  if (!std::exchange(panel_->rewrite, nullptr)) return;
   focus_editor(window, cx.app());
   schedule_writing_feedback(cx);
   cx.notify();
 }
 
 void KeldoWriter::copy_suggestion(Cx& cx) {
-  if (!rewrite) return;
-  if (const rewrite::Suggested* finished = rewrite->suggestion.ready()) {
+  if (!panel_->rewrite) return;
+  if (const rewrite::Suggested* finished = panel_->rewrite->suggestion.ready()) {
     cx.app().write_to_clipboard(ui::ClipboardItem::new_string(finished->text));
   }
 }

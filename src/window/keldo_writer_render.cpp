@@ -14,6 +14,7 @@
 #include "base/input/render/input_base.h"
 #include "base/input/state/state.h"
 #include "src/analysis/result.h"
+#include "src/editing_view/edit_flow.h"
 #include "src/review/review.h"
 #include "src/settings_view/settings_view.h"
 #include "src/window/card_at_caret.h"
@@ -52,8 +53,8 @@ std::function<void(Args..., ui::Window&, ui::App&)> on_view(Cx& cx, F f) {
 OpenPanels open_panels(const KeldoWriter& view) {
   return {.leave_question = view.leave_question.has_value(),
           .whats_new = view.whats_new.has_value(),
-          .editing_menu = view.editing_menu != nullptr,
-          .rewrite = view.rewrite != nullptr,
+          .editing_menu = view.panel().menu != nullptr,
+          .rewrite = view.panel().rewrite != nullptr,
           .preview = view.preview.has_value(),
           .settings = view.settings.has_value()};
 }
@@ -159,7 +160,7 @@ ui::Div titlebar_of(const KeldoWriter& view, Cx& cx) {
       .writing_mode = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }),
       .preview = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); })};
   return titlebar({.hovered = view.titlebar_hovered,
-                   .editing_menu_open = view.editing_menu != nullptr,
+                   .editing_menu_open = view.panel().menu != nullptr,
                    .writing_mode = view.writing_mode,
                    .preview_open = view.preview.has_value(),
                    .shortcuts = {.edit_text = shortcut_of<app_actions::OpenEditing>(cx.app()),
@@ -276,7 +277,8 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
                          on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.close_settings(w, c); })));
   }
   std::optional<AnyElement> menu = editing_overlay(cx);
-  std::optional<AnyElement> panel = rewrite ? std::optional(rewrite_window(*rewrite, cx)) : std::nullopt;
+  std::optional<AnyElement> panel =
+      panel_->rewrite ? std::optional(rewrite_window(*panel_->rewrite, cx)) : std::nullopt;
   std::optional<Div> question;
   if (leave_question) {
     const bool restart = leave_question->how == Leave::Restart;

@@ -6,6 +6,7 @@
 
 #include "base/input/state/state.h"
 #include "bridge/keldo_bridge.h"
+#include "src/editing_view/edit_flow.h"
 #include "src/models/cancellation.h"
 #include "src/review/check.h"
 #include "src/review/covered.h"
@@ -80,7 +81,7 @@ void KeldoWriter::schedule_writing_feedback(Cx& cx, std::optional<std::string_vi
   const Editor& state = editor.read(app);
   const std::string read = current ? std::string() : state.text.to_string();
   const std::string_view text = current ? *current : read;
-  const bool allowed = person.automatic_feedback && !onboarding && !writing_mode && rewrite == nullptr;
+  const bool allowed = person.automatic_feedback && !onboarding && !writing_mode && panel().rewrite == nullptr;
   const bool changed = review->observe(text, person.model.local_model(), person.terms, allowed, app.now());
   review_text_version = state.text_version;
   if (changed) {

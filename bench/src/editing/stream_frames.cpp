@@ -19,7 +19,7 @@
 #include "bench/support/root_window.h"
 #include "bench/support/text_page.h"
 #include "src/editing/request.h"
-#include "src/window/edit_flow.h"
+#include "src/editing_view/edit_flow.h"
 #include "src/window/keldo_writer.h"
 #include "ui/context.h"
 #include "ui/element/window_renderer.h"
@@ -75,7 +75,7 @@ struct Stream : bench_support::RootWindow {
       view.open_editing(window, c);
       view.run_action(edit_request::EditKind::Polish, window, c);
     });
-    const Rewrite& panel = *root->read(cx.app()).rewrite;
+    const Rewrite& panel = *root->read(cx.app()).panel().rewrite;
     id = panel.cancellation->id();
     request_bytes = panel.request.text.size();
     for (std::string& text : snapshots(revised(panel.request.text), PARTIALS)) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/window/edit_flow.h"
+#include "src/editing_view/edit_flow.h"
 
 namespace {
 

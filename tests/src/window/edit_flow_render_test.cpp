@@ -9,7 +9,7 @@
 
 #include "base/input/state/state.h"
 #include "src/editing/request.h"
-#include "src/window/edit_flow.h"
+#include "src/editing_view/edit_flow.h"
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/element_harness.h"
 #include "tests/src/window/keldo_writer_harness.h"
@@ -78,7 +78,7 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
       v.open_editing(shell.window, c);
       v.run_action(kind, shell.window, c);
     });
-    ASSERT_TRUE(shell.view().rewrite && shell.view().rewrite->suggestion.ready());
+    ASSERT_TRUE(shell.view().panel().rewrite && shell.view().panel().rewrite->suggestion.ready());
   }
 
   const theme::Theme& theme() { return shell.view().theme; }
@@ -134,8 +134,8 @@ TEST_P(EditingFrames, SuggestionStreamingThenFinished) {
   // The panel as it looks while the answer streams: the inserted words of the text so far marked on the right.
   shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
     const std::string partial = "The team wrote the report. They checked";
-    v.rewrite->changes = rewrite::Changes::for_request(v.rewrite->request, partial);
-    v.rewrite->suggestion = Suggestion{Suggestion::Streaming{partial}};
+    v.panel().rewrite->changes = rewrite::Changes::for_request(v.panel().rewrite->request, partial);
+    v.panel().rewrite->suggestion = Suggestion{Suggestion::Streaming{partial}};
     c.notify();
   });
   QImage streaming = frame("suggestion_streaming");
@@ -159,7 +159,7 @@ TEST_P(EditingFrames, SuggestionStreamingThenFinished) {
   std::string long_paragraph;
   for (int i = 0; i < 40; ++i) long_paragraph += "Every sentence here adds a little more to read. ";
   shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
-    v.rewrite->explanation = Suggestion{Suggestion::Ready{
+    v.panel().rewrite->explanation = Suggestion{Suggestion::Ready{
         {"## Why\n\nThe **active voice** names who acts.\n\n- Shorter\n- Clearer\n\n" + long_paragraph, {}}}};
     c.notify();
   });

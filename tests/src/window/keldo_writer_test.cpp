@@ -10,6 +10,7 @@
 #include "src/analysis/analysis.h"
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"
+#include "src/editing_view/edit_flow.h"
 #include "src/review/review.h"
 #include "src/shell/app_actions.h"
 #include "src/spelling/spelling.h"
@@ -66,7 +67,7 @@ TEST(KeldoWriter, ConstructionCreatesTheSixSetsLoadsTheSettingsAndFocusesTheEdit
   EXPECT_TRUE(view.marks().findings.empty());
   EXPECT_FALSE(view.writing_mode || view.pill.updated || view.pill.checking_updates || view.pill.notice ||
                view.pill.update_ready);
-  EXPECT_FALSE(view.settings || view.preview || view.rewrite || view.editing_menu || view.whats_new);
+  EXPECT_FALSE(view.settings || view.preview || view.panel().rewrite || view.panel().menu || view.whats_new);
 }
 
 // A settings file with a number the panel cannot set starts the program on the default settings, kept aside and
@@ -292,8 +293,8 @@ TEST(KeldoWriter, TickerKeepsTheUpdateTextsAndRemovesANoticeAfterThreeSeconds) {
 }
 
 // An idle window does no work: with the caret still (the editor unfocused) and what the last edit started done, the
-// one-second ticks that find nothing changed neither notify the view (whose notify draws a frame and whose changes are
-// analysed) nor ask for a frame or a spelling check.
+// one-second ticks that find nothing changed neither notify the view (whose notify draws a frame and whose changes
+// are analysed) nor ask for a frame or a spelling check.
 TEST(KeldoWriter, TicksThatFindNothingChangedDoNoWork) {
   Shell shell;
   shell.set_text(SENTENCE);

@@ -3,10 +3,10 @@
 #include "base/input/editing/text_input_client.h"
 #include "base/input/state/state.h"
 #include "src/editing/request.h"
+#include "src/editing_view/edit_flow.h"
 #include "src/models/cancellation.h"
 #include "src/review/review.h"
 #include "src/window/document_marks.h"
-#include "src/window/edit_flow.h"
 #include "src/window/review_task.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"
@@ -171,8 +171,8 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
   };
 
   fix();
-  ASSERT_TRUE(shell.view().rewrite);
-  EXPECT_EQ(shell.view().rewrite->source.range, (keldo_text::ByteRange{0, 9}));  // the issue's sentence
+  ASSERT_TRUE(shell.view().panel().rewrite);
+  EXPECT_EQ(shell.view().panel().rewrite->source.range, (keldo_text::ByteRange{0, 9}));  // the issue's sentence
   EXPECT_EQ(asked, std::vector{edit_request::EditKind::FixWritingIssue});
   // No check runs while the panel is open; closing it makes one due again.
   EXPECT_EQ(label(shell), std::nullopt);
@@ -184,7 +184,7 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
   // An issue of an older text is never sent.
   shell.set_text("Its late, very late.");
   fix();
-  EXPECT_FALSE(shell.view().rewrite);
+  EXPECT_FALSE(shell.view().panel().rewrite);
   EXPECT_EQ(asked.size(), 1u);
 }
 

@@ -82,6 +82,17 @@ struct Rewrite {
   ~Rewrite();
 };
 
+namespace editing_view {
+
+// The state of the model-backed edit the root view holds: the open editing menu and the open suggestion panel, each
+// absent while closed.
+struct EditingView {
+  std::shared_ptr<EditingMenu> menu;
+  std::shared_ptr<Rewrite> rewrite;
+};
+
+}  // namespace editing_view
+
 namespace editing {
 
 // The 40 ms between two partial messages of a call.

@@ -1,4 +1,4 @@
-#include "src/window/edit_flow.h"
+#include "src/editing_view/edit_flow.h"
 
 #include <utility>
 
@@ -86,7 +86,7 @@ ui::Task<void> receive_progress(ui::WeakEntity<KeldoWriter> view, ui::App& app, 
 }
 
 bool apply_progress(KeldoWriter& view, Progress message, std::uint64_t id, bool explain, ui::Context<KeldoWriter>& cx) {
-  Rewrite* panel = view.rewrite.get();
+  Rewrite* panel = view.panel().rewrite.get();
   if (panel == nullptr || panel->cancellation->id() != id || panel->cancellation->cancelled()) return false;
   if (explain) {
     panel->explanation = std::move(message.suggestion);
