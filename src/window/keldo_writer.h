@@ -233,8 +233,6 @@ class KeldoWriter {
   // OpenEditing and "edit-text": the menu on the current text and selection (the panel and the preview close
   // first); nothing while the settings or the What's new panel is open.
   void open_editing(ui::Window& window, Cx& cx);
-  // CloseEditing, "edit-close" and a press on the menu's backdrop.
-  void close_editing(ui::Window& window, Cx& cx);
   // A menu button: the request for `kind` on the text and selection the menu was opened on, in a new panel; or
   // the sentence that says why not, in the menu.
   void run_action(edit_request::EditKind kind, ui::Window& window, Cx& cx);
@@ -242,32 +240,15 @@ class KeldoWriter {
   void begin_edit(edit_request::Request request, edit_request::Source source, ui::Window& window, Cx& cx);
   // (Re)starts the open panel's call: the suggestion, or with `explain` the explanation of a finished one.
   void fetch_output(bool explain, Cx& cx);
-  // UseSuggestion and "rewrite-use": accepts a finished suggestion that replaces text and changes something.
-  void use_suggestion(ui::Window& window, Cx& cx);
-  // `text` in place of the panel's source range, as one undoable edit; refused in the panel when the document
-  // changed or protected Markdown would be lost.
-  void accept_edit(std::string text, ui::Window& window, Cx& cx);
   // "Try again" and the follow-up goals: asks again with the goal `next`.
   void retry_suggestion(edit_request::Reprompt next, Cx& cx);
   // CloseRewrite, "rewrite-close" and a press on the panel's backdrop; stops the panel's call.
   void close_rewrite(ui::Window& window, Cx& cx);
-  // "rewrite-copy": the finished suggestion to the clipboard; the panel stays open.
-  void copy_suggestion(Cx& cx);
   // "✦ Fix it for me" on the finding card: the model's rewrite of the finding's sentence, or the notice why not.
   void fix_finding(const analysis::Finding& finding, ui::Window& window, Cx& cx);
   // "✦ Fix it for me" on a review issue's card: the model's fix of the issue, only while the review's issues belong
   // to the current text; or the notice why not.
   void fix_writing_issue(const writing_feedback::Issue& issue, ui::Window& window, Cx& cx);
-
-  // The editing menu on its dimmed backdrop; none while the menu is closed.
-  std::optional<ui::AnyElement> editing_overlay(Cx& cx);
-  ui::AnyElement editing_window(Cx& cx);
-  ui::AnyElement rewrite_window(const Rewrite& panel, Cx& cx);
-  // Model feedback and explanations as formatted Markdown; sizes before the zoom.
-  ui::AnyElement formatted_feedback(std::string_view text, float text_size, float line_height) const;
-  // `text` in the body font at 17 on 28, with `highlight` over each of `ranges` (ascending).
-  ui::AnyElement passage(std::string text, std::span<const keldo_text::ByteRange> ranges,
-                         const ui::HighlightStyle& highlight) const;
 
   ui::AnyElement render(ui::Window& window, Cx& cx);
   // The pieces of the frame the render places: the spelling card for the misspelt word at the caret and the
@@ -325,6 +306,26 @@ class KeldoWriter {
   std::vector<std::string> installed_fonts;
 
  private:
+  // ---- the editing menu's and the suggestion panel's own controls and views
+  // CloseEditing, "edit-close" and a press on the menu's backdrop.
+  void close_editing(ui::Window& window, Cx& cx);
+  // UseSuggestion and "rewrite-use": accepts a finished suggestion that replaces text and changes something.
+  void use_suggestion(ui::Window& window, Cx& cx);
+  // `text` in place of the panel's source range, as one undoable edit; refused in the panel when the document
+  // changed or protected Markdown would be lost.
+  void accept_edit(std::string text, ui::Window& window, Cx& cx);
+  // "rewrite-copy": the finished suggestion to the clipboard; the panel stays open.
+  void copy_suggestion(Cx& cx);
+  // The editing menu on its dimmed backdrop; none while the menu is closed.
+  std::optional<ui::AnyElement> editing_overlay(Cx& cx);
+  ui::AnyElement editing_window(Cx& cx);
+  ui::AnyElement rewrite_window(const Rewrite& panel, Cx& cx);
+  // Model feedback and explanations as formatted Markdown; sizes before the zoom.
+  ui::AnyElement formatted_feedback(std::string_view text, float text_size, float line_height) const;
+  // `text` in the body font at 17 on 28, with `highlight` over each of `ranges` (ascending).
+  ui::AnyElement passage(std::string text, std::span<const keldo_text::ByteRange> ranges,
+                         const ui::HighlightStyle& highlight) const;
+
   // The first of the preferred families that is installed.
   std::optional<base::SharedString> installed(std::string_view family) const;
 };
