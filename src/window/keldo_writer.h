@@ -123,10 +123,6 @@ class KeldoWriter {
   // ---- the text-change pipeline
   // Analyses the whole text, replaces the decoration sets and schedules the spelling check.
   void analyze(Cx& cx);
-  // Starts the spelling check of `checked` 300 ms from now, dropping the one scheduled before.
-  void check_spelling(std::string checked, std::string text, Cx& cx);
-  // The spelling card for the misspelt word at the caret; does not notify.
-  void update_spelling_suggestion(Cx& cx);
   // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
   void replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx);
   // The ticker's step: the update status texts and the notice's expiry.
@@ -143,15 +139,8 @@ class KeldoWriter {
   // Quit, the window's close and "Restart to update": the question while the editor holds text, else the step
   // itself. Asked again while the question is open, it keeps the question.
   void leave(Leave how, ui::Window& window, Cx& cx);
-  // The question's answer: leave as asked, or keep writing with the focus back where it was.
-  void answer_leave(bool leave, ui::Window& window, Cx& cx);
-  // Tab, Shift+Tab and the arrows: the other button takes the focus.
-  void switch_leave_button(Cx& cx);
 
   // ---- the writing review (review_schedule.cpp)
-  // Hands the review the current text and settings; a change cancels the running check and makes the next due.
-  // Ends every analysis, which hands over the `text` it read; other callers leave it to be read.
-  void schedule_writing_feedback(Cx& cx, std::optional<std::string_view> text = std::nullopt);
   // One mark per review issue, while the issues belong to the current text and writing mode is off.
   void rebuild_review_marks(ui::App& app);
   // "Ignore" on a review issue: hidden now and in later checks.
@@ -161,11 +150,6 @@ class KeldoWriter {
   std::size_t caret(ui::App& app) const;
   // Gives the editor the keyboard focus.
   void focus_editor(ui::Window& window, ui::App& app) const;
-  // FocusCard (Alt+Enter): the keyboard moves from the text to the first control of the card at the caret.
-  void focus_card(ui::Window& window, Cx& cx);
-  // Escape with nothing open while the keyboard is elsewhere (in a card): back to the text. False when it did
-  // nothing, so that the key goes on.
-  bool return_to_text(ui::Window& window, Cx& cx);
 
   // ---- commands and handlers: the actions bound on the root element and the clicks and pointer events of the
   // elements it draws. Each runs inside an update of the view and redraws it, itself or through what it calls.
@@ -203,20 +187,12 @@ class KeldoWriter {
 
   // OpenSettings: the settings panel on `section`; an open panel keeps its own section.
   void open_settings(settings_view::Section section, ui::Window& window, Cx& cx);
-  // The first-run onboarding, in place of any open settings panel.
-  void open_onboarding(ui::Window& window, Cx& cx);
-  // Installs a new settings view as the open panel and follows its events.
-  void attach_settings(ui::Entity<settings_view::SettingsView> view, ui::Window& window, Cx& cx);
   // Closes the settings panel, never a pending onboarding; the focus goes back to the document, or to the view
   // while the suggestion panel or the preview is open.
   void close_settings(ui::Window& window, Cx& cx);
-  // What the root view does for each event of the settings view.
-  void on_settings_event(const settings_view::SettingsEvent& event, ui::Window& window, Cx& cx);
   // WhatsNew (`explicit_request`) and the start-up's spotlight notes: the notes the writer has not seen (on
   // request, the Updates section when there are none), recorded as presented and shown.
   void open_whats_new(bool explicit_request, ui::Window& window, Cx& cx);
-  // CloseWhatsNew, "whats-new-close" and "whats-new-done": the document takes the focus again.
-  void close_whats_new(ui::Window& window, Cx& cx);
 
   // The titlebar moves the window: a single press arms the drag, the first move with the button held starts
   // the platform's window move, a release disarms; a double press asks for the titlebar's double-click action.
@@ -252,11 +228,9 @@ class KeldoWriter {
 
   ui::AnyElement render(ui::Window& window, Cx& cx);
   // The pieces of the frame the render places: the spelling card for the misspelt word at the caret and the
-  // finding card for `finding` (each none when the editor cannot place it yet), and the update pill (none when
-  // it has nothing to say).
+  // finding card for `finding` (each none when the editor cannot place it yet).
   std::optional<ui::AnyElement> spelling_card(Cx& cx);
   std::optional<ui::AnyElement> suggestion(analysis::Finding finding, Cx& cx);
-  std::optional<ui::AnyElement> update_pill(Cx& cx);
 
   // ---- owned resources, released in this order
   ui::Entity<Editor> editor;
@@ -306,6 +280,41 @@ class KeldoWriter {
   std::vector<std::string> installed_fonts;
 
  private:
+  // ---- what only the root view's own files call: its steps, handlers and the pieces of its frame
+  // Starts the spelling check of `checked` 300 ms from now, dropping the one scheduled before.
+  void check_spelling(std::string checked, std::string text, Cx& cx);
+  // The spelling card for the misspelt word at the caret; does not notify.
+  void update_spelling_suggestion(Cx& cx);
+
+  // The question's answer: leave as asked, or keep writing with the focus back where it was.
+  void answer_leave(bool leave, ui::Window& window, Cx& cx);
+  // Tab, Shift+Tab and the arrows: the other button takes the focus.
+  void switch_leave_button(Cx& cx);
+
+  // Hands the review the current text and settings; a change cancels the running check and makes the next due.
+  // Ends every analysis, which hands over the `text` it read; other callers leave it to be read.
+  void schedule_writing_feedback(Cx& cx, std::optional<std::string_view> text = std::nullopt);
+
+  // FocusCard (Alt+Enter): the keyboard moves from the text to the first control of the card at the caret.
+  void focus_card(ui::Window& window, Cx& cx);
+  // Escape with nothing open while the keyboard is elsewhere (in a card): back to the text. False when it did
+  // nothing, so that the key goes on.
+  bool return_to_text(ui::Window& window, Cx& cx);
+
+  // The first-run onboarding, in place of any open settings panel.
+  void open_onboarding(ui::Window& window, Cx& cx);
+  // Installs a new settings view as the open panel and follows its events.
+  void attach_settings(ui::Entity<settings_view::SettingsView> view, ui::Window& window, Cx& cx);
+
+  // What the root view does for each event of the settings view.
+  void on_settings_event(const settings_view::SettingsEvent& event, ui::Window& window, Cx& cx);
+
+  // CloseWhatsNew, "whats-new-close" and "whats-new-done": the document takes the focus again.
+  void close_whats_new(ui::Window& window, Cx& cx);
+
+  // The update pill; none when it has nothing to say.
+  std::optional<ui::AnyElement> update_pill(Cx& cx);
+
   // ---- the editing menu's and the suggestion panel's own controls and views
   // CloseEditing, "edit-close" and a press on the menu's backdrop.
   void close_editing(ui::Window& window, Cx& cx);
