@@ -26,6 +26,11 @@ void FileGrowth::stop() {
   changed_.notify_all();
 }
 
+bool FileGrowth::stopped() {
+  std::lock_guard lock(mutex_);
+  return stopped_;
+}
+
 FileGrowth::Seen FileGrowth::wait_for(uint64_t size) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return stopped_ || written_ || size_ >= size; });

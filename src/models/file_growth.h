@@ -26,6 +26,8 @@ class FileGrowth {
   // The follower's side: waits until the file holds at least `size` bytes, the writing has ended or the follower
   // is stopped.
   Seen wait_for(uint64_t size);
+  // Whether the follower is to give up, asked between long steps.
+  bool stopped();
 
  private:
   std::mutex mutex_;

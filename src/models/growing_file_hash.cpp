@@ -36,6 +36,8 @@ void GrowingFileHash::run() {
     const FileGrowth::Seen seen = growth_.wait_for(at + 1);
     if (seen.stopped || at == seen.size) return;  // given up, or written and every byte hashed
     while (at < seen.size) {
+      // The earlier bytes of a resumed download can be gigabytes: a cancel or quit does not wait for them.
+      if (growth_.stopped()) return;
       const ssize_t n =
           ::pread(fd_, buffer.data(), std::min<uint64_t>(buffer.size(), seen.size - at), static_cast<off_t>(at));
       if (n < 0 && errno == EINTR) continue;

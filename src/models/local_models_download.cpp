@@ -1,16 +1,20 @@
 #include "src/models/local_models_download.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <expected>
 #include <filesystem>
 #include <map>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "lib/digest/sha256.h"
@@ -35,17 +39,36 @@ void Download::set_error(std::string sentence) {
   error_ = std::move(sentence);
 }
 
+void Download::cancel() {
+  cancelled.store(true, std::memory_order_relaxed);
+  std::lock_guard lock(wake_mutex_);
+  if (wake_) wake_();
+}
+
+void Download::on_cancel(std::function<void()> wake) {
+  std::lock_guard lock(wake_mutex_);
+  wake_ = std::move(wake);
+}
+
 namespace downloads {
 namespace {
+
+// The longest quitting waits for the download threads: a transfer ends at once, but a download may be verifying
+// a large file's digest.
+constexpr std::chrono::seconds STOP_WAIT{1};
 
 struct Registry {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<Download>, std::less<>> entries;
+  int threads = 0;       // download threads not yet ended
+  bool stopped = false;  // the program is quitting: no download starts
+  std::condition_variable thread_ended;
 };
 
+// Never destroyed: a download thread that outlives quitting may still reach it while the process exits.
 Registry& DOWNLOADS() {
-  static Registry registry;
-  return registry;
+  static auto* const registry = new Registry();
+  return *registry;
 }
 
 }  // namespace
@@ -55,6 +78,65 @@ namespace {
 
 namespace fs = std::filesystem;
 using Outcome = std::expected<void, std::string>;
+
+// The functions of libcurl that a download calls. The library, and the many it needs (TLS, HTTP/2, SSH, Kerberos,
+// LDAP: a third of the program's libraries), is opened at the first download instead of being loaded and
+// relocated before the window's first frame.
+struct CurlLibrary {
+  decltype(&curl_easy_cleanup) easy_cleanup;
+  decltype(&curl_easy_getinfo) easy_getinfo;
+  decltype(&curl_easy_init) easy_init;
+  decltype(&curl_easy_setopt) easy_setopt;
+  decltype(&curl_easy_strerror) easy_strerror;
+  decltype(&curl_global_init) global_init;
+  decltype(&curl_multi_add_handle) multi_add_handle;
+  decltype(&curl_multi_cleanup) multi_cleanup;
+  decltype(&curl_multi_info_read) multi_info_read;
+  decltype(&curl_multi_init) multi_init;
+  decltype(&curl_multi_perform) multi_perform;
+  decltype(&curl_multi_poll) multi_poll;
+  decltype(&curl_multi_remove_handle) multi_remove_handle;
+  decltype(&curl_multi_wakeup) multi_wakeup;
+  decltype(&curl_slist_append) slist_append;
+  decltype(&curl_slist_free_all) slist_free_all;
+};
+
+// libcurl, opened and started once; none when it cannot be opened.
+const CurlLibrary* curl_library() {
+  static const CurlLibrary* const LIBRARY = []() -> const CurlLibrary* {
+    // Never closed: the library stays for the process's life.
+    void* handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return nullptr;
+    auto library = std::make_unique<CurlLibrary>();
+    bool found = true;
+    auto find = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+      found = found && function != nullptr;
+    };
+    find(library->easy_cleanup, "curl_easy_cleanup");
+    find(library->easy_getinfo, "curl_easy_getinfo");
+    find(library->easy_init, "curl_easy_init");
+    find(library->easy_setopt, "curl_easy_setopt");
+    find(library->easy_strerror, "curl_easy_strerror");
+    find(library->global_init, "curl_global_init");
+    find(library->multi_add_handle, "curl_multi_add_handle");
+    find(library->multi_cleanup, "curl_multi_cleanup");
+    find(library->multi_info_read, "curl_multi_info_read");
+    find(library->multi_init, "curl_multi_init");
+    find(library->multi_perform, "curl_multi_perform");
+    find(library->multi_poll, "curl_multi_poll");
+    find(library->multi_remove_handle, "curl_multi_remove_handle");
+    find(library->multi_wakeup, "curl_multi_wakeup");
+    find(library->slist_append, "curl_slist_append");
+    find(library->slist_free_all, "curl_slist_free_all");
+    if (!found || library->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+    return library.release();
+  }();
+  return LIBRARY;
+}
+
+// The library, once `curl_library` has opened it.
+const CurlLibrary& libcurl() { return *curl_library(); }
 
 constexpr size_t CHUNK = 1 << 20;
 // Every this many bytes written, the disk is asked to start writing them, so that the sync before the file is
@@ -129,7 +211,7 @@ struct Transfer {
   // Opens the partial file once the status is known: appended to for partial content, restarted otherwise.
   bool open_file() {
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    libcurl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     const bool resumed = status == 206;
     if (!resumed) download.downloaded.store(0, std::memory_order_relaxed);
     const int flags = O_RDWR | O_CREAT | O_CLOEXEC | (resumed ? O_APPEND : O_TRUNC);
@@ -149,7 +231,7 @@ struct Transfer {
   // The most the body may hold: what is missing, plus one byte so that an overlong body shows as too long.
   uint64_t limit() const {
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    libcurl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     const uint64_t start = status == 206 ? offset : 0;
     return model.bytes > start ? model.bytes - start + 1 : 1;
   }
@@ -210,56 +292,89 @@ int on_progress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) 
 }
 
 struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  void operator()(CURL* c) const { libcurl().easy_cleanup(c); }
 };
+
+// Runs the transfer of `c` to its end, or until `download` is cancelled: a cancel wakes the wait for data, so the
+// transfer stops at once rather than at curl's next progress call, up to a second later.
+CURLcode perform(CURL* c, Download& download) {
+  CURLM* multi = libcurl().multi_init();
+  if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
+  libcurl().multi_add_handle(multi, c);
+  download.on_cancel([multi] { libcurl().multi_wakeup(multi); });
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  int running = 1;
+  while (!download.cancelled.load(std::memory_order_relaxed)) {
+    if (libcurl().multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      const CURLMsg* message = libcurl().multi_info_read(multi, &left);
+      result = message != nullptr && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR;
+      break;
+    }
+    if (libcurl().multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+      result = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+  }
+  download.on_cancel(nullptr);
+  libcurl().multi_remove_handle(multi, c);
+  libcurl().multi_cleanup(multi);
+  return result;
+}
 
 // Fetches the rest of the partial file and syncs it to disk; the digest of the whole file.
 std::expected<digest::Sha256, std::string> receive(const LocalModel& model, Download& download, const fs::path& partial,
                                                    uint64_t offset, std::string_view hub) {
-  static std::once_flag curl_started;
-  std::call_once(curl_started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (curl_library() == nullptr) {
+    return std::unexpected("Could not download " + std::string(model.name) + ": curl did not start.");
+  }
+  std::unique_ptr<CURL, CurlDeleter> curl(libcurl().easy_init());
   if (!curl) return std::unexpected("Could not download " + std::string(model.name) + ": curl did not start.");
 
   const std::string url = download_url(model, hub);
   // A fresh download asks for the whole file: a range from byte 0 would only make the server slice its answer.
   const std::string range = "Range: bytes=" + std::to_string(offset) + "-";
-  curl_slist* headers = offset > 0 ? curl_slist_append(nullptr, range.c_str()) : nullptr;
+  curl_slist* headers = offset > 0 ? libcurl().slist_append(nullptr, range.c_str()) : nullptr;
   char error_text[CURL_ERROR_SIZE] = {};
   Transfer transfer{model, download, partial, curl.get(), offset, File(), 0, std::nullopt};
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
-  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, static_cast<long>(CHUNK));
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  libcurl().easy_setopt(c, CURLOPT_URL, url.c_str());
+  libcurl().easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  libcurl().easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  libcurl().easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  libcurl().easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
+  libcurl().easy_setopt(c, CURLOPT_BUFFERSIZE, static_cast<long>(CHUNK));
+  libcurl().easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
+  libcurl().easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  libcurl().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  libcurl().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
+  libcurl().easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
   // A server that accepts the connection and then sends nothing (no answer, or a body that stops) ends the
   // download instead of holding it open forever.
   const long stall = STALL_SECONDS.load(std::memory_order_relaxed);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, stall);
-  const CURLcode result = curl_easy_perform(c);
-  curl_slist_free_all(headers);
+  libcurl().easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  libcurl().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, stall);
+  const CURLcode result = perform(c, download);
+  libcurl().slist_free_all(headers);
   // Whatever ended the transfer, the bytes that arrived before it ended are kept for a later resume.
   if (transfer.file.open()) transfer.write_pending();
+  if (!transfer.failure && download.cancelled.load(std::memory_order_relaxed)) transfer.failure = "Download cancelled.";
 
   if (transfer.failure) return std::unexpected(*transfer.failure);
   curl_off_t connected = 0;
-  curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected);
+  libcurl().easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected);
   if (result == CURLE_OPERATION_TIMEDOUT && connected > 0) {
     return std::unexpected("The download of " + std::string(model.name) + " stalled: no data for " +
                            std::to_string(stall) + (stall == 1 ? " second" : " seconds") + "; try again.");
   }
   if (result != CURLE_OK) {
-    const std::string text = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);
+    const std::string text = error_text[0] != '\0' ? error_text : libcurl().easy_strerror(result);
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    libcurl().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     const bool body_started = result != CURLE_HTTP_RETURNED_ERROR && status >= 200 && status < 300;
     if (body_started) return std::unexpected("The download of " + std::string(model.name) + " broke off: " + text);
     return std::unexpected("Could not download " + std::string(model.name) + ": " + text);
@@ -341,15 +456,38 @@ void fetch(const LocalModel& model, Download& download, std::string_view hub) {
 void download(const LocalModel& model, std::string_view hub) {
   if (model.installed()) return;
   auto record = std::make_shared<Download>();
+  auto& registry = downloads::DOWNLOADS();
   {
-    auto& registry = downloads::DOWNLOADS();
     std::lock_guard lock(registry.mutex);
+    if (registry.stopped) return;
     auto& entry = registry.entries[std::string(model.id)];
     if (entry && !entry->finished.load(std::memory_order_relaxed)) return;
     entry = record;
+    ++registry.threads;
   }
-  std::thread([&model, record, hub = std::string(hub)] { fetch(model, *record, hub); }).detach();
+  std::thread([&model, record, hub = std::string(hub), &registry] {
+    fetch(model, *record, hub);
+    std::lock_guard lock(registry.mutex);
+    --registry.threads;
+    registry.thread_ended.notify_all();
+  }).detach();
 }
+
+bool stop_downloads() {
+  auto& registry = downloads::DOWNLOADS();
+  std::unique_lock lock(registry.mutex);
+  registry.stopped = true;
+  for (const auto& [id, running] : registry.entries) running->cancel();
+  return registry.thread_ended.wait_for(lock, downloads::STOP_WAIT, [&] { return registry.threads == 0; });
+}
+
+namespace imp {
+void allow_downloads() {
+  auto& registry = downloads::DOWNLOADS();
+  std::lock_guard lock(registry.mutex);
+  registry.stopped = false;
+}
+}  // namespace imp
 
 std::shared_ptr<Download> download_of(const LocalModel& model) {
   auto& registry = downloads::DOWNLOADS();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,9 +31,16 @@ struct Download {
   std::optional<std::string> error() const;
   void set_error(std::string sentence);
 
+  // Cancels the download and wakes its transfer, which ends at once even while no data arrives.
+  void cancel();
+  // The transfer's side: what wakes it while it waits for data; an empty function once it has ended.
+  void on_cancel(std::function<void()> wake);
+
  private:
   mutable std::mutex error_mutex_;
   std::optional<std::string> error_;
+  std::mutex wake_mutex_;
+  std::function<void()> wake_;
 };
 
 // The SHA-256 digest of `data` as 64 lowercase hexadecimal digits, the form the catalogue stores.
@@ -46,6 +54,15 @@ void download(const LocalModel& model, std::string_view hub = HUB);
 
 // The registry's record of `model`'s running or failed download, or none.
 std::shared_ptr<Download> download_of(const LocalModel& model);
+
+// At quit: starts no more downloads, cancels the running ones (their partial files stay for a later resume) and
+// waits, a second at most, for their threads to end. Whether every download thread has ended.
+bool stop_downloads();
+
+namespace imp {
+// Lets downloads start again after `stop_downloads`, as at the start of the process.
+void allow_downloads();
+}  // namespace imp
 
 // The download thread's work: resume or restart the partial file, verify its digest, move it into place, and
 // leave the outcome in `download`.

@@ -144,7 +144,7 @@ ui::Div SettingsView::download_control(const LocalModel& row, Cx& cx) {
                        download_progress(state.record->downloaded.load(std::memory_order_relaxed), row.bytes))))
         .child(row_button("cancel-", "Cancel", [](SettingsView&, const LocalModel& model, Cx&) {
           // The download stops before its next chunk; the refresh loop shows the outcome.
-          if (const auto running = local_models::download_of(model)) running->cancelled.store(true);
+          if (const auto running = local_models::download_of(model)) running->cancel();
         }));
   }
   if (state.installed) return row_button("delete-", "Delete", remove_files);

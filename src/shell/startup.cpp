@@ -8,6 +8,7 @@
 #include "base/init.h"
 #include "bridge/data_folder.h"
 #include "src/models/local_llm.h"
+#include "src/models/local_models_download.h"
 #include "src/settings_view/assets.h"
 #include "src/shell/app_actions.h"
 #include "src/shell/updater_source.h"
@@ -65,9 +66,12 @@ void start_app(ui::App& app) {
   app.set_menus({app_actions::app_menu()});
   app.on_action<app_actions::Quit>([](const app_actions::Quit&, ui::App& app) { app.quit(); });
   AppHooks hooks;
-  // Whatever ends the application: a generation still running stops first, then a ready update is put in place.
+  // Whatever ends the application: a generation, a model download and an update check still running stop first
+  // (a download keeps its partial file for later), then a ready update is put in place.
   hooks.quit = app.on_app_quit([](ui::App&) {
     local_llm::shutdown();
+    local_models::stop_downloads();
+    update::stop();
     update::apply();
   });
   hooks.window_closed = app.on_window_closed([](ui::App& app) {

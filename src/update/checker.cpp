@@ -4,6 +4,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "src/update/process.h"
 #include "src/update/report.h"
 #include "src/update/root.h"
 #include "src/update/thread.h"
@@ -20,7 +21,13 @@ struct Wake {
   std::mutex mutex;
   std::condition_variable changed;
   bool requested = false;
+  bool stopping = false;  // quitting: the checker ends after its wait or check
+  bool running = false;   // the checker thread has not ended
 };
+
+// The longest quitting waits for the checker: its child is killed at once, but a check may be verifying a large
+// archive's digest.
+constexpr std::chrono::seconds STOP_WAIT{1};
 
 struct Ready {
   std::mutex mutex;
@@ -73,18 +80,25 @@ void start() {
     return;
   }
   RUNNING.store(true, std::memory_order_relaxed);
-  spawn_detached([root = *root] {
-    sleep(FIRST_WAIT);
-    const Check release_check = [](const std::filesystem::path& at) { return check(at); };
-    for (;;) sleep(check_once(root, release_check));
-  });
+  imp::start(
+      *root, [](const std::filesystem::path& at) { return check(at); }, FIRST_WAIT);
 }
 
-void sleep(std::chrono::milliseconds duration) {
+bool sleep(std::chrono::milliseconds duration) {
   Wake& wake = WAKE();
   std::unique_lock lock(wake.mutex);
-  wake.changed.wait_for(lock, duration, [&] { return wake.requested; });
+  wake.changed.wait_for(lock, duration, [&] { return wake.requested || wake.stopping; });
   wake.requested = false;
+  return !wake.stopping;
+}
+
+bool stop() {
+  Wake& wake = WAKE();
+  std::unique_lock lock(wake.mutex);
+  wake.stopping = true;
+  wake.changed.notify_all();
+  stop_children();
+  return wake.changed.wait_for(lock, STOP_WAIT, [&] { return !wake.running; });
 }
 
 void check_now() {
@@ -155,6 +169,23 @@ void forget_state() {
   Wake& wake = WAKE();
   std::lock_guard lock(wake.mutex);
   wake.requested = false;
+  wake.stopping = false;
+  allow_children();
+}
+
+void start(const std::filesystem::path& root, Check check, std::chrono::milliseconds first_wait) {
+  Wake& wake = WAKE();
+  {
+    std::lock_guard lock(wake.mutex);
+    wake.running = true;
+  }
+  spawn_detached([root, check = std::move(check), first_wait] {
+    for (auto wait = first_wait; sleep(wait);) wait = check_once(root, check);
+    Wake& wake = WAKE();
+    std::lock_guard lock(wake.mutex);
+    wake.running = false;
+    wake.changed.notify_all();
+  });
 }
 }  // namespace imp
 

@@ -28,8 +28,13 @@ inline constexpr std::chrono::seconds WAIT_AFTER_FAILURE{1800};
 void start();
 
 // The checker's wait: ends after `duration` or as soon as a check is asked for, whichever comes first. A request
-// that came while nobody waited ends the next wait at once.
-void sleep(std::chrono::milliseconds duration);
+// that came while nobody waited ends the next wait at once. False once the checker is to stop.
+bool sleep(std::chrono::milliseconds duration);
+
+// At quit: ends the checker's wait or its check (the child process running for it is killed; a half-done
+// download is removed as after any failed check) and waits, a second at most, for the checker thread to end.
+// Whether no checker thread runs any more.
+bool stop();
 
 // Asks for a check at once.
 void check_now();
@@ -53,8 +58,10 @@ std::chrono::seconds check_once(const std::filesystem::path& root, const Check& 
 void clear_ready();
 
 namespace imp {
-// Forgets every recorded outcome and request, as at the start of the process.
+// Forgets every recorded outcome and request and any stop, as at the start of the process.
 void forget_state();
+// Starts the checker thread on `root`: `check` after `first_wait`, then after each turn's wait, until `stop`.
+void start(const std::filesystem::path& root, Check check, std::chrono::milliseconds first_wait);
 }  // namespace imp
 
 }  // namespace update

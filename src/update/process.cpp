@@ -10,7 +10,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <system_error>
+#include <thread>
 
 #include "lib/unicode/trim.h"
 #include "lib/unicode/utf8.h"
@@ -148,6 +152,20 @@ void drain(Fd& out, Fd& err, Output& output) {
   }
 }
 
+// The children `execute` runs, which quitting kills.
+struct Children {
+  std::mutex mutex;
+  std::set<pid_t> running;
+  // The thread that stopped the children, which alone may start more: quitting still puts a ready update in place.
+  std::optional<std::thread::id> stopped_by;
+};
+
+// Never destroyed: an updater thread may still run a child while the process exits.
+Children& CHILDREN() {
+  static auto* const children = new Children();
+  return *children;
+}
+
 bool exited_well(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
@@ -173,16 +191,46 @@ std::expected<Output, std::string> execute(const Command& command) {
   } else {
     spawn.redirect(err.write.get(), STDERR_FILENO);
   }
-  const auto pid = spawn.start(command);
-  if (!pid) return std::unexpected(system_text(pid.error()));
+  Children& children = CHILDREN();
+  std::expected<pid_t, int> pid;
+  {
+    // Started and recorded under the lock, so that quitting kills every child it did not stop from starting.
+    std::lock_guard lock(children.mutex);
+    if (children.stopped_by && *children.stopped_by != std::this_thread::get_id()) {
+      return std::unexpected(std::string(STOPPED));
+    }
+    pid = spawn.start(command);
+    if (!pid) return std::unexpected(system_text(pid.error()));
+    children.running.insert(*pid);
+  }
   // Only the child holds the writing ends now, so the pipes end when it does.
   out.write.reset();
   err.write.reset();
   Output output;
   drain(out.read, err.read, output);
+  {
+    // Forgotten before it is reaped: until then its id cannot name another process.
+    std::lock_guard lock(children.mutex);
+    children.running.erase(*pid);
+  }
   output.success = exited_well(*pid);
   return output;
 }
+
+void stop_children() {
+  Children& children = CHILDREN();
+  std::lock_guard lock(children.mutex);
+  children.stopped_by = std::this_thread::get_id();
+  for (const pid_t pid : children.running) ::kill(pid, SIGKILL);
+}
+
+namespace imp {
+void allow_children() {
+  Children& children = CHILDREN();
+  std::lock_guard lock(children.mutex);
+  children.stopped_by.reset();
+}
+}  // namespace imp
 
 std::expected<void, std::string> run(const Command& command) {
   const auto output = execute(command);

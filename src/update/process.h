@@ -28,8 +28,16 @@ struct Output {
   std::string err;
 };
 
-// Runs `command` to its end and collects what it printed; the error is the system's text when it cannot start.
+// Runs `command` to its end and collects what it printed; the error is the system's text when it cannot start,
+// or STOPPED after `stop_children`.
 std::expected<Output, std::string> execute(const Command& command);
+
+inline constexpr std::string_view STOPPED = "the program is quitting";
+
+// At quit: kills every child that `execute` is running (a download's curl, an unpacking tar), which then ends as
+// failed, and starts no more except on the calling thread (which puts a ready update in place). Returns at once;
+// each `execute` returns as soon as its child is gone.
+void stop_children();
 
 // Runs `command` to its end. It fails with "<quoted program>: <system error>" when it cannot start and with
 // "<quoted program>: <its standard error, trimmed>" when it does not succeed.
@@ -38,6 +46,11 @@ std::expected<void, std::string> run(const Command& command);
 // Starts `command` with every standard stream on the null device, in a process group of its own, and does not
 // wait for it. The error is the system's text.
 std::expected<pid_t, std::string> start_detached(const Command& command);
+
+namespace imp {
+// Lets children start again after `stop_children`, as at the start of the process.
+void allow_children();
+}  // namespace imp
 
 // `text` in double quotation marks with backslash escapes, as the messages name a program.
 std::string quoted(std::string_view text);

@@ -356,6 +356,22 @@ TEST_F(ModelDownload, RegistryRunsOneDownloadARowAndForgetsItOnceInstalled) {
   EXPECT_EQ(hub_.requests(), requests);
 }
 
+TEST_F(ModelDownload, QuittingCancelsADownloadAndKeepsItsPartialFile) {
+  hub_.set(Serve::Stalls);
+  local_models::download(MODEL, hub_.address());
+  const auto running = local_models::download_of(MODEL);
+  ASSERT_TRUE(running);
+  while (running->downloaded < CONTENT.size() / 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+  EXPECT_TRUE(local_models::stop_downloads());  // its thread has ended
+  EXPECT_TRUE(running->finished);
+  EXPECT_EQ(running->error(), "Download cancelled.");
+  EXPECT_TRUE(read_file(MODEL.partial()) == CONTENT.substr(0, CONTENT.size() / 2));
+  local_models::download(MODEL, hub_.address());  // quitting: nothing starts
+  EXPECT_EQ(local_models::download_of(MODEL), running);
+  local_models::imp::allow_downloads();
+}
+
 TEST(ModelHub, TheUrlIsFilledExactlyAsStored) {
   EXPECT_EQ(local_models::download_url(local_models::MODELS[0]),
             "https://huggingface.co/mistralai/Ministral-3-3B-Instruct-2512-GGUF/resolve/"

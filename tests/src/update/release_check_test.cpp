@@ -4,6 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <sstream>
+#include <thread>
+
+#include "src/update/checker.h"
+#include "src/update/fetch.h"
 #include "src/update/manifest.h"
 #include "src/update/notes_source.h"
 #include "src/update/paths.h"
@@ -249,6 +256,58 @@ TEST_F(ReleaseCheck, DiscardsAStagedCopyThatDisagreesWithItsManifest) {
   fs::remove(beside(root, ".new.json"));
   EXPECT_EQ(update::staged_version(root), std::nullopt);
   EXPECT_TRUE(fs::exists(beside(root, ".new")));
+}
+
+// The processes whose parent is this one.
+int children() {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = read_file(entry.path() / "stat");
+    // The parent's id is the second field after the name, which ends with the last ')'.
+    const size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) continue;
+    std::istringstream fields(stat.substr(name_end + 1));
+    std::string state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    count += parent == ::getpid() ? 1 : 0;
+  }
+  return count;
+}
+
+TEST_F(ReleaseCheck, QuittingEndsTheCheckerWhetherItWaitsOrDownloads) {
+  const update::Check release_check = [this](const fs::path& at) { return update::check(at, key.public_key); };
+  update::imp::forget_state();
+  // Waiting for its first turn.
+  update::imp::start(root, release_check, std::chrono::hours(1));
+  EXPECT_TRUE(update::stop());
+  EXPECT_EQ(server.all_requests(), 0);
+
+  // Halfway through the archive: curl is killed and the half-written download removed.
+  update::imp::forget_state();
+  serve("0.1.6", update_test::package(home.dir, "0.1.6", key));
+  server.hold(ARCHIVE_PATH);
+  testing::internal::CaptureStderr();
+  update::imp::start(root, release_check, std::chrono::milliseconds(0));
+  while (!fs::exists(beside(root, ".download") / "app.tar.gz"))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(update::stop());
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(children(), 0);
+  EXPECT_TRUE(update::failure());
+  EXPECT_EQ(update::ready(), std::nullopt);
+  expect_nothing_left();
+  // No child starts on the updater's threads any more; the quitting thread may still run one, to check a staged
+  // copy before it is put in place.
+  const std::string manifest_url = server.address() + "/app/latest.json";
+  std::expected<std::string, std::string> elsewhere;
+  std::thread([&] { elsewhere = update::curl_text(manifest_url); }).join();
+  ASSERT_FALSE(elsewhere.has_value());
+  EXPECT_EQ(elsewhere.error(), "curl: " + std::string(update::STOPPED));
+  EXPECT_TRUE(update::curl_text(manifest_url).has_value());
+  update::imp::forget_state();
 }
 
 TEST(ReleaseManifest, StagedManifestIsWrittenByTheJsonWriter) {

@@ -6,7 +6,9 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,7 +19,8 @@
 
 namespace update_test {
 
-// Serves whatever the test puts at a path, and counts the requests for each path.
+// Serves whatever the test puts at a path, and counts the requests for each path. A held path sends half its
+// content and then nothing until the test releases it.
 class ReleaseServer {
  public:
   ReleaseServer() {
@@ -29,7 +32,16 @@ class ReleaseServer {
         res.status = 404;
         return res.set_content("not found", "text/plain");
       }
-      res.set_content(found->second, "application/octet-stream");
+      if (held_ != req.path) return res.set_content(found->second, "application/octet-stream");
+      auto content = std::make_shared<const std::string>(found->second);
+      res.set_content_provider(content->size(), "application/octet-stream",
+                               [this, content](std::size_t from, std::size_t, httplib::DataSink& sink) {
+                                 const std::size_t half = content->size() / 2;
+                                 if (from < half) return sink.write(content->data() + from, half - from);
+                                 std::unique_lock lock(mutex_);
+                                 released_changed_.wait(lock, [this] { return held_.empty(); });
+                                 return false;
+                               });
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -37,6 +49,7 @@ class ReleaseServer {
   ReleaseServer(const ReleaseServer&) = delete;
   ReleaseServer& operator=(const ReleaseServer&) = delete;
   ~ReleaseServer() {
+    release();
     server_.stop();
     thread_.join();
   }
@@ -49,6 +62,15 @@ class ReleaseServer {
   void remove(const std::string& path) {
     std::lock_guard lock(mutex_);
     files_.erase(path);
+  }
+  void hold(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    held_ = path;
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    held_.clear();
+    released_changed_.notify_all();
   }
   int requests(const std::string& path) {
     std::lock_guard lock(mutex_);
@@ -68,6 +90,8 @@ class ReleaseServer {
   std::mutex mutex_;
   std::map<std::string, std::string> files_;
   std::map<std::string, int> requests_;
+  std::string held_;
+  std::condition_variable released_changed_;
 };
 
 inline const std::string PACKAGE = std::string(KELDO_SOURCE_DIR) + "/scripts/package";
