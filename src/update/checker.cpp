@@ -65,6 +65,12 @@ std::optional<std::string> local_time() {
   return std::string(text);
 }
 
+bool stopping() {
+  Wake& wake = WAKE();
+  std::lock_guard lock(wake.mutex);
+  return wake.stopping;
+}
+
 void set_ready(std::optional<std::string> version) {
   Ready& ready = READY();
   std::lock_guard lock(ready.mutex);
@@ -134,6 +140,11 @@ std::string failure_text(std::string_view cause) { return "Couldn't check for up
 std::chrono::seconds check_once(const std::filesystem::path& root, const Check& check) {
   CHECKING.store(true, std::memory_order_relaxed);
   const CheckResult result = check(root);
+  if (stopping()) {
+    // Cut short by quitting: its failure says nothing about the release server.
+    CHECKING.store(false, std::memory_order_relaxed);
+    return WAIT_AFTER_FAILURE;
+  }
   std::chrono::seconds wait = WAIT_AFTER_SUCCESS;
   if (!result) {
     report("update check: " + result.error());

@@ -49,8 +49,8 @@ std::optional<std::string> failure();
 // What the writer sees after a failed check: "Couldn't check for updates: <cause>".
 std::string failure_text(std::string_view cause);
 
-// One turn of the checker: runs `check` on `root` with CHECKING set, records its outcome and returns the wait
-// before the next turn.
+// One turn of the checker: runs `check` on `root` with CHECKING set, records its outcome (unless quitting cut it
+// short) and returns the wait before the next turn.
 using Check = std::function<CheckResult(const std::filesystem::path&)>;
 std::chrono::seconds check_once(const std::filesystem::path& root, const Check& check);
 

@@ -294,9 +294,9 @@ TEST_F(ReleaseCheck, QuittingEndsTheCheckerWhetherItWaitsOrDownloads) {
   while (!fs::exists(beside(root, ".download") / "app.tar.gz"))
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_TRUE(update::stop());
-  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "keldo-writer: downloading Keldo Writer 0.1.6\n");
   EXPECT_EQ(children(), 0);
-  EXPECT_TRUE(update::failure());
+  EXPECT_EQ(update::failure(), std::nullopt);  // quitting is no failure of the check
   EXPECT_EQ(update::ready(), std::nullopt);
   expect_nothing_left();
   // No child starts on the updater's threads any more; the quitting thread may still run one, to check a staged
