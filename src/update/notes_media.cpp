@@ -65,6 +65,8 @@ fs::path media_path(std::string_view url) { return path(MEDIA_FOLDER) / update::
 void fetch_media(const std::vector<Note>& notes) { fetch_into(notes, path(MEDIA_FOLDER)); }
 
 void fetch_media_in_background(std::vector<Note> notes) {
+  // Notes without images start no thread: this runs as the window opens.
+  if (!any_media(notes)) return;
   // The folder is fixed here, on the caller's thread, where HOME is read.
   update::spawn_detached([notes = std::move(notes), folder = path(MEDIA_FOLDER)] { fetch_into(notes, folder); });
 }
