@@ -17,13 +17,16 @@
 #include "lib/digest/sha256.h"
 #include "lib/text/byte_range.h"
 #include "src/settings/settings.h"
+#include "src/settings_view/settings_panel.h"
 #include "src/theme/theme.h"
-#include "src/update/changelog.h"
-#include "src/window/preview_document.h"
+#include "src/window/installed_fonts.h"
+#include "src/window/preview_pane.h"
+#include "src/window/running_review.h"
+#include "src/window/titlebar_pointer.h"
 #include "src/window/update_pill_text.h"
+#include "src/window/whats_new_panel.h"
 #include "ui/entity.h"
 #include "ui/focus.h"
-#include "ui/layout/scroll_handle.h"
 #include "ui/subscription.h"
 #include "ui/task.h"
 
@@ -56,7 +59,6 @@ struct MouseUpEvent;
 // The panels and background services whose state the root view holds once they exist; until then their fields
 // stay empty: nothing open, nothing running.
 namespace settings_view {
-class SettingsView;
 struct SettingsEvent;
 enum class Section : std::uint8_t;
 }  // namespace settings_view
@@ -64,9 +66,6 @@ namespace writing_feedback {
 struct Review;
 struct Issue;
 }  // namespace writing_feedback
-namespace feedback_view {
-struct ReviewTask;
-}
 struct Rewrite;
 struct EditingMenu;
 namespace editing_view {
@@ -84,14 +83,6 @@ struct Source;
 namespace ui {
 struct HighlightStyle;
 }
-
-// The spelling card's state: the misspelt word at the caret, the checker's guesses and the word's range.
-struct SpellingSuggestion {
-  std::string word;
-  std::vector<std::string> suggestions;  // at most five
-  spelling::Misspelling range;
-  bool operator==(const SpellingSuggestion&) const = default;
-};
 
 // The counters of the last analysis, shown by the footer.
 using Counts = analysis::Counters;
@@ -227,6 +218,10 @@ class KeldoWriter {
   void fix_writing_issue(const writing_feedback::Issue& issue, ui::Window& window, Cx& cx);
 
   ui::AnyElement render(ui::Window& window, Cx& cx);
+  // Whether the last frame drew a card at the caret.
+  bool card_drawn() const { return card_drawn_; }
+  // How many subscriptions the view keeps for its whole life (a panel's own end with the panel).
+  std::size_t subscription_count() const { return subscriptions_.size(); }
   // The pieces of the frame the render places: the spelling card for the misspelt word at the caret and the
   // finding card for `finding` (each none when the editor cannot place it yet).
   std::optional<ui::AnyElement> spelling_card(Cx& cx);
@@ -239,45 +234,29 @@ class KeldoWriter {
   std::unique_ptr<keldo_writer::DocumentMarks> marks_;
 
  public:
-  std::optional<SpellingSuggestion> spelling_suggestion;
   std::shared_ptr<writing_feedback::Review> review;
-  std::shared_ptr<feedback_view::ReviewTask> review_task;
-  // The editor's `text_version` when the review last observed the text: its snapshot holds the current text
-  // while the two agree, which spares comparing the whole text.
-  std::uint64_t review_text_version = 0;
+
+ private:
+  feedback_view::RunningReview running_review_;
+
+ public:
+  // The applied settings record, the document font it chose and the palette of the window's appearance.
   settings::Person person;
-  std::optional<base::SharedString> default_font;
   std::optional<base::SharedString> font;
-  std::optional<ui::Entity<settings_view::SettingsView>> settings;
-  // The root view's subscription to the open panel's events; it ends with the panel.
-  ui::Subscription settings_events;
-  std::optional<preview::Preview> preview;
+  theme::Theme theme;
+  settings_view::SettingsPanel settings;
+  preview::Pane preview;
 
  private:
   std::unique_ptr<editing_view::EditingView> panel_;
 
  public:
-  std::optional<std::vector<update_notes::Note>> whats_new;
+  keldo_writer::WhatsNewPanel whats_new;
   keldo_writer::PillState pill;
   std::optional<LeaveQuestion> leave_question;
   ui::FocusHandle focus_handle;
-  ui::Task<void> ticker;
-  std::vector<ui::Subscription> subscriptions;
-
-  // ---- plain fields
-  theme::Theme theme;
-  bool onboarding = false;
-  bool titlebar_drag = false;
-  bool titlebar_hovered = false;
+  keldo_writer::TitlebarPointer titlebar;
   bool writing_mode = false;
-  // The last render drew a card at the caret.
-  bool card_drawn = false;
-  // Where the preview is scrolled to, kept from frame to frame.
-  ui::ScrollHandle preview_scroll;
-  // Where the What's new panel's notes are scrolled to.
-  ui::ScrollHandle whats_new_scroll;
-  // The text system's font families, for choosing the document font.
-  std::vector<std::string> installed_fonts;
 
  private:
   // ---- what only the root view's own files call: its steps, handlers and the pieces of its frame
@@ -335,6 +314,13 @@ class KeldoWriter {
   ui::AnyElement passage(std::string text, std::span<const keldo_text::ByteRange> ranges,
                          const ui::HighlightStyle& highlight) const;
 
-  // The first of the preferred families that is installed.
-  std::optional<base::SharedString> installed(std::string_view family) const;
+  // The pieces of the frame (keldo_writer_render.cpp), which read the state above.
+  struct Frame;
+
+  // ---- what only the root view's own files read
+  keldo_writer::InstalledFonts fonts_;
+  ui::Task<void> ticker_;
+  std::vector<ui::Subscription> subscriptions_;
+  // The last render drew a card at the caret.
+  bool card_drawn_ = false;
 };

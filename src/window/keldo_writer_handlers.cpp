@@ -34,7 +34,7 @@ void replace_if_still_holds(KeldoWriter& view, analysis::ByteRange range, std::s
 void KeldoWriter::toggle_preview(ui::Window& window, Cx& cx) {
   ui::App& app = cx.app();
   const std::string text = editor.read(app).text.to_string();
-  switch (preview::toggle(preview, panel_->rewrite != nullptr, text)) {
+  switch (preview::toggle(preview.document, panel_->rewrite != nullptr, text)) {
     case preview::Toggled::Unchanged:
       return;
     case preview::Toggled::Opened:
@@ -78,7 +78,7 @@ void KeldoWriter::apply_fix(const keldo_writer::ShownFix& shown, ui::Window& win
 
 void KeldoWriter::focus_card(ui::Window& window, Cx&) {
   // The card is drawn last, so it is the frontmost tab group; from the text the move lands on its first control.
-  if (card_drawn) window.focus_next();
+  if (card_drawn_) window.focus_next();
 }
 
 bool KeldoWriter::return_to_text(ui::Window& window, Cx& cx) {
@@ -113,13 +113,13 @@ void KeldoWriter::show_update_notes(bool shows_updated, ui::Window& window, Cx& 
 }
 
 void KeldoWriter::titlebar_hover(bool hovered, ui::Window&, Cx& cx) {
-  titlebar_hovered = hovered;
+  titlebar.hovered = hovered;
   cx.notify();
 }
 
 void KeldoWriter::titlebar_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx&) {
   if (event.button != ui::MouseButton::Left) return;
-  if (keldo_writer::titlebar_press(titlebar_drag, event.click_count) ==
+  if (keldo_writer::titlebar_press(titlebar.drag_armed, event.click_count) ==
       keldo_writer::TitlebarRequest::DoubleClickAction) {
     window.perform_titlebar_double_click();
   }
@@ -127,13 +127,13 @@ void KeldoWriter::titlebar_mouse_down(const ui::MouseDownEvent& event, ui::Windo
 
 void KeldoWriter::titlebar_mouse_move(const ui::MouseMoveEvent& event, ui::Window& window, Cx&) {
   const bool left_held = event.pressed_button == ui::MouseButton::Left;
-  if (keldo_writer::titlebar_move(titlebar_drag, left_held) == keldo_writer::TitlebarRequest::BeginMove) {
+  if (keldo_writer::titlebar_move(titlebar.drag_armed, left_held) == keldo_writer::TitlebarRequest::BeginMove) {
     window.begin_window_drag();
   }
 }
 
 void KeldoWriter::titlebar_mouse_up(const ui::MouseUpEvent& event, ui::Window&, Cx&) {
-  if (event.button == ui::MouseButton::Left) titlebar_drag = false;
+  if (event.button == ui::MouseButton::Left) titlebar.drag_armed = false;
 }
 
 void KeldoWriter::text_area_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx) {

@@ -24,7 +24,7 @@ void KeldoWriter::analyze(Cx& cx) {
   ui::App& app = cx.app();
   const std::string text = editor.read(app).text.to_string();
   std::string checked = marks_->analyze(text, person.terms, theme, writing_mode, app);
-  spelling_suggestion.reset();
+  marks_->spelling_suggestion.reset();
   check_spelling(std::move(checked), text, cx);
   schedule_writing_feedback(cx, text);
   cx.notify();
@@ -57,25 +57,26 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
   const Editor& state = editor.read(app);
   const auto& active = state.selections.active();
   if (active.start < active.end) {
-    spelling_suggestion.reset();
+    marks_->spelling_suggestion.reset();
     return;
   }
   const std::size_t at = caret(app);
   const auto hit = std::ranges::find_if(marks_->misspellings,
                                         [&](const spelling::Misspelling& m) { return m.start <= at && at <= m.end; });
   if (hit == marks_->misspellings.end()) {
-    spelling_suggestion.reset();
+    marks_->spelling_suggestion.reset();
     return;
   }
   if (hit->start > hit->end || hit->end > state.text.len() || !state.text.is_char_boundary(hit->start) ||
       !state.text.is_char_boundary(hit->end)) {
-    spelling_suggestion.reset();
+    marks_->spelling_suggestion.reset();
     return;
   }
   std::string word = state.text.slice(hit->start, hit->end);
-  if (spelling_suggestion && spelling_suggestion->range == *hit && spelling_suggestion->word == word) return;
+  std::optional<keldo_writer::SpellingSuggestion>& shown = marks_->spelling_suggestion;
+  if (shown && shown->range == *hit && shown->word == word) return;
   std::vector<std::string> guesses = app.default_global<text_change::SpellChecker>().suggestions(word);
-  spelling_suggestion = SpellingSuggestion{std::move(word), std::move(guesses), *hit};
+  shown = keldo_writer::SpellingSuggestion{std::move(word), std::move(guesses), *hit};
 }
 
 void KeldoWriter::replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx) {

@@ -81,24 +81,24 @@ void KeldoWriter::schedule_writing_feedback(Cx& cx, std::optional<std::string_vi
   const Editor& state = editor.read(app);
   const std::string read = current ? std::string() : state.text.to_string();
   const std::string_view text = current ? *current : read;
-  const bool allowed = person.automatic_feedback && !onboarding && !writing_mode && panel().rewrite == nullptr;
+  const bool allowed = person.automatic_feedback && !settings.onboarding && !writing_mode && panel().rewrite == nullptr;
   const bool changed = review->observe(text, person.model.local_model(), person.terms, allowed, app.now());
-  review_text_version = state.text_version;
+  running_review_.text_version = state.text_version;
   if (changed) {
-    review_task.reset();
+    running_review_.task.reset();
     if (review->due) {
       auto cancellation = std::make_shared<rewrite::Cancellation>();
       auto task = cx.spawn([cancellation, revision = review->revision](ui::WeakEntity<KeldoWriter> self, ui::App& app) {
         return feedback_view::run_review_task(cancellation, revision, std::move(self), app);
       });
-      review_task = std::make_shared<feedback_view::ReviewTask>(std::move(task), std::move(cancellation));
+      running_review_.task = std::make_shared<feedback_view::ReviewTask>(std::move(task), std::move(cancellation));
     }
   }
   rebuild_review_marks(app);
 }
 
 void KeldoWriter::rebuild_review_marks(ui::App& app) {
-  const bool current = review && review->snapshot && review_text_version == editor.read(app).text_version;
+  const bool current = review && review->snapshot && running_review_.text_version == editor.read(app).text_version;
   std::vector<base::input::decorations::RangeDecoration> issue_marks;
   if (review) {
     for (const auto& range : keldo_writer::review_mark_ranges(review->issues, writing_mode, current)) {

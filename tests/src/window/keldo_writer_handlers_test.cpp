@@ -44,7 +44,7 @@ void misspell_wrod(Shell& shell) {
     c.notify();
   });
   shell.cx.run_until_parked();
-  ASSERT_TRUE(shell.view().spelling_suggestion);
+  ASSERT_TRUE(shell.view().marks().spelling_suggestion);
 }
 
 ui::MouseDownEvent down(ui::MouseButton button, int click_count) {
@@ -83,7 +83,7 @@ TEST(KeldoWriterHandlers, AFixAndAGuessEachReplaceTheirRangeAsOneUndoStep) {
   });
   EXPECT_EQ(shell.text(), "A word here");
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
-  EXPECT_FALSE(shell.view().spelling_suggestion);
+  EXPECT_FALSE(shell.view().marks().spelling_suggestion);
   undo(shell);
   EXPECT_EQ(shell.text(), "A wrod here");
 }
@@ -148,7 +148,7 @@ TEST(KeldoWriterHandlers, LearningASpellingClosesTheCardAndTheNextCheckLeavesThe
   });
   EXPECT_EQ(*learned, std::vector<std::string>{"wrod"});
   EXPECT_TRUE(shell.view().marks().misspellings.empty());
-  EXPECT_FALSE(shell.view().spelling_suggestion);
+  EXPECT_FALSE(shell.view().marks().spelling_suggestion);
   EXPECT_TRUE(shell.entries(shell.view().marks().spelling_marks).empty());
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
   EXPECT_EQ(shell.text(), "A wrod here");
@@ -157,7 +157,7 @@ TEST(KeldoWriterHandlers, LearningASpellingClosesTheCardAndTheNextCheckLeavesThe
   shell.cx.advance_clock(300ms);
   ASSERT_EQ(shell.spelling->checked.size(), checks + 1);
   shell.answer(shell.spelling->pending.size() - 1, {});
-  EXPECT_FALSE(shell.view().spelling_suggestion);
+  EXPECT_FALSE(shell.view().marks().spelling_suggestion);
   EXPECT_TRUE(shell.entries(shell.view().marks().spelling_marks).empty());
 }
 
@@ -203,7 +203,7 @@ TEST(KeldoWriterHandlers, PreviewOpensWithTheViewsFocusAndClosesBackToTheEditor)
 
   act(&KeldoWriter::toggle_preview);
   ASSERT_TRUE(shell.view().preview);
-  EXPECT_FALSE(shell.view().preview->root.children.empty());
+  EXPECT_FALSE(shell.view().preview.document->root.children.empty());
   EXPECT_EQ(shell.window.focused_id(), shell.view().focus_handle.id());
   act(&KeldoWriter::toggle_preview);
   EXPECT_FALSE(shell.view().preview);
@@ -293,7 +293,7 @@ TEST(KeldoWriterHandlers, TitlebarPressArmsTheDragAndTheFirstHeldMoveStartsOneWi
     }
     EXPECT_EQ(record.window_drags, c.moves) << c.name;
     EXPECT_EQ(record.titlebar_double_clicks, c.double_clicks) << c.name;
-    EXPECT_EQ(shell.view().titlebar_drag, c.armed) << c.name;
+    EXPECT_EQ(shell.view().titlebar.drag_armed, c.armed) << c.name;
   }
 }
 
@@ -301,7 +301,7 @@ TEST(KeldoWriterHandlers, TitlebarHoverAndATextAreaPress) {
   Shell shell;
   for (const bool hovered : {true, false}) {
     shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.titlebar_hover(hovered, shell.window, cx); });
-    EXPECT_EQ(shell.view().titlebar_hovered, hovered);
+    EXPECT_EQ(shell.view().titlebar.hovered, hovered);
   }
   for (const auto button : {ui::MouseButton::Right, ui::MouseButton::Left}) {
     shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {

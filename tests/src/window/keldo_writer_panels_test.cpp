@@ -89,7 +89,7 @@ TEST(RootPanels, StartUpOpensTheOnboardingOrTheUnseenSpotlightsOrMarksTheUpdate)
     Panel p(c.file, {"Georgia"}, install(script));
     EXPECT_EQ(script->started, std::vector<bool>{c.first_install}) << c.name;
     EXPECT_EQ(p.open() && p.panel().onboarding, c.onboarding_opens) << c.name;
-    EXPECT_EQ(p.view().whats_new.has_value(), c.notes_open) << c.name;
+    EXPECT_EQ(p.view().whats_new.notes.has_value(), c.notes_open) << c.name;
     EXPECT_EQ(p.view().pill.updated, c.updated) << c.name;
     if (c.notes_open) {
       // Shown once: recorded as presented, so they do not open by themselves again.
@@ -192,16 +192,16 @@ TEST(RootPanels, ThePillsRestartTakesTheSameRoadAsThePanels) {
 
 TEST(RootPanels, APanelsEventsReachTheRootViewOnlyWhileItIsOpen) {
   Panel p;
-  const std::size_t subscriptions = p.view().subscriptions.size();
+  const std::size_t subscriptions = p.view().subscription_count();
   std::optional<ui::Entity<settings_view::SettingsView>> closed;
   for (int i = 0; i < 3; ++i) {
     p.keys("cmd-,");
     ASSERT_TRUE(p.open());
-    closed = p.view().settings;
+    closed = p.view().settings.view;
     p.keys("escape");
     ASSERT_FALSE(p.open());
   }
-  EXPECT_EQ(p.view().subscriptions.size(), subscriptions);
+  EXPECT_EQ(p.view().subscription_count(), subscriptions);
   // A panel that was closed but still exists says something: the root view no longer listens.
   settings::Person zoomed = p.view().person;
   zoomed.zoom = 2.0f;
@@ -285,7 +285,7 @@ TEST(RootPanels, TitlebarTooltipsShowShortcutsInThePlatformsNotation) {
 
 TEST(RootPanels, TheTitlebarButtonsDrawTheEmbeddedIcons) {
   Panel p;
-  p.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.titlebar_hovered = true; });
+  p.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.titlebar.hovered = true; });
   p.draw();
   std::vector<std::string> drawn;
   for (const auto& entry : p.renderer->scene().entries()) {
