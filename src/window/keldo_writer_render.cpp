@@ -26,6 +26,7 @@
 #include "src/window/preview.h"
 #include "src/window/root_actions.h"
 #include "src/window/titlebar.h"
+#include "src/window/titlebar_pointer.h"
 #include "src/window/update_pill.h"
 #include "src/window/update_pill_text.h"
 #include "src/window/window_layout.h"
@@ -152,14 +153,15 @@ struct KeldoWriter::Frame {
   static ui::Div titlebar_of(const KeldoWriter& view, Cx& cx) {
     using ui::Window;
     TitlebarHandlers handlers{
-        .hover =
-            on_view<bool>(cx, [](KeldoWriter& v, bool hovered, Window& w, Cx& c) { v.titlebar_hover(hovered, w, c); }),
-        .press = cx.listener(
-            [](KeldoWriter& v, const ui::MouseDownEvent& e, Window& w, Cx& c) { v.titlebar_mouse_down(e, w, c); }),
-        .move = cx.listener(
-            [](KeldoWriter& v, const ui::MouseMoveEvent& e, Window& w, Cx& c) { v.titlebar_mouse_move(e, w, c); }),
-        .release = cx.listener(
-            [](KeldoWriter& v, const ui::MouseUpEvent& e, Window& w, Cx& c) { v.titlebar_mouse_up(e, w, c); }),
+        .hover = on_view<bool>(cx,
+                               [](KeldoWriter& v, bool hovered, Window&, Cx& c) {
+                                 v.titlebar.hovered = hovered;
+                                 c.notify();
+                               }),
+        .press =
+            cx.listener([](KeldoWriter& v, const ui::MouseDownEvent& e, Window& w, Cx&) { v.titlebar.press(e, w); }),
+        .move = cx.listener([](KeldoWriter& v, const ui::MouseMoveEvent& e, Window& w, Cx&) { v.titlebar.move(e, w); }),
+        .release = cx.listener([](KeldoWriter& v, const ui::MouseUpEvent& e, Window&, Cx&) { v.titlebar.release(e); }),
         .edit_text = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.open_editing(w, c); }),
         .writing_mode = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }),
         .preview = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); })};

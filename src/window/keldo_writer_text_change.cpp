@@ -44,8 +44,8 @@ void KeldoWriter::check_spelling(std::string checked, std::string text, Cx& cx) 
     if (!answer || !answer->has_value()) co_return;
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
       if (view.editor.read(app).text_version != version) return;  // an answer for an older text
-      view.marks().misspellings = spelling::ranges(text, checked, std::move(**answer));
-      view.marks().spelling_marks.set(text_change::spelling_marks(view.marks().misspellings, view.theme), app);
+      view.marks_->misspellings = spelling::ranges(text, checked, std::move(**answer));
+      view.marks_->spelling_marks.set(text_change::spelling_marks(view.marks_->misspellings, view.theme), app);
       view.update_spelling_suggestion(cx);
       cx.notify();
     });

@@ -46,34 +46,39 @@ Checker& checker(ui::App& app) {
   return found;
 }
 
-ui::Task<void> run_review_task(std::shared_ptr<rewrite::Cancellation> cancellation, uint64_t revision,
-                               ui::WeakEntity<KeldoWriter> self, ui::App& app) {
-  co_await app.timer(writing_feedback::PAUSE);
-  // Start: the check begins only if nothing changed since this task was made.
-  std::optional<writing_feedback::Snapshot> snapshot;
-  Checker run;
-  const auto started = self.update(app, [&](KeldoWriter& view, Cx& cx) {
-    snapshot = view.review->begin(revision, app.now());
-    run = checker(app);
-    cx.notify();
-  });
-  if (!started || !snapshot) co_return;
-  // Built outside the co_await expression: GCC 12 mishandles lambda temporaries inside one.
-  ui::Task<CheckResult> checking = app.background_executor().spawn(
-      [taken = std::move(*snapshot), cancellation, check = std::move(run.run)] { return check(taken, *cancellation); });
-  CheckResult result = co_await std::move(checking);
-  // Finish: a result for an older revision changes nothing, but the list shown is filtered again all the same.
-  (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
-    view.review->complete(revision, std::move(result));
-    writing_feedback::drop_covered(view.review->issues, view.marks().findings);
-    view.rebuild_review_marks(app);
-    cx.notify();
-  });
-}
-
 }  // namespace
 
 }  // namespace feedback_view
+
+// The running check: waits out the pause, runs the check on the background executor and shows its issues.
+struct KeldoWriter::ReviewRun {
+  static ui::Task<void> run(std::shared_ptr<rewrite::Cancellation> cancellation, uint64_t revision,
+                            ui::WeakEntity<KeldoWriter> self, ui::App& app) {
+    co_await app.timer(writing_feedback::PAUSE);
+    // Start: the check begins only if nothing changed since this task was made.
+    std::optional<writing_feedback::Snapshot> snapshot;
+    feedback_view::Checker run;
+    const auto started = self.update(app, [&](KeldoWriter& view, Cx& cx) {
+      snapshot = view.review->begin(revision, app.now());
+      run = feedback_view::checker(app);
+      cx.notify();
+    });
+    if (!started || !snapshot) co_return;
+    // Built outside the co_await expression: GCC 12 mishandles lambda temporaries inside one.
+    ui::Task<feedback_view::CheckResult> checking =
+        app.background_executor().spawn([taken = std::move(*snapshot), cancellation, check = std::move(run.run)] {
+          return check(taken, *cancellation);
+        });
+    feedback_view::CheckResult result = co_await std::move(checking);
+    // Finish: a result for an older revision changes nothing, but the list shown is filtered again all the same.
+    (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
+      view.review->complete(revision, std::move(result));
+      writing_feedback::drop_covered(view.review->issues, view.marks().findings);
+      view.rebuild_review_marks(app);
+      cx.notify();
+    });
+  }
+};
 
 void KeldoWriter::schedule_writing_feedback(Cx& cx, std::optional<std::string_view> current) {
   ui::App& app = cx.app();
@@ -89,7 +94,7 @@ void KeldoWriter::schedule_writing_feedback(Cx& cx, std::optional<std::string_vi
     if (review->due) {
       auto cancellation = std::make_shared<rewrite::Cancellation>();
       auto task = cx.spawn([cancellation, revision = review->revision](ui::WeakEntity<KeldoWriter> self, ui::App& app) {
-        return feedback_view::run_review_task(cancellation, revision, std::move(self), app);
+        return ReviewRun::run(cancellation, revision, std::move(self), app);
       });
       running_review_.task = std::make_shared<feedback_view::ReviewTask>(std::move(task), std::move(cancellation));
     }

@@ -184,7 +184,9 @@ TEST(SettingsPanel, TheOnboardingCannotBeClosedUntilItsSetupIsStored) {
 
   p.keys("escape");
   p.press_at({5, 400});
-  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.close_settings(p.window, cx); });
+  p.update_panel([](settings_view::SettingsView&, settings_view::SettingsView::Cx& cx) {
+    cx.emit(settings_view::SettingsEvent{settings_view::SettingsEvent::Close{}});
+  });
   p.keys("cmd-,");
   EXPECT_TRUE(p.open() && p.panel().onboarding);
 

@@ -15,8 +15,10 @@
 #include "src/shell/app_actions.h"
 #include "src/spelling/spelling.h"
 #include "src/window/document_marks.h"
+#include "src/window/finding_card.h"
 #include "src/window/installed_fonts.h"
 #include "src/window/text_change.h"
+#include "src/window/whats_new_source.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"
 #include "ui/platform.h"
@@ -169,10 +171,8 @@ TEST(KeldoWriter, EveryChangeIsAnalysedAtOnceAndMarkedInTheEditor) {
   shell.set_text("**Bold** was written by me.");
   const auto syntax = shell.entries(view.marks().syntax_marks);
   EXPECT_FALSE(syntax.empty());
-  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
-    v.writing_mode = true;
-    v.analyze(cx);
-  });
+  shell.act(app_actions::ToggleWritingMode{});
+  ASSERT_TRUE(view.writing_mode);
   EXPECT_TRUE(shell.entries(view.marks().word_marks).empty());
   EXPECT_TRUE(shell.entries(view.marks().sentence_marks).empty());
   EXPECT_TRUE(shell.entries(view.marks().removal_marks).empty());
@@ -251,7 +251,9 @@ TEST(KeldoWriter, SpellingCardFollowsTheCaretOverAMisspeltWord) {
 TEST(KeldoWriter, ReplaceIsOneUndoableEditThatIsAnalysedAgain) {
   Shell shell;
   shell.set_text(SENTENCE);
-  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.replace({36, 39}, "The", shell.window, cx); });
+  // A fix whose range still holds what its card showed ("Teh") is the replacement.
+  const keldo_writer::ShownFix shown{{"Use \u201cThe\u201d", "The", {36, 39}}, "Teh"};
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.apply_fix(shown, shell.window, cx); });
   EXPECT_EQ(shell.text(), "The report was written by the team. The end.");
   EXPECT_EQ(marked(shell.view().marks().findings), expected_findings(shell.text()));
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
@@ -265,8 +267,13 @@ TEST(KeldoWriter, TickerKeepsTheUpdateTextsAndRemovesANoticeAfterThreeSeconds) {
   shell.cx.advance_clock(1s);
   EXPECT_FALSE(shell.view().pill.notice);
 
+  // The updater says `status`; the ticker's next step, a second later, reads it.
   auto tick = [&](text_change::UpdateStatus status) {
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.tick(status, cx); });
+    keldo_writer::NotesSource& updater = shell.cx.app().default_global<keldo_writer::NotesSource>();
+    updater.ready = [status] { return status.ready; };
+    updater.checking = [status] { return status.checking; };
+    updater.failure = [status] { return status.failure; };
+    shell.cx.advance_clock(1s);
   };
   tick({"0.1.6", false, {}});
   EXPECT_EQ(shell.view().pill.update_ready, "Keldo Writer 0.1.6 is ready");
