@@ -1,24 +1,17 @@
-#include "src/window/text_change.h"
+// The root view's text-change pipeline: every change is analysed and marked at once, the spelling check follows
+// a pause later, the spelling card follows the caret, and the ticker keeps the update pill's texts.
 
 #include <utility>
 
 #include "base/input/state/state.h"
-#include "src/program/version.h"
 #include "src/spelling/spelling.h"
+#include "src/text_change/text_change.h"
+#include "src/text_change/text_change_marks.h"
 #include "src/update/checker.h"
 #include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/text_change_marks.h"
 #include "ui/context.h"
 #include "ui/window.h"
-
-namespace text_change {
-
-std::string ready_text(std::string_view version) { return "Keldo Writer " + std::string(version) + " is ready"; }
-
-std::string up_to_date_text() { return "Keldo Writer " + std::string(startup::VERSION) + " is up to date"; }
-
-}  // namespace text_change
 
 void KeldoWriter::analyze(Cx& cx) {
   ui::App& app = cx.app();

@@ -5,50 +5,15 @@
 #include <utility>
 
 #include "base/input/state/state.h"
-#include "bridge/keldo_bridge.h"
 #include "src/editing_view/edit_flow.h"
+#include "src/feedback_view/review_task.h"
 #include "src/models/cancellation.h"
-#include "src/review/check.h"
 #include "src/review/covered.h"
 #include "src/review/review.h"
-#include "src/rewrite/suggest.h"
 #include "src/window/document_marks.h"
 #include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/review_task.h"
 #include "ui/context.h"
-
-namespace feedback_view {
-
-ReviewTask::ReviewTask(ui::Task<void> task, std::shared_ptr<rewrite::Cancellation> cancellation)
-    : task(std::move(task)), cancellation(std::move(cancellation)) {}
-
-ReviewTask::~ReviewTask() {
-  if (cancellation) {
-    cancellation->cancel();
-    keldo_apple_cancel(cancellation->id());
-  }
-  cancellation.reset();
-  task = ui::Task<void>();
-}
-
-namespace {
-
-using Cx = KeldoWriter::Cx;
-
-Checker& checker(ui::App& app) {
-  Checker& found = app.default_global<Checker>();
-  if (!found.run) {
-    found.run = [](const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation& cancellation) {
-      return writing_feedback::check(snapshot, cancellation, rewrite::final_text);
-    };
-  }
-  return found;
-}
-
-}  // namespace
-
-}  // namespace feedback_view
 
 // The running check: waits out the pause, runs the check on the background executor and shows its issues.
 struct KeldoWriter::ReviewRun {

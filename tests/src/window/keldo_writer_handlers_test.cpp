@@ -15,7 +15,7 @@
 #include "src/window/document_marks.h"
 #include "src/window/finding_card.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/text_change.h"
+#include "src/text_change/text_change.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"
 #include "ui/input_events.h"

@@ -18,7 +18,7 @@
 #include "lib/unicode/utf8.h"
 #include "src/spelling/spelling.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/text_change.h"
+#include "src/text_change/text_change.h"
 #include "ui/action.h"
 #include "ui/context.h"
 #include "ui/element/window_renderer.h"

@@ -17,7 +17,7 @@
 #include "src/window/document_marks.h"
 #include "src/window/finding_card.h"
 #include "src/window/installed_fonts.h"
-#include "src/window/text_change.h"
+#include "src/text_change/text_change.h"
 #include "src/window/whats_new_source.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"

@@ -7,7 +7,7 @@
 #include "src/models/cancellation.h"
 #include "src/review/review.h"
 #include "src/window/document_marks.h"
-#include "src/window/review_task.h"
+#include "src/feedback_view/review_task.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"
 #include "ui/window.h"
