@@ -1,7 +1,7 @@
 #pragma once
 // KeldoWriter: the root view of the one main window. It owns the document editor and the marks laid over it
 // (DocumentMarks), analyses the text after every change, keeps the applied settings and the palette, and holds the
-// state of every panel and card the window shows.
+// state of every panel and card the window shows, each panel's in one small type beside the panel's code.
 
 #include <cstdint>
 #include <memory>
