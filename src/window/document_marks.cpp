@@ -5,9 +5,9 @@
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"
 #include "src/spelling/spelling.h"
+#include "src/text_change/text_change.h"
+#include "src/text_change/text_change_marks.h"
 #include "src/theme/theme.h"
-#include "src/window/text_change.h"
-#include "src/window/text_change_marks.h"
 
 namespace keldo_writer {
 

@@ -1,7 +1,7 @@
 #pragma once
 // DocumentMarks: what the root view lays over the document after each change: the six decoration sets in the
 // editor, the analyzer that remembers each line's analysis, its findings and counts, and the misspellings with
-// the pending spelling check.
+// the pending spelling check and the suggestion for the misspelling at the caret.
 
 #include <optional>
 #include <span>
@@ -23,6 +23,14 @@ class App;
 
 namespace keldo_writer {
 
+// The spelling card's state: the misspelt word at the caret, the checker's guesses and the word's range.
+struct SpellingSuggestion {
+  std::string word;
+  std::vector<std::string> suggestions;  // at most five
+  spelling::Misspelling range;
+  bool operator==(const SpellingSuggestion&) const = default;
+};
+
 struct DocumentMarks {
   base::input::decorations::RangeDecorationCollection word_marks;
   base::input::decorations::RangeDecorationCollection sentence_marks;
@@ -32,6 +40,8 @@ struct DocumentMarks {
   base::input::decorations::TextDecorationCollection spelling_marks;
   std::vector<spelling::Misspelling> misspellings;
   std::optional<ui::Task<void>> spelling_task;
+  // The misspelling at the caret, with the checker's guesses, while the caret is in one.
+  std::optional<SpellingSuggestion> spelling_suggestion;
   std::vector<analysis::Finding> findings;
   // Remembers the analysis of every line, so that a keystroke reads only the lines it changed.
   analysis::Analyzer analyzer;

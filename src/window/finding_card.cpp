@@ -1,7 +1,7 @@
 #include "src/window/finding_card.h"
 
+#include "src/text_change/finding_marks.h"
 #include "src/window/card_at_caret.h"
-#include "src/window/finding_marks.h"
 #include "src/window/titlebar.h"
 #include "ui/element/text.h"
 
@@ -71,7 +71,7 @@ ui::Anchored card_overlay(ui::Point origin, ui::Div card, float zoom) {
 ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& document, const theme::Theme& theme,
                      float zoom, FindingCardActions actions) {
   auto card = card_frame(FINDING_CARD_WIDTH, 0.25f, theme, zoom)
-                  .child(card_header(kind_color(finding.kind, theme).with_alpha(0.85f),
+                  .child(card_header(text_change::kind_color(finding.kind, theme).with_alpha(0.85f),
                                      std::string(analysis::title(finding.kind)), zoom))
                   .child(colored(theme.muted).child(text(std::string(finding.shown_explanation()))));
 

@@ -1,15 +1,13 @@
 #include "src/window/keldo_writer.h"
 
-#include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "base/input/state/layout_mode_input.h"
 #include "base/input/state/state.h"
 #include "src/editing_view/edit_flow.h"
 #include "src/settings_view/settings_view.h"
+#include "src/text_change/text_change.h"
 #include "src/window/document_marks.h"
-#include "src/window/text_change.h"
 #include "src/window/whats_new_source.h"
 #include "ui/context.h"
 #include "ui/window.h"
@@ -17,9 +15,6 @@
 namespace {
 
 using base::input::state::InputEvent;
-
-// The document font's preferred families, first choice first.
-constexpr std::array<std::string_view, 3> PREFERRED_FONTS = {"Charter", "Iowan Old Style", "Georgia"};
 
 // The root text size at zoom 1.
 constexpr float REM_AT_ZOOM_1 = 16.0f;
@@ -34,7 +29,7 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
       marks_(std::make_unique<keldo_writer::DocumentMarks>()),
       panel_(std::make_unique<editing_view::EditingView>()),
       focus_handle(cx.focus_handle()),
-      installed_fonts(std::move(fonts)) {
+      fonts_(std::move(fonts)) {
   ui::App& app = cx.app();
   editor.update(app, [&](Editor& state, Editor::Cx& ecx) {
     using namespace base::input::decorations;
@@ -48,19 +43,15 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
     marks_->syntax_marks = create_decorations_collection(state, {}, ecx);
   });
 
-  for (std::string_view family : PREFERRED_FONTS) {
-    if ((default_font = installed(family))) break;
-  }
-
-  subscriptions.push_back(cx.subscribe_in<InputEvent>(
+  subscriptions_.push_back(cx.subscribe_in<InputEvent>(
       editor, window, [](KeldoWriter& view, ui::Entity<Editor>&, const InputEvent& event, ui::Window&, Cx& cx) {
         if (std::holds_alternative<InputEvent::Change>(event.value)) view.analyze(cx);
       }));
-  subscriptions.push_back(cx.observe(editor, [](KeldoWriter& view, ui::Entity<Editor>&, Cx& cx) {
+  subscriptions_.push_back(cx.observe(editor, [](KeldoWriter& view, ui::Entity<Editor>&, Cx& cx) {
     view.update_spelling_suggestion(cx);
     cx.notify();
   }));
-  subscriptions.push_back(window.observe_appearance([self = cx.weak_entity()](ui::Window& window, ui::App& app) {
+  subscriptions_.push_back(window.observe_appearance([self = cx.weak_entity()](ui::Window& window, ui::App& app) {
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) { view.apply_person(view.person, window, cx); });
   }));
 
@@ -79,7 +70,7 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
   focus_editor(window, app);
 
   theme = theme::Theme::for_appearance(window.appearance());
-  ticker = cx.spawn([](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
+  ticker_ = cx.spawn([](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
     for (;;) {
       co_await app.timer(text_change::TICK);
       const keldo_writer::NotesSource& updater = app.default_global<keldo_writer::NotesSource>();
@@ -91,7 +82,7 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
 
   settings::Loaded loaded = settings::load_at_start();
   if (loaded.notice) pill.notice = Notice{std::move(*loaded.notice), app.now()};
-  onboarding = !loaded.person.onboarding_complete;
+  settings.onboarding = !loaded.person.onboarding_complete;
   apply_person(std::move(loaded.person), window, cx);
 
   // What opens first, once the view stands in its window: the onboarding on a first run, else the spotlight notes
@@ -104,7 +95,7 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
       if (ui::Window* w = cx.app().window(window.id())) open(view, *w, cx);
     };
   };
-  if (onboarding) {
+  if (settings.onboarding) {
     cx.defer(in_window([](KeldoWriter& view, ui::Window& w, Cx& cx) { view.open_onboarding(w, cx); }));
   } else if (!first && !notes.spotlights().empty()) {
     cx.defer(in_window([](KeldoWriter& view, ui::Window& w, Cx& cx) { view.open_whats_new(false, w, cx); }));
@@ -120,12 +111,12 @@ ui::Entity<KeldoWriter> KeldoWriter::create(ui::Window& window, ui::App& app, st
 void KeldoWriter::apply_person(settings::Person record, ui::Window& window, Cx& cx) {
   settings::ZOOM = record.zoom;
   window.set_rem_size(REM_AT_ZOOM_1 * record.zoom);
-  font = record.font ? installed(*record.font) : std::nullopt;
-  if (!font) font = default_font;
+  font = record.font ? fonts_.find(*record.font) : std::nullopt;
+  if (!font) font = fonts_.preferred;
   const theme::Theme palette = theme::Theme::for_appearance(window.appearance());
   person = std::move(record);
-  if (settings) {
-    settings->update(cx.app(), [&](settings_view::SettingsView& view, settings_view::SettingsView::Cx& vcx) {
+  if (settings.view) {
+    settings.view->update(cx.app(), [&](settings_view::SettingsView& view, settings_view::SettingsView::Cx& vcx) {
       view.set_theme(palette, vcx);
       // The onboarding keeps the model it preselected until the writer chose one.
       const settings::Model preselected = view.person.model;
@@ -153,9 +144,4 @@ void KeldoWriter::focus_editor(ui::Window& window, ui::App& app) const {
   window.focus(state.focus_handle);
   state.blink_cursor.update(app, [](base::input::blink_cursor::BlinkCursor& blink,
                                     base::input::blink_cursor::BlinkCursor::Cx& cx) { blink.start(cx); });
-}
-
-std::optional<base::SharedString> KeldoWriter::installed(std::string_view family) const {
-  if (std::ranges::find(installed_fonts, family) == installed_fonts.end()) return std::nullopt;
-  return base::SharedString(family);
 }

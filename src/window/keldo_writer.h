@@ -1,7 +1,7 @@
 #pragma once
 // KeldoWriter: the root view of the one main window. It owns the document editor and the marks laid over it
 // (DocumentMarks), analyses the text after every change, keeps the applied settings and the palette, and holds the
-// state of every panel and card the window shows.
+// state of every panel and card the window shows, each panel's in one small type beside the panel's code.
 
 #include <cstdint>
 #include <memory>
@@ -16,14 +16,17 @@
 #include "base/shared_string.h"
 #include "lib/digest/sha256.h"
 #include "lib/text/byte_range.h"
+#include "src/feedback_view/running_review.h"
 #include "src/settings/settings.h"
+#include "src/settings_view/settings_panel.h"
 #include "src/theme/theme.h"
-#include "src/update/changelog.h"
-#include "src/window/preview_document.h"
+#include "src/window/installed_fonts.h"
+#include "src/window/preview_pane.h"
+#include "src/window/titlebar_pointer.h"
 #include "src/window/update_pill_text.h"
+#include "src/window/whats_new_panel.h"
 #include "ui/entity.h"
 #include "ui/focus.h"
-#include "ui/layout/scroll_handle.h"
 #include "ui/subscription.h"
 #include "ui/task.h"
 
@@ -49,14 +52,11 @@ struct DocumentMarks;
 namespace ui {
 class AnyElement;
 struct MouseDownEvent;
-struct MouseMoveEvent;
-struct MouseUpEvent;
 }  // namespace ui
 
 // The panels and background services whose state the root view holds once they exist; until then their fields
 // stay empty: nothing open, nothing running.
 namespace settings_view {
-class SettingsView;
 struct SettingsEvent;
 enum class Section : std::uint8_t;
 }  // namespace settings_view
@@ -64,9 +64,6 @@ namespace writing_feedback {
 struct Review;
 struct Issue;
 }  // namespace writing_feedback
-namespace feedback_view {
-struct ReviewTask;
-}
 struct Rewrite;
 struct EditingMenu;
 namespace editing_view {
@@ -84,14 +81,6 @@ struct Source;
 namespace ui {
 struct HighlightStyle;
 }
-
-// The spelling card's state: the misspelt word at the caret, the checker's guesses and the word's range.
-struct SpellingSuggestion {
-  std::string word;
-  std::vector<std::string> suggestions;  // at most five
-  spelling::Misspelling range;
-  bool operator==(const SpellingSuggestion&) const = default;
-};
 
 // The counters of the last analysis, shown by the footer.
 using Counts = analysis::Counters;
@@ -111,7 +100,6 @@ class KeldoWriter {
   static ui::Entity<KeldoWriter> create(ui::Window& window, ui::App& app, std::vector<std::string> installed_fonts);
 
   // The marks laid over the document: decorations, the analysis with its findings and counts, the misspellings.
-  keldo_writer::DocumentMarks& marks() { return *marks_; }
   const keldo_writer::DocumentMarks& marks() const { return *marks_; }
   // The model-backed edit's state: the editing menu and the suggestion panel.
   editing_view::EditingView& panel() { return *panel_; }
@@ -119,14 +107,8 @@ class KeldoWriter {
 
   // Applies a settings record to the view and the editor, then analyses the text again.
   void apply_person(settings::Person person, ui::Window& window, Cx& cx);
-
-  // ---- the text-change pipeline
-  // Analyses the whole text, replaces the decoration sets and schedules the spelling check.
-  void analyze(Cx& cx);
-  // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
-  void replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx);
-  // The ticker's step: the update status texts and the notice's expiry.
-  void tick(const text_change::UpdateStatus& status, Cx& cx);
+  // Gives the editor the keyboard focus.
+  void focus_editor(ui::Window& window, ui::App& app) const;
 
   // ---- leaving (keldo_writer_leave.cpp). The text is never stored, so quitting, closing the window and
   // restarting to update would lose it: while the editor holds text, each asks first.
@@ -136,37 +118,16 @@ class KeldoWriter {
     bool leave_focused = false;  // the focused button: the leaving one, else "Cancel" (where the question opens)
     std::optional<ui::FocusHandle> focus_before;
   };
-  // Quit, the window's close and "Restart to update": the question while the editor holds text, else the step
-  // itself. Asked again while the question is open, it keeps the question.
-  void leave(Leave how, ui::Window& window, Cx& cx);
 
-  // ---- the writing review (review_schedule.cpp)
-  // One mark per review issue, while the issues belong to the current text and writing mode is off.
-  void rebuild_review_marks(ui::App& app);
-  // "Ignore" on a review issue: hidden now and in later checks.
-  void ignore_review_issue(const digest::Sha256& fingerprint, Cx& cx);
-
-  // The caret as the root view takes it: the end of a composition, else the active selection's head.
-  std::size_t caret(ui::App& app) const;
-  // Gives the editor the keyboard focus.
-  void focus_editor(ui::Window& window, ui::App& app) const;
-
-  // ---- commands and handlers: the actions bound on the root element and the clicks and pointer events of the
-  // elements it draws. Each runs inside an update of the view and redraws it, itself or through what it calls.
+  // ---- the handlers others reach directly: the benchmarks, and tests that act with values a card drew earlier.
+  // Each runs inside an update of the view and redraws it, itself or through what it calls; the other actions
+  // and clicks reach the view only through the window's dispatch.
 
   // TogglePreview and "preview-toggle": opens the preview on the current text and gives the view the focus, or
   // closes it and focuses the editor; nothing at all while the suggestion panel is open.
   void toggle_preview(ui::Window& window, Cx& cx);
-  // ClosePreview: closes an open preview; never opens one.
-  void close_preview(ui::Window& window, Cx& cx);
-  // ZoomIn (+1), ZoomOut (-1) and ZoomReset (0): stores the stepped zoom and applies the record; a failed save
-  // becomes the notice.
-  void zoom(int step, ui::Window& window, Cx& cx);
-  // ToggleWritingMode and "writing-mode": hides or shows the finding marks.
-  void toggle_writing_mode(ui::Window& window, Cx& cx);
-  // CheckForUpdates: shows a dismissed pill again and says why no check runs in a build without the updater.
-  void check_for_updates(ui::Window& window, Cx& cx);
-
+  // OpenSettings: the settings panel on `section`; an open panel keeps its own section.
+  void open_settings(settings_view::Section section, ui::Window& window, Cx& cx);
   // "apply-fix" and ("alternative", i): the fix as one undoable edit, while its range still holds what the
   // card showed; otherwise nothing.
   void apply_fix(const keldo_writer::ShownFix& shown, ui::Window& window, Cx& cx);
@@ -176,30 +137,8 @@ class KeldoWriter {
   // "learn-spelling": the spell checker accepts `word` from now on (while it is still at `range`), the text is
   // analysed again and the editor takes the focus.
   void learn_spelling(std::string_view word, spelling::Misspelling range, ui::Window& window, Cx& cx);
-
-  // "update-dismiss": hides the pill while it shows `text`.
-  void dismiss_update(std::string text, ui::Window& window, Cx& cx);
-  // "update-notes": the "Updated to" pill goes away once its notes are asked for (a waiting update's stays), and
-  // the notes open.
-  void show_update_notes(bool shows_updated, ui::Window& window, Cx& cx);
-
-  // ---- panels: the settings panel, the first-run onboarding (the same view) and What's new
-
-  // OpenSettings: the settings panel on `section`; an open panel keeps its own section.
-  void open_settings(settings_view::Section section, ui::Window& window, Cx& cx);
-  // Closes the settings panel, never a pending onboarding; the focus goes back to the document, or to the view
-  // while the suggestion panel or the preview is open.
-  void close_settings(ui::Window& window, Cx& cx);
-  // WhatsNew (`explicit_request`) and the start-up's spotlight notes: the notes the writer has not seen (on
-  // request, the Updates section when there are none), recorded as presented and shown.
-  void open_whats_new(bool explicit_request, ui::Window& window, Cx& cx);
-
-  // The titlebar moves the window: a single press arms the drag, the first move with the button held starts
-  // the platform's window move, a release disarms; a double press asks for the titlebar's double-click action.
-  void titlebar_hover(bool hovered, ui::Window& window, Cx& cx);
-  void titlebar_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx);
-  void titlebar_mouse_move(const ui::MouseMoveEvent& event, ui::Window& window, Cx& cx);
-  void titlebar_mouse_up(const ui::MouseUpEvent& event, ui::Window& window, Cx& cx);
+  // "Ignore" on a review issue's card: hidden now and in later checks.
+  void ignore_review_issue(const digest::Sha256& fingerprint, Cx& cx);
   // A press in the text area gives the editor the focus; the editor handles the press itself as well.
   void text_area_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx);
 
@@ -227,10 +166,10 @@ class KeldoWriter {
   void fix_writing_issue(const writing_feedback::Issue& issue, ui::Window& window, Cx& cx);
 
   ui::AnyElement render(ui::Window& window, Cx& cx);
-  // The pieces of the frame the render places: the spelling card for the misspelt word at the caret and the
-  // finding card for `finding` (each none when the editor cannot place it yet).
-  std::optional<ui::AnyElement> spelling_card(Cx& cx);
-  std::optional<ui::AnyElement> suggestion(analysis::Finding finding, Cx& cx);
+  // Whether the last frame drew a card at the caret.
+  bool card_drawn() const { return card_drawn_; }
+  // How many subscriptions the view keeps for its whole life (a panel's own end with the panel).
+  std::size_t subscription_count() const { return subscriptions_.size(); }
 
   // ---- owned resources, released in this order
   ui::Entity<Editor> editor;
@@ -239,48 +178,78 @@ class KeldoWriter {
   std::unique_ptr<keldo_writer::DocumentMarks> marks_;
 
  public:
-  std::optional<SpellingSuggestion> spelling_suggestion;
   std::shared_ptr<writing_feedback::Review> review;
-  std::shared_ptr<feedback_view::ReviewTask> review_task;
-  // The editor's `text_version` when the review last observed the text: its snapshot holds the current text
-  // while the two agree, which spares comparing the whole text.
-  std::uint64_t review_text_version = 0;
+
+ private:
+  feedback_view::RunningReview running_review_;
+
+ public:
+  // The applied settings record, the document font it chose and the palette of the window's appearance.
   settings::Person person;
-  std::optional<base::SharedString> default_font;
   std::optional<base::SharedString> font;
-  std::optional<ui::Entity<settings_view::SettingsView>> settings;
-  // The root view's subscription to the open panel's events; it ends with the panel.
-  ui::Subscription settings_events;
-  std::optional<preview::Preview> preview;
+  theme::Theme theme;
+  settings_view::SettingsPanel settings;
+  preview::Pane preview;
 
  private:
   std::unique_ptr<editing_view::EditingView> panel_;
 
  public:
-  std::optional<std::vector<update_notes::Note>> whats_new;
+  keldo_writer::WhatsNewPanel whats_new;
   keldo_writer::PillState pill;
   std::optional<LeaveQuestion> leave_question;
   ui::FocusHandle focus_handle;
-  ui::Task<void> ticker;
-  std::vector<ui::Subscription> subscriptions;
-
-  // ---- plain fields
-  theme::Theme theme;
-  bool onboarding = false;
-  bool titlebar_drag = false;
-  bool titlebar_hovered = false;
+  keldo_writer::TitlebarPointer titlebar;
   bool writing_mode = false;
-  // The last render drew a card at the caret.
-  bool card_drawn = false;
-  // Where the preview is scrolled to, kept from frame to frame.
-  ui::ScrollHandle preview_scroll;
-  // Where the What's new panel's notes are scrolled to.
-  ui::ScrollHandle whats_new_scroll;
-  // The text system's font families, for choosing the document font.
-  std::vector<std::string> installed_fonts;
 
  private:
   // ---- what only the root view's own files call: its steps, handlers and the pieces of its frame
+  // Analyses the whole text, replaces the decoration sets and schedules the spelling check.
+  void analyze(Cx& cx);
+  // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
+  void replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx);
+  // The ticker's step: the update status texts and the notice's expiry.
+  void tick(const text_change::UpdateStatus& status, Cx& cx);
+  // Replaces `range` with `replacement` while the document still holds `expected` there; otherwise nothing.
+  void replace_if_still_holds(keldo_text::ByteRange range, std::string_view expected, std::string replacement,
+                              ui::Window& window, Cx& cx);
+  // The caret as the root view takes it: the end of a composition, else the active selection's head.
+  std::size_t caret(ui::App& app) const;
+
+  // Quit, the window's close and "Restart to update": the question while the editor holds text, else the step
+  // itself. Asked again while the question is open, it keeps the question.
+  void leave(Leave how, ui::Window& window, Cx& cx);
+
+  // One mark per review issue, while the issues belong to the current text and writing mode is off.
+  void rebuild_review_marks(ui::App& app);
+
+  // ClosePreview: closes an open preview; never opens one.
+  void close_preview(ui::Window& window, Cx& cx);
+  // ZoomIn (+1), ZoomOut (-1) and ZoomReset (0): stores the stepped zoom and applies the record; a failed save
+  // becomes the notice.
+  void zoom(int step, ui::Window& window, Cx& cx);
+  // ToggleWritingMode and "writing-mode": hides or shows the finding marks.
+  void toggle_writing_mode(ui::Window& window, Cx& cx);
+  // CheckForUpdates: shows a dismissed pill again and says why no check runs in a build without the updater.
+  void check_for_updates(ui::Window& window, Cx& cx);
+  // "update-dismiss": hides the pill while it shows `text`.
+  void dismiss_update(std::string text, ui::Window& window, Cx& cx);
+  // "update-notes": the "Updated to" pill goes away once its notes are asked for (a waiting update's stays), and
+  // the notes open.
+  void show_update_notes(bool shows_updated, ui::Window& window, Cx& cx);
+
+  // Closes the settings panel, never a pending onboarding; the focus goes back to the document, or to the view
+  // while the suggestion panel or the preview is open.
+  void close_settings(ui::Window& window, Cx& cx);
+  // WhatsNew (`explicit_request`) and the start-up's spotlight notes: the notes the writer has not seen (on
+  // request, the Updates section when there are none), recorded as presented and shown.
+  void open_whats_new(bool explicit_request, ui::Window& window, Cx& cx);
+
+  // The pieces of the frame the render places: the spelling card for the misspelt word at the caret and the
+  // finding card for `finding` (each none when the editor cannot place it yet).
+  std::optional<ui::AnyElement> spelling_card(Cx& cx);
+  std::optional<ui::AnyElement> suggestion(analysis::Finding finding, Cx& cx);
+
   // Starts the spelling check of `checked` 300 ms from now, dropping the one scheduled before.
   void check_spelling(std::string checked, std::string text, Cx& cx);
   // The spelling card for the misspelt word at the caret; does not notify.
@@ -335,6 +304,15 @@ class KeldoWriter {
   ui::AnyElement passage(std::string text, std::span<const keldo_text::ByteRange> ranges,
                          const ui::HighlightStyle& highlight) const;
 
-  // The first of the preferred families that is installed.
-  std::optional<base::SharedString> installed(std::string_view family) const;
+  // The pieces of the frame (keldo_writer_render.cpp) and the review's running check (review_schedule.cpp),
+  // which read the state above.
+  struct Frame;
+  struct ReviewRun;
+
+  // ---- what only the root view's own files read
+  keldo_writer::InstalledFonts fonts_;
+  ui::Task<void> ticker_;
+  std::vector<ui::Subscription> subscriptions_;
+  // The last render drew a card at the caret.
+  bool card_drawn_ = false;
 };

@@ -9,32 +9,20 @@
 #include "src/editing_view/edit_flow.h"
 #include "src/settings/settings.h"
 #include "src/spelling/spelling.h"
+#include "src/text_change/text_change.h"
 #include "src/window/finding_card.h"
 #include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/text_change.h"
-#include "src/window/titlebar_drag.h"
 #include "src/window/update_pill_text.h"
 #include "src/window/whats_new_source.h"
 #include "ui/context.h"
 #include "ui/input_events.h"
 #include "ui/window.h"
 
-namespace {
-
-// Replaces `range` with `replacement` while the document still holds `expected` there; otherwise nothing.
-void replace_if_still_holds(KeldoWriter& view, analysis::ByteRange range, std::string_view expected,
-                            std::string replacement, ui::Window& window, KeldoWriter::Cx& cx) {
-  if (!keldo_writer::range_still_holds(view.editor.read(cx.app()).text, range, expected)) return;
-  view.replace(range, std::move(replacement), window, cx);
-}
-
-}  // namespace
-
 void KeldoWriter::toggle_preview(ui::Window& window, Cx& cx) {
   ui::App& app = cx.app();
   const std::string text = editor.read(app).text.to_string();
-  switch (preview::toggle(preview, panel_->rewrite != nullptr, text)) {
+  switch (preview::toggle(preview.document, panel_->rewrite != nullptr, text)) {
     case preview::Toggled::Unchanged:
       return;
     case preview::Toggled::Opened:
@@ -72,13 +60,19 @@ void KeldoWriter::check_for_updates(ui::Window&, Cx& cx) {
   cx.notify();
 }
 
+void KeldoWriter::replace_if_still_holds(keldo_text::ByteRange range, std::string_view expected,
+                                         std::string replacement, ui::Window& window, Cx& cx) {
+  if (!keldo_writer::range_still_holds(editor.read(cx.app()).text, range, expected)) return;
+  replace(range, std::move(replacement), window, cx);
+}
+
 void KeldoWriter::apply_fix(const keldo_writer::ShownFix& shown, ui::Window& window, Cx& cx) {
-  replace_if_still_holds(*this, shown.fix.range, shown.drawn, shown.fix.replacement, window, cx);
+  replace_if_still_holds(shown.fix.range, shown.drawn, shown.fix.replacement, window, cx);
 }
 
 void KeldoWriter::focus_card(ui::Window& window, Cx&) {
   // The card is drawn last, so it is the frontmost tab group; from the text the move lands on its first control.
-  if (card_drawn) window.focus_next();
+  if (card_drawn_) window.focus_next();
 }
 
 bool KeldoWriter::return_to_text(ui::Window& window, Cx& cx) {
@@ -90,7 +84,7 @@ bool KeldoWriter::return_to_text(ui::Window& window, Cx& cx) {
 
 void KeldoWriter::replace_spelling(std::string_view word, spelling::Misspelling range, std::string guess,
                                    ui::Window& window, Cx& cx) {
-  replace_if_still_holds(*this, range, word, std::move(guess), window, cx);
+  replace_if_still_holds(range, word, std::move(guess), window, cx);
 }
 
 void KeldoWriter::learn_spelling(std::string_view word, spelling::Misspelling range, ui::Window& window, Cx& cx) {
@@ -110,30 +104,6 @@ void KeldoWriter::dismiss_update(std::string text, ui::Window&, Cx& cx) {
 void KeldoWriter::show_update_notes(bool shows_updated, ui::Window& window, Cx& cx) {
   if (shows_updated) pill.updated = false;
   open_whats_new(true, window, cx);
-}
-
-void KeldoWriter::titlebar_hover(bool hovered, ui::Window&, Cx& cx) {
-  titlebar_hovered = hovered;
-  cx.notify();
-}
-
-void KeldoWriter::titlebar_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx&) {
-  if (event.button != ui::MouseButton::Left) return;
-  if (keldo_writer::titlebar_press(titlebar_drag, event.click_count) ==
-      keldo_writer::TitlebarRequest::DoubleClickAction) {
-    window.perform_titlebar_double_click();
-  }
-}
-
-void KeldoWriter::titlebar_mouse_move(const ui::MouseMoveEvent& event, ui::Window& window, Cx&) {
-  const bool left_held = event.pressed_button == ui::MouseButton::Left;
-  if (keldo_writer::titlebar_move(titlebar_drag, left_held) == keldo_writer::TitlebarRequest::BeginMove) {
-    window.begin_window_drag();
-  }
-}
-
-void KeldoWriter::titlebar_mouse_up(const ui::MouseUpEvent& event, ui::Window&, Cx&) {
-  if (event.button == ui::MouseButton::Left) titlebar_drag = false;
 }
 
 void KeldoWriter::text_area_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx) {

@@ -15,38 +15,38 @@
 
 namespace {
 
-base::SharedString default_family(const KeldoWriter& view) {
-  return view.default_font.value_or(base::SharedString(settings_view::SYSTEM_FONT));
+base::SharedString default_family(const keldo_writer::InstalledFonts& fonts) {
+  return fonts.preferred.value_or(base::SharedString(settings_view::SYSTEM_FONT));
 }
 
 }  // namespace
 
 void KeldoWriter::open_settings(settings_view::Section section, ui::Window& window, Cx& cx) {
   if (settings) return;
-  attach_settings(settings_view::SettingsView::create(person, theme, default_family(*this), section, installed_fonts,
+  attach_settings(settings_view::SettingsView::create(person, theme, default_family(fonts_), section, fonts_.families,
                                                       window, cx.app()),
                   window, cx);
 }
 
 void KeldoWriter::open_onboarding(ui::Window& window, Cx& cx) {
-  attach_settings(settings_view::SettingsView::create_onboarding(person, theme, default_family(*this), installed_fonts,
+  attach_settings(settings_view::SettingsView::create_onboarding(person, theme, default_family(fonts_), fonts_.families,
                                                                  window, cx.app()),
                   window, cx);
 }
 
 void KeldoWriter::attach_settings(ui::Entity<settings_view::SettingsView> view, ui::Window& window, Cx& cx) {
-  settings_events = cx.subscribe_in<settings_view::SettingsEvent>(
+  settings.events = cx.subscribe_in<settings_view::SettingsEvent>(
       view, window,
       [](KeldoWriter& root, ui::Entity<settings_view::SettingsView>&, const settings_view::SettingsEvent& event,
          ui::Window& window, Cx& cx) { root.on_settings_event(event, window, cx); });
-  settings = std::move(view);
+  settings.view = std::move(view);
   cx.notify();
 }
 
 void KeldoWriter::close_settings(ui::Window& window, Cx& cx) {
-  if (onboarding || !settings) return;
-  settings.reset();
-  settings_events = ui::Subscription();
+  if (settings.onboarding || !settings) return;
+  settings.view.reset();
+  settings.events = ui::Subscription();
   if (!panel_->rewrite && !preview) {
     focus_editor(window, cx.app());
   } else {
@@ -62,7 +62,7 @@ void KeldoWriter::on_settings_event(const settings_view::SettingsEvent& event, u
     if (changed->notice) pill.notice = Notice{*changed->notice, cx.app().now()};
     apply_person(changed->person, window, cx);
   } else if (const auto* done = std::get_if<Event::SetupDone>(&event.value)) {
-    onboarding = false;
+    settings.onboarding = false;
     apply_person(done->person, window, cx);
     close_settings(window, cx);
   } else if (std::holds_alternative<Event::Close>(event.value)) {
@@ -93,14 +93,14 @@ void KeldoWriter::open_whats_new(bool explicit_request, ui::Window& window, Cx& 
     if (note.spotlight) spotlit.push_back(note.version);
   }
   source.presented(spotlit);
-  whats_new = std::move(notes);
+  whats_new.notes = std::move(notes);
   window.focus(focus_handle);
   cx.notify();
 }
 
 void KeldoWriter::close_whats_new(ui::Window& window, Cx& cx) {
   if (!whats_new) return;
-  whats_new.reset();
+  whats_new.notes.reset();
   focus_editor(window, cx.app());
   cx.notify();
 }

@@ -26,6 +26,7 @@
 #include "src/window/preview.h"
 #include "src/window/root_actions.h"
 #include "src/window/titlebar.h"
+#include "src/window/titlebar_pointer.h"
 #include "src/window/update_pill.h"
 #include "src/window/update_pill_text.h"
 #include "src/window/window_layout.h"
@@ -48,15 +49,6 @@ std::function<void(Args..., ui::Window&, ui::App&)> on_view(Cx& cx, F f) {
   return [self = cx.weak_entity(), f = std::move(f)](Args... args, ui::Window& window, ui::App& app) {
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) { f(view, args..., window, cx); });
   };
-}
-
-OpenPanels open_panels(const KeldoWriter& view) {
-  return {.leave_question = view.leave_question.has_value(),
-          .whats_new = view.whats_new.has_value(),
-          .editing_menu = view.panel().menu != nullptr,
-          .rewrite = view.panel().rewrite != nullptr,
-          .preview = view.preview.has_value(),
-          .settings = view.settings.has_value()};
 }
 
 bool any_open(const OpenPanels& open) {
@@ -84,60 +76,6 @@ struct IssueAtCaret {
   std::optional<ui::Point> origin;
 };
 
-IssueAtCaret review_issue_at(const KeldoWriter& view, const KeldoWriter::Editor& state, std::size_t caret) {
-  if (!view.review || view.review->issues.empty() || !view.review->snapshot ||
-      view.review_text_version != state.text_version) {
-    return {};
-  }
-  std::vector<analysis::ByteRange> ranges;
-  for (const auto& issue : view.review->issues) ranges.push_back({issue.range.start, issue.range.end});
-  const auto found = innermost_at(ranges, caret);
-  if (!found) return {};
-  const writing_feedback::Issue& issue = view.review->issues[*found];
-  const auto at_caret = base::input::state::range_to_bounds(state, {caret, caret});
-  if (!at_caret) return {&issue, std::nullopt};
-  return {&issue, issue_card_origin(*at_caret, state.last_bounds, ISSUE_CARD_WIDTH * settings::ZOOM)};
-}
-
-std::optional<ui::AnyElement> review_issue_card_at(const IssueAtCaret& at, const KeldoWriter& view, Cx& cx) {
-  const float z = settings::ZOOM;
-  const auto ignore = on_view<>(cx, [fingerprint = at.issue->fingerprint](KeldoWriter& v, ui::Window& w, Cx& c) {
-    v.ignore_review_issue(fingerprint, c);
-    // The card goes with the issue; the keyboard, if it was there, goes back to the text.
-    v.focus_editor(w, c.app());
-  });
-  const auto fix =
-      on_view<>(cx, [issue = *at.issue](KeldoWriter& v, ui::Window& w, Cx& c) { v.fix_writing_issue(issue, w, c); });
-  return ui::AnyElement(
-      card_overlay(*at.origin, review_issue_card(at.issue->category, at.issue->reason, view.theme, z, fix, ignore), z));
-}
-
-// The card slot: at most one card, and none while the marks are hidden or anything lies open over the text.
-std::optional<ui::AnyElement> card_slot(KeldoWriter& view, Cx& cx) {
-  const KeldoWriter::Editor& state = view.editor.read(cx.app());
-  const auto found = finding_at(view.marks().findings, view.caret(cx.app()));
-  const IssueAtCaret issue = review_issue_at(view, state, view.caret(cx.app()));
-  const CardInputs in{
-      .suppressed = view.writing_mode || any_open(open_panels(view)),
-      .spelling_placeable =
-          view.spelling_suggestion && card_origin_at(state, view.spelling_suggestion->range.start, settings::ZOOM),
-      .selection_empty = state.selections.active().is_collapsed(),
-      .finding_kind = found ? std::optional(view.marks().findings[*found].kind) : std::nullopt,
-      .issue_at_caret = issue.issue != nullptr,
-      .issue_placeable = issue.origin.has_value()};
-  switch (choose_card(in)) {
-    case CardChoice::Spelling:
-      return view.spelling_card(cx);
-    case CardChoice::Finding:
-      return view.suggestion(view.marks().findings[*found], cx);
-    case CardChoice::ReviewIssue:
-      return review_issue_card_at(issue, view, cx);
-    case CardChoice::None:
-      break;
-  }
-  return std::nullopt;
-}
-
 // The key bound to action A, as the platform writes shortcuts (the menu's notation); empty when none is bound.
 template <class A>
 std::string shortcut_of(ui::App& app) {
@@ -145,83 +83,150 @@ std::string shortcut_of(ui::App& app) {
   return binding ? app.platform().shortcut_text(binding->keystroke()) : std::string();
 }
 
-ui::Div titlebar_of(const KeldoWriter& view, Cx& cx) {
-  using ui::Window;
-  TitlebarHandlers handlers{
-      .hover =
-          on_view<bool>(cx, [](KeldoWriter& v, bool hovered, Window& w, Cx& c) { v.titlebar_hover(hovered, w, c); }),
-      .press = cx.listener(
-          [](KeldoWriter& v, const ui::MouseDownEvent& e, Window& w, Cx& c) { v.titlebar_mouse_down(e, w, c); }),
-      .move = cx.listener(
-          [](KeldoWriter& v, const ui::MouseMoveEvent& e, Window& w, Cx& c) { v.titlebar_mouse_move(e, w, c); }),
-      .release = cx.listener(
-          [](KeldoWriter& v, const ui::MouseUpEvent& e, Window& w, Cx& c) { v.titlebar_mouse_up(e, w, c); }),
-      .edit_text = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.open_editing(w, c); }),
-      .writing_mode = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }),
-      .preview = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); })};
-  return titlebar({.hovered = view.titlebar_hovered,
-                   .editing_menu_open = view.panel().menu != nullptr,
-                   .writing_mode = view.writing_mode,
-                   .preview_open = view.preview.has_value(),
-                   .shortcuts = {.edit_text = shortcut_of<app_actions::OpenEditing>(cx.app()),
-                                 .writing_mode = shortcut_of<app_actions::ToggleWritingMode>(cx.app()),
-                                 .preview = shortcut_of<app_actions::TogglePreview>(cx.app())}},
-                  view.theme, settings::ZOOM, std::move(handlers));
-}
-
-// The editor area: the document editor filling a centred box; a press anywhere in it focuses the editor.
-ui::AnyElement editor_area(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx) {
-  using namespace ui;
-  auto on_press =
-      cx.listener([](KeldoWriter& v, const MouseDownEvent& e, Window& w, Cx& c) { v.text_area_mouse_down(e, w, c); });
-  auto text = base::input::frame::InputBase("text")
-                  .refine([&](StyleRefinement& s) {
-                    s.text.font_size = px(metrics.text_size);
-                    s.text.line_height = px(metrics.line_height);
-                    if (view.font) s.text.font_family = std::string(view.font->view());
-                    s.width = percent(100);
-                  })
-                  .with_base([&](Div&& d) -> Div&& { return std::move(d).on_mouse_down(MouseButton::Left, on_press); })
-                  .child(div().size_full().child(base::input::editor::Editor(view.editor)));
-  return AnyElement(div()
-                        .flex_1()
-                        .min_h(px(0))
-                        .flex_row()
-                        .justify(JustifyContent::Center)
-                        .child(div().relative().size_full().child(std::move(text))));
-}
-
-ui::AnyElement content(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx) {
-  if (!view.preview) return editor_area(view, metrics, cx);
-  preview::Builder builder{view.theme, metrics.text_size, metrics.line_height};
-  return ui::AnyElement(preview::frame(*view.preview, builder, family(view.font), settings::ZOOM, metrics.block_gap,
-                                       view.preview_scroll));
-}
-
-ui::Div footer_of(const KeldoWriter& view) {
-  return footer({.counts = view.marks().counts,
-                 .model_line = model_line(view.person.model),
-                 .review_label = view.review ? view.review->label() : std::nullopt,
-                 .review_checking = view.review && view.review->status == writing_feedback::Status::Checking},
-                view.theme, settings::ZOOM);
-}
-
 }  // namespace
 
+// The frame's pieces that read the view's own state.
+struct KeldoWriter::Frame {
+  static OpenPanels open_panels(const KeldoWriter& view) {
+    return {.leave_question = view.leave_question.has_value(),
+            .whats_new = view.whats_new.notes.has_value(),
+            .editing_menu = view.panel().menu != nullptr,
+            .rewrite = view.panel().rewrite != nullptr,
+            .preview = view.preview.document.has_value(),
+            .settings = view.settings.view.has_value()};
+  }
+
+  static IssueAtCaret review_issue_at(const KeldoWriter& view, const KeldoWriter::Editor& state, std::size_t caret) {
+    if (!view.review || view.review->issues.empty() || !view.review->snapshot ||
+        view.running_review_.text_version != state.text_version) {
+      return {};
+    }
+    std::vector<analysis::ByteRange> ranges;
+    for (const auto& issue : view.review->issues) ranges.push_back({issue.range.start, issue.range.end});
+    const auto found = innermost_at(ranges, caret);
+    if (!found) return {};
+    const writing_feedback::Issue& issue = view.review->issues[*found];
+    const auto at_caret = base::input::state::range_to_bounds(state, {caret, caret});
+    if (!at_caret) return {&issue, std::nullopt};
+    return {&issue, issue_card_origin(*at_caret, state.last_bounds, ISSUE_CARD_WIDTH * settings::ZOOM)};
+  }
+
+  static std::optional<ui::AnyElement> review_issue_card_at(const IssueAtCaret& at, const KeldoWriter& view, Cx& cx) {
+    const float z = settings::ZOOM;
+    const auto ignore = on_view<>(cx, [fingerprint = at.issue->fingerprint](KeldoWriter& v, ui::Window& w, Cx& c) {
+      v.ignore_review_issue(fingerprint, c);
+      // The card goes with the issue; the keyboard, if it was there, goes back to the text.
+      v.focus_editor(w, c.app());
+    });
+    const auto fix =
+        on_view<>(cx, [issue = *at.issue](KeldoWriter& v, ui::Window& w, Cx& c) { v.fix_writing_issue(issue, w, c); });
+    return ui::AnyElement(card_overlay(
+        *at.origin, review_issue_card(at.issue->category, at.issue->reason, view.theme, z, fix, ignore), z));
+  }
+
+  // The card slot: at most one card, and none while the marks are hidden or anything lies open over the text.
+  static std::optional<ui::AnyElement> card_slot(KeldoWriter& view, Cx& cx) {
+    const KeldoWriter::Editor& state = view.editor.read(cx.app());
+    const auto found = finding_at(view.marks().findings, view.caret(cx.app()));
+    const IssueAtCaret issue = review_issue_at(view, state, view.caret(cx.app()));
+    const CardInputs in{
+        .suppressed = view.writing_mode || any_open(open_panels(view)),
+        .spelling_placeable = view.marks_->spelling_suggestion &&
+                              card_origin_at(state, view.marks_->spelling_suggestion->range.start, settings::ZOOM),
+        .selection_empty = state.selections.active().is_collapsed(),
+        .finding_kind = found ? std::optional(view.marks().findings[*found].kind) : std::nullopt,
+        .issue_at_caret = issue.issue != nullptr,
+        .issue_placeable = issue.origin.has_value()};
+    switch (choose_card(in)) {
+      case CardChoice::Spelling:
+        return view.spelling_card(cx);
+      case CardChoice::Finding:
+        return view.suggestion(view.marks().findings[*found], cx);
+      case CardChoice::ReviewIssue:
+        return review_issue_card_at(issue, view, cx);
+      case CardChoice::None:
+        break;
+    }
+    return std::nullopt;
+  }
+
+  static ui::Div titlebar_of(const KeldoWriter& view, Cx& cx) {
+    using ui::Window;
+    TitlebarHandlers handlers{
+        .hover = on_view<bool>(cx,
+                               [](KeldoWriter& v, bool hovered, Window&, Cx& c) {
+                                 v.titlebar.hovered = hovered;
+                                 c.notify();
+                               }),
+        .press =
+            cx.listener([](KeldoWriter& v, const ui::MouseDownEvent& e, Window& w, Cx&) { v.titlebar.press(e, w); }),
+        .move = cx.listener([](KeldoWriter& v, const ui::MouseMoveEvent& e, Window& w, Cx&) { v.titlebar.move(e, w); }),
+        .release = cx.listener([](KeldoWriter& v, const ui::MouseUpEvent& e, Window&, Cx&) { v.titlebar.release(e); }),
+        .edit_text = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.open_editing(w, c); }),
+        .writing_mode = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }),
+        .preview = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); })};
+    return keldo_writer::titlebar({.hovered = view.titlebar.hovered,
+                                   .editing_menu_open = view.panel().menu != nullptr,
+                                   .writing_mode = view.writing_mode,
+                                   .preview_open = view.preview.document.has_value(),
+                                   .shortcuts = {.edit_text = shortcut_of<app_actions::OpenEditing>(cx.app()),
+                                                 .writing_mode = shortcut_of<app_actions::ToggleWritingMode>(cx.app()),
+                                                 .preview = shortcut_of<app_actions::TogglePreview>(cx.app())}},
+                                  view.theme, settings::ZOOM, std::move(handlers));
+  }
+
+  // The editor area: the document editor filling a centred box; a press anywhere in it focuses the editor.
+  static ui::AnyElement editor_area(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx) {
+    using namespace ui;
+    auto on_press =
+        cx.listener([](KeldoWriter& v, const MouseDownEvent& e, Window& w, Cx& c) { v.text_area_mouse_down(e, w, c); });
+    auto text =
+        base::input::frame::InputBase("text")
+            .refine([&](StyleRefinement& s) {
+              s.text.font_size = px(metrics.text_size);
+              s.text.line_height = px(metrics.line_height);
+              if (view.font) s.text.font_family = std::string(view.font->view());
+              s.width = percent(100);
+            })
+            .with_base([&](Div&& d) -> Div&& { return std::move(d).on_mouse_down(MouseButton::Left, on_press); })
+            .child(div().size_full().child(base::input::editor::Editor(view.editor)));
+    return AnyElement(div()
+                          .flex_1()
+                          .min_h(px(0))
+                          .flex_row()
+                          .justify(JustifyContent::Center)
+                          .child(div().relative().size_full().child(std::move(text))));
+  }
+
+  static ui::AnyElement content(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx) {
+    if (!view.preview) return editor_area(view, metrics, cx);
+    preview::Builder builder{view.theme, metrics.text_size, metrics.line_height};
+    return ui::AnyElement(preview::frame(*view.preview.document, builder, family(view.font), settings::ZOOM,
+                                         metrics.block_gap, view.preview.scroll));
+  }
+
+  static ui::Div footer_of(const KeldoWriter& view) {
+    return footer({.counts = view.marks().counts,
+                   .model_line = model_line(view.person.model),
+                   .review_label = view.review ? view.review->label() : std::nullopt,
+                   .review_checking = view.review && view.review->status == writing_feedback::Status::Checking},
+                  view.theme, settings::ZOOM);
+  }
+};
+
 std::optional<ui::AnyElement> KeldoWriter::spelling_card(Cx& cx) {
-  if (!spelling_suggestion) return std::nullopt;
+  const std::optional<SpellingSuggestion>& shown = marks_->spelling_suggestion;
+  if (!shown) return std::nullopt;
   const float z = settings::ZOOM;
-  auto origin = card_origin_at(editor.read(cx.app()), spelling_suggestion->range.start, z);
+  auto origin = card_origin_at(editor.read(cx.app()), shown->range.start, z);
   if (!origin) return std::nullopt;
-  auto replace =
-      on_view<std::size_t>(cx, [kept = *spelling_suggestion](KeldoWriter& v, std::size_t i, ui::Window& w, Cx& c) {
-        v.replace_spelling(kept.word, kept.range, kept.suggestions.at(i), w, c);
-      });
-  auto learn = on_view<>(cx, [kept = *spelling_suggestion](KeldoWriter& v, ui::Window& w, Cx& c) {
-    v.learn_spelling(kept.word, kept.range, w, c);
+  auto replace = on_view<std::size_t>(cx, [kept = *shown](KeldoWriter& v, std::size_t i, ui::Window& w, Cx& c) {
+    v.replace_spelling(kept.word, kept.range, kept.suggestions.at(i), w, c);
   });
-  return ui::AnyElement(card_overlay(
-      *origin, keldo_writer::spelling_card(spelling_suggestion->suggestions, theme, z, replace, learn), z));
+  auto learn = on_view<>(
+      cx, [kept = *shown](KeldoWriter& v, ui::Window& w, Cx& c) { v.learn_spelling(kept.word, kept.range, w, c); });
+  return ui::AnyElement(
+      card_overlay(*origin, keldo_writer::spelling_card(shown->suggestions, theme, z, replace, learn), z));
 }
 
 std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding, Cx& cx) {
@@ -263,17 +268,17 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
   });
 
   const DocumentMetrics metrics = document_metrics(person.font_size, settings::ZOOM);
-  std::optional<AnyElement> card = card_slot(*this, cx);
-  card_drawn = card.has_value();
-  AnyElement shown = content(*this, metrics, cx);
+  std::optional<AnyElement> card = Frame::card_slot(*this, cx);
+  card_drawn_ = card.has_value();
+  AnyElement shown = Frame::content(*this, metrics, cx);
   std::optional<AnyElement> pill = update_pill(cx);
   auto close_notes = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.close_whats_new(w, c); });
   std::optional<Div> notes;
-  if (whats_new) notes.emplace(whats_new_overlay(*whats_new, theme, whats_new_scroll, std::move(close_notes)));
+  if (whats_new) notes.emplace(whats_new_overlay(*whats_new.notes, theme, whats_new.scroll, std::move(close_notes)));
   std::optional<Div> settings_panel;
   if (settings) {
     settings_panel.emplace(
-        settings_overlay(AnyElement(ui::view(*settings)), onboarding, theme, settings::ZOOM,
+        settings_overlay(AnyElement(ui::view(*settings.view)), settings.onboarding, theme, settings::ZOOM,
                          on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.close_settings(w, c); })));
   }
   std::optional<AnyElement> menu = editing_overlay(cx);
@@ -309,7 +314,7 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .flex_col()
           .text_style(root_text)
           .track_focus(focus_handle)
-          .key_context(key_context(open_panels(*this)))
+          .key_context(key_context(Frame::open_panels(*this)))
           .on_action<app_actions::TogglePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); }))
           .on_action<app_actions::ClosePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_preview(w, c); }))
           .on_action<app_actions::WhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_whats_new(true, w, c); }))
@@ -342,9 +347,9 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
                 weak.update(a, [&](KeldoWriter& v, Cx& c) { return v.return_to_text(w, c); }).value_or(false);
             if (done) a.stop_propagation();
           })
-          .child(titlebar_of(*this, cx))
+          .child(Frame::titlebar_of(*this, cx))
           .child(std::move(shown))
-          .when(!writing_mode, [&](Div&& d) -> Div&& { return std::move(d).child(footer_of(*this)); })
+          .when(!writing_mode, [&](Div&& d) -> Div&& { return std::move(d).child(Frame::footer_of(*this)); })
           .when(menu.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*menu)); })
           .when(card.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*card)); })
           .when(pill.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*pill)); })

@@ -1,30 +1,23 @@
-#include "src/window/text_change.h"
+// The root view's text-change pipeline: every change is analysed and marked at once, the spelling check follows
+// a pause later, the spelling card follows the caret, and the ticker keeps the update pill's texts.
 
 #include <utility>
 
 #include "base/input/state/state.h"
-#include "src/program/version.h"
 #include "src/spelling/spelling.h"
+#include "src/text_change/text_change.h"
+#include "src/text_change/text_change_marks.h"
 #include "src/update/checker.h"
 #include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/text_change_marks.h"
 #include "ui/context.h"
 #include "ui/window.h"
-
-namespace text_change {
-
-std::string ready_text(std::string_view version) { return "Keldo Writer " + std::string(version) + " is ready"; }
-
-std::string up_to_date_text() { return "Keldo Writer " + std::string(startup::VERSION) + " is up to date"; }
-
-}  // namespace text_change
 
 void KeldoWriter::analyze(Cx& cx) {
   ui::App& app = cx.app();
   const std::string text = editor.read(app).text.to_string();
   std::string checked = marks_->analyze(text, person.terms, theme, writing_mode, app);
-  spelling_suggestion.reset();
+  marks_->spelling_suggestion.reset();
   check_spelling(std::move(checked), text, cx);
   schedule_writing_feedback(cx, text);
   cx.notify();
@@ -44,8 +37,8 @@ void KeldoWriter::check_spelling(std::string checked, std::string text, Cx& cx) 
     if (!answer || !answer->has_value()) co_return;
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
       if (view.editor.read(app).text_version != version) return;  // an answer for an older text
-      view.marks().misspellings = spelling::ranges(text, checked, std::move(**answer));
-      view.marks().spelling_marks.set(text_change::spelling_marks(view.marks().misspellings, view.theme), app);
+      view.marks_->misspellings = spelling::ranges(text, checked, std::move(**answer));
+      view.marks_->spelling_marks.set(text_change::spelling_marks(view.marks_->misspellings, view.theme), app);
       view.update_spelling_suggestion(cx);
       cx.notify();
     });
@@ -57,25 +50,26 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
   const Editor& state = editor.read(app);
   const auto& active = state.selections.active();
   if (active.start < active.end) {
-    spelling_suggestion.reset();
+    marks_->spelling_suggestion.reset();
     return;
   }
   const std::size_t at = caret(app);
   const auto hit = std::ranges::find_if(marks_->misspellings,
                                         [&](const spelling::Misspelling& m) { return m.start <= at && at <= m.end; });
   if (hit == marks_->misspellings.end()) {
-    spelling_suggestion.reset();
+    marks_->spelling_suggestion.reset();
     return;
   }
   if (hit->start > hit->end || hit->end > state.text.len() || !state.text.is_char_boundary(hit->start) ||
       !state.text.is_char_boundary(hit->end)) {
-    spelling_suggestion.reset();
+    marks_->spelling_suggestion.reset();
     return;
   }
   std::string word = state.text.slice(hit->start, hit->end);
-  if (spelling_suggestion && spelling_suggestion->range == *hit && spelling_suggestion->word == word) return;
+  std::optional<keldo_writer::SpellingSuggestion>& shown = marks_->spelling_suggestion;
+  if (shown && shown->range == *hit && shown->word == word) return;
   std::vector<std::string> guesses = app.default_global<text_change::SpellChecker>().suggestions(word);
-  spelling_suggestion = SpellingSuggestion{std::move(word), std::move(guesses), *hit};
+  shown = keldo_writer::SpellingSuggestion{std::move(word), std::move(guesses), *hit};
 }
 
 void KeldoWriter::replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx) {

@@ -5,75 +5,45 @@
 #include <utility>
 
 #include "base/input/state/state.h"
-#include "bridge/keldo_bridge.h"
 #include "src/editing_view/edit_flow.h"
+#include "src/feedback_view/review_task.h"
 #include "src/models/cancellation.h"
-#include "src/review/check.h"
 #include "src/review/covered.h"
 #include "src/review/review.h"
-#include "src/rewrite/suggest.h"
 #include "src/window/document_marks.h"
 #include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/review_task.h"
 #include "ui/context.h"
 
-namespace feedback_view {
-
-ReviewTask::ReviewTask(ui::Task<void> task, std::shared_ptr<rewrite::Cancellation> cancellation)
-    : task(std::move(task)), cancellation(std::move(cancellation)) {}
-
-ReviewTask::~ReviewTask() {
-  if (cancellation) {
-    cancellation->cancel();
-    keldo_apple_cancel(cancellation->id());
+// The running check: waits out the pause, runs the check on the background executor and shows its issues.
+struct KeldoWriter::ReviewRun {
+  static ui::Task<void> run(std::shared_ptr<rewrite::Cancellation> cancellation, uint64_t revision,
+                            ui::WeakEntity<KeldoWriter> self, ui::App& app) {
+    co_await app.timer(writing_feedback::PAUSE);
+    // Start: the check begins only if nothing changed since this task was made.
+    std::optional<writing_feedback::Snapshot> snapshot;
+    feedback_view::Checker run;
+    const auto started = self.update(app, [&](KeldoWriter& view, Cx& cx) {
+      snapshot = view.review->begin(revision, app.now());
+      run = feedback_view::checker(app);
+      cx.notify();
+    });
+    if (!started || !snapshot) co_return;
+    // Built outside the co_await expression: GCC 12 mishandles lambda temporaries inside one.
+    ui::Task<feedback_view::CheckResult> checking =
+        app.background_executor().spawn([taken = std::move(*snapshot), cancellation, check = std::move(run.run)] {
+          return check(taken, *cancellation);
+        });
+    feedback_view::CheckResult result = co_await std::move(checking);
+    // Finish: a result for an older revision changes nothing, but the list shown is filtered again all the same.
+    (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
+      view.review->complete(revision, std::move(result));
+      writing_feedback::drop_covered(view.review->issues, view.marks().findings);
+      view.rebuild_review_marks(app);
+      cx.notify();
+    });
   }
-  cancellation.reset();
-  task = ui::Task<void>();
-}
-
-namespace {
-
-using Cx = KeldoWriter::Cx;
-
-Checker& checker(ui::App& app) {
-  Checker& found = app.default_global<Checker>();
-  if (!found.run) {
-    found.run = [](const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation& cancellation) {
-      return writing_feedback::check(snapshot, cancellation, rewrite::final_text);
-    };
-  }
-  return found;
-}
-
-ui::Task<void> run_review_task(std::shared_ptr<rewrite::Cancellation> cancellation, uint64_t revision,
-                               ui::WeakEntity<KeldoWriter> self, ui::App& app) {
-  co_await app.timer(writing_feedback::PAUSE);
-  // Start: the check begins only if nothing changed since this task was made.
-  std::optional<writing_feedback::Snapshot> snapshot;
-  Checker run;
-  const auto started = self.update(app, [&](KeldoWriter& view, Cx& cx) {
-    snapshot = view.review->begin(revision, app.now());
-    run = checker(app);
-    cx.notify();
-  });
-  if (!started || !snapshot) co_return;
-  // Built outside the co_await expression: GCC 12 mishandles lambda temporaries inside one.
-  ui::Task<CheckResult> checking = app.background_executor().spawn(
-      [taken = std::move(*snapshot), cancellation, check = std::move(run.run)] { return check(taken, *cancellation); });
-  CheckResult result = co_await std::move(checking);
-  // Finish: a result for an older revision changes nothing, but the list shown is filtered again all the same.
-  (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
-    view.review->complete(revision, std::move(result));
-    writing_feedback::drop_covered(view.review->issues, view.marks().findings);
-    view.rebuild_review_marks(app);
-    cx.notify();
-  });
-}
-
-}  // namespace
-
-}  // namespace feedback_view
+};
 
 void KeldoWriter::schedule_writing_feedback(Cx& cx, std::optional<std::string_view> current) {
   ui::App& app = cx.app();
@@ -81,24 +51,24 @@ void KeldoWriter::schedule_writing_feedback(Cx& cx, std::optional<std::string_vi
   const Editor& state = editor.read(app);
   const std::string read = current ? std::string() : state.text.to_string();
   const std::string_view text = current ? *current : read;
-  const bool allowed = person.automatic_feedback && !onboarding && !writing_mode && panel().rewrite == nullptr;
+  const bool allowed = person.automatic_feedback && !settings.onboarding && !writing_mode && panel().rewrite == nullptr;
   const bool changed = review->observe(text, person.model.local_model(), person.terms, allowed, app.now());
-  review_text_version = state.text_version;
+  running_review_.text_version = state.text_version;
   if (changed) {
-    review_task.reset();
+    running_review_.task.reset();
     if (review->due) {
       auto cancellation = std::make_shared<rewrite::Cancellation>();
       auto task = cx.spawn([cancellation, revision = review->revision](ui::WeakEntity<KeldoWriter> self, ui::App& app) {
-        return feedback_view::run_review_task(cancellation, revision, std::move(self), app);
+        return ReviewRun::run(cancellation, revision, std::move(self), app);
       });
-      review_task = std::make_shared<feedback_view::ReviewTask>(std::move(task), std::move(cancellation));
+      running_review_.task = std::make_shared<feedback_view::ReviewTask>(std::move(task), std::move(cancellation));
     }
   }
   rebuild_review_marks(app);
 }
 
 void KeldoWriter::rebuild_review_marks(ui::App& app) {
-  const bool current = review && review->snapshot && review_text_version == editor.read(app).text_version;
+  const bool current = review && review->snapshot && running_review_.text_version == editor.read(app).text_version;
   std::vector<base::input::decorations::RangeDecoration> issue_marks;
   if (review) {
     for (const auto& range : keldo_writer::review_mark_ranges(review->issues, writing_mode, current)) {

@@ -467,7 +467,7 @@ void onboard(ui::App& app, const MainWindow& opened, test_support::ModelHub& hub
              std::function<void()> then) {
   QWidget* target = main_widget();
   const KeldoWriter& view = opened.root->read(app);
-  std::printf("onboarding shown: %s\n", view.onboarding && view.settings ? "yes" : "no");
+  std::printf("onboarding shown: %s\n", view.settings.onboarding && view.settings ? "yes" : "no");
   if (target == nullptr || !view.settings) return app.quit();
   target->repaint();
   const auto start = opened.centre_of(ui::ElementId("setup-start"));
@@ -490,7 +490,7 @@ void onboard(ui::App& app, const MainWindow& opened, test_support::ModelHub& hub
     const auto start = opened.centre_of(ui::ElementId("setup-start"));
     if (start) click(target, *start);
     const KeldoWriter& view = opened.root->read(app);
-    std::printf("onboarding finished: %s, stored: %s\n", !view.onboarding && !view.settings ? "yes" : "no",
+    std::printf("onboarding finished: %s, stored: %s\n", !view.settings.onboarding && !view.settings ? "yes" : "no",
                 settings::load().onboarding_complete ? "yes" : "no");
     then();
   };

@@ -83,7 +83,7 @@ struct Window {
     root->update(cx.app(), [&](KeldoWriter& view, KeldoWriter::Cx& c) {
       view.open_settings(settings_view::Section::EditingModel, window, c);
     });
-    root->read(cx.app()).settings->update(
+    root->read(cx.app()).settings.view->update(
         cx.app(),
         [](settings_view::SettingsView& view, settings_view::SettingsView::Cx&) { view.model_list_open = true; });
     cx.run_until_parked();
@@ -97,10 +97,10 @@ struct Window {
 
   void start_download() {
     rows[0].delete_files();
-    root->read(cx.app()).settings->update(cx.app(),
-                                          [&](settings_view::SettingsView& view, settings_view::SettingsView::Cx& c) {
-                                            view.start_download(rows[0], c);
-                                          });
+    root->read(cx.app()).settings.view->update(
+        cx.app(), [&](settings_view::SettingsView& view, settings_view::SettingsView::Cx& c) {
+          view.start_download(rows[0], c);
+        });
   }
   bool downloading() const {
     const auto record = local_models::download_of(rows[0]);

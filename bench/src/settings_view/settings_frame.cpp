@@ -60,7 +60,7 @@ struct Window {
   }
   template <class F>
   void update_panel(F f) {
-    root->read(cx.app()).settings->update(cx.app(), f);
+    root->read(cx.app()).settings.view->update(cx.app(), f);
     cx.run_until_parked();
     settle();
   }

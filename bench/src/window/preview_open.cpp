@@ -35,7 +35,7 @@ struct Writer : bench_support::RootWindow {
     cx.run_until_parked();
     renderer->draw();
   }
-  bool open() { return root->read(cx.app()).preview.has_value(); }
+  bool open() { return root->read(cx.app()).preview.document.has_value(); }
 };
 
 void BM_OpenPreview(benchmark::State& state) {

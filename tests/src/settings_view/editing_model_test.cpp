@@ -358,7 +358,7 @@ TEST(Onboarding, DownloadsTheRecommendedModelAndFinishesIntoTheEditor) {
   EXPECT_FALSE(m.p.has(m.id("delete-")));
   m.p.click("setup-start");
   EXPECT_FALSE(m.p.open());
-  EXPECT_FALSE(m.p.view().onboarding);
+  EXPECT_FALSE(m.p.view().settings.onboarding);
   const settings::Person stored = settings::load();
   EXPECT_TRUE(stored.onboarding_complete && stored.automatic_feedback);
   EXPECT_FALSE(stored.setup_model_chosen);
@@ -381,7 +381,7 @@ TEST(Onboarding, ARowsDownloadChoosesItAndSetUpLaterKeepsAModelNotOnDisk) {
   EXPECT_TRUE(settings::load().setup_model_chosen);
 
   m.p.click("setup-later");
-  EXPECT_FALSE(m.p.view().onboarding);
+  EXPECT_FALSE(m.p.view().settings.onboarding);
   EXPECT_EQ(m.stored_model(), m.tiny().id);
   m.open(Section::EditingModel);
   EXPECT_TRUE(m.p.reads(std::string(m.tiny().name) + " checks and edits your writing once it's downloaded."));
@@ -395,7 +395,7 @@ TEST(Onboarding, TheSystemModelCannotBeChosenWhereItIsMissing) {
   m.p.update_panel([](settings_view::SettingsView& v, auto&) { v.person.model = settings::Model::system(); });
   EXPECT_TRUE(m.p.shows("Not available on this computer"));
   m.p.click("setup-start");
-  EXPECT_TRUE(m.p.open() && m.p.view().onboarding);
+  EXPECT_TRUE(m.p.open() && m.p.view().settings.onboarding);
 }
 
 }  // namespace

@@ -56,11 +56,11 @@ struct Panel : shell_test::Shell {
     draw();
   }
 
-  bool open() { return view().settings.has_value(); }
-  const SettingsView& panel() { return view().settings->read(cx.app()); }
+  bool open() { return view().settings.view.has_value(); }
+  const SettingsView& panel() { return view().settings.view->read(cx.app()); }
   template <class F>
   void update_panel(F f) {
-    view().settings->update(cx.app(), [&](SettingsView& v, SettingsView::Cx& c) { f(v, c); });
+    view().settings.view->update(cx.app(), [&](SettingsView& v, SettingsView::Cx& c) { f(v, c); });
     cx.run_until_parked();
     draw();
   }

@@ -66,10 +66,10 @@ TEST(SettingsPanel, AnOpenPanelKeepsItsSectionWhenAskedToOpenAgain) {
   Panel p;
   p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_settings(Section::WritingChecks, p.window, cx); });
   p.draw();
-  const ui::EntityId first = p.view().settings->entity_id();
+  const ui::EntityId first = p.view().settings.view->entity_id();
   p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_settings(Section::EditingModel, p.window, cx); });
   p.keys("cmd-,");
-  EXPECT_EQ(p.view().settings->entity_id(), first);
+  EXPECT_EQ(p.view().settings.view->entity_id(), first);
   EXPECT_EQ(p.panel().section, Section::WritingChecks);
 }
 
@@ -175,7 +175,7 @@ TEST(SettingsPanel, TheOnboardingCannotBeClosedUntilItsSetupIsStored) {
   Panel p(std::nullopt);  // a first run: no settings file
   p.draw();
   ASSERT_TRUE(p.open());
-  EXPECT_TRUE(p.view().onboarding && p.panel().onboarding);
+  EXPECT_TRUE(p.view().settings.onboarding && p.panel().onboarding);
   EXPECT_EQ(p.panel().section, Section::EditingModel);
   EXPECT_TRUE(p.has("onboarding") && !p.has("settings"));
   EXPECT_EQ(p.find("settings-frame")->size.width, 720);
@@ -184,13 +184,15 @@ TEST(SettingsPanel, TheOnboardingCannotBeClosedUntilItsSetupIsStored) {
 
   p.keys("escape");
   p.press_at({5, 400});
-  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.close_settings(p.window, cx); });
+  p.update_panel([](settings_view::SettingsView&, settings_view::SettingsView::Cx& cx) {
+    cx.emit(settings_view::SettingsEvent{settings_view::SettingsEvent::Close{}});
+  });
   p.keys("cmd-,");
   EXPECT_TRUE(p.open() && p.panel().onboarding);
 
   p.click("setup-later");
   EXPECT_FALSE(p.open());
-  EXPECT_FALSE(p.view().onboarding);
+  EXPECT_FALSE(p.view().settings.onboarding);
   const settings::Person stored = settings::load();
   EXPECT_TRUE(stored.onboarding_complete && stored.automatic_feedback);
   EXPECT_FALSE(stored.setup_model_chosen);
@@ -208,7 +210,7 @@ TEST(SettingsPanel, AnOnboardingWhoseSetupCannotBeStoredSaysSoAndStays) {
   const std::string cause = std::make_error_code(std::errc::is_a_directory).message();
   EXPECT_EQ(*p.panel().setup_error, "Could not save your setup: " + cause + ". Try again.");
   EXPECT_TRUE(p.shows(*p.panel().setup_error));
-  EXPECT_TRUE(p.view().onboarding);
+  EXPECT_TRUE(p.view().settings.onboarding);
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 
 #include "base/input/state/state.h"
 #include "src/settings/settings.h"
+#include "src/shell/app_actions.h"
 #include "src/spelling/spelling.h"
 #include "src/window/document_marks.h"
 #include "src/window/finding_card.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/text_change.h"
+#include "src/text_change/text_change.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"
 #include "ui/input_events.h"
@@ -44,7 +45,7 @@ void misspell_wrod(Shell& shell) {
     c.notify();
   });
   shell.cx.run_until_parked();
-  ASSERT_TRUE(shell.view().spelling_suggestion);
+  ASSERT_TRUE(shell.view().marks().spelling_suggestion);
 }
 
 ui::MouseDownEvent down(ui::MouseButton button, int click_count) {
@@ -83,7 +84,7 @@ TEST(KeldoWriterHandlers, AFixAndAGuessEachReplaceTheirRangeAsOneUndoStep) {
   });
   EXPECT_EQ(shell.text(), "A word here");
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
-  EXPECT_FALSE(shell.view().spelling_suggestion);
+  EXPECT_FALSE(shell.view().marks().spelling_suggestion);
   undo(shell);
   EXPECT_EQ(shell.text(), "A wrod here");
 }
@@ -148,7 +149,7 @@ TEST(KeldoWriterHandlers, LearningASpellingClosesTheCardAndTheNextCheckLeavesThe
   });
   EXPECT_EQ(*learned, std::vector<std::string>{"wrod"});
   EXPECT_TRUE(shell.view().marks().misspellings.empty());
-  EXPECT_FALSE(shell.view().spelling_suggestion);
+  EXPECT_FALSE(shell.view().marks().spelling_suggestion);
   EXPECT_TRUE(shell.entries(shell.view().marks().spelling_marks).empty());
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
   EXPECT_EQ(shell.text(), "A wrod here");
@@ -157,7 +158,7 @@ TEST(KeldoWriterHandlers, LearningASpellingClosesTheCardAndTheNextCheckLeavesThe
   shell.cx.advance_clock(300ms);
   ASSERT_EQ(shell.spelling->checked.size(), checks + 1);
   shell.answer(shell.spelling->pending.size() - 1, {});
-  EXPECT_FALSE(shell.view().spelling_suggestion);
+  EXPECT_FALSE(shell.view().marks().spelling_suggestion);
   EXPECT_TRUE(shell.entries(shell.view().marks().spelling_marks).empty());
 }
 
@@ -168,7 +169,9 @@ TEST(KeldoWriterHandlers, ZoomStepsWithinItsLimitsStoresTheZoomAndAppliesIt) {
     float zoom;
   } steps[] = {{+1, 3.0f}, {+1, 3.0f}, {-1, 2.9f}, {0, 1.0f}, {-1, 0.9f}, {+1, 1.0f}};
   for (const auto& s : steps) {
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.zoom(s.step, shell.window, cx); });
+    if (s.step > 0) shell.act(app_actions::ZoomIn{});
+    if (s.step < 0) shell.act(app_actions::ZoomOut{});
+    if (s.step == 0) shell.act(app_actions::ZoomReset{});
     EXPECT_FLOAT_EQ(settings::ZOOM, s.zoom) << s.step;
     EXPECT_FLOAT_EQ(shell.view().person.zoom, s.zoom) << s.step;
     EXPECT_FLOAT_EQ(settings::load().zoom, s.zoom) << s.step;
@@ -181,7 +184,7 @@ TEST(KeldoWriterHandlers, AZoomThatCannotBeSavedStillAppliesAndSaysWhy) {
   Shell shell;
   std::filesystem::create_directories(shell.home.path / "settings.json.tmp");
   ::testing::internal::CaptureStderr();
-  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.zoom(+1, shell.window, cx); });
+  shell.act(app_actions::ZoomIn{});
   const std::string err = ::testing::internal::GetCapturedStderr();
   const std::string cause = std::make_error_code(std::errc::is_a_directory).message();
   EXPECT_FLOAT_EQ(settings::ZOOM, 1.1f);
@@ -194,23 +197,20 @@ TEST(KeldoWriterHandlers, AZoomThatCannotBeSavedStillAppliesAndSaysWhy) {
 TEST(KeldoWriterHandlers, PreviewOpensWithTheViewsFocusAndClosesBackToTheEditor) {
   Shell shell;
   shell.set_text("# Title");
-  auto act = [&](void (KeldoWriter::*handler)(ui::Window&, KeldoWriter::Cx&)) {
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { (view.*handler)(shell.window, cx); });
-  };
-  act(&KeldoWriter::close_preview);  // never opens it
+  shell.act(app_actions::ClosePreview{});  // never opens it
   EXPECT_FALSE(shell.view().preview);
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
 
-  act(&KeldoWriter::toggle_preview);
+  shell.act(app_actions::TogglePreview{});
   ASSERT_TRUE(shell.view().preview);
-  EXPECT_FALSE(shell.view().preview->root.children.empty());
+  EXPECT_FALSE(shell.view().preview.document->root.children.empty());
   EXPECT_EQ(shell.window.focused_id(), shell.view().focus_handle.id());
-  act(&KeldoWriter::toggle_preview);
+  shell.act(app_actions::TogglePreview{});
   EXPECT_FALSE(shell.view().preview);
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
 
-  act(&KeldoWriter::toggle_preview);
-  act(&KeldoWriter::close_preview);
+  shell.act(app_actions::TogglePreview{});
+  shell.act(app_actions::ClosePreview{});
   EXPECT_FALSE(shell.view().preview);
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
   EXPECT_TRUE(shell.editor().blink_cursor.read(shell.cx.app()).visible);
@@ -221,22 +221,27 @@ TEST(KeldoWriterHandlers, WritingModeHidesTheFindingMarksUntilToggledBack) {
   shell.set_text("The report was written by the team.");
   const auto words = shell.entries(shell.view().marks().word_marks);
   ASSERT_FALSE(words.empty());
-  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.toggle_writing_mode(shell.window, cx); });
+  shell.act(app_actions::ToggleWritingMode{});
   EXPECT_TRUE(shell.view().writing_mode);
   EXPECT_TRUE(shell.entries(shell.view().marks().word_marks).empty());
   EXPECT_TRUE(shell.entries(shell.view().marks().sentence_marks).empty());
   EXPECT_FALSE(shell.view().marks().findings.empty());  // the footer still counts them
-  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.toggle_writing_mode(shell.window, cx); });
+  shell.act(app_actions::ToggleWritingMode{});
   EXPECT_FALSE(shell.view().writing_mode);
   EXPECT_EQ(shell.entries(shell.view().marks().word_marks), words);
 }
 
 TEST(KeldoWriterHandlers, CheckForUpdatesWithoutAnUpdaterSaysSoAndShowsADismissedPillAgain) {
   Shell shell;
-  shell.update(
-      [&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.dismiss_update("Updated to 0.1.5", shell.window, cx); });
+  // The "Updated to" pill, dismissed by its "×".
+  shell.update([](KeldoWriter& view, KeldoWriter::Cx& cx) {
+    view.pill.updated = true;
+    cx.notify();
+  });
+  shell.draw();
+  shell.click("update-dismiss");
   EXPECT_EQ(shell.view().pill.dismissed_update, "Updated to 0.1.5");
-  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.check_for_updates(shell.window, cx); });
+  shell.act(app_actions::CheckForUpdates{});
   EXPECT_FALSE(shell.view().pill.dismissed_update);
   EXPECT_FALSE(shell.view().pill.checking_updates);
   ASSERT_TRUE(shell.view().pill.notice);
@@ -248,10 +253,14 @@ TEST(KeldoWriterHandlers, CheckForUpdatesWithoutAnUpdaterSaysSoAndShowsADismisse
 TEST(KeldoWriterHandlers, WhatChangedClearsOnlyTheUpdatedToPill) {
   for (const bool shows_updated : {true, false}) {
     Shell shell;
+    // "What changed" on the "Updated to" pill, or on a waiting update's pill above it.
     shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
       view.pill.updated = true;
-      view.show_update_notes(shows_updated, shell.window, cx);
+      if (!shows_updated) view.pill.update_ready = "Keldo Writer 0.1.6 is ready";
+      cx.notify();
     });
+    shell.draw();
+    shell.click("update-notes");
     EXPECT_EQ(shell.view().pill.updated, !shows_updated);
   }
 }
@@ -283,26 +292,30 @@ TEST(KeldoWriterHandlers, TitlebarPressArmsTheDragAndTheFirstHeldMoveStartsOneWi
     Shell shell;
     const auto& record = *shell.cx.platform().windows().back();
     for (const Event& event : c.events) {
-      shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
+      shell.update([&](KeldoWriter& view, KeldoWriter::Cx&) {
         ui::Window& w = shell.window;
-        std::visit(Overloaded{[&](const ui::MouseDownEvent& e) { view.titlebar_mouse_down(e, w, cx); },
-                              [&](const ui::MouseMoveEvent& e) { view.titlebar_mouse_move(e, w, cx); },
-                              [&](const ui::MouseUpEvent& e) { view.titlebar_mouse_up(e, w, cx); }},
+        std::visit(Overloaded{[&](const ui::MouseDownEvent& e) { view.titlebar.press(e, w); },
+                              [&](const ui::MouseMoveEvent& e) { view.titlebar.move(e, w); },
+                              [&](const ui::MouseUpEvent& e) { view.titlebar.release(e); }},
                    event);
       });
     }
     EXPECT_EQ(record.window_drags, c.moves) << c.name;
     EXPECT_EQ(record.titlebar_double_clicks, c.double_clicks) << c.name;
-    EXPECT_EQ(shell.view().titlebar_drag, c.armed) << c.name;
+    EXPECT_EQ(shell.view().titlebar.drag_armed, c.armed) << c.name;
   }
 }
 
 TEST(KeldoWriterHandlers, TitlebarHoverAndATextAreaPress) {
   Shell shell;
+  // The pointer over the titlebar, then over the text.
   for (const bool hovered : {true, false}) {
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.titlebar_hover(hovered, shell.window, cx); });
-    EXPECT_EQ(shell.view().titlebar_hovered, hovered);
+    const ui::Point at = hovered ? ui::Point{100, 20} : ui::Point{100, 300};
+    shell.cx.simulate_event(shell.window, ui::MouseMoveEvent{at, std::nullopt, {}});
+    shell.draw();
+    EXPECT_EQ(shell.view().titlebar.hovered, hovered);
   }
+  // The view's own press in the text area (the editor inside handles the press as well, focusing itself).
   for (const auto button : {ui::MouseButton::Right, ui::MouseButton::Left}) {
     shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
       shell.window.focus(view.focus_handle);

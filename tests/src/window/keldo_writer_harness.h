@@ -18,7 +18,8 @@
 #include "lib/unicode/utf8.h"
 #include "src/spelling/spelling.h"
 #include "src/window/keldo_writer.h"
-#include "src/window/text_change.h"
+#include "src/text_change/text_change.h"
+#include "ui/action.h"
 #include "ui/context.h"
 #include "ui/element/window_renderer.h"
 #include "ui/input_events.h"
@@ -98,6 +99,14 @@ struct Shell {
       e.replace_text_in_ranges({{{0, e.text.len()}, std::string(text)}}, window, c);
     });
     cx.run_until_parked();
+  }
+
+  // Offers `action` along the focus path, as a key or the application's menu does, then settles and draws.
+  template <class A>
+  void act(A action) {
+    window.dispatch_action(*ui::make_action(std::move(action)));
+    cx.run_until_parked();
+    draw();
   }
 
   void answer(std::size_t check, std::vector<spelling::Misspelling> misspelt) {

@@ -89,7 +89,7 @@ TEST(RootPanels, StartUpOpensTheOnboardingOrTheUnseenSpotlightsOrMarksTheUpdate)
     Panel p(c.file, {"Georgia"}, install(script));
     EXPECT_EQ(script->started, std::vector<bool>{c.first_install}) << c.name;
     EXPECT_EQ(p.open() && p.panel().onboarding, c.onboarding_opens) << c.name;
-    EXPECT_EQ(p.view().whats_new.has_value(), c.notes_open) << c.name;
+    EXPECT_EQ(p.view().whats_new.notes.has_value(), c.notes_open) << c.name;
     EXPECT_EQ(p.view().pill.updated, c.updated) << c.name;
     if (c.notes_open) {
       // Shown once: recorded as presented, so they do not open by themselves again.
@@ -104,8 +104,7 @@ TEST(RootPanels, WhatsNewShowsTheNotesAndClosesOnlyByItsButtonsAndKeys) {
   script->notes = {note("0.1.5", true), note("0.1.4", false)};
   Panel p("{}", {"Georgia"}, install(script));
   for (const char* how : {"whats-new-close", "whats-new-done", "escape", "enter"}) {
-    p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_whats_new(true, p.window, cx); });
-    p.draw();
+    p.act(app_actions::WhatsNew{});
     ASSERT_TRUE(p.view().whats_new) << how;
     EXPECT_EQ(root_context(p), "WhatsNew");
     EXPECT_TRUE(p.shows("What's new in Keldo Writer") && p.shows("0.1.5") && p.shows("0.1.4")) << how;
@@ -123,8 +122,7 @@ TEST(RootPanels, WhatsNewShowsTheNotesAndClosesOnlyByItsButtonsAndKeys) {
   // Only notes with a spotlight are recorded as presented.
   EXPECT_EQ(script->presented.front(), std::vector<std::string>{"0.1.5"});
   const ui::Bounds frame = [&] {
-    p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_whats_new(true, p.window, cx); });
-    p.draw();
+    p.act(app_actions::WhatsNew{});
     return *p.find("whats-new");
   }();
   // 880 × 760 at most, and inside the window's 1.5 rem margin (the window is 800 high).
@@ -137,13 +135,12 @@ TEST(RootPanels, WhatsNewShowsTheNotesAndClosesOnlyByItsButtonsAndKeys) {
 
 TEST(RootPanels, AskingForNotesWhenThereAreNoneOpensTheUpdatesSection) {
   Panel p;
-  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_whats_new(true, p.window, cx); });
-  p.draw();
+  p.act(app_actions::WhatsNew{});
   ASSERT_TRUE(p.open());
   EXPECT_EQ(p.panel().section, Section::Updates);
   EXPECT_FALSE(p.view().whats_new);
   // Asked again while the panel is open: nothing visible changes.
-  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_whats_new(true, p.window, cx); });
+  p.act(app_actions::WhatsNew{});
   EXPECT_EQ(p.panel().section, Section::Updates);
 
   // The panel's own request closes it and, with still no notes, opens it again on Updates.
@@ -192,16 +189,16 @@ TEST(RootPanels, ThePillsRestartTakesTheSameRoadAsThePanels) {
 
 TEST(RootPanels, APanelsEventsReachTheRootViewOnlyWhileItIsOpen) {
   Panel p;
-  const std::size_t subscriptions = p.view().subscriptions.size();
+  const std::size_t subscriptions = p.view().subscription_count();
   std::optional<ui::Entity<settings_view::SettingsView>> closed;
   for (int i = 0; i < 3; ++i) {
     p.keys("cmd-,");
     ASSERT_TRUE(p.open());
-    closed = p.view().settings;
+    closed = p.view().settings.view;
     p.keys("escape");
     ASSERT_FALSE(p.open());
   }
-  EXPECT_EQ(p.view().subscriptions.size(), subscriptions);
+  EXPECT_EQ(p.view().subscription_count(), subscriptions);
   // A panel that was closed but still exists says something: the root view no longer listens.
   settings::Person zoomed = p.view().person;
   zoomed.zoom = 2.0f;
@@ -217,7 +214,7 @@ TEST(RootPanels, NotesAskedForReachUpToAWaitingUpdate) {
   script->notes = {note("0.1.6", false)};
   script->ready = "0.1.6";
   Panel p("{}", {"Georgia"}, install(script));
-  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_whats_new(true, p.window, cx); });
+  p.act(app_actions::WhatsNew{});
   EXPECT_EQ(script->asked_up_to, std::vector<std::optional<std::string>>{"0.1.6"});
   EXPECT_TRUE(p.view().whats_new);
 }
@@ -228,8 +225,10 @@ TEST(RootPanels, WhatChangedClearsTheUpdatedPillAndOpensTheNotes) {
   Panel p("{}", {"Georgia"}, install(script));
   p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
     v.pill.updated = true;
-    v.show_update_notes(true, p.window, cx);
+    cx.notify();
   });
+  p.draw();
+  p.click("update-notes");
   EXPECT_FALSE(p.view().pill.updated);
   EXPECT_TRUE(p.view().whats_new);
 }
@@ -239,11 +238,9 @@ TEST(RootPanels, TheSettingsOverlayLiesAboveWhatsNewAndTheNotesCloseBackToTheEdi
   script->notes = {note("0.1.5", false)};
   Panel p("{}", {"Georgia"}, install(script));
   p.set_text("# Notes");
-  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
-    v.toggle_preview(p.window, cx);
-    v.open_whats_new(true, p.window, cx);
-    v.open_settings(Section::Look, p.window, cx);
-  });
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.toggle_preview(p.window, cx); });
+  p.act(app_actions::WhatsNew{});
+  p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_settings(Section::Look, p.window, cx); });
   p.draw();
   ASSERT_TRUE(p.has("whats-new-scrim") && p.has("settings-scrim"));
   // The settings scrim takes the pointer over the notes: a press on the darkened area closes the settings only.
@@ -285,7 +282,7 @@ TEST(RootPanels, TitlebarTooltipsShowShortcutsInThePlatformsNotation) {
 
 TEST(RootPanels, TheTitlebarButtonsDrawTheEmbeddedIcons) {
   Panel p;
-  p.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.titlebar_hovered = true; });
+  p.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.titlebar.hovered = true; });
   p.draw();
   std::vector<std::string> drawn;
   for (const auto& entry : p.renderer->scene().entries()) {

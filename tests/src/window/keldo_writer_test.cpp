@@ -15,7 +15,10 @@
 #include "src/shell/app_actions.h"
 #include "src/spelling/spelling.h"
 #include "src/window/document_marks.h"
-#include "src/window/text_change.h"
+#include "src/window/finding_card.h"
+#include "src/window/installed_fonts.h"
+#include "src/text_change/text_change.h"
+#include "src/window/whats_new_source.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"
 #include "ui/platform.h"
@@ -61,7 +64,7 @@ TEST(KeldoWriter, ConstructionCreatesTheSixSetsLoadsTheSettingsAndFocusesTheEdit
   EXPECT_NE(view.focus_handle.id(), shell.editor().focus_handle.id());
   EXPECT_TRUE(shell.editor().blink_cursor.read(shell.cx.app()).visible);
   EXPECT_FALSE(shell.editor().mode.code_editor()->line_numbers);
-  EXPECT_FALSE(view.onboarding);
+  EXPECT_FALSE(view.settings.onboarding);
   EXPECT_EQ(view.theme, theme::Theme::for_appearance(ui::WindowAppearance::Light));
   EXPECT_EQ(view.marks().counts, Counts{});
   EXPECT_TRUE(view.marks().findings.empty());
@@ -83,7 +86,7 @@ TEST(KeldoWriter, ADamagedSettingsFileIsKeptAsideAndTheWriterIsTold) {
               "Your settings file could not be read and was kept as settings.json.bad; the default settings are in "
               "use.");
     EXPECT_EQ(shell.view().person.font_size, std::nullopt) << size;
-    EXPECT_TRUE(shell.view().onboarding) << size;
+    EXPECT_TRUE(shell.view().settings.onboarding) << size;
     std::ifstream kept(shell.home.path / "settings.json.bad");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged) << size;
   }
@@ -102,7 +105,8 @@ TEST(KeldoWriter, DefaultFontIsTheFirstPreferredFamilyInstalledByExactName) {
   };
   for (const auto& c : cases) {
     Shell shell(c.installed);
-    const auto& font = shell.view().default_font;
+    // The view's document font with no family in the record: the preferred default of its installed fonts.
+    const std::optional<base::SharedString> font = keldo_writer::InstalledFonts(c.installed).preferred;
     EXPECT_EQ(font.has_value(), c.font.has_value()) << c.installed.size();
     if (font && c.font) {
       EXPECT_EQ(font->view(), *c.font);
@@ -113,7 +117,7 @@ TEST(KeldoWriter, DefaultFontIsTheFirstPreferredFamilyInstalledByExactName) {
 
 TEST(KeldoWriter, ApplyPersonSetsZoomFontPaletteAndAnalysesAgain) {
   Shell shell({"Georgia", "Mono"}, R"({"zoom": 1.5, "font": "Mono", "onboardingComplete": true})");
-  EXPECT_FALSE(shell.view().onboarding);
+  EXPECT_FALSE(shell.view().settings.onboarding);
   EXPECT_EQ(settings::ZOOM, 1.5f);
   EXPECT_EQ(shell.window.rem_size(), 24.0f);
   EXPECT_EQ(shell.view().font->view(), "Mono");
@@ -167,10 +171,8 @@ TEST(KeldoWriter, EveryChangeIsAnalysedAtOnceAndMarkedInTheEditor) {
   shell.set_text("**Bold** was written by me.");
   const auto syntax = shell.entries(view.marks().syntax_marks);
   EXPECT_FALSE(syntax.empty());
-  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
-    v.writing_mode = true;
-    v.analyze(cx);
-  });
+  shell.act(app_actions::ToggleWritingMode{});
+  ASSERT_TRUE(view.writing_mode);
   EXPECT_TRUE(shell.entries(view.marks().word_marks).empty());
   EXPECT_TRUE(shell.entries(view.marks().sentence_marks).empty());
   EXPECT_TRUE(shell.entries(view.marks().removal_marks).empty());
@@ -223,7 +225,7 @@ TEST(KeldoWriter, SpellingCardFollowsTheCaretOverAMisspeltWord) {
   shell.cx.advance_clock(300ms);
   shell.answer(shell.spelling->pending.size() - 1, {{2, 6}});
   // The caret sits at the end of the text after the edit: no card.
-  EXPECT_FALSE(shell.view().spelling_suggestion);
+  EXPECT_FALSE(shell.view().marks().spelling_suggestion);
 
   auto select = [&](std::size_t start, std::size_t end) {
     shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
@@ -234,22 +236,24 @@ TEST(KeldoWriter, SpellingCardFollowsTheCaretOverAMisspeltWord) {
   };
   for (std::size_t caret : {2u, 4u, 6u}) {
     select(caret, caret);
-    ASSERT_TRUE(shell.view().spelling_suggestion) << caret;
-    EXPECT_EQ(shell.view().spelling_suggestion->word, "wrod");
-    EXPECT_EQ(shell.view().spelling_suggestion->suggestions, std::vector<std::string>{"guess"});
+    ASSERT_TRUE(shell.view().marks().spelling_suggestion) << caret;
+    EXPECT_EQ(shell.view().marks().spelling_suggestion->word, "wrod");
+    EXPECT_EQ(shell.view().marks().spelling_suggestion->suggestions, std::vector<std::string>{"guess"});
   }
   // The same word under the caret is not looked up again.
   EXPECT_EQ(shell.spelling->guessed, std::vector<std::string>{"wrod"});
   select(3, 5);
-  EXPECT_FALSE(shell.view().spelling_suggestion);
+  EXPECT_FALSE(shell.view().marks().spelling_suggestion);
   select(1, 1);
-  EXPECT_FALSE(shell.view().spelling_suggestion);
+  EXPECT_FALSE(shell.view().marks().spelling_suggestion);
 }
 
 TEST(KeldoWriter, ReplaceIsOneUndoableEditThatIsAnalysedAgain) {
   Shell shell;
   shell.set_text(SENTENCE);
-  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.replace({36, 39}, "The", shell.window, cx); });
+  // A fix whose range still holds what its card showed ("Teh") is the replacement.
+  const keldo_writer::ShownFix shown{{"Use \u201cThe\u201d", "The", {36, 39}}, "Teh"};
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.apply_fix(shown, shell.window, cx); });
   EXPECT_EQ(shell.text(), "The report was written by the team. The end.");
   EXPECT_EQ(marked(shell.view().marks().findings), expected_findings(shell.text()));
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
@@ -263,8 +267,13 @@ TEST(KeldoWriter, TickerKeepsTheUpdateTextsAndRemovesANoticeAfterThreeSeconds) {
   shell.cx.advance_clock(1s);
   EXPECT_FALSE(shell.view().pill.notice);
 
+  // The updater says `status`; the ticker's next step, a second later, reads it.
   auto tick = [&](text_change::UpdateStatus status) {
-    shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.tick(status, cx); });
+    keldo_writer::NotesSource& updater = shell.cx.app().default_global<keldo_writer::NotesSource>();
+    updater.ready = [status] { return status.ready; };
+    updater.checking = [status] { return status.checking; };
+    updater.failure = [status] { return status.failure; };
+    shell.cx.advance_clock(1s);
   };
   tick({"0.1.6", false, {}});
   EXPECT_EQ(shell.view().pill.update_ready, "Keldo Writer 0.1.6 is ready");

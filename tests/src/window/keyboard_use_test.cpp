@@ -233,14 +233,14 @@ TEST(KeyboardUse, AltEnterTakesTheKeyboardIntoTheCardAndEnterTakesItsFix) {
   });
   p.cx.run_until_parked();
   p.draw();
-  ASSERT_TRUE(p.view().card_drawn);
+  ASSERT_TRUE(p.view().card_drawn());
 
   p.keys("alt-enter");
   EXPECT_EQ(ringed(p), "apply-fix");
   EXPECT_FALSE(p.editor().focus_handle.is_focused(p.window));
   p.keys("escape");
   EXPECT_TRUE(p.editor().focus_handle.is_focused(p.window));
-  EXPECT_TRUE(p.view().card_drawn);
+  EXPECT_TRUE(p.view().card_drawn());
 
   const std::string before = p.text();
   p.keys("alt-enter enter");

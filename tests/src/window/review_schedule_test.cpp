@@ -7,7 +7,7 @@
 #include "src/models/cancellation.h"
 #include "src/review/review.h"
 #include "src/window/document_marks.h"
-#include "src/window/review_task.h"
+#include "src/feedback_view/review_task.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"
 #include "ui/window.h"
@@ -61,7 +61,7 @@ TEST(ReviewSchedule, ACheckRunsThreeSecondsAfterTheLastChange) {
   EXPECT_EQ(marks[0], (RangeDecoration{{4, 8}, shell.view().theme.mark_review, false}));
 
   // An analysis that changes nothing (a selection moved) keeps the issues and starts nothing.
-  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.analyze(cx); });
+  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.apply_person(v.person, shell.window, cx); });
   shell.cx.advance_clock(5s);
   EXPECT_EQ(check.runs, 1);
   EXPECT_EQ(shell.entries(shell.view().marks().review_marks).size(), 1u);
@@ -131,7 +131,7 @@ TEST(ReviewSchedule, SettingsAndModesSwitchChecksOff) {
     const auto writing_mode = [&](bool on) {
       shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
         v.writing_mode = on;
-        v.analyze(cx);
+        v.apply_person(v.person, shell.window, cx);  // analyses the text again
       });
     };
     writing_mode(true);

@@ -101,7 +101,7 @@ TEST_P(RootFrames, FindingCardAtTheCaret) {
 
 TEST_P(RootFrames, Preview) {
   shell.set_text(MARKDOWN);
-  shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open(MARKDOWN); });
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.document = preview::Preview::open(MARKDOWN); });
   QImage image = frame("window_preview");
   ASSERT_TRUE(element("preview"));
   expect_pixel(image, {4, 200}, theme().background);
@@ -113,7 +113,8 @@ TEST_P(RootFrames, Preview) {
 }
 
 TEST_P(RootFrames, WhatsNewShowsTheNotesOfTheChangelog) {
-  shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.whats_new = update_notes::parse(update_notes::CHANGELOG); });
+  shell.update(
+      [](KeldoWriter& v, KeldoWriter::Cx&) { v.whats_new.notes = update_notes::parse(update_notes::CHANGELOG); });
   QImage image = frame("window_whats_new");
   ASSERT_TRUE(element("whats-new-scrim"));
   // The scrim shades the document behind the panel.

@@ -89,7 +89,7 @@ void misspelt_at_caret(Shell& shell) {
   shell.cx.advance_clock(300ms);
   shell.answer(shell.spelling->pending.size() - 1, {{2, 6}});
   caret_at(shell, 3);
-  ASSERT_TRUE(shell.view().spelling_suggestion);
+  ASSERT_TRUE(shell.view().marks().spelling_suggestion);
 }
 
 TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
@@ -116,15 +116,15 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
        {"footer", "learn-spelling", "preview"},
        "Editing"},
       {"preview",
-       [](KeldoWriter& v, ui::Window&, KeldoWriter::Cx&) { v.preview = preview::Preview::open("# Title"); },
+       [](KeldoWriter& v, ui::Window&, KeldoWriter::Cx&) { v.preview.document = preview::Preview::open("# Title"); },
        {"titlebar", "preview", "footer"},
        {"text", "learn-spelling"},
        "Preview"},
       {"menu under the notes",
        [](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& cx) {
          v.open_editing(w, cx);
-         v.whats_new = std::vector<update_notes::Note>{};
-         v.preview = preview::Preview::open("");
+         v.whats_new.notes = std::vector<update_notes::Note>{};
+         v.preview.document = preview::Preview::open("");
        },
        {"titlebar", "preview", "footer"},
        {"text", "learn-spelling"},
@@ -201,11 +201,11 @@ TEST(WindowLayout, TextColumnAndSizesFollowTheWidthAndZoom) {
     EXPECT_FLOAT_EQ(words->font_size, c.text_size);
     EXPECT_FLOAT_EQ(words->origin.x, c.padding.left) << c.width << " at " << c.zoom;
     // The preview's text starts where the editor's does: toggling it moves nothing sideways.
-    shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open("Words"); });
+    shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.document = preview::Preview::open("Words"); });
     show(shell, {c.width, 700});
     ASSERT_TRUE(run_with(shell, "Words"));
     EXPECT_FLOAT_EQ(run_with(shell, "Words")->origin.x, c.padding.left) << "preview, " << c.width << " at " << c.zoom;
-    shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.reset(); });
+    shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.document.reset(); });
     // The titlebar keeps its height; its text follows the zoom.
     EXPECT_EQ(element(shell, {"titlebar"})->size.height, 40);
     auto title = run_with(shell, "Untitled");
@@ -226,7 +226,7 @@ TEST(WindowLayout, DocumentFontAndTextSizeFromTheSettingsReachTheEditorAndThePre
   EXPECT_FLOAT_EQ(shell.editor().last_layout->line_height, 24.0f * 33 / 19);
   EXPECT_FLOAT_EQ(run_with(shell, "Words")->font_size, 24);
 
-  shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview = preview::Preview::open("Prose here"); });
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.document = preview::Preview::open("Prose here"); });
   show(shell);
   EXPECT_FLOAT_EQ(run_with(shell, "Prose here")->font_size, 24);
 }
@@ -295,18 +295,18 @@ TEST(WindowLayout, ClicksPointerAndKeysReachTheRootViewsHandlers) {
 
   // The titlebar: hover, a press on its empty part arms the drag, one on a button does not.
   event(ui::MouseMoveEvent{{100, 20}, std::nullopt, {}});
-  EXPECT_TRUE(shell.view().titlebar_hovered);
+  EXPECT_TRUE(shell.view().titlebar.hovered);
   press({100, 20});
-  EXPECT_TRUE(shell.view().titlebar_drag);
+  EXPECT_TRUE(shell.view().titlebar.drag_armed);
   release({100, 20});
-  EXPECT_FALSE(shell.view().titlebar_drag);
+  EXPECT_FALSE(shell.view().titlebar.drag_armed);
   click("writing-mode");
-  EXPECT_FALSE(shell.view().titlebar_drag);
+  EXPECT_FALSE(shell.view().titlebar.drag_armed);
   EXPECT_TRUE(shell.view().writing_mode);
   click("writing-mode");
   EXPECT_FALSE(shell.view().writing_mode);
   event(ui::MouseMoveEvent{{100, 300}, std::nullopt, {}});
-  EXPECT_FALSE(shell.view().titlebar_hovered);
+  EXPECT_FALSE(shell.view().titlebar.hovered);
 
   // The preview button and keys: the editor's keys do not reach it while the preview is open.
   click("preview-toggle");

@@ -1,6 +1,6 @@
 #pragma once
-// The root view's side of the writing review: the handle of the running check, which cancels it when dropped,
-// and the way a check runs (the model, or a test's script).
+// The writing review's side in the views: the handle of the running check, which cancels it when dropped, and
+// the way a check runs (the model, or a test's script).
 
 #include <cstdint>
 #include <expected>
@@ -15,6 +15,9 @@
 namespace rewrite {
 class Cancellation;
 }
+namespace ui {
+class App;
+}
 
 namespace feedback_view {
 
@@ -25,6 +28,8 @@ using CheckResult = std::expected<std::vector<writing_feedback::Issue>, std::str
 struct Checker {
   std::function<CheckResult(const writing_feedback::Snapshot&, const rewrite::Cancellation&)> run;
 };
+// The app's checker, given the model's check first if no one set one.
+Checker& checker(ui::App& app);
 
 // The running check: the UI task that waits, starts the check and takes its result, and the cancellation it shares
 // with the check on the background thread.

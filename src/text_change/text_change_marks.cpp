@@ -1,6 +1,6 @@
-#include "src/window/text_change_marks.h"
+#include "src/text_change/text_change_marks.h"
 
-#include "src/window/finding_marks.h"
+#include "src/text_change/finding_marks.h"
 
 namespace text_change {
 
@@ -11,7 +11,7 @@ bool is_sentence_finding(const analysis::Finding& finding) {
 }
 
 RangeDecoration range_mark(const analysis::Finding& finding, const theme::Theme& theme) {
-  return RangeDecoration{finding.range, keldo_writer::mark_color(finding.kind, theme), false};
+  return RangeDecoration{finding.range, mark_color(finding.kind, theme), false};
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ FindingMarks finding_marks(std::span<const analysis::Finding> findings, const th
   for (const analysis::Finding& finding : findings) {
     if (is_sentence_finding(finding)) {
       marks.sentences.push_back(range_mark(finding, theme));
-    } else if (keldo_writer::is_removal(finding)) {
+    } else if (is_removal(finding)) {
       ui::HighlightStyle struck;
       struck.color = theme.muted;
       struck.strikethrough = ui::StrikethroughStyle{theme.muted, 1};
@@ -35,7 +35,7 @@ FindingMarks finding_marks(std::span<const analysis::Finding> findings, const th
   std::vector<analysis::ByteRange> ranges;
   ranges.reserve(words.size());
   for (const analysis::Finding* finding : words) ranges.push_back(finding->range);
-  for (std::size_t kept : keldo_writer::thinned_marks(ranges)) marks.words.push_back(range_mark(*words[kept], theme));
+  for (std::size_t kept : thinned_marks(ranges)) marks.words.push_back(range_mark(*words[kept], theme));
   return marks;
 }
 

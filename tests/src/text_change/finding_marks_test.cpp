@@ -1,17 +1,18 @@
-#include "src/window/finding_marks.h"
+#include "src/text_change/finding_marks.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/src/window/finding_fixture.h"
 #include "ui/platform.h"
 
-namespace keldo_writer {
+namespace text_change {
 namespace {
 
 using analysis::ByteRange;
 using analysis::Finding;
 using analysis::Fix;
 using analysis::Kind;
+using keldo_writer::finding;
 
 TEST(FindingMarks, ColoursGroupTheKinds) {
   theme::Theme t = theme::Theme::for_appearance(ui::WindowAppearance::Light);
@@ -65,4 +66,4 @@ TEST(FindingMarks, ThinningKeepsOnlyMarksThatReachFurther) {
 }
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace text_change

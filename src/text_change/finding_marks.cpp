@@ -1,10 +1,10 @@
-#include "src/window/finding_marks.h"
+#include "src/text_change/finding_marks.h"
 
 #include <algorithm>
 #include <numeric>
 #include <optional>
 
-namespace keldo_writer {
+namespace text_change {
 
 ui::Hsla kind_color(analysis::Kind kind, const theme::Theme& theme) {
   auto k = static_cast<unsigned>(kind);
@@ -45,4 +45,4 @@ std::vector<std::size_t> thinned_marks(std::span<const analysis::ByteRange> rang
   return kept;
 }
 
-}  // namespace keldo_writer
+}  // namespace text_change

@@ -10,7 +10,7 @@
 #include "src/theme/theme.h"
 #include "ui/style/color.h"
 
-namespace keldo_writer {
+namespace text_change {
 
 // The palette colour of a finding kind: the card's dot and the footer's chips.
 ui::Hsla kind_color(analysis::Kind kind, const theme::Theme& theme);
@@ -24,4 +24,4 @@ bool is_removal(const analysis::Finding& finding);
 // reaches beyond every range kept before it. Returns indices into `ranges` in drawing order.
 std::vector<std::size_t> thinned_marks(std::span<const analysis::ByteRange> ranges);
 
-}  // namespace keldo_writer
+}  // namespace text_change

@@ -1,0 +1,19 @@
+#pragma once
+// The What's new panel as the root view holds it: the notes it shows while open and where they are scrolled to.
+
+#include <optional>
+#include <vector>
+
+#include "src/update/changelog.h"
+#include "ui/layout/scroll_handle.h"
+
+namespace keldo_writer {
+
+struct WhatsNewPanel {
+  std::optional<std::vector<update_notes::Note>> notes;  // none while the panel is closed
+  ui::ScrollHandle scroll;
+
+  explicit operator bool() const { return notes.has_value(); }
+};
+
+}  // namespace keldo_writer
