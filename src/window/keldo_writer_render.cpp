@@ -14,7 +14,7 @@
 #include "base/input/render/input_base.h"
 #include "base/input/state/state.h"
 #include "src/analysis/result.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/review/review.h"
 #include "src/settings_view/settings_view.h"
 #include "src/window/card_at_caret.h"
@@ -50,11 +50,12 @@ std::function<void(Args..., ui::Window&, ui::App&)> on_view(Cx& cx, F f) {
   };
 }
 
-OpenPanels open_panels(const KeldoWriter& view) {
+OpenPanels open_panels(const KeldoWriter& view, ui::App& app) {
+  const editing_view::EditingView& edit = view.editing().read(app);
   return {.leave_question = view.leave_question.has_value(),
           .whats_new = view.whats_new.has_value(),
-          .editing_menu = view.panel().menu != nullptr,
-          .rewrite = view.panel().rewrite != nullptr,
+          .editing_menu = edit.menu != nullptr,
+          .rewrite = edit.rewrite != nullptr,
           .preview = view.preview.has_value(),
           .settings = view.settings.has_value()};
 }
@@ -118,7 +119,7 @@ std::optional<ui::AnyElement> card_slot(KeldoWriter& view, Cx& cx) {
   const auto found = finding_at(view.marks().findings, view.caret(cx.app()));
   const IssueAtCaret issue = review_issue_at(view, state, view.caret(cx.app()));
   const CardInputs in{
-      .suppressed = view.writing_mode || any_open(open_panels(view)),
+      .suppressed = view.writing_mode || any_open(open_panels(view, cx.app())),
       .spelling_placeable =
           view.spelling_suggestion && card_origin_at(state, view.spelling_suggestion->range.start, settings::ZOOM),
       .selection_empty = state.selections.active().is_collapsed(),
@@ -160,7 +161,7 @@ ui::Div titlebar_of(const KeldoWriter& view, Cx& cx) {
       .writing_mode = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }),
       .preview = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); })};
   return titlebar({.hovered = view.titlebar_hovered,
-                   .editing_menu_open = view.panel().menu != nullptr,
+                   .editing_menu_open = view.editing().read(cx.app()).menu != nullptr,
                    .writing_mode = view.writing_mode,
                    .preview_open = view.preview.has_value(),
                    .shortcuts = {.edit_text = shortcut_of<app_actions::OpenEditing>(cx.app()),
@@ -276,9 +277,14 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
         settings_overlay(AnyElement(ui::view(*settings)), onboarding, theme, settings::ZOOM,
                          on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.close_settings(w, c); })));
   }
-  std::optional<AnyElement> menu = editing_overlay(cx);
-  std::optional<AnyElement> panel =
-      panel_->rewrite ? std::optional(rewrite_window(*panel_->rewrite, cx)) : std::nullopt;
+  // The edit draws itself: the menu under the card and the pill, the suggestion panel over them.
+  std::optional<AnyElement> menu;
+  std::optional<AnyElement> panel;
+  editing_.update(cx.app(), [&](editing_view::EditingView& edit, editing_view::EditingView::Cx&) {
+    edit.setting = editing_setting();
+    if (edit.menu) menu.emplace(ui::view(editing_));
+    if (edit.rewrite) panel.emplace(ui::view(editing_));
+  });
   std::optional<Div> question;
   if (leave_question) {
     const bool restart = leave_question->how == Leave::Restart;
@@ -299,6 +305,11 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
   auto act = [&cx](auto handler) {
     return cx.listener([handler](KeldoWriter& v, const auto&, Window& w, Cx& c) { handler(v, w, c); });
   };
+  // The edit's own keys: the root view's focus carries their key context, and the edit takes them.
+  using editing_view::EditingView;
+  auto edit = [&cx](auto handler) {
+    return cx.listener([handler](KeldoWriter& v, const auto&, Window&, Cx& c) { v.editing_.update(c.app(), handler); });
+  };
   // Later children paint over earlier ones; the card draws deferred, above all of them.
   return AnyElement(
       div()
@@ -309,13 +320,13 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .flex_col()
           .text_style(root_text)
           .track_focus(focus_handle)
-          .key_context(key_context(open_panels(*this)))
+          .key_context(key_context(open_panels(*this, cx.app())))
           .on_action<app_actions::TogglePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); }))
           .on_action<app_actions::ClosePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_preview(w, c); }))
           .on_action<app_actions::WhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_whats_new(true, w, c); }))
           .on_action<app_actions::CloseWhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_whats_new(w, c); }))
-          .on_action<app_actions::CloseRewrite>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_rewrite(w, c); }))
-          .on_action<app_actions::UseSuggestion>(act([](KeldoWriter& v, Window& w, Cx& c) { v.use_suggestion(w, c); }))
+          .on_action<app_actions::CloseRewrite>(edit([](EditingView& e, EditingView::Cx& c) { e.close_rewrite(c); }))
+          .on_action<app_actions::UseSuggestion>(edit([](EditingView& e, EditingView::Cx& c) { e.use_suggestion(c); }))
           .on_action<app_actions::CheckForUpdates>(
               act([](KeldoWriter& v, Window& w, Cx& c) { v.check_for_updates(w, c); }))
           .on_action<app_actions::OpenSettings>(
@@ -324,7 +335,7 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .on_action<app_actions::ZoomOut>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(-1, w, c); }))
           .on_action<app_actions::ZoomReset>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(0, w, c); }))
           .on_action<app_actions::OpenEditing>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_editing(w, c); }))
-          .on_action<app_actions::CloseEditing>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_editing(w, c); }))
+          .on_action<app_actions::CloseEditing>(edit([](EditingView& e, EditingView::Cx& c) { e.close_editing(c); }))
           .on_action<app_actions::ToggleWritingMode>(
               act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }))
           .on_action<app_actions::Quit>(act([](KeldoWriter& v, Window& w, Cx& c) { v.leave(Leave::Quit, w, c); }))
