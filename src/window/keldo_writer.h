@@ -236,6 +236,7 @@ class KeldoWriter {
   std::optional<preview::Preview> preview;
 
  private:
+  // The model-backed edit; the root view follows its events (on_editing_event) and tells it each `text_version`.
   ui::Entity<editing_view::EditingView> editing_;
 
  public:
