@@ -8,9 +8,6 @@
 namespace edit_request {
 namespace {
 
-constexpr std::string_view TEXT_CHANGED =
-    "The text changed while this suggestion was open. Close it and request a new suggestion.";
-
 // Characters after which an inserted word follows without a space: openings and joiners.
 bool opens(char32_t c) {
   return c == '(' || c == '-' || c == '/' || c == '[' || c == '{' || c == U'\u2014' || c == U'\u2018' || c == U'\u201C';

@@ -12,6 +12,10 @@
 
 namespace edit_request {
 
+// Why a suggestion is refused when the document changed while it was open.
+inline constexpr std::string_view TEXT_CHANGED =
+    "The text changed while this suggestion was open. Close it and request a new suggestion.";
+
 struct Source {
   digest::Sha256 digest{};      // of the whole document's bytes
   keldo_text::ByteRange range;  // start == end: an insertion point

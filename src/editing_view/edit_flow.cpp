@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "bridge/keldo_bridge.h"
-#include "src/window/keldo_writer.h"
+#include "src/editing_view/editing_view.h"
 #include "ui/context.h"
 
 const rewrite::Suggested* Suggestion::ready() const {
@@ -22,9 +22,12 @@ const std::string& Suggestion::shown_text() const {
   return *failed();
 }
 
-Rewrite::Rewrite(edit_request::Request request, edit_request::Source source)
+Rewrite::Rewrite(edit_request::Request request, edit_request::Source source, std::string document,
+                 std::uint64_t version)
     : request(std::move(request)),
       source(source),
+      document(std::move(document)),
+      version(version),
       suggestion{Suggestion::Streaming{}},
       cancellation(std::make_shared<rewrite::Cancellation>()) {}
 
@@ -70,23 +73,24 @@ void run_suggestion(edit_request::Request request, std::shared_ptr<const rewrite
   (void)sender.send(std::move(final_message));
 }
 
-ui::Task<void> receive_progress(ui::WeakEntity<KeldoWriter> view, ui::App& app, ui::Receiver<Progress> receiver,
-                                std::uint64_t id, bool explain) {
+ui::Task<void> receive_progress(ui::WeakEntity<editing_view::EditingView> view, ui::App& app,
+                                ui::Receiver<Progress> receiver, std::uint64_t id, bool explain) {
+  using editing_view::EditingView;
   for (;;) {
     std::optional<Progress> message = co_await receiver.next();
     if (!message) co_return;
     const bool streaming = message->suggestion.streaming();
-    const bool alive = view.update(app,
-                                   [&](KeldoWriter& state, ui::Context<KeldoWriter>& cx) {
-                                     apply_progress(state, std::move(*message), id, explain, cx);
-                                   })
-                           .has_value();
+    const bool alive =
+        view.update(app, [&](EditingView& state,
+                             EditingView::Cx& cx) { apply_progress(state, std::move(*message), id, explain, cx); })
+            .has_value();
     if (!alive || !streaming) co_return;
   }
 }
 
-bool apply_progress(KeldoWriter& view, Progress message, std::uint64_t id, bool explain, ui::Context<KeldoWriter>& cx) {
-  Rewrite* panel = view.panel().rewrite.get();
+bool apply_progress(editing_view::EditingView& view, Progress message, std::uint64_t id, bool explain,
+                    ui::Context<editing_view::EditingView>& cx) {
+  Rewrite* panel = view.rewrite.get();
   if (panel == nullptr || panel->cancellation->id() != id || panel->cancellation->cancelled()) return false;
   if (explain) {
     panel->explanation = std::move(message.suggestion);

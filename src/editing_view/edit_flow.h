@@ -1,9 +1,10 @@
 #pragma once
-// The root view's state of one model-backed edit and the road of a model call into it. The editing menu
-// (`EditingMenu`) remembers the document and the selection it was opened on; the suggestion panel (`Rewrite`)
-// holds the request, where its answer goes, the answer as it streams in (`Suggestion`) and the call that feeds
-// it. A call runs on the background executor and sends `editing::Progress` messages over a channel of its own
-// to a foreground task, which applies them only while the panel is still fed by that very call.
+// The state of one model-backed edit and the road of a model call into it. The editing menu (`EditingMenu`)
+// remembers the document and the selection it was opened on; the suggestion panel (`Rewrite`) holds the request,
+// the document it was built from and where its answer goes, the answer as it streams in (`Suggestion`) and the call
+// that feeds it. A call runs on the background executor and sends `editing::Progress` messages over a channel of
+// its own to a foreground task, which applies them to the `editing_view::EditingView` only while its panel is
+// still fed by that very call.
 
 #include <cstdint>
 #include <expected>
@@ -29,7 +30,9 @@
 #include "ui/layout/scroll_handle.h"
 #include "ui/task.h"
 
-class KeldoWriter;
+namespace editing_view {
+class EditingView;
+}
 
 // The open editing menu: its instruction field and the document and selection it was opened on.
 struct EditingMenu {
@@ -38,6 +41,7 @@ struct EditingMenu {
   std::optional<std::string> error;  // why the last action was refused
   keldo_text::ByteRange selection;   // into `text`; empty for a caret
   ui::ScrollHandle scroll;           // of a card taller than the window
+  std::uint64_t version = 0;         // the editor's `text_version` when `text` was read
 };
 
 // One model answer as the panel shows it: the text so far, the finished suggestion, or why there is none.
@@ -69,6 +73,8 @@ struct Suggestion {
 struct Rewrite {
   edit_request::Request request;
   edit_request::Source source;
+  std::string document;   // the whole text the request was built from
+  std::uint64_t version;  // the editor's `text_version` when `document` was read
   Suggestion suggestion;
   rewrite::Changes changes;                             // for the current `suggestion`
   std::optional<Suggestion> explanation;                // absent until asked for
@@ -76,22 +82,11 @@ struct Rewrite {
   std::shared_ptr<rewrite::Cancellation> cancellation;  // of the call feeding the panel now
   ui::Task<void> task;                                  // receives that call's messages
 
-  Rewrite(edit_request::Request request, edit_request::Source source);
+  Rewrite(edit_request::Request request, edit_request::Source source, std::string document, std::uint64_t version);
   Rewrite(const Rewrite&) = delete;
   Rewrite& operator=(const Rewrite&) = delete;
   ~Rewrite();
 };
-
-namespace editing_view {
-
-// The state of the model-backed edit the root view holds: the open editing menu and the open suggestion panel, each
-// absent while closed.
-struct EditingView {
-  std::shared_ptr<EditingMenu> menu;
-  std::shared_ptr<Rewrite> rewrite;
-};
-
-}  // namespace editing_view
 
 namespace editing {
 
@@ -104,7 +99,7 @@ struct Progress {
   rewrite::Changes changes;
 };
 
-// The model as the root view reaches it: `rewrite::suggest` on the process-wide runner unless a test scripts it.
+// The model as the edit reaches it: `rewrite::suggest` on the process-wide runner unless a test scripts it.
 // Called on a background thread; `on_text` may be called on any thread.
 struct Suggester {
   using Suggest = std::function<std::expected<rewrite::Suggested, std::string>(
@@ -142,11 +137,12 @@ void run_suggestion(edit_request::Request request, std::shared_ptr<const rewrite
 
 // The foreground half: applies each message to the view until the final one, the end of the channel, or the
 // view's release.
-ui::Task<void> receive_progress(ui::WeakEntity<KeldoWriter> view, ui::App& app, ui::Receiver<Progress> receiver,
-                                std::uint64_t id, bool explain);
+ui::Task<void> receive_progress(ui::WeakEntity<editing_view::EditingView> view, ui::App& app,
+                                ui::Receiver<Progress> receiver, std::uint64_t id, bool explain);
 
 // One message into the open panel, when the panel is still fed by call `id` and that call was not cancelled;
 // otherwise it is dropped without a redraw. Whether it was applied.
-bool apply_progress(KeldoWriter& view, Progress message, std::uint64_t id, bool explain, ui::Context<KeldoWriter>& cx);
+bool apply_progress(editing_view::EditingView& view, Progress message, std::uint64_t id, bool explain,
+                    ui::Context<editing_view::EditingView>& cx);
 
 }  // namespace editing

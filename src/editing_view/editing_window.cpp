@@ -6,11 +6,11 @@
 #include "base/input/state/layout_mode_input.h"
 #include "base/input/textarea/textarea.h"
 #include "src/editing/edit_kind.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/editing_view/panel_rules.h"
 #include "src/editing_view/view_parts.h"
+#include "src/settings/settings.h"
 #include "src/window/footer.h"
-#include "src/window/keldo_writer.h"
 #include "src/window/panel_frames.h"
 #include "src/window/titlebar.h"
 #include "ui/context.h"
@@ -22,7 +22,8 @@
 namespace {
 
 using namespace ui;
-using Cx = KeldoWriter::Cx;
+using editing_view::EditingView;
+using Cx = EditingView::Cx;
 using edit_request::EditKind;
 using editing_view::keep_press;
 using editing_view::text_box;
@@ -31,8 +32,8 @@ using editing_view::text_box;
 Div action_button(EditKind kind, const theme::Theme& theme, Cx& cx) {
   const std::string label(edit_request::label(kind));
   return keldo_writer::button(ElementId("edit-" + label), label, false, true, theme)
-      .on_click(cx.listener(
-          [kind](KeldoWriter& view, const ClickEvent&, Window& window, Cx& c) { view.run_action(kind, window, c); }));
+      .on_click(
+          cx.listener([kind](EditingView& view, const ClickEvent&, Window&, Cx& c) { view.run_action(kind, c); }));
 }
 
 template <std::size_t N>
@@ -44,64 +45,66 @@ Div action_row(const std::array<EditKind, N>& kinds, float zoom, const theme::Th
 
 }  // namespace
 
-std::optional<ui::AnyElement> KeldoWriter::editing_overlay(Cx& cx) {
-  if (!panel().menu) return std::nullopt;
-  return AnyElement(
-      keldo_writer::scrim("editing-menu-backdrop", rems(2), theme.scrim)
-          .on_mouse_down(MouseButton::Left, cx.listener([](KeldoWriter& view, const MouseDownEvent&, Window& window,
-                                                           Cx& c) { view.close_editing(window, c); }))
-          .child(editing_window(cx)));
+namespace editing_view {
+
+ui::AnyElement EditingView::editing_overlay(Cx& cx) {
+  return AnyElement(keldo_writer::scrim("editing-menu-backdrop", rems(2), setting.theme.scrim)
+                        .on_mouse_down(MouseButton::Left, cx.listener([](EditingView& view, const MouseDownEvent&,
+                                                                         Window&, Cx& c) { view.close_editing(c); }))
+                        .child(editing_window(cx)));
 }
 
-ui::AnyElement KeldoWriter::editing_window(Cx& cx) {
-  const EditingMenu& menu = *panel().menu;
+ui::AnyElement EditingView::editing_window(Cx& cx) {
+  const EditingMenu& menu = *this->menu;
+  const theme::Theme& theme = setting.theme;
   const float z = settings::ZOOM;
   // The field takes the palette in force, light or dark, at every frame.
   using Field = base::input::state::InputBaseState<base::input::kind::TextareaMode>;
   menu.input.update(
       cx.app(), [&](Field& field, Field::Cx&) { base::input::state::set_editor_style(field, theme.input_style()); });
   const std::string scope = menu.selection.is_empty() ? "Whole document" : "Selected text";
-  auto card = div()
-                  .id("editing-menu")
-                  .tab_group()
-                  .w(px(600 * z))
-                  .max_w(percent(100))
-                  // A small window (or a large zoom) scrolls the card instead of cutting its last rows off.
-                  .max_h(percent(100))
-                  .overflow_y_scroll(menu.scroll)
-                  .flex_col()
-                  .gap(px(14 * z))
-                  .padding(Edges<Length>::all(px(20 * z)))
-                  .bg(theme.surface)
-                  .border(Edges<Pixels>::all(1), theme.border)
-                  .rounded(px(12 * z))
-                  .shadow(large_shadow())
-                  .on_mouse_down(MouseButton::Left, keep_press)
-                  .child(div()
-                             .flex_col()
-                             .gap(px(4 * z))
-                             .child(text_box(20 * z, FONT_WEIGHT_SEMIBOLD).child(text("Edit text")))
-                             .child(text_box(13 * z, std::nullopt, theme.muted)
-                                        .child(text(std::string(keldo_writer::model_name(person.model.local_model())) +
-                                                    " · " + scope))))
-                  .child(action_row(editing_view::FIRST_ROW, z, theme, cx))
-                  .child(text_box(13 * z, FONT_WEIGHT_SEMIBOLD).child(text("Tone and style")))
-                  .child(action_row(editing_view::TONE_ROW, z, theme, cx))
-                  .child(text_box(14 * z)
-                             .id("edit-instruction")
-                             .padding(Edges<Length>::all(px(8 * z)))
-                             .border(Edges<Pixels>::all(1), theme.border)
-                             .rounded(px(8 * z))
-                             .child(base::input::textarea::Textarea(menu.input)));
-  if (menu.error) std::move(card).child(text_box(13 * z, std::nullopt, theme.danger).child(text(*menu.error)));
-  return AnyElement(std::move(card).child(
+  auto card =
       div()
-          .flex_row()
-          .justify(JustifyContent::End)
-          .gap(px(8 * z))
-          .child(keldo_writer::button("edit-close", "Close", false, true, theme)
-                     .on_click(cx.listener([](KeldoWriter& view, const ClickEvent&, Window& window, Cx& c) {
-                       view.close_editing(window, c);
-                     })))
-          .child(action_button(EditKind::Custom, theme, cx))));
+          .id("editing-menu")
+          .tab_group()
+          .w(px(600 * z))
+          .max_w(percent(100))
+          // A small window (or a large zoom) scrolls the card instead of cutting its last rows off.
+          .max_h(percent(100))
+          .overflow_y_scroll(menu.scroll)
+          .flex_col()
+          .gap(px(14 * z))
+          .padding(Edges<Length>::all(px(20 * z)))
+          .bg(theme.surface)
+          .border(Edges<Pixels>::all(1), theme.border)
+          .rounded(px(12 * z))
+          .shadow(large_shadow())
+          .on_mouse_down(MouseButton::Left, keep_press)
+          .child(div()
+                     .flex_col()
+                     .gap(px(4 * z))
+                     .child(text_box(20 * z, FONT_WEIGHT_SEMIBOLD).child(text("Edit text")))
+                     .child(text_box(13 * z, std::nullopt, theme.muted)
+                                .child(text(std::string(keldo_writer::model_name(setting.model)) + " · " + scope))))
+          .child(action_row(editing_view::FIRST_ROW, z, theme, cx))
+          .child(text_box(13 * z, FONT_WEIGHT_SEMIBOLD).child(text("Tone and style")))
+          .child(action_row(editing_view::TONE_ROW, z, theme, cx))
+          .child(text_box(14 * z)
+                     .id("edit-instruction")
+                     .padding(Edges<Length>::all(px(8 * z)))
+                     .border(Edges<Pixels>::all(1), theme.border)
+                     .rounded(px(8 * z))
+                     .child(base::input::textarea::Textarea(menu.input)));
+  if (menu.error) std::move(card).child(text_box(13 * z, std::nullopt, theme.danger).child(text(*menu.error)));
+  return AnyElement(
+      std::move(card).child(div()
+                                .flex_row()
+                                .justify(JustifyContent::End)
+                                .gap(px(8 * z))
+                                .child(keldo_writer::button("edit-close", "Close", false, true, theme)
+                                           .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&,
+                                                                    Cx& c) { view.close_editing(c); })))
+                                .child(action_button(EditKind::Custom, theme, cx))));
 }
+
+}  // namespace editing_view

@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "src/document/syntax.h"
-#include "src/window/keldo_writer.h"
+#include "src/editing_view/editing_view.h"
+#include "src/settings/settings.h"
 #include "src/window/preview.h"
 #include "ui/element/element.h"
 #include "ui/element/text.h"
 #include "ui/text/highlight.h"
 
-ui::AnyElement KeldoWriter::formatted_feedback(std::string_view text, float text_size, float line_height) const {
+namespace editing_view {
+
+ui::AnyElement EditingView::formatted_feedback(std::string_view text, float text_size, float line_height) const {
   const float z = settings::ZOOM;
-  preview::Builder builder{theme, text_size * z, line_height * z};
+  preview::Builder builder{setting.theme, text_size * z, line_height * z};
   // A half-finished construct shows as the parser reads it; text it cannot parse shows as nothing.
   std::optional<markdown::Node> root = syntax::ast(text);
   return ui::AnyElement(ui::div()
@@ -23,10 +26,10 @@ ui::AnyElement KeldoWriter::formatted_feedback(std::string_view text, float text
                             .children(root ? builder.blocks(root->children) : std::vector<ui::AnyElement>{}));
 }
 
-ui::AnyElement KeldoWriter::passage(std::string text, std::span<const keldo_text::ByteRange> ranges,
+ui::AnyElement EditingView::passage(std::string text, std::span<const keldo_text::ByteRange> ranges,
                                     const ui::HighlightStyle& highlight) const {
   const float z = settings::ZOOM;
-  auto column = ui::div().flex_col().text([this, z](ui::TextStyleRefinement& t) {
+  auto column = ui::div().flex_col().text([font = setting.font, z](ui::TextStyleRefinement& t) {
     t.font_size = ui::px(17 * z);
     t.line_height = ui::px(28 * z);
     if (font) t.font_family = std::string(font->view());
@@ -48,3 +51,5 @@ ui::AnyElement KeldoWriter::passage(std::string text, std::span<const keldo_text
   }
   return ui::AnyElement(std::move(column));
 }
+
+}  // namespace editing_view

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "src/editing/edit_kind.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/editing_view/panel_rules.h"
 #include "src/editing_view/view_parts.h"
+#include "src/settings/settings.h"
 #include "src/window/footer.h"
-#include "src/window/keldo_writer.h"
 #include "src/window/panel_frames.h"
 #include "src/window/titlebar.h"
 #include "ui/context.h"
@@ -22,7 +22,8 @@
 namespace {
 
 using namespace ui;
-using Cx = KeldoWriter::Cx;
+using editing_view::EditingView;
+using Cx = EditingView::Cx;
 using edit_request::EditKind;
 using editing_view::text_box;
 
@@ -56,8 +57,11 @@ Hsla inserted_color(const theme::Theme& theme) { return theme.mark_passive; }
 
 }  // namespace
 
-ui::AnyElement KeldoWriter::rewrite_window(const Rewrite& panel, Cx& cx) {
+namespace editing_view {
+
+ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
   const float z = settings::ZOOM;
+  const theme::Theme& theme = setting.theme;
   const EditKind kind = panel.request.kind;
   const Suggestion& answer = panel.suggestion;
   const rewrite::Suggested* finished = answer.ready();
@@ -108,9 +112,8 @@ ui::AnyElement KeldoWriter::rewrite_window(const Rewrite& panel, Cx& cx) {
       const std::string& synonym = finished->synonyms[i];
       std::move(row).child(
           keldo_writer::button(ElementId("synonym", static_cast<std::int64_t>(i)), synonym, true, true, theme)
-              .on_click(cx.listener([synonym](KeldoWriter& view, const ClickEvent&, Window& window, Cx& c) {
-                view.accept_edit(synonym, window, c);
-              })));
+              .on_click(cx.listener(
+                  [synonym](EditingView& view, const ClickEvent&, Window&, Cx& c) { view.accept_edit(synonym, c); })));
     }
     std::move(content).child(std::move(row));
   }
@@ -119,7 +122,7 @@ ui::AnyElement KeldoWriter::rewrite_window(const Rewrite& panel, Cx& cx) {
     for (const editing_view::FollowUp& follow_up : editing_view::FOLLOW_UPS) {
       std::move(row).child(
           keldo_writer::button(ElementId(std::string(follow_up.id)), std::string(follow_up.label), false, true, theme)
-              .on_click(cx.listener([goal = follow_up.goal](KeldoWriter& view, const ClickEvent&, Window&, Cx& c) {
+              .on_click(cx.listener([goal = follow_up.goal](EditingView& view, const ClickEvent&, Window&, Cx& c) {
                 view.retry_suggestion(goal, c);
               })));
     }
@@ -156,34 +159,34 @@ ui::AnyElement KeldoWriter::rewrite_window(const Rewrite& panel, Cx& cx) {
                      .gap(px(8 * z))
                      .padding({px(12 * z), px(24 * z), px(20 * z), px(24 * z)})
                      .child(keldo_writer::button("rewrite-close", std::string(shown.close), false, true, theme)
-                                .on_click(cx.listener([](KeldoWriter& view, const ClickEvent&, Window& window, Cx& c) {
-                                  view.close_rewrite(window, c);
+                                .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&, Cx& c) {
+                                  view.close_rewrite(c);
                                 })));
   // A disabled button only looks so; it gets no click handler.
   auto try_again = keldo_writer::button("rewrite-another", "Try again", false, shown.try_again, theme);
   if (shown.try_again) {
-    std::move(try_again).on_click(cx.listener([](KeldoWriter& view, const ClickEvent&, Window&, Cx& c) {
+    std::move(try_again).on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&, Cx& c) {
       view.retry_suggestion(edit_request::Reprompt::TryAgain, c);
     }));
   }
   std::move(buttons).child(std::move(try_again));
   if (shown.explain) {
     std::move(buttons).child(keldo_writer::button("rewrite-explain", std::string(*shown.explain), false, true, theme)
-                                 .on_click(cx.listener([](KeldoWriter& view, const ClickEvent&, Window&, Cx& c) {
+                                 .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&, Cx& c) {
                                    view.fetch_output(true, c);
                                  })));
   }
   if (shown.copy) {
     std::move(buttons).child(keldo_writer::button("rewrite-copy", "Copy", false, true, theme)
-                                 .on_click(cx.listener([](KeldoWriter& view, const ClickEvent&, Window&, Cx& c) {
+                                 .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&, Cx& c) {
                                    view.copy_suggestion(c);
                                  })));
   }
   if (shown.use) {
     auto use = keldo_writer::button("rewrite-use", std::string(*shown.use), true, shown.use_enabled, theme);
     if (shown.use_enabled) {
-      std::move(use).on_click(cx.listener(
-          [](KeldoWriter& view, const ClickEvent&, Window& window, Cx& c) { view.use_suggestion(window, c); }));
+      std::move(use).on_click(
+          cx.listener([](EditingView& view, const ClickEvent&, Window&, Cx& c) { view.use_suggestion(c); }));
     }
     std::move(buttons).child(std::move(use));
   }
@@ -203,9 +206,10 @@ ui::AnyElement KeldoWriter::rewrite_window(const Rewrite& panel, Cx& cx) {
                    .on_mouse_down(MouseButton::Left, editing_view::keep_press)
                    .child(std::move(content))
                    .child(std::move(buttons));
-  return AnyElement(
-      keldo_writer::scrim("rewrite-backdrop", rems(2), theme.scrim)
-          .on_mouse_down(MouseButton::Left, cx.listener([](KeldoWriter& view, const MouseDownEvent&, Window& window,
-                                                           Cx& c) { view.close_rewrite(window, c); }))
-          .child(std::move(frame)));
+  return AnyElement(keldo_writer::scrim("rewrite-backdrop", rems(2), theme.scrim)
+                        .on_mouse_down(MouseButton::Left, cx.listener([](EditingView& view, const MouseDownEvent&,
+                                                                         Window&, Cx& c) { view.close_rewrite(c); }))
+                        .child(std::move(frame)));
 }
+
+}  // namespace editing_view

@@ -4,7 +4,7 @@
 
 #include "base/input/state/layout_mode_input.h"
 #include "base/input/state/state.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/settings_view/settings_view.h"
 #include "src/text_change/text_change.h"
 #include "src/window/document_marks.h"
@@ -27,7 +27,7 @@ KeldoWriter::~KeldoWriter() = default;
 KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fonts)
     : editor(Editor::create(window, cx.app())),
       marks_(std::make_unique<keldo_writer::DocumentMarks>()),
-      panel_(std::make_unique<editing_view::EditingView>()),
+      editing_(editing_view::EditingView::create(cx.app())),
       focus_handle(cx.focus_handle()),
       fonts_(std::move(fonts)) {
   ui::App& app = cx.app();
@@ -45,8 +45,18 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
 
   subscriptions_.push_back(cx.subscribe_in<InputEvent>(
       editor, window, [](KeldoWriter& view, ui::Entity<Editor>&, const InputEvent& event, ui::Window&, Cx& cx) {
-        if (std::holds_alternative<InputEvent::Change>(event.value)) view.analyze(cx);
+        if (!std::holds_alternative<InputEvent::Change>(event.value)) return;
+        // The edit refuses what was asked of an older text.
+        const std::uint64_t version = view.editor.read(cx.app()).text_version;
+        view.editing_.update(cx.app(), [&](editing_view::EditingView& edit, editing_view::EditingView::Cx&) {
+          edit.document_changed(version);
+        });
+        view.analyze(cx);
       }));
+  subscriptions_.push_back(cx.subscribe_in<editing_view::EditingEvent>(
+      editing_, window,
+      [](KeldoWriter& view, ui::Entity<editing_view::EditingView>&, const editing_view::EditingEvent& event,
+         ui::Window& window, Cx& cx) { view.on_editing_event(event, window, cx); }));
   subscriptions_.push_back(cx.observe(editor, [](KeldoWriter& view, ui::Entity<Editor>&, Cx& cx) {
     view.update_spelling_suggestion(cx);
     cx.notify();

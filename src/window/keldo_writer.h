@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,23 +63,18 @@ namespace writing_feedback {
 struct Review;
 struct Issue;
 }  // namespace writing_feedback
-struct Rewrite;
-struct EditingMenu;
 namespace editing_view {
-struct EditingView;
-}
+class EditingView;
+struct EditingEvent;
+struct Setting;
+}  // namespace editing_view
 namespace keldo_writer {
 struct ShownFix;
 }
 namespace edit_request {
-enum class EditKind : std::uint8_t;
-enum class Reprompt : std::uint8_t;
 struct Request;
 struct Source;
 }  // namespace edit_request
-namespace ui {
-struct HighlightStyle;
-}
 
 // The counters of the last analysis, shown by the footer.
 using Counts = analysis::Counters;
@@ -90,7 +84,7 @@ class KeldoWriter {
   using Editor = base::input::state::Editor;
   using Cx = ui::Context<KeldoWriter>;
 
-  // Out of line, where the marks' and the panel's types are complete.
+  // Out of line, where the marks' type is complete.
   KeldoWriter(KeldoWriter&&) noexcept;
   ~KeldoWriter();
 
@@ -101,9 +95,8 @@ class KeldoWriter {
 
   // The marks laid over the document: decorations, the analysis with its findings and counts, the misspellings.
   const keldo_writer::DocumentMarks& marks() const { return *marks_; }
-  // The model-backed edit's state: the editing menu and the suggestion panel.
-  editing_view::EditingView& panel() { return *panel_; }
-  const editing_view::EditingView& panel() const { return *panel_; }
+  // The model-backed edit, the editing menu and the suggestion panel: a view of its own.
+  const ui::Entity<editing_view::EditingView>& editing() const { return editing_; }
 
   // Applies a settings record to the view and the editor, then analyses the text again.
   void apply_person(settings::Person person, ui::Window& window, Cx& cx);
@@ -142,23 +135,12 @@ class KeldoWriter {
   // A press in the text area gives the editor the focus; the editor handles the press itself as well.
   void text_area_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx);
 
-  // ---- model-backed edits: the editing menu and the suggestion panel (keldo_writer_editing.cpp; the views in
-  // src/editing_view/). The model runs on the background executor; its answer streams into the open panel.
+  // ---- model-backed edits: their entry points (keldo_writer_editing.cpp). The edit itself, the editing menu and
+  // the suggestion panel with its model call, is the `editing_view::EditingView` beside the root view.
 
   // OpenEditing and "edit-text": the menu on the current text and selection (the panel and the preview close
   // first); nothing while the settings or the What's new panel is open.
   void open_editing(ui::Window& window, Cx& cx);
-  // A menu button: the request for `kind` on the text and selection the menu was opened on, in a new panel; or
-  // the sentence that says why not, in the menu.
-  void run_action(edit_request::EditKind kind, ui::Window& window, Cx& cx);
-  // Opens the suggestion panel for `request` (replacing an open one) and starts its model call.
-  void begin_edit(edit_request::Request request, edit_request::Source source, ui::Window& window, Cx& cx);
-  // (Re)starts the open panel's call: the suggestion, or with `explain` the explanation of a finished one.
-  void fetch_output(bool explain, Cx& cx);
-  // "Try again" and the follow-up goals: asks again with the goal `next`.
-  void retry_suggestion(edit_request::Reprompt next, Cx& cx);
-  // CloseRewrite, "rewrite-close" and a press on the panel's backdrop; stops the panel's call.
-  void close_rewrite(ui::Window& window, Cx& cx);
   // "✦ Fix it for me" on the finding card: the model's rewrite of the finding's sentence, or the notice why not.
   void fix_finding(const analysis::Finding& finding, ui::Window& window, Cx& cx);
   // "✦ Fix it for me" on a review issue's card: the model's fix of the issue, only while the review's issues belong
@@ -192,7 +174,8 @@ class KeldoWriter {
   preview::Pane preview;
 
  private:
-  std::unique_ptr<editing_view::EditingView> panel_;
+  // The model-backed edit; the root view follows its events (on_editing_event) and tells it each `text_version`.
+  ui::Entity<editing_view::EditingView> editing_;
 
  public:
   keldo_writer::WhatsNewPanel whats_new;
@@ -284,25 +267,13 @@ class KeldoWriter {
   // The update pill; none when it has nothing to say.
   std::optional<ui::AnyElement> update_pill(Cx& cx);
 
-  // ---- the editing menu's and the suggestion panel's own controls and views
-  // CloseEditing, "edit-close" and a press on the menu's backdrop.
-  void close_editing(ui::Window& window, Cx& cx);
-  // UseSuggestion and "rewrite-use": accepts a finished suggestion that replaces text and changes something.
-  void use_suggestion(ui::Window& window, Cx& cx);
-  // `text` in place of the panel's source range, as one undoable edit; refused in the panel when the document
-  // changed or protected Markdown would be lost.
-  void accept_edit(std::string text, ui::Window& window, Cx& cx);
-  // "rewrite-copy": the finished suggestion to the clipboard; the panel stays open.
-  void copy_suggestion(Cx& cx);
-  // The editing menu on its dimmed backdrop; none while the menu is closed.
-  std::optional<ui::AnyElement> editing_overlay(Cx& cx);
-  ui::AnyElement editing_window(Cx& cx);
-  ui::AnyElement rewrite_window(const Rewrite& panel, Cx& cx);
-  // Model feedback and explanations as formatted Markdown; sizes before the zoom.
-  ui::AnyElement formatted_feedback(std::string_view text, float text_size, float line_height) const;
-  // `text` in the body font at 17 on 28, with `highlight` over each of `ranges` (ascending).
-  ui::AnyElement passage(std::string text, std::span<const keldo_text::ByteRange> ranges,
-                         const ui::HighlightStyle& highlight) const;
+  // ---- the model-backed edit's side in the root view
+  // The suggestion panel for `request`, built from the current `text`.
+  void begin_edit(edit_request::Request request, edit_request::Source source, std::string text, Cx& cx);
+  // What the root view does for each event of the edit.
+  void on_editing_event(const editing_view::EditingEvent& event, ui::Window& window, Cx& cx);
+  // The palette, the document font, the model and the terms the edit draws and asks with.
+  editing_view::Setting editing_setting() const;
 
   // The pieces of the frame (keldo_writer_render.cpp) and the review's running check (review_schedule.cpp),
   // which read the state above.

@@ -6,7 +6,7 @@
 
 #include "base/input/state/state.h"
 #include "src/analysis/result.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/settings/settings.h"
 #include "src/spelling/spelling.h"
 #include "src/text_change/text_change.h"
@@ -22,7 +22,7 @@
 void KeldoWriter::toggle_preview(ui::Window& window, Cx& cx) {
   ui::App& app = cx.app();
   const std::string text = editor.read(app).text.to_string();
-  switch (preview::toggle(preview.document, panel_->rewrite != nullptr, text)) {
+  switch (preview::toggle(preview.document, editing_.read(app).rewrite != nullptr, text)) {
     case preview::Toggled::Unchanged:
       return;
     case preview::Toggled::Opened:
@@ -76,7 +76,8 @@ void KeldoWriter::focus_card(ui::Window& window, Cx&) {
 }
 
 bool KeldoWriter::return_to_text(ui::Window& window, Cx& cx) {
-  if (panel_->menu || panel_->rewrite || preview || whats_new || settings || leave_question) return false;
+  const editing_view::EditingView& edit = editing_.read(cx.app());
+  if (edit.menu || edit.rewrite || preview || whats_new || settings || leave_question) return false;
   if (editor.read(cx.app()).focus_handle.is_focused(window)) return false;
   focus_editor(window, cx.app());
   return true;

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/settings_view/settings_view.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/whats_new_source.h"
@@ -47,7 +47,7 @@ void KeldoWriter::close_settings(ui::Window& window, Cx& cx) {
   if (settings.onboarding || !settings) return;
   settings.view.reset();
   settings.events = ui::Subscription();
-  if (!panel_->rewrite && !preview) {
+  if (!editing_.read(cx.app()).rewrite && !preview) {
     focus_editor(window, cx.app());
   } else {
     // The open panel's key context takes the keys.

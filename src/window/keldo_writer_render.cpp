@@ -14,7 +14,7 @@
 #include "base/input/render/input_base.h"
 #include "base/input/state/state.h"
 #include "src/analysis/result.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/review/review.h"
 #include "src/settings_view/settings_view.h"
 #include "src/window/card_at_caret.h"
@@ -87,11 +87,12 @@ std::string shortcut_of(ui::App& app) {
 
 // The frame's pieces that read the view's own state.
 struct KeldoWriter::Frame {
-  static OpenPanels open_panels(const KeldoWriter& view) {
+  static OpenPanels open_panels(const KeldoWriter& view, ui::App& app) {
+    const editing_view::EditingView& edit = view.editing().read(app);
     return {.leave_question = view.leave_question.has_value(),
             .whats_new = view.whats_new.notes.has_value(),
-            .editing_menu = view.panel().menu != nullptr,
-            .rewrite = view.panel().rewrite != nullptr,
+            .editing_menu = edit.menu != nullptr,
+            .rewrite = edit.rewrite != nullptr,
             .preview = view.preview.document.has_value(),
             .settings = view.settings.view.has_value()};
   }
@@ -130,7 +131,7 @@ struct KeldoWriter::Frame {
     const auto found = finding_at(view.marks().findings, view.caret(cx.app()));
     const IssueAtCaret issue = review_issue_at(view, state, view.caret(cx.app()));
     const CardInputs in{
-        .suppressed = view.writing_mode || any_open(open_panels(view)),
+        .suppressed = view.writing_mode || any_open(open_panels(view, cx.app())),
         .spelling_placeable = view.marks_->spelling_suggestion &&
                               card_origin_at(state, view.marks_->spelling_suggestion->range.start, settings::ZOOM),
         .selection_empty = state.selections.active().is_collapsed(),
@@ -166,7 +167,7 @@ struct KeldoWriter::Frame {
         .writing_mode = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }),
         .preview = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); })};
     return keldo_writer::titlebar({.hovered = view.titlebar.hovered,
-                                   .editing_menu_open = view.panel().menu != nullptr,
+                                   .editing_menu_open = view.editing().read(cx.app()).menu != nullptr,
                                    .writing_mode = view.writing_mode,
                                    .preview_open = view.preview.document.has_value(),
                                    .shortcuts = {.edit_text = shortcut_of<app_actions::OpenEditing>(cx.app()),
@@ -281,9 +282,14 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
         settings_overlay(AnyElement(ui::view(*settings.view)), settings.onboarding, theme, settings::ZOOM,
                          on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.close_settings(w, c); })));
   }
-  std::optional<AnyElement> menu = editing_overlay(cx);
-  std::optional<AnyElement> panel =
-      panel_->rewrite ? std::optional(rewrite_window(*panel_->rewrite, cx)) : std::nullopt;
+  // The edit draws itself: the menu under the card and the pill, the suggestion panel over them.
+  std::optional<AnyElement> menu;
+  std::optional<AnyElement> panel;
+  editing_.update(cx.app(), [&](editing_view::EditingView& edit, editing_view::EditingView::Cx&) {
+    edit.setting = editing_setting();
+    if (edit.menu) menu.emplace(ui::view(editing_));
+    if (edit.rewrite) panel.emplace(ui::view(editing_));
+  });
   std::optional<Div> question;
   if (leave_question) {
     const bool restart = leave_question->how == Leave::Restart;
@@ -304,6 +310,11 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
   auto act = [&cx](auto handler) {
     return cx.listener([handler](KeldoWriter& v, const auto&, Window& w, Cx& c) { handler(v, w, c); });
   };
+  // The edit's own keys: the root view's focus carries their key context, and the edit takes them.
+  using editing_view::EditingView;
+  auto edit = [&cx](auto handler) {
+    return cx.listener([handler](KeldoWriter& v, const auto&, Window&, Cx& c) { v.editing_.update(c.app(), handler); });
+  };
   // Later children paint over earlier ones; the card draws deferred, above all of them.
   return AnyElement(
       div()
@@ -314,13 +325,13 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .flex_col()
           .text_style(root_text)
           .track_focus(focus_handle)
-          .key_context(key_context(Frame::open_panels(*this)))
+          .key_context(key_context(Frame::open_panels(*this, cx.app())))
           .on_action<app_actions::TogglePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); }))
           .on_action<app_actions::ClosePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_preview(w, c); }))
           .on_action<app_actions::WhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_whats_new(true, w, c); }))
           .on_action<app_actions::CloseWhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_whats_new(w, c); }))
-          .on_action<app_actions::CloseRewrite>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_rewrite(w, c); }))
-          .on_action<app_actions::UseSuggestion>(act([](KeldoWriter& v, Window& w, Cx& c) { v.use_suggestion(w, c); }))
+          .on_action<app_actions::CloseRewrite>(edit([](EditingView& e, EditingView::Cx& c) { e.close_rewrite(c); }))
+          .on_action<app_actions::UseSuggestion>(edit([](EditingView& e, EditingView::Cx& c) { e.use_suggestion(c); }))
           .on_action<app_actions::CheckForUpdates>(
               act([](KeldoWriter& v, Window& w, Cx& c) { v.check_for_updates(w, c); }))
           .on_action<app_actions::OpenSettings>(
@@ -329,7 +340,7 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .on_action<app_actions::ZoomOut>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(-1, w, c); }))
           .on_action<app_actions::ZoomReset>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(0, w, c); }))
           .on_action<app_actions::OpenEditing>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_editing(w, c); }))
-          .on_action<app_actions::CloseEditing>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_editing(w, c); }))
+          .on_action<app_actions::CloseEditing>(edit([](EditingView& e, EditingView::Cx& c) { e.close_editing(c); }))
           .on_action<app_actions::ToggleWritingMode>(
               act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }))
           .on_action<app_actions::Quit>(act([](KeldoWriter& v, Window& w, Cx& c) { v.leave(Leave::Quit, w, c); }))

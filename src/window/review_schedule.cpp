@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/input/state/state.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/feedback_view/review_task.h"
 #include "src/models/cancellation.h"
 #include "src/review/covered.h"
@@ -51,7 +51,8 @@ void KeldoWriter::schedule_writing_feedback(Cx& cx, std::optional<std::string_vi
   const Editor& state = editor.read(app);
   const std::string read = current ? std::string() : state.text.to_string();
   const std::string_view text = current ? *current : read;
-  const bool allowed = person.automatic_feedback && !settings.onboarding && !writing_mode && panel().rewrite == nullptr;
+  const bool allowed =
+      person.automatic_feedback && !settings.onboarding && !writing_mode && editing_.read(app).rewrite == nullptr;
   const bool changed = review->observe(text, person.model.local_model(), person.terms, allowed, app.now());
   running_review_.text_version = state.text_version;
   if (changed) {

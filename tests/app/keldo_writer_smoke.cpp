@@ -40,7 +40,7 @@
 
 #include <unistd.h>
 
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/models/local_models.h"
 #include "src/models/local_models_download.h"
 #include "src/rewrite/suggest.h"
@@ -370,7 +370,7 @@ void quit_while_streaming(ui::App& app, const MainWindow& opened, QWidget* targe
   click(target, *polish);
   poll(
       [&app, &opened] {
-        const Rewrite* panel = opened.root->read(app).panel().rewrite.get();
+        const Rewrite* panel = opened.root->read(app).editing().read(app).rewrite.get();
         if (!panel || !panel->suggestion.streaming() || panel->suggestion.shown_text().empty()) return false;
         std::printf("edit: quitting while streaming: %s\n", panel->suggestion.shown_text().c_str());
         quit_at = std::chrono::steady_clock::now();
@@ -407,11 +407,11 @@ void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target
   press(target, Qt::Key_Home);
   for (int i = 0; i < 12; ++i) press(target, Qt::Key_Right, Qt::ShiftModifier);
   press(target, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-  const KeldoWriter& view = opened.root->read(app);
-  std::printf("edit: menu open: %s\n", view.panel().menu ? "yes" : "no");
-  if (view.panel().menu) {
-    std::printf("edit: selection %zu..%zu of %s\n", view.panel().menu->selection.start,
-                view.panel().menu->selection.end, view.panel().menu->text.c_str());
+  const editing_view::EditingView& edit = opened.root->read(app).editing().read(app);
+  std::printf("edit: menu open: %s\n", edit.menu ? "yes" : "no");
+  if (edit.menu) {
+    std::printf("edit: selection %zu..%zu of %s\n", edit.menu->selection.start, edit.menu->selection.end,
+                edit.menu->text.c_str());
   }
   std::printf("menu saved: %s\n", target->grab().save(screenshot + "-menu.png") ? "yes" : "no");
   const auto polish = opened.centre_of(ui::ElementId("edit-Polish"));
@@ -420,21 +420,21 @@ void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target
     return app.quit();
   }
   click(target, *polish);
-  std::printf("edit: panel open: %s\n", view.panel().rewrite ? "yes" : "no");
+  std::printf("edit: panel open: %s\n", edit.rewrite ? "yes" : "no");
   auto give_up = [&app, &opened] {
-    const auto* panel = opened.root->read(app).panel().rewrite.get();
+    const auto* panel = opened.root->read(app).editing().read(app).rewrite.get();
     std::printf("edit: timed out: %s\n", panel ? panel->suggestion.shown_text().c_str() : "no panel");
     app.quit();
   };
   poll(
       [&app, &opened, target, screenshot, give_up] {
-        const Rewrite* panel = opened.root->read(app).panel().rewrite.get();
+        const Rewrite* panel = opened.root->read(app).editing().read(app).rewrite.get();
         if (!panel || !panel->suggestion.streaming() || panel->suggestion.shown_text().size() < 4) return false;
         std::printf("edit: streaming: %s\n", panel->suggestion.shown_text().c_str());
         std::printf("streaming saved: %s\n", target->grab().save(screenshot + "-streaming.png") ? "yes" : "no");
         poll(
             [&app, &opened, target, screenshot] {
-              const Rewrite* panel = opened.root->read(app).panel().rewrite.get();
+              const Rewrite* panel = opened.root->read(app).editing().read(app).rewrite.get();
               if (!panel || panel->suggestion.streaming()) return false;
               std::printf("edit: finished: %s\n", panel->suggestion.shown_text().c_str());
               target->grab().save(screenshot + "-finished.png");

@@ -19,7 +19,7 @@
 #include "bench/support/root_window.h"
 #include "bench/support/text_page.h"
 #include "src/editing/request.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/window/keldo_writer.h"
 #include "ui/context.h"
 #include "ui/element/window_renderer.h"
@@ -73,9 +73,11 @@ struct Stream : bench_support::RootWindow {
     // The panel opens streaming; its model call stays queued, and the messages below stand in for its answer.
     root->update(cx.app(), [&](KeldoWriter& view, KeldoWriter::Cx& c) {
       view.open_editing(window, c);
-      view.run_action(edit_request::EditKind::Polish, window, c);
+      view.editing().update(c.app(), [](editing_view::EditingView& edit, editing_view::EditingView::Cx& ec) {
+        edit.run_action(edit_request::EditKind::Polish, ec);
+      });
     });
-    const Rewrite& panel = *root->read(cx.app()).panel().rewrite;
+    const Rewrite& panel = *root->read(cx.app()).editing().read(cx.app()).rewrite;
     id = panel.cancellation->id();
     request_bytes = panel.request.text.size();
     for (std::string& text : snapshots(revised(panel.request.text), PARTIALS)) {
@@ -88,8 +90,10 @@ struct Stream : bench_support::RootWindow {
   // One message into the panel and the frame that shows it; how long the UI thread took.
   Clock::duration frame(const editing::Progress& message) {
     const Clock::time_point start = Clock::now();
-    root->update(cx.app(),
-                 [&](KeldoWriter& view, KeldoWriter::Cx& c) { editing::apply_progress(view, message, id, false, c); });
+    root->read(cx.app()).editing().update(cx.app(),
+                                          [&](editing_view::EditingView& edit, editing_view::EditingView::Cx& c) {
+                                            editing::apply_progress(edit, message, id, false, c);
+                                          });
     renderer->draw();
     return Clock::now() - start;
   }

@@ -5,6 +5,7 @@
 #include "src/review/reply.h"
 #include "src/window/handler_guards.h"
 #include "tests/src/window/element_harness.h"
+#include "tests/support/themes.h"
 #include "ui/platform.h"
 
 namespace keldo_writer {
@@ -14,7 +15,7 @@ using analysis::Finding;
 using analysis::Fix;
 using analysis::Kind;
 
-const theme::Theme LIGHT = theme::Theme::for_appearance(ui::WindowAppearance::Light);
+using test_themes::LIGHT;
 
 // The quads drawn in `color` of `size`.
 int quads_of(const harness::Harness& h, ui::Hsla color, ui::Size size) {

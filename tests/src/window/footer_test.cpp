@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/src/window/element_harness.h"
+#include "tests/support/themes.h"
 #include "ui/platform.h"
 
 namespace keldo_writer {
 namespace {
 
-const theme::Theme LIGHT = theme::Theme::for_appearance(ui::WindowAppearance::Light);
+using test_themes::LIGHT;
 
 using Field = std::uint64_t Counts::*;
 Counts with(std::initializer_list<std::pair<Field, std::uint64_t>> values) {

@@ -10,7 +10,7 @@
 #include "src/analysis/analysis.h"
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/review/review.h"
 #include "src/shell/app_actions.h"
 #include "src/spelling/spelling.h"
@@ -70,7 +70,8 @@ TEST(KeldoWriter, ConstructionCreatesTheSixSetsLoadsTheSettingsAndFocusesTheEdit
   EXPECT_TRUE(view.marks().findings.empty());
   EXPECT_FALSE(view.writing_mode || view.pill.updated || view.pill.checking_updates || view.pill.notice ||
                view.pill.update_ready);
-  EXPECT_FALSE(view.settings || view.preview || view.panel().rewrite || view.panel().menu || view.whats_new);
+  EXPECT_FALSE(view.settings || view.preview || shell.view().editing().read(shell.cx.app()).rewrite ||
+               shell.view().editing().read(shell.cx.app()).menu || view.whats_new);
 }
 
 // A settings file with a number the panel cannot set starts the program on the default settings, kept aside and

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 #include "src/editing/edit_kind.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/window/document_marks.h"
 #include "tests/src/settings_view/settings_harness.h"
 #include "ui/accessibility.h"
@@ -166,8 +166,9 @@ struct Menu {
     p.set_text("A text.");
     p.keys("cmd-shift-e");
   }
-  std::string instruction() { return p.view().panel().menu->input.read(p.cx.app()).text.to_string(); }
-  bool field_focused() { return p.view().panel().menu->input.read(p.cx.app()).focus_handle.is_focused(p.window); }
+  const editing_view::EditingView& edit() { return p.view().editing().read(p.cx.app()); }
+  std::string instruction() { return edit().menu->input.read(p.cx.app()).text.to_string(); }
+  bool field_focused() { return edit().menu->input.read(p.cx.app()).focus_handle.is_focused(p.window); }
 
   Panel p;
   std::vector<edit_request::Request> asked;
@@ -175,7 +176,7 @@ struct Menu {
 
 TEST(KeyboardUse, TheEditingMenuTakesACustomInstructionFromTheKeyboard) {
   Menu m;
-  ASSERT_TRUE(m.p.view().panel().menu);
+  ASSERT_TRUE(m.edit().menu);
   // Six actions, then the ten of "Tone and style", then the field.
   const std::vector<std::string> order = walk(m.p, "tab", 16);
   EXPECT_EQ(order.front(), "edit-Simplify");
@@ -191,14 +192,14 @@ TEST(KeyboardUse, TheEditingMenuTakesACustomInstructionFromTheKeyboard) {
   m.p.draw();
   ASSERT_EQ(m.asked.size(), 1u);
   EXPECT_EQ(m.asked[0].kind, edit_request::EditKind::Custom);
-  ASSERT_TRUE(m.p.view().panel().rewrite);
+  ASSERT_TRUE(m.edit().rewrite);
 
   // The panel: Tab reaches its buttons, and Enter presses the focused one rather than accepting.
   EXPECT_EQ(walk(m.p, "tab", 1), std::vector<std::string>{"rewrite-close"});
   EXPECT_EQ(walk(m.p, "shift-tab", 1), std::vector<std::string>{"rewrite-use"});
   EXPECT_EQ(walk(m.p, "shift-tab shift-tab shift-tab", 1), std::vector<std::string>{"rewrite-another"});
   m.p.keys("shift-tab enter");
-  EXPECT_FALSE(m.p.view().panel().rewrite);
+  EXPECT_FALSE(m.edit().rewrite);
   EXPECT_EQ(m.p.text(), "A text.");
 }
 
@@ -264,7 +265,7 @@ TEST(KeyboardUse, TheTitlebarButtonsShowTheirRoleNameAndShortcut) {
   const ui::A11yNode* edit = tree->find_named("Edit text");
   p.cx.app().update([&](ui::App& app) { edit->click(p.window, app); });
   p.draw();
-  EXPECT_TRUE(p.view().panel().menu);
+  EXPECT_TRUE(p.view().editing().read(p.cx.app()).menu);
 }
 
 }  // namespace

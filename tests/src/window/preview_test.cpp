@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/src/window/element_harness.h"
+#include "tests/support/themes.h"
 #include "ui/element/text.h"
 #include "ui/platform.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 using ui::HighlightStyle;
 
-const theme::Theme LIGHT = theme::Theme::for_appearance(ui::WindowAppearance::Light);
+using test_themes::LIGHT;
 
 struct Flat {
   std::string text;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/src/window/element_harness.h"
+#include "tests/support/themes.h"
 #include "ui/platform.h"
 
 namespace keldo_writer {
@@ -12,7 +13,7 @@ using update_notes::Item;
 using update_notes::Media;
 using update_notes::Note;
 
-const theme::Theme LIGHT = theme::Theme::for_appearance(ui::WindowAppearance::Light);
+using test_themes::LIGHT;
 
 TEST(ReleaseNotes, DateText) {
   struct Case {

@@ -3,7 +3,7 @@
 #include "base/input/editing/text_input_client.h"
 #include "base/input/state/state.h"
 #include "src/editing/request.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/models/cancellation.h"
 #include "src/review/review.h"
 #include "src/window/document_marks.h"
@@ -170,13 +170,17 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
     shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.fix_writing_issue(issue, shell.window, cx); });
   };
 
+  const auto edit = [&]() -> const editing_view::EditingView& { return shell.view().editing().read(shell.cx.app()); };
   fix();
-  ASSERT_TRUE(shell.view().panel().rewrite);
-  EXPECT_EQ(shell.view().panel().rewrite->source.range, (keldo_text::ByteRange{0, 9}));  // the issue's sentence
+  ASSERT_TRUE(edit().rewrite);
+  EXPECT_EQ(edit().rewrite->source.range, (keldo_text::ByteRange{0, 9}));  // the issue's sentence
   EXPECT_EQ(asked, std::vector{edit_request::EditKind::FixWritingIssue});
   // No check runs while the panel is open; closing it makes one due again.
   EXPECT_EQ(label(shell), std::nullopt);
-  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.close_rewrite(shell.window, cx); });
+  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
+    v.editing().update(cx.app(),
+                       [](editing_view::EditingView& e, editing_view::EditingView::Cx& ec) { e.close_rewrite(ec); });
+  });
   EXPECT_EQ(label(shell), "AI checks after a pause");
   shell.cx.advance_clock(3s);
   EXPECT_EQ(check.runs, 2);
@@ -184,7 +188,7 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
   // An issue of an older text is never sent.
   shell.set_text("Its late, very late.");
   fix();
-  EXPECT_FALSE(shell.view().panel().rewrite);
+  EXPECT_FALSE(edit().rewrite);
   EXPECT_EQ(asked.size(), 1u);
 }
 

@@ -6,12 +6,13 @@
 #include <numbers>
 
 #include "tests/src/window/element_harness.h"
+#include "tests/support/themes.h"
 #include "ui/platform.h"
 
 namespace keldo_writer {
 namespace {
 
-const theme::Theme LIGHT = theme::Theme::for_appearance(ui::WindowAppearance::Light);
+using test_themes::LIGHT;
 
 float opacity_of_text(const harness::Harness& h, std::string_view s) { return h.find_text(s)->opacity; }
 

@@ -19,7 +19,7 @@
 #include "base/input/state/state.h"
 #include "src/analysis/result.h"
 #include "src/editing/request.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/shell/app_actions.h"
 #include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
@@ -32,6 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 using edit_request::EditKind;
 using edit_request::Reprompt;
+using editing_view::EditingView;
 using shell_test::Shell;
 
 // One moment of a scripted call: the model works for `wait` (the test clock moves, the UI runs), then has the
@@ -107,19 +108,25 @@ struct EditFlow : testing::Test {
     shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { f(view, shell.window, cx); });
     shell.draw();
   }
+  // `f` inside an update of the edit, as its own controls run.
+  template <class F>
+  void act_on_edit(F f) {
+    act([&](KeldoWriter& view, ui::Window&, KeldoWriter::Cx& cx) { view.editing().update(cx.app(), f); });
+  }
 
   // Opens the menu on `text` with `start..end` selected and runs `kind`.
   void request(std::string_view text, std::size_t start, std::size_t end, EditKind kind) {
     // The menu's key works in the editor's context only: an open panel closes first.
-    if (shell.view().panel().rewrite) keys("escape");
+    if (edit().rewrite) keys("escape");
     shell.set_text(text);
     select(start, end);
     keys("cmd-shift-e");
-    ASSERT_TRUE(shell.view().panel().menu);
-    act([kind](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& c) { v.run_action(kind, w, c); });
+    ASSERT_TRUE(edit().menu);
+    act_on_edit([kind](EditingView& e, EditingView::Cx& c) { e.run_action(kind, c); });
   }
 
-  const Rewrite& panel() { return *shell.view().panel().rewrite; }
+  const EditingView& edit() { return shell.view().editing().read(shell.cx.app()); }
+  const Rewrite& panel() { return *edit().rewrite; }
   bool shows(std::string_view text) { return shell.drawn_text().find(text) != std::string::npos; }
   // The text of the element `id` is drawn at 40 % opacity: the button is disabled.
   float opacity(const ui::ElementId& id) {
@@ -141,8 +148,8 @@ TEST_F(EditFlow, TheMenuOpensOnItsKeyWithTheSelectionAndClosesEveryWay) {
   shell.set_text("Hello world. It is late.");
   select(0, 12);
   keys("cmd-shift-e");
-  ASSERT_TRUE(shell.view().panel().menu);
-  EXPECT_EQ(shell.view().panel().menu->selection, (keldo_text::ByteRange{0, 12}));
+  ASSERT_TRUE(edit().menu);
+  EXPECT_EQ(edit().menu->selection, (keldo_text::ByteRange{0, 12}));
   EXPECT_EQ(shell.window.focused_id(), shell.view().focus_handle.id());
   EXPECT_TRUE(shows("Edit text|")) << shell.drawn_text();
   EXPECT_TRUE(shows(" · Selected text|")) << shell.drawn_text();
@@ -156,9 +163,9 @@ TEST_F(EditFlow, TheMenuOpensOnItsKeyWithTheSelectionAndClosesEveryWay) {
   EXPECT_NE(drawn.find("Close|Custom instruction|"), std::string::npos) << drawn;
 
   // Escape closes it from its instruction field too.
-  shell.window.focus(shell.view().panel().menu->input.read(shell.cx.app()).focus_handle);
+  shell.window.focus(edit().menu->input.read(shell.cx.app()).focus_handle);
   keys("escape");
-  EXPECT_FALSE(shell.view().panel().menu);
+  EXPECT_FALSE(edit().menu);
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
 
   // A caret opens it on the whole document, here with the titlebar's button; a press on the card stays there,
@@ -166,49 +173,49 @@ TEST_F(EditFlow, TheMenuOpensOnItsKeyWithTheSelectionAndClosesEveryWay) {
   select(3, 3);
   shell.draw();
   shell.click("edit-text");
-  ASSERT_TRUE(shell.view().panel().menu);
+  ASSERT_TRUE(edit().menu);
   EXPECT_TRUE(shows(" · Whole document|")) << shell.drawn_text();
   const ui::Bounds card = *shell.find("editing-menu");
   shell.click_at({card.origin.x + 4, card.origin.y + 4});
-  EXPECT_TRUE(shell.view().panel().menu);
+  EXPECT_TRUE(edit().menu);
   shell.click_at({card.origin.x - 10, card.origin.y + 4});
-  EXPECT_FALSE(shell.view().panel().menu);
+  EXPECT_FALSE(edit().menu);
   keys("cmd-shift-e");
   shell.click("edit-close");
-  EXPECT_FALSE(shell.view().panel().menu);
+  EXPECT_FALSE(edit().menu);
 
   // The preview gives way to the menu.
   act([](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& c) { v.toggle_preview(w, c); });
   ASSERT_TRUE(shell.view().preview);
   act([](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& c) { v.open_editing(w, c); });
   EXPECT_FALSE(shell.view().preview);
-  EXPECT_TRUE(shell.view().panel().menu);
+  EXPECT_TRUE(edit().menu);
 }
 
 TEST_F(EditFlow, ARefusedActionStaysInTheMenuWithItsSentence) {
   shell.set_text("Hello world.");
   keys("cmd-shift-e");
   shell.click(ui::ElementId("edit-Custom instruction"));
-  ASSERT_TRUE(shell.view().panel().menu);
-  EXPECT_EQ(shell.view().panel().menu->error, "Enter what you want to change.");
+  ASSERT_TRUE(edit().menu);
+  EXPECT_EQ(edit().menu->error, "Enter what you want to change.");
   EXPECT_TRUE(shows("Enter what you want to change.|")) << shell.drawn_text();
-  EXPECT_FALSE(shell.view().panel().rewrite);
+  EXPECT_FALSE(edit().rewrite);
 
   // The document changed under the open menu: no request until the menu is opened afresh.
-  shell.view().panel().menu->input.update(
-      shell.cx.app(), [&](auto& field, auto& c) { field.set_value("Make it sing", shell.window, c); });
+  edit().menu->input.update(shell.cx.app(),
+                            [&](auto& field, auto& c) { field.set_value("Make it sing", shell.window, c); });
   shell.set_text("Hello there, world.");
-  act([](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& c) { v.run_action(EditKind::Custom, w, c); });
-  EXPECT_EQ(shell.view().panel().menu->error, "The text changed. Close this menu and select it again.");
+  act_on_edit([](EditingView& e, EditingView::Cx& c) { e.run_action(EditKind::Custom, c); });
+  EXPECT_EQ(edit().menu->error, "The text changed. Close this menu and select it again.");
   EXPECT_TRUE(seen.empty());
 
   keys("escape");
   keys("cmd-shift-e");
-  shell.view().panel().menu->input.update(
-      shell.cx.app(), [&](auto& field, auto& c) { field.set_value("Make it sing", shell.window, c); });
+  edit().menu->input.update(shell.cx.app(),
+                            [&](auto& field, auto& c) { field.set_value("Make it sing", shell.window, c); });
   answer("Hello there, singing world.");
   shell.click(ui::ElementId("edit-Custom instruction"));
-  EXPECT_FALSE(shell.view().panel().menu);
+  EXPECT_FALSE(edit().menu);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].request.kind, EditKind::Custom);
   EXPECT_NE(seen[0].request.prompt().find("\"prompt\":\"Make it sing\""), std::string::npos);
@@ -257,8 +264,10 @@ TEST_F(EditFlow, AReplacedCallsAnswerNeverReachesThePanel) {
              // The finding card's fix replaces the panel while this call still runs.
              answer("New answer.");
              edit_request::Request again = panel().request;
-             const auto source = edit_request::Source::of(shell.text(), {0, 12});
-             act([&](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& c) { v.begin_edit(again, source, w, c); });
+             const std::string text = shell.text();
+             const std::uint64_t version = shell.editor().text_version;
+             const auto source = edit_request::Source::of(text, {0, 12});
+             act_on_edit([&](EditingView& e, EditingView::Cx& c) { e.begin_edit(again, source, text, version, c); });
              EXPECT_EQ(panel().suggestion.shown_text(), "New answer.");
            }},
           {50ms, "Old answer", nullptr}});
@@ -275,13 +284,13 @@ TEST_F(EditFlow, AReplacedCallsAnswerNeverReachesThePanel) {
     return editing::Progress{Suggestion{Suggestion::Ready{{std::move(text), {}}}}, {}};
   };
   bool applied = true;
-  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
-    applied = editing::apply_progress(v, late("Late."), current - 1, false, c);
+  act_on_edit([&](EditingView& e, EditingView::Cx& c) {
+    applied = editing::apply_progress(e, late("Late."), current - 1, false, c);
   });
   EXPECT_FALSE(applied);
-  shell.update([&](KeldoWriter& v, KeldoWriter::Cx&) { v.panel().rewrite->cancellation->cancel(); });
-  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
-    applied = editing::apply_progress(v, late("Late."), current, false, c);
+  act_on_edit([&](EditingView& e, EditingView::Cx&) { e.rewrite->cancellation->cancel(); });
+  act_on_edit([&](EditingView& e, EditingView::Cx& c) {
+    applied = editing::apply_progress(e, late("Late."), current, false, c);
   });
   EXPECT_FALSE(applied);
   EXPECT_EQ(panel().suggestion.ready()->text, "New answer.");
@@ -313,7 +322,7 @@ TEST_F(EditFlow, RetriesCarryEachFollowUpGoalAndRecordTheEarlierOutput) {
 
   // After a failure a retry records nothing: it only sets the goal.
   fail("The suggestion is empty.");
-  act([](KeldoWriter& v, ui::Window&, KeldoWriter::Cx& c) { v.retry_suggestion(Reprompt::TryAgain, c); });
+  act_on_edit([](EditingView& e, EditingView::Cx& c) { e.retry_suggestion(Reprompt::TryAgain, c); });
   ASSERT_TRUE(panel().suggestion.failed());
   EXPECT_TRUE(shows("The suggestion is empty.|")) << shell.drawn_text();
   EXPECT_FALSE(shell.find("reduce-reading-level"));
@@ -361,7 +370,7 @@ TEST_F(EditFlow, AnExplanationStreamsIntoItsOwnSectionAndKeepsTheSuggestion) {
 
   // A new suggestion drops the explanation; asking for one while the suggestion streams does nothing.
   answer("Hey world.", {{0ms, std::nullopt, [&] {
-                           act([](KeldoWriter& v, ui::Window&, KeldoWriter::Cx& c) { v.fetch_output(true, c); });
+                           act_on_edit([](EditingView& e, EditingView::Cx& c) { e.fetch_output(true, c); });
                            EXPECT_FALSE(panel().explanation);
                          }}});
   shell.click("rewrite-another");
@@ -381,7 +390,7 @@ TEST_F(EditFlow, AcceptingChangesTheDocumentOnceAndOneUndoRestoresIt) {
   keys("enter");
   EXPECT_EQ(shell.text(), "Hi world. It is late.");
   EXPECT_EQ(changes, 1);
-  EXPECT_FALSE(shell.view().panel().rewrite);
+  EXPECT_FALSE(edit().rewrite);
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
   shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
     e.replay_history(true, shell.window, c);
@@ -397,7 +406,7 @@ TEST_F(EditFlow, AcceptingIsRefusedInThePanelWhenTheDocumentChangedOrALinkWouldB
   shell.draw();
   shell.click("rewrite-use");
   EXPECT_EQ(shell.text(), "Hello world. It is early.");
-  ASSERT_TRUE(shell.view().panel().rewrite);
+  ASSERT_TRUE(edit().rewrite);
   EXPECT_EQ(*panel().suggestion.failed(),
             "The text changed while this suggestion was open. Close it and request a new suggestion.");
 
@@ -414,7 +423,7 @@ TEST_F(EditFlow, AcceptingIsRefusedInThePanelWhenTheDocumentChangedOrALinkWouldB
   EXPECT_TRUE(shows("No changes suggested. Your text is unchanged.|")) << shell.drawn_text();
   EXPECT_FLOAT_EQ(opacity("rewrite-use"), 0.4f);
   keys("enter");
-  EXPECT_TRUE(shell.view().panel().rewrite && panel().suggestion.ready());
+  EXPECT_TRUE(edit().rewrite && panel().suggestion.ready());
   answer("Some thoughts.");
   request("Same text.", 0, 0, EditKind::DocumentFeedback);
   EXPECT_FALSE(shell.find("rewrite-use"));
@@ -431,15 +440,15 @@ TEST_F(EditFlow, ClosingThePanelOrTheWindowStopsTheStreamingCall) {
                            [&] {
                              EXPECT_TRUE(shows("Cancel|")) << shell.drawn_text();
                              keys("escape");
-                             EXPECT_FALSE(shell.view().panel().rewrite);
+                             EXPECT_FALSE(edit().rewrite);
                              EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
                            }},
-                          {50ms, "Hi there", [&] { sent_after_close = shell.view().panel().rewrite != nullptr; }}});
+                          {50ms, "Hi there", [&] { sent_after_close = edit().rewrite != nullptr; }}});
   request("Hello world.", 0, 12, EditKind::Polish);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_TRUE(seen[0].stopped);
   EXPECT_FALSE(sent_after_close);
-  EXPECT_FALSE(shell.view().panel().rewrite);
+  EXPECT_FALSE(edit().rewrite);
 
   // The root view released while its call streams: the call stops, its messages go nowhere.
   answer("Never shown.", {{0ms, "Hi",
@@ -449,7 +458,9 @@ TEST_F(EditFlow, ClosingThePanelOrTheWindowStopsTheStreamingCall) {
                            }},
                           {50ms, "Hi there", nullptr}});
   keys("cmd-shift-e");
-  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) { v.run_action(EditKind::Polish, shell.window, c); });
+  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
+    v.editing().update(c.app(), [](EditingView& e, EditingView::Cx& ec) { e.run_action(EditKind::Polish, ec); });
+  });
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_TRUE(seen[1].stopped);
 }
@@ -461,10 +472,10 @@ TEST_F(EditFlow, SynonymsCopyAndTheFindingCardUseThePanelToo) {
   EXPECT_FALSE(shell.find("rewrite-explain"));
   shell.click("rewrite-copy");
   EXPECT_EQ(shell.cx.clipboard().read()->text(), "swift\nrapid");
-  EXPECT_TRUE(shell.view().panel().rewrite);
+  EXPECT_TRUE(edit().rewrite);
   shell.click(ui::ElementId("synonym", 1));
   EXPECT_EQ(shell.text(), "A rapid fox.");
-  EXPECT_FALSE(shell.view().panel().rewrite);
+  EXPECT_FALSE(edit().rewrite);
 
   // "✦ Fix it for me" on an adverb's card asks for the sentence without it; a finding of an older text says so.
   shell.set_text("He ran very quickly home.");
@@ -474,17 +485,17 @@ TEST_F(EditFlow, SynonymsCopyAndTheFindingCardUseThePanelToo) {
   const analysis::Finding adverb = *found;
   answer("He ran home fast.");
   act([&](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& c) { v.fix_finding(adverb, w, c); });
-  ASSERT_TRUE(shell.view().panel().rewrite);
+  ASSERT_TRUE(edit().rewrite);
   EXPECT_EQ(seen.back().request.kind, EditKind::ReplaceAdverb);
   // A press on the panel stays there; one on the backdrop around it closes it.
   const ui::Bounds frame = *shell.find("rewrite-panel");
   shell.click_at({frame.origin.x + 4, frame.origin.y + 4});
-  EXPECT_TRUE(shell.view().panel().rewrite);
+  EXPECT_TRUE(edit().rewrite);
   shell.click_at({frame.origin.x + 4, frame.origin.y - 4});
-  EXPECT_FALSE(shell.view().panel().rewrite);
+  EXPECT_FALSE(edit().rewrite);
   shell.set_text("Something else entirely.");
   act([&](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& c) { v.fix_finding(adverb, w, c); });
-  EXPECT_FALSE(shell.view().panel().rewrite);
+  EXPECT_FALSE(edit().rewrite);
   ASSERT_TRUE(shell.view().pill.notice);
   EXPECT_EQ(shell.view().pill.notice->text, "The source text changed. Select it again.");
 }
@@ -498,9 +509,9 @@ TEST(EditFlowModels, UnusableModelsEndInThePanelWithWhatToDo) {
     shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
       v.person.model = model;
       v.open_editing(shell.window, c);
-      v.run_action(EditKind::Polish, shell.window, c);
+      v.editing().update(c.app(), [](EditingView& e, EditingView::Cx& ec) { e.run_action(EditKind::Polish, ec); });
     });
-    const std::string* failed = shell.view().panel().rewrite->suggestion.failed();
+    const std::string* failed = shell.view().editing().read(shell.cx.app()).rewrite->suggestion.failed();
     return failed ? *failed : std::string("no failure");
   };
   EXPECT_TRUE(run(settings::Model::system()).ends_with(" Pick another model in Settings \u2192 Editing model."));

@@ -9,7 +9,7 @@
 
 #include "base/input/state/state.h"
 #include "src/editing/request.h"
-#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/element_harness.h"
 #include "tests/src/window/keldo_writer_harness.h"
@@ -20,6 +20,7 @@
 namespace {
 
 using edit_request::EditKind;
+using editing_view::EditingView;
 using harness::expect_pixel;
 using shell_test::Shell;
 
@@ -76,9 +77,16 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
     });
     shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
       v.open_editing(shell.window, c);
-      v.run_action(kind, shell.window, c);
+      v.editing().update(c.app(), [&](EditingView& e, EditingView::Cx& ec) { e.run_action(kind, ec); });
     });
-    ASSERT_TRUE(shell.view().panel().rewrite && shell.view().panel().rewrite->suggestion.ready());
+    const EditingView& edit = shell.view().editing().read(shell.cx.app());
+    ASSERT_TRUE(edit.rewrite && edit.rewrite->suggestion.ready());
+  }
+
+  // `f` inside an update of the edit.
+  template <class F>
+  void update_edit(F f) {
+    shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) { v.editing().update(c.app(), f); });
   }
 
   const theme::Theme& theme() { return shell.view().theme; }
@@ -132,10 +140,10 @@ TEST_P(EditingFrames, MenuInASmallWindowScrolls) {
 TEST_P(EditingFrames, SuggestionStreamingThenFinished) {
   open_panel(0, 0, EditKind::Polish);
   // The panel as it looks while the answer streams: the inserted words of the text so far marked on the right.
-  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
+  update_edit([&](EditingView& e, EditingView::Cx& c) {
     const std::string partial = "The team wrote the report. They checked";
-    v.panel().rewrite->changes = rewrite::Changes::for_request(v.panel().rewrite->request, partial);
-    v.panel().rewrite->suggestion = Suggestion{Suggestion::Streaming{partial}};
+    e.rewrite->changes = rewrite::Changes::for_request(e.rewrite->request, partial);
+    e.rewrite->suggestion = Suggestion{Suggestion::Streaming{partial}};
     c.notify();
   });
   QImage streaming = frame("suggestion_streaming");
@@ -146,7 +154,7 @@ TEST_P(EditingFrames, SuggestionStreamingThenFinished) {
   EXPECT_EQ(marked(streaming, left, theme().mark_very_hard), 0);
   EXPECT_GT(marked(streaming, right, theme().mark_passive), 200);
 
-  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) { v.fetch_output(false, c); });
+  update_edit([&](EditingView& e, EditingView::Cx& c) { e.fetch_output(false, c); });
   QImage finished = frame("suggestion_finished");
   EXPECT_GT(marked(finished, left, theme().mark_very_hard), 200);
   EXPECT_GT(marked(finished, right, theme().mark_passive), 200);
@@ -158,8 +166,8 @@ TEST_P(EditingFrames, SuggestionStreamingThenFinished) {
   // An explanation under the columns; the content scrolls while the buttons stay.
   std::string long_paragraph;
   for (int i = 0; i < 40; ++i) long_paragraph += "Every sentence here adds a little more to read. ";
-  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
-    v.panel().rewrite->explanation = Suggestion{Suggestion::Ready{
+  update_edit([&](EditingView& e, EditingView::Cx& c) {
+    e.rewrite->explanation = Suggestion{Suggestion::Ready{
         {"## Why\n\nThe **active voice** names who acts.\n\n- Shorter\n- Clearer\n\n" + long_paragraph, {}}}};
     c.notify();
   });
