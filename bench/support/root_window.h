@@ -1,15 +1,18 @@
 #pragma once
-// The root view in a test window of a given size, drawn with the real Qt text system, in a home of its own: where
-// the benchmarks of the whole window start. A benchmark's fixture derives from it and keeps the member names.
+// The root view in a test window of a given size, drawn with the real Qt text system, in a home of its own, with
+// the program's key bindings (without them a key such as Backspace does nothing): where the benchmarks of the whole
+// window start. A benchmark's fixture derives from it and keeps the member names.
 
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "base/init.h"
 #include "base/input/state/state.h"
 #include "bench/support/text_page.h"
 #include "bench/support/writer_home.h"
+#include "src/shell/app_actions.h"
 #include "src/window/keldo_writer.h"
 #include "ui/context.h"
 #include "ui/element/window_renderer.h"
@@ -22,6 +25,8 @@ namespace bench_support {
 struct RootWindow {
   explicit RootWindow(ui::Size size) {
     ensure_qt_app();
+    base::init(cx.app());
+    cx.app().bind_keys(app_actions::key_table());
     window.set_viewport_size(size);
     root.emplace(KeldoWriter::create(window, cx.app(), {}));
     renderer.emplace(ui::WindowRenderer::for_view(window, text_system, *root));

@@ -1,6 +1,7 @@
 #include "lib/diff/myers.h"
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -12,8 +13,8 @@ using Clock = std::chrono::steady_clock;
 // One run of the algorithm over the two sequences.
 class Search {
  public:
-  Search(std::span<const uint32_t> a, std::span<const uint32_t> b, Clock::time_point deadline)
-      : a_(a), b_(b), deadline_(deadline) {}
+  Search(std::span<const uint32_t> a, std::span<const uint32_t> b, Clock::time_point deadline, std::size_t most_steps)
+      : a_(a), b_(b), deadline_(deadline), most_steps_(most_steps) {}
 
   // Appends the script between a[a_start, a_end) and b[b_start, b_end).
   void conquer(std::size_t a_start, std::size_t a_end, std::size_t b_start, std::size_t b_end) {
@@ -61,7 +62,7 @@ class Search {
 
   // A point on a shortest path through the grid of a[a_start, a_end) against b[b_start, b_end), both non-empty,
   // found by searching from both corners at once until the two searches meet on one diagonal. Diagonals whose
-  // paths run off the grid are dropped from the search. Nothing once the deadline has passed.
+  // paths run off the grid are dropped from the search. Nothing once the deadline has passed or the steps are spent.
   std::optional<std::pair<std::size_t, std::size_t>> middle_snake(std::size_t a_start, std::size_t a_end,
                                                                   std::size_t b_start, std::size_t b_end) {
     const auto n = static_cast<std::ptrdiff_t>(a_end - a_start);
@@ -87,14 +88,16 @@ class Search {
     std::ptrdiff_t f_start = 0, f_end = 0, r_start = 0, r_end = 0;
 
     for (std::ptrdiff_t d = 0; d < max_d; ++d) {
-      if (Clock::now() > deadline_) {
+      if (steps_ > most_steps_ || Clock::now() > deadline_) {
         script_.timed_out = true;
         return std::nullopt;
       }
       for (std::ptrdiff_t k = -d + f_start; k <= d - f_end; k += 2) {
         std::ptrdiff_t x = k == -d || (k != d && f(k - 1) < f(k + 1)) ? f(k + 1) : f(k - 1) + 1;
         std::ptrdiff_t y = x - k;
+        const std::ptrdiff_t from = x;
         while (x < n && y < m && at(a, x) == at(b, y)) ++x, ++y;
+        steps_ += static_cast<std::size_t>(x - from) + 1;
         f(k) = x;
         if (x > n) {
           f_end += 2;  // off the right edge
@@ -110,7 +113,9 @@ class Search {
       for (std::ptrdiff_t k = -d + r_start; k <= d - r_end; k += 2) {
         std::ptrdiff_t x = k == -d || (k != d && r(k - 1) < r(k + 1)) ? r(k + 1) : r(k - 1) + 1;
         std::ptrdiff_t y = x - k;
+        const std::ptrdiff_t from = x;
         while (x < n && y < m && at(a, n - x - 1) == at(b, m - y - 1)) ++x, ++y;
+        steps_ += static_cast<std::size_t>(x - from) + 1;
         r(k) = x;
         if (x > n) {
           r_end += 2;
@@ -132,6 +137,8 @@ class Search {
 
   std::span<const uint32_t> a_, b_;
   Clock::time_point deadline_;
+  std::size_t most_steps_;
+  std::size_t steps_ = 0;
   std::vector<std::ptrdiff_t> forward_, backward_;
   Script script_;
 };
@@ -140,7 +147,13 @@ class Search {
 
 Script myers(std::span<const uint32_t> old_symbols, std::span<const uint32_t> new_symbols,
              std::chrono::steady_clock::time_point deadline) {
-  Search search(old_symbols, new_symbols, deadline);
+  Search search(old_symbols, new_symbols, deadline, std::numeric_limits<std::size_t>::max());
+  search.conquer(0, old_symbols.size(), 0, new_symbols.size());
+  return std::move(search).take();
+}
+
+Script myers(std::span<const uint32_t> old_symbols, std::span<const uint32_t> new_symbols, std::size_t most_steps) {
+  Search search(old_symbols, new_symbols, Clock::time_point::max(), most_steps);
   search.conquer(0, old_symbols.size(), 0, new_symbols.size());
   return std::move(search).take();
 }

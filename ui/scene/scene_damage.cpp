@@ -1,7 +1,6 @@
 #include "ui/scene/scene_damage.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -20,8 +19,9 @@ namespace {
 // is damaged.
 constexpr std::size_t FEW_ENTRIES = 64;
 constexpr double MIN_KEPT_SHARE = 0.5;
-// The matching never takes longer than this; what it has not told apart by then counts as changed.
-constexpr std::chrono::microseconds MATCH_BUDGET{2000};
+// The matching takes at most this many steps (a millisecond or two); what it has not told apart by then counts as
+// changed. A bound in steps rather than time gives two scenes the same damage however busy the machine is.
+constexpr std::size_t MATCH_STEPS = 1'000'000;
 
 bool same(const SceneEntry& a, const SceneEntry& b) {
   return a.opacity == b.opacity && a.mask == b.mask && a.primitive == b.primitive;
@@ -117,7 +117,7 @@ Damage scene_damage(const Scene& before, const Scene& after) {
     return damage;
   }
 
-  diff::Script script = diff::myers(a_symbols, b_symbols, std::chrono::steady_clock::now() + MATCH_BUDGET);
+  diff::Script script = diff::myers(a_symbols, b_symbols, MATCH_STEPS);
   for (const diff::Op& op : script.ops) {
     if (op.tag == diff::Tag::Equal) continue;
     for (std::size_t i = op.old_start; i < op.old_end; ++i) {

@@ -76,6 +76,18 @@ struct DecorationEntries {
 
   explicit DecorationEntries(std::vector<Decoration> clipped)
       : entries(std::move(clipped)), index(DecorationIndex::make(entries)) {}
+
+  // The decorations that reach into [start, end), in the owner's order: found through the index, so a frame reads
+  // what lies on screen and not every decoration of the document.
+  std::vector<Decoration> reaching(std::size_t start, std::size_t end) const {
+    std::vector<std::size_t> positions;
+    index.query(entries, start, end, positions);
+    std::sort(positions.begin(), positions.end());
+    std::vector<Decoration> found;
+    found.reserve(positions.size());
+    for (std::size_t position : positions) found.push_back(entries[position]);
+    return found;
+  }
 };
 
 // The keyed collections of one kind of decoration on an editor, iterated in ascending id order. Collections are

@@ -194,9 +194,11 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
   std::optional<Highlights> highlights;
   if constexpr (M::EDITOR) {
     if (!input.masked) {
-      std::vector<const std::vector<decorations::TextDecoration>*> lists;
+      std::vector<std::vector<decorations::TextDecoration>> reaching;
       for (const auto& [id, collection] : input.extras.text_decorations.collections())
-        lists.push_back(&collection.entries);
+        reaching.push_back(collection.reaching(visible_bytes.start, visible_bytes.end));
+      std::vector<const std::vector<decorations::TextDecoration>*> lists;
+      for (const auto& list : reaching) lists.push_back(&list);
       const ColourSegments segments = visible.lines.empty()
                                           ? ColourSegments{}
                                           : colour_segments(input, visible.lines.front(), visible.lines.back());

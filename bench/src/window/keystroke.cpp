@@ -124,6 +124,7 @@ void BM_Keystroke(benchmark::State& state) {
   writer.press(letter);
   if (writer.length() != before + 1) state.SkipWithError("the typed letter did not reach the document");
   writer.press(erase);
+  if (writer.length() != before) state.SkipWithError("the erasing key did not reach the document");
   writer.edit = writer.scene = writer.raster = {};
   writer.repainted = 0;
   writer.cpu.clear();

@@ -123,6 +123,31 @@ TEST(Myers, PastItsDeadlineGivesAValidCoarserScript) {
   EXPECT_GT(cut_short, 150);
 }
 
+// A bound in steps cuts the search where the sequences say, not where the clock does: the same sequences give the
+// same script every time, valid though coarser when cut, and the shortest when the bound is not reached.
+TEST(Myers, AStepBoundCutsTheSameSequencesAlikeEveryTime) {
+  std::mt19937 random(5);
+  int cut_short = 0;
+  for (int round = 0; round < 100; ++round) {
+    const auto a = random_sequence(random, 80, 4);
+    const auto b = random_sequence(random, 80, 4);
+    for (const std::size_t steps : {std::size_t{0}, std::size_t{50}, std::size_t{1'000'000}}) {
+      const auto script = diff::myers(a, b, steps);
+      const auto edits = check_script(a, b, script.ops);
+      EXPECT_EQ(diff::myers(a, b, steps).ops, script.ops);
+      if (script.timed_out) {
+        ++cut_short;
+      } else {
+        EXPECT_EQ(edits, a.size() + b.size() - 2 * lcs(a, b));
+      }
+      if (steps == 1'000'000) {
+        EXPECT_FALSE(script.timed_out);
+      }
+    }
+  }
+  EXPECT_GT(cut_short, 150);
+}
+
 TEST(Group, JoinsRunsThatCanMeetAndPairsDeletionsWithInsertions) {
   struct Case {
     std::string_view a, b;

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "base/init.h"
 #include "base/input/render/blink_cursor.h"
 #include "base/input/state/state.h"
+#include "src/shell/app_actions.h"
 #include "src/spelling/spelling.h"
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/element_harness.h"
@@ -76,6 +78,9 @@ TEST_P(FrameDamage, RepaintingWhatChangedGivesTheWholeFramesPixels) {
   harness::ensure_qt_app();
   const float scale = GetParam();
   Shell shell;
+  // The program's keys, so that Backspace, Home and the selecting keys act as they do for the writer.
+  base::init(shell.cx.app());
+  shell.cx.app().bind_keys(app_actions::key_table());
   auto qt = std::make_shared<ui::QtTextSystem>();
   shell.cx.app().set_asset_source(std::make_shared<harness::SquareIcons>());
   shell.window.set_viewport_size(WINDOW);
@@ -99,7 +104,13 @@ TEST_P(FrameDamage, RepaintingWhatChangedGivesTheWholeFramesPixels) {
   const std::vector<Step> steps = {
       {"type a letter", [](Shell& s) { s.cx.simulate_keystrokes(s.window, "x"); }, true},
       {"type a word", [](Shell& s) { s.cx.simulate_keystrokes(s.window, "space w o r d space"); }, true},
-      {"delete", [](Shell& s) { s.cx.simulate_keystrokes(s.window, "backspace backspace backspace"); }, true},
+      {"delete",
+       [](Shell& s) {
+         const std::size_t length = s.text().size();
+         s.cx.simulate_keystrokes(s.window, "backspace backspace backspace");
+         EXPECT_EQ(s.text().size(), length - 3);
+       },
+       true},
       {"select", [](Shell& s) { s.cx.simulate_keystrokes(s.window, "shift-left shift-left shift-left"); }, true},
       {"type over the selection", [](Shell& s) { s.cx.simulate_keystrokes(s.window, "y"); }, true},
       {"caret blinks off", [](Shell& s) { s.cx.advance_clock(std::chrono::seconds(1)); }, true},
