@@ -13,17 +13,22 @@
 
 namespace ui {
 
+// A line holds a glyph and a caret for about every character, so a long paragraph's layout is mostly these two
+// lists: their byte offsets take 32 bits (a line of 4 GiB is far past anything laid out), which keeps a caret in
+// 8 bytes and a glyph in 20, without padding.
+using LineIndex = std::uint32_t;
+
 struct ShapedGlyph {
   FontId font;
   std::uint32_t id = 0;
-  Point position;         // baseline origin, relative to the line's start on its baseline
-  std::size_t index = 0;  // the byte where the glyph's run of text starts (or its grapheme, where known)
+  Point position;       // baseline origin, relative to the line's start on its baseline
+  LineIndex index = 0;  // the byte where the glyph's run of text starts (or its grapheme, where known)
   bool operator==(const ShapedGlyph&) const = default;
 };
 
 // Where a caret stands before the grapheme that starts at `index`.
 struct Caret {
-  std::size_t index = 0;
+  LineIndex index = 0;
   Pixels x = 0;
   bool operator==(const Caret&) const = default;
 };
