@@ -166,7 +166,7 @@ ui::LineLayout whole_line(const std::string& text, ui::Pixels size, const std::v
   line.width = static_cast<ui::Pixels>(qline.horizontalAdvance());
   for (unicode::Segment g : unicode::Graphemes(text)) {
     const int offset = static_cast<int>(QString::fromStdString(text.substr(0, g.start)).size());
-    line.carets.push_back({g.start, static_cast<ui::Pixels>(qline.cursorToX(offset))});
+    line.carets.push_back({static_cast<ui::LineIndex>(g.start), static_cast<ui::Pixels>(qline.cursorToX(offset))});
   }
   for (const QGlyphRun& run : qline.glyphRuns()) {
     for (qsizetype k = 0; k < run.glyphIndexes().size(); ++k) {

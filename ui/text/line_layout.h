@@ -50,8 +50,22 @@ struct LineLayout {
   std::size_t closest_index_for_x(Pixels x) const;
 };
 
+// The line's x_for_index for indices that mostly grow, each found by walking on from the last rather than by a
+// search of the whole line: measuring or wrapping a long paragraph asks for every break opportunity in order.
+class CaretWalk {
+ public:
+  explicit CaretWalk(const LineLayout& line) : line_(&line) {}
+  Pixels x_for_index(std::size_t index);
+
+ private:
+  const LineLayout* line_;
+  std::size_t at_ = 0;  // the caret of the last answer
+};
+
 // The width of the bytes [start, end) of the line laid out from `text`, without the spaces and tabs that end them
 // (they may hang past a wrap width).
 Pixels trimmed_width(const LineLayout& line, std::string_view text, std::size_t start, std::size_t end);
+// The same, with the x of `start` and of the trimmed end found by `from` and `to`.
+Pixels trimmed_width(CaretWalk& from, CaretWalk& to, std::string_view text, std::size_t start, std::size_t end);
 
 }  // namespace ui
