@@ -124,14 +124,37 @@ TEST(QtTextSystem, SizesItCannotRenderAreLaidOutAtTheNearestItCan) {
   }
 }
 
+// A run of a line's text in one family: its length in bytes and the family.
+struct FamilyRun {
+  std::size_t len;
+  std::string family;
+};
+
 // The line laid out whole by one QTextLayout, its carets asked one grapheme at a time: the slow answer that a
 // line laid out in pieces must give.
-ui::LineLayout whole_line(const std::string& text, ui::Pixels size, const std::string& family) {
-  QFont font;
-  font.setFamilies({QString::fromStdString(family)});
-  font.setPointSizeF(size * 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+ui::LineLayout whole_line(const std::string& text, ui::Pixels size, const std::vector<FamilyRun>& runs) {
+  const qreal point_size = size * 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+  auto font_of = [&](const std::string& family) {
+    QFont font;
+    font.setFamilies({QString::fromStdString(family)});
+    font.setPointSizeF(point_size);
+    return font;
+  };
   const QString utf16 = QString::fromStdString(text);
-  QTextLayout layout(utf16, font);
+  QTextLayout layout(utf16, font_of(runs.front().family));
+  if (runs.size() > 1) {
+    QList<QTextLayout::FormatRange> formats;
+    std::size_t start = 0;
+    for (const FamilyRun& run : runs) {
+      QTextLayout::FormatRange format;
+      format.start = static_cast<int>(QString::fromStdString(text.substr(0, start)).size());
+      format.length = static_cast<int>(QString::fromStdString(text.substr(start, run.len)).size());
+      format.format.setFont(font_of(run.family));
+      formats.append(format);
+      start += run.len;
+    }
+    layout.setFormats(formats);
+  }
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setUseDesignMetrics(true);
@@ -143,7 +166,7 @@ ui::LineLayout whole_line(const std::string& text, ui::Pixels size, const std::s
   line.width = static_cast<ui::Pixels>(qline.horizontalAdvance());
   for (unicode::Segment g : unicode::Graphemes(text)) {
     const int offset = static_cast<int>(QString::fromStdString(text.substr(0, g.start)).size());
-    line.carets.push_back({g.start, static_cast<ui::Pixels>(qline.cursorToX(offset))});
+    line.carets.push_back({static_cast<ui::LineIndex>(g.start), static_cast<ui::Pixels>(qline.cursorToX(offset))});
   }
   for (const QGlyphRun& run : qline.glyphRuns()) {
     for (qsizetype k = 0; k < run.glyphIndexes().size(); ++k) {
@@ -204,9 +227,41 @@ TEST(QtTextSystem, LongLinesOfEitherDirectionLayOutAsTheWholeLineWould) {
       arabic + english + "(" + times(english, 2) + times(arabic, 2) + ") " + arabic,
       english + hebrew + "(" + times(hebrew, 2) + "\u2067" + arabic + "\u2069 " + times(english, 2) + ") " + english,
   };
-  for (const std::string& s : lines) {
-    const ui::LineLayout line = text.layout_line(s, 16, one_run(text, s.size(), family));
-    const ui::LineLayout expected = whole_line(s, 16, family);
+  // The same comparison for texts whose glyphs are not one a character, or whose positions are not the plain
+  // advances, in fonts that make ligatures and kern pairs: ligatures, combining marks, emoji sequences, tabs (a
+  // tab's stop counts from the line's start, not its piece's), Chinese in a fallback face, and runs of two
+  // families.
+  const std::string kerned = "AVATAR Tyrol WAVE To Yours, effective office affluent fjord shuffle. ";
+  const std::string marks = "Cafe\u0301 na\u0308ive, o\u0302\u0323 and e\u0301\u0301 ";
+  const std::string emoji =
+      "A family \U0001F468\u200D\U0001F469\u200D\U0001F467 codes \U0001F469\u200D\U0001F4BB, "
+      "flags \U0001F1EB\U0001F1F7 and \u270C\uFE0F. ";
+  const std::string chinese = "\u4E2D\u6587\u6587\u672C\uFF0C\u5199\u4F5C\u7684\u8349\u7A3F\u3002 ";
+  struct Case {
+    std::string text;
+    std::vector<FamilyRun> runs;
+  };
+  std::vector<Case> cases;
+  for (const std::string& s : lines) cases.push_back({s, {{s.size(), family}}});
+  for (const std::string& font : {family, std::string("Nimbus Roman"), std::string("C059")}) {
+    for (const std::string& s :
+         {times(kerned, 6), times(english + marks, 4), times(english + emoji, 3), times(english + chinese, 3),
+          times(english, 3) + "\t" + times(english, 3) + "\tx\t" + times(kerned, 2),
+          "\t" + times(english, 2) + "a\tb " + times(arabic, 3) + "\t" + times(english, 2)}) {
+      cases.push_back({s, {{s.size(), font}}});
+    }
+  }
+  const std::string mixed = times(english, 3) + times(kerned, 3);
+  cases.push_back({mixed, {{english.size() * 2 + 7, family}, {kerned.size() * 2, "Nimbus Roman"}, {999, family}}});
+  for (const auto& [s, runs] : cases) {
+    std::vector<ui::FontRun> font_runs;
+    for (const FamilyRun& run : runs) font_runs.push_back({run.len, text.font_id(ui::Font::named(run.family))});
+    const ui::LineLayout line = text.layout_line(s, 16, font_runs);
+    std::vector<FamilyRun> cut = runs;
+    std::size_t before = 0;
+    for (std::size_t k = 0; k + 1 < cut.size(); ++k) before += cut[k].len;
+    cut.back().len = s.size() - before;
+    const ui::LineLayout expected = whole_line(s, 16, cut);
     EXPECT_NEAR(line.width, expected.width, 0.05) << s;
     ASSERT_EQ(line.carets.size(), expected.carets.size()) << s;
     for (std::size_t k = 0; k < line.carets.size(); ++k) {

@@ -42,11 +42,35 @@ std::size_t LineLayout::closest_index_for_x(Pixels x) const {
   return std::fabs(x - left) < std::fabs(right - x) ? carets[k].index : end;
 }
 
-Pixels trimmed_width(const LineLayout& line, std::string_view text, std::size_t start, std::size_t end) {
-  // Trailing blanks hang past the row's end and a row's closing line feed takes no room.
+Pixels CaretWalk::x_for_index(std::size_t index) {
+  const std::vector<Caret>& carets = line_->carets;
+  if (at_ > carets.size() || (at_ > 0 && carets[at_ - 1].index >= index)) {
+    at_ = static_cast<std::size_t>(std::lower_bound(carets.begin(), carets.end(), index,
+                                                    [](const Caret& c, std::size_t i) { return c.index < i; }) -
+                                   carets.begin());
+  }
+  while (at_ < carets.size() && carets[at_].index < index) ++at_;
+  return at_ == carets.size() ? line_->width : carets[at_].x;
+}
+
+namespace {
+
+// The end of the bytes [start, end) without the blanks that close them: trailing blanks hang past the row's end
+// and a row's closing line feed takes no room.
+std::size_t trimmed_end(std::string_view text, std::size_t start, std::size_t end) {
   auto hangs = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   while (end > start && hangs(text[end - 1])) --end;
-  return line.x_for_index(end) - line.x_for_index(start);
+  return end;
+}
+
+}  // namespace
+
+Pixels trimmed_width(const LineLayout& line, std::string_view text, std::size_t start, std::size_t end) {
+  return line.x_for_index(trimmed_end(text, start, end)) - line.x_for_index(start);
+}
+
+Pixels trimmed_width(CaretWalk& from, CaretWalk& to, std::string_view text, std::size_t start, std::size_t end) {
+  return to.x_for_index(trimmed_end(text, start, end)) - from.x_for_index(start);
 }
 
 }  // namespace ui

@@ -13,17 +13,22 @@
 
 namespace ui {
 
+// A line holds a glyph and a caret for about every character, so a long paragraph's layout is mostly these two
+// lists: their byte offsets take 32 bits (a line of 4 GiB is far past anything laid out), which keeps a caret in
+// 8 bytes and a glyph in 20, without padding.
+using LineIndex = std::uint32_t;
+
 struct ShapedGlyph {
   FontId font;
   std::uint32_t id = 0;
-  Point position;         // baseline origin, relative to the line's start on its baseline
-  std::size_t index = 0;  // the byte where the glyph's run of text starts (or its grapheme, where known)
+  Point position;       // baseline origin, relative to the line's start on its baseline
+  LineIndex index = 0;  // the byte where the glyph's run of text starts (or its grapheme, where known)
   bool operator==(const ShapedGlyph&) const = default;
 };
 
 // Where a caret stands before the grapheme that starts at `index`.
 struct Caret {
-  std::size_t index = 0;
+  LineIndex index = 0;
   Pixels x = 0;
   bool operator==(const Caret&) const = default;
 };
@@ -45,8 +50,22 @@ struct LineLayout {
   std::size_t closest_index_for_x(Pixels x) const;
 };
 
+// The line's x_for_index for indices that mostly grow, each found by walking on from the last rather than by a
+// search of the whole line: measuring or wrapping a long paragraph asks for every break opportunity in order.
+class CaretWalk {
+ public:
+  explicit CaretWalk(const LineLayout& line) : line_(&line) {}
+  Pixels x_for_index(std::size_t index);
+
+ private:
+  const LineLayout* line_;
+  std::size_t at_ = 0;  // the caret of the last answer
+};
+
 // The width of the bytes [start, end) of the line laid out from `text`, without the spaces and tabs that end them
 // (they may hang past a wrap width).
 Pixels trimmed_width(const LineLayout& line, std::string_view text, std::size_t start, std::size_t end);
+// The same, with the x of `start` and of the trimmed end found by `from` and `to`.
+Pixels trimmed_width(CaretWalk& from, CaretWalk& to, std::string_view text, std::size_t start, std::size_t end);
 
 }  // namespace ui

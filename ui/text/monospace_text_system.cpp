@@ -24,8 +24,9 @@ LineLayout MonospaceTextSystem::layout_line(std::string_view text, Pixels font_s
     char32_t first = unicode::decode(text, g.start).code_point;
     auto custom = advances_.find(first);
     Pixels advance = custom == advances_.end() ? advance_ : custom->second;
-    line.carets.push_back({g.start, line.width});
-    line.glyphs.push_back({font, static_cast<std::uint32_t>(first), {line.width, 0}, g.start});
+    const auto at = static_cast<LineIndex>(g.start);
+    line.carets.push_back({at, line.width});
+    line.glyphs.push_back({font, static_cast<std::uint32_t>(first), {line.width, 0}, at});
     line.width += advance;
   }
   return line;

@@ -14,8 +14,9 @@ namespace {
 Pixels min_content_width(const LineLayout& line, std::string_view text) {
   Pixels widest = 0;
   std::size_t start = 0;
+  CaretWalk from(line), to(line);
   for (const unicode::LineBreak& brk : unicode::line_breaks(text)) {
-    widest = std::max(widest, trimmed_width(line, text, start, brk.offset));
+    widest = std::max(widest, trimmed_width(from, to, text, start, brk.offset));
     start = brk.offset;
   }
   return widest;
@@ -50,8 +51,9 @@ Size measure_paragraph(TextSystem& text_system, std::string_view text, std::span
   starts.push_back(text.size());
   Pixels widest = 0;
   std::size_t start = 0;
+  CaretWalk from(line.layout()), to(line.layout());
   for (std::size_t end : starts) {
-    widest = std::max(widest, trimmed_width(line.layout(), text, start, end));
+    widest = std::max(widest, trimmed_width(from, to, text, start, end));
     start = end;
   }
   return {widest, style.line_height * static_cast<Pixels>(starts.size())};

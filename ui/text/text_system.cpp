@@ -80,7 +80,8 @@ std::vector<std::size_t> TextSystem::wrap_line(std::string_view text, Pixels fon
 std::vector<std::size_t> TextSystem::wrap_uncached(std::string_view text, Pixels font_size,
                                                    std::span<const TextRun> runs, Pixels width) {
   std::shared_ptr<const LineLayout> line = layout(text, font_size, runs);
-  auto row_width = [&](std::size_t start, std::size_t end) { return trimmed_width(*line, text, start, end); };
+  CaretWalk from(*line), to(*line);
+  auto row_width = [&](std::size_t start, std::size_t end) { return trimmed_width(from, to, text, start, end); };
   std::vector<std::size_t> starts;
   std::size_t row = 0;
   std::size_t last_fit = 0;  // the last break opportunity whose row fits, 0 when none does
