@@ -48,11 +48,7 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
   QImage frame(const std::string& name) {
     shell.draw();
     shell.draw();
-    ui::ScenePainter painter(*qt);
-    QImage image = painter.render(shell.renderer->scene(), WINDOW, 2, theme().background);
-    std::string palette = GetParam() == ui::WindowAppearance::Dark ? "_dark" : "_light";
-    image.save(QString::fromStdString(testing::TempDir() + name + palette + ".png"));
-    return image;
+    return harness::saved_frame(shell.renderer->scene(), *qt, WINDOW, theme().background, GetParam(), name);
   }
 
   // Pixels of `image` inside `bounds` (logical, the image at scale 2) that show `color` laid over the surface.

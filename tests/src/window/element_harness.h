@@ -27,6 +27,17 @@
 
 namespace harness {
 
+// `scene` painted with the Qt painter at scale 2 over `background`, saved under the test temp directory as
+// <name>_light.png or <name>_dark.png after `appearance`.
+inline QImage saved_frame(const ui::Scene& scene, ui::QtTextSystem& qt, ui::Size window, ui::Hsla background,
+                          ui::WindowAppearance appearance, const std::string& name) {
+  ui::ScenePainter painter(qt);
+  QImage image = painter.render(scene, window, 2, background);
+  const std::string palette = appearance == ui::WindowAppearance::Dark ? "_dark" : "_light";
+  image.save(QString::fromStdString(testing::TempDir() + name + palette + ".png"));
+  return image;
+}
+
 // The pixel of a frame rendered at scale 2 under the logical point `at` has the colour `expected`, within a
 // rounding step of each channel.
 inline void expect_pixel(const QImage& image, ui::Point at, ui::Hsla expected) {

@@ -49,11 +49,7 @@ class RootFrames : public testing::TestWithParam<ui::WindowAppearance> {
   QImage frame(const std::string& name) {
     shell.draw();
     shell.draw();
-    ui::ScenePainter painter(*qt);
-    QImage image = painter.render(shell.renderer->scene(), WINDOW, 2, theme().background);
-    std::string palette = GetParam() == ui::WindowAppearance::Dark ? "_dark" : "_light";
-    image.save(QString::fromStdString(testing::TempDir() + name + palette + ".png"));
-    return image;
+    return harness::saved_frame(shell.renderer->scene(), *qt, WINDOW, theme().background, GetParam(), name);
   }
 
   const theme::Theme& theme() { return shell.view().theme; }
