@@ -3,7 +3,9 @@
 // the result of one run.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,20 +19,44 @@ namespace analysis {
 // Byte offsets into the document text, end exclusive.
 using ByteRange = ::keldo_text::ByteRange;
 
+// A text that never changes once made, whose copies share one buffer. The analyzer hands out a copy of every
+// finding of the document after each keystroke; a fix's label or a finding's explanation copied as a string
+// would allocate and free once per copy, while this copy only counts a reference.
+class SharedText {
+ public:
+  SharedText() = default;
+  SharedText(std::string text) : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+  SharedText(const char* text) : SharedText(std::string(text)) {}
+  explicit SharedText(std::string_view text) : SharedText(std::string(text)) {}
+
+  std::string_view view() const { return text_ ? std::string_view(*text_) : std::string_view(); }
+  operator std::string_view() const { return view(); }
+  bool empty() const { return !text_; }
+  std::size_t size() const { return view().size(); }
+
+  friend bool operator==(const SharedText& a, const SharedText& b) { return a.view() == b.view(); }
+  template <class Text>
+  requires std::convertible_to<const Text&, std::string_view>
+  friend bool operator==(const SharedText& a, const Text& b) { return a.view() == std::string_view(b); }
+
+ private:
+  std::shared_ptr<const std::string> text_;  // null when empty
+};
+
 // One proposed replacement.
 struct Fix {
-  std::string label;        // shown on the fix button: Use “…”, Keep “…”, Remove, Start a new paragraph
-  std::string replacement;  // empty for a removal
-  ByteRange range;          // what the replacement takes the place of
+  SharedText label;        // shown on the fix button: Use “…”, Keep “…”, Remove, Start a new paragraph
+  SharedText replacement;  // empty for a removal
+  ByteRange range;         // what the replacement takes the place of
   bool operator==(const Fix&) const = default;
 };
 
 struct Finding {
-  std::vector<Fix> fixes;                  // the choices after the first one
-  std::optional<Fix> fix;                  // the choice offered first
-  std::optional<std::string> explanation;  // replaces the kind's explanation for this finding
-  ByteRange range;                         // what the finding marks
-  ByteRange context;                       // its sentence (or table cell), trimmed of white space
+  std::vector<Fix> fixes;                 // the choices after the first one
+  std::optional<Fix> fix;                 // the choice offered first
+  std::optional<SharedText> explanation;  // replaces the kind's explanation for this finding
+  ByteRange range;                        // what the finding marks
+  ByteRange context;                      // its sentence (or table cell), trimmed of white space
   Kind kind = Kind::HardToRead;
 
   Finding clone() const { return *this; }
