@@ -25,14 +25,19 @@ using ByteRange = ::keldo_text::ByteRange;
 class SharedText {
  public:
   SharedText() = default;
-  SharedText(std::string text) : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
-  SharedText(const char* text) : SharedText(std::string(text)) {}
-  explicit SharedText(std::string_view text) : SharedText(std::string(text)) {}
+  SharedText(const std::string& text) : SharedText(std::string_view(text)) {}
+  SharedText(const char* text) : SharedText(std::string_view(text)) {}
+  explicit SharedText(std::string_view text) : size_(text.size()) {
+    if (text.empty()) return;
+    auto chars = std::make_shared_for_overwrite<char[]>(text.size());
+    text.copy(chars.get(), text.size());
+    chars_ = std::move(chars);
+  }
 
-  std::string_view view() const { return text_ ? std::string_view(*text_) : std::string_view(); }
+  std::string_view view() const { return {chars_.get(), size_}; }
   operator std::string_view() const { return view(); }
-  bool empty() const { return !text_; }
-  std::size_t size() const { return view().size(); }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
 
   friend bool operator==(const SharedText& a, const SharedText& b) { return a.view() == b.view(); }
   template <class Text>
@@ -40,7 +45,10 @@ class SharedText {
   friend bool operator==(const SharedText& a, const Text& b) { return a.view() == std::string_view(b); }
 
  private:
-  std::shared_ptr<const std::string> text_;  // null when empty
+  // The size is kept beside the pointer, so that texts of other lengths compare unequal without a read of the
+  // characters (a removal is told by its label "Remove" on every finding after each keystroke).
+  std::shared_ptr<const char[]> chars_;  // null when empty
+  std::size_t size_ = 0;
 };
 
 // One proposed replacement.
