@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,22 +20,59 @@ namespace analysis {
 // Byte offsets into the document text, end exclusive.
 using ByteRange = ::keldo_text::ByteRange;
 
-// A text that never changes once made, whose copies share one buffer. The analyzer hands out a copy of every
-// finding of the document after each keystroke; a fix's label or a finding's explanation copied as a string
-// would allocate and free once per copy, while this copy only counts a reference.
+// A text that never changes once made. The analyzer hands out a copy of every finding of the document after each
+// keystroke: a short text (a "Remove" label, most replacements) is held inside the object as a short string is,
+// so that copying, freeing and comparing it reads no other memory; a longer one (most "Use “…”" labels, a
+// finding's own explanation) is shared by its copies, which count a reference instead of allocating.
 class SharedText {
  public:
-  SharedText() = default;
+  SharedText() : inline_{} {}
   SharedText(const std::string& text) : SharedText(std::string_view(text)) {}
   SharedText(const char* text) : SharedText(std::string_view(text)) {}
-  explicit SharedText(std::string_view text) : size_(text.size()) {
-    if (text.empty()) return;
-    auto chars = std::make_shared_for_overwrite<char[]>(text.size());
-    text.copy(chars.get(), text.size());
-    chars_ = std::move(chars);
+  explicit SharedText(std::string_view text) : size_(text.size()), inline_{} {
+    if (size_ <= INLINE) {
+      text.copy(inline_, size_);
+      return;
+    }
+    auto chars = std::make_shared_for_overwrite<char[]>(size_);
+    text.copy(chars.get(), size_);
+    new (&shared_) std::shared_ptr<const char[]>(std::move(chars));
+  }
+  SharedText(const SharedText& other) noexcept : size_(other.size_), inline_{} {
+    if (size_ > INLINE) {
+      new (&shared_) std::shared_ptr<const char[]>(other.shared_);
+    } else {
+      other.view().copy(inline_, size_);
+    }
+  }
+  SharedText(SharedText&& other) noexcept : size_(other.size_), inline_{} {
+    if (size_ > INLINE) {
+      new (&shared_) std::shared_ptr<const char[]>(std::move(other.shared_));
+      other.shared_.~shared_ptr();
+      other.size_ = 0;
+    } else {
+      other.view().copy(inline_, size_);
+    }
+  }
+  SharedText& operator=(const SharedText& other) noexcept {
+    if (this != &other) {
+      this->~SharedText();
+      new (this) SharedText(other);
+    }
+    return *this;
+  }
+  SharedText& operator=(SharedText&& other) noexcept {
+    if (this != &other) {
+      this->~SharedText();
+      new (this) SharedText(std::move(other));
+    }
+    return *this;
+  }
+  ~SharedText() {
+    if (size_ > INLINE) shared_.~shared_ptr();
   }
 
-  std::string_view view() const { return {chars_.get(), size_}; }
+  std::string_view view() const { return {size_ > INLINE ? shared_.get() : inline_, size_}; }
   operator std::string_view() const { return view(); }
   bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }
@@ -45,10 +83,12 @@ class SharedText {
   friend bool operator==(const SharedText& a, const Text& b) { return a.view() == std::string_view(b); }
 
  private:
-  // The size is kept beside the pointer, so that texts of other lengths compare unequal without a read of the
-  // characters (a removal is told by its label "Remove" on every finding after each keystroke).
-  std::shared_ptr<const char[]> chars_;  // null when empty
+  static constexpr std::size_t INLINE = 16;
   std::size_t size_ = 0;
+  union {
+    char inline_[INLINE];                   // while size_ <= INLINE
+    std::shared_ptr<const char[]> shared_;  // while size_ > INLINE
+  };
 };
 
 // One proposed replacement.
