@@ -49,10 +49,10 @@ class SharedText {
     if (size_ > INLINE) {
       new (&shared_) std::shared_ptr<const char[]>(std::move(other.shared_));
       other.shared_.~shared_ptr();
-      other.size_ = 0;
     } else {
       other.view().copy(inline_, size_);
     }
+    other.size_ = 0;
   }
   SharedText& operator=(const SharedText& other) noexcept {
     if (this != &other) {
