@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,34 +20,6 @@ constexpr std::size_t HASHTAGS_ALLOWED = 3;
 bool judged_by_word_rules(Kind kind) { return kind >= Kind::Adverb; }
 
 bool overlaps(ByteRange a, ByteRange b) { return a.start < b.end && b.start < a.end; }
-
-// Answers whether any finding of kind 2 or higher overlaps a range, without walking all findings for each query.
-class Overlaps {
- public:
-  explicit Overlaps(const std::vector<Finding>& findings) {
-    for (const auto& finding : findings) {
-      if (judged_by_word_rules(finding.kind)) ranges_.push_back(finding.range);
-    }
-    std::ranges::sort(ranges_, {}, &ByteRange::start);
-    furthest_end_.reserve(ranges_.size());
-    std::uint64_t furthest = 0;
-    for (const auto& range : ranges_) furthest_end_.push_back(furthest = std::max(furthest, range.end));
-  }
-
-  bool any(ByteRange range) const {
-    // Candidates start before the range ends; walk back while one of them may still reach into it.
-    auto k =
-        static_cast<std::size_t>(std::ranges::lower_bound(ranges_, range.end, {}, &ByteRange::start) - ranges_.begin());
-    while (k > 0 && furthest_end_[k - 1] > range.start) {
-      if (overlaps(ranges_[--k], range)) return true;
-    }
-    return false;
-  }
-
- private:
-  std::vector<ByteRange> ranges_;
-  std::vector<std::uint64_t> furthest_end_;
-};
 
 // The spaces, tabs and ">" that open a line inside a block quote; empty outside one.
 std::string_view quote_prefix(std::string_view source, std::size_t line_start) {
@@ -127,7 +100,7 @@ void report_ai_words(Run& run) {
 
 void report_repeated_openings(Run& run) {
   const auto& openings = run.openings;
-  const Overlaps taken(run.result.findings);
+  std::vector<std::size_t> repeated;  // the openings of three or more alike in a row, in order
   for (std::size_t first = 0; first < openings.size();) {
     auto end = first + 1;
     while (end < openings.size() && openings[end].text == openings[end - 1].text && !openings[end].structural &&
@@ -135,13 +108,39 @@ void report_repeated_openings(Run& run) {
       ++end;
     }
     if (end - first >= 3 && !openings[first].structural) {
-      for (auto k = first; k < end; ++k) {
-        if (taken.any(openings[k].range)) continue;
-        run.result.findings.push_back(
-            {{}, std::nullopt, std::nullopt, openings[k].range, openings[k].context, Kind::RepeatedOpening});
-      }
+      for (auto k = first; k < end; ++k) repeated.push_back(k);
     }
     first = end;
+  }
+  if (repeated.empty()) return;
+  // An opening that a finding of kind 2 or higher overlaps is left alone. Each finding is looked up among the few
+  // repeated openings, sorted by start with the furthest end reached so far, rather than every finding's range
+  // sorted after each keystroke for the openings to be looked up in.
+  const auto range = [&](std::size_t k) { return openings[repeated[k]].range; };
+  std::vector<std::size_t> by_start(repeated.size());
+  std::iota(by_start.begin(), by_start.end(), 0);
+  std::ranges::stable_sort(by_start, {}, [&](std::size_t k) { return range(k).start; });
+  std::vector<std::uint64_t> furthest_end;
+  furthest_end.reserve(by_start.size());
+  std::uint64_t furthest = 0;
+  for (const auto k : by_start) furthest_end.push_back(furthest = std::max(furthest, range(k).end));
+  std::vector<bool> taken(repeated.size());
+  for (const auto& finding : run.result.findings) {
+    if (!judged_by_word_rules(finding.kind)) continue;
+    // Candidates start before the finding ends; walk back while one of them may still reach into it.
+    auto at = static_cast<std::size_t>(
+        std::ranges::lower_bound(by_start, finding.range.end, {}, [&](std::size_t k) { return range(k).start; }) -
+        by_start.begin());
+    while (at > 0 && furthest_end[at - 1] > finding.range.start) {
+      --at;
+      if (overlaps(range(by_start[at]), finding.range)) taken[by_start[at]] = true;
+    }
+  }
+  for (std::size_t k = 0; k < repeated.size(); ++k) {
+    if (taken[k]) continue;
+    const auto& opening = openings[repeated[k]];
+    run.result.findings.push_back(
+        {{}, std::nullopt, std::nullopt, opening.range, opening.context, Kind::RepeatedOpening});
   }
 }
 

@@ -201,7 +201,8 @@ std::optional<Fix> replacement_fix(std::string_view replacement, const Dictionar
 void explain_redundancy(Finding& finding, std::string_view source) {
   if (!finding.fix) return;
   const auto phrase = slice(source, finding.range);
-  const std::string& shorter = finding.fix->replacement;  // read before the fix is replaced below
+  const SharedText kept = finding.fix->replacement;  // held: the fix is replaced below
+  const std::string_view shorter = kept;
   std::optional<ByteRange> omitted;
   const auto phrase_words = words_of(phrase);
   const auto shorter_words = words_of(shorter);
@@ -251,7 +252,9 @@ void explain_redundancy(Finding& finding, std::string_view source) {
     if (omitted->start == finding.context.start && next.length > 0 && unicode::is_alphabetic(next.code_point) &&
         unicode::is_lowercase(next.code_point)) {
       removal.range.end += next.length;
-      unicode::append_uppercase(removal.replacement, next.code_point);
+      std::string capital;
+      unicode::append_uppercase(capital, next.code_point);
+      removal.replacement = std::move(capital);
     }
   } else {
     while (removal.range.start > 0 &&

@@ -3,7 +3,10 @@
 // the result of one run.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,20 +20,91 @@ namespace analysis {
 // Byte offsets into the document text, end exclusive.
 using ByteRange = ::keldo_text::ByteRange;
 
+// A text that never changes once made. The analyzer hands out a copy of every finding of the document after each
+// keystroke: a short text (a "Remove" label, most replacements) is held inside the object as a short string is,
+// so that copying, freeing and comparing it reads no other memory; a longer one (most "Use “…”" labels, a
+// finding's own explanation) is shared by its copies, which count a reference instead of allocating.
+class SharedText {
+ public:
+  SharedText() : inline_{} {}
+  SharedText(const std::string& text) : SharedText(std::string_view(text)) {}
+  SharedText(const char* text) : SharedText(std::string_view(text)) {}
+  explicit SharedText(std::string_view text) : size_(text.size()), inline_{} {
+    if (size_ <= INLINE) {
+      text.copy(inline_, size_);
+      return;
+    }
+    auto chars = std::make_shared_for_overwrite<char[]>(size_);
+    text.copy(chars.get(), size_);
+    new (&shared_) std::shared_ptr<const char[]>(std::move(chars));
+  }
+  SharedText(const SharedText& other) noexcept : size_(other.size_), inline_{} {
+    if (size_ > INLINE) {
+      new (&shared_) std::shared_ptr<const char[]>(other.shared_);
+    } else {
+      other.view().copy(inline_, size_);
+    }
+  }
+  SharedText(SharedText&& other) noexcept : size_(other.size_), inline_{} {
+    if (size_ > INLINE) {
+      new (&shared_) std::shared_ptr<const char[]>(std::move(other.shared_));
+      other.shared_.~shared_ptr();
+    } else {
+      other.view().copy(inline_, size_);
+    }
+    other.size_ = 0;
+  }
+  SharedText& operator=(const SharedText& other) noexcept {
+    if (this != &other) {
+      this->~SharedText();
+      new (this) SharedText(other);
+    }
+    return *this;
+  }
+  SharedText& operator=(SharedText&& other) noexcept {
+    if (this != &other) {
+      this->~SharedText();
+      new (this) SharedText(std::move(other));
+    }
+    return *this;
+  }
+  ~SharedText() {
+    if (size_ > INLINE) shared_.~shared_ptr();
+  }
+
+  std::string_view view() const { return {size_ > INLINE ? shared_.get() : inline_, size_}; }
+  operator std::string_view() const { return view(); }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+
+  friend bool operator==(const SharedText& a, const SharedText& b) { return a.view() == b.view(); }
+  template <class Text>
+  requires std::convertible_to<const Text&, std::string_view>
+  friend bool operator==(const SharedText& a, const Text& b) { return a.view() == std::string_view(b); }
+
+ private:
+  static constexpr std::size_t INLINE = 16;
+  std::size_t size_ = 0;
+  union {
+    char inline_[INLINE];                   // while size_ <= INLINE
+    std::shared_ptr<const char[]> shared_;  // while size_ > INLINE
+  };
+};
+
 // One proposed replacement.
 struct Fix {
-  std::string label;        // shown on the fix button: Use “…”, Keep “…”, Remove, Start a new paragraph
-  std::string replacement;  // empty for a removal
-  ByteRange range;          // what the replacement takes the place of
+  SharedText label;        // shown on the fix button: Use “…”, Keep “…”, Remove, Start a new paragraph
+  SharedText replacement;  // empty for a removal
+  ByteRange range;         // what the replacement takes the place of
   bool operator==(const Fix&) const = default;
 };
 
 struct Finding {
-  std::vector<Fix> fixes;                  // the choices after the first one
-  std::optional<Fix> fix;                  // the choice offered first
-  std::optional<std::string> explanation;  // replaces the kind's explanation for this finding
-  ByteRange range;                         // what the finding marks
-  ByteRange context;                       // its sentence (or table cell), trimmed of white space
+  std::vector<Fix> fixes;                 // the choices after the first one
+  std::optional<Fix> fix;                 // the choice offered first
+  std::optional<SharedText> explanation;  // replaces the kind's explanation for this finding
+  ByteRange range;                        // what the finding marks
+  ByteRange context;                      // its sentence (or table cell), trimmed of white space
   Kind kind = Kind::HardToRead;
 
   Finding clone() const { return *this; }

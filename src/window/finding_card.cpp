@@ -110,7 +110,7 @@ ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& documen
                              .focusable()
                              .focus_ring(theme.accent)
                              .on_click(on_fix({fix, drawn_text(document, fix)}))
-                             .child(text(fix.label)));
+                             .child(text(std::string(fix.label))));
   }
   std::move(card).child(std::move(row));
   for (std::size_t i = 0; i < finding.fixes.size(); ++i) {
@@ -121,7 +121,7 @@ ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& documen
                               .focusable()
                               .focus_ring(theme.accent)
                               .on_click(on_fix({fix, drawn_text(document, fix)}))
-                              .child(text(fix.label)));
+                              .child(text(std::string(fix.label))));
   }
   return card;
 }

@@ -67,7 +67,7 @@ void KeldoWriter::replace_if_still_holds(keldo_text::ByteRange range, std::strin
 }
 
 void KeldoWriter::apply_fix(const keldo_writer::ShownFix& shown, ui::Window& window, Cx& cx) {
-  replace_if_still_holds(shown.fix.range, shown.drawn, shown.fix.replacement, window, cx);
+  replace_if_still_holds(shown.fix.range, shown.drawn, std::string(shown.fix.replacement), window, cx);
 }
 
 void KeldoWriter::focus_card(ui::Window& window, Cx&) {

@@ -313,6 +313,9 @@ TEST(Analysis, DocumentRules) {
       {"We run.\n\n# We\n\nWe jump. We swim.", {Kind::RepeatedOpening}, {}},
       // An opening that another finding already marks is not reported again.
       {"Basically we run. Basically we jump. Basically we swim.", {Kind::RepeatedOpening}, {}},
+      {"In order to win, we run. In May we jump. In June we swim.",
+       {Kind::RepeatedOpening},
+       {"Repeated opening «In»", "Repeated opening «In»"}},
       {"One. Two. Three. Four. Five. Six. Seven.",
        {Kind::LongParagraph},
        {"Long paragraph «Six» | Start a new paragraph « »→«\n\n»"}},

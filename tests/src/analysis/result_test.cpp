@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using analysis::Kind;
@@ -18,6 +20,33 @@ TEST(AnalysisResult, KindTexts) {
   for (int k = 0; k <= 28; ++k) {
     EXPECT_FALSE(analysis::title(static_cast<Kind>(k)).empty()) << k;
     EXPECT_FALSE(analysis::explanation(static_cast<Kind>(k)).empty()) << k;
+  }
+}
+
+// Texts held inside the object and shared ones keep their characters through copies, moves and assignments
+// between the two, and a moved-from text is empty.
+TEST(AnalysisResult, SharedTextsKeepTheirCharactersThroughCopiesAndMoves) {
+  const std::string texts[] = {"", "Remove", std::string(16, 'a'), std::string(17, 'b'),
+                               "Use \u201Cunderstanding\u201D"};
+  for (const auto& text : texts) {
+    for (const auto& other : texts) {
+      analysis::SharedText original(text);
+      analysis::SharedText copy = original;
+      EXPECT_EQ(copy, text);
+      analysis::SharedText assigned(other);
+      assigned = copy;
+      EXPECT_EQ(assigned, text);
+      analysis::SharedText moved = std::move(copy);
+      EXPECT_EQ(moved, text);
+      EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): a moved-from text is empty
+      analysis::SharedText target(other);
+      target = std::move(moved);
+      EXPECT_EQ(target, text);
+      EXPECT_EQ(original, text);
+      EXPECT_EQ(original.size(), text.size());
+      target = target;  // assigning a text to itself keeps it
+      EXPECT_EQ(target, text);
+    }
   }
 }
 
