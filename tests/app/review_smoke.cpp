@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "src/feedback_view/review_task.h"
 #include "src/models/cancellation.h"
 #include "src/shell/startup.h"
 #include "src/spelling/spelling.h"
-#include "src/feedback_view/review_task.h"
 #include "ui/qt/qt_platform.h"
 
 // Leaks inside the system's font and D-Bus libraries, which Qt's desktop integration loads, are not ours.
