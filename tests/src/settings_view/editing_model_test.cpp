@@ -353,8 +353,8 @@ TEST(Onboarding, DownloadsTheRecommendedModelAndFinishesIntoTheEditor) {
   EXPECT_TRUE(m.p.open() && m.p.shows("Downloading\u2026"));
 
   m.hub.release();
-  ASSERT_TRUE(m.turn_until([&] { return m.p.shows("Ready"); }));
-  EXPECT_TRUE(m.p.shows("Start writing"));
+  // The row's status and the main button follow the download on turns of their own; both arrive.
+  ASSERT_TRUE(m.turn_until([&] { return m.p.shows("Ready") && m.p.shows("Start writing"); }));
   EXPECT_FALSE(m.p.has(m.id("delete-")));
   m.p.click("setup-start");
   EXPECT_FALSE(m.p.open());
