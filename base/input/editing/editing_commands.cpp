@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,20 @@
 #include "base/input/state/layout_mode_input.h"
 
 namespace base::input::state {
+
+namespace {
+
+// `parts` one after the other. Built by appending: GCC 12 at -O3 reads `"\n" + text` as copies that may overlap.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (const std::string_view part : parts) size += part.size();
+  std::string out;
+  out.reserve(size);
+  for (const std::string_view part : parts) out.append(part);
+  return out;
+}
+
+}  // namespace
 
 namespace detail {
 
@@ -78,20 +94,20 @@ void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& wind
       if (before.is_collapsed() && between_brackets(self, at)) {
         const std::string indent = indent_run_at(self.text, start_of_line_at(self, at, self.cursor_affinity));
         const std::string inner = indent + std::string(self.mode.tab_size().to_string().view());
-        replace_selection_as_command(self, std::nullopt, "\n" + inner + "\n" + indent, window, cx);
+        replace_selection_as_command(self, std::nullopt, joined({"\n", inner, "\n", indent}), window, cx);
         cursor::Selection& caret = self.selections.active_mut();
         caret.start = caret.end = at + 1 + inner.size();
         caret.reversed = false;
         update_preferred_column(self);
         self.history.record_selections({before}, self.selections.all());
       } else {
-        replace_selection_as_command(self, std::nullopt, "\n" + indent_of_next_line_at(self, at), window, cx);
+        replace_selection_as_command(self, std::nullopt, joined({"\n", indent_of_next_line_at(self, at)}), window, cx);
       }
     } else {
       self.selections.merge_overlapping();
       std::vector<RangeEdit> edits;
       for (const cursor::Selection& s : self.selections.all()) {
-        edits.push_back({ByteRange{s.start, s.end}, "\n" + indent_of_next_line_at(self, s.head())});
+        edits.push_back({ByteRange{s.start, s.end}, joined({"\n", indent_of_next_line_at(self, s.head())})});
       }
       std::stable_sort(edits.begin(), edits.end(),
                        [](const RangeEdit& a, const RangeEdit& b) { return a.range.start < b.range.start; });
