@@ -1,9 +1,5 @@
 #include "src/models/local_llm.h"
 
-#include <ggml-backend.h>
-#include <ggml.h>
-#include <llama.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -17,6 +13,7 @@
 
 #include "lib/json/schema_grammar.h"
 #include "lib/unicode/utf8.h"
+#include "src/models/llama_library.h"
 
 namespace local_llm {
 
@@ -26,7 +23,7 @@ using local_models::PromptStyle;
 struct Runner::State {
   State(BackendStart s, int32_t t) : start(std::move(s)), threads(t) {}
   ~State() {
-    if (loaded) llama_model_free(loaded->model);
+    if (loaded) llama().model_free(loaded->model);
   }
 
   struct Loaded {
@@ -44,7 +41,7 @@ struct Runner::State {
   std::atomic<bool> shutting_down{false};
 
   void free_loaded() {
-    if (loaded) llama_model_free(loaded->model);
+    if (loaded) llama().model_free(loaded->model);
     loaded.reset();
   }
 };
@@ -80,14 +77,14 @@ bool abort_decode(void* data) { return static_cast<const Watch*>(data)->stop(); 
 void silent_log(ggml_log_level, const char*, void*) {}
 
 struct ContextDeleter {
-  void operator()(llama_context* c) const { llama_free(c); }
+  void operator()(llama_context* c) const { llama().free(c); }
 };
 struct SamplerDeleter {
-  void operator()(llama_sampler* s) const { llama_sampler_free(s); }
+  void operator()(llama_sampler* s) const { llama().sampler_free(s); }
 };
 struct Batch {
-  explicit Batch(int32_t size) : batch(llama_batch_init(size, 0, 1)) {}
-  ~Batch() { llama_batch_free(batch); }
+  explicit Batch(int32_t size) : batch(llama().batch_init(size, 0, 1)) {}
+  ~Batch() { llama().batch_free(batch); }
   Batch(const Batch&) = delete;
   Batch& operator=(const Batch&) = delete;
 
@@ -115,7 +112,7 @@ std::string decode_failure(int32_t code) {
 }
 
 Result decode(llama_context* ctx, Batch& batch, const Watch& watch) {
-  const int32_t code = llama_decode(ctx, batch.batch);
+  const int32_t code = llama().decode(ctx, batch.batch);
   if (code == 0) return {};
   if (code == 2 && watch.stop()) return std::unexpected(STOPPED);
   return std::unexpected(decode_failure(code));
@@ -123,10 +120,10 @@ Result decode(llama_context* ctx, Batch& batch, const Watch& watch) {
 
 std::string piece_of(const llama_vocab* vocab, llama_token token, bool special) {
   std::string piece(64, '\0');
-  int32_t n = llama_token_to_piece(vocab, token, piece.data(), static_cast<int32_t>(piece.size()), 0, special);
+  int32_t n = llama().token_to_piece(vocab, token, piece.data(), static_cast<int32_t>(piece.size()), 0, special);
   if (n < 0) {
     piece.resize(static_cast<size_t>(-n));
-    n = llama_token_to_piece(vocab, token, piece.data(), static_cast<int32_t>(piece.size()), 0, special);
+    n = llama().token_to_piece(vocab, token, piece.data(), static_cast<int32_t>(piece.size()), 0, special);
   }
   piece.resize(static_cast<size_t>(std::max(n, 0)));
   return piece;
@@ -141,16 +138,17 @@ uint32_t clock_seed() {
 
 std::expected<std::unique_ptr<llama_sampler, SamplerDeleter>, std::string> make_sampler(
     const llama_vocab* vocab, std::optional<std::string_view> schema) {
-  std::unique_ptr<llama_sampler, SamplerDeleter> chain(llama_sampler_chain_init(llama_sampler_chain_default_params()));
+  std::unique_ptr<llama_sampler, SamplerDeleter> chain(
+      llama().sampler_chain_init(llama().sampler_chain_default_params()));
   if (schema) {
     auto grammar = json_schema::to_grammar(*schema);
     if (!grammar) return std::unexpected("The answer format cannot be enforced: " + grammar.error());
-    llama_sampler* sampler = llama_sampler_init_grammar(vocab, grammar->c_str(), "root");
+    llama_sampler* sampler = llama().sampler_init_grammar(vocab, grammar->c_str(), "root");
     if (sampler == nullptr) return std::unexpected("llama.cpp could not parse the answer's grammar.");
-    llama_sampler_chain_add(chain.get(), sampler);
+    llama().sampler_chain_add(chain.get(), sampler);
   }
-  llama_sampler_chain_add(chain.get(), llama_sampler_init_temp(0.2f));
-  llama_sampler_chain_add(chain.get(), llama_sampler_init_dist(clock_seed()));
+  llama().sampler_chain_add(chain.get(), llama().sampler_init_temp(0.2f));
+  llama().sampler_chain_add(chain.get(), llama().sampler_init_dist(clock_seed()));
   return chain;
 }
 
@@ -173,16 +171,16 @@ Result finish(const std::string& gathered, PromptStyle style) {
 
 Result generate(llama_model* model, const Prompt& prompt, PromptStyle style, const Watch& watch, const OnText& on_text,
                 std::optional<std::string_view> schema, int32_t threads) {
-  llama_context_params params = llama_context_default_params();
+  llama_context_params params = llama().context_default_params();
   if (threads > 0) params.n_threads = params.n_threads_batch = threads;
   params.n_ctx = CONTEXT_TOKENS;
   params.n_batch = CONTEXT_TOKENS;
   params.abort_callback = abort_decode;
   params.abort_callback_data = const_cast<Watch*>(&watch);  // only read
-  std::unique_ptr<llama_context, ContextDeleter> ctx(llama_init_from_model(model, params));
+  std::unique_ptr<llama_context, ContextDeleter> ctx(llama().init_from_model(model, params));
   if (!ctx) return std::unexpected("Could not start the local model: llama.cpp could not make a context.");
 
-  const llama_vocab* vocab = llama_model_get_vocab(model);
+  const llama_vocab* vocab = llama().model_get_vocab(model);
   const std::vector<llama_token> tokens = tokenize(vocab, prompt, style);
   if (tokens.empty()) return std::unexpected("The local model got an empty prompt.");
   if (tokens.size() > static_cast<size_t>(MAX_PROMPT_TOKENS)) {
@@ -201,8 +199,8 @@ Result generate(llama_model* model, const Prompt& prompt, PromptStyle style, con
   std::string gathered;
   for (int32_t i = 0; i < MAX_OUTPUT_TOKENS; ++i) {
     if (watch.stop()) return std::unexpected(STOPPED);
-    const llama_token token = llama_sampler_sample(sampler->get(), ctx.get(), -1);
-    if (llama_vocab_is_eog(vocab, token)) return finish(gathered, style);
+    const llama_token token = llama().sampler_sample(sampler->get(), ctx.get(), -1);
+    if (llama().vocab_is_eog(vocab, token)) return finish(gathered, style);
 
     gathered += piece_of(vocab, token, render_special);
     if (valid_utf8_prefix(gathered) == gathered.size()) {
@@ -234,11 +232,11 @@ std::expected<llama_model*, std::string> load(const LocalModel& row, const Watch
   } else {
     return std::unexpected(failure + system_error_text(errno));
   }
-  llama_model_params params = llama_model_default_params();
+  llama_model_params params = llama().model_default_params();
   params.n_gpu_layers = 999;
   params.progress_callback = continue_loading;
   params.progress_callback_user_data = const_cast<Watch*>(&watch);  // only read
-  llama_model* model = llama_model_load_from_file(path.c_str(), params);
+  llama_model* model = llama().model_load_from_file(path.c_str(), params);
   if (model == nullptr) {
     if (watch.stop()) return std::unexpected(STOPPED);
     return std::unexpected(failure + "llama.cpp could not read the model file.");
@@ -248,30 +246,33 @@ std::expected<llama_model*, std::string> load(const LocalModel& row, const Watch
 
 // ggml looks for its CPU backend variants beside the running program; an install directory keeps them in lib/
 // beside bin/.
-void load_cpu_backends() {
+void load_cpu_backends(const LlamaLibrary& library) {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   const std::filesystem::path lib = program.parent_path().parent_path() / "lib";
   if (!error && program.parent_path().filename() == "bin" && std::filesystem::exists(lib / "libggml-base.so", error)) {
-    ggml_backend_load_all_from_path(lib.c_str());
+    library.backend_load_all_from_path(lib.c_str());
   } else {
-    ggml_backend_load_all();
+    library.backend_load_all();
   }
 }
 
 }  // namespace
 
-std::expected<void, std::string> start_backend() {
-  static const std::optional<std::string> error = []() -> std::optional<std::string> {
-    llama_log_set(silent_log, nullptr);
-    ggml_log_set(silent_log, nullptr);
-    load_cpu_backends();
-    llama_backend_init();
-    if (ggml_backend_dev_count() == 0) return "no compute device was found";
-    return std::nullopt;
-  }();
-  if (error) return std::unexpected(*error);
+std::expected<void, std::string> start_backend_from(const char* file) {
+  const auto library = open_llama(file);
+  if (!library) return std::unexpected(library.error());
+  library->set_llama_log(silent_log, nullptr);
+  library->set_ggml_log(silent_log, nullptr);
+  load_cpu_backends(*library);
+  library->backend_init();
+  if (library->backend_dev_count() == 0) return std::unexpected("no compute device was found");
   return {};
+}
+
+std::expected<void, std::string> start_backend() {
+  static const std::expected<void, std::string> STARTED = start_backend_from(LLAMA_LIBRARY);
+  return STARTED;
 }
 
 std::vector<int32_t> tokenize(const llama_vocab* vocab, const Prompt& prompt, PromptStyle style) {
@@ -282,12 +283,12 @@ std::vector<int32_t> tokenize(const llama_vocab* vocab, const Prompt& prompt, Pr
     first = false;
     const auto length = static_cast<int32_t>(piece.text.size());
     std::vector<llama_token> part(piece.text.size() + 2);
-    int32_t n = llama_tokenize(vocab, piece.text.data(), length, part.data(), static_cast<int32_t>(part.size()),
-                               add_special, piece.special);
+    int32_t n = llama().tokenize(vocab, piece.text.data(), length, part.data(), static_cast<int32_t>(part.size()),
+                                 add_special, piece.special);
     if (n < 0 && n != INT32_MIN) {
       part.resize(static_cast<size_t>(-n));
-      n = llama_tokenize(vocab, piece.text.data(), length, part.data(), static_cast<int32_t>(part.size()), add_special,
-                         piece.special);
+      n = llama().tokenize(vocab, piece.text.data(), length, part.data(), static_cast<int32_t>(part.size()),
+                           add_special, piece.special);
     }
     if (n < 0) return {};
     tokens.insert(tokens.end(), part.begin(), part.begin() + n);

@@ -26,9 +26,11 @@ inline constexpr int32_t MAX_OUTPUT_TOKENS = 1400;
 using OnText = std::function<void(const std::string&)>;
 using Result = std::expected<std::string, std::string>;
 
-// Starts llama.cpp once per process with its logging switched off; the error is the library's reason.
+// Opens and starts llama.cpp once per process with its logging switched off; the error is the library's reason.
 using BackendStart = std::function<std::expected<void, std::string>()>;
 std::expected<void, std::string> start_backend();
+// The same from the library `file`, at every call: `start_backend` is this once for the library the program ships.
+std::expected<void, std::string> start_backend_from(const char* file);
 
 // The runner's state: the loaded model, the cancel counter, the quit flag and the started backend. The
 // application uses one for the whole process (`runner()`); tests make their own.

@@ -1,8 +1,8 @@
 #include "src/models/local_llm_prompt.h"
 
-#include <llama.h>
-
 #include <array>
+
+#include "src/models/llama_library.h"
 
 namespace local_llm {
 
@@ -36,7 +36,7 @@ constexpr std::string_view USER_SLOT = "\x1d\x1ekeldo-user-slot\x1e\x1d";
 std::expected<Prompt, std::string> chat_template_prompt(const llama_model* model, const local_models::LocalModel& entry,
                                                         std::string_view system, std::string_view user) {
   const std::string name(entry.name);
-  const char* tmpl = model != nullptr ? llama_model_chat_template(model, nullptr) : nullptr;
+  const char* tmpl = model != nullptr ? llama().model_chat_template(model, nullptr) : nullptr;
   if (tmpl == nullptr) return std::unexpected(name + " has no chat template: the model file holds none.");
   for (std::string_view text : {system, user}) {
     if (auto nul = text.find('\0'); nul != std::string_view::npos) return std::unexpected(nul_byte_error(nul));
@@ -45,12 +45,12 @@ std::expected<Prompt, std::string> chat_template_prompt(const llama_model* model
   const std::string system_slot(SYSTEM_SLOT), user_slot(USER_SLOT);
   const std::array<llama_chat_message, 2> messages{{{"system", system_slot.c_str()}, {"user", user_slot.c_str()}}};
   std::string applied(1024, '\0');
-  int32_t length = llama_chat_apply_template(tmpl, messages.data(), messages.size(), true, applied.data(),
-                                             static_cast<int32_t>(applied.size()));
+  int32_t length = llama().chat_apply_template(tmpl, messages.data(), messages.size(), true, applied.data(),
+                                               static_cast<int32_t>(applied.size()));
   if (length > static_cast<int32_t>(applied.size())) {
     applied.resize(static_cast<size_t>(length));
-    length = llama_chat_apply_template(tmpl, messages.data(), messages.size(), true, applied.data(),
-                                       static_cast<int32_t>(applied.size()));
+    length = llama().chat_apply_template(tmpl, messages.data(), messages.size(), true, applied.data(),
+                                         static_cast<int32_t>(applied.size()));
   }
   if (length < 0) {
     return std::unexpected("Could not prompt " + name + ": llama.cpp does not support its chat template.");

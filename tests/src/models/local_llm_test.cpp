@@ -311,4 +311,21 @@ TEST(LocalRunnerStart, AStartUpErrorIsRepeatedForEveryRequestWithoutARetry) {
   EXPECT_EQ(starts, 1);
 }
 
+// llama.cpp is opened when a model first runs; a library that is missing, or is not llama.cpp, fails the request
+// with the reason and never the program.
+TEST(LocalRunnerStart, ALlamaLibraryThatDoesNotOpenFailsTheRequestWithItsReason) {
+  const std::vector<std::pair<const char*, std::string>> cases{
+      {"libllama-missing.so",
+       "Could not start the local model: llama.cpp did not load: libllama-missing.so: cannot "
+       "open shared object file: No such file or directory"},
+      {"libz.so.1", "Could not start the local model: llama.cpp did not load: libz.so.1 has no llama_backend_init"},
+  };
+  for (const auto& [file, error] : cases) {
+    local_llm::Runner runner([file] { return local_llm::start_backend_from(file); });
+    rewrite::Cancellation cancel;
+    auto result = runner.stream(local_models::MODELS[0], "", "x", cancel, [](const std::string&) {});
+    EXPECT_EQ(result.error(), error) << file;
+  }
+}
+
 }  // namespace
