@@ -1,10 +1,13 @@
 #include "src/models/local_models.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "bridge/data_folder.h"
@@ -61,37 +64,52 @@ void LocalModel::delete_files() const {
 
 namespace {
 
-std::optional<std::string> read_trimmed(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::string text;
-  if (!in || !std::getline(in, text)) return std::nullopt;
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
-  return text;
+// The first line of the file `name` in the folder `dir`, without trailing spaces. Plain system calls: this reads
+// the state of every memory block, a few hundred on a large computer, before the window's first frame.
+std::optional<std::string> read_trimmed(int dir, const char* name) {
+  const int file = ::openat(dir, name, O_RDONLY | O_CLOEXEC);
+  if (file < 0) return std::nullopt;
+  std::array<char, 64> buffer;
+  const ssize_t length = ::read(file, buffer.data(), buffer.size());
+  ::close(file);
+  if (length <= 0) return std::nullopt;
+  std::string_view text(buffer.data(), static_cast<size_t>(length));
+  text = text.substr(0, text.find('\n'));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
+  return std::string(text);
 }
 
-bool block_online(const std::filesystem::path& block) {
-  if (auto online = read_trimmed(block / "online")) return *online == "1";
-  return read_trimmed(block / "state") == "online";
+bool block_online(int dir, const std::string& block) {
+  if (auto online = read_trimmed(dir, (block + "/online").c_str())) return *online == "1";
+  return read_trimmed(dir, (block + "/state").c_str()) == "online";
 }
 
 }  // namespace
 
 std::optional<uint64_t> memory_from_blocks(const std::filesystem::path& dir) {
-  const auto size_text = read_trimmed(dir / "block_size_bytes");
+  DIR* listing = ::opendir(dir.c_str());
+  if (listing == nullptr) return std::nullopt;
+  const int fd = ::dirfd(listing);
+  const auto size_text = read_trimmed(fd, "block_size_bytes");
   uint64_t block_size = 0;
-  if (!size_text || size_text->empty()) return std::nullopt;
-  const auto [end, error] = std::from_chars(size_text->data(), size_text->data() + size_text->size(), block_size, 16);
-  if (error != std::errc() || end != size_text->data() + size_text->size() || block_size == 0) return std::nullopt;
-
-  uint64_t blocks = 0;
-  std::error_code listing;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, listing)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with("memory") && name.size() > 6 && entry.is_directory() && block_online(entry.path())) {
-      ++blocks;
-    }
+  if (size_text && !size_text->empty()) {
+    const auto [end, error] = std::from_chars(size_text->data(), size_text->data() + size_text->size(), block_size, 16);
+    if (error != std::errc() || end != size_text->data() + size_text->size()) block_size = 0;
   }
-  if (listing || blocks == 0 || blocks > UINT64_MAX / block_size) return std::nullopt;
+  uint64_t blocks = 0;
+  bool listed = block_size != 0;
+  while (listed) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing);
+    if (entry == nullptr) {
+      listed = errno == 0;
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name.starts_with("memory") && name.size() > 6 && block_online(fd, name)) ++blocks;
+  }
+  ::closedir(listing);
+  if (!listed || blocks == 0 || blocks > UINT64_MAX / block_size) return std::nullopt;
   return blocks * block_size;
 }
 
