@@ -1,7 +1,12 @@
 #include "ui/qt/qt_menu_bar.h"
 
 #include <QAction>
+#include <QIconEngine>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <optional>
 
 #include "ui/qt/qt_keys.h"
 
@@ -11,6 +16,58 @@ namespace {
 
 // Menu texts treat "&" as a mnemonic marker; names are shown as they are.
 QString menu_text(const std::string& name) { return QString::fromStdString(name).replace('&', "&&"); }
+
+// An icon of `style` looked up at its first use. Only the option's direction is kept: the widget that asked may be
+// gone by then, and the direction is all a standard icon depends on.
+class DeferredStandardIcon : public QIconEngine {
+ public:
+  DeferredStandardIcon(const QStyle* style, QStyle::StandardPixmap which, Qt::LayoutDirection direction)
+      : style_(style), which_(which), direction_(direction) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return icon().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return icon().availableSizes(mode, state);
+  }
+  QIconEngine* clone() const override { return new DeferredStandardIcon(*this); }
+
+ private:
+  const QIcon& icon() {
+    if (!icon_) {
+      QStyleOption option;
+      option.direction = direction_;
+      icon_ = style_->standardIcon(which_, &option);
+    }
+    return *icon_;
+  }
+
+  const QStyle* style_;
+  QStyle::StandardPixmap which_;
+  Qt::LayoutDirection direction_;
+  std::optional<QIcon> icon_;
+};
+
+// The application's own style, but for the extension buttons' icons, which it defers.
+class DeferredExtensionIconStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton) {
+      return QProxyStyle::standardIcon(which, option, widget);
+    }
+    const Qt::LayoutDirection direction = option != nullptr ? option->direction : QGuiApplication::layoutDirection();
+    return QIcon(new DeferredStandardIcon(baseStyle(), which, direction));
+  }
+};
 
 }  // namespace
 
@@ -48,6 +105,11 @@ void fill_menu_bar(QMenuBar& bar, const std::vector<MenuBarMenu>& menus,
       QObject::connect(action, &QAction::triggered, &bar, [choose, chosen = row.action] { choose(*chosen); });
     }
   }
+}
+
+void defer_menu_bar_extension_icon(QApplication& app) {
+  // Without a base, the proxy makes the style the application would have had.
+  app.setStyle(new DeferredExtensionIconStyle());
 }
 
 }  // namespace ui

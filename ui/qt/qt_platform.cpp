@@ -16,6 +16,7 @@ std::unique_ptr<QApplication> make_application(int& argc, char** argv) {
   auto app = std::make_unique<QApplication>(argc, argv);
   // The App decides when the last window closing ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
+  defer_menu_bar_extension_icon(*app);
   return app;
 }
 
