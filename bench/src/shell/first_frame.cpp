@@ -36,8 +36,9 @@ using Clock = std::chrono::steady_clock;
 
 // Long enough for a start on a machine that is building; a start this slow is reported as a failure.
 constexpr auto GIVE_UP_AFTER = std::chrono::seconds(20);
-// Between two looks at the pixel: short against the time measured, long enough not to take the program's core.
-constexpr auto POLL_INTERVAL = std::chrono::microseconds(500);
+// Between two looks at the pixel: short against the time measured, long enough not to keep the X server, which
+// must also serve the program, busy.
+constexpr auto POLL_INTERVAL = std::chrono::milliseconds(1);
 
 struct Options {
   std::optional<std::string> settings;
