@@ -42,6 +42,10 @@ struct Document {
   std::vector<Span> spans;
   // One range per text node, in document order, never overlapping.
   std::vector<Range> prose;
+  // The top-level blocks, in document order: the pieces an edit's re-reading starts and ends at.
+  std::vector<Range> blocks;
+  // Whether a link reference or footnote definition appears: its label reaches references anywhere in the text.
+  bool has_definitions = false;
 
   // The text with everything but prose blanked: one space per byte, line feeds and carriage returns kept, so
   // every offset stays valid. `text` must be the text the document was parsed from.
@@ -54,6 +58,14 @@ std::optional<markdown::Node> ast(std::string_view text);
 
 // The document model of a text; when the parser fails, the whole text is prose.
 Document parse(std::string_view text);
+
+// The document model of `text`, an edit of `old_text` whose model is `old`: only the blocks the edit can reach
+// are read again, the others are kept and moved with the text; where the edit could change blocks elsewhere
+// (fences, lists, definitions and the like) the whole text is read. Equals `parse(text)`.
+Document reparse(Document old, std::string_view old_text, std::string_view text);
+
+// The same, or nothing where the edit needs the whole text read again. Internal.
+std::optional<Document> reparse_blocks(Document& old, std::string_view old_text, std::string_view text);
 
 // Records the spans and prose ranges of a node and of the nodes below it. Internal.
 void visit(const markdown::Node& node, std::string_view text, Document& document);

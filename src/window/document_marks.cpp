@@ -13,7 +13,9 @@ namespace keldo_writer {
 
 std::string DocumentMarks::analyze(const std::string& text, std::span<const std::string> terms,
                                    const theme::Theme& palette, bool writing_mode, ui::App& app) {
-  const syntax::Document document = syntax::parse(text);
+  parsed = syntax::reparse(std::move(parsed), parsed_text, text);
+  parsed_text = text;
+  const syntax::Document& document = parsed;
   const std::string prose = document.prose_view(text);
   analysis::Analysis result = analyzer.analyze(text, prose, terms);
   counts = result;  // the analysis' counters, without its findings
