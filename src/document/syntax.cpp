@@ -1,9 +1,9 @@
 #include "src/document/syntax.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "lib/markdown/parser.h"
+#include "lib/text/shared_ends.h"
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 
@@ -177,29 +177,6 @@ Document model(const Node& root, std::string_view text) {
 
 // Block starts tried on each side of an edit before the whole text is read instead.
 constexpr std::size_t MAX_BLOCKS_TRIED = 32;
-// The bytes compared at once while looking for where two texts part.
-constexpr std::size_t COMPARED_AT_ONCE = 256;
-
-std::size_t common_prefix(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  std::size_t at = 0;
-  while (at + COMPARED_AT_ONCE <= n && std::memcmp(a.data() + at, b.data() + at, COMPARED_AT_ONCE) == 0)
-    at += COMPARED_AT_ONCE;
-  while (at < n && a[at] == b[at]) ++at;
-  return at;
-}
-
-// The bytes `a` and `b` share at their ends, at most `limit`.
-std::size_t common_suffix(std::string_view a, std::string_view b, std::size_t limit) {
-  std::size_t n = 0;
-  while (n + COMPARED_AT_ONCE <= limit &&
-         std::memcmp(a.data() + a.size() - n - COMPARED_AT_ONCE, b.data() + b.size() - n - COMPARED_AT_ONCE,
-                     COMPARED_AT_ONCE) == 0)
-    n += COMPARED_AT_ONCE;
-  while (n < limit && a[a.size() - n - 1] == b[b.size() - n - 1]) ++n;
-  return n;
-}
-
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Whether the line at `at` starts a paragraph that closes every block before it save an open fence or raw HTML
@@ -288,9 +265,9 @@ Document parse(std::string_view text) {
 
 std::optional<Document> reparse_blocks(Document& old, std::string_view old_text, std::string_view text) {
   if (old.has_definitions) return std::nullopt;
-  const std::size_t prefix = common_prefix(old_text, text);
+  const std::size_t prefix = keldo_text::common_prefix(old_text, text);
   if (prefix == old_text.size() && prefix == text.size()) return std::move(old);
-  const std::size_t suffix = common_suffix(old_text, text, std::min(old_text.size(), text.size()) - prefix);
+  const std::size_t suffix = keldo_text::common_suffix(old_text, text, std::min(old_text.size(), text.size()) - prefix);
   const std::size_t old_end = old_text.size() - suffix;
   const std::size_t moved = text.size() - old_text.size();  // wraps when the text shrank
   const std::vector<Range>& blocks = old.blocks;

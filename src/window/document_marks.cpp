@@ -17,7 +17,7 @@ std::string DocumentMarks::analyze(const std::string& text, std::span<const std:
   parsed_text = text;
   const syntax::Document& document = parsed;
   const std::string prose = document.prose_view(text);
-  analysis::Analysis result = analyzer.analyze(text, prose, terms);
+  analysis::Analysis result = analyzer.analyze(text, prose, terms, std::move(findings));
   counts = result;  // the analysis' counters, without its findings
   findings = std::move(result.findings);
 
