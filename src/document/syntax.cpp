@@ -263,10 +263,14 @@ Document parse(std::string_view text) {
   return model(*root, text);
 }
 
-std::optional<Document> reparse_blocks(Document& old, std::string_view old_text, std::string_view text) {
+std::optional<Document> reparse_blocks(Document& old, std::string_view old_text, std::string_view text,
+                                       Reread* reread) {
   if (old.has_definitions) return std::nullopt;
   const std::size_t prefix = keldo_text::common_prefix(old_text, text);
-  if (prefix == old_text.size() && prefix == text.size()) return std::move(old);
+  if (prefix == old_text.size() && prefix == text.size()) {
+    if (reread != nullptr) *reread = {};
+    return std::move(old);
+  }
   const std::size_t suffix = keldo_text::common_suffix(old_text, text, std::min(old_text.size(), text.size()) - prefix);
   const std::size_t old_end = old_text.size() - suffix;
   const std::size_t moved = text.size() - old_text.size();  // wraps when the text shrank
@@ -314,12 +318,32 @@ std::optional<Document> reparse_blocks(Document& old, std::string_view old_text,
   splice(old.spans, first_from(old.spans, start), first_from(old.spans, old_window_end), part.spans, start, moved);
   splice(old.prose, first_from(old.prose, start), first_from(old.prose, old_window_end), part.prose, start, moved);
   splice(old.blocks, first, last, part.blocks, start, moved);
+  if (reread != nullptr) *reread = {start, old_window_end, end};
   return std::move(old);
 }
 
-Document reparse(Document old, std::string_view old_text, std::string_view text) {
-  if (std::optional<Document> document = reparse_blocks(old, old_text, text)) return std::move(*document);
+Document reparse(Document old, std::string_view old_text, std::string_view text, Reread* reread) {
+  if (std::optional<Document> document = reparse_blocks(old, old_text, text, reread)) return std::move(*document);
+  if (reread != nullptr) *reread = {0, old_text.size(), text.size()};
   return parse(text);
+}
+
+void Document::update_prose_view(std::string& view, std::string_view text, const Reread& reread) const {
+  if (view.size() - (reread.old_end - reread.start) + (reread.end - reread.start) != text.size() ||
+      reread.old_end > view.size() || reread.end > text.size() || reread.start > reread.end) {
+    view = prose_view(text);
+    return;
+  }
+  // The window's prose ranges, counted from its start; the window starts and ends at line starts.
+  Document window;
+  window.prose.assign(prose.begin() + static_cast<std::ptrdiff_t>(first_from(prose, reread.start)),
+                      prose.begin() + static_cast<std::ptrdiff_t>(first_from(prose, reread.end)));
+  for (Range& range : window.prose) {
+    range.start -= reread.start;
+    range.end -= reread.start;
+  }
+  view.replace(reread.start, reread.old_end - reread.start,
+               window.prose_view(text.substr(reread.start, reread.end - reread.start)));
 }
 
 std::string Document::prose_view(std::string_view text) const {

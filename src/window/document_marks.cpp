@@ -13,10 +13,11 @@ namespace keldo_writer {
 
 std::string DocumentMarks::analyze(const std::string& text, std::span<const std::string> terms,
                                    const theme::Theme& palette, bool writing_mode, ui::App& app) {
-  parsed = syntax::reparse(std::move(parsed), parsed_text, text);
+  syntax::Reread reread;
+  parsed = syntax::reparse(std::move(parsed), parsed_text, text, &reread);
   parsed_text = text;
   const syntax::Document& document = parsed;
-  const std::string prose = document.prose_view(text);
+  document.update_prose_view(prose, text, reread);
   analysis::Analysis result = analyzer.analyze(text, prose, terms, std::move(findings));
   counts = result;  // the analysis' counters, without its findings
   findings = std::move(result.findings);

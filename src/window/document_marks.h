@@ -52,6 +52,7 @@ struct DocumentMarks {
   // only the blocks the edit reached.
   std::string parsed_text;
   syntax::Document parsed;
+  std::string prose;  // its prose view
 
   // Analyses `text` with the writer's `terms`: the findings and counts, the finding marks (none in writing mode)
   // and the Markdown styling; the misspellings and their marks are cleared until the next spelling check answers.

@@ -169,7 +169,12 @@ TEST(SyntaxDocument, AnEditReadsAgainOnlyWhatItReachesAndGivesTheWholeReading) {
     const std::optional<syntax::Document> in_part = syntax::reparse_blocks(old, BLOCKS, text);
     EXPECT_EQ(in_part.has_value(), edit.in_part);
     if (in_part) expect_same(*in_part, syntax::parse(text), text);
-    expect_same(syntax::reparse(before, BLOCKS, text), syntax::parse(text), text);
+    syntax::Reread reread;
+    const syntax::Document after = syntax::reparse(before, BLOCKS, text, &reread);
+    expect_same(after, syntax::parse(text), text);
+    std::string view = before.prose_view(BLOCKS);
+    after.update_prose_view(view, text, reread);
+    EXPECT_EQ(view, after.prose_view(text));
     // And back again.
     expect_same(syntax::reparse(syntax::parse(text), text, BLOCKS), before, BLOCKS);
   }
@@ -184,6 +189,7 @@ TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
   std::mt19937 random(35);
   std::string text = BLOCKS;
   syntax::Document model = syntax::parse(text);
+  std::string view = model.prose_view(text);
   int in_part = 0;
   for (int step = 0; step < 3000; ++step) {
     std::string next = text;
@@ -197,10 +203,13 @@ TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
     syntax::Document old = model;
     std::optional<syntax::Document> partial = syntax::reparse_blocks(old, text, next);
     in_part += partial.has_value() ? 1 : 0;
-    model = syntax::reparse(std::move(model), text, next);
+    syntax::Reread reread;
+    model = syntax::reparse(std::move(model), text, next, &reread);
     text = std::move(next);
     const syntax::Document full = syntax::parse(text);
     expect_same(model, full, text);
+    model.update_prose_view(view, text, reread);
+    EXPECT_EQ(view, full.prose_view(text)) << "text: " << text;
     if (HasFailure()) break;
   }
   EXPECT_GT(in_part, 1000);
