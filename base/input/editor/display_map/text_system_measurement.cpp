@@ -7,8 +7,9 @@
 namespace base::input::display_map::text_wrapper {
 namespace {
 
-// The widths one generation of the cache holds, some thousands of the rows and row prefixes a wrap measures.
-constexpr std::size_t WIDTHS_PER_GENERATION = 16384;
+// The widths one generation of the cache holds: re-wrapping a paragraph measures a hundred or two rows and row
+// prefixes, and the cache stays under about 2 MB.
+constexpr std::size_t WIDTHS_PER_GENERATION = 4096;
 
 class PlatformMeasurer : public LineMeasurer {
  public:
