@@ -1,11 +1,11 @@
 #include "src/analysis/analysis.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "lib/text/shared_ends.h"
 #include "src/analysis/document.h"
 #include "src/analysis/line_pass.h"
 #include "src/analysis/sentence_pass.h"
@@ -14,39 +14,20 @@
 namespace analysis {
 namespace {
 
-// The document rules over the records of every line, then the grade and the counters.
-Analysis finish(Run& run) {
-  report_ai_words(run);
+using keldo_text::common_prefix;
+using keldo_text::common_suffix;
+
+// The document rules over the records of every line, then the grade and the counters. `lines_first` tells whether
+// the findings still begin with every line's own, none dropped.
+Analysis finish(Run& run, bool* lines_first = nullptr) {
+  const bool dropped = report_ai_words(run);
+  if (lines_first != nullptr) *lines_first = !dropped;
   report_repeated_openings(run);
   report_hashtags(run);
   auto& result = run.result;
   result.grade = reading_grade(result.letters, result.words, result.sentences);
   for (const auto& finding : result.findings) ++counter_for(result, finding.kind);
   return std::move(result);
-}
-
-// The length of the longest common prefix of two texts; the texts of two versions of a document share most of
-// their bytes, so whole blocks are compared first.
-std::size_t common_prefix(std::string_view a, std::string_view b) {
-  constexpr std::size_t BLOCK = 256;
-  const std::size_t length = std::min(a.size(), b.size());
-  std::size_t at = 0;
-  while (at + BLOCK <= length && std::memcmp(a.data() + at, b.data() + at, BLOCK) == 0) at += BLOCK;
-  while (at < length && a[at] == b[at]) ++at;
-  return at;
-}
-
-// The length of the longest common suffix of two texts, no longer than `most`.
-std::size_t common_suffix(std::string_view a, std::string_view b, std::size_t most) {
-  constexpr std::size_t BLOCK = 256;
-  const std::size_t length = std::min({a.size(), b.size(), most});
-  std::size_t at = 0;
-  while (at + BLOCK <= length &&
-         std::memcmp(a.data() + a.size() - at - BLOCK, b.data() + b.size() - at - BLOCK, BLOCK) == 0) {
-    at += BLOCK;
-  }
-  while (at < length && a[a.size() - at - 1] == b[b.size() - at - 1]) ++at;
-  return at;
 }
 
 // One line of the last run: where it stood and what was found on it.
@@ -78,7 +59,9 @@ struct Analyzer::Memory {
   std::string source;
   std::string prose;
   std::vector<Line> lines;
-  std::size_t findings = 0;  // of the last run, before the document rules
+  std::size_t findings = 0;      // of the last run, before the document rules
+  std::size_t all_findings = 0;  // of the last run
+  bool lines_first = false;      // whether the last run's findings began with every line's own, in order
   std::vector<std::string> terms;
   std::vector<PreparedTerm> prepared;
   std::vector<LineReader> readers;  // one for each thread that reads lines
@@ -90,6 +73,11 @@ Analyzer::Analyzer(Analyzer&&) noexcept = default;
 Analyzer& Analyzer::operator=(Analyzer&&) noexcept = default;
 
 Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms) {
+  return analyze(source, prose, terms, {});
+}
+
+Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
+                           std::vector<Finding> last) {
   if (prose.size() != source.size()) prose = source;
   Memory& memory = *memory_;
   if (!std::ranges::equal(memory.terms, terms)) {
@@ -108,7 +96,10 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
 
   std::vector<Line> lines;
   lines.reserve(memory.lines.size() + 1);
-  std::vector<std::size_t> unread;  // the lines to read again
+  std::vector<std::size_t> unread;    // the lines to read again
+  std::vector<std::size_t> was_line;  // for each line, the last run's line it was, or NOT_KEPT
+  was_line.reserve(memory.lines.size() + 1);
+  constexpr std::size_t NOT_KEPT = static_cast<std::size_t>(-1);
   auto old = memory.lines.begin();
   for_each_line(source, prose, [&](std::size_t start, std::size_t end) {
     const auto length = end - start;
@@ -120,9 +111,11 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     }
     while (was && old != memory.lines.end() && old->start < *was) ++old;
     if (was && old != memory.lines.end() && old->start == *was && old->end - old->start == length) {
+      was_line.push_back(static_cast<std::size_t>(old - memory.lines.begin()));
       lines.push_back({start, end, std::move(old->analysis)});
       ++old;
     } else {
+      was_line.push_back(NOT_KEPT);
       unread.push_back(lines.size());
       lines.push_back({start, end, {}});
     }
@@ -137,13 +130,52 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   read_lines(reads, memory.prepared, memory.readers);
 
   Run run(source, prose, memory.prepared, memory.readers.front().word_facts);
-  run.result.findings.reserve(memory.findings + memory.findings / 8);
-  for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end);
+  // The lines kept at the start and at the end, each where it was among the last run's lines.
+  const std::size_t old_lines = memory.lines.size();
+  std::size_t head = 0;
+  while (head < lines.size() && was_line[head] == head) ++head;
+  std::size_t tail = 0;
+  while (tail < lines.size() - head && tail < old_lines - std::min(head, old_lines) &&
+         was_line[lines.size() - 1 - tail] == old_lines - 1 - tail) {
+    ++tail;
+  }
+  if (memory.lines_first && last.size() == memory.all_findings && !last.empty()) {
+    // The last findings are the lines' own in order, then the document rules': the head's stay, the middle's are
+    // replaced, the tail's move with the text, and the document rules run again.
+    std::size_t head_findings = 0;
+    for (std::size_t k = 0; k < head; ++k) head_findings += lines[k].analysis.findings.size();
+    std::size_t tail_findings = 0;
+    for (std::size_t k = lines.size() - tail; k < lines.size(); ++k) tail_findings += lines[k].analysis.findings.size();
+    last.erase(last.begin() + static_cast<std::ptrdiff_t>(memory.findings), last.end());
+    std::vector<Finding> middle;
+    for (std::size_t k = head; k < lines.size() - tail; ++k) {
+      const std::vector<Finding>& own = lines[k].analysis.findings;
+      middle.insert(middle.end(), own.begin(), own.end());
+      move_findings(std::span(middle).last(own.size()), lines[k].start);
+    }
+    const std::size_t from = head_findings;
+    const std::size_t to = memory.findings - tail_findings;
+    if (middle.size() > to - from) {
+      last.insert(last.begin() + static_cast<std::ptrdiff_t>(to), middle.size() - (to - from), Finding{});
+    } else {
+      last.erase(last.begin() + static_cast<std::ptrdiff_t>(from + middle.size()),
+                 last.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    std::move(middle.begin(), middle.end(), last.begin() + static_cast<std::ptrdiff_t>(from));
+    move_findings(std::span(last).subspan(from + middle.size()), source.size() - old_size);
+    run.result.findings = std::move(last);
+    for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, false);
+  } else {
+    run.result.findings.reserve(memory.findings + memory.findings / 8);
+    for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end);
+  }
   memory.lines = std::move(lines);
   memory.source.assign(source);
   memory.prose.assign(prose);
   memory.findings = run.result.findings.size();
-  return finish(run);
+  Analysis result = finish(run, &memory.lines_first);
+  memory.all_findings = result.findings.size();
+  return result;
 }
 
 }  // namespace analysis

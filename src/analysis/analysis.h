@@ -27,6 +27,10 @@ class Analyzer {
   Analyzer& operator=(Analyzer&&) noexcept;
 
   Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms);
+  // The same, given back `last`, the findings that the last run returned, unchanged (or none): the findings of the
+  // lines before and after the change stay in it, those after moved with the text, instead of being copied anew.
+  Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
+                   std::vector<Finding> last);
 
  private:
   struct Memory;

@@ -80,15 +80,15 @@ void check_paragraph(Run& run, const Piece& piece, std::size_t first_finding, bo
   }
 }
 
-void report_ai_words(Run& run) {
+bool report_ai_words(Run& run) {
   std::unordered_set<std::string_view> lemmas;
   for (const auto& record : run.ai_words) lemmas.insert(record.lemma);
   const auto distinct = lemmas.size();
   const auto words = run.result.words;
-  if (distinct < 3 || (200 * distinct < 3 * words && run.ai_words.size() < 5)) return;
+  if (distinct < 3 || (200 * distinct < 3 * words && run.ai_words.size() < 5)) return false;
   std::unordered_map<std::uint64_t, std::uint64_t> word_ends;  // records are words: no two start alike
   for (const auto& record : run.ai_words) word_ends.emplace(record.range.start, record.range.end);
-  std::erase_if(run.result.findings, [&](const Finding& finding) {
+  const auto dropped = std::erase_if(run.result.findings, [&](const Finding& finding) {
     if (!judged_by_word_rules(finding.kind)) return false;
     const auto word = word_ends.find(finding.range.start);
     return word != word_ends.end() && word->second == finding.range.end;
@@ -96,6 +96,7 @@ void report_ai_words(Run& run) {
   for (const auto& record : run.ai_words) {
     run.result.findings.push_back({{}, std::nullopt, std::nullopt, record.range, record.context, Kind::AiSoundingWord});
   }
+  return dropped > 0;
 }
 
 void report_repeated_openings(Run& run) {

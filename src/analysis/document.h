@@ -20,8 +20,8 @@ std::uint64_t reading_grade(std::uint64_t letters, std::uint64_t words, std::uin
 void check_paragraph(Run& run, const Piece& piece, std::size_t first_finding, bool structural);
 
 // When several distinct AI-sounding words stand close enough together, reports each of them in place of any
-// other finding on exactly that word.
-void report_ai_words(Run& run);
+// other finding on exactly that word. Answers whether it dropped any finding.
+bool report_ai_words(Run& run);
 
 // Three or more sentences in a row that open with the same words.
 void report_repeated_openings(Run& run);

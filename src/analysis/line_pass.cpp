@@ -102,7 +102,11 @@ void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm>
   }
 }
 
-void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end) {
+void move_findings(std::span<Finding> findings, std::size_t offset) {
+  for (Finding& finding : findings) shift(finding, offset);
+}
+
+void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end, bool with_findings) {
   auto& result = document.result;
   if (end < document.source.size()) ++result.characters;  // the line feed after the line
   result.words += line.words;
@@ -110,7 +114,7 @@ void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::s
   result.letters += line.letters;
   result.lines += line.lines;
   result.characters += line.characters;
-  append_shifted(line.findings, result.findings, start);
+  if (with_findings) append_shifted(line.findings, result.findings, start);
   append_shifted(line.hashtags, document.hashtags, start);
   append_shifted(line.ai_words, document.ai_words, start);
   append_shifted(line.openings, document.openings, start);

@@ -71,9 +71,12 @@ void for_each_line(std::string_view source, std::string_view prose, Each&& each)
   each(start, source.size());
 }
 
-// Adds copies of the findings, records and counts of the line at document.source[start, end) to a document run,
-// moved to the line's place; a line that does not end the document also counts its line feed among the
-// characters.
-void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end);
+// Adds copies of the findings (unless `with_findings` is false), records and counts of the line at
+// document.source[start, end) to a document run, moved to the line's place; a line that does not end the document
+// also counts its line feed among the characters.
+void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end, bool with_findings = true);
+
+// Moves findings `offset` bytes on (offsets wrap: a move back is a move by the offset's complement).
+void move_findings(std::span<Finding> findings, std::size_t offset);
 
 }  // namespace analysis

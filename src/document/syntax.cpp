@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lib/markdown/parser.h"
+#include "lib/text/shared_ends.h"
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 
@@ -154,11 +155,78 @@ bool visit_one(const Node& node, std::string_view text, Document& document) {
     case NodeType::FootnoteReference:
     case NodeType::ThematicBreak:
     case NodeType::Definition:
+      document.has_definitions = document.has_definitions || node.type == NodeType::Definition;
       record(node, SpanKind::Marker, document);
       return false;
+    case NodeType::FootnoteDefinition:
+      document.has_definitions = true;
+      return true;
     default:
       return true;
   }
+}
+
+// The model of a parsed tree.
+Document model(const Node& root, std::string_view text) {
+  Document document;
+  document.blocks.reserve(root.children.size());
+  for (const Node& block : root.children) document.blocks.push_back({block.start, block.end});
+  visit(root, text, document);
+  return document;
+}
+
+// Block starts tried on each side of an edit before the whole text is read instead.
+constexpr std::size_t MAX_BLOCKS_TRIED = 32;
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether the line at `at` starts a paragraph that closes every block before it save an open fence or raw HTML
+// block, so that what follows is read as if the text began there: it starts at the margin with a letter (no
+// indentation, marker or other syntax), and the line before it is blank, so no paragraph is open to go on.
+bool starts_afresh(std::string_view text, std::size_t at) {
+  if (at == 0 || at >= text.size()) return false;
+  if (!is_ascii_letter(text[at]) && static_cast<unsigned char>(text[at]) < 0x80) return false;
+  if (text[at - 1] != '\n') return false;
+  for (std::size_t from = at - 1; from > 0 && text[from - 1] != '\n'; --from) {
+    const char c = text[from - 1];
+    if (c != ' ' && c != '\t' && c != '\r') return false;
+  }
+  return true;
+}
+
+// The offset just past the line at `at` and its line ending.
+std::size_t line_end(std::string_view text, std::size_t at) {
+  const std::size_t end = text.find_first_of("\r\n", at);
+  if (end == std::string_view::npos) return text.size();
+  return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+}
+
+// Replaces items [from, to) of `items` with `middle`, each moved by `middle_by`, and moves the items after them
+// by `tail_by` (offsets wrap: a move back is a move by the offset's complement).
+template <class T>
+void splice(std::vector<T>& items, std::size_t from, std::size_t to, const std::vector<T>& middle,
+            std::size_t middle_by, std::size_t tail_by) {
+  if (middle.size() > to - from) {
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(to), middle.size() - (to - from), T{});
+  } else {
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(from + middle.size()),
+                items.begin() + static_cast<std::ptrdiff_t>(to));
+  }
+  for (std::size_t i = 0; i < middle.size(); ++i) {
+    items[from + i] = middle[i];
+    items[from + i].start += middle_by;
+    items[from + i].end += middle_by;
+  }
+  for (std::size_t i = from + middle.size(); i < items.size(); ++i) {
+    items[i].start += tail_by;
+    items[i].end += tail_by;
+  }
+}
+
+// The first of `items` (grouped by top-level block, in order) that starts at or after `at`.
+template <class T>
+std::size_t first_from(const std::vector<T>& items, std::size_t at) {
+  return static_cast<std::size_t>(std::ranges::partition_point(items, [at](const T& item) { return item.start < at; }) -
+                                  items.begin());
 }
 
 }  // namespace
@@ -192,8 +260,90 @@ Document parse(std::string_view text) {
     document.prose.push_back({0, text.size()});
     return document;
   }
-  visit(*root, text, document);
-  return document;
+  return model(*root, text);
+}
+
+std::optional<Document> reparse_blocks(Document& old, std::string_view old_text, std::string_view text,
+                                       Reread* reread) {
+  if (old.has_definitions) return std::nullopt;
+  const std::size_t prefix = keldo_text::common_prefix(old_text, text);
+  if (prefix == old_text.size() && prefix == text.size()) {
+    if (reread != nullptr) *reread = {};
+    return std::move(old);
+  }
+  const std::size_t suffix = keldo_text::common_suffix(old_text, text, std::min(old_text.size(), text.size()) - prefix);
+  const std::size_t old_end = old_text.size() - suffix;
+  const std::size_t moved = text.size() - old_text.size();  // wraps when the text shrank
+  const std::vector<Range>& blocks = old.blocks;
+
+  // The window read again starts at a block at or before the edit that starts afresh (the text before it is
+  // unchanged), or at the text's start.
+  std::size_t first = first_from(blocks, prefix + 1);  // the blocks before the window are kept
+  std::size_t tried = 0;
+  while (first > 0 && !starts_afresh(text, blocks[first - 1].start)) {
+    if (++tried == MAX_BLOCKS_TRIED) return std::nullopt;
+    --first;
+  }
+  std::size_t start = 0;
+  if (first > 0) {
+    start = blocks[--first].start;
+  } else if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    return std::nullopt;  // front matter may begin
+  }
+
+  // It ends before a block after the edit that starts afresh (the text from there on is unchanged), or at the
+  // text's end.
+  std::size_t last = first_from(blocks, old_end);  // the blocks from here on are kept
+  for (tried = 0; last < blocks.size() && !starts_afresh(text, blocks[last].start + moved); ++last) {
+    if (++tried == MAX_BLOCKS_TRIED) return std::nullopt;
+  }
+  const std::size_t end = last < blocks.size() ? blocks[last].start + moved : text.size();
+
+  // The window is read with the first line after it: the window's blocks are the whole text's only when that line
+  // starts a block of its own, outside any fence left open.
+  const std::string_view window = text.substr(start, (end < text.size() ? line_end(text, end) : end) - start);
+  markdown::Options options;
+  options.front_matter = false;
+  const Node root = markdown::parse(window, options);
+  Document part = model(root, window);
+  if (part.has_definitions) return std::nullopt;
+  if (end < text.size()) {
+    if (root.children.empty() || root.children.back().start != end - start) return std::nullopt;
+    part.spans.resize(first_from(part.spans, end - start));
+    part.prose.resize(first_from(part.prose, end - start));
+    part.blocks.pop_back();
+  }
+
+  const std::size_t old_window_end = last < blocks.size() ? blocks[last].start : old_text.size();
+  splice(old.spans, first_from(old.spans, start), first_from(old.spans, old_window_end), part.spans, start, moved);
+  splice(old.prose, first_from(old.prose, start), first_from(old.prose, old_window_end), part.prose, start, moved);
+  splice(old.blocks, first, last, part.blocks, start, moved);
+  if (reread != nullptr) *reread = {start, old_window_end, end};
+  return std::move(old);
+}
+
+Document reparse(Document old, std::string_view old_text, std::string_view text, Reread* reread) {
+  if (std::optional<Document> document = reparse_blocks(old, old_text, text, reread)) return std::move(*document);
+  if (reread != nullptr) *reread = {0, old_text.size(), text.size()};
+  return parse(text);
+}
+
+void Document::update_prose_view(std::string& view, std::string_view text, const Reread& reread) const {
+  if (view.size() - (reread.old_end - reread.start) + (reread.end - reread.start) != text.size() ||
+      reread.old_end > view.size() || reread.end > text.size() || reread.start > reread.end) {
+    view = prose_view(text);
+    return;
+  }
+  // The window's prose ranges, counted from its start; the window starts and ends at line starts.
+  Document window;
+  window.prose.assign(prose.begin() + static_cast<std::ptrdiff_t>(first_from(prose, reread.start)),
+                      prose.begin() + static_cast<std::ptrdiff_t>(first_from(prose, reread.end)));
+  for (Range& range : window.prose) {
+    range.start -= reread.start;
+    range.end -= reread.start;
+  }
+  view.replace(reread.start, reread.old_end - reread.start,
+               window.prose_view(text.substr(reread.start, reread.end - reread.start)));
 }
 
 std::string Document::prose_view(std::string_view text) const {

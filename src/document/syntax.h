@@ -30,6 +30,14 @@ enum class SpanKind : uint8_t {
 // A byte range of the document text, end exclusive.
 using Range = ::keldo_text::ByteRange;
 
+// What reading an edited text changed in its model: the bytes [start, end) of the new text took the place of
+// [start, old_end) of the old; the model before and after them only moved with the text.
+struct Reread {
+  std::size_t start = 0;
+  std::size_t old_end = 0;
+  std::size_t end = 0;
+};
+
 struct Span {
   std::size_t start = 0;
   std::size_t end = 0;  // greater than start
@@ -42,10 +50,17 @@ struct Document {
   std::vector<Span> spans;
   // One range per text node, in document order, never overlapping.
   std::vector<Range> prose;
+  // The top-level blocks, in document order: the pieces an edit's re-reading starts and ends at.
+  std::vector<Range> blocks;
+  // Whether a link reference or footnote definition appears: its label reaches references anywhere in the text.
+  bool has_definitions = false;
 
   // The text with everything but prose blanked: one space per byte, line feeds and carriage returns kept, so
   // every offset stays valid. `text` must be the text the document was parsed from.
   std::string prose_view(std::string_view text) const;
+  // Makes `view`, the prose view of the text before an edit, that of `text`, the text after it, whose model this is
+  // and which `reread` describes: only the bytes read again are blanked and copied anew.
+  void update_prose_view(std::string& view, std::string_view text, const Reread& reread) const;
 };
 
 // The syntax tree with the application's parser options (CommonMark, the GFM extensions with strikethrough by
@@ -54,6 +69,16 @@ std::optional<markdown::Node> ast(std::string_view text);
 
 // The document model of a text; when the parser fails, the whole text is prose.
 Document parse(std::string_view text);
+
+// The document model of `text`, an edit of `old_text` whose model is `old`: only the blocks the edit can reach
+// are read again, the others are kept and moved with the text; where the edit could change blocks elsewhere
+// (fences, lists, definitions and the like) the whole text is read. Equals `parse(text)`.
+// `reread`, when given, learns what changed.
+Document reparse(Document old, std::string_view old_text, std::string_view text, Reread* reread = nullptr);
+
+// The same, or nothing where the edit needs the whole text read again. Internal.
+std::optional<Document> reparse_blocks(Document& old, std::string_view old_text, std::string_view text,
+                                       Reread* reread = nullptr);
 
 // Records the spans and prose ranges of a node and of the nodes below it. Internal.
 void visit(const markdown::Node& node, std::string_view text, Document& document);

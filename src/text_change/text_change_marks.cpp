@@ -1,32 +1,51 @@
 #include "src/text_change/text_change_marks.h"
 
+#include <array>
+
 #include "src/text_change/finding_marks.h"
 
 namespace text_change {
 
 namespace {
 
+// The finding kinds and the span kinds, each numbered from 0.
+constexpr std::size_t KINDS = static_cast<std::size_t>(analysis::Kind::Term) + 1;
+constexpr std::size_t SPAN_KINDS = static_cast<std::size_t>(syntax::SpanKind::ListMarker) + 1;
+
 bool is_sentence_finding(const analysis::Finding& finding) {
   return finding.kind == analysis::Kind::HardToRead || finding.kind == analysis::Kind::VeryHardToRead;
 }
 
-RangeDecoration range_mark(const analysis::Finding& finding, const theme::Theme& theme) {
-  return RangeDecoration{finding.range, mark_color(finding.kind, theme), false};
-}
+// The mark colour of every kind, looked up once per list of findings rather than once per finding.
+struct MarkColors {
+  explicit MarkColors(const theme::Theme& theme) {
+    for (std::size_t k = 0; k < colors.size(); ++k) colors[k] = mark_color(static_cast<analysis::Kind>(k), theme);
+  }
+  ui::Hsla operator()(analysis::Kind kind, const theme::Theme& theme) const {
+    const auto k = static_cast<std::size_t>(kind);
+    return k < colors.size() ? colors[k] : mark_color(kind, theme);
+  }
+  std::array<ui::Hsla, KINDS> colors;
+};
 
 }  // namespace
 
 FindingMarks finding_marks(std::span<const analysis::Finding> findings, const theme::Theme& theme, bool writing_mode) {
   FindingMarks marks;
   if (writing_mode) return marks;
+  const MarkColors colors(theme);
+  const auto range_mark = [&](const analysis::Finding& finding) {
+    return RangeDecoration{finding.range, colors(finding.kind, theme), false};
+  };
+  ui::HighlightStyle struck;
+  struck.color = theme.muted;
+  struck.strikethrough = ui::StrikethroughStyle{theme.muted, 1};
   std::vector<const analysis::Finding*> words;
+  words.reserve(findings.size());
   for (const analysis::Finding& finding : findings) {
     if (is_sentence_finding(finding)) {
-      marks.sentences.push_back(range_mark(finding, theme));
+      marks.sentences.push_back(range_mark(finding));
     } else if (is_removal(finding)) {
-      ui::HighlightStyle struck;
-      struck.color = theme.muted;
-      struck.strikethrough = ui::StrikethroughStyle{theme.muted, 1};
       marks.removals.push_back(TextDecoration{finding.range, struck});
     } else {
       words.push_back(&finding);
@@ -35,7 +54,9 @@ FindingMarks finding_marks(std::span<const analysis::Finding> findings, const th
   std::vector<analysis::ByteRange> ranges;
   ranges.reserve(words.size());
   for (const analysis::Finding* finding : words) ranges.push_back(finding->range);
-  for (std::size_t kept : thinned_marks(ranges)) marks.words.push_back(range_mark(*words[kept], theme));
+  const std::vector<std::size_t> kept = thinned_marks(ranges);
+  marks.words.reserve(kept.size());
+  for (std::size_t k : kept) marks.words.push_back(range_mark(*words[k]));
   return marks;
 }
 
@@ -71,10 +92,13 @@ ui::HighlightStyle syntax_style(syntax::SpanKind kind, const theme::Theme& theme
 }
 
 std::vector<TextDecoration> syntax_marks(const syntax::Document& document, const theme::Theme& theme) {
+  // The style of every kind, made once per document rather than once per span.
+  std::array<ui::HighlightStyle, SPAN_KINDS> styles;
+  for (std::size_t k = 0; k < styles.size(); ++k) styles[k] = syntax_style(static_cast<syntax::SpanKind>(k), theme);
   std::vector<TextDecoration> marks;
   marks.reserve(document.spans.size());
   for (const syntax::Span& span : document.spans) {
-    marks.push_back(TextDecoration{{span.start, span.end}, syntax_style(span.kind, theme)});
+    marks.push_back(TextDecoration{{span.start, span.end}, styles[static_cast<std::size_t>(span.kind)]});
   }
   return marks;
 }

@@ -13,9 +13,12 @@ namespace keldo_writer {
 
 std::string DocumentMarks::analyze(const std::string& text, std::span<const std::string> terms,
                                    const theme::Theme& palette, bool writing_mode, ui::App& app) {
-  const syntax::Document document = syntax::parse(text);
-  const std::string prose = document.prose_view(text);
-  analysis::Analysis result = analyzer.analyze(text, prose, terms);
+  syntax::Reread reread;
+  parsed = syntax::reparse(std::move(parsed), parsed_text, text, &reread);
+  parsed_text = text;
+  const syntax::Document& document = parsed;
+  document.update_prose_view(prose, text, reread);
+  analysis::Analysis result = analyzer.analyze(text, prose, terms, std::move(findings));
   counts = result;  // the analysis' counters, without its findings
   findings = std::move(result.findings);
 

@@ -11,6 +11,7 @@
 #include "base/input/editor/decoration_collection.h"
 #include "src/analysis/analysis.h"
 #include "src/analysis/result.h"
+#include "src/document/syntax.h"
 #include "src/spelling/spelling.h"
 #include "ui/task.h"
 
@@ -47,6 +48,11 @@ struct DocumentMarks {
   analysis::Analyzer analyzer;
   // The counters of the last analysis, shown by the footer.
   analysis::Counters counts;
+  // The last analysed text and its Markdown model, from which the next text's model is made by reading again
+  // only the blocks the edit reached.
+  std::string parsed_text;
+  syntax::Document parsed;
+  std::string prose;  // its prose view
 
   // Analyses `text` with the writer's `terms`: the findings and counts, the finding marks (none in writing mode)
   // and the Markdown styling; the misspellings and their marks are cleared until the next spelling check answers.

@@ -28,13 +28,18 @@ TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
   for (std::string text : random_edits::documents()) {
     random_edits::Editor editor(seed++);
     analysis::Analyzer analyzer;
+    std::vector<analysis::Finding> last;
     const std::size_t edits = random_edits::edit_count(150);
     for (std::size_t k = 0; k < edits; ++k) {
       random_edits::Editor::apply(text, editor.next(text));
       // The terms change now and then, and with them what every line finds.
       const auto& terms = term_lists[(k / 50) % term_lists.size()];
       const std::string prose = syntax::parse(text).prose_view(text);
-      expect_same(analyzer.analyze(text, prose, terms), analysis::analyze(text, prose, terms), text);
+      // The last findings are mostly given back for the analyzer to keep what it can of them, now and then not.
+      analysis::Analysis kept =
+          analyzer.analyze(text, prose, terms, k % 7 == 3 ? std::vector<analysis::Finding>{} : std::move(last));
+      expect_same(kept, analysis::analyze(text, prose, terms), text);
+      last = std::move(kept.findings);
     }
   }
   analysis::bytes_per_reading_thread = bytes_per_thread;

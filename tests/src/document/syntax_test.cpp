@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,125 @@ TEST(SyntaxDocument, EdgeMarkers) {
   syntax::edge_markers(5, 9, std::nullopt, document);
   syntax::edge_markers(3, 3, std::nullopt, document);
   EXPECT_EQ(document.spans, (std::vector<Span>{{0, 2, M}, {8, 10, M}, {5, 9, M}}));
+}
+
+// A text that holds every kind of block an edit can change the reading of: paragraphs, headings, lists, quotes,
+// fenced and indented code, raw HTML, tables and a setext heading.
+const std::string BLOCKS =
+    "Intro with *emphasis* and a [link](https://a.b).\n\n"
+    "## Heading\n\n"
+    "First paragraph of the section.\nIt goes on here.\n\n"
+    "Second paragraph, **strong** words and a [ref] to nothing.\n\n"
+    "- item one\n- item two\n\n"
+    "Third paragraph after the list.\n\n"
+    "> A quote\n> that goes on.\n\n"
+    "Fourth paragraph.\n- an item interrupting it\n\n"
+    "```js\ncode\n\nmore code\n```\n\n"
+    "Fifth paragraph <b>html</b> and `code`.\n\n"
+    "| a | b |\n|---|---|\n| 1 | 2 |\n\n"
+    "Setext\n======\n\n"
+    "    indented code\n\n"
+    "Last paragraph, \xC3\xA9t\xC3\xA9.\n";
+
+void expect_same(const syntax::Document& got, const syntax::Document& full, const std::string& text) {
+  EXPECT_EQ(got.spans, full.spans) << "text: " << text;
+  EXPECT_EQ(got.prose, full.prose) << "text: " << text;
+  EXPECT_EQ(got.blocks, full.blocks) << "text: " << text;
+  EXPECT_EQ(got.has_definitions, full.has_definitions) << "text: " << text;
+}
+
+TEST(SyntaxDocument, AnEditReadsAgainOnlyWhatItReachesAndGivesTheWholeReading) {
+  struct Edit {
+    const char* name;
+    std::string at;  // the edit starts where this first appears in the text
+    std::size_t removed;
+    std::string inserted;
+    bool in_part;  // read again in part rather than whole
+  };
+  const std::vector<Edit> edits = {
+      {"a letter typed", "goes on", 0, "x", true},
+      {"a letter deleted", "goes on", 1, "", true},
+      {"a paragraph split", " words", 0, "\n\n", true},
+      {"two paragraphs joined", "\n\nSecond", 2, " ", true},
+      {"a block deleted whole", "Second", 60, "", true},
+      {"a paragraph inserted", "Third", 0, "New one.\n\n", true},
+      {"across blocks", "paragraph of the", 70, "", true},
+      {"at the text's start", "Intro", 0, "An ", true},
+      {"at the text's end", "\xC3\xA9.\n", 4, "!\n\nMore", true},
+      {"a list item joining the list", "Third", 0, "- ", true},
+      {"a paragraph made a list item", "Fourth", 0, "1. ", true},
+      {"a setext underline", "\n\nSecond", 0, "\n---", true},
+      {"a table's delimiter row", "\n\nThird", 0, "\n|---|", true},
+      {"a quote marker", "Fourth", 0, "> ", true},
+      {"an indented paragraph", "Fourth", 0, "    ", true},
+      {"a heading marker", "Fourth", 0, "# ", true},
+      {"a code fence opened", "Third", 0, "```\n", false},
+      {"a code fence closed by deletion", "```\n\nFifth", 3, "", false},
+      {"a raw HTML block opened", "Third", 0, "<!--\n", false},
+      {"an HTML block of one paragraph", "Fourth", 0, "<div>\n", true},
+      {"a link reference definition", "Third", 0, "[ref]: /target\n\n", false},
+      {"a footnote definition", "Third", 0, "[^1]: note\n\n", false},
+      {"front matter", "Intro", 0, "---\ntitle: x\n---\n\n", false},
+      {"line endings of two bytes", "Third", 0, "Crlf\r\n\r\n", true},
+      {"a list item that interrupted a paragraph made plain", "- an item", 2, "", true},
+      {"a lazy continuation line", "\n\nFourth", 1, "", true},
+      {"everything deleted", "Intro", BLOCKS.size(), "", true},
+  };
+  const syntax::Document before = syntax::parse(BLOCKS);
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    const std::size_t at = BLOCKS.find(edit.at);
+    ASSERT_NE(at, std::string::npos);
+    std::string text = BLOCKS;
+    text.replace(at, std::min(edit.removed, text.size() - at), edit.inserted);
+    syntax::Document old = before;
+    const std::optional<syntax::Document> in_part = syntax::reparse_blocks(old, BLOCKS, text);
+    EXPECT_EQ(in_part.has_value(), edit.in_part);
+    if (in_part) expect_same(*in_part, syntax::parse(text), text);
+    syntax::Reread reread;
+    const syntax::Document after = syntax::reparse(before, BLOCKS, text, &reread);
+    expect_same(after, syntax::parse(text), text);
+    std::string view = before.prose_view(BLOCKS);
+    after.update_prose_view(view, text, reread);
+    EXPECT_EQ(view, after.prose_view(text));
+    // And back again.
+    expect_same(syntax::reparse(syntax::parse(text), text, BLOCKS), before, BLOCKS);
+  }
+}
+
+TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
+  // Each model is made from the last, so that a fault carried forward shows too.
+  const std::vector<std::string> pieces = {
+      "a",  "word ", " ",   "\n",  "\n\n", "- ",   "1. ",      "> ", "```",   "~~~",       "    ",
+      "# ", "*",     "**",  "_",   "[",    "]",    "(",        ")",  "<div>", "<!--",      "-->",
+      "|",  "|---|", "---", "===", "`",    "\r\n", "\xC3\xA9", "<",  "\t",    "[x]: /u\n", "\n\nPlain text.\n\n"};
+  std::mt19937 random(35);
+  std::string text = BLOCKS;
+  syntax::Document model = syntax::parse(text);
+  std::string view = model.prose_view(text);
+  int in_part = 0;
+  for (int step = 0; step < 3000; ++step) {
+    std::string next = text;
+    const std::size_t at = random() % (next.size() + 1);
+    if (random() % 3 == 0) {
+      next.erase(at, random() % 24);
+    } else {
+      next.insert(at, pieces[random() % pieces.size()]);
+    }
+    if (next.size() > 4000) next.resize(1000);
+    syntax::Document old = model;
+    std::optional<syntax::Document> partial = syntax::reparse_blocks(old, text, next);
+    in_part += partial.has_value() ? 1 : 0;
+    syntax::Reread reread;
+    model = syntax::reparse(std::move(model), text, next, &reread);
+    text = std::move(next);
+    const syntax::Document full = syntax::parse(text);
+    expect_same(model, full, text);
+    model.update_prose_view(view, text, reread);
+    EXPECT_EQ(view, full.prose_view(text)) << "text: " << text;
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(in_part, 1000);
 }
 
 TEST(SyntaxDocument, DeepDocumentsAreWalkedWithoutRecursion) {
