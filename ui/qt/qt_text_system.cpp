@@ -495,6 +495,8 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
     formats.append(format);
   }
   if (!formats.isEmpty()) layout.setFormats(formats);
+  // Keeps the shaped glyphs past endLayout: the caret and glyph reads below would shape the piece again.
+  layout.setCacheEnabled(true);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   // Advances that scale with the size (not rounded to the pixel grid), so a zoomed line measures in proportion.
