@@ -146,6 +146,8 @@ void carets_from_glyphs(const QList<QGlyphRun>& runs, const QString& text, const
   const auto ask = [&](int offset) { return static_cast<Pixels>(qline.cursorToX(offset)); };
   std::vector<Placed> glyphs;
   std::vector<QRawFont> faces;
+  // Glyphs whose lists disagree or that do not stand left to right give no caret: Qt is asked for every one.
+  bool readable = true;
   for (const QGlyphRun& run : runs) {
     const QRawFont raw = run.rawFont();
     auto face = static_cast<std::uint32_t>(std::ranges::find(faces, raw) - faces.begin());
@@ -157,14 +159,15 @@ void carets_from_glyphs(const QList<QGlyphRun>& runs, const QString& text, const
     const bool rtl = run.flags().testFlag(QGlyphRun::RightToLeft);
     const auto begin = static_cast<std::uint32_t>(glyphs.size());
     const auto n = static_cast<std::uint32_t>(ids.size());
-    if (positions.size() != ids.size() || advances.size() != ids.size()) return;
+    if (positions.size() != ids.size() || advances.size() != ids.size()) {
+      readable = false;
+      break;
+    }
     for (std::uint32_t j = 0; j < n; ++j) {
       const std::uint32_t k = rtl ? n - 1 - j : j;
       glyphs.push_back({positions[k].x(), advances[k].x(), ids[k], face, rtl, begin, begin + n});
     }
   }
-  // Where the glyphs do not stand left to right, no caret is read off them.
-  bool readable = true;
   for (std::size_t v = 1; v < glyphs.size() && readable; ++v) readable = glyphs[v].x >= glyphs[v - 1].x;
   std::vector<Expected> expected(faces.size());
   const std::optional<QString> joined = readable ? joining_forms(text) : std::nullopt;
