@@ -470,9 +470,10 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
   }
   if (cut.size() == 1) {
     // Without right-to-left characters or directional formatting, a left-to-right line shows its characters in
-    // the order of its text.
+    // the order of its text. A line with none of them is laid out in no set direction (`pieces_of`); a piece of
+    // a left-to-right line that has them is looked through.
     bool in_order = direction != Qt::RightToLeft;
-    for (std::size_t i = 0; i < piece.size() && in_order;) {
+    for (std::size_t i = 0; direction == Qt::LeftToRight && in_order && i < piece.size();) {
       const unicode::Decoded d = unicode::decode(piece, i);
       i += d.length;
       const QChar::Direction bidi = QChar::direction(d.code_point);
