@@ -160,10 +160,12 @@ struct Pieces {
 // bidirectional algorithm finds them: an opening bracket pairs with the nearest later closing one of its kind
 // that no pair between them took. The pairs are found twice, once as one sequence and once anew after every
 // embedding (whose text is a run of another level), and a cut is kept out of both: a pair either way is never
-// split.
+// split. A line without directional formatting has no embedding, so its pairs are found once.
 std::vector<bool> inside_brackets(std::string_view text) {
   std::vector<int> depth_change(text.size() + 1, 0);
+  bool formatted = false;
   for (const bool restart_at_embeddings : {false, true}) {
+    if (restart_at_embeddings && !formatted) break;
     struct Open {
       char32_t closing;
       std::size_t at;
@@ -177,6 +179,7 @@ std::vector<bool> inside_brackets(std::string_view text) {
       const QChar::Direction direction = QChar::direction(d.code_point);
       const bool outermost = explicit_stack.empty();
       if (explicit_stack.feed(direction)) {
+        formatted = true;
         if (outermost && restart_at_embeddings && !isolate_initiator(direction)) open.clear();
         continue;
       }
