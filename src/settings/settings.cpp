@@ -101,7 +101,11 @@ bool valid_utf8(std::string_view text) {
 }
 
 std::unexpected<std::string> wrong_type(size_t field, std::string_view expected) {
-  return std::unexpected("\"" + std::string(KEYS[field]) + "\" must be " + std::string(expected));
+  std::string message = "\"";
+  message += KEYS[field];
+  message += "\" must be ";
+  message += expected;
+  return std::unexpected(std::move(message));
 }
 
 std::expected<std::optional<std::string>, std::string> optional_string(size_t field, const json& value) {

@@ -200,6 +200,10 @@ TEST(QtTextSystem, LongLinesOfEitherDirectionLayOutAsTheWholeLineWould) {
       "\u0648\u0627\u0636\u062d. ";
   const std::string hebrew =
       "\u05d6\u05d4 \u05d8\u05e7\u05e1\u05d8 \u05e2\u05d1\u05e8\u05d9, (\u05e7\u05e6\u05e8) 42%. ";
+  const std::string arabic_shapes =
+      "\u0644\u0627 \u0644\u0623\u0646 \u0628\u064e\u064a\u0652\u062a\u064c \u0643\u0640\u062a\u0627\u0628 "
+      "\u0645\u200c\u0646\u200d \u06a9\u062a\u0627\u0628\u06cc \u067e\u0698 \u0661\u0662\u0663 "
+      "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd [\u05d0\u05d1] {\u0639\u0631} ";
   auto times = [](const std::string& s, int n) {
     std::string out;
     for (int k = 0; k < n; ++k) out += s;
@@ -226,6 +230,11 @@ TEST(QtTextSystem, LongLinesOfEitherDirectionLayOutAsTheWholeLineWould) {
       english + hebrew + "(" + times(hebrew, 2) + times(english, 2) + ") " + english,
       arabic + english + "(" + times(english, 2) + times(arabic, 2) + ") " + arabic,
       english + hebrew + "(" + times(hebrew, 2) + "\u2067" + arabic + "\u2069 " + times(english, 2) + ") " + english,
+      // Glyphs that are not one a character, or not a character's own, in right-to-left text: lam-alef
+      // ligatures, vowel marks between joined letters, a tatweel, joiners, Persian letters, Arabic-Indic digits,
+      // pointed Hebrew and mirrored brackets.
+      times(arabic_shapes, 4) + english + times(arabic_shapes, 2),
+      english + times(arabic_shapes, 3) + english,
   };
   // The same comparison for texts whose glyphs are not one a character, or whose positions are not the plain
   // advances, in fonts that make ligatures and kern pairs: ligatures, combining marks, emoji sequences, tabs (a

@@ -91,7 +91,7 @@ std::optional<Keystroke> keystroke_from_qt(int key, Qt::KeyboardModifiers modifi
   bool chord = m.platform || m.control || m.function;
   if (!chord) {
     if (keystroke.key == "space") {
-      keystroke.key_char = " ";
+      keystroke.key_char.emplace(1, ' ');
     } else if (!text.isEmpty() && text.at(0).isPrint()) {
       keystroke.key_char = text.toStdString();
     }

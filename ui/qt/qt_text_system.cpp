@@ -15,6 +15,7 @@
 
 #include "lib/unicode/grapheme.h"
 #include "lib/unicode/utf8.h"
+#include "ui/qt/glyph_carets.h"
 
 namespace ui {
 
@@ -159,10 +160,12 @@ struct Pieces {
 // bidirectional algorithm finds them: an opening bracket pairs with the nearest later closing one of its kind
 // that no pair between them took. The pairs are found twice, once as one sequence and once anew after every
 // embedding (whose text is a run of another level), and a cut is kept out of both: a pair either way is never
-// split.
+// split. A line without directional formatting has no embedding, so its pairs are found once.
 std::vector<bool> inside_brackets(std::string_view text) {
   std::vector<int> depth_change(text.size() + 1, 0);
+  bool formatted = false;
   for (const bool restart_at_embeddings : {false, true}) {
+    if (restart_at_embeddings && !formatted) break;
     struct Open {
       char32_t closing;
       std::size_t at;
@@ -176,6 +179,7 @@ std::vector<bool> inside_brackets(std::string_view text) {
       const QChar::Direction direction = QChar::direction(d.code_point);
       const bool outermost = explicit_stack.empty();
       if (explicit_stack.feed(direction)) {
+        formatted = true;
         if (outermost && restart_at_embeddings && !isolate_initiator(direction)) open.clear();
         continue;
       }
@@ -263,73 +267,6 @@ void prefer_large_pages(const std::vector<T>& list) {
   const std::uintptr_t first = (start + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
   const std::uintptr_t last = (start + list.capacity() * sizeof(T)) & ~(LARGE_PAGE - 1);
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
-// Whether a character shapes to a glyph of its own in a left-to-right run, as far as the character itself tells:
-// no mark, control, format character, surrogate or separator (which join a neighbour's cluster, are left
-// unprinted, or stand for a tab's or a break's width), nothing right-to-left, and within the first plane (one
-// UTF-16 unit, so a character's place in the UTF-16 text is its place in the glyphs).
-bool glyph_of_its_own(char32_t c) {
-  if (c > 0xFFFF) return false;
-  switch (QChar::category(c)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-      return false;
-    default:
-      break;
-  }
-  const QChar::Direction direction = QChar::direction(c);
-  return !right_to_left(direction) && !explicit_formatting(direction);
-}
-
-// The carets of a left-to-right piece whose characters each made a glyph of its own, read off the glyphs rather
-// than asked of Qt one at a time (which walks the piece's glyphs from its start for every caret). `runs` are the
-// piece's glyph runs in order, `text` its UTF-16 text, `carets` one per character; gives false, setting none,
-// when the glyphs do not show one glyph per character: a different count, or a glyph other than the font's own
-// for its character (a ligature, an alternate, a decomposition).
-//
-// A caret stands where its glyph's pen stands; a glyph is drawn at its pen moved by its offset. Where a glyph's
-// position and its neighbours' follow from the font's plain advances, the glyph has no offset (short of
-// positioning that moves no glyph at all) and its position is its caret; the carets of glyphs that kerning or
-// other positioning moved, and those next to them, are asked of `qline`.
-bool carets_from_glyphs(const QList<QGlyphRun>& runs, const QString& text, const QTextLine& qline,
-                        std::span<Caret> carets) {
-  std::vector<qreal> x, advance;
-  x.reserve(carets.size());
-  advance.reserve(carets.size());
-  std::vector<quint32> nominal;
-  for (const QGlyphRun& run : runs) {
-    const QList<quint32> ids = run.glyphIndexes();
-    const qsizetype at = static_cast<qsizetype>(x.size());
-    if (run.flags().testFlag(QGlyphRun::RightToLeft) || at + ids.size() > text.size()) return false;
-    nominal.resize(static_cast<std::size_t>(ids.size()));
-    int count = static_cast<int>(ids.size());
-    const QRawFont raw = run.rawFont();
-    if (!raw.glyphIndexesForChars(text.constData() + at, static_cast<int>(ids.size()), nominal.data(), &count) ||
-        count != ids.size() || !std::equal(ids.begin(), ids.end(), nominal.begin())) {
-      return false;
-    }
-    for (const QPointF& p : run.positions()) x.push_back(p.x());
-    for (const QPointF& a : raw.advancesForGlyphIndexes(ids, QRawFont::UseDesignMetrics)) advance.push_back(a.x());
-  }
-  const std::size_t n = x.size();
-  if (n != carets.size() || n != static_cast<std::size_t>(text.size()) || advance.size() != n) return false;
-  // plain[k]: glyph k stands where the pen would stand after the glyphs before it, advanced plainly.
-  std::vector<bool> plain(n + 1);
-  for (std::size_t k = 0; k <= n; ++k) {
-    const qreal pen = k == 0 ? 0 : x[k - 1] + advance[k - 1];
-    plain[k] = (k < n ? x[k] : qline.horizontalAdvance()) == pen;
-  }
-  for (std::size_t k = 0; k < n; ++k) {
-    carets[k].x = static_cast<Pixels>(plain[k] && plain[k + 1] ? x[k] : qline.cursorToX(static_cast<int>(k)));
-  }
-  return true;
 }
 
 }  // namespace
@@ -495,6 +432,8 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
     formats.append(format);
   }
   if (!formats.isEmpty()) layout.setFormats(formats);
+  // Keeps the shaped glyphs past endLayout: the caret and glyph reads below would shape the piece again.
+  layout.setCacheEnabled(true);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   // Advances that scale with the size (not rounded to the pixel grid), so a zoomed line measures in proportion.
@@ -509,13 +448,10 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
   line.ascent = std::max(line.ascent, static_cast<Pixels>(qline.ascent()));
   line.descent = std::max(line.descent, static_cast<Pixels>(qline.descent()));
   const std::size_t first_caret = line.carets.size();
-  bool own_glyphs = direction != Qt::RightToLeft && cut.size() == 1;
+  std::vector<int> starts;
   for (unicode::Segment g : unicode::Graphemes(piece)) {
-    if (own_glyphs) {
-      const unicode::Decoded d = unicode::decode(piece, g.start);
-      own_glyphs = g.start + d.length == g.end && glyph_of_its_own(d.code_point);
-    }
     line.carets.push_back({static_cast<LineIndex>(from + g.start), 0});
+    starts.push_back(utf16.offset_of_byte[g.start]);
   }
   const std::span<Caret> carets(line.carets.begin() + static_cast<std::ptrdiff_t>(first_caret), line.carets.end());
   QList<QGlyphRun> all_runs;
@@ -533,12 +469,22 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
         line.glyphs.push_back({face, ids[k], p, static_cast<LineIndex>(r.start)});
       }
     }
-    if (own_glyphs) all_runs = runs;
+    all_runs = runs;
   }
-  if (!own_glyphs || !carets_from_glyphs(all_runs, utf16.text, qline, carets)) {
-    for (Caret& caret : carets) {
-      caret.x = static_cast<Pixels>(qline.cursorToX(utf16.offset_of_byte[caret.index - from]));
+  if (cut.size() == 1) {
+    // Without right-to-left characters or directional formatting, a left-to-right line shows its characters in
+    // the order of its text. A line with none of them is laid out in no set direction (`pieces_of`); a piece of
+    // a left-to-right line that has them is looked through.
+    bool in_order = direction != Qt::RightToLeft;
+    for (std::size_t i = 0; direction == Qt::LeftToRight && in_order && i < piece.size();) {
+      const unicode::Decoded d = unicode::decode(piece, i);
+      i += d.length;
+      const QChar::Direction bidi = QChar::direction(d.code_point);
+      in_order = !right_to_left(bidi) && !explicit_formatting(bidi);
     }
+    carets_from_glyphs(all_runs, utf16.text, qline, in_order, starts, carets);
+  } else {
+    for (std::size_t k = 0; k < carets.size(); ++k) carets[k].x = static_cast<Pixels>(qline.cursorToX(starts[k]));
   }
   return static_cast<Pixels>(qline.horizontalAdvance());
 }
