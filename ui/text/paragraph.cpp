@@ -1,6 +1,7 @@
 #include "ui/text/paragraph.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "lib/unicode/grapheme.h"
@@ -14,7 +15,13 @@ namespace {
 // break is made of (line feed, carriage return, vertical tab, form feed, the last byte of NEL, LS and PS), so the
 // break analysis runs only when one may be there.
 bool breaks_inside(TextSystem& text_system, std::string_view text) {
-  if (text.find_first_of("\n\r\v\f\x85\xa8\xa9") == std::string_view::npos) return false;
+  static constexpr auto MAY_BREAK = [] {
+    std::array<bool, 256> bytes{};
+    for (const char c : std::string_view("\n\r\v\f\x85\xa8\xa9")) bytes[static_cast<unsigned char>(c)] = true;
+    return bytes;
+  }();
+  // One look-up a byte: a search for any of the bytes would search the list of them at every byte of the text.
+  if (std::ranges::none_of(text, [](char c) { return MAY_BREAK[static_cast<unsigned char>(c)]; })) return false;
   return std::ranges::any_of(*text_system.line_breaks(text),
                              [&](const unicode::LineBreak& brk) { return brk.mandatory && brk.offset < text.size(); });
 }

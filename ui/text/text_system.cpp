@@ -27,11 +27,7 @@ const typename Map::mapped_type& kept(Map& current, Map& previous, typename Map:
 
 }  // namespace
 
-std::size_t TextSystem::KeyHash::operator()(const Key& key) const {
-  std::size_t h = std::hash<std::string>{}(key.text) ^ (std::hash<float>{}(key.font_size) << 1);
-  for (const FontRun& run : key.runs) h = h * 31 + run.len * 7 + run.font.value;
-  return h;
-}
+std::size_t TextSystem::KeyHash::operator()(const Key& key) const { return key.hash; }
 
 std::size_t TextSystem::WrapKeyHash::operator()(const WrapKey& key) const {
   return KeyHash{}(key.line) ^ (std::hash<float>{}(key.width) << 3);
@@ -50,7 +46,7 @@ TextSystem::Key TextSystem::key_of(std::string_view text, Pixels font_size, std:
   // Neighbouring runs of one font and colour are shaped as one: runs that differ only in their background or
   // decorations (a mark that moved) do not shape the line again. A glyph still finds its colour by the start of
   // its run of text.
-  Key key{std::string(text), font_size, {}};
+  Key key{0, std::string(text), font_size, {}};
   key.runs.reserve(runs.size());
   const TextRun* previous = nullptr;
   for (const TextRun& run : runs) {
@@ -62,6 +58,8 @@ TextSystem::Key TextSystem::key_of(std::string_view text, Pixels font_size, std:
     }
     previous = &run;
   }
+  key.hash = std::hash<std::string_view>{}(text) ^ (std::hash<float>{}(font_size) << 1);
+  for (const FontRun& run : key.runs) key.hash = key.hash * 31 + run.len * 7 + run.font.value;
   return key;
 }
 

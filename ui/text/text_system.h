@@ -62,6 +62,10 @@ class TextSystem {
 
  private:
   struct Key {
+    // Of the members below, found once as the key is made: a look-up may try this frame's cache, then the last
+    // one's, then keep the key, and a long line's text is hashed once for all of them. First, so that keys that
+    // differ are told apart before their texts are compared.
+    std::size_t hash = 0;
     std::string text;
     Pixels font_size;
     std::vector<FontRun> runs;
