@@ -53,15 +53,26 @@ LayoutId Text::request_layout(Frame& frame) {
   ParagraphStyle paragraph{style.font_size_px(rem), style.line_height_px(rem), style.white_space};
   TextSystem& text_system = frame.text_system();
   bool cut = style.white_space == WhiteSpace::Nowrap && style.text_overflow == TextOverflow::Ellipsis;
+  // A text's size follows from the width it is given alone, which the layout engine asks about again with other
+  // heights: each width is measured once a layout.
+  struct Measured {
+    std::optional<Pixels> known;
+    AvailableSpace available;
+    Size size;
+  };
   return frame.layout_engine().request_measured_layout(
-      Style{},
-      [&text_system, text = text_, runs = runs(style), paragraph, cut](KnownSize known, AvailableSize available) {
+      Style{}, [&text_system, text = text_, runs = runs(style), paragraph, cut, measured = std::vector<Measured>{}](
+                   KnownSize known, AvailableSize available) mutable {
+        for (const Measured& m : measured) {
+          if (m.known == known.width && m.available == available.width) return m.size;
+        }
         Size size = measure_paragraph(text_system, text, runs, paragraph, known, available);
         // A line cut with an ellipsis fits whatever width it is given, so it asks for none of its own.
         if (cut && !known.width) {
           if (available.width.kind == AvailableSpace::Kind::MinContent) size.width = 0;
           if (auto width = available.width.as_definite()) size.width = std::min(size.width, *width);
         }
+        measured.push_back({known.width, available.width, size});
         return size;
       });
 }
@@ -84,22 +95,24 @@ void Text::lay_out_rows(const TextStyle& style, Bounds bounds, Frame& frame) {
     }
     return;
   }
-  std::vector<std::size_t> starts{0};
-  for (std::size_t s : ts.wrap_line(text_, font_size, all, bounds.size.width)) starts.push_back(s);
-  std::size_t last_row = starts.size();
+  const auto wrapped = ts.wrap_line(text_, font_size, all, bounds.size.width);
+  const std::vector<std::size_t>& after_first = wrapped->starts;
+  const std::size_t row_count = after_first.size() + 1;
+  auto row_start = [&](std::size_t i) { return i == 0 ? 0 : after_first[i - 1]; };
+  std::size_t last_row = row_count;
   if (line_height_ > 0) {
     const Bounds& shown = frame.content_mask().bounds;
     const float above = (shown.origin.y - bounds.origin.y) / line_height_;
     const float below = (shown.origin.y + shown.size.height - bounds.origin.y) / line_height_;
-    first_row_ = std::min(starts.size(), static_cast<std::size_t>(std::max(0.0f, std::floor(above))));
-    last_row = std::min(starts.size(), static_cast<std::size_t>(std::max(0.0f, std::ceil(below))));
+    first_row_ = std::min(row_count, static_cast<std::size_t>(std::max(0.0f, std::floor(above))));
+    last_row = std::min(row_count, static_cast<std::size_t>(std::max(0.0f, std::ceil(below))));
     first_row_ = std::min(first_row_, last_row);
   }
   for (std::size_t i = first_row_; i < last_row; ++i) {
-    std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text_.size();
-    std::vector<TextRun> row_runs = slice_runs(all, starts[i], end);
-    rows_.emplace_back(starts[i],
-                       ts.shape_line(std::string_view(text_).substr(starts[i], end - starts[i]), font_size, row_runs));
+    const std::size_t start = row_start(i);
+    const std::size_t end = i + 1 < row_count ? row_start(i + 1) : text_.size();
+    std::vector<TextRun> row_runs = slice_runs(all, start, end);
+    rows_.emplace_back(start, ts.shape_line(std::string_view(text_).substr(start, end - start), font_size, row_runs));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/text/paragraph.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "lib/unicode/grapheme.h"
@@ -10,24 +11,18 @@ namespace ui {
 
 namespace {
 
-// The widest piece between two line-break opportunities.
-Pixels min_content_width(const LineLayout& line, std::string_view text) {
-  Pixels widest = 0;
-  std::size_t start = 0;
-  CaretWalk from(line), to(line);
-  for (const unicode::LineBreak& brk : unicode::line_breaks(text)) {
-    widest = std::max(widest, trimmed_width(from, to, text, start, brk.offset));
-    start = brk.offset;
-  }
-  return widest;
-}
-
 // A line feed or another forced break before the end of the text. Most labels hold none of the bytes such a
 // break is made of (line feed, carriage return, vertical tab, form feed, the last byte of NEL, LS and PS), so the
 // break analysis runs only when one may be there.
-bool breaks_inside(std::string_view text) {
-  if (text.find_first_of("\n\r\v\f\x85\xa8\xa9") == std::string_view::npos) return false;
-  return std::ranges::any_of(unicode::line_breaks(text),
+bool breaks_inside(TextSystem& text_system, std::string_view text) {
+  static constexpr auto MAY_BREAK = [] {
+    std::array<bool, 256> bytes{};
+    for (const char c : std::string_view("\n\r\v\f\x85\xa8\xa9")) bytes[static_cast<unsigned char>(c)] = true;
+    return bytes;
+  }();
+  // One look-up a byte: a search for any of the bytes would search the list of them at every byte of the text.
+  if (std::ranges::none_of(text, [](char c) { return MAY_BREAK[static_cast<unsigned char>(c)]; })) return false;
+  return std::ranges::any_of(*text_system.line_breaks(text),
                              [&](const unicode::LineBreak& brk) { return brk.mandatory && brk.offset < text.size(); });
 }
 
@@ -35,28 +30,20 @@ bool breaks_inside(std::string_view text) {
 
 Size measure_paragraph(TextSystem& text_system, std::string_view text, std::span<const TextRun> runs,
                        const ParagraphStyle& style, KnownSize known, AvailableSize available) {
-  ShapedLine line = text_system.shape_line(text, style.font_size, runs);
+  const Pixels width = text_system.line_layout(text, style.font_size, runs)->width;
   Pixels limit = std::numeric_limits<Pixels>::infinity();
   if (known.width) {
     limit = *known.width;
   } else if (available.width.is_definite()) {
     limit = available.width.value;
   } else if (available.width.kind == AvailableSpace::Kind::MinContent) {
-    limit = min_content_width(line.layout(), text);
+    limit = text_system.min_content_width(text, style.font_size, runs);
   }
-  if (style.white_space == WhiteSpace::Nowrap || (line.width() <= limit && !breaks_inside(text))) {
-    return {line.width(), style.line_height};
+  if (style.white_space == WhiteSpace::Nowrap || (width <= limit && !breaks_inside(text_system, text))) {
+    return {width, style.line_height};
   }
-  std::vector<std::size_t> starts = text_system.wrap_line(text, style.font_size, runs, limit);
-  starts.push_back(text.size());
-  Pixels widest = 0;
-  std::size_t start = 0;
-  CaretWalk from(line.layout()), to(line.layout());
-  for (std::size_t end : starts) {
-    widest = std::max(widest, trimmed_width(from, to, text, start, end));
-    start = end;
-  }
-  return {widest, style.line_height * static_cast<Pixels>(starts.size())};
+  const auto wrapped = text_system.wrap_line(text, style.font_size, runs, limit);
+  return {wrapped->widest, style.line_height * static_cast<Pixels>(wrapped->starts.size() + 1)};
 }
 
 TruncatedLine truncate_line(TextSystem& text_system, std::string_view text, std::span<const TextRun> runs,

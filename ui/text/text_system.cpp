@@ -2,17 +2,32 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "lib/unicode/grapheme.h"
 #include "lib/unicode/line_break.h"
 
 namespace ui {
 
-std::size_t TextSystem::KeyHash::operator()(const Key& key) const {
-  std::size_t h = std::hash<std::string>{}(key.text) ^ (std::hash<float>{}(key.font_size) << 1);
-  for (const FontRun& run : key.runs) h = h * 31 + run.len * 7 + run.font.value;
-  return h;
+namespace {
+
+// The value kept under `key` from this frame or the one before (then moved into this frame's map), else
+// `make(key)` kept from now on.
+template <class Map, class Make>
+const typename Map::mapped_type& kept(Map& current, Map& previous, typename Map::key_type key, Make make) {
+  if (auto it = current.find(key); it != current.end()) return it->second;
+  if (auto it = previous.find(key); it != previous.end()) {
+    auto value = std::move(it->second);
+    previous.erase(it);
+    return current.emplace(std::move(key), std::move(value)).first->second;
+  }
+  auto value = make(std::as_const(key));
+  return current.emplace(std::move(key), std::move(value)).first->second;
 }
+
+}  // namespace
+
+std::size_t TextSystem::KeyHash::operator()(const Key& key) const { return key.hash; }
 
 std::size_t TextSystem::WrapKeyHash::operator()(const WrapKey& key) const {
   return KeyHash{}(key.line) ^ (std::hash<float>{}(key.width) << 3);
@@ -31,7 +46,7 @@ TextSystem::Key TextSystem::key_of(std::string_view text, Pixels font_size, std:
   // Neighbouring runs of one font and colour are shaped as one: runs that differ only in their background or
   // decorations (a mark that moved) do not shape the line again. A glyph still finds its colour by the start of
   // its run of text.
-  Key key{std::string(text), font_size, {}};
+  Key key{0, std::string(text), font_size, {}};
   key.runs.reserve(runs.size());
   const TextRun* previous = nullptr;
   for (const TextRun& run : runs) {
@@ -43,49 +58,64 @@ TextSystem::Key TextSystem::key_of(std::string_view text, Pixels font_size, std:
     }
     previous = &run;
   }
+  key.hash = std::hash<std::string_view>{}(text) ^ (std::hash<float>{}(font_size) << 1);
+  for (const FontRun& run : key.runs) key.hash = key.hash * 31 + run.len * 7 + run.font.value;
   return key;
 }
 
 std::shared_ptr<const LineLayout> TextSystem::layout(std::string_view text, Pixels font_size,
                                                      std::span<const TextRun> runs) {
-  Key key = key_of(text, font_size, runs);
-  if (auto it = current_.find(key); it != current_.end()) return it->second;
-  if (auto it = previous_.find(key); it != previous_.end()) {
-    auto layout = it->second;
-    previous_.erase(it);
-    return current_.emplace(std::move(key), std::move(layout)).first->second;
-  }
-  auto layout = std::make_shared<const LineLayout>(platform_->layout_line(text, font_size, key.runs));
-  return current_.emplace(std::move(key), std::move(layout)).first->second;
+  return kept(current_, previous_, key_of(text, font_size, runs), [&](const Key& key) {
+    return std::make_shared<const LineLayout>(platform_->layout_line(text, font_size, key.runs));
+  });
 }
 
 ShapedLine TextSystem::shape_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs) {
   return ShapedLine(std::string(text), layout(text, font_size, runs), {runs.begin(), runs.end()});
 }
 
-std::vector<std::size_t> TextSystem::wrap_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs,
-                                               Pixels width) {
-  // A text drawn again unchanged is measured, prepainted and painted at the same width: wrapped once.
-  WrapKey key{key_of(text, font_size, runs), width};
-  if (auto it = current_wraps_.find(key); it != current_wraps_.end()) return it->second;
-  if (auto it = previous_wraps_.find(key); it != previous_wraps_.end()) {
-    auto starts = std::move(it->second);
-    previous_wraps_.erase(it);
-    return current_wraps_.emplace(std::move(key), std::move(starts)).first->second;
-  }
-  auto starts = wrap_uncached(text, font_size, runs, width);
-  return current_wraps_.emplace(std::move(key), std::move(starts)).first->second;
+std::shared_ptr<const LineLayout> TextSystem::line_layout(std::string_view text, Pixels font_size,
+                                                          std::span<const TextRun> runs) {
+  return layout(text, font_size, runs);
 }
 
-std::vector<std::size_t> TextSystem::wrap_uncached(std::string_view text, Pixels font_size,
-                                                   std::span<const TextRun> runs, Pixels width) {
+std::shared_ptr<const std::vector<unicode::LineBreak>> TextSystem::line_breaks(std::string_view text) {
+  return kept(current_breaks_, previous_breaks_, std::string(text), [&](const std::string&) {
+    return std::make_shared<const std::vector<unicode::LineBreak>>(unicode::line_breaks(text));
+  });
+}
+
+Pixels TextSystem::min_content_width(std::string_view text, Pixels font_size, std::span<const TextRun> runs) {
+  return kept(current_min_widths_, previous_min_widths_, key_of(text, font_size, runs), [&](const Key&) {
+    const std::shared_ptr<const LineLayout> line = layout(text, font_size, runs);
+    Pixels widest = 0;
+    std::size_t start = 0;
+    CaretWalk from(*line), to(*line);
+    for (const unicode::LineBreak& brk : *line_breaks(text)) {
+      widest = std::max(widest, trimmed_width(from, to, text, start, brk.offset));
+      start = brk.offset;
+    }
+    return widest;
+  });
+}
+
+std::shared_ptr<const TextSystem::WrappedLine> TextSystem::wrap_line(std::string_view text, Pixels font_size,
+                                                                     std::span<const TextRun> runs, Pixels width) {
+  // A text drawn again unchanged is measured, prepainted and painted at the same width: wrapped once.
+  return kept(current_wraps_, previous_wraps_, WrapKey{key_of(text, font_size, runs), width}, [&](const WrapKey&) {
+    return std::make_shared<const WrappedLine>(wrap_uncached(text, font_size, runs, width));
+  });
+}
+
+TextSystem::WrappedLine TextSystem::wrap_uncached(std::string_view text, Pixels font_size,
+                                                  std::span<const TextRun> runs, Pixels width) {
   std::shared_ptr<const LineLayout> line = layout(text, font_size, runs);
   CaretWalk from(*line), to(*line);
   auto row_width = [&](std::size_t start, std::size_t end) { return trimmed_width(from, to, text, start, end); };
   std::vector<std::size_t> starts;
   std::size_t row = 0;
   std::size_t last_fit = 0;  // the last break opportunity whose row fits, 0 when none does
-  for (const unicode::LineBreak& brk : unicode::line_breaks(text)) {
+  for (const unicode::LineBreak& brk : *line_breaks(text)) {
     // This opportunity overflows: end rows at the last that fitted, or cut the word between graphemes.
     while (row_width(row, brk.offset) > width) {
       std::size_t end = last_fit;
@@ -110,7 +140,16 @@ std::vector<std::size_t> TextSystem::wrap_uncached(std::string_view text, Pixels
       last_fit = 0;
     }
   }
-  return starts;
+  // The rows' widths, walked afresh from the start: the walks above went back for every cut word.
+  WrappedLine wrapped{std::move(starts), 0};
+  CaretWalk row_from(*line), row_to(*line);
+  std::size_t start = 0;
+  for (std::size_t k = 0; k <= wrapped.starts.size(); ++k) {
+    const std::size_t end = k < wrapped.starts.size() ? wrapped.starts[k] : text.size();
+    wrapped.widest = std::max(wrapped.widest, trimmed_width(row_from, row_to, text, start, end));
+    start = end;
+  }
+  return wrapped;
 }
 
 void TextSystem::finish_frame() {
@@ -118,6 +157,10 @@ void TextSystem::finish_frame() {
   current_.clear();
   previous_wraps_ = std::move(current_wraps_);
   current_wraps_.clear();
+  previous_breaks_ = std::move(current_breaks_);
+  current_breaks_.clear();
+  previous_min_widths_ = std::move(current_min_widths_);
+  current_min_widths_.clear();
 }
 
 }  // namespace ui

@@ -1,7 +1,7 @@
 // Opening the preview on a document that is one paragraph of 682 KB, from the keystroke to the painted frame
 // with the Qt text system (target: under 300 ms): left-to-right only, with one Arabic or one Hebrew line, and
-// right-to-left with Latin in it. The anchor is QTextLayout laying out the preview's text of that paragraph into
-// lines of the preview's column by itself.
+// right-to-left with Latin in it; and each frame after, while it stays open (as scrolling draws them). The anchor is
+// QTextLayout laying out the preview's text of that paragraph into lines of the preview's column by itself.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -51,6 +51,15 @@ void BM_OpenPreview(benchmark::State& state) {
   }
 }
 
+void BM_FrameOfOpenPreview(benchmark::State& state) {
+  Writer writer(bench_support::long_paragraph(PARAGRAPH_BYTES, static_cast<bench_support::Script>(state.range(0))));
+  writer.toggle();
+  for (auto _ : state) {
+    writer.root->update(writer.cx.app(), [](KeldoWriter&, KeldoWriter::Cx& c) { c.notify(); });
+    writer.renderer->draw();
+  }
+}
+
 void BM_QTextLayoutAnchor(benchmark::State& state) {
   bench_support::ensure_qt_app();
   const QString text = QString::fromStdString(
@@ -61,6 +70,7 @@ void BM_QTextLayoutAnchor(benchmark::State& state) {
 
 // 0 left-to-right, 1 with an Arabic line, 2 with a Hebrew line, 3 right-to-left.
 BENCHMARK(BM_OpenPreview)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfOpenPreview)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextLayoutAnchor)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,7 +30,7 @@ struct Fixture {
 
   ui::ShapedLine shape(const std::string& s) { return text.shape_line(s, 16, plain(s.size())); }
   std::vector<std::size_t> wrap(const std::string& s, float width) {
-    return text.wrap_line(s, 16, plain(s.size()), width);
+    return text.wrap_line(s, 16, plain(s.size()), width)->starts;
   }
 };
 
