@@ -440,9 +440,6 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
   option.setUseDesignMetrics(true);
   option.setTextDirection(direction);
   layout.setTextOption(option);
-  // Keeps the shaped items past endLayout(): without it Qt drops them there, and the glyph runs and carets read
-  // below would itemize and shape the piece a second time.
-  layout.setCacheEnabled(true);
   layout.beginLayout();
   QTextLine qline = layout.createLine();
   layout.endLayout();
