@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/markdown/front_matter.h"
 #include "lib/markdown/parser.h"
 #include "lib/text/shared_ends.h"
 #include "lib/unicode/properties.h"
@@ -193,6 +194,14 @@ bool starts_afresh(std::string_view text, std::size_t at) {
   return true;
 }
 
+// Whether the text's first line is a front matter fence, "---" or "+++", which a closing fence anywhere below
+// may close.
+bool opens_front_matter(std::string_view text) {
+  std::string_view first = text.substr(0, text.find_first_of("\r\n"));
+  while (!first.empty() && (first.back() == ' ' || first.back() == '\t')) first.remove_suffix(1);
+  return first == "---" || first == "+++";
+}
+
 // The offset just past the line at `at` and its line ending.
 std::size_t line_end(std::string_view text, std::size_t at) {
   const std::size_t end = text.find_first_of("\r\n", at);
@@ -270,6 +279,12 @@ std::optional<Document> reparse_blocks(Document& old, std::string_view old_text,
   if (prefix == old_text.size() && prefix == text.size()) {
     if (reread != nullptr) *reread = {};
     return std::move(old);
+  }
+  // Front matter reaches down to its first closing fence, which an edit anywhere below may add or remove: the
+  // blocks are read in part only when that fence and its line break lie before the edit.
+  if (opens_front_matter(text)) {
+    const std::optional<markdown::FrontMatter> front = markdown::scan_front_matter(text.substr(0, prefix));
+    if (!front || front->next == front->end || front->next > prefix) return std::nullopt;
   }
   const std::size_t suffix = keldo_text::common_suffix(old_text, text, std::min(old_text.size(), text.size()) - prefix);
   const std::size_t old_end = old_text.size() - suffix;

@@ -180,6 +180,31 @@ TEST(SyntaxDocument, AnEditReadsAgainOnlyWhatItReachesAndGivesTheWholeReading) {
   }
 }
 
+TEST(SyntaxDocument, AFenceOnTheFirstLineIsReadWholeUnlessItClosesBeforeTheEdit) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string at;  // the edit starts where this first appears in the text
+    std::string inserted;
+    bool in_part;
+  };
+  const std::vector<Case> cases = {
+      {"an open fence closed far below", "---\n\nOne.\n\nTwo.\n", "Two.\n", "\n---\n", false},
+      {"an open fence of TOML closed far below", "+++\n\nOne.\n\nTwo.\n", "Two.\n", "\n+++\n", false},
+      {"a closed front matter kept", "---\ntitle: x\n---\n\nOne.\n\nTwo.\n", "Two.", "x", true},
+      {"a second fence below closed front matter", "---\ntitle: x\n---\n\nOne.\n\nTwo.\n", "Two.\n", "\n---\n", true},
+      {"a list at the top kept", "- item\n\nOne.\n\nTwo.\n", "Two.", "x", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.text;
+    text.insert(text.find(c.at), c.inserted);
+    syntax::Document old = syntax::parse(c.text);
+    EXPECT_EQ(syntax::reparse_blocks(old, c.text, text).has_value(), c.in_part);
+    expect_same(syntax::reparse(syntax::parse(c.text), c.text, text), syntax::parse(text), text);
+  }
+}
+
 TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
   // Each model is made from the last, so that a fault carried forward shows too.
   const std::vector<std::string> pieces = {
