@@ -2,7 +2,7 @@
 // spans and prose lie inside the text, the prose view keeps every offset, and every finding and fix marks a range
 // of the text on character boundaries; the finding counters equal the findings, the other counters stay within
 // the text's size, and a second run gives the same result, as does an analyzer that reads the lines on several
-// threads and then reads the same text again from what it kept.
+// threads and then reads the same text again from what it kept, or an edit of it.
 //
 // A first line "terms: a, b, c" gives the writer's term list; the rest is the document.
 
@@ -100,10 +100,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every read of more than one line is shared out among the helper threads.
   analysis::bytes_per_reading_thread = 1;
   analysis::Analyzer analyzer;
+  analysis::Analysis kept;
   for (int read = 0; read < 2; ++read) {
-    const analysis::Analysis kept = analyzer.analyze(text, prose, terms);
+    kept = analyzer.analyze(text, prose, terms);
     KELDO_FUZZ_CHECK(static_cast<const analysis::Counters&>(result) == static_cast<const analysis::Counters&>(kept));
     KELDO_FUZZ_CHECK(same_findings(result, kept));
   }
+
+  // A keystroke's edit, read from what the analyzer kept and from the findings it gave last, as afresh. The last
+  // byte of the input places it: a word typed or three bytes deleted.
+  std::string edited(text);
+  const std::size_t at = size == 0 ? 0 : data[size - 1] % (edited.size() + 1);
+  if (at % 2 == 0) {
+    edited.insert(at, "very x. ");
+  } else {
+    edited.erase(at, 3);
+  }
+  const std::string edited_prose = syntax::parse(edited).prose_view(edited);
+  const analysis::Analysis fresh = analysis::analyze(edited, edited_prose, terms);
+  const analysis::Analysis next = analyzer.analyze(edited, edited_prose, terms, std::move(kept.findings));
+  KELDO_FUZZ_CHECK(static_cast<const analysis::Counters&>(fresh) == static_cast<const analysis::Counters&>(next));
+  KELDO_FUZZ_CHECK(same_findings(fresh, next));
   return 0;
 }
