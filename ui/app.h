@@ -219,6 +219,8 @@ class App {
   }
   // Marks the windows that drew `entity` for a new frame.
   void invalidate_windows_showing(EntityId entity);
+  // Shows or hides blink `blink` (a caret) in the windows that drew it, without a new frame.
+  void set_blink_shown(EntityId blink, bool shown);
 
   // ---- quitting
   // Runs once, whatever causes the quit.

@@ -46,6 +46,10 @@ void App::close_window(WindowId id) {
   });
 }
 
+void App::set_blink_shown(EntityId blink, bool shown) {
+  for (auto& [id, window] : windows_) window->set_blink_shown(blink, shown);
+}
+
 void App::invalidate_windows_showing(EntityId entity) {
   for (auto& [id, window] : windows_) {
     if (window->drew_view(entity)) window->invalidate();
@@ -221,6 +225,7 @@ void Window::present_frame() {
   current_ = std::move(next_);
   next_ = Frame{};
   dirty_ = false;
+  blink_changes_.clear();
   reveal_focus_ = false;
   const DispatchTree& tree = *current_.dispatch_shared;
   if (std::optional<FocusId> focus = focused_id(); focus && tree.focusable_node(*focus)) {
@@ -235,6 +240,13 @@ void Window::invalidate() {
   if (dirty_) return;
   dirty_ = true;
   platform_window_->request_frame();
+}
+
+void Window::set_blink_shown(EntityId blink, bool shown) {
+  if (!current_.blinks.contains(blink)) return;
+  const bool asked = dirty_ || needs_blink();
+  blink_changes_[blink] = shown;
+  if (!asked) platform_window_->request_frame();
 }
 
 InputHandler* Window::input_handler() {

@@ -4,7 +4,9 @@
 // Frames. While a frame is drawn, the drawing code fills the *next* frame's records: the dispatch tree
 // (`next_dispatch_tree`), the text-input client (`handle_input`), window-level event listeners
 // (`on_window_event`) and the views drawn (`mark_view_rendered`). `present_frame` makes them the current
-// frame's, replacing the previous frame's listeners. A notify of a drawn view invalidates the window.
+// frame's, replacing the previous frame's listeners. A notify of a drawn view invalidates the window. A blink (a
+// caret) the frame drew (`mark_blink_drawn`) shows and hides without a new frame: `set_blink_shown` asks the
+// platform to show the change in the scene it painted last (`take_blink_changes`).
 //
 // Keystrokes (`dispatch_keystroke`), in order:
 //   1. the app-wide interceptors see it (they never consume it);
@@ -28,6 +30,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -165,11 +168,18 @@ class Window {
         });
   }
   void mark_view_rendered(EntityId view) { next_.rendered_views.insert(view); }
+  void mark_blink_drawn(EntityId blink) { next_.blinks.insert(blink); }
   void present_frame();
   const DispatchTree& rendered_dispatch_tree() const { return *current_.dispatch_shared; }
   bool drew_view(EntityId view) const { return current_.rendered_views.contains(view); }
   bool needs_frame() const { return dirty_; }
   void invalidate();
+  // Blink `blink` now shows or hides; when the current frame drew it, the platform is asked to repaint.
+  void set_blink_shown(EntityId blink, bool shown);
+  // The current frame's blinks that changed since it was drawn, each as it is now; forgotten once taken, and when
+  // a new frame is presented (which drew every blink as it was).
+  std::map<EntityId, bool> take_blink_changes() { return std::exchange(blink_changes_, {}); }
+  bool needs_blink() const { return !blink_changes_.empty(); }
   // The current frame's text-input client, when its element holds the focus.
   InputHandler* input_handler();
 
@@ -204,6 +214,7 @@ class Window {
     std::optional<std::pair<FocusId, std::shared_ptr<InputHandler>>> input_handler;
     std::vector<EventListener> event_listeners;
     std::set<EntityId> rendered_views;
+    std::set<EntityId> blinks;
   };
 
   std::vector<FocusId> focus_path_of(std::optional<FocusId> focus) const;
@@ -244,6 +255,7 @@ class Window {
   std::vector<WeakFocusHandle> drawn_focus_path_;
   std::optional<EntityId> gesture_owner_;
   bool dirty_ = true;
+  std::map<EntityId, bool> blink_changes_;
 
   Frame next_;
   Frame current_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,35 @@ TEST(Windows, NotifyAsksForAFrameOnlyFromWindowsThatDrewTheView) {
   EXPECT_FALSE(other.needs_frame());
   EXPECT_EQ(cx.platform().windows()[0]->frames_requested, 1) << "one request until the frame is drawn";
   EXPECT_EQ(cx.platform().windows()[1]->frames_requested, 0);
+}
+
+TEST(Windows, ABlinkAsksForARepaintOnlyFromWindowsThatDrewItAndANewFrameForgetsIt) {
+  ui::TestAppContext cx;
+  ui::Window& drawing = cx.open_window();
+  ui::Window& other = cx.open_window();
+  for (ui::Window* w : {&drawing, &other}) w->present_frame();
+  const ui::EntityId caret{7};
+  drawing.mark_blink_drawn(caret);
+  drawing.present_frame();
+  const int requested = cx.platform().windows()[0]->frames_requested;
+
+  cx.app().set_blink_shown(caret, false);
+  cx.app().set_blink_shown(caret, true);
+  cx.app().set_blink_shown(ui::EntityId{8}, false);
+  EXPECT_FALSE(drawing.needs_frame());
+  EXPECT_FALSE(other.needs_blink());
+  EXPECT_EQ(cx.platform().windows()[0]->frames_requested, requested + 1) << "one request until it is repainted";
+  EXPECT_EQ(cx.platform().windows()[1]->frames_requested, 0);
+  EXPECT_EQ(drawing.take_blink_changes(), (std::map<ui::EntityId, bool>{{caret, true}})) << "as it is now";
+  EXPECT_FALSE(drawing.needs_blink());
+
+  cx.app().set_blink_shown(caret, false);
+  drawing.mark_blink_drawn(caret);
+  drawing.present_frame();
+  EXPECT_FALSE(drawing.needs_blink()) << "the new frame drew the caret as it is";
+  drawing.present_frame();
+  cx.app().set_blink_shown(caret, true);
+  EXPECT_FALSE(drawing.needs_blink()) << "a frame that did not draw the caret";
 }
 
 TEST(AppServices, QuitHooksRunOnceAndPlatformRequestsAreRecorded) {

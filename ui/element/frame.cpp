@@ -16,6 +16,11 @@ Frame::Frame(Window& window, TextSystem& text_system, ElementStateStore& states)
 
 App& Frame::app() { return window_.app(); }
 
+void Frame::push_blink(const EntityId& blink, bool shown) {
+  window_.mark_blink_drawn(blink);
+  scene_.push_blink(blink.value, shown);
+}
+
 Pixels Frame::rem_size() const { return window_.rem_size(); }
 
 LayoutEngine& Frame::push_layout_engine() {

@@ -25,6 +25,7 @@ namespace ui {
 
 class App;
 class Window;
+struct EntityId;
 
 class Frame {
  public:
@@ -66,6 +67,11 @@ class Frame {
   const ContentMask& content_mask() const { return masks_.back(); }
   void push_content_mask(const ContentMask& mask);
   void pop_content_mask();
+
+  // ---- blinks: what is painted until `pop_blink` shows while blink `blink` (a caret's entity) is `shown`, and
+  // the window shows and hides it later without a new frame (Window::set_blink_shown)
+  void push_blink(const EntityId& blink, bool shown);
+  void pop_blink() { scene_.pop_blink(); }
 
   // ---- hitboxes and hover
   HitboxId insert_hitbox(Bounds bounds);

@@ -1,5 +1,8 @@
 #include "ui/element/window_renderer.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "ui/element/frame.h"
 #include "ui/window.h"
 
@@ -34,6 +37,14 @@ bool WindowRenderer::draw_if_needed() {
   if (!window_.needs_frame()) return false;
   draw();
   return true;
+}
+
+Damage show_blink_changes(Window& window, Scene& scene) {
+  Damage damage;
+  for (const auto& [blink, shown] : window.take_blink_changes()) {
+    std::ranges::move(show_blink(scene, blink.value, shown).areas, std::back_inserter(damage.areas));
+  }
+  return damage;
 }
 
 void WindowRenderer::follow_cursor(Frame& frame) {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a window's frames: each frame rebuilds the whole element tree from the root view, lays it out in the
 // window's size, prepaints and paints it into a scene, and presents the frame's listeners and dispatch tree.
-// Element state carries over by id from one frame to the next; shaped lines stay cached for a frame.
+// Element state carries over by id from one frame to the next; shaped lines stay cached for a frame. A blink (a
+// caret) that changes between frames changes only the last frame's scene (`show_blinks`).
 
 #include <map>
 #include <memory>
@@ -12,9 +13,14 @@
 #include "ui/element/hitbox.h"
 #include "ui/element/view.h"
 #include "ui/scene/scene.h"
+#include "ui/scene/scene_damage.h"
 #include "ui/text/text_system.h"
 
 namespace ui {
+
+// Shows and hides in `scene`, the window's last frame, the blinks that changed since it was drawn
+// (Window::take_blink_changes); returns where its pixels changed.
+Damage show_blink_changes(Window& window, Scene& scene);
 
 class WindowRenderer {
  public:
@@ -31,6 +37,8 @@ class WindowRenderer {
   const Scene& draw();
   // Draws a frame only when something asked for one since the last.
   bool draw_if_needed();
+  // Shows and hides in the last frame's scene what the window's blinks changed since; returns where it changed.
+  Damage show_blinks() { return show_blink_changes(window_, scene_); }
 
   const Scene& scene() const { return scene_; }
   TextSystem& text_system() { return text_system_; }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "ui/accessibility.h"
+#include "ui/element/window_renderer.h"
 #include "ui/qt/qt_accessibility.h"
 #include "ui/qt/qt_appearance.h"
 #include "ui/qt/qt_keys.h"
@@ -70,7 +71,13 @@ void QtCanvas::schedule_frame() {
 
 QRegion QtCanvas::draw_frame() {
   Window* window = binding_.window();
-  if (window == nullptr || !binding_.draw || !window->needs_frame()) return {};
+  if (window == nullptr || !binding_.draw) return {};
+  if (!window->needs_frame()) {
+    // Only a caret blinked: it shows or hides in the frame painted last, and only its rectangle is painted again.
+    if (!window->needs_blink()) return {};
+    last_frame_ = steady_now();
+    return damage_region(show_blink_changes(*window, frame_), rect(), static_cast<float>(devicePixelRatioF()));
+  }
   last_frame_ = steady_now();
   Scene next = binding_.app->update([&](App& app) { return binding_.draw(*window, app); });
   const Damage damage = scene_damage(frame_, next);

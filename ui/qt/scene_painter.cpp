@@ -244,6 +244,7 @@ void ScenePainter::paint_within(QPainter& painter, const Scene& scene, const QRe
   const QRect reach = visible.boundingRect();
   const bool one_rect = visible.rectCount() <= 1;
   for (const SceneEntry& entry : scene.entries()) {
+    if (entry.hidden) continue;
     // A logical pixel more on every side: at a fractional scale a device pixel on the region's edge straddles two
     // logical ones, and whatever reaches into it must be painted again with it.
     QRect bounds = qrect(paint_bounds(entry.primitive)).toAlignedRect().adjusted(-1, -1, 1, 1);

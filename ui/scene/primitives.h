@@ -82,7 +82,11 @@ struct SvgImage {
   std::shared_ptr<const std::string> document;
   Hsla color;
   float rotation = 0;
-  bool operator==(const SvgImage&) const = default;
+  // Each frame loads its icons afresh: the same document is the same picture whichever copy holds it.
+  bool operator==(const SvgImage& other) const {
+    return bounds == other.bounds && color == other.color && rotation == other.rotation &&
+           (document == other.document || (document && other.document && *document == *other.document));
+  }
 };
 
 // An image file drawn scaled into `bounds`.

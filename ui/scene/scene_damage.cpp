@@ -24,7 +24,7 @@ constexpr double MIN_KEPT_SHARE = 0.5;
 constexpr std::size_t MATCH_STEPS = 1'000'000;
 
 bool same(const SceneEntry& a, const SceneEntry& b) {
-  return a.opacity == b.opacity && a.mask == b.mask && a.primitive == b.primitive;
+  return a.hidden == b.hidden && a.opacity == b.opacity && a.mask == b.mask && a.primitive == b.primitive;
 }
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
@@ -47,7 +47,7 @@ std::uint64_t mix_bounds(std::uint64_t h, const Bounds& b) {
 
 // Equal entries hash alike; unequal ones rarely do (the comparison settles it).
 std::uint64_t hash_entry(const SceneEntry& entry, const Bounds& painted) {
-  std::uint64_t h = mix(entry.primitive.index(), bits(entry.opacity));
+  std::uint64_t h = mix(entry.primitive.index() * 2 + (entry.hidden ? 1 : 0), bits(entry.opacity));
   h = mix_bounds(h, painted);
   if (const auto* run = std::get_if<GlyphRun>(&entry.primitive)) {
     for (std::uint32_t glyph : run->glyphs) h = mix(h, glyph);
@@ -126,6 +126,18 @@ Damage scene_damage(const Scene& before, const Scene& after) {
     for (std::size_t i = op.new_start; i < op.new_end; ++i) {
       if (visible(b_areas[i])) damage.areas.push_back(b_areas[i]);
     }
+  }
+  return damage;
+}
+
+Damage show_blink(Scene& scene, std::uint64_t id, bool shown) {
+  Damage damage;
+  if (!scene.set_blink_shown(id, shown)) return damage;
+  const auto& blinks = scene.blinks();
+  const auto number = static_cast<std::uint32_t>(std::ranges::find(blinks, id, &SceneBlink::id) - blinks.begin() + 1);
+  for (const SceneEntry& entry : scene.entries()) {
+    if (entry.blink != number) continue;
+    if (const Bounds area = painted_area(entry); visible(area)) damage.areas.push_back(area);
   }
   return damage;
 }

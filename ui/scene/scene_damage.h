@@ -5,6 +5,7 @@
 // are matched in order (a longest common subsequence); the entries left over, gone or new, are the damage.
 // Wherever none of them reaches, the same entries paint in the same order, so the pixels are the same.
 
+#include <cstdint>
 #include <vector>
 
 #include "ui/geometry.h"
@@ -23,5 +24,8 @@ struct Damage {
 };
 
 Damage scene_damage(const Scene& before, const Scene& after);
+
+// Shows or hides blink `id` of `scene` (Scene::set_blink_shown); the damage is where its primitives paint.
+Damage show_blink(Scene& scene, std::uint64_t id, bool shown);
 
 }  // namespace ui

@@ -860,12 +860,14 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
 
   for (ui::AnyElement& chip : s.token_elements) chip.paint(frame);
 
-  // Carets.
-  const auto& blink = input.blink_cursor.read(frame.app());
-  if (focused && !input.disabled && (blink.visible || blink.paused) && window_active) {
+  // Carets, painted while hidden too: the blink shows and hides them without a new frame.
+  if (focused && !input.disabled && window_active) {
+    const auto& blink = input.blink_cursor.read(frame.app());
+    frame.push_blink(input.blink_cursor.entity_id(), blink.visible || blink.paused);
     for (const CaretRect& caret : s.cursors) {
       quad({{caret.bounds.origin.x, caret.bounds.origin.y + s.scroll_offset.y}, caret.bounds.size}, style.cursor);
     }
+    frame.pop_blink();
   }
 
   // The inline completion's first line, after the active caret.

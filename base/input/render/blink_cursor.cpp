@@ -13,6 +13,11 @@ ui::Task<void> after(BlinkCursor::Cx& cx, std::chrono::milliseconds delay, Step 
   });
 }
 
+// A phase shows or hides only the caret, in the frames that drew it: no view draws a new frame for it.
+void show_phase(const BlinkCursor& caret, BlinkCursor::Cx& cx) {
+  cx.app().set_blink_shown(cx.entity_id(), caret.visible || caret.paused);
+}
+
 }  // namespace
 
 void BlinkCursor::blink(std::uint64_t for_epoch, Cx& cx) {
@@ -22,7 +27,7 @@ void BlinkCursor::blink(std::uint64_t for_epoch, Cx& cx) {
     return;
   }
   visible = !visible;
-  cx.notify();
+  show_phase(*this, cx);
   epoch = for_epoch + 1;
   const std::uint64_t next = epoch;
   task = after(cx, BLINK_INTERVAL, [next](BlinkCursor& caret, Cx& inner) { caret.blink(next, inner); });
@@ -34,13 +39,15 @@ void BlinkCursor::start(Cx& cx) {
   paused = false;
   visible = false;
   blink(epoch, cx);
+  // The input gained the focus or its window the activation: its frame changes beyond the caret.
+  cx.notify();
 }
 
 void BlinkCursor::pause(Cx& cx) {
   if (epoch == 0) return;
   visible = true;
   paused = true;
-  cx.notify();
+  show_phase(*this, cx);
   const std::uint64_t current = ++epoch;
   task = after(cx, PAUSE_DELAY, [current](BlinkCursor& caret, Cx& inner) {
     if (caret.epoch != current) return;
@@ -54,6 +61,7 @@ void BlinkCursor::stop(Cx& cx) {
   visible = false;
   paused = false;
   task.reset();
+  show_phase(*this, cx);
   cx.notify();
 }
 

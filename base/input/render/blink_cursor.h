@@ -1,7 +1,10 @@
 #pragma once
 
 // The caret blink of one input: a small entity whose `visible` flag the text element reads when it paints the
-// caret. Each phase bumps `epoch`, so a timer from an earlier phase finds a different epoch and does nothing.
+// caret, inside a blink of the frame named by this entity. A phase step or a pause only shows or hides that blink
+// in the windows that drew it (App::set_blink_shown), so no view renders again; starting and stopping, which come
+// with a change of focus or activation, also notify. Each phase bumps `epoch`, so a timer from an earlier phase
+// finds a different epoch and does nothing.
 
 #include <chrono>
 #include <cstdint>

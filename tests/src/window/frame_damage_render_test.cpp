@@ -1,7 +1,7 @@
 // Frames painted one over the other, each only where it differs from the frame before (as the window paints them),
 // equal pixel for pixel a whole painting of the same frame, over a writer's steps: typing, deleting, selecting, the
 // caret blinking, spelling marks arriving and moving, the footer's counts changing, scrolling and a new palette. A
-// keystroke repaints a small part of the window.
+// keystroke repaints a small part of the window, and a blink of the caret only the caret.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "base/init.h"
+#include "base/input/editing/text_input_client.h"
 #include "base/input/render/blink_cursor.h"
 #include "base/input/state/state.h"
+#include "src/review/review.h"
 #include "src/shell/app_actions.h"
 #include "src/spelling/spelling.h"
+#include "src/text_change/text_change.h"
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/element_harness.h"
 #include "tests/src/window/keldo_writer_harness.h"
@@ -26,6 +29,7 @@
 #include "ui/input_events.h"
 #include "ui/platform.h"
 #include "ui/scene/scene_damage.h"
+#include "ui/test_platform/test_platform.h"
 #include "ui/window.h"
 
 namespace {
@@ -72,28 +76,49 @@ bool differ(const QImage& a, const QImage& b) {
   return false;
 }
 
-class FrameDamage : public testing::TestWithParam<float> {};
+bool inside(const ui::Bounds& inner, const ui::Bounds& outer) {
+  return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
+         inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width &&
+         inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height;
+}
+
+// Saves both paintings of a frame that differ, for the failure to point at.
+std::string save_pair(const QImage& repainted, const QImage& whole, int frame) {
+  const std::string name = testing::TempDir() + "damage_" + std::to_string(frame);
+  repainted.save(QString::fromStdString(name + "_repainted.png"));
+  whole.save(QString::fromStdString(name + "_whole.png"));
+  return name + "_*.png";
+}
+
+class FrameDamage : public testing::TestWithParam<float> {
+ protected:
+  // The document drawn with the program's keys and Qt's text at the test's scale, the caret in the middle of the
+  // third paragraph's first line and the pointer over the footer; returns the text system the frames use.
+  std::shared_ptr<ui::QtTextSystem> open(Shell& shell) {
+    harness::ensure_qt_app();
+    // The program's keys, so that Backspace, Home and the selecting keys act as they do for the writer.
+    base::init(shell.cx.app());
+    shell.cx.app().bind_keys(app_actions::key_table());
+    auto qt = std::make_shared<ui::QtTextSystem>();
+    shell.cx.app().set_asset_source(std::make_shared<harness::SquareIcons>());
+    shell.window.set_viewport_size(WINDOW);
+    shell.window.set_scale_factor(GetParam());
+    shell.renderer.emplace(ui::WindowRenderer::for_view(shell.window, qt, *shell.root));
+    shell.set_text(document());
+    const std::size_t caret = shell.text().find("team", shell.text().find("report", 200));
+    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.set_selected_range({caret, caret}, c);
+    });
+    shell.cx.simulate_event(shell.window, ui::MouseMoveEvent{{450, WINDOW.height - 20}, std::nullopt, {}});
+    shell.draw();
+    return qt;
+  }
+};
 
 TEST_P(FrameDamage, RepaintingWhatChangedGivesTheWholeFramesPixels) {
-  harness::ensure_qt_app();
   const float scale = GetParam();
   Shell shell;
-  // The program's keys, so that Backspace, Home and the selecting keys act as they do for the writer.
-  base::init(shell.cx.app());
-  shell.cx.app().bind_keys(app_actions::key_table());
-  auto qt = std::make_shared<ui::QtTextSystem>();
-  shell.cx.app().set_asset_source(std::make_shared<harness::SquareIcons>());
-  shell.window.set_viewport_size(WINDOW);
-  shell.window.set_scale_factor(scale);
-  shell.renderer.emplace(ui::WindowRenderer::for_view(shell.window, qt, *shell.root));
-  shell.set_text(document());
-  // The caret in the middle of the third paragraph's first line, the footer shown.
-  const std::size_t caret = shell.text().find("team", shell.text().find("report", 200));
-  shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-    e.set_selected_range({caret, caret}, c);
-  });
-  shell.cx.simulate_event(shell.window, ui::MouseMoveEvent{{450, WINDOW.height - 20}, std::nullopt, {}});
-  shell.draw();
+  const auto qt = open(shell);
 
   ui::ScenePainter painter(*qt);
   const QRect window(0, 0, static_cast<int>(WINDOW.width), static_cast<int>(WINDOW.height));
@@ -147,10 +172,17 @@ TEST_P(FrameDamage, RepaintingWhatChangedGivesTheWholeFramesPixels) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     step.act(shell);
-    for (int frames = 0; shell.window.needs_frame() && frames < 4; ++frames, ++frame) {
-      shell.draw();
+    // A new frame, or a caret that blinked in the frame shown.
+    for (int frames = 0; (shell.window.needs_frame() || shell.window.needs_blink()) && frames < 4; ++frames, ++frame) {
+      ui::Damage damage;
+      if (shell.window.needs_frame()) {
+        shell.draw();
+        damage = ui::scene_damage(shown, shell.renderer->scene());
+      } else {
+        damage = shell.renderer->show_blinks();
+      }
       const ui::Scene& next = shell.renderer->scene();
-      const QRegion region = ui::damage_region(ui::scene_damage(shown, next), window, scale);
+      const QRegion region = ui::damage_region(damage, window, scale);
       const ui::Hsla now_background = shell.view().theme.background;
       painter.repaint(pixels, next, now_background == background ? region : QRegion(window), now_background);
       shown = next;
@@ -159,15 +191,75 @@ TEST_P(FrameDamage, RepaintingWhatChangedGivesTheWholeFramesPixels) {
       }
       const QImage whole = painter.render(next, WINDOW, scale, now_background);
       if (differ(pixels, whole)) {
-        const std::string name = testing::TempDir() + "damage_" + std::to_string(frame);
-        pixels.save(QString::fromStdString(name + "_repainted.png"));
-        whole.save(QString::fromStdString(name + "_whole.png"));
-        ADD_FAILURE() << "frame " << frame << " differs from a whole painting; see " << name << "_*.png";
+        ADD_FAILURE() << "frame " << frame << " differs from a whole painting; see " << save_pair(pixels, whole, frame);
         pixels = whole;
       }
     }
   }
   EXPECT_GT(frame, static_cast<int>(steps.size()) - 2);
+}
+
+// Idle, the caret's blink repaints the caret and nothing else: no view is notified or rendered, no frame is drawn,
+// and the pixels it leaves are those of a whole new frame painted at that moment.
+TEST_P(FrameDamage, ABlinkRepaintsOnlyTheCaretWithoutRenderingAView) {
+  const float scale = GetParam();
+  Shell shell;
+  const auto qt = open(shell);
+  // What the text started runs out first: its spelling check and its writing review.
+  shell.cx.advance_clock(writing_feedback::PAUSE + text_change::SPELLING_DELAY);
+  shell.answer(shell.spelling->pending.size() - 1, {});
+  for (int frames = 0; shell.window.needs_frame() && frames < 4; ++frames) shell.draw();
+  ASSERT_FALSE(shell.window.needs_frame());
+  (void)shell.renderer->show_blinks();
+
+  ui::ScenePainter painter(*qt);
+  const QRect window(0, 0, static_cast<int>(WINDOW.width), static_cast<int>(WINDOW.height));
+  const ui::Hsla background = shell.view().theme.background;
+  QImage pixels = painter.render(shell.renderer->scene(), WINDOW, scale, background);
+  const KeldoWriter::Editor& editor = shell.editor();
+  const std::optional<ui::Bounds> caret = base::input::state::range_to_bounds(
+      editor, {editor.selections.active().head(), editor.selections.active().head()});
+  ASSERT_TRUE(caret);
+  // The caret is drawn a few pixels wide at the head's position, one line high (give or take a rounding).
+  const ui::Bounds around_caret{{caret->origin.x - 4, caret->origin.y - 0.5f},
+                                {caret->size.width + 8, caret->size.height + 1}};
+  const ui::TestWindowRecord& record = *shell.cx.platform().windows().back();
+
+  for (const char* phase : {"off", "on", "off"}) {
+    SCOPED_TRACE(phase);
+    int notified = 0;
+    const ui::Subscription root = shell.cx.app().observe_entity(shell.root->entity_id(), [&](ui::App&) { ++notified; });
+    const ui::Subscription input =
+        shell.cx.app().observe_entity(shell.view().editor.entity_id(), [&](ui::App&) { ++notified; });
+    const int requested = record.frames_requested;
+    shell.cx.advance_clock(base::input::blink_cursor::BLINK_INTERVAL);
+    EXPECT_EQ(notified, 0);
+    EXPECT_FALSE(shell.window.needs_frame()) << "the root view renders nothing new";
+    ASSERT_TRUE(shell.window.needs_blink());
+    EXPECT_EQ(record.frames_requested, requested + 1) << "the platform is asked to repaint";
+
+    const ui::Scene before = shell.renderer->scene();
+    const ui::Damage damage = shell.renderer->show_blinks();
+    ASSERT_FALSE(damage.empty());
+    ASSERT_FALSE(damage.whole);
+    for (const ui::Bounds& area : damage.areas) {
+      EXPECT_TRUE(inside(area, around_caret)) << "only the caret's rectangle is repainted";
+    }
+    const QImage old_pixels = pixels;
+    painter.repaint(pixels, shell.renderer->scene(), ui::damage_region(damage, window, scale), background);
+    EXPECT_TRUE(differ(old_pixels, pixels)) << "the caret shows or hides";
+
+    // A whole new frame drawn now paints the same scene and the same pixels.
+    const ui::Scene blinked = shell.renderer->scene();
+    shell.window.invalidate();
+    shell.draw();
+    EXPECT_TRUE(ui::scene_damage(blinked, shell.renderer->scene()).empty());
+    const QImage whole = painter.render(shell.renderer->scene(), WINDOW, scale, background);
+    if (differ(pixels, whole)) {
+      ADD_FAILURE() << "the blink differs from a whole painting; see " << save_pair(pixels, whole, 0);
+      pixels = whole;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, FrameDamage, testing::Values(1.0F, 1.5F));

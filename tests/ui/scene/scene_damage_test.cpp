@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "ui/scene/scene.h"
@@ -72,3 +73,33 @@ TEST(SceneDamage, AMaskedEntryDamagesOnlyInsideItsMaskAndAWhollyNewSceneAllTheWi
 }
 
 }  // namespace
+
+// A blink shows and hides its entries wherever the frame painted them (twice here, once inside a mask), and damages
+// only where they paint; a scene with them hidden differs from one with them shown just there.
+TEST(SceneDamage, ABlinkDamagesWhereItsOwnEntriesPaint) {
+  constexpr std::uint64_t CARET = 7;
+  ui::Scene scene;
+  scene.insert(box(0));
+  scene.push_blink(CARET, true);
+  scene.insert(box(20));
+  scene.pop_blink();
+  scene.insert(box(40));
+  scene.push_content_mask({{{60, 0}, {5, 10}}, {}});
+  scene.push_blink(CARET, true);
+  scene.insert(box(60));
+  scene.pop_blink();
+  scene.pop_content_mask();
+  const ui::Scene shown = scene;
+
+  EXPECT_TRUE(ui::show_blink(scene, CARET, true).empty()) << "already shown";
+  EXPECT_TRUE(ui::show_blink(scene, CARET + 1, false).empty()) << "not in the scene";
+  const std::vector<ui::Bounds> caret_areas = {box(20).bounds, {{60, 0}, {5, 10}}};
+  EXPECT_EQ(ui::show_blink(scene, CARET, false).areas, caret_areas);
+  std::vector<bool> hidden;
+  for (const ui::SceneEntry& entry : scene.entries()) hidden.push_back(entry.hidden);
+  EXPECT_EQ(hidden, (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(ui::scene_damage(shown, scene).areas,
+            (std::vector<ui::Bounds>{box(20).bounds, box(20).bounds, {{60, 0}, {5, 10}}, {{60, 0}, {5, 10}}}));
+  EXPECT_EQ(ui::show_blink(scene, CARET, true).areas, caret_areas);
+  EXPECT_TRUE(ui::scene_damage(shown, scene).empty());
+}
