@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
 #include <type_traits>
 
 #include "ui/panic.h"
@@ -13,6 +15,18 @@
 namespace local_llm {
 
 const char* const LLAMA_LIBRARY = KELDO_LLAMA_LIBRARY;
+
+std::string shipped_llama_path() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    for (const std::filesystem::path& folder : {program.parent_path(), program.parent_path().parent_path() / "lib"}) {
+      const std::filesystem::path file = folder / LLAMA_LIBRARY;
+      if (std::filesystem::is_regular_file(file, error)) return file.string();
+    }
+  }
+  return LLAMA_LIBRARY;
+}
 
 std::expected<LlamaLibrary, std::string> open_llama(const char* file) {
   // Its own symbols stay out of the program's namespace; ggml's CPU backends find ggml through their own links.
@@ -64,7 +78,7 @@ std::expected<LlamaLibrary, std::string> open_llama(const char* file) {
 
 const LlamaLibrary& llama() {
   static const LlamaLibrary LIBRARY = [] {
-    auto opened = open_llama(LLAMA_LIBRARY);
+    auto opened = open_llama(shipped_llama_path().c_str());
     if (!opened) ui::panic(opened.error());
     return *opened;
   }();

@@ -43,14 +43,19 @@ struct LlamaLibrary {
   decltype(&ggml_log_set) set_ggml_log;
 };
 
-// The file name of the llama.cpp library the program ships, found as the program's own libraries are.
+// The file name of the llama.cpp library the program ships.
 extern const char* const LLAMA_LIBRARY;
+
+// Where the shipped library is: beside the program in a build, in lib/ beside its bin/ once installed, as the
+// program's run path says; the bare file name when neither holds it. Opened by its full path, because a dlopen
+// that an interposer answers (the address sanitizer's) does not read the program's run path.
+std::string shipped_llama_path();
 
 // Opens the llama.cpp library `file` and finds its functions; the error says which step failed. Never closed.
 std::expected<LlamaLibrary, std::string> open_llama(const char* file);
 
-// The shipped library, opened at the first call. Called only where a model, a vocabulary or a started backend
-// of it is at hand, so it has been opened before; a program without it stops with a message.
+// The shipped library (shipped_llama_path), opened at the first call. Called only where a model, a vocabulary or a
+// started backend of it is at hand, so it has been opened before; a program without it stops with a message.
 const LlamaLibrary& llama();
 
 }  // namespace local_llm

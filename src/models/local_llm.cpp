@@ -271,7 +271,7 @@ std::expected<void, std::string> start_backend_from(const char* file) {
 }
 
 std::expected<void, std::string> start_backend() {
-  static const std::expected<void, std::string> STARTED = start_backend_from(LLAMA_LIBRARY);
+  static const std::expected<void, std::string> STARTED = start_backend_from(shipped_llama_path().c_str());
   return STARTED;
 }
 
