@@ -403,6 +403,7 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_siz
     for (std::size_t g = placed[k].glyphs; g < glyph_end; ++g) line.glyphs[g].position.x += x;
   }
   line.width = total;
+  line.right_to_left = pieces.direction == Qt::RightToLeft;
   return line;
 }
 

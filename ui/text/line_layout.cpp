@@ -25,6 +25,29 @@ Pixels LineLayout::x_for_index(std::size_t index) const {
   return it == carets.end() ? width : it->x;
 }
 
+Pixels LineLayout::caret_x(std::size_t index) const {
+  if (right_to_left && (carets.empty() || index > carets.back().index)) return 0;
+  return x_for_index(index);
+}
+
+std::pair<Pixels, Pixels> LineLayout::span(std::size_t start, std::size_t end) const {
+  const auto at = [&](std::size_t i) {
+    return static_cast<std::size_t>(
+        std::lower_bound(carets.begin(), carets.end(), i, [](const Caret& c, std::size_t j) { return c.index < j; }) -
+        carets.begin());
+  };
+  // Bytes within one run of right-to-left text: their carets fall from the first to the end's, which is the
+  // line's left edge at the line's end.
+  const std::size_t first = at(start), last = at(end);
+  bool falling = right_to_left && first < last;
+  for (std::size_t k = first; falling && k < last; ++k) {
+    const Pixels next = k + 1 < carets.size() ? carets[k + 1].x : caret_x(len);
+    falling = next < carets[k].x;
+  }
+  if (falling) return {caret_x(end), caret_x(start)};
+  return {x_for_index(start), x_for_index(end)};
+}
+
 std::optional<std::size_t> LineLayout::index_for_x(Pixels x) const {
   if (x < 0 || x > width) return std::nullopt;
   std::size_t k = caret_under(*this, x);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/geometry.h"
@@ -40,10 +41,18 @@ struct LineLayout {
   Pixels descent = 0;
   std::size_t len = 0;
   std::vector<ShapedGlyph> glyphs;
-  std::vector<Caret> carets;  // by ascending index, one per grapheme start
+  std::vector<Caret> carets;   // by ascending index, one per grapheme start
+  bool right_to_left = false;  // the line's own direction: its logical end is at its left edge
 
-  // The x of the first grapheme starting at or after `index`; the width when there is none.
+  // The x of the first grapheme starting at or after `index`; the width when there is none. Widths are
+  // differences of these, whatever the line's direction.
   Pixels x_for_index(std::size_t index) const;
+  // Where the caret at `index` is drawn: x_for_index, but the line's logical end at its visual end (the left
+  // edge of a right-to-left line).
+  Pixels caret_x(std::size_t index) const;
+  // The left and right x of the glyphs of the bytes [start, end) where they show in one run of one direction;
+  // else the carets of `start` and `end`, which are that in a left-to-right run.
+  std::pair<Pixels, Pixels> span(std::size_t start, std::size_t end) const;
   // The start of the grapheme under `x`; the length at the right edge; nothing left of 0 or right of the width.
   std::optional<std::size_t> index_for_x(Pixels x) const;
   // The grapheme boundary nearest to `x`: in a grapheme's left half its start, in its right half its end.

@@ -26,6 +26,7 @@ class ShapedLine {
   const LineLayout& layout() const { return *layout_; }
 
   Pixels x_for_index(std::size_t index) const { return layout_->x_for_index(index); }
+  Pixels caret_x(std::size_t index) const { return layout_->caret_x(index); }
   std::optional<std::size_t> index_for_x(Pixels x) const { return layout_->index_for_x(x); }
   std::size_t closest_index_for_x(Pixels x) const { return layout_->closest_index_for_x(x); }
 

@@ -33,9 +33,13 @@ std::optional<std::vector<CornerQuad>> layout_range_corners(std::size_t start, s
       const std::size_t hi = std::min(row_end, end);
       const bool past_row = k + 1 == line.row_count() && start <= row_end && end > row_end;
       if (lo < hi || past_row) {
-        const float left = x_base + row.x_for_index(std::min(row_end, lo) - row_start);
-        const float right =
-            past_row ? x_base + row.width + layout.space_width : x_base + row.x_for_index(hi - row_start);
+        auto [left, right] = row.span(std::min(row_end, lo) - row_start, hi - row_start);
+        // The line break shows as one space width past the row's end: left of a right-to-left row's.
+        const bool ends_left = row.caret_x(row.len) < row.width;
+        if (past_row && ends_left) left = std::min(left, row.caret_x(row.len)) - layout.space_width;
+        if (past_row && !ends_left) right = row.width + layout.space_width;
+        left += x_base;
+        right += x_base;
         quads.push_back({ui::Point{left, y}, ui::Point{right, y}, ui::Point{right, y + h}, ui::Point{left, y + h}});
       }
       y += h;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "base/input/element/range_paths.h"
 #include "tests/base/element/input_fixture.h"
 #include "tests/support/image_pixels.h"
 #include "tests/ui_qt/qt_app.h"
@@ -92,6 +93,73 @@ TEST(EditorRenderingTest, WrappedTextSelectionCaretAndDecorations) {
   const QRect fill = word_band(second + 3, 3).adjusted(0, -static_cast<int>(h / 2), 0, 0);  // past the selection
   EXPECT_TRUE(any_pixel(image, fill, [](QColor c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 60; }))
       << "range background behind \"Second\"";
+}
+
+// Carets and selection highlights on lines of either direction, laid out by the Qt text system: the end of a
+// right-to-left line is at its left edge, and a highlight within a run of one direction covers the selected
+// characters' glyphs only.
+TEST(EditorRenderingTest, CaretsAndSelectionsFollowTheLinesDirection) {
+  ensure_qt_app();
+  auto text_system = std::make_shared<ui::QtTextSystem>();
+  const std::string rtl = "سطر عربي كامل مع 123 أرقام.";
+  const std::string ltr = "A plain English line.";
+  const std::size_t word = rtl.find("عربي"), word_end = word + std::string("عربي").size();
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t start, end;  // the selection; the caret's place is checked where they meet
+  };
+  const Case cases[] = {
+      {"caret at the end of a right-to-left line", rtl, rtl.size(), rtl.size()},
+      {"the last three characters of a right-to-left line", rtl, rtl.size() - std::string("ام.").size(), rtl.size()},
+      {"a word inside a right-to-left line", rtl, word, word_end},
+      {"the last three characters of a left-to-right line", ltr, ltr.size() - 3, ltr.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f{ui::Size{600, 120}, text_system};
+    f.set_text(c.text);
+    f.focus();
+    const auto caret_at = [&](std::size_t at) {
+      f.select(at, at);
+      f.settle();
+      return f.state().last_layout->cursor_bounds->origin.x;
+    };
+    const float line_start = caret_at(0);
+    f.select(c.start, c.end);
+    f.settle();
+    const layout::LastLayout& last = *f.state().last_layout;
+    ASSERT_EQ(last.lines->size(), 1u);
+    ASSERT_EQ((*last.lines)[0].row_count(), 1u);
+    const auto& row = (*last.lines)[0].row(0);
+    const float caret = last.cursor_bounds->origin.x;
+    const float left_edge = line_start - row.caret_x(0);  // where the row's x = 0 is drawn
+    const auto quads = layout_range_corners(c.start, c.end, last);
+
+    if (&c == &cases[0]) {
+      EXPECT_FLOAT_EQ(caret, left_edge) << "the end of a right-to-left line is at its left edge";
+      EXPECT_GT(line_start - caret, row.width * 0.9f);
+    } else if (&c == &cases[1]) {
+      ASSERT_TRUE(quads);
+      ASSERT_EQ(quads->size(), 1u);
+      EXPECT_FLOAT_EQ((*quads)[0][0].x, 0) << "the highlight ends at the line's left edge";
+      EXPECT_FLOAT_EQ((*quads)[0][1].x, row.caret_x(c.start)) << "and starts at the right edge of its first letter";
+      EXPECT_LT((*quads)[0][1].x, row.width / 3);
+    } else if (&c == &cases[2]) {
+      ASSERT_TRUE(quads);
+      ASSERT_EQ(quads->size(), 1u);
+      EXPECT_FLOAT_EQ((*quads)[0][0].x, row.caret_x(word_end)) << "from the left edge of its last letter";
+      EXPECT_FLOAT_EQ((*quads)[0][1].x, row.caret_x(word)) << "to the right edge of its first";
+      EXPECT_GT((*quads)[0][1].x - (*quads)[0][0].x, row.width / 10);
+      EXPECT_LT((*quads)[0][1].x - (*quads)[0][0].x, row.width / 3);
+    } else {
+      EXPECT_FLOAT_EQ(caret - line_start, row.width) << "the end of a left-to-right line is at its right edge";
+      ASSERT_TRUE(quads);
+      ASSERT_EQ(quads->size(), 1u);
+      EXPECT_FLOAT_EQ((*quads)[0][0].x, row.x_for_index(c.start));
+      EXPECT_FLOAT_EQ((*quads)[0][1].x, row.width);
+    }
+  }
 }
 
 }  // namespace

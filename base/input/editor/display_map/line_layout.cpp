@@ -54,6 +54,16 @@ float InputLine::x_for_index(std::size_t index) const {
   return width;
 }
 
+float InputLine::caret_x(std::size_t index) const {
+  if (const auto* shaped = std::get_if<ui::ShapedLine>(&content)) return shaped->caret_x(index);
+  return x_for_index(index);
+}
+
+std::pair<float, float> InputLine::span(std::size_t start, std::size_t end) const {
+  if (const auto* shaped = std::get_if<ui::ShapedLine>(&content)) return shaped->layout().span(start, end);
+  return {x_for_index(start), x_for_index(end)};
+}
+
 std::size_t InputLine::closest_index_for_x(float x) const {
   if (const auto* shaped = std::get_if<ui::ShapedLine>(&content)) return shaped->closest_index_for_x(x);
   const Segment* segment = segment_reaching(std::get<std::vector<Segment>>(content), x);
@@ -183,7 +193,7 @@ std::optional<ui::Point> LineLayout::position_for_index(std::size_t index, const
       holds = start <= index && index < start + n;
     }
     if (holds) {
-      const float x = alignment_offset(layout) + row(k).x_for_index(index - start) + indent_of(k);
+      const float x = alignment_offset(layout) + row(k).caret_x(index - start) + indent_of(k);
       return ui::Point{x, layout.line_height * static_cast<float>(k)};
     }
     start += n;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -58,6 +59,10 @@ struct InputLine {
   // The x of the first glyph at or after `index`; the row width when there is none. An index inside or at the
   // end of a chip slot sits after the chip.
   float x_for_index(std::size_t index) const;
+  // Where the caret at `index` is drawn: x_for_index, but the end of a right-to-left row at its left edge.
+  float caret_x(std::size_t index) const;
+  // The left and right x of the bytes [start, end) of the row (ui::LineLayout::span).
+  std::pair<float, float> span(std::size_t start, std::size_t end) const;
   // The index under `x`; absent outside the row's text.
   std::optional<std::size_t> index_for_x(float x) const;
   // The index nearest to `x` within the row.
