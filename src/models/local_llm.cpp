@@ -244,14 +244,11 @@ std::expected<llama_model*, std::string> load(const LocalModel& row, const Watch
   return model;
 }
 
-// ggml looks for its CPU backend variants beside the running program; an install directory keeps them in lib/
-// beside bin/.
-void load_cpu_backends(const LlamaLibrary& library) {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::filesystem::path lib = program.parent_path().parent_path() / "lib";
-  if (!error && program.parent_path().filename() == "bin" && std::filesystem::exists(lib / "libggml-base.so", error)) {
-    library.backend_load_all_from_path(lib.c_str());
+// ggml's CPU backend variants ship beside the llama.cpp library (shipped_llama_path says where that is); a bare
+// library name leaves the search to ggml.
+void load_cpu_backends(const LlamaLibrary& library, const std::filesystem::path& file) {
+  if (file.has_parent_path()) {
+    library.backend_load_all_from_path(file.parent_path().c_str());
   } else {
     library.backend_load_all();
   }
@@ -264,7 +261,7 @@ std::expected<void, std::string> start_backend_from(const char* file) {
   if (!library) return std::unexpected(library.error());
   library->set_llama_log(silent_log, nullptr);
   library->set_ggml_log(silent_log, nullptr);
-  load_cpu_backends(*library);
+  load_cpu_backends(*library, file);
   library->backend_init();
   if (library->backend_dev_count() == 0) return std::unexpected("no compute device was found");
   return {};
