@@ -321,6 +321,16 @@ TEST(Movement, PageMotionMovesByWholeLinesOfTheView) {
   }
 }
 
+// Runs `command` on `text` painted `view_height` high, scrolled to `scroll_y`, with one caret at `from`.
+void run_in_view(Editor& editor, const std::string& text, float view_height, float scroll_y, std::size_t from,
+                 Editor::Handler command) {
+  editor.set_text(text);
+  editor.paint({.bounds = {{0, 0}, {400, view_height}}});
+  editor.update([&](EditorState& s, auto&) { s.scroll_handle.set_offset({0, scroll_y}); });
+  editor.set_selections({caret(0, from)});
+  editor.run(command);
+}
+
 // The view goes along with a page motion from the first press on: the caret keeps its place on the screen.
 TEST(Movement, PageMotionScrollsTheViewByThePage) {
   using M = base::input::kind::EditorMode;
@@ -345,11 +355,7 @@ TEST(Movement, PageMotionScrollsTheViewByThePage) {
   };
   for (const Case& c : cases) {
     Editor editor;
-    editor.set_text(text);
-    editor.paint({.bounds = {{0, 0}, {400, c.view_height}}});
-    editor.update([&](EditorState& s, auto&) { s.scroll_handle.set_offset({0, c.scroll_y}); });
-    editor.set_selections({caret(0, c.from)});
-    editor.run(c.command);
+    run_in_view(editor, text, c.view_height, c.scroll_y, c.from, c.command);
     EXPECT_EQ(editor.state().selections.active().head(), c.to) << c.from;
     const auto& pending = editor.state().pending_scroll_offset;
     ASSERT_TRUE(pending.has_value()) << c.from;
@@ -377,11 +383,7 @@ TEST(Movement, ScrollingKeepsAMarginAroundTheCaret) {
   };
   for (const Case& c : cases) {
     Editor editor;
-    editor.set_text(text);
-    editor.paint({.bounds = {{0, 0}, {400, c.view_height}}});
-    editor.update([&](EditorState& s, auto&) { s.scroll_handle.set_offset({0, c.scroll_y}); });
-    editor.set_selections({caret(0, c.from)});
-    editor.run(c.command);
+    run_in_view(editor, text, c.view_height, c.scroll_y, c.from, c.command);
     const auto& pending = editor.state().pending_scroll_offset;
     ASSERT_TRUE(pending.has_value()) << c.from;
     EXPECT_EQ(pending->y, *c.requested_y) << c.view_height << " " << c.from;
