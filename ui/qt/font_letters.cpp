@@ -1,0 +1,29 @@
+#include "ui/qt/font_letters.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QRawFont>
+#include <QString>
+#include <algorithm>
+
+namespace ui {
+
+bool family_draws_letters(std::string_view family, std::string_view text) {
+  const QString name = QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
+  const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(name);
+  const bool symbols_only =
+      !systems.isEmpty() && std::all_of(systems.begin(), systems.end(),
+                                        [](QFontDatabase::WritingSystem s) { return s == QFontDatabase::Symbol; });
+  if (symbols_only) return false;
+  QFont font(name);
+  font.setStyleStrategy(QFont::NoFontMerging);
+  const QRawFont raw = QRawFont::fromFont(font);
+  if (!raw.isValid()) return true;
+  for (const char32_t c : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4()) {
+    if (c == U' ') continue;
+    if (!raw.supportsCharacter(static_cast<uint>(c))) return false;
+  }
+  return true;
+}
+
+}  // namespace ui
