@@ -388,7 +388,14 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           })
           .child(Frame::titlebar_of(*this, cx))
           .child(std::move(shown))
-          .when(!writing_mode, [&](Div&& d) -> Div&& { return std::move(d).child(Frame::footer_of(*this)); })
+          .when(!writing_mode,
+                [&](Div&& d) -> Div&& {
+                  // The editor's text runs on under the footer, which shows only while the pointer rests on it;
+                  // the preview runs on under it too, so neither ends in a cut line above a blank band.
+                  if (!preview) return std::move(d).child(Frame::footer_of(*this));
+                  return std::move(d).child(
+                      Frame::footer_of(*this).absolute().inset({Length::automatic(), px(0), px(0), px(0)}));
+                })
           .when(menu.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*menu)); })
           .when(card.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*card)); })
           .when(pill.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*pill)); })

@@ -4,17 +4,13 @@
 #include <QFontDatabase>
 #include <QRawFont>
 #include <QString>
-#include <algorithm>
 
 namespace ui {
 
 bool family_draws_letters(std::string_view family, std::string_view text) {
   const QString name = QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
-  const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(name);
-  const bool symbols_only =
-      !systems.isEmpty() && std::all_of(systems.begin(), systems.end(),
-                                        [](QFontDatabase::WritingSystem s) { return s == QFontDatabase::Symbol; });
-  if (symbols_only) return false;
+  // A family of symbols (a symbol-encoded face) maps letters to its pictures, though it claims Latin too.
+  if (QFontDatabase::writingSystems(name).contains(QFontDatabase::Symbol)) return false;
   QFont font(name);
   font.setStyleStrategy(QFont::NoFontMerging);
   const QRawFont raw = QRawFont::fromFont(font);

@@ -6,8 +6,8 @@
 
 namespace ui {
 
-// True when `family` has a glyph for every character of `text` (spaces aside) and is not a family of symbols
-// only; an unknown family answers for the face the platform puts in its place.
+// True when `family` has a glyph for every character of `text` (spaces aside) and is not a family of symbols (a
+// symbol-encoded face); an unknown family answers for the face the platform puts in its place.
 bool family_draws_letters(std::string_view family, std::string_view text);
 
 }  // namespace ui
