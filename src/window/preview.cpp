@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/scrollbar/scrollbar.h"
 #include "src/document/syntax.h"
 #include "ui/app.h"
 #include "ui/element/div.h"
@@ -74,13 +75,23 @@ Div frame(const Preview& preview, Builder& builder, const std::optional<std::str
                     .children(builder.blocks(preview.root.children));
   // Builder calls change the element in place; the one they return is the same.
   if (font) std::move(column).text([&](TextStyleRefinement& t) { t.font_family = *font; });
+  // The wheel moves it by the document's line, as it moves the editor, and the editor's scrollbar shows while it
+  // scrolls, over the area rather than beside it.
   return div()
-      .id("preview")
+      .relative()
       .flex_1()
       .min_h(px(0))
-      .flex_col()
-      .overflow_y_scroll(std::move(scroll))
-      .child(div().flex_row().justify(JustifyContent::Center).child(std::move(column)));
+      .child(div()
+                 .id("preview")
+                 .size_full()
+                 .flex_col()
+                 .overflow_y_scroll(scroll)
+                 .wheel_line(builder.line_height)
+                 .child(div().flex_none().flex_row().justify(JustifyContent::Center).child(std::move(column))))
+      .child(div()
+                 .absolute()
+                 .inset(Edges<Length>::all(px(0)))
+                 .child(base::scrollbar::Scrollbar::over(scroll).axes(base::scrollbar::ScrollbarAxes::Vertical)));
 }
 
 std::vector<AnyElement> Builder::blocks(std::span<const Node> nodes) {

@@ -23,8 +23,9 @@ namespace preview {
 
 struct Builder;
 
-// The element "preview" that takes the editor's place: it scrolls, and centres a column at most 924·z wide,
-// with the document font when one is set, holding the blocks `block_gap` apart.
+// The area that takes the editor's place: the element "preview", which scrolls by the builder's line height and
+// centres a column at most 924·z wide, with the document font when one is set, holding the blocks `block_gap`
+// apart; over it the scrollbar, shown while it scrolls.
 ui::Div frame(const Preview& preview, Builder& builder, const std::optional<std::string>& font, float zoom,
               float block_gap, ui::ScrollHandle scroll);
 
