@@ -66,8 +66,7 @@ constexpr std::size_t QUOTE_MARKERS_REREAD = 4;
 using Scanned = std::vector<bool>;
 
 // The ">" markers at the start of each of the quote's lines. `depth`: the quotes around it.
-void quote_markers(const Node& node, std::string_view text, Document& document, std::size_t depth,
-                   Scanned& scanned) {
+void quote_markers(const Node& node, std::string_view text, Document& document, std::size_t depth, Scanned& scanned) {
   if (scanned.size() < text.size()) scanned.resize(text.size());
   // Marks from `from`: every ">" in the run of spaces and ">" there, up to the end of the node.
   const auto scan = [&](std::size_t from) {
@@ -131,8 +130,7 @@ void list_item_markers(const Node& node, std::string_view text, Document& docume
 
 // Records one node's own spans and prose; answers whether its children are walked. `quote_depth`: the quotes
 // around the node.
-bool visit_one(const Node& node, std::string_view text, Document& document, std::size_t quote_depth,
-               Scanned& scanned) {
+bool visit_one(const Node& node, std::string_view text, Document& document, std::size_t quote_depth, Scanned& scanned) {
   std::optional<Range> inner = inner_range(node);
   switch (node.type) {
     case NodeType::Text:

@@ -165,19 +165,22 @@ AnyElement Builder::list(const Node& node, std::size_t depth) {
       marker = "•";
       color = theme.accent;
     }
-    std::move(out).child(
-        div()
-            .flex_row()
-            .gap(rems(0.75f))
-            .text_style(sized(text_size, line_height))
-            .child(div()
-                       .flex_none()
-                       .min_w(px(text_size * 1.1f))
-                       .justify(JustifyContent::End)
-                       .text([color](TextStyleRefinement& t) { t.color = color; })
-                       .child(text(std::move(marker))))
-            .child(div().flex_1().min_w(px(0)).flex_col().gap(px(line_height * 0.2f)).children(
-                inner_blocks(item.children, depth))));
+    std::move(out).child(div()
+                             .flex_row()
+                             .gap(rems(0.75f))
+                             .text_style(sized(text_size, line_height))
+                             .child(div()
+                                        .flex_none()
+                                        .min_w(px(text_size * 1.1f))
+                                        .justify(JustifyContent::End)
+                                        .text([color](TextStyleRefinement& t) { t.color = color; })
+                                        .child(text(std::move(marker))))
+                             .child(div()
+                                        .flex_1()
+                                        .min_w(px(0))
+                                        .flex_col()
+                                        .gap(px(line_height * 0.2f))
+                                        .children(inner_blocks(item.children, depth))));
   }
   return out;
 }

@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "src/editing/request.h"
+#include "src/editing_view/edit_flow.h"
 #include "src/editing_view/editing_view.h"
 #include "src/shell/app_actions.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/preview.h"
 #include "tests/src/window/element_harness.h"
@@ -42,6 +45,17 @@ const std::vector<std::pair<std::string, std::string>>& deep_texts() {
   return texts;
 }
 
+// Whether the last frame drew `words`, whichever runs and rows they were cut into.
+bool drew(const Shell& shell, std::string_view words) {
+  std::string drawn;
+  for (char c : shell.drawn_text())
+    if (c != '|' && c != ' ' && c != '\n') drawn += c;
+  std::string wanted;
+  for (char c : words)
+    if (c != ' ') wanted += c;
+  return drawn.find(wanted) != std::string::npos;
+}
+
 TEST(DeepMarkdown, APastedTextIsMarkedAndOpensInThePreview) {
   for (const auto& [text, shown] : deep_texts()) {
     Shell shell;
@@ -50,16 +64,29 @@ TEST(DeepMarkdown, APastedTextIsMarkedAndOpensInThePreview) {
     EXPECT_FALSE(shell.entries(shell.view().marks().syntax_marks).empty()) << text.substr(0, 12);
     shell.act(app_actions::TogglePreview{});
     ASSERT_TRUE(shell.view().preview) << text.substr(0, 12);
-    EXPECT_NE(shell.drawn_text().find(shown.substr(0, shown.find(' '))), std::string::npos) << text.substr(0, 12);
+    EXPECT_TRUE(drew(shell, shown)) << text.substr(0, 12);
   }
 }
 
 TEST(DeepMarkdown, AModelsReplyShowsAsFormattedFeedback) {
-  Shell shell;
   for (const auto& [text, shown] : deep_texts()) {
-    harness::Harness h(
-        [&] { return shell.view().editing().read(shell.cx.app()).formatted_feedback(text, 17, 28); }, {900, 700});
-    EXPECT_NE(h.text_line().find(shown.substr(0, shown.find(' '))), std::string::npos) << text.substr(0, 12);
+    Shell shell;
+    editing::Suggester answers;
+    answers.suggest = [&](const edit_request::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
+      return std::expected<rewrite::Suggested, std::string>(rewrite::Suggested{text, {}});
+    };
+    shell.cx.app().set_global(std::move(answers));
+    shell.set_text("A short text to hear about.");
+    shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
+      v.open_editing(shell.window, c);
+      v.editing().update(c.app(), [&](editing_view::EditingView& e, editing_view::EditingView::Cx& ec) {
+        e.run_action(edit_request::EditKind::WritingFeedback, ec);
+      });
+    });
+    shell.draw();
+    const auto& edit = shell.view().editing().read(shell.cx.app());
+    ASSERT_TRUE(edit.rewrite && edit.rewrite->suggestion.ready()) << text.substr(0, 12);
+    EXPECT_TRUE(drew(shell, shown)) << text.substr(0, 12);
   }
 }
 
