@@ -58,8 +58,9 @@ std::size_t skip_white_space(std::string_view text, std::size_t from, std::size_
   return from;
 }
 
-// Quotes this deep inside others record only the markers that no quote around them recorded: each quote would
-// otherwise read the markers of every quote inside it again, which grows with the square of the depth.
+// Quotes this deep inside others record only the markers that no quote around them recorded, and no span of their
+// own: each quote would otherwise read the markers of every quote inside it again, which grows with the square of
+// the depth, and the editor would lay thousands of spans of one style over the same text.
 constexpr std::size_t QUOTE_MARKERS_REREAD = 4;
 
 // The bytes a quote's marker scan has read (one bit a byte of the text, made when the first quote is met).
@@ -158,7 +159,8 @@ bool visit_one(const Node& node, std::string_view text, Document& document, std:
       record(node, SpanKind::Link, document);
       return false;
     case NodeType::Blockquote:
-      record(node, SpanKind::Quote, document);
+      // As deep, a quote lies inside the span of a quote around it, which styles it the same.
+      if (quote_depth < QUOTE_MARKERS_REREAD) record(node, SpanKind::Quote, document);
       quote_markers(node, text, document, quote_depth, scanned);
       return true;
     case NodeType::InlineCode:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -322,6 +323,9 @@ TEST(SyntaxDocument, DeepNestingIsReadInTimeAndSpansLinearInTheDepth) {
     small_stack::run([&] {
       const syntax::Document document = syntax::parse(text);
       EXPECT_LE(document.spans.size(), 10 * depth) << text.substr(0, 20);
+      // A quote deep inside others lies in their spans, of the same style: the editor gets a few, not thousands.
+      EXPECT_LE(std::ranges::count_if(document.spans, [](const Span& span) { return span.kind == Q; }), 4)
+          << text.substr(0, 20);
       EXPECT_NE(document.prose_view(text).find('x'), std::string::npos) << text.substr(0, 20);
       std::set<std::size_t> quote_markers;
       for (std::size_t at = text.find('>'); at != std::string::npos; at = text.find('>', at + 1))
