@@ -59,7 +59,8 @@ inline TextEdit edit_between(std::string_view old_text, std::string_view text) {
 inline TextEdit covering(const TextEdit& first, const TextEdit& second) {
   if (first.changes_nothing()) return second;
   if (second.changes_nothing()) return first;
-  return {std::min(first.start, second.start), std::max(first.old_end, second.old_end), std::max(first.end, second.end)};
+  return {std::min(first.start, second.start), std::max(first.old_end, second.old_end),
+          std::max(first.end, second.end)};
 }
 
 }  // namespace keldo_text

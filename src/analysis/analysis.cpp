@@ -80,11 +80,10 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
                            std::vector<Finding> last) {
   if (prose.size() != source.size()) prose = source;
   Memory& memory = *memory_;
-  const keldo_text::TextEdit edit =
-      memory.copied
-          ? keldo_text::covering(keldo_text::edit_between(memory.source, source),
-                                 keldo_text::edit_between(memory.prose, prose))
-          : keldo_text::TextEdit{0, memory.size, source.size()};
+  const keldo_text::TextEdit edit = memory.copied
+                                        ? keldo_text::covering(keldo_text::edit_between(memory.source, source),
+                                                               keldo_text::edit_between(memory.prose, prose))
+                                        : keldo_text::TextEdit{0, memory.size, source.size()};
   Analysis result = analyze(source, prose, terms, std::move(last), edit);
   memory.source.assign(source);
   memory.prose.assign(prose);

@@ -170,8 +170,7 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
     // A piece before the edit is counted into its paragraph as before while every piece before it was kept; after
     // the edit its paragraph must have been judged already, in both readings, so that its count decides nothing.
     const bool before_edit = now[i].end < edit.start;
-    const bool keep = j != NONE && (before_edit ? !read_again
-                                                : run.paragraph.judged && j > 0 && old[j - 1].judged);
+    const bool keep = j != NONE && (before_edit ? !read_again : run.paragraph.judged && j > 0 && old[j - 1].judged);
     if (!keep) {
       read_again = true;
       read_piece(run, now[i], records);

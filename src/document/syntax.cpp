@@ -342,7 +342,8 @@ Document reparse(Document old, std::string_view old_text, std::string_view text,
 
 Document reparse(Document old, const Edit& edit, std::string_view text, Reread* reread) {
   if (std::optional<Document> document = reparse_blocks(old, edit, text, reread)) return std::move(*document);
-  if (reread != nullptr) *reread = {0, text.size() - (edit.end - edit.start) + (edit.old_end - edit.start), text.size()};
+  if (reread != nullptr)
+    *reread = {0, text.size() - (edit.end - edit.start) + (edit.old_end - edit.start), text.size()};
   return parse(text);
 }
 

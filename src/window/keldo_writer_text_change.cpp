@@ -26,29 +26,28 @@ void KeldoWriter::analyze(Cx& cx, const base::input::state::InputEvent::Change* 
 
 void KeldoWriter::check_spelling(Cx& cx) {
   const std::uint64_t version = editor.read(cx.app()).text_version;
-  marks_->spelling_task =
-      cx.spawn([version](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
-        co_await app.timer(text_change::SPELLING_DELAY);
-        // The text is blanked for the check only once the writer pauses; a keystroke before then drops this task.
-        std::optional<ui::Receiver<spelling::CheckResult>> answers;
-        std::string checked;
-        const auto started = self.update(app, [&](KeldoWriter& view, Cx&) {
-          if (view.editor.read(app).text_version != version || view.marks_->text_version != version) return;
-          checked = view.marks_->spelling_text(view.person.terms);
-          answers.emplace(app.default_global<text_change::SpellChecker>().check(app.foreground_executor(), checked));
-        });
-        if (!started || !answers) co_return;
-        std::optional<spelling::CheckResult> answer = co_await answers->next();
-        if (!answer || !answer->has_value()) co_return;
-        (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
-          if (view.editor.read(app).text_version != version) return;  // an answer for an older text
-          if (view.marks_->text_version != version) return;
-          view.marks_->misspellings = spelling::ranges(view.marks_->text, checked, std::move(**answer));
-          view.marks_->spelling_marks.set(text_change::spelling_marks(view.marks_->misspellings, view.theme), app);
-          view.update_spelling_suggestion(cx);
-          cx.notify();
-        });
-      });
+  marks_->spelling_task = cx.spawn([version](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
+    co_await app.timer(text_change::SPELLING_DELAY);
+    // The text is blanked for the check only once the writer pauses; a keystroke before then drops this task.
+    std::optional<ui::Receiver<spelling::CheckResult>> answers;
+    std::string checked;
+    const auto started = self.update(app, [&](KeldoWriter& view, Cx&) {
+      if (view.editor.read(app).text_version != version || view.marks_->text_version != version) return;
+      checked = view.marks_->spelling_text(view.person.terms);
+      answers.emplace(app.default_global<text_change::SpellChecker>().check(app.foreground_executor(), checked));
+    });
+    if (!started || !answers) co_return;
+    std::optional<spelling::CheckResult> answer = co_await answers->next();
+    if (!answer || !answer->has_value()) co_return;
+    (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
+      if (view.editor.read(app).text_version != version) return;  // an answer for an older text
+      if (view.marks_->text_version != version) return;
+      view.marks_->misspellings = spelling::ranges(view.marks_->text, checked, std::move(**answer));
+      view.marks_->spelling_marks.set(text_change::spelling_marks(view.marks_->misspellings, view.theme), app);
+      view.update_spelling_suggestion(cx);
+      cx.notify();
+    });
+  });
 }
 
 void KeldoWriter::update_spelling_suggestion(Cx& cx) {

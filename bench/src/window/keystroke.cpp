@@ -1,14 +1,14 @@
 // One typed character in the root view, from the key event to the frame's pixels, in documents of 1,000, 10,000
 // and 100,000 words, in one paragraph of 340 KB of prose (a paragraph is one line), and at the start of the
 // 100,000-word document (targets, median: 2 ms at 10,000 words, 8 ms at 100,000, 16 ms in the long paragraph and at
-// the start of the long document; the longest of the 200 keystrokes under 16 ms at 10,000 words): the keystroke's dispatch and edit, the Markdown parse, the analysis, the six
-// decoration sets, the frame's layout, prepaint and paint into the scene with the Qt text system, and the scene
-// painter's rasterisation into the window's pixels, kept from frame to frame as the window's backing store keeps
-// them. The window repaints only what changed since the last frame; its anchor is the same keystrokes with the
-// whole window repainted every frame. Typing a letter and deleting it alternate, so the document keeps its size;
-// both are keystrokes the writer makes. The counters split the mean keystroke into its edit, scene and raster, and
-// give the processor time of the keystroke's thread beside its time on the clock: on a loaded machine a keystroke
-// that waited for a core shows as long on the clock only.
+// the start of the long document; the longest of the 200 keystrokes under 16 ms at 10,000 words): the keystroke's
+// dispatch and edit, the Markdown parse, the analysis, the six decoration sets, the frame's layout, prepaint and paint
+// into the scene with the Qt text system, and the scene painter's rasterisation into the window's pixels, kept from
+// frame to frame as the window's backing store keeps them. The window repaints only what changed since the last frame;
+// its anchor is the same keystrokes with the whole window repainted every frame. Typing a letter and deleting it
+// alternate, so the document keeps its size; both are keystrokes the writer makes. The counters split the mean
+// keystroke into its edit, scene and raster, and give the processor time of the keystroke's thread beside its time on
+// the clock: on a loaded machine a keystroke that waited for a core shows as long on the clock only.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>

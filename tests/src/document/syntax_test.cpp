@@ -166,7 +166,8 @@ TEST(SyntaxDocument, AnEditReadsAgainOnlyWhatItReachesAndGivesTheWholeReading) {
     std::string text = BLOCKS;
     text.replace(at, std::min(edit.removed, text.size() - at), edit.inserted);
     syntax::Document old = before;
-    const std::optional<syntax::Document> in_part = syntax::reparse_blocks(old, keldo_text::edit_between(BLOCKS, text), text);
+    const std::optional<syntax::Document> in_part =
+        syntax::reparse_blocks(old, keldo_text::edit_between(BLOCKS, text), text);
     EXPECT_EQ(in_part.has_value(), edit.in_part);
     if (in_part) expect_same(*in_part, syntax::parse(text), text);
     syntax::Reread reread;
