@@ -161,7 +161,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   for (const auto k : unread) {
     auto& line = lines[k];
     const auto length = line.end - line.start;
-    reads.push_back({source.substr(line.start, length), prose.substr(line.start, length), &line.analysis});
+    reads.push_back({source.substr(line.start, length), prose.substr(line.start, length), &line.analysis, nullptr, {}});
     if (k == edited_line) {
       reads.back().was = &edited->analysis;
       reads.back().edit = {edit.start - line.start, edit.old_end - line.start, edit.end - line.start};
