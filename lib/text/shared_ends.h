@@ -1,6 +1,6 @@
 #pragma once
-// Where two versions of a text part: the bytes they share at their start and at their end. Two versions of a
-// document share most of their bytes, so whole blocks are compared first.
+// Where two versions of a text part: the bytes they share at their start and at their end, and the edit between
+// them. Two versions of a document share most of their bytes, so whole blocks are compared first.
 
 #include <algorithm>
 #include <cstddef>
@@ -32,6 +32,35 @@ inline std::size_t common_suffix(std::string_view a, std::string_view b, std::si
   }
   while (at < length && a[a.size() - at - 1] == b[b.size() - at - 1]) ++at;
   return at;
+}
+
+// An edit of a text: the bytes [start, end) of the new version took the place of [start, old_end) of the old
+// (the bytes that differ, or more around them).
+struct TextEdit {
+  std::size_t start = 0;
+  std::size_t old_end = 0;
+  std::size_t end = 0;
+
+  bool changes_nothing() const { return start == old_end && start == end; }
+  // The new version's length, given the old one's.
+  std::size_t new_size(std::size_t old_size) const { return old_size - (old_end - start) + (end - start); }
+  bool operator==(const TextEdit&) const = default;
+};
+
+// The edit between two versions of a text, found by comparing their starts and ends.
+inline TextEdit edit_between(std::string_view old_text, std::string_view text) {
+  const std::size_t prefix = common_prefix(old_text, text);
+  const std::size_t suffix = common_suffix(old_text, text, std::min(old_text.size(), text.size()) - prefix);
+  return {prefix, old_text.size() - suffix, text.size() - suffix};
+}
+
+// The smallest edit that holds both `first` and `second`, two edits of the same old text into the same new one
+// (their ends lie alike from the texts' ends); one that changes nothing holds nothing.
+inline TextEdit covering(const TextEdit& first, const TextEdit& second) {
+  if (first.changes_nothing()) return second;
+  if (second.changes_nothing()) return first;
+  return {std::min(first.start, second.start), std::max(first.old_end, second.old_end),
+          std::max(first.end, second.end)};
 }
 
 }  // namespace keldo_text

@@ -14,9 +14,6 @@
 namespace analysis {
 namespace {
 
-using keldo_text::common_prefix;
-using keldo_text::common_suffix;
-
 // The document rules over the records of every line, then the grade and the counters. `lines_first` tells whether
 // the findings still begin with every line's own, none dropped.
 Analysis finish(Run& run, bool* lines_first = nullptr) {
@@ -56,6 +53,9 @@ Analysis analyze(std::string_view source, std::string_view prose, std::span<cons
 // The text and prose of the last run, its lines with what was found on them, the terms they were read with, and
 // the facts of the words met so far.
 struct Analyzer::Memory {
+  std::size_t size = 0;  // of the last source
+  // Copies of the last source and prose, while the runs are told no edit.
+  bool copied = false;
   std::string source;
   std::string prose;
   std::vector<Line> lines;
@@ -80,6 +80,29 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
                            std::vector<Finding> last) {
   if (prose.size() != source.size()) prose = source;
   Memory& memory = *memory_;
+  const keldo_text::TextEdit edit = memory.copied
+                                        ? keldo_text::covering(keldo_text::edit_between(memory.source, source),
+                                                               keldo_text::edit_between(memory.prose, prose))
+                                        : keldo_text::TextEdit{0, memory.size, source.size()};
+  Analysis result = analyze(source, prose, terms, std::move(last), edit);
+  memory.source.assign(source);
+  memory.prose.assign(prose);
+  memory.copied = true;
+  return result;
+}
+
+Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
+                           std::vector<Finding> last, const keldo_text::TextEdit& told) {
+  Memory& memory = *memory_;
+  const auto old_size = memory.size;
+  // An edit that does not lead from the last run's text to this one is not believed: everything is read again.
+  const bool believed = prose.size() == source.size() && told.start <= told.old_end && told.old_end <= old_size &&
+                        told.start <= told.end && told.new_size(old_size) == source.size();
+  const keldo_text::TextEdit edit = believed ? told : keldo_text::TextEdit{0, old_size, source.size()};
+  if (prose.size() != source.size()) prose = source;
+  memory.copied = false;
+  memory.source.clear();
+  memory.prose.clear();
   if (!std::ranges::equal(memory.terms, terms)) {
     memory.lines.clear();  // every line was read with the old terms
     memory.terms.assign(terms.begin(), terms.end());
@@ -87,11 +110,8 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   }
   // A line of the last run is taken again when it and the line feeds around it lie in the text that this version
   // shares with the last at its start, or at its end (there moved by the change in length).
-  const auto old_size = memory.source.size();
-  const auto prefix = std::min(common_prefix(source, memory.source), common_prefix(prose, memory.prose));
-  const auto most_suffix = std::min(source.size(), old_size) - prefix;
-  const auto suffix =
-      std::min(common_suffix(source, memory.source, most_suffix), common_suffix(prose, memory.prose, most_suffix));
+  const auto prefix = edit.start;
+  const auto suffix = old_size - edit.old_end;
   const auto shared_end = source.size() - suffix;  // the shared end starts here in this version
 
   std::vector<Line> lines;
@@ -120,12 +140,32 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
       lines.push_back({start, end, {}});
     }
   });
+  // The line that holds the whole edit, when it was one line before it too: its pieces away from the edit keep
+  // what they found.
+  Line* edited = nullptr;
+  std::size_t edited_line = NOT_KEPT;
+  if (!edit.changes_nothing()) {
+    const auto holder = std::ranges::partition_point(lines, [&](const Line& line) { return line.end < edit.end; });
+    if (holder != lines.end() && holder->start <= edit.start) {
+      const auto was =
+          std::ranges::partition_point(memory.lines, [&](const Line& line) { return line.start < holder->start; });
+      if (was != memory.lines.end() && was->start == holder->start &&
+          was->end == holder->end - (source.size() - old_size)) {
+        edited = &*was;
+        edited_line = static_cast<std::size_t>(holder - lines.begin());
+      }
+    }
+  }
   std::vector<LineToRead> reads;
   reads.reserve(unread.size());
   for (const auto k : unread) {
     auto& line = lines[k];
     const auto length = line.end - line.start;
-    reads.push_back({source.substr(line.start, length), prose.substr(line.start, length), &line.analysis});
+    reads.push_back({source.substr(line.start, length), prose.substr(line.start, length), &line.analysis, nullptr, {}});
+    if (k == edited_line) {
+      reads.back().was = &edited->analysis;
+      reads.back().edit = {edit.start - line.start, edit.old_end - line.start, edit.end - line.start};
+    }
   }
   read_lines(reads, memory.prepared, memory.readers);
 
@@ -170,8 +210,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end);
   }
   memory.lines = std::move(lines);
-  memory.source.assign(source);
-  memory.prose.assign(prose);
+  memory.size = source.size();
   memory.findings = run.result.findings.size();
   Analysis result = finish(run, &memory.lines_first);
   memory.all_findings = result.findings.size();

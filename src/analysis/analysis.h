@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "lib/text/shared_ends.h"
 #include "src/analysis/result.h"
 
 namespace analysis {
@@ -31,6 +32,10 @@ class Analyzer {
   // lines before and after the change stay in it, those after moved with the text, instead of being copied anew.
   Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
                    std::vector<Finding> last);
+  // The same, told `edit`, one edit that made both this source and this prose of the last run's, instead of
+  // comparing them with copies of the last ones (none are kept).
+  Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
+                   std::vector<Finding> last, const keldo_text::TextEdit& edit);
 
  private:
   struct Memory;

@@ -39,13 +39,69 @@ void append_shifted(const std::vector<Item>& from, std::vector<Item>& to, std::s
   for (auto k = first; k < to.size(); ++k) shift(to[k], offset);
 }
 
-}  // namespace
+// The bytes after a line's opening markers (indentation, quote markers, a number) that every piece of the line
+// reads: whether the line is a heading, list item, table row or starts with an emoji, and its quote markers. An
+// edit there reads the whole line again.
+constexpr std::size_t LINE_OPENING = 64;
 
-LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::span<const PreparedTerm> terms,
-                          LineReader& reader) {
-  Run run(source, prose, terms, reader.word_facts);
-  run.buffers = std::move(reader.buffers);
-  sentence_passes(run);
+// The pieces of a line in order: its sentences, each cut into cells in a table row.
+std::vector<ByteRange> line_pieces(std::string_view source, std::string_view prose) {
+  std::vector<ByteRange> all;
+  std::vector<ByteRange> cells;
+  for (const auto sentence : sentence_ranges(prose)) {
+    pieces(source, prose, sentence, 0, cells);
+    all.insert(all.end(), cells.begin(), cells.end());
+  }
+  return all;
+}
+
+// Runs the sentence pass over one piece of a line's run and records what it added.
+void read_piece(Run& run, ByteRange piece, std::vector<PieceRecord>& records) {
+  auto& result = run.result;
+  const auto findings = result.findings.size();
+  const auto hashtags = run.hashtags.size();
+  const auto ai_words = run.ai_words.size();
+  const auto openings = run.openings.size();
+  const auto words = result.words;
+  const auto sentences = result.sentences;
+  const auto letters = result.letters;
+  const Paragraph before = run.paragraph;
+  sentence_pass(run, piece);
+  const Paragraph& after = run.paragraph;
+  const bool fresh = after.line != before.line;
+  const bool counted = fresh || after.pieces != before.pieces;
+  const auto paragraph_words = !counted ? 0 : fresh ? after.words : after.words - before.words;
+  records.push_back({piece, static_cast<std::uint32_t>(result.findings.size() - findings),
+                     static_cast<std::uint32_t>(run.hashtags.size() - hashtags),
+                     static_cast<std::uint32_t>(run.ai_words.size() - ai_words),
+                     static_cast<std::uint32_t>(run.openings.size() - openings), result.words - words,
+                     result.sentences - sentences, result.letters - letters,
+                     static_cast<std::uint32_t>(paragraph_words), after.judged});
+}
+
+// Counts a piece kept from the last reading into the paragraph, as its reading did.
+void count_into(Paragraph& paragraph, const PieceRecord& record) {
+  if (record.paragraph_words == 0) return;
+  if (paragraph.line != 0) {
+    paragraph = {0, 1, record.paragraph_words, false};
+  } else {
+    ++paragraph.pieces;
+    paragraph.words += record.paragraph_words;
+  }
+  paragraph.judged = record.judged;
+}
+
+// Moves `count` items of `from`, starting at `at`, to the end of `to`, each moved `offset` bytes on.
+template <class Item>
+void take_shifted(std::vector<Item>& from, std::size_t at, std::size_t count, std::vector<Item>& to,
+                  std::size_t offset) {
+  for (std::size_t k = at; k < at + count; ++k) {
+    to.push_back(std::move(from[k]));
+    if (offset != 0) shift(to.back(), offset);
+  }
+}
+
+LineAnalysis line_result(Run& run, LineReader& reader, std::vector<PieceRecord> records) {
   reader.buffers = std::move(run.buffers);
   auto& result = run.result;
   return {std::move(result.findings),
@@ -55,8 +111,91 @@ LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::
           result.words,
           result.sentences,
           result.letters,
-          count_characters(source),
-          count_lines(prose)};
+          count_characters(run.source),
+          count_lines(run.prose),
+          std::move(records)};
+}
+
+}  // namespace
+
+LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::span<const PreparedTerm> terms,
+                          LineReader& reader) {
+  Run run(source, prose, terms, reader.word_facts);
+  run.buffers = std::move(reader.buffers);
+  std::vector<PieceRecord> records;
+  for (const ByteRange piece : line_pieces(source, prose)) read_piece(run, piece, records);
+  return line_result(run, reader, std::move(records));
+}
+
+LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, std::string_view source,
+                            std::string_view prose, std::span<const PreparedTerm> terms, LineReader& reader) {
+  const std::size_t opening = std::min(source.find_first_not_of(" \t>0123456789"), source.size());
+  if (edit.start <= opening + LINE_OPENING || edit.end > source.size()) {
+    return analyze_line(source, prose, terms, reader);
+  }
+  Run run(source, prose, terms, reader.word_facts);
+  run.buffers = std::move(reader.buffers);
+  const std::vector<ByteRange> now = line_pieces(source, prose);
+  const std::vector<PieceRecord>& old = was.pieces;
+  const std::size_t moved = edit.end - edit.old_end;  // wraps when the line shrank
+  // The last reading's piece that a piece was, when it lies wholly before the edit or after it; such a piece keeps
+  // what it found unless a neighbour is read again (a rule may read a little of the text around its piece).
+  constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> same(now.size(), NONE);
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const ByteRange r = now[i];
+    if (r.end < edit.start) {
+      if (i < old.size() && old[i].range == r) same[i] = i;
+    } else if (r.start > edit.end && now.size() - i <= old.size()) {
+      const std::size_t j = i + old.size() - now.size();
+      if (old[j].range == ByteRange{r.start - moved, r.end - moved}) same[i] = j;
+    }
+  }
+  std::vector<std::size_t> kept = same;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (same[i] != NONE) continue;
+    if (i > 0) kept[i - 1] = NONE;
+    if (i + 1 < now.size()) kept[i + 1] = NONE;
+  }
+
+  std::vector<PieceRecord> records;
+  records.reserve(now.size());
+  auto& result = run.result;
+  // Where the next kept piece's items start in the last reading's lists.
+  std::size_t cursor = 0;
+  std::size_t findings = 0, hashtags = 0, ai_words = 0, openings = 0;
+  bool read_again = false;  // whether a piece before this one was read again
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const std::size_t j = kept[i];
+    // A piece before the edit is counted into its paragraph as before while every piece before it was kept; after
+    // the edit its paragraph must have been judged already, in both readings, so that its count decides nothing.
+    const bool before_edit = now[i].end < edit.start;
+    const bool keep = j != NONE && (before_edit ? !read_again : run.paragraph.judged && j > 0 && old[j - 1].judged);
+    if (!keep) {
+      read_again = true;
+      read_piece(run, now[i], records);
+      continue;
+    }
+    for (; cursor < j; ++cursor) {
+      findings += old[cursor].findings;
+      hashtags += old[cursor].hashtags;
+      ai_words += old[cursor].ai_words;
+      openings += old[cursor].openings;
+    }
+    const PieceRecord& record = old[j];
+    const std::size_t offset = before_edit ? 0 : moved;
+    take_shifted(was.findings, findings, record.findings, result.findings, offset);
+    take_shifted(was.hashtags, hashtags, record.hashtags, run.hashtags, offset);
+    take_shifted(was.ai_words, ai_words, record.ai_words, run.ai_words, offset);
+    take_shifted(was.openings, openings, record.openings, run.openings, offset);
+    result.words += record.words;
+    result.sentences += record.sentences;
+    result.letters += record.letters;
+    count_into(run.paragraph, record);
+    records.push_back(record);
+    records.back().range = now[i];
+  }
+  return line_result(run, reader, std::move(records));
 }
 
 void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm> terms,
@@ -69,7 +208,11 @@ void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm>
   const std::size_t threads = std::max<std::size_t>(1, std::min({cores, lines.size(), bytes / per_thread}));
   if (readers.size() < threads) readers.resize(threads);
   const auto read = [&](std::span<const LineToRead> some, LineReader& reader) {
-    for (const auto& line : some) *line.analysis = analyze_line(line.source, line.prose, terms, reader);
+    for (const auto& line : some) {
+      *line.analysis = line.was != nullptr
+                           ? reanalyze_line(std::move(*line.was), line.edit, line.source, line.prose, terms, reader)
+                           : analyze_line(line.source, line.prose, terms, reader);
+    }
   };
   if (threads == 1) {
     read(lines, readers[0]);

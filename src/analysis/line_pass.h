@@ -11,10 +11,26 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/text/shared_ends.h"
 #include "src/analysis/result.h"
 #include "src/analysis/sentence_pass.h"
 
 namespace analysis {
+
+// What one piece of a line added to the line's analysis, in the order the pieces were read: so that an edit of a
+// long line reads again only the pieces it reaches.
+struct PieceRecord {
+  ByteRange range;  // from the line's start
+  std::uint32_t findings = 0;
+  std::uint32_t hashtags = 0;
+  std::uint32_t ai_words = 0;
+  std::uint32_t openings = 0;
+  std::uint64_t words = 0;
+  std::uint64_t sentences = 0;
+  std::uint64_t letters = 0;
+  std::uint32_t paragraph_words = 0;  // its words as its paragraph counts them; none when it was skipped
+  bool judged = false;                // whether its paragraph was judged too long once it was read
+};
 
 // What the sentence pass found on one line, in offsets from the line's start.
 struct LineAnalysis {
@@ -27,6 +43,7 @@ struct LineAnalysis {
   std::uint64_t letters = 0;
   std::uint64_t characters = 0;  // without the line feed that ends the line
   std::uint64_t lines = 0;       // the lines of its prose that hold anything but white space
+  std::vector<PieceRecord> pieces;
 };
 
 // What one reader of lines keeps from line to line: the facts of the words it has met and the buffers of the
@@ -40,11 +57,19 @@ struct LineReader {
 LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::span<const PreparedTerm> terms,
                           LineReader& reader);
 
-// One line to read, and where its analysis goes.
+// The same for a line that `edit` (in offsets from the line's start) made of the line `was` was read from: the
+// pieces away from the edit keep what they found (those after it moved with the text), the others are read again.
+// Equals `analyze_line` on the same line.
+LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, std::string_view source,
+                            std::string_view prose, std::span<const PreparedTerm> terms, LineReader& reader);
+
+// One line to read, and where its analysis goes; with `was`, the line's last analysis before `edit`.
 struct LineToRead {
   std::string_view source;
   std::string_view prose;
   LineAnalysis* analysis;
+  LineAnalysis* was = nullptr;
+  keldo_text::TextEdit edit;
 };
 
 // Reads every line into its place. Lines of enough bytes between them are read on several threads, each with a

@@ -301,23 +301,22 @@ Document parse(std::string_view text) {
   return model(*root, text);
 }
 
-std::optional<Document> reparse_blocks(Document& old, std::string_view old_text, std::string_view text,
-                                       Reread* reread) {
+std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::string_view text, Reread* reread) {
   if (old.has_definitions) return std::nullopt;
-  const std::size_t prefix = keldo_text::common_prefix(old_text, text);
-  if (prefix == old_text.size() && prefix == text.size()) {
+  const std::size_t prefix = edit.start;
+  if (edit.changes_nothing()) {
     if (reread != nullptr) *reread = {};
     return std::move(old);
   }
+  const std::size_t old_size = text.size() - (edit.end - edit.start) + (edit.old_end - edit.start);  // before it
   // Front matter reaches down to its first closing fence, which an edit anywhere below may add or remove: the
   // blocks are read in part only when that fence and its line break lie before the edit.
   if (opens_front_matter(text)) {
     const std::optional<markdown::FrontMatter> front = markdown::scan_front_matter(text.substr(0, prefix));
     if (!front || front->next == front->end || front->next > prefix) return std::nullopt;
   }
-  const std::size_t suffix = keldo_text::common_suffix(old_text, text, std::min(old_text.size(), text.size()) - prefix);
-  const std::size_t old_end = old_text.size() - suffix;
-  const std::size_t moved = text.size() - old_text.size();  // wraps when the text shrank
+  const std::size_t old_end = edit.old_end;
+  const std::size_t moved = text.size() - old_size;  // wraps when the text shrank
   const std::vector<Range>& blocks = old.blocks;
 
   // The window read again starts at a block at or before the edit that starts afresh (the text before it is
@@ -358,7 +357,7 @@ std::optional<Document> reparse_blocks(Document& old, std::string_view old_text,
     part.blocks.pop_back();
   }
 
-  const std::size_t old_window_end = last < blocks.size() ? blocks[last].start : old_text.size();
+  const std::size_t old_window_end = last < blocks.size() ? blocks[last].start : old_size;
   splice(old.spans, first_from(old.spans, start), first_from(old.spans, old_window_end), part.spans, start, moved);
   splice(old.prose, first_from(old.prose, start), first_from(old.prose, old_window_end), part.prose, start, moved);
   splice(old.blocks, first, last, part.blocks, start, moved);
@@ -367,16 +366,22 @@ std::optional<Document> reparse_blocks(Document& old, std::string_view old_text,
 }
 
 Document reparse(Document old, std::string_view old_text, std::string_view text, Reread* reread) {
-  if (std::optional<Document> document = reparse_blocks(old, old_text, text, reread)) return std::move(*document);
-  if (reread != nullptr) *reread = {0, old_text.size(), text.size()};
+  return reparse(std::move(old), keldo_text::edit_between(old_text, text), text, reread);
+}
+
+Document reparse(Document old, const Edit& edit, std::string_view text, Reread* reread) {
+  if (std::optional<Document> document = reparse_blocks(old, edit, text, reread)) return std::move(*document);
+  if (reread != nullptr)
+    *reread = {0, text.size() - (edit.end - edit.start) + (edit.old_end - edit.start), text.size()};
   return parse(text);
 }
 
-void Document::update_prose_view(std::string& view, std::string_view text, const Reread& reread) const {
+Edit Document::update_prose_view(std::string& view, std::string_view text, const Reread& reread) const {
   if (view.size() - (reread.old_end - reread.start) + (reread.end - reread.start) != text.size() ||
       reread.old_end > view.size() || reread.end > text.size() || reread.start > reread.end) {
+    const std::size_t old_size = view.size();
     view = prose_view(text);
-    return;
+    return {0, old_size, text.size()};
   }
   // The window's prose ranges, counted from its start; the window starts and ends at line starts.
   Document window;
@@ -386,8 +391,12 @@ void Document::update_prose_view(std::string& view, std::string_view text, const
     range.start -= reread.start;
     range.end -= reread.start;
   }
-  view.replace(reread.start, reread.old_end - reread.start,
-               window.prose_view(text.substr(reread.start, reread.end - reread.start)));
+  const std::string fresh = window.prose_view(text.substr(reread.start, reread.end - reread.start));
+  const std::string_view was(view.data() + reread.start, reread.old_end - reread.start);
+  const std::size_t prefix = keldo_text::common_prefix(was, fresh);
+  const std::size_t suffix = keldo_text::common_suffix(was, fresh, std::min(was.size(), fresh.size()) - prefix);
+  view.replace(reread.start + prefix, was.size() - prefix - suffix, fresh, prefix, fresh.size() - prefix - suffix);
+  return {reread.start + prefix, reread.old_end - suffix, reread.end - suffix};
 }
 
 std::string Document::prose_view(std::string_view text) const {

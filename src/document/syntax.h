@@ -11,6 +11,7 @@
 
 #include "lib/markdown/node.h"
 #include "lib/text/byte_range.h"
+#include "lib/text/shared_ends.h"
 
 namespace syntax {
 
@@ -30,13 +31,12 @@ enum class SpanKind : uint8_t {
 // A byte range of the document text, end exclusive.
 using Range = ::keldo_text::ByteRange;
 
+// An edit of a text: the bytes [start, end) of the new text took the place of [start, old_end) of the old.
+using Edit = ::keldo_text::TextEdit;
+
 // What reading an edited text changed in its model: the bytes [start, end) of the new text took the place of
 // [start, old_end) of the old; the model before and after them only moved with the text.
-struct Reread {
-  std::size_t start = 0;
-  std::size_t old_end = 0;
-  std::size_t end = 0;
-};
+using Reread = Edit;
 
 struct Span {
   std::size_t start = 0;
@@ -59,8 +59,9 @@ struct Document {
   // every offset stays valid. `text` must be the text the document was parsed from.
   std::string prose_view(std::string_view text) const;
   // Makes `view`, the prose view of the text before an edit, that of `text`, the text after it, whose model this is
-  // and which `reread` describes: only the bytes read again are blanked and copied anew.
-  void update_prose_view(std::string& view, std::string_view text, const Reread& reread) const;
+  // and which `reread` describes: only the bytes read again are blanked and copied anew. Returns the edit of the
+  // view: the part of the reread bytes that changed in it.
+  Edit update_prose_view(std::string& view, std::string_view text, const Reread& reread) const;
 };
 
 // The syntax tree with the application's parser options (CommonMark, the GFM extensions with strikethrough by
@@ -75,9 +76,11 @@ Document parse(std::string_view text);
 // (fences, lists, definitions and the like) the whole text is read. Equals `parse(text)`.
 // `reread`, when given, learns what changed.
 Document reparse(Document old, std::string_view old_text, std::string_view text, Reread* reread = nullptr);
+// The same, told the `edit` that made `text` of the old text instead of comparing the two.
+Document reparse(Document old, const Edit& edit, std::string_view text, Reread* reread = nullptr);
 
 // The same, or nothing where the edit needs the whole text read again. Internal.
-std::optional<Document> reparse_blocks(Document& old, std::string_view old_text, std::string_view text,
+std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::string_view text,
                                        Reread* reread = nullptr);
 
 // Records the spans and prose ranges of a node and of the nodes below it. Internal.

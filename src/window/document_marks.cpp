@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "lib/rope/rope.h"
+
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"
 #include "src/spelling/spelling.h"
@@ -11,18 +13,37 @@
 
 namespace keldo_writer {
 
-std::string DocumentMarks::analyze(const std::string& text, std::span<const std::string> terms,
-                                   const theme::Theme& palette, bool writing_mode, ui::App& app) {
+keldo_text::TextEdit DocumentMarks::follow(const rope::Rope& now, std::uint64_t version,
+                                           const base::input::state::InputEvent::Change* change) {
+  const std::size_t size = text.size();
+  if (followed && version == text_version) return {size, size, size};
+  if (followed && change != nullptr && change->base_version == text_version && change->text_version == version) {
+    const keldo_text::ByteRange replaced = change->replaced;
+    const std::size_t start = replaced.start;
+    if (start <= replaced.end && replaced.end <= size &&
+        size - (replaced.end - start) + change->new_length == now.len()) {
+      text.replace(start, replaced.end - start, now.slice(start, start + change->new_length));
+      text_version = version;
+      return {start, replaced.end, start + change->new_length};
+    }
+  }
+  text = now.to_string();
+  text_version = version;
+  followed = true;
+  return {0, size, text.size()};
+}
+
+void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const std::string> terms,
+                            const theme::Theme& palette, bool writing_mode, ui::App& app) {
   syntax::Reread reread;
-  parsed = syntax::reparse(std::move(parsed), parsed_text, text, &reread);
-  parsed_text = text;
+  parsed = syntax::reparse(std::move(parsed), edit, text, &reread);
   const syntax::Document& document = parsed;
-  document.update_prose_view(prose, text, reread);
-  analysis::Analysis result = analyzer.analyze(text, prose, terms, std::move(findings));
+  const keldo_text::TextEdit prose_edit = document.update_prose_view(prose, text, reread);
+  analysis::Analysis result =
+      analyzer.analyze(text, prose, terms, std::move(findings), keldo_text::covering(edit, prose_edit));
   counts = result;  // the analysis' counters, without its findings
   findings = std::move(result.findings);
 
-  std::string checked = spelling::exclude_terms(text, prose, terms);
   misspellings.clear();
   spelling_marks.clear(app);
 
@@ -31,7 +52,10 @@ std::string DocumentMarks::analyze(const std::string& text, std::span<const std:
   word_marks.set(std::move(marks.words), app);
   removal_marks.set(std::move(marks.removals), app);
   syntax_marks.set(text_change::syntax_marks(document, palette), app);
-  return checked;
+}
+
+std::string DocumentMarks::spelling_text(std::span<const std::string> terms) const {
+  return spelling::exclude_terms(text, prose, terms);
 }
 
 }  // namespace keldo_writer

@@ -3,18 +3,24 @@
 // editor, the analyzer that remembers each line's analysis, its findings and counts, and the misspellings with
 // the pending spelling check and the suggestion for the misspelling at the caret.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/input/editor/decoration_collection.h"
+#include "base/input/state/state_event.h"
+#include "lib/text/shared_ends.h"
 #include "src/analysis/analysis.h"
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"
 #include "src/spelling/spelling.h"
 #include "ui/task.h"
 
+namespace rope {
+class Rope;
+}
 namespace theme {
 struct Theme;
 }
@@ -48,17 +54,25 @@ struct DocumentMarks {
   analysis::Analyzer analyzer;
   // The counters of the last analysis, shown by the footer.
   analysis::Counters counts;
-  // The last analysed text and its Markdown model, from which the next text's model is made by reading again
-  // only the blocks the edit reached.
-  std::string parsed_text;
+  // The document's text, kept in step with the editor's by its edits, and the editor's `text_version` it is; its
+  // Markdown model, from which the next text's model is made by reading again only the blocks an edit reached.
+  std::string text;
+  std::uint64_t text_version = 0;
+  bool followed = false;  // whether `text` was ever read
   syntax::Document parsed;
   std::string prose;  // its prose view
 
-  // Analyses `text` with the writer's `terms`: the findings and counts, the finding marks (none in writing mode)
-  // and the Markdown styling; the misspellings and their marks are cleared until the next spelling check answers.
-  // Returns the text that check reads: the prose with the writer's terms blanked.
-  std::string analyze(const std::string& text, std::span<const std::string> terms, const theme::Theme& palette,
-                      bool writing_mode, ui::App& app);
+  // Brings `text` to the editor's `now` at `version`: by `change`, the edit the editor reported, when it leads from
+  // the version held to this one, else by reading the whole text. Returns the edit of `text`.
+  keldo_text::TextEdit follow(const rope::Rope& now, std::uint64_t version,
+                              const base::input::state::InputEvent::Change* change);
+  // Analyses `text`, changed by `edit` since the last analysis, with the writer's `terms`: the findings and
+  // counts, the finding marks (none in writing mode) and the Markdown styling; the misspellings and their marks
+  // are cleared until the next spelling check answers.
+  void analyze(const keldo_text::TextEdit& edit, std::span<const std::string> terms, const theme::Theme& palette,
+               bool writing_mode, ui::App& app);
+  // The text the spelling check reads: the prose with the writer's terms blanked.
+  std::string spelling_text(std::span<const std::string> terms) const;
 };
 
 }  // namespace keldo_writer

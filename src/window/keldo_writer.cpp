@@ -45,13 +45,14 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
 
   subscriptions_.push_back(cx.subscribe_in<InputEvent>(
       editor, window, [](KeldoWriter& view, ui::Entity<Editor>&, const InputEvent& event, ui::Window&, Cx& cx) {
-        if (!std::holds_alternative<InputEvent::Change>(event.value)) return;
+        const auto* change = std::get_if<InputEvent::Change>(&event.value);
+        if (change == nullptr) return;
         // The edit refuses what was asked of an older text.
         const std::uint64_t version = view.editor.read(cx.app()).text_version;
         view.editing_.update(cx.app(), [&](editing_view::EditingView& edit, editing_view::EditingView::Cx&) {
           edit.document_changed(version);
         });
-        view.analyze(cx);
+        view.analyze(cx, change);
       }));
   subscriptions_.push_back(cx.subscribe_in<editing_view::EditingEvent>(
       editing_, window,

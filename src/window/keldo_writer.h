@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/input/state/state_event.h"
 #include "base/input/state/state_mode.h"
 #include "base/shared_string.h"
 #include "lib/digest/sha256.h"
@@ -188,8 +189,9 @@ class KeldoWriter {
 
  private:
   // ---- what only the root view's own files call: its steps, handlers and the pieces of its frame
-  // Analyses the whole text, replaces the decoration sets and schedules the spelling check.
-  void analyze(Cx& cx);
+  // Analyses the text, changed by `change` (when the editor told what it changed), replaces the decoration sets and
+  // schedules the spelling check.
+  void analyze(Cx& cx, const base::input::state::InputEvent::Change* change = nullptr);
   // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
   void replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx);
   // The ticker's step: the update status texts and the notice's expiry.
@@ -237,8 +239,8 @@ class KeldoWriter {
   std::optional<ui::AnyElement> spelling_card(Cx& cx);
   std::optional<ui::AnyElement> suggestion(analysis::Finding finding, Cx& cx);
 
-  // Starts the spelling check of `checked` 300 ms from now, dropping the one scheduled before.
-  void check_spelling(std::string checked, std::string text, Cx& cx);
+  // Starts the spelling check of the text 300 ms from now, dropping the one scheduled before.
+  void check_spelling(Cx& cx);
   // The spelling card for the misspelt word at the caret; does not notify.
   void update_spelling_suggestion(Cx& cx);
 

@@ -13,31 +13,36 @@
 #include "ui/context.h"
 #include "ui/window.h"
 
-void KeldoWriter::analyze(Cx& cx) {
+void KeldoWriter::analyze(Cx& cx, const base::input::state::InputEvent::Change* change) {
   ui::App& app = cx.app();
-  const std::string text = editor.read(app).text.to_string();
-  std::string checked = marks_->analyze(text, person.terms, theme, writing_mode, app);
+  const Editor& state = editor.read(app);
+  const keldo_text::TextEdit edit = marks_->follow(state.text, state.text_version, change);
+  marks_->analyze(edit, person.terms, theme, writing_mode, app);
   marks_->spelling_suggestion.reset();
-  check_spelling(std::move(checked), text, cx);
-  schedule_writing_feedback(cx, text);
+  check_spelling(cx);
+  schedule_writing_feedback(cx, marks_->text);
   cx.notify();
 }
 
-void KeldoWriter::check_spelling(std::string checked, std::string text, Cx& cx) {
+void KeldoWriter::check_spelling(Cx& cx) {
   const std::uint64_t version = editor.read(cx.app()).text_version;
-  marks_->spelling_task = cx.spawn([checked = std::move(checked), text = std::move(text), version](
-                                       ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
+  marks_->spelling_task = cx.spawn([version](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
     co_await app.timer(text_change::SPELLING_DELAY);
+    // The text is blanked for the check only once the writer pauses; a keystroke before then drops this task.
     std::optional<ui::Receiver<spelling::CheckResult>> answers;
-    const auto started = self.update(app, [&](KeldoWriter&, Cx&) {
+    std::string checked;
+    const auto started = self.update(app, [&](KeldoWriter& view, Cx&) {
+      if (view.editor.read(app).text_version != version || view.marks_->text_version != version) return;
+      checked = view.marks_->spelling_text(view.person.terms);
       answers.emplace(app.default_global<text_change::SpellChecker>().check(app.foreground_executor(), checked));
     });
-    if (!started) co_return;
+    if (!started || !answers) co_return;
     std::optional<spelling::CheckResult> answer = co_await answers->next();
     if (!answer || !answer->has_value()) co_return;
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
       if (view.editor.read(app).text_version != version) return;  // an answer for an older text
-      view.marks_->misspellings = spelling::ranges(text, checked, std::move(**answer));
+      if (view.marks_->text_version != version) return;
+      view.marks_->misspellings = spelling::ranges(view.marks_->text, checked, std::move(**answer));
       view.marks_->spelling_marks.set(text_change::spelling_marks(view.marks_->misspellings, view.theme), app);
       view.update_spelling_suggestion(cx);
       cx.notify();

@@ -30,6 +30,19 @@ inline std::vector<std::string> documents() {
   return out;
 }
 
+// The same documents with the lines of each paragraph run together, so that every paragraph is one long line of
+// many sentences, as a writer's paragraph is.
+inline std::vector<std::string> long_line_documents() {
+  std::vector<std::string> out;
+  for (std::string text : documents()) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+      if (at > 0 && at + 1 < text.size() && text[at - 1] != '\n' && text[at + 1] != '\n') text[at] = ' ';
+    }
+    out.push_back(std::move(text));
+  }
+  return out;
+}
+
 // The edits each document gets: `normal`, or KELDO_EDITS when it is set.
 inline std::size_t edit_count(std::size_t normal) {
   const char* edits = std::getenv("KELDO_EDITS");

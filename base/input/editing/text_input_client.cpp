@@ -87,7 +87,9 @@ void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, 
   const ByteRange replaced = resolve_range(self, range);
 
   const rope::Rope old_text = self.text;
+  ChangeExtent extent(old_text.len(), self.text_version);
   rope_ext::replace(self.text, replaced, typed);
+  extent.add(replaced, typed.size(), self.text.len());
   std::size_t caret = std::min(replaced.start + typed.size(), self.text.len());
   if (refuses_edit(self, old_text)) {
     self.text = old_text;
@@ -101,6 +103,7 @@ void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, 
     const SharedString masked = self.mask.mask(unmasked);
     if (masked.view() != unmasked) {
       self.text = rope::Rope(masked.view());
+      extent.add({0, old_text.len()}, self.text.len(), self.text.len());
       const auto grown = static_cast<std::ptrdiff_t>(typed.size() + masked.view().size()) -
                          static_cast<std::ptrdiff_t>(unmasked.size());
       caret =
@@ -130,7 +133,9 @@ void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, 
     self.touch_selection.reset();
     cx.notify();
   }
-  if (self.emit_change_events) cx.template emit<InputEvent>(InputEvent{InputEvent::Change{}});
+  if (self.emit_change_events) {
+    cx.template emit<InputEvent>(InputEvent{extent.change(self.text.len(), self.text_version)});
+  }
   cx.notify();
 }
 

@@ -66,10 +66,12 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
   const undo_manager::PairList pairs_before = mode.auto_closed_pairs();
   std::vector<std::pair<rope_ext::InputEdit, rope::Rope>> highlighter_edits;
   bool recorded = false;
+  ChangeExtent extent(text.len(), text_version);
   for (const RangeEdit& edit : batch) {
     const rope::Rope old_text = text;
     mode.adjust_auto_closed_pair(edit.range, edit.text.size());
     rope_ext::replace(text, edit.range, edit.text);
+    extent.add(edit.range, edit.text.size(), text.len());
     if (!grouped) {
       mode.update_highlighter({edit.range, old_text, text, edit.text}, M::EDITOR, window, cx.app());
     } else if (mode.code_editor() != nullptr) {
@@ -95,7 +97,7 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
   update_preferred_column(*this);
   if (touch_selection) touch_selection.reset();
   mode.update_auto_grow(display_map);
-  if (emit_change_events) cx.template emit<InputEvent>(InputEvent{InputEvent::Change{}});
+  if (emit_change_events) cx.template emit<InputEvent>(InputEvent{extent.change(text.len(), text_version)});
   cx.notify();
 }
 
@@ -268,6 +270,9 @@ void InputBaseState<M>::replay_history(bool is_undo, ui::Window& window, Cx& cx)
   for (const change::Change& change : replay->changes) tokens |= change.token_delta.has_value();
   const bool emitted = emit_change_events;
   if (tokens) emit_change_events = false;
+  // The steps' own events are held back then: the one event tells the whole text changed.
+  const std::size_t length_before = text.len();
+  ChangeExtent extent(length_before, text_version);
   // The recorded texts come back exactly: a one-line field's typing path would otherwise normalise, validate and
   // re-mask them, and a text of another length puts every later step of the history in the wrong place.
   replaying_history = tokens || std::is_same_v<M, kind::InputMode>;
@@ -300,7 +305,8 @@ void InputBaseState<M>::replay_history(bool is_undo, ui::Window& window, Cx& cx)
   history.set_ignoring(false);
   replaying_history = false;
   emit_change_events = emitted;
-  if (tokens && emitted) cx.template emit<InputEvent>(InputEvent{InputEvent::Change{}});
+  extent.add({0, length_before}, text.len(), text.len());
+  if (tokens && emitted) cx.template emit<InputEvent>(InputEvent{extent.change(text.len(), text_version)});
   cx.notify();
 }
 

@@ -99,4 +99,17 @@ std::vector<cursor::Selection> carets_after_edits(const std::vector<RangeEdit>& 
   return carets;
 }
 
+void ChangeExtent::add(ByteRange range, std::size_t inserted, std::size_t length) {
+  const std::size_t before = length + std::max(range.start, range.end) - range.start - inserted;
+  const std::size_t start = std::min(range.start, before);
+  start_ = std::min(start_, start);
+  end_ = std::min(end_, length - std::min(length, start + inserted));
+}
+
+InputEvent::Change ChangeExtent::change(std::size_t length, std::uint64_t version) const {
+  const std::size_t start = std::min({start_, length_, length});
+  const std::size_t end = std::min({end_, length_ - start, length - start});
+  return InputEvent::Change{{start, length_ - end}, length - end - start, base_version_, version};
+}
+
 }  // namespace base::input::state

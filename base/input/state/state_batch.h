@@ -4,12 +4,14 @@
 // the carets the edits leave behind.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/input/model/cursor.h"
 #include "base/input/model/range.h"
 #include "base/input/model/undo_manager.h"
+#include "base/input/state/state_event.h"
 
 namespace rope {
 class Rope;
@@ -47,5 +49,22 @@ std::vector<cursor::Selection> selections_before_edit(const std::vector<cursor::
 std::vector<cursor::Selection> carets_after_edits(const std::vector<RangeEdit>& edits,
                                                   const std::vector<cursor::Selection>& before, std::size_t final_len,
                                                   cursor::Selections& selections);
+
+// What a batch changed, gathered edit by edit as the edits are applied in any order: the bytes before the first
+// edited byte and after the last one are the text's unchanged start and end, whatever the edits did between them.
+class ChangeExtent {
+ public:
+  ChangeExtent(std::size_t length, std::uint64_t version) : length_(length), base_version_(version), start_(length) {}
+  // One edit applied: `range` of the text as it was replaced by `inserted` bytes, leaving `length` bytes.
+  void add(ByteRange range, std::size_t inserted, std::size_t length);
+  // The event of the batch, now that the text has `length` bytes at `version`.
+  InputEvent::Change change(std::size_t length, std::uint64_t version) const;
+
+ private:
+  std::size_t length_;  // before the batch
+  std::uint64_t base_version_;
+  std::size_t start_;           // the unchanged start's length
+  std::size_t end_ = SIZE_MAX;  // the unchanged end's length
+};
 
 }  // namespace base::input::state

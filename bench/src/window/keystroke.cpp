@@ -1,18 +1,20 @@
 // One typed character in the root view, from the key event to the frame's pixels, in documents of 1,000, 10,000
-// and 100,000 words (targets, median: 4 ms at 10,000 words, 16 ms at 100,000; the longest of the 200 keystrokes
-// under 16 ms at 10,000 words): the keystroke's dispatch and edit, the Markdown parse, the analysis, the six
-// decoration sets, the frame's layout, prepaint and paint into the scene with the Qt text system, and the scene
-// painter's rasterisation into the window's pixels, kept from frame to frame as the window's backing store keeps
-// them. The window repaints only what changed since the last frame; its anchor is the same keystrokes with the
-// whole window repainted every frame. Typing a letter and deleting it alternate, so the document keeps its size;
-// both are keystrokes the writer makes. The counters split the mean keystroke into its edit, scene and raster, and
-// give the processor time of the keystroke's thread beside its time on the clock: on a loaded machine a keystroke
-// that waited for a core shows as long on the clock only.
+// and 100,000 words, in one paragraph of 340 KB of prose (a paragraph is one line), and at the start of the
+// 100,000-word document (targets, median: 2 ms at 10,000 words, 8 ms at 100,000, 16 ms in the long paragraph and at
+// the start of the long document; the longest of the 200 keystrokes under 16 ms at 10,000 words): the keystroke's
+// dispatch and edit, the Markdown parse, the analysis, the six decoration sets, the frame's layout, prepaint and paint
+// into the scene with the Qt text system, and the scene painter's rasterisation into the window's pixels, kept from
+// frame to frame as the window's backing store keeps them. The window repaints only what changed since the last frame;
+// its anchor is the same keystrokes with the whole window repainted every frame. Typing a letter and deleting it
+// alternate, so the document keeps its size; both are keystrokes the writer makes. The counters split the mean
+// keystroke into its edit, scene and raster, and give the processor time of the keystroke's thread beside its time on
+// the clock: on a loaded machine a keystroke that waited for a core shows as long on the clock only.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/input/state/state.h"
@@ -42,16 +45,44 @@ using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr ui::Size WINDOW{1000, 760};
+constexpr std::size_t LONG_PARAGRAPH_BYTES = 340'000;
 const ui::Hsla BACKGROUND{0, 0, 1, 1};
 
 ui::Keystroke key(std::string_view name) { return *ui::parse_keystroke(name); }
 
+// The documents typed in.
+enum class Document { Words, LongParagraph, StartOfLong };
+
+// About `bytes` of the corpus' paragraphs run together into one paragraph, on one line.
+std::string one_paragraph(std::size_t bytes) {
+  const std::string corpus = bench_support::corpus(static_cast<int>(bytes / 4));
+  std::string out;
+  for (std::size_t at = 0; at < corpus.size() && out.size() < bytes;) {
+    const std::size_t feed = std::min(corpus.find('\n', at), corpus.size());
+    const std::string_view line(corpus.data() + at, feed - at);
+    if (!line.empty() && !line.starts_with("#") && !line.starts_with("- ")) {
+      if (!out.empty()) out += ' ';
+      out += line;
+    }
+    at = feed + 1;
+  }
+  return out + "\n";
+}
+
 struct Writer : bench_support::RootWindow {
-  explicit Writer(int words) : RootWindow(WINDOW) {
-    const std::string document = bench_support::corpus(words);
-    // The caret after a word in the middle of a paragraph halfway down, shown on screen.
-    const std::size_t paragraph = document.find("\n\n", document.size() / 2) + 2;
-    const std::size_t caret = document.find(' ', paragraph + 20);
+  Writer(Document kind, int words) : RootWindow(WINDOW) {
+    std::string document;
+    std::size_t caret = 0;
+    if (kind == Document::LongParagraph) {
+      // The caret after a word halfway through the paragraph, shown on screen.
+      document = one_paragraph(LONG_PARAGRAPH_BYTES);
+      caret = document.find(' ', document.size() / 2);
+    } else {
+      document = bench_support::corpus(words);
+      // The caret after a word in the middle of a paragraph halfway down, or of the first paragraph.
+      const std::size_t paragraph = document.find("\n\n", kind == Document::Words ? document.size() / 2 : 0) + 2;
+      caret = document.find(' ', paragraph + 20);
+    }
     set_document(document, caret, caret);
     root->read(cx.app()).focus_editor(window, cx.app());
     cx.run_until_parked();
@@ -114,9 +145,9 @@ struct Writer : bench_support::RootWindow {
   std::vector<double> cpu;
 };
 
-// range(0): the document's words; range(1): 1 to repaint only what changed, 0 to repaint the whole window.
-void BM_Keystroke(benchmark::State& state) {
-  Writer writer(static_cast<int>(state.range(0)));
+// Types in the document of `kind`; range(1): 1 to repaint only what changed, 0 to repaint the whole window.
+void type_in(benchmark::State& state, Document kind, int words) {
+  Writer writer(kind, words);
   writer.damaged = state.range(1) != 0;
   const std::size_t before = writer.length();
   const ui::Keystroke letter = key("x");
@@ -149,9 +180,30 @@ void BM_Keystroke(benchmark::State& state) {
   state.counters["raster_ms"] = mean(writer.raster);
   state.counters["repainted"] = writer.repainted / static_cast<double>(times.size());
 }
+
+// range(0): the document's words.
+void BM_Keystroke(benchmark::State& state) { type_in(state, Document::Words, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_Keystroke)
     ->ArgNames({"words", "damaged"})
     ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+
+// One paragraph of 340 KB of prose, typed in halfway through.
+void BM_KeystrokeLongParagraph(benchmark::State& state) { type_in(state, Document::LongParagraph, 0); }
+BENCHMARK(BM_KeystrokeLongParagraph)
+    ->ArgNames({"bytes", "damaged"})
+    ->ArgsProduct({{static_cast<std::int64_t>(LONG_PARAGRAPH_BYTES)}, {0, 1}})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+
+// The 100,000-word document typed in at its start: everything after the edit moves.
+void BM_KeystrokeAtStart(benchmark::State& state) {
+  type_in(state, Document::StartOfLong, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_KeystrokeAtStart)
+    ->ArgNames({"words", "damaged"})
+    ->ArgsProduct({{100'000}, {0, 1}})
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 

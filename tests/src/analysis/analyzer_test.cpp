@@ -2,6 +2,8 @@
 // documents, exactly the findings and counters of a fresh analysis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,10 @@ TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
   const std::size_t bytes_per_thread = analysis::bytes_per_reading_thread.exchange(1);
   const std::vector<std::vector<std::string>> term_lists = {{"GitHub", "Wi-Fi", "Keldo Writer"}, {}, {"e-mail"}};
   unsigned seed = 1;
-  for (std::string text : random_edits::documents()) {
+  std::vector<std::string> documents = random_edits::documents();
+  // Long lines keep the pieces of their sentences away from an edit.
+  std::ranges::move(random_edits::long_line_documents(), std::back_inserter(documents));
+  for (std::string text : documents) {
     random_edits::Editor editor(seed++);
     analysis::Analyzer analyzer;
     std::vector<analysis::Finding> last;

@@ -172,7 +172,8 @@ TEST(SyntaxDocument, AnEditReadsAgainOnlyWhatItReachesAndGivesTheWholeReading) {
     std::string text = BLOCKS;
     text.replace(at, std::min(edit.removed, text.size() - at), edit.inserted);
     syntax::Document old = before;
-    const std::optional<syntax::Document> in_part = syntax::reparse_blocks(old, BLOCKS, text);
+    const std::optional<syntax::Document> in_part =
+        syntax::reparse_blocks(old, keldo_text::edit_between(BLOCKS, text), text);
     EXPECT_EQ(in_part.has_value(), edit.in_part);
     if (in_part) expect_same(*in_part, syntax::parse(text), text);
     syntax::Reread reread;
@@ -206,7 +207,7 @@ TEST(SyntaxDocument, AFenceOnTheFirstLineIsReadWholeUnlessItClosesBeforeTheEdit)
     std::string text = c.text;
     text.insert(text.find(c.at), c.inserted);
     syntax::Document old = syntax::parse(c.text);
-    EXPECT_EQ(syntax::reparse_blocks(old, c.text, text).has_value(), c.in_part);
+    EXPECT_EQ(syntax::reparse_blocks(old, keldo_text::edit_between(c.text, text), text).has_value(), c.in_part);
     expect_same(syntax::reparse(syntax::parse(c.text), c.text, text), syntax::parse(text), text);
   }
 }
@@ -232,7 +233,7 @@ TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
     }
     if (next.size() > 4000) next.resize(1000);
     syntax::Document old = model;
-    std::optional<syntax::Document> partial = syntax::reparse_blocks(old, text, next);
+    std::optional<syntax::Document> partial = syntax::reparse_blocks(old, keldo_text::edit_between(text, next), next);
     in_part += partial.has_value() ? 1 : 0;
     syntax::Reread reread;
     model = syntax::reparse(std::move(model), text, next, &reread);

@@ -3,6 +3,8 @@
 // result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -42,15 +44,29 @@ TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis
   const std::size_t bytes_per_thread = analysis::bytes_per_reading_thread.exchange(1);
   Shell shell;
   unsigned seed = 7;
-  for (const std::string& document : random_edits::documents()) {
+  std::vector<std::string> documents = random_edits::documents();
+  // Long lines keep what the sentences away from an edit found.
+  std::ranges::move(random_edits::long_line_documents(), std::back_inserter(documents));
+  for (const std::string& document : documents) {
     shell.set_text(document);
     random_edits::Editor editor(seed++);
     const std::size_t edits = random_edits::edit_count(60);
     for (std::size_t k = 0; k < edits; ++k) {
       const std::string before = shell.text();
       const random_edits::Edit edit = editor.next(before);
+      // Now and then a second edit apart from the first in the same batch, or an undo: the change the editor
+      // reports then spans several edits.
+      const random_edits::Edit other = editor.next(before);
+      std::vector<base::input::state::RangeEdit> batch = {{{edit.start, edit.end}, edit.text}};
+      if (k % 4 == 1 && (other.end < edit.start || other.start > edit.end)) {
+        batch.push_back({{other.start, other.end}, other.text});
+      }
       shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-        e.replace_text_in_ranges({{{edit.start, edit.end}, edit.text}}, shell.window, c);
+        if (k % 9 == 8) {
+          e.replay_history(true, shell.window, c);
+        } else {
+          e.replace_text_in_ranges(std::move(batch), shell.window, c);
+        }
       });
       shell.cx.run_until_parked();
       const std::string text = shell.text();
