@@ -40,7 +40,8 @@ std::optional<std::size_t> scan_domain(std::string_view text, std::size_t pos, s
   return p;
 }
 
-// The end of the address once trailing punctuation, unbalanced ")" and a trailing entity-like "&x;" are dropped.
+// The end of the address once trailing punctuation (a ";" too), unbalanced ")" and a trailing entity-like "&x;"
+// are dropped.
 std::size_t trim_trailing(std::string_view text, std::size_t start, std::size_t end) {
   while (end > start) {
     char c = text[end - 1];
@@ -59,10 +60,8 @@ std::size_t trim_trailing(std::string_view text, std::size_t start, std::size_t 
     } else if (c == ';') {
       std::size_t i = end - 1;
       while (i > start && is_ascii_alnum(text[i - 1])) --i;
-      if (i > start && i < end - 1 && text[i - 1] == '&')
-        end = i - 1;
-      else
-        break;
+      // An entity-like "&name;" goes whole; any other trailing ";" is punctuation.
+      end = i > start && i < end - 1 && text[i - 1] == '&' ? i - 1 : end - 1;
     } else {
       break;
     }

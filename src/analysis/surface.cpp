@@ -109,20 +109,20 @@ bool ends_styled_run(char32_t c) {
   return (c >= 0xAA && unicode::is_alphabetic(c)) || (c >= 0xB2 && unicode::is_numeric(c));
 }
 
-// A word written all in capitals: letters and apostrophes only, at least one letter, no lowercase letter. Its
-// letter count, or 0 when it is not one.
+// A word written all in capitals: letters and apostrophes only, no lowercase letter, and at least one capital.
+// Its count of capitals, or 0 when it is not one. Letters of a script without case (Hebrew, Arabic) are no
+// capitals: such a word cannot shout, and its lowercase form is the same text.
 std::size_t capital_letters(std::string_view word) {
-  std::size_t letters = 0;
+  std::size_t capitals = 0;
   for (std::size_t at = 0; at < word.size();) {
     const auto decoded = unicode::decode(word, at);
     const char32_t c = decoded.code_point;
     at += decoded.length;
     if (c == '\'' || c == U'\u2019') continue;
-    if (!is_letter(c)) return 0;
-    if ((c < 0x80 && c >= 'a' && c <= 'z') || (c >= 0x80 && unicode::is_lowercase(c))) return 0;
-    ++letters;
+    if (!is_letter(c) || unicode::is_lowercase(c)) return 0;
+    if (unicode::is_uppercase(c)) ++capitals;
   }
-  return letters;
+  return capitals;
 }
 
 bool keeps_capital(std::string_view lower) {

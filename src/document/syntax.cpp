@@ -1,6 +1,8 @@
 #include "src/document/syntax.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "lib/markdown/front_matter.h"
 #include "lib/markdown/parser.h"
@@ -56,11 +58,33 @@ std::size_t skip_white_space(std::string_view text, std::size_t from, std::size_
   return from;
 }
 
-void quote_markers(const Node& node, std::string_view text, Document& document) {
+// Quotes this deep inside others record only the markers that no quote around them recorded, and no span of their
+// own: each quote would otherwise read the markers of every quote inside it again, which grows with the square of
+// the depth, and the editor would lay thousands of spans of one style over the same text.
+constexpr std::size_t QUOTE_MARKERS_REREAD = 4;
+
+// The bytes a quote's marker scan has read (one bit a byte of the text, made when the first quote is met).
+using Scanned = std::vector<bool>;
+
+// The ">" markers at the start of each of the quote's lines. `depth`: the quotes around it.
+void quote_markers(const Node& node, std::string_view text, Document& document, std::size_t depth, Scanned& scanned) {
+  if (scanned.size() < text.size()) scanned.resize(text.size());
+  // Marks from `from`: every ">" in the run of spaces and ">" there, up to the end of the node.
+  const auto scan = [&](std::size_t from) {
+    for (std::size_t at = from; at < node.end && (text[at] == ' ' || text[at] == '>'); ++at) {
+      scanned[at] = true;
+      if (text[at] == '>') document.spans.push_back({at, at + 1, SpanKind::Marker});
+    }
+  };
+  if (depth >= QUOTE_MARKERS_REREAD) {
+    // A quote around this one read each of its later lines whole, and its first line from the quote's start on
+    // when that start lies in what it read.
+    if (!scanned[node.start]) scan(node.start);
+    return;
+  }
   std::size_t line = node.start;
   while (line < node.end) {
-    for (std::size_t at = line; at < node.end && (text[at] == ' ' || text[at] == '>'); ++at)
-      if (text[at] == '>') document.spans.push_back({at, at + 1, SpanKind::Marker});
+    scan(line);
     std::size_t newline = text.find('\n', line);
     if (newline == std::string_view::npos || newline + 1 >= node.end) break;
     line = newline + 1;
@@ -105,8 +129,9 @@ void list_item_markers(const Node& node, std::string_view text, Document& docume
     document.spans.push_back({box, std::min(box + 3, node.end), SpanKind::Marker});
 }
 
-// Records one node's own spans and prose; answers whether its children are walked.
-bool visit_one(const Node& node, std::string_view text, Document& document) {
+// Records one node's own spans and prose; answers whether its children are walked. `quote_depth`: the quotes
+// around the node.
+bool visit_one(const Node& node, std::string_view text, Document& document, std::size_t quote_depth, Scanned& scanned) {
   std::optional<Range> inner = inner_range(node);
   switch (node.type) {
     case NodeType::Text:
@@ -134,8 +159,9 @@ bool visit_one(const Node& node, std::string_view text, Document& document) {
       record(node, SpanKind::Link, document);
       return false;
     case NodeType::Blockquote:
-      record(node, SpanKind::Quote, document);
-      quote_markers(node, text, document);
+      // As deep, a quote lies inside the span of a quote around it, which styles it the same.
+      if (quote_depth < QUOTE_MARKERS_REREAD) record(node, SpanKind::Quote, document);
+      quote_markers(node, text, document, quote_depth, scanned);
       return true;
     case NodeType::InlineCode:
       record(node, SpanKind::Code, document);
@@ -250,13 +276,16 @@ void edge_markers(std::size_t start, std::size_t end, std::optional<Range> inner
 }
 
 void visit(const Node& node, std::string_view text, Document& document) {
-  // Pre-order without recursion: trees may nest thousands of levels deep.
-  std::vector<const Node*> pending{&node};
+  // Pre-order without recursion: trees may nest thousands of levels deep. Each node with its quote depth.
+  std::vector<std::pair<const Node*, std::size_t>> pending{{&node, 0}};
+  Scanned scanned;
   while (!pending.empty()) {
-    const Node* n = pending.back();
+    const auto [n, quote_depth] = pending.back();
     pending.pop_back();
-    if (!visit_one(*n, text, document)) continue;
-    for (auto child = n->children.rbegin(); child != n->children.rend(); ++child) pending.push_back(&*child);
+    if (!visit_one(*n, text, document, quote_depth, scanned)) continue;
+    const std::size_t inner_depth = quote_depth + (n->type == NodeType::Blockquote ? 1 : 0);
+    for (auto child = n->children.rbegin(); child != n->children.rend(); ++child)
+      pending.emplace_back(&*child, inner_depth);
   }
 }
 

@@ -224,7 +224,7 @@ ui::Div SettingsView::model_list(Cx& cx) {
                    .cursor(CursorStyle::PointingHand)
                    .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
                    .focusable()
-                   .focus_ring(theme.accent)
+                   .focus_ring(theme.accent, theme.surface)
                    .on_click(cx.listener(
                        [row](SettingsView& view, const ClickEvent&, Window&, Cx& cx) { view.pick_model(row, cx); }))
                    .child(div()

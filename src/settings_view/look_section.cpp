@@ -10,6 +10,7 @@
 #include "base/input/field/input.h"
 #include "base/input/render/blink_cursor.h"
 #include "lib/unicode/case_map.h"
+#include "src/settings_view/font_letters.h"
 #include "src/settings_view/settings_view.h"
 #include "ui/element/text.h"
 
@@ -60,7 +61,7 @@ void SettingsView::choose_font(std::uint8_t menu, std::optional<std::string> fam
   const auto target = menu == INTERFACE_FONT_MENU ? settings::FontTarget::Interface : settings::FontTarget::Text;
   change(settings::font_choice(std::move(family), target, onboarding), cx);
   font_menu = NO_FONT_MENU;
-  window.focus(focus_handle);
+  window.focus(font_row_focus[menu]);
 }
 
 void SettingsView::step_zoom(int step, Cx& cx) { change(settings::zoom_step(step, onboarding), cx); }
@@ -69,7 +70,7 @@ void SettingsView::step_text_size(float step, Cx& cx) {
   change(settings::text_size_step(person.font_size.value_or(DEFAULT_TEXT_SIZE), step, onboarding), cx);
 }
 
-ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
+ui::Div SettingsView::font_row(bool interface, std::string label, ui::Window& window, Cx& cx) {
   using namespace ui;
   const std::uint8_t menu = interface ? INTERFACE_FONT_MENU : TEXT_FONT_MENU;
   const std::optional<std::string>& current = interface ? person.ui_font : person.font;
@@ -78,16 +79,21 @@ ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
   const bool open = font_menu == menu;
 
   auto color = theme.text;
+  const std::string shown = name == SYSTEM_FONT ? "System" : name;
+  // The current choice previews itself, unless its face has no letters for its name.
+  const std::string face = cx.app().default_global<FontLetters>()(name, shown) ? name : std::string();
   auto select = selector(interface ? "font-ui" : "font-text", 220, open)
-                    .text([color, name](TextStyleRefinement& t) {
-                      t.font_size = zoomed(13.5f), t.color = color, t.font_family = name;
+                    .track_focus(font_row_focus[menu])
+                    .text([color, face](TextStyleRefinement& t) {
+                      t.font_size = zoomed(13.5f), t.color = color;
+                      if (!face.empty()) t.font_family = face;
                       t.white_space = WhiteSpace::Nowrap, t.text_overflow = TextOverflow::Ellipsis;
                     })
                     .on_click(cx.listener([menu](SettingsView& view, const ClickEvent&, Window& window, Cx& cx) {
                       view.toggle_font_menu(menu, window, cx);
                     }))
-                    .child(ui::text(name == SYSTEM_FONT ? "System" : name));
-  auto controls = div().flex_row().items(AlignItems::Center).gap(zoomed(8)).child(std::move(select));
+                    .child(ui::text(shown));
+  auto controls = div().flex_row().flex_wrap().items(AlignItems::Center).gap(zoomed(8)).child(std::move(select));
   if (!interface) {
     const float size = person.font_size.value_or(DEFAULT_TEXT_SIZE);
     auto step = [&](float by) {
@@ -99,14 +105,16 @@ ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
   auto out = div().flex_col().child(row(std::move(label), std::nullopt, AnyElement(std::move(controls))));
   if (!open) return out;
 
-  // The open list: the search field, then the matching families, named in the interface font: a family of symbols
-  // would draw its own name in symbols.
+  // The open list: the search field, then the matching families, each named in its own face, so the list shows
+  // what it offers; a face without the name's letters (a family of symbols) names itself in the interface font.
+  const FontLetters& letters = cx.app().default_global<FontLetters>();
   auto pick = [&](std::optional<std::string> family) {
     return cx.listener([menu, family](SettingsView& view, const ClickEvent&, Window& window, Cx& cx) {
       view.choose_font(menu, family, window, cx);
     });
   };
-  auto entry = [&](ElementId id, std::string text, std::optional<std::string> family) {
+  auto entry = [&](ElementId id, std::string text, std::optional<std::string> family, std::string face) {
+    if (!letters(face, text)) face.clear();
     return div()
         .id(std::move(id))
         .padding({zoomed(5), zoomed(10), zoomed(5), zoomed(10)})
@@ -114,38 +122,40 @@ ui::Div SettingsView::font_row(bool interface, std::string label, Cx& cx) {
         .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
         .cursor(CursorStyle::PointingHand)
         .focusable()
-        .focus_ring(theme.accent)
-        .text([](TextStyleRefinement& t) { t.font_size = zoomed(13.5f); })
+        .focus_ring(theme.accent, theme.surface)
+        .text([face](TextStyleRefinement& t) {
+          t.font_size = zoomed(13.5f);
+          if (!face.empty()) t.font_family = face;
+        })
         .on_click(pick(std::move(family)))
         .child(ui::text(std::move(text)));
   };
   auto list = div().id("font-list").h(zoomed(200)).overflow_y_scroll(font_list_scroll).p(zoomed(4)).flex_col();
   if (font_query.empty()) {
-    std::move(list).child(entry("font-default", default_font_label(fallback), std::nullopt));
+    std::move(list).child(entry("font-default", default_font_label(fallback), std::nullopt, fallback));
   }
   const std::vector<std::string> families = listed_fonts(font_names, font_query);
   for (std::size_t i = 0; i < families.size(); ++i) {
-    std::move(list).child(entry("font-" + std::to_string(i), families[i], families[i]));
+    std::move(list).child(entry("font-" + std::to_string(i), families[i], families[i], families[i]));
   }
-  return std::move(out).child(
-      div()
-          .flex_col()
-          .margin({zoomed(6), px(0), zoomed(6), px(0)})
-          .border(Edges<Pixels>::all(1), theme.border)
-          .rounded(zoomed(8))
-          .bg(theme.raised)
-          .overflow_hidden()
-          .arrow_keys()
-          .text([color](TextStyleRefinement& t) { t.color = color; })
-          .child(div()
-                     .padding({zoomed(8), zoomed(12), zoomed(8), zoomed(12)})
-                     .border({0, 0, 1, 0}, theme.border)
-                     .text([](TextStyleRefinement& t) { t.font_size = zoomed(13); })
-                     .child(div().w(percent(100)).h(zoomed(28)).child(base::input::input::Input(font_search))))
-          .child(std::move(list)));
+  return std::move(out).child(div()
+                                  .flex_col()
+                                  .margin({zoomed(6), px(0), zoomed(6), px(0)})
+                                  .border(Edges<Pixels>::all(1), theme.border)
+                                  .rounded(zoomed(8))
+                                  .bg(theme.raised)
+                                  .overflow_hidden()
+                                  .arrow_keys()
+                                  .text([color](TextStyleRefinement& t) { t.color = color; })
+                                  .child(div()
+                                             .padding({zoomed(8), zoomed(12), zoomed(8), zoomed(12)})
+                                             .border({0, 0, 1, 0}, theme.border)
+                                             .text([](TextStyleRefinement& t) { t.font_size = zoomed(13); })
+                                             .child(field_frame(font_search, window, cx).w(percent(100)).h(zoomed(28))))
+                                  .child(std::move(list)));
 }
 
-ui::Div SettingsView::look_section(ui::Window&, Cx& cx) {
+ui::Div SettingsView::look_section(ui::Window& window, Cx& cx) {
   using namespace ui;
   auto zoom = [&](int step) {
     return cx.listener([step](SettingsView& view, const ClickEvent&, Window&, Cx& cx) { view.step_zoom(step, cx); });
@@ -155,14 +165,15 @@ ui::Div SettingsView::look_section(ui::Window&, Cx& cx) {
                       .flex_row()
                       .items(AlignItems::Center)
                       .gap(zoomed(8))
+                      .flex_wrap()
                       .child(stepper("zoom", std::to_string(percent_shown) + "%", zoom(-1), zoom(1)))
                       .child(button("zoom-reset", "Reset").on_click(zoom(0)));
   return div()
       .flex_col()
       .child(heading("Size and fonts"))
       .child(row("Zoom", "Everything: text, panels, this window.", AnyElement(std::move(controls))))
-      .child(font_row(false, "Text font", cx))
-      .child(font_row(true, "Interface font", cx));
+      .child(font_row(false, "Text font", window, cx))
+      .child(font_row(true, "Interface font", window, cx));
 }
 
 }  // namespace settings_view

@@ -2,11 +2,18 @@
 
 #include <utility>
 
+#include "base/input/field/input.h"
 #include "lib/unicode/case_map.h"
 #include "src/settings_view/settings_view.h"
 #include "ui/element/text.h"
 
 namespace settings_view {
+namespace {
+
+// The narrowest a row's title and description get beside its control (× zoom).
+constexpr float MIN_TITLE_WIDTH = 150;
+
+}  // namespace
 
 ui::Div SettingsView::heading(std::string_view label) const {
   using namespace ui;
@@ -23,10 +30,19 @@ ui::Div SettingsView::row(std::string title, std::optional<std::string> descript
   using namespace ui;
   auto title_color = theme.text;
   auto description_color = theme.faint;
-  auto words = div().flex_1().min_w(px(0)).flex_col().gap(zoomed(3)).child(
+  // The words keep room for a title beside the control; where the panel is too narrow for both, the control goes
+  // below them, and shrinks to the row's width (its own parts wrap) rather than running out of the panel.
+  auto words =
       div()
-          .text([title_color](TextStyleRefinement& t) { t.font_size = zoomed(14), t.color = title_color; })
-          .child(ui::text(std::move(title))));
+          .flex_grow(1)
+          .flex_shrink(1)
+          .flex_basis(px(0))
+          .min_w(zoomed(MIN_TITLE_WIDTH))
+          .flex_col()
+          .gap(zoomed(3))
+          .child(div()
+                     .text([title_color](TextStyleRefinement& t) { t.font_size = zoomed(14), t.color = title_color; })
+                     .child(ui::text(std::move(title))));
   if (description) {
     std::move(words).child(div()
                                .text([description_color](TextStyleRefinement& t) {
@@ -37,12 +53,14 @@ ui::Div SettingsView::row(std::string title, std::optional<std::string> descript
   return div()
       .w(percent(100))
       .flex_row()
+      .flex_wrap()
       .items(AlignItems::Center)
-      .gap(zoomed(16))
+      .gap_x(zoomed(16))
+      .gap_y(zoomed(8))
       .padding({zoomed(12), px(0), zoomed(12), px(0)})
       .border({0, 0, 1, 0}, theme.border)
       .child(std::move(words))
-      .child(div().flex_none().child(std::move(control)));
+      .child(div().flex_grow(0).flex_shrink(1).max_w(percent(100)).child(std::move(control)));
 }
 
 namespace {
@@ -61,7 +79,7 @@ ui::Div text_button(ui::ElementId id, std::string label, const theme::Theme& the
       .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
       .cursor(CursorStyle::PointingHand)
       .focusable()
-      .focus_ring(theme.accent)
+      .focus_ring(theme.accent, theme.surface)
       .text([color, text_size](TextStyleRefinement& t) {
         t.font_size = zoomed(text_size), t.color = color, t.white_space = WhiteSpace::Nowrap;
       })
@@ -78,11 +96,21 @@ ui::Div SettingsView::small_button(std::string id, std::string label) const {
   return text_button(ui::ElementId(std::move(id)), std::move(label), theme, 8, 2, 5, 12);
 }
 
+ui::Div SettingsView::field_frame(const ui::Entity<TextInput>& field, ui::Window& window, Cx& cx) const {
+  using namespace ui;
+  const bool focused = field.read(cx.app()).focus_handle.is_focused(window);
+  auto ring = focus_ring_style(theme.accent, theme.surface).box_shadows;
+  return div()
+      .when(focused && ring.has_value(), [&](Div&& d) -> Div&& { return std::move(d).shadow(std::move(*ring)); })
+      .child(base::input::input::Input(field));
+}
+
 ui::Div SettingsView::selector(std::string_view id, float width, bool open) const {
   using namespace ui;
   return div()
       .id(std::string(id))
       .w(zoomed(width))
+      .max_w(percent(100))
       .padding({zoomed(6), zoomed(12), zoomed(6), zoomed(12)})
       .rounded(zoomed(7))
       .border(Edges<Pixels>::all(1), open ? theme.accent : theme.border)
@@ -90,7 +118,7 @@ ui::Div SettingsView::selector(std::string_view id, float width, bool open) cons
       .hover([fill = theme.hover](StyleRefinement& s) { s.background = Background(fill); })
       .cursor(CursorStyle::PointingHand)
       .focusable()
-      .focus_ring(theme.accent);
+      .focus_ring(theme.accent, theme.surface);
 }
 
 ui::Div SettingsView::primary_button(std::string_view id, std::string label) const {
@@ -104,7 +132,7 @@ ui::Div SettingsView::primary_button(std::string_view id, std::string label) con
       .hover([](StyleRefinement& s) { s.opacity = 0.9f; })
       .cursor(CursorStyle::PointingHand)
       .focusable()
-      .focus_ring(theme.accent)
+      .focus_ring(theme.accent, theme.surface)
       .text([color](TextStyleRefinement& t) {
         t.font_size = zoomed(13), t.color = color, t.white_space = WhiteSpace::Nowrap;
       })
@@ -132,7 +160,7 @@ ui::Div SettingsView::stepper(std::string_view prefix, std::string value, ui::Mo
         })
         .on_click(std::move(click))
         .focusable()
-        .focus_ring(theme.accent)
+        .focus_ring(theme.accent, theme.surface)
         .child(ui::text(std::move(sign)));
   };
   auto color = theme.text;

@@ -48,6 +48,8 @@ SettingsView::SettingsView(settings::Person record, theme::Theme palette, base::
       font_names(std::move(families)) {
   ui::App& app = cx.app();
   for (std::size_t i = 0; i < std::size(NAVIGATION); ++i) nav_focus.push_back(cx.focus_handle().tab_stop(true));
+  // One for each font row, indexed by its menu (text, interface).
+  font_row_focus = {cx.focus_handle().tab_stop(true), cx.focus_handle().tab_stop(true)};
   font_search.update(app, [](TextInput& field, TextInput::Cx&) { field.placeholder = "Type to search fonts"; });
   term_input.update(app, [](TextInput& field, TextInput::Cx&) { field.placeholder = "GitHub, Keldo Writer, iOS …"; });
   subscriptions.push_back(cx.subscribe<InputEvent>(
@@ -134,7 +136,7 @@ ui::Div SettingsView::nav_item(Section entry, std::string_view icon, std::string
                  .cursor(CursorStyle::PointingHand)
                  .track_focus(nav_focus[static_cast<std::size_t>(entry)])
                  .focusable()
-                 .focus_ring(theme.accent)
+                 .focus_ring(theme.accent, theme.surface)
                  .on_click(cx.listener([entry](SettingsView& view, const ClickEvent&, Window& window, Cx& cx) {
                    // An entry chosen from the keyboard keeps the focus, so that Tab goes on from there.
                    const ui::FocusHandle& own = view.nav_focus[static_cast<std::size_t>(entry)];
@@ -208,7 +210,7 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
       std::move(current).child(look_section(window, cx));
       break;
     case Section::WritingChecks:
-      std::move(current).child(writing_checks_section(cx));
+      std::move(current).child(writing_checks_section(window, cx));
       break;
     case Section::EditingModel:
       std::move(current).child(editing_model_section(cx));

@@ -172,8 +172,10 @@ class SettingsView {
 
   // The sections' bodies.
   ui::Div look_section(ui::Window& window, Cx& cx);
-  ui::Div writing_checks_section(Cx& cx);
-  ui::Div font_row(bool interface, std::string label, Cx& cx);
+  ui::Div writing_checks_section(ui::Window& window, Cx& cx);
+  ui::Div font_row(bool interface, std::string label, ui::Window& window, Cx& cx);
+  // The frame of a one-line field, with the focus ring while the field has the keyboard.
+  ui::Div field_frame(const ui::Entity<TextInput>& field, ui::Window& window, Cx& cx) const;
   ui::Div editing_model_section(Cx& cx);
   // The system model's row and one row per catalogue model, recommended model first in the onboarding.
   ui::Div model_list(Cx& cx);
@@ -211,6 +213,9 @@ class SettingsView {
   std::vector<std::string> font_names;
   // The navigation entries' own focus, one per section in navigation order.
   std::vector<ui::FocusHandle> nav_focus;
+  // The font rows' select buttons' own focus (text, interface): a font chosen from a list leaves the keyboard on
+  // the button that opened it.
+  std::vector<ui::FocusHandle> font_row_focus;
 };
 
 }  // namespace settings_view

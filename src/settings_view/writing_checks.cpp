@@ -26,7 +26,7 @@ void SettingsView::remove_term(std::string term, Cx& cx) {
   change(settings::remove_term(std::move(term), onboarding), cx);
 }
 
-ui::Div SettingsView::writing_checks_section(Cx& cx) {
+ui::Div SettingsView::writing_checks_section(ui::Window& window, Cx& cx) {
   using namespace ui;
   const float knob = 16;
   auto on_toggle = [self = cx.weak_entity()](bool on, const ClickEvent&, Window&, App& app) {
@@ -43,30 +43,32 @@ ui::Div SettingsView::writing_checks_section(Cx& cx) {
   StyleRefinement checked;
   checked.background = Background(theme.accent);
   checked.justify_content = JustifyContent::End;
-  auto automatic =
-      base::switch_::Switch("automatic-feedback")
-          .checked(person.automatic_feedback)
-          .label("Automatic AI writing checks")
-          .on_click(std::move(on_toggle))
-          .style(std::move(track))
-          .styles({.checked = std::move(checked), .disabled = {}, .focused = ui::focus_ring_style(theme.accent)})
-          .child(div().size(zoomed(knob)).rounded(px(9999)).bg(theme.surface).shadow(small_shadow()));
+  auto automatic = base::switch_::Switch("automatic-feedback")
+                       .checked(person.automatic_feedback)
+                       .label("Automatic AI writing checks")
+                       .on_click(std::move(on_toggle))
+                       .style(std::move(track))
+                       .styles({.checked = std::move(checked),
+                                .disabled = {},
+                                .focused = ui::focus_ring_style(theme.accent, theme.surface)})
+                       .child(div().size(zoomed(knob)).rounded(px(9999)).bg(theme.surface).shadow(small_shadow()));
 
   auto field_color = theme.text;
   auto add_controls =
       div()
           .flex_row()
+          .flex_wrap()
           .items(AlignItems::Center)
           .gap(zoomed(8))
-          .child(div()
+          .child(field_frame(term_input, window, cx)
                      .w(zoomed(220))
+                     .max_w(percent(100))
                      .h(zoomed(30))
                      .padding({zoomed(4), zoomed(8), zoomed(4), zoomed(8)})
                      .rounded(zoomed(7))
                      .border(Edges<Pixels>::all(1), theme.border)
                      .bg(theme.surface)
-                     .text([field_color](TextStyleRefinement& t) { t.font_size = zoomed(13), t.color = field_color; })
-                     .child(base::input::input::Input(term_input)))
+                     .text([field_color](TextStyleRefinement& t) { t.font_size = zoomed(13), t.color = field_color; }))
           .child(button("term-add", "Add")
                      .on_click(cx.listener([](SettingsView& view, const ClickEvent&, Window& window, Cx& cx) {
                        view.add_term(window, cx);

@@ -1,21 +1,27 @@
 #include "src/shell/startup.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
-
-#include <malloc.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "base/init.h"
 #include "bridge/data_folder.h"
 #include "src/models/local_llm.h"
 #include "src/models/local_models_download.h"
 #include "src/settings_view/assets.h"
+#include "src/settings_view/font_letters.h"
 #include "src/shell/app_actions.h"
 #include "src/shell/updater_source.h"
 #include "src/spelling/spelling.h"
 #include "src/update/checker.h"
 #include "src/update/swap.h"
 #include "src/window/keldo_writer.h"
+#include "ui/qt/font_letters.h"
 #include "ui/qt/qt_platform.h"
 #include "ui/qt/qt_root_window.h"
 #include "ui/window.h"
@@ -61,6 +67,14 @@ ui::WindowOptions window_options() {
 void start_app(ui::App& app) {
   app.set_asset_source(std::make_shared<settings_view::Assets>());
   app.set_global(updater_source());
+  // Asked for every name the open font list draws, on every frame: each answer is kept.
+  app.set_global(settings_view::FontLetters{[known = std::make_shared<std::map<std::string, bool, std::less<>>>()](
+                                                std::string_view family, std::string_view text) {
+    const std::string key = std::string(family) + '\n' + std::string(text);
+    const auto found = known->find(key);
+    if (found != known->end()) return found->second;
+    return known->emplace(key, ui::family_draws_letters(family, text)).first->second;
+  }});
   base::init(app);
   app.bind_keys(app_actions::key_table());
   app.set_menus({app_actions::app_menu()});

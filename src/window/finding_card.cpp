@@ -64,8 +64,12 @@ ui::Point issue_card_origin(ui::Bounds caret, std::optional<ui::Bounds> editor, 
   return {x, caret.origin.y + caret.size.height};
 }
 
-ui::Anchored card_overlay(ui::Point origin, ui::Div card, float zoom) {
-  return anchored().position(origin).snap_to_window_with_margin(CARD_WINDOW_MARGIN * zoom).child(std::move(card));
+ui::Anchored card_overlay(CardPlace place, ui::Div card, float zoom) {
+  return anchored()
+      .position(place.origin)
+      .snap_to_window_with_margin(CARD_WINDOW_MARGIN * zoom)
+      .keep_clear_above(place.band_top)
+      .child(std::move(card));
 }
 
 ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& document, const theme::Theme& theme,
@@ -89,7 +93,7 @@ ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& documen
             .text([surface](TextStyleRefinement& t) { t.color = surface, t.font_weight = FONT_WEIGHT_MEDIUM; })
             .hover([](StyleRefinement& s) { s.opacity = 0.85f; })
             .focusable()
-            .focus_ring(theme.accent)
+            .focus_ring(theme.accent, theme.surface)
             .on_click([f = actions.fix_it_for_me, kept = finding](const ClickEvent&, Window& w, App& a) {
               if (f) f(kept, w, a);
             })
@@ -108,7 +112,7 @@ ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& documen
                              .text([](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_MEDIUM; })
                              .hover([](StyleRefinement& s) { s.opacity = 0.75f; })
                              .focusable()
-                             .focus_ring(theme.accent)
+                             .focus_ring(theme.accent, theme.surface)
                              .on_click(on_fix({fix, drawn_text(document, fix)}))
                              .child(text(std::string(fix.label))));
   }
@@ -119,7 +123,7 @@ ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& documen
                               .id(ElementId("alternative", static_cast<std::int64_t>(i)))
                               .cursor(CursorStyle::PointingHand)
                               .focusable()
-                              .focus_ring(theme.accent)
+                              .focus_ring(theme.accent, theme.surface)
                               .on_click(on_fix({fix, drawn_text(document, fix)}))
                               .child(text(std::string(fix.label))));
   }
@@ -159,7 +163,7 @@ ui::Div spelling_card(const std::vector<std::string>& guesses, const theme::Them
                               .id(ElementId("spelling-replacement", static_cast<std::int64_t>(i)))
                               .cursor(CursorStyle::PointingHand)
                               .focusable()
-                              .focus_ring(theme.accent)
+                              .focus_ring(theme.accent, theme.surface)
                               .hover([](StyleRefinement& s) { s.opacity = 0.75f; })
                               .on_click([replace, i](const ClickEvent&, Window& w, App& a) {
                                 if (replace) replace(i, w, a);
@@ -172,7 +176,7 @@ ui::Div spelling_card(const std::vector<std::string>& guesses, const theme::Them
                                    .margin({rems(0.25f), px(0), px(0), px(0)})
                                    .cursor(CursorStyle::PointingHand)
                                    .focusable()
-                                   .focus_ring(theme.accent)
+                                   .focus_ring(theme.accent, theme.surface)
                                    .hover([hover_text](StyleRefinement& s) { s.text.color = hover_text; })
                                    .on_click([learn = std::move(learn)](const ClickEvent&, Window& w, App& a) {
                                      if (learn) learn(w, a);

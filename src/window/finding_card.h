@@ -40,8 +40,16 @@ ui::Point card_origin(ui::Bounds editor, ui::Point point, float line_height, flo
 // the editor's bounds are known, else the caret's.
 ui::Point issue_card_origin(ui::Bounds caret, std::optional<ui::Bounds> editor, float width);
 
-// A card hung at `origin` over everything else in the window, moved as little as needed to stay 12·z inside it.
-ui::Anchored card_overlay(ui::Point origin, ui::Div card, float zoom);
+// Where a card hangs: its top-left below a band of text it must leave visible (the lines of its anchor and of the
+// caret), and the band's top, above which it goes when there is no room below.
+struct CardPlace {
+  ui::Point origin;
+  float band_top = 0;
+};
+
+// A card placed over everything else in the window, kept 12·z inside it across; below its band when it fits
+// there, else above it: never over the band.
+ui::Anchored card_overlay(CardPlace place, ui::Div card, float zoom);
 
 // A fix as the card showed it, with the text its range held then: the handler applies it only while the
 // document still holds that text there (`range_still_holds`).

@@ -50,6 +50,7 @@ struct DocumentMarks;
 }
 namespace ui {
 class AnyElement;
+struct Keystroke;
 struct MouseDownEvent;
 }  // namespace ui
 
@@ -208,6 +209,9 @@ class KeldoWriter {
 
   // ClosePreview: closes an open preview; never opens one.
   void close_preview(ui::Window& window, Cx& cx);
+  // A key while the open preview has the keyboard: scrolls it by a line, a page or to an end; false for a key that
+  // does not scroll it.
+  bool scroll_preview(const ui::Keystroke& key, ui::Window& window, Cx& cx);
   // ZoomIn (+1), ZoomOut (-1) and ZoomReset (0): stores the stepped zoom and applies the record; a failed save
   // becomes the notice.
   void zoom(int step, ui::Window& window, Cx& cx);
@@ -264,8 +268,8 @@ class KeldoWriter {
   // CloseWhatsNew, "whats-new-close" and "whats-new-done": the document takes the focus again.
   void close_whats_new(ui::Window& window, Cx& cx);
 
-  // The update pill; none when it has nothing to say.
-  std::optional<ui::AnyElement> update_pill(Cx& cx);
+  // The update pill; none when it has nothing to say. `notice` tells whether it shows the transient notice.
+  std::optional<ui::AnyElement> update_pill(bool& notice, Cx& cx);
 
   // ---- the model-backed edit's side in the root view
   // The suggestion panel for `request`, built from the current `text`.

@@ -13,8 +13,10 @@
 #include "src/window/finding_card.h"
 #include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
+#include "src/window/preview_scroll.h"
 #include "src/window/update_pill_text.h"
 #include "src/window/whats_new_source.h"
+#include "src/window/window_layout.h"
 #include "ui/context.h"
 #include "ui/input_events.h"
 #include "ui/window.h"
@@ -38,6 +40,18 @@ void KeldoWriter::toggle_preview(ui::Window& window, Cx& cx) {
 
 void KeldoWriter::close_preview(ui::Window& window, Cx& cx) {
   if (preview) toggle_preview(window, cx);
+}
+
+bool KeldoWriter::scroll_preview(const ui::Keystroke& key, ui::Window& window, Cx& cx) {
+  if (!preview || !focus_handle.is_focused(window)) return false;
+  ui::ScrollHandle& scroll = preview.scroll;
+  const float line = keldo_writer::document_metrics(person.font_size, settings::ZOOM).line_height;
+  const auto y =
+      preview::key_scroll(key, scroll.offset().y, scroll.bounds().size.height, scroll.max_offset().height, line);
+  if (!y) return false;
+  scroll.set_offset({scroll.offset().x, *y});
+  cx.notify();
+  return true;
 }
 
 void KeldoWriter::zoom(int step, ui::Window& window, Cx& cx) {

@@ -94,13 +94,17 @@ void KeldoWriter::open_whats_new(bool explicit_request, ui::Window& window, Cx& 
   }
   source.presented(spotlit);
   whats_new.notes = std::move(notes);
-  window.focus(focus_handle);
+  // The panel's frame holds the keys: the root's "WhatsNew" context above it still takes Escape and Enter, and
+  // Tab goes round the panel's buttons.
+  whats_new.focus = cx.focus_handle();
+  window.focus(*whats_new.focus);
   cx.notify();
 }
 
 void KeldoWriter::close_whats_new(ui::Window& window, Cx& cx) {
   if (!whats_new) return;
   whats_new.notes.reset();
+  whats_new.focus.reset();
   focus_editor(window, cx.app());
   cx.notify();
 }

@@ -3,6 +3,7 @@
 // card at the caret and the update pill; the editing menu and the suggestion panel over them. Only the editor's text
 // padding is written back, into the editor.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -60,12 +61,22 @@ std::optional<std::string> family(const std::optional<base::SharedString>& font)
   return std::string(font->view());
 }
 
-// Where a card below `offset` starts, once the editor has been laid out and knows where that offset is.
-std::optional<ui::Point> card_origin_at(const KeldoWriter::Editor& editor, std::size_t offset, float zoom) {
+// Where a card hung from the line of `anchor` goes, once the editor has been laid out and knows where that offset
+// is: below that line and the caret's (the writer's own line stays in sight), or above both.
+std::optional<CardPlace> card_place_at(const KeldoWriter::Editor& editor, std::size_t anchor, std::size_t caret,
+                                       float zoom) {
   if (!editor.last_layout || !editor.last_bounds) return std::nullopt;
-  auto point = editor.last_layout->line_and_position_for_offset(offset).point;
+  auto point = editor.last_layout->line_and_position_for_offset(anchor).point;
   if (!point) return std::nullopt;
-  return card_origin(*editor.last_bounds, *point, editor.last_layout->line_height, FINDING_CARD_WIDTH * zoom);
+  const float line = editor.last_layout->line_height;
+  CardPlace place{card_origin(*editor.last_bounds, *point, line, FINDING_CARD_WIDTH * zoom),
+                  editor.last_bounds->origin.y + point->y};
+  if (auto at_caret = editor.last_layout->line_and_position_for_offset(caret).point) {
+    const float top = editor.last_bounds->origin.y + at_caret->y;
+    place.origin.y = std::max(place.origin.y, top + line);
+    place.band_top = std::min(place.band_top, top);
+  }
+  return place;
 }
 
 // The review issue at the caret (the shortest that holds it), while the review's issues belong to the current
@@ -73,7 +84,7 @@ std::optional<ui::Point> card_origin_at(const KeldoWriter::Editor& editor, std::
 // for a long issue).
 struct IssueAtCaret {
   const writing_feedback::Issue* issue = nullptr;
-  std::optional<ui::Point> origin;
+  std::optional<CardPlace> place;
 };
 
 // The key bound to action A, as the platform writes shortcuts (the menu's notation); empty when none is bound.
@@ -109,7 +120,8 @@ struct KeldoWriter::Frame {
     const writing_feedback::Issue& issue = view.review->issues[*found];
     const auto at_caret = base::input::state::range_to_bounds(state, {caret, caret});
     if (!at_caret) return {&issue, std::nullopt};
-    return {&issue, issue_card_origin(*at_caret, state.last_bounds, ISSUE_CARD_WIDTH * settings::ZOOM)};
+    return {&issue, CardPlace{issue_card_origin(*at_caret, state.last_bounds, ISSUE_CARD_WIDTH * settings::ZOOM),
+                              at_caret->origin.y}};
   }
 
   static std::optional<ui::AnyElement> review_issue_card_at(const IssueAtCaret& at, const KeldoWriter& view, Cx& cx) {
@@ -122,22 +134,23 @@ struct KeldoWriter::Frame {
     const auto fix =
         on_view<>(cx, [issue = *at.issue](KeldoWriter& v, ui::Window& w, Cx& c) { v.fix_writing_issue(issue, w, c); });
     return ui::AnyElement(card_overlay(
-        *at.origin, review_issue_card(at.issue->category, at.issue->reason, view.theme, z, fix, ignore), z));
+        *at.place, review_issue_card(at.issue->category, at.issue->reason, view.theme, z, fix, ignore), z));
   }
 
   // The card slot: at most one card, and none while the marks are hidden or anything lies open over the text.
   static std::optional<ui::AnyElement> card_slot(KeldoWriter& view, Cx& cx) {
     const KeldoWriter::Editor& state = view.editor.read(cx.app());
-    const auto found = finding_at(view.marks().findings, view.caret(cx.app()));
-    const IssueAtCaret issue = review_issue_at(view, state, view.caret(cx.app()));
-    const CardInputs in{
-        .suppressed = view.writing_mode || any_open(open_panels(view, cx.app())),
-        .spelling_placeable = view.marks_->spelling_suggestion &&
-                              card_origin_at(state, view.marks_->spelling_suggestion->range.start, settings::ZOOM),
-        .selection_empty = state.selections.active().is_collapsed(),
-        .finding_kind = found ? std::optional(view.marks().findings[*found].kind) : std::nullopt,
-        .issue_at_caret = issue.issue != nullptr,
-        .issue_placeable = issue.origin.has_value()};
+    const std::size_t caret = view.caret(cx.app());
+    const auto found = finding_at(view.marks().findings, caret);
+    const IssueAtCaret issue = review_issue_at(view, state, caret);
+    const CardInputs in{.suppressed = view.writing_mode || any_open(open_panels(view, cx.app())),
+                        .spelling_placeable =
+                            view.marks_->spelling_suggestion &&
+                            card_place_at(state, view.marks_->spelling_suggestion->range.start, caret, settings::ZOOM),
+                        .selection_empty = state.selections.active().is_collapsed(),
+                        .finding_kind = found ? std::optional(view.marks().findings[*found].kind) : std::nullopt,
+                        .issue_at_caret = issue.issue != nullptr,
+                        .issue_placeable = issue.place.has_value()};
     switch (choose_card(in)) {
       case CardChoice::Spelling:
         return view.spelling_card(cx);
@@ -219,37 +232,39 @@ std::optional<ui::AnyElement> KeldoWriter::spelling_card(Cx& cx) {
   const std::optional<SpellingSuggestion>& shown = marks_->spelling_suggestion;
   if (!shown) return std::nullopt;
   const float z = settings::ZOOM;
-  auto origin = card_origin_at(editor.read(cx.app()), shown->range.start, z);
-  if (!origin) return std::nullopt;
+  auto place = card_place_at(editor.read(cx.app()), shown->range.start, caret(cx.app()), z);
+  if (!place) return std::nullopt;
   auto replace = on_view<std::size_t>(cx, [kept = *shown](KeldoWriter& v, std::size_t i, ui::Window& w, Cx& c) {
     v.replace_spelling(kept.word, kept.range, kept.suggestions.at(i), w, c);
   });
   auto learn = on_view<>(
       cx, [kept = *shown](KeldoWriter& v, ui::Window& w, Cx& c) { v.learn_spelling(kept.word, kept.range, w, c); });
   return ui::AnyElement(
-      card_overlay(*origin, keldo_writer::spelling_card(shown->suggestions, theme, z, replace, learn), z));
+      card_overlay(*place, keldo_writer::spelling_card(shown->suggestions, theme, z, replace, learn), z));
 }
 
 std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding, Cx& cx) {
   const float z = settings::ZOOM;
   const Editor& state = editor.read(cx.app());
-  auto origin = card_origin_at(state, finding_card_anchor(finding, caret(cx.app())), z);
-  if (!origin) return std::nullopt;
+  const std::size_t at = caret(cx.app());
+  auto place = card_place_at(state, finding_card_anchor(finding, at), at, z);
+  if (!place) return std::nullopt;
   FindingCardActions actions{
       .fix_it_for_me = on_view<const analysis::Finding&>(
           cx, [](KeldoWriter& v, const analysis::Finding& f, ui::Window& w, Cx& c) { v.fix_finding(f, w, c); }),
       .apply = on_view<const ShownFix&>(
           cx, [](KeldoWriter& v, const ShownFix& shown, ui::Window& w, Cx& c) { v.apply_fix(shown, w, c); })};
-  return ui::AnyElement(card_overlay(*origin, finding_card(finding, state.text, theme, z, std::move(actions)), z));
+  return ui::AnyElement(card_overlay(*place, finding_card(finding, state.text, theme, z, std::move(actions)), z));
 }
 
-std::optional<ui::AnyElement> KeldoWriter::update_pill(Cx& cx) {
+std::optional<ui::AnyElement> KeldoWriter::update_pill(bool& notice, Cx& cx) {
   auto shown = keldo_writer::update_pill({.update_ready = pill.update_ready,
                                           .checking_updates = pill.checking_updates,
                                           .notice = pill.notice ? std::optional(pill.notice->text) : std::nullopt,
                                           .updated = pill.updated,
                                           .dismissed_update = pill.dismissed_update});
   if (!shown) return std::nullopt;
+  notice = shown->notice;
   PillActions actions{
       .restart =
           on_view<>(cx, [](KeldoWriter& v, ui::Window& w, Cx& c) { v.leave(KeldoWriter::Leave::Restart, w, c); }),
@@ -272,10 +287,17 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
   std::optional<AnyElement> card = Frame::card_slot(*this, cx);
   card_drawn_ = card.has_value();
   AnyElement shown = Frame::content(*this, metrics, cx);
-  std::optional<AnyElement> pill = update_pill(cx);
+  bool notice = false;
+  std::optional<AnyElement> pill = update_pill(notice, cx);
+  // A notice stands above whatever is open (a damaged settings file is told while the onboarding is up); the
+  // pill's other texts lie under the panels.
+  std::optional<AnyElement> notice_pill;
+  if (notice) std::swap(pill, notice_pill);
   auto close_notes = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.close_whats_new(w, c); });
   std::optional<Div> notes;
-  if (whats_new) notes.emplace(whats_new_overlay(*whats_new.notes, theme, whats_new.scroll, std::move(close_notes)));
+  if (whats_new)
+    notes.emplace(
+        whats_new_overlay(*whats_new.notes, theme, whats_new.scroll, whats_new.focus, std::move(close_notes)));
   std::optional<Div> settings_panel;
   if (settings) {
     settings_panel.emplace(
@@ -358,9 +380,22 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
                 weak.update(a, [&](KeldoWriter& v, Cx& c) { return v.return_to_text(w, c); }).value_or(false);
             if (done) a.stop_propagation();
           })
+          .on_key_down([weak = cx.weak_entity()](const KeyDownEvent& e, DispatchPhase phase, Window& w, App& a) {
+            if (phase != DispatchPhase::Bubble) return;
+            const bool done = weak.update(a, [&](KeldoWriter& v, Cx& c) { return v.scroll_preview(e.keystroke, w, c); })
+                                  .value_or(false);
+            if (done) a.stop_propagation();
+          })
           .child(Frame::titlebar_of(*this, cx))
           .child(std::move(shown))
-          .when(!writing_mode, [&](Div&& d) -> Div&& { return std::move(d).child(Frame::footer_of(*this)); })
+          .when(!writing_mode,
+                [&](Div&& d) -> Div&& {
+                  // The editor's text runs on under the footer, which shows only while the pointer rests on it;
+                  // the preview runs on under it too, so neither ends in a cut line above a blank band.
+                  if (!preview) return std::move(d).child(Frame::footer_of(*this));
+                  return std::move(d).child(
+                      Frame::footer_of(*this).absolute().inset({Length::automatic(), px(0), px(0), px(0)}));
+                })
           .when(menu.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*menu)); })
           .when(card.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*card)); })
           .when(pill.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*pill)); })
@@ -368,5 +403,7 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .when(notes.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*notes)); })
           .when(settings_panel.has_value(),
                 [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*settings_panel)); })
-          .when(question.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*question)); }));
+          .when(question.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*question)); })
+          .when(notice_pill.has_value(),
+                [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*notice_pill)); }));
 }

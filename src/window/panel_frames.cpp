@@ -30,7 +30,8 @@ ui::Div scrim(ui::ElementId id, ui::Length padding, ui::Hsla fill) {
 }
 
 ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const theme::Theme& theme,
-                          const ui::ScrollHandle& scroll, PanelAction close) {
+                          const ui::ScrollHandle& scroll, const std::optional<ui::FocusHandle>& focus,
+                          PanelAction close) {
   auto on_click = [close](const ClickEvent&, Window& window, App& app) {
     if (close) close(window, app);
   };
@@ -61,6 +62,8 @@ ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const th
                        s.text.color = text;
                        s.background = Background(fill);
                      })
+                     .focusable()
+                     .focus_ring(theme.accent, theme.surface)
                      .on_click(on_click)
                      .child(ui::text("\u00d7")));
   auto column = div().padding({px(20), px(22), px(20), px(22)}).flex_col().gap(px(18));
@@ -87,6 +90,8 @@ ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const th
                    .overflow_hidden()
                    .text([text](TextStyleRefinement& t) { t.color = text; })
                    .on_mouse_down(MouseButton::Left, stop_press)
+                   .tab_group()
+                   .when(focus.has_value(), [&](Div&& d) -> Div&& { return std::move(d).track_focus(*focus); })
                    .child(std::move(header))
                    .child(std::move(body))
                    .child(std::move(footer));

@@ -3,6 +3,7 @@
 // panel centred on it. A left press on a panel's frame goes no further, so it never reaches the backdrop.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ ui::Div scrim(ui::ElementId id, ui::Length padding, ui::Hsla fill);
 // scrolling "whats-new-body", and "Got it" ("whats-new-done"). A press on the backdrop does nothing. Its sizes do
 // not follow the zoom.
 ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const theme::Theme& theme,
-                          const ui::ScrollHandle& scroll, PanelAction close);
+                          const ui::ScrollHandle& scroll, const std::optional<ui::FocusHandle>& focus,
+                          PanelAction close);
 
 // The question asked before the text is discarded: `title` and `text` above a "Cancel" button
 // ("leave-question-cancel") and the leaving one ("leave-question-leave", labelled `leave_label`). The focused

@@ -1,8 +1,8 @@
 #include "src/window/preview.h"
 
-#include <algorithm>
 #include <utility>
 
+#include "base/scrollbar/scrollbar.h"
 #include "src/document/syntax.h"
 #include "ui/app.h"
 #include "ui/element/div.h"
@@ -47,14 +47,6 @@ HighlightStyle over(HighlightStyle inherited, const HighlightStyle& own) {
   return inherited;
 }
 
-// A line ending inside a paragraph's text is a soft break: it reads as a space, not as two words run together.
-// One byte for one, so the runs and links over the text keep their offsets.
-std::string soft_breaks_as_spaces(std::string_view s) {
-  std::string out(s);
-  std::replace(out.begin(), out.end(), '\n', ' ');
-  return out;
-}
-
 void append(std::string_view s, const HighlightStyle& style, std::string& text, std::vector<Highlight>& highlights) {
   std::size_t start = text.size();
   text += s;
@@ -74,23 +66,64 @@ Div frame(const Preview& preview, Builder& builder, const std::optional<std::str
                     .children(builder.blocks(preview.root.children));
   // Builder calls change the element in place; the one they return is the same.
   if (font) std::move(column).text([&](TextStyleRefinement& t) { t.font_family = *font; });
+  // The wheel moves it by the document's line, as it moves the editor, and the editor's scrollbar shows while it
+  // scrolls, over the area rather than beside it.
   return div()
-      .id("preview")
+      .relative()
       .flex_1()
       .min_h(px(0))
-      .flex_col()
-      .overflow_y_scroll(std::move(scroll))
-      .child(div().flex_row().justify(JustifyContent::Center).child(std::move(column)));
+      .child(div()
+                 .id("preview")
+                 .size_full()
+                 .flex_col()
+                 .overflow_y_scroll(scroll)
+                 .wheel_line(builder.line_height)
+                 .child(div().flex_none().flex_row().justify(JustifyContent::Center).child(std::move(column))))
+      .child(div()
+                 .absolute()
+                 .inset(Edges<Length>::all(px(0)))
+                 .child(base::scrollbar::Scrollbar::over(scroll).axes(base::scrollbar::ScrollbarAxes::Vertical)));
 }
 
-std::vector<AnyElement> Builder::blocks(std::span<const Node> nodes) {
+std::vector<AnyElement> Builder::blocks(std::span<const Node> nodes) { return blocks(nodes, 0); }
+
+std::optional<AnyElement> Builder::block(const Node& node) { return block(node, 0); }
+
+std::vector<AnyElement> Builder::blocks(std::span<const Node> nodes, std::size_t depth) {
   std::vector<AnyElement> out;
   for (const auto& node : nodes)
-    if (auto element = block(node)) out.push_back(std::move(*element));
+    if (auto element = block(node, depth)) out.push_back(std::move(*element));
   return out;
 }
 
-std::optional<AnyElement> Builder::block(const Node& node) {
+std::vector<AnyElement> Builder::inner_blocks(std::span<const Node> nodes, std::size_t depth) {
+  return depth + 1 < MAX_NESTING ? blocks(nodes, depth + 1) : flat_blocks(nodes);
+}
+
+std::vector<AnyElement> Builder::flat_blocks(std::span<const Node> nodes) {
+  // In document order without recursion: the quotes and lists below may nest thousands of levels deep.
+  std::vector<AnyElement> out;
+  std::vector<const Node*> pending;
+  for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) pending.push_back(&*node);
+  while (!pending.empty()) {
+    const Node& node = *pending.back();
+    pending.pop_back();
+    switch (node.type) {
+      case NodeType::Blockquote:
+      case NodeType::List:
+      case NodeType::ListItem:
+        for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) pending.push_back(&*child);
+        break;
+      default:
+        // Paragraphs, headings, code, breaks and tables hold no blocks: drawn as anywhere else.
+        if (auto element = block(node, MAX_NESTING)) out.push_back(std::move(*element));
+        break;
+    }
+  }
+  return out;
+}
+
+std::optional<AnyElement> Builder::block(const Node& node, std::size_t depth) {
   switch (node.type) {
     case NodeType::Paragraph:
       return AnyElement(div().text_style(sized(text_size, line_height)).child(inline_text(node.children)));
@@ -109,9 +142,9 @@ std::optional<AnyElement> Builder::block(const Node& node) {
                             .padding({px(0), px(0), px(0), rems(1)})
                             .border({0, 0, 0, 2}, theme.faint)
                             .text([](TextStyleRefinement& t) { t.font_style = FontStyle::Italic; })
-                            .children(blocks(node.children)));
+                            .children(inner_blocks(node.children, depth)));
     case NodeType::List:
-      return list(node);
+      return list(node, depth);
     case NodeType::Code:
       return code(node);
     case NodeType::ThematicBreak:
@@ -123,7 +156,7 @@ std::optional<AnyElement> Builder::block(const Node& node) {
   }
 }
 
-AnyElement Builder::list(const Node& node) {
+AnyElement Builder::list(const Node& node, std::size_t depth) {
   auto out = div().flex_col().gap(px(line_height * 0.2f));
   for (std::size_t i = 0; i < node.children.size(); ++i) {
     const Node& item = node.children[i];
@@ -143,18 +176,22 @@ AnyElement Builder::list(const Node& node) {
       marker = "•";
       color = theme.accent;
     }
-    std::move(out).child(
-        div()
-            .flex_row()
-            .gap(rems(0.75f))
-            .text_style(sized(text_size, line_height))
-            .child(div()
-                       .flex_none()
-                       .min_w(px(text_size * 1.1f))
-                       .justify(JustifyContent::End)
-                       .text([color](TextStyleRefinement& t) { t.color = color; })
-                       .child(text(std::move(marker))))
-            .child(div().flex_1().min_w(px(0)).flex_col().gap(px(line_height * 0.2f)).children(blocks(item.children))));
+    std::move(out).child(div()
+                             .flex_row()
+                             .gap(rems(0.75f))
+                             .text_style(sized(text_size, line_height))
+                             .child(div()
+                                        .flex_none()
+                                        .min_w(px(text_size * 1.1f))
+                                        .justify(JustifyContent::End)
+                                        .text([color](TextStyleRefinement& t) { t.color = color; })
+                                        .child(text(std::move(marker))))
+                             .child(div()
+                                        .flex_1()
+                                        .min_w(px(0))
+                                        .flex_col()
+                                        .gap(px(line_height * 0.2f))
+                                        .children(inner_blocks(item.children, depth))));
   }
   return out;
 }
@@ -225,43 +262,60 @@ AnyElement Builder::inline_text(std::span<const Node> nodes) {
 
 void Builder::flatten(std::span<const Node> nodes, const HighlightStyle& style, std::string& text,
                       std::vector<Highlight>& highlights, std::vector<Link>& links) const {
-  for (const Node& node : nodes) {
+  // Without recursion: emphasis, links and the like may nest thousands of levels deep. Each level is a list of
+  // nodes being appended under one style, and the link it is the text of, if any.
+  struct Level {
+    std::span<const Node> nodes;
+    std::size_t next = 0;
+    HighlightStyle style;
+    const Node* link = nullptr;
+    std::size_t link_start = 0;
+  };
+  std::vector<Level> levels;
+  levels.push_back({nodes, 0, style});
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next == level.nodes.size()) {
+      if (level.link != nullptr && text.size() > level.link_start)
+        links.push_back({level.link_start, text.size(), std::string(level.link->attributes().url)});
+      levels.pop_back();
+      continue;
+    }
+    const Node& node = level.nodes[level.next++];
+    const HighlightStyle inherited = level.style;  // `level` does not outlive a push
     HighlightStyle own;
     switch (node.type) {
       case NodeType::Text:
-        append(soft_breaks_as_spaces(node.value), style, text, highlights);
+        append(node.value, inherited, text, highlights);
         break;
       case NodeType::Break:
-        append("\n", style, text, highlights);
+        append("\n", inherited, text, highlights);
         break;
       case NodeType::InlineCode:
         own.background_color = theme.border;
-        append(node.value, over(style, own), text, highlights);
+        append(node.value, over(inherited, own), text, highlights);
         break;
       case NodeType::Image:
         own.color = theme.muted;
-        append(soft_breaks_as_spaces(node.attributes().alt), over(style, own), text, highlights);
+        append(node.attributes().alt, over(inherited, own), text, highlights);
         break;
       case NodeType::Strong:
         own.font_weight = FONT_WEIGHT_BOLD;
-        flatten(node.children, over(style, own), text, highlights, links);
+        levels.push_back({node.children, 0, over(inherited, own)});
         break;
       case NodeType::Emphasis:
         own.font_style = FontStyle::Italic;
-        flatten(node.children, over(style, own), text, highlights, links);
+        levels.push_back({node.children, 0, over(inherited, own)});
         break;
       case NodeType::Delete:
         own.strikethrough = StrikethroughStyle{theme.muted, 1};
-        flatten(node.children, over(style, own), text, highlights, links);
+        levels.push_back({node.children, 0, over(inherited, own)});
         break;
-      case NodeType::Link: {
+      case NodeType::Link:
         own.color = theme.accent;
         own.underline = UnderlineStyle{theme.accent, 1, false};
-        std::size_t start = text.size();
-        flatten(node.children, over(style, own), text, highlights, links);
-        if (text.size() > start) links.push_back({start, text.size(), std::string(node.attributes().url)});
+        levels.push_back({node.children, 0, over(inherited, own), &node, text.size()});
         break;
-      }
       case NodeType::Root:
       case NodeType::Blockquote:
       case NodeType::FootnoteDefinition:
@@ -273,7 +327,7 @@ void Builder::flatten(std::span<const Node> nodes, const HighlightStyle& style, 
       case NodeType::TableRow:
       case NodeType::TableCell:
       case NodeType::Paragraph:
-        flatten(node.children, style, text, highlights, links);
+        levels.push_back({node.children, 0, inherited});
         break;
       default:
         break;

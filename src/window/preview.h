@@ -23,8 +23,9 @@ namespace preview {
 
 struct Builder;
 
-// The element "preview" that takes the editor's place: it scrolls, and centres a column at most 924·z wide,
-// with the document font when one is set, holding the blocks `block_gap` apart.
+// The area that takes the editor's place: the element "preview", which scrolls by the builder's line height and
+// centres a column at most 924·z wide, with the document font when one is set, holding the blocks `block_gap`
+// apart; over it the scrollbar, shown while it scrolls.
 ui::Div frame(const Preview& preview, Builder& builder, const std::optional<std::string>& font, float zoom,
               float block_gap, ui::ScrollHandle scroll);
 
@@ -37,7 +38,13 @@ struct Link {
 
 // Makes the elements of one render. Every inline text takes the next id number, so the clickable texts carry
 // the ids ("link", k) counted in the order the blocks are built.
+//
+// Quotes and lists nest as elements down to `MAX_NESTING` levels; below that their blocks are drawn one after
+// the other in the deepest element, so that a text nested thousands of levels deep makes a shallow element
+// tree and no walk of it runs out of stack.
 struct Builder {
+  static constexpr std::size_t MAX_NESTING = 16;
+
   theme::Theme theme;
   float text_size = 19;
   float line_height = 33;
@@ -55,7 +62,14 @@ struct Builder {
                std::vector<ui::Highlight>& highlights, std::vector<Link>& links) const;
 
  private:
-  ui::AnyElement list(const markdown::Node& node);
+  // `depth`: the quotes and list items the nodes lie in.
+  std::vector<ui::AnyElement> blocks(std::span<const markdown::Node> nodes, std::size_t depth);
+  std::optional<ui::AnyElement> block(const markdown::Node& node, std::size_t depth);
+  // The blocks inside quotes and lists below `nodes` (and `nodes` themselves), drawn one after the other.
+  std::vector<ui::AnyElement> flat_blocks(std::span<const markdown::Node> nodes);
+  // The blocks of a quote's or list item's children, nested when `depth` allows it, else flat.
+  std::vector<ui::AnyElement> inner_blocks(std::span<const markdown::Node> nodes, std::size_t depth);
+  ui::AnyElement list(const markdown::Node& node, std::size_t depth);
   ui::AnyElement code(const markdown::Node& node) const;
   ui::AnyElement table(const markdown::Node& node);
 };

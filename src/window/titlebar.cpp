@@ -133,7 +133,7 @@ ui::Div button(ui::ElementId id, std::string label, bool primary, bool enabled, 
         .cursor(CursorStyle::PointingHand)
         .hover([](StyleRefinement& s) { s.opacity = 0.85f; })
         .focusable()
-        .focus_ring(theme.accent);
+        .focus_ring(theme.accent, theme.surface);
   } else {
     std::move(out).opacity(0.4f);
   }

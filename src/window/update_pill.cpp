@@ -34,6 +34,8 @@ ui::Div pill(const Pill& shown, const theme::Theme& theme, PillActions actions) 
             .bg(theme.accent)
             .text([surface](TextStyleRefinement& t) { t.color = surface, t.font_weight = FONT_WEIGHT_SEMIBOLD; })
             .hover([](StyleRefinement& s) { s.opacity = 0.9f; })
+            .focusable()
+            .focus_ring(theme.accent, theme.surface)
             .on_click([f = actions.restart](const ClickEvent&, Window& w, App& a) {
               if (f) f(w, a);
             })
@@ -47,6 +49,9 @@ ui::Div pill(const Pill& shown, const theme::Theme& theme, PillActions actions) 
             .padding({px(0), px(6), px(0), px(6)})
             .cursor(CursorStyle::PointingHand)
             .text([accent](TextStyleRefinement& t) { t.color = accent; })
+            .rounded(px(9999))
+            .focusable()
+            .focus_ring(theme.accent, theme.surface)
             .on_click([f = actions.notes, kept = shown.shows_updated](const ClickEvent&, Window& w, App& a) {
               if (f) f(kept, w, a);
             })
@@ -67,6 +72,8 @@ ui::Div pill(const Pill& shown, const theme::Theme& theme, PillActions actions) 
             s.text.color = hover_text;
             s.background = Background(hover_fill);
           })
+          .focusable()
+          .focus_ring(theme.accent, theme.surface)
           .on_click([f = actions.dismiss, kept = shown.text](const ClickEvent&, Window& w, App& a) {
             if (f) f(kept, w, a);
           })

@@ -13,6 +13,7 @@ std::optional<Pill> update_pill(const PillInputs& in) {
     pill.text = "Checking for updates …";
   } else if (in.notice) {
     pill.text = *in.notice;
+    pill.notice = true;
   } else if (in.updated) {
     pill.text = "Updated to " + std::string(startup::VERSION);
     pill.what_changed = pill.shows_updated = true;

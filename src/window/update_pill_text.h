@@ -38,6 +38,7 @@ struct Pill {
   bool restart = false;        // "Restart": an update waits
   bool what_changed = false;   // "What changed"
   bool shows_updated = false;  // the text is "Updated to …", which its "What changed" clears
+  bool notice = false;         // the text is the transient notice, which stands above any open panel
   bool operator==(const Pill&) const = default;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src/update/changelog.h"
+#include "ui/focus.h"
 #include "ui/layout/scroll_handle.h"
 
 namespace keldo_writer {
@@ -12,6 +13,8 @@ namespace keldo_writer {
 struct WhatsNewPanel {
   std::optional<std::vector<update_notes::Note>> notes;  // none while the panel is closed
   ui::ScrollHandle scroll;
+  // Held by the panel's frame while it is open, so Tab goes round its buttons.
+  std::optional<ui::FocusHandle> focus;
 
   explicit operator bool() const { return notes.has_value(); }
 };

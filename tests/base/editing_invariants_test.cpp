@@ -3,7 +3,9 @@
 // a frame painted only now and then. After every step: every offset lies inside the text on a character boundary,
 // the wrap rows are those a fresh wrap of the text gives, no undo step is left open outside a composition, undo
 // then redo gives the text back exactly, and Delete at the end of the text (after an opener, too) changes nothing.
-// One-line fields whose text is replaced by text of the same length are as wide as a fresh layout of it.
+// One-line fields whose text is replaced by text of the same length are as wide as a fresh layout of it. Headings
+// and strong text are decorated bold, as the writer's Markdown marks them, and every painted row, measured in the
+// weights it shows in, fits the wrap width.
 // KELDO_EDITS sets the number of steps per seed (a longer run than the normal suite's); the seeds are fixed, so a
 // failure repeats.
 
@@ -24,6 +26,7 @@
 #include "base/input/editing/editing_commands.h"
 #include "base/input/editing/text_input_client.h"
 #include "base/input/movement/movement_commands.h"
+#include "lib/unicode/grapheme.h"
 #include "tests/base/element/input_fixture.h"
 #include "tests/support/input_harness.h"
 #include "tests/support/random_edits.h"
@@ -35,6 +38,7 @@ namespace in = base::input::state;
 namespace tw = base::input::display_map::text_wrapper;
 using E = base::input::kind::EditorMode;
 using State = EditorHarness::State;
+using Measurement = base::input::display_map::testing::MonospaceMeasurement;
 
 // Rows of eight characters, so that soft wrap cuts most lines.
 const Frame NARROW{.wrap_width = 80.0f, .bounds = {{0, 0}, {100, 200}}};
@@ -47,6 +51,8 @@ const std::vector<std::string> PASTED = {
     "five\nshort\nlines of\npasted\ntext",
     "\U0001F600 emoji \U0001F44D\U0001F3FD and accents éèê\nnext\n",
     "a long pasted line that soft wrap has to cut into several rows of eight",
+    "# A heading long enough to wrap\n",
+    "some **strong words in bold** and more",
 };
 const std::vector<std::string> COMPOSED = {"k", "ka", "か", "かな", "你好", "\U0001F600"};
 
@@ -76,6 +82,7 @@ std::string display_map_fault(const State& s, tw::TextMeasurement& measurement) 
   if (!kept.initialized()) return {};
   if (!(kept.text() == s.text)) return "the wrap rows belong to another text";
   tw::TextWrapper fresh(kept.font(), kept.font_size(), kept.wrap_width());
+  fresh.set_font_spans(kept.font_spans(), 0, measurement);
   fresh.initialize(s.text, measurement);
   if (kept.line_count() != fresh.line_count() || kept.row_count() != fresh.row_count()) {
     return "lines " + std::to_string(kept.line_count()) + " rows " + std::to_string(kept.row_count()) +
@@ -90,11 +97,42 @@ std::string display_map_fault(const State& s, tw::TextMeasurement& measurement) 
   return {};
 }
 
+// The first row wider than the wrap width, measured in the weights the decorations give the text, or nothing. A
+// row of one grapheme may be wider.
+std::string row_width_fault(const State& s) {
+  const tw::TextWrapper& wrapper = s.display_map.wrapper();
+  const std::vector<tw::FontSpan> fonts = base::input::decorations::decoration_font_spans(s.extras.text_decorations);
+  for (std::size_t line = 0; line < wrapper.line_count(); ++line) {
+    const std::size_t start = s.text.line_start(line);
+    const std::string content = s.text.line(line);
+    const tw::LineItem& item = wrapper.lines().at(line);
+    // The width of the bytes [a, b) of the line.
+    const auto measured = [&](std::size_t a, std::size_t b) {
+      const std::string shown = content.substr(a, b - a);
+      const std::vector<tw::FontPiece> pieces = tw::font_pieces(fonts, start + a, start + b);
+      return pieces.empty() ? Measurement::width_of(shown) : Measurement::width_of(shown, pieces);
+    };
+    for (std::size_t k = 0; k < item.row_count(); ++k) {
+      const ByteRange row = item.row(k);
+      const std::string shown = content.substr(row.start, row.end - row.start);
+      const float width = measured(row.start, row.end);
+      const float room = *NARROW.wrap_width - (k > 0 ? measured(0, item.wrap_indent()) : 0);
+      if (width > room && unicode::next_grapheme_boundary(shown, 0) < shown.size()) {
+        return "row " + std::to_string(k) + " of line " + std::to_string(line) + " (\"" + shown + "\") is " +
+               std::to_string(width) + " px wide";
+      }
+    }
+  }
+  return {};
+}
+
 class Writer {
  public:
   explicit Writer(unsigned seed) : random_(seed) {
     h_.paint(NARROW);
-    h_.set_text("Keldo writes prose.\nA second line, long enough to wrap.\n\nThe end.");
+    h_.set_text("# Keldo writes prose\nA second line, **long enough** to wrap.\n\nThe end.");
+    h_.update([&](State& st, auto&) { marks_ = st.extras.text_decorations.create({}); });
+    mark_bold();
   }
 
   // One random step; its name goes into the trail that a failure prints.
@@ -107,7 +145,9 @@ class Writer {
     if (below(10) == 0) {
       note("paint");
       h_.paint(NARROW);
+      if (layout_fault_.empty()) layout_fault_ = row_width_fault(h_.state());
     }
+    if (below(8) == 0) mark_bold();
     if (pick < 22) {
       type(TYPED[below(TYPED.size())]);
     } else if (pick < 27) {
@@ -151,6 +191,7 @@ class Writer {
     const State& s = h_.state();
     std::string fault = std::exchange(step_fault_, {});
     if (fault.empty()) fault = offsets_fault(s);
+    if (fault.empty()) fault = std::exchange(layout_fault_, {});
     if (fault.empty()) fault = display_map_fault(s, h_.measurement);
     if (fault.empty() && !s.marked_range) fault = undo_redo_fault();
     if (fault.empty()) return true;
@@ -162,6 +203,29 @@ class Writer {
 
  private:
   std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+
+  // The owner marks headings (lines that start with "#") and the text between two "**" bold, as it marks a
+  // Markdown document after an edit.
+  void mark_bold() {
+    note("mark bold");
+    h_.update([&](State& st, auto&) {
+      ui::HighlightStyle bold;
+      bold.font_weight = ui::FONT_WEIGHT_BOLD;
+      std::vector<base::input::decorations::TextDecoration> marks;
+      for (std::size_t line = 0; line < st.text.line_count(); ++line) {
+        const std::size_t start = st.text.line_start(line);
+        const std::string content = st.text.line(line);
+        if (content.starts_with("#")) marks.push_back({{start, start + content.size()}, bold});
+        for (std::size_t open = content.find("**"); open != std::string::npos;) {
+          const std::size_t close = content.find("**", open + 2);
+          if (close == std::string::npos) break;
+          marks.push_back({{start + open, start + close + 2}, bold});
+          open = content.find("**", close + 2);
+        }
+      }
+      st.extras.text_decorations.set(marks_, base::input::decorations::clip_decorations(st.text, std::move(marks)));
+    });
+  }
 
   void note(std::string name) {
     trail_.push_back(std::move(name));
@@ -280,6 +344,8 @@ class Writer {
   EditorHarness h_{Start::Bare};
   std::deque<std::string> trail_;
   std::string step_fault_;
+  base::input::decorations::DecorationCollectionId marks_ = 0;
+  std::string layout_fault_;  // found at the last paint
 };
 
 class EditingInvariants : public ::testing::TestWithParam<unsigned> {};

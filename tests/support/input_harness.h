@@ -21,6 +21,7 @@
 #include "base/input/dispatch/input_dispatch.h"
 #include "base/input/dispatch/key_bindings.h"
 #include "base/input/editing/text_input_client.h"
+#include "base/input/editor/decoration_fonts.h"
 #include "base/input/state/last_layout.h"
 #include "base/input/state/state.h"
 #include "tests/support/monospace_measurement.h"
@@ -141,6 +142,13 @@ struct InputHarness {
       namespace tw = base::input::display_map::text_wrapper;
       s.display_map =
           base::input::display_map::DisplayMap(tw::TextWrapper(ui::Font::named("Mono"), 16, frame.wrap_width));
+      if constexpr (Mode::EDITOR) {
+        // Rows measured in the weights the decorations give the text, as the text element does.
+        const auto& decorated = s.extras.text_decorations;
+        s.display_map.wrapper().set_font_spans(std::make_shared<const std::vector<tw::FontSpan>>(
+                                                   base::input::decorations::decoration_font_spans(decorated)),
+                                               decorated.revision(), measurement);
+      }
       s.display_map.wrapper().initialize(s.text, measurement);
       s.display_map.refresh_folds();
       // Edits until the next paint follow the text with the same measurement, as the window's text system does.

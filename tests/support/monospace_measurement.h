@@ -1,9 +1,10 @@
 #pragma once
 
-// A line measurer for the wrapping tests: every character 10 px wide, with a record of what it measured and
-// scripted answers for lines that hold elements.
+// A line measurer for the wrapping tests: every character 10 px wide (12 px in bold), with a record of what it
+// measured and scripted answers for lines that hold elements.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,16 +17,30 @@ namespace base::input::display_map::testing {
 using text_wrapper::WrapBoundary;
 using text_wrapper::WrapFragment;
 
-// Every character is 10 px wide but combining diacritical marks, which take no room. Counts the texts it shapes
-// and keeps the fragments of the lines with elements, answering them with scripted boundaries.
+// Every character is 10 px wide, 12 px in a bold weight, but combining diacritical marks, which take no room.
+// Counts the texts it shapes and keeps the fragments of the lines with elements, answering them with scripted
+// boundaries.
 class MonospaceMeasurement : public text_wrapper::TextMeasurement {
  public:
-  static float width_of(std::string_view text) {
+  static constexpr float ADVANCE = 10;
+  static constexpr float BOLD_ADVANCE = 12;
+
+  static float width_of(std::string_view text, float advance = ADVANCE) {
     float width = 0;
     for (std::size_t i = 0; i < text.size();) {
       const unicode::Decoded c = unicode::decode(text, i);
-      if (c.code_point < 0x300 || c.code_point > 0x36F) width += 10;
+      if (c.code_point < 0x300 || c.code_point > 0x36F) width += advance;
       i += c.length;
+    }
+    return width;
+  }
+  static float width_of(std::string_view text, std::span<const text_wrapper::FontPiece> pieces) {
+    float width = 0;
+    std::size_t at = 0;
+    for (const text_wrapper::FontPiece& piece : pieces) {
+      const bool bold = piece.font.weight && piece.font.weight->value >= 600;
+      width += width_of(text.substr(at, piece.len), bold ? BOLD_ADVANCE : ADVANCE);
+      at += piece.len;
     }
     return width;
   }
@@ -46,6 +61,10 @@ class MonospaceMeasurement : public text_wrapper::TextMeasurement {
     float width(std::string_view text) override {
       ++owner_.shaped;
       return width_of(text);
+    }
+    float styled_width(std::string_view text, std::span<const text_wrapper::FontPiece> pieces) override {
+      ++owner_.shaped;
+      return width_of(text, pieces);
     }
     std::vector<WrapBoundary> wrap_line(std::span<const WrapFragment> fragments, float) override {
       std::vector<std::string> described;

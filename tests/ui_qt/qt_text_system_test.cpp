@@ -130,8 +130,27 @@ struct FamilyRun {
   std::string family;
 };
 
-// The line laid out whole by one QTextLayout, its carets asked one grapheme at a time: the slow answer that a
-// line laid out in pieces must give.
+// The edges of the glyphs Qt shows for the UTF-16 units [from, from + length) of a laid-out line: leftmost and
+// rightmost, the lead on the right where they run right to left.
+ui::GlyphEdges qt_glyph_edges(const QTextLine& qline, int from, int length) {
+  qreal left = std::numeric_limits<qreal>::max(), right = std::numeric_limits<qreal>::lowest();
+  bool rtl = false;
+  for (const QGlyphRun& run : qline.glyphRuns(from, length)) {
+    const QList<QPointF> advances =
+        run.rawFont().advancesForGlyphIndexes(run.glyphIndexes(), QRawFont::UseDesignMetrics);
+    for (qsizetype k = 0; k < run.positions().size(); ++k) {
+      left = std::min(left, run.positions()[k].x());
+      right = std::max(right, run.positions()[k].x() + advances[k].x());
+    }
+    rtl = rtl || run.flags().testFlag(QGlyphRun::RightToLeft);
+  }
+  if (left > right) return {};
+  const auto l = static_cast<ui::Pixels>(left), r = static_cast<ui::Pixels>(right);
+  return rtl ? ui::GlyphEdges{r, l} : ui::GlyphEdges{l, r};
+}
+
+// The line laid out whole by one QTextLayout, its carets and each grapheme's glyph edges asked one grapheme at a
+// time, and its end caret: the slow answer that a line laid out in pieces must give.
 ui::LineLayout whole_line(const std::string& text, ui::Pixels size, const std::vector<FamilyRun>& runs) {
   const qreal point_size = size * 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchY();
   auto font_of = [&](const std::string& family) {
@@ -166,8 +185,11 @@ ui::LineLayout whole_line(const std::string& text, ui::Pixels size, const std::v
   line.width = static_cast<ui::Pixels>(qline.horizontalAdvance());
   for (unicode::Segment g : unicode::Graphemes(text)) {
     const int offset = static_cast<int>(QString::fromStdString(text.substr(0, g.start)).size());
+    const int length = static_cast<int>(QString::fromStdString(text.substr(g.start, g.end - g.start)).size());
     line.carets.push_back({static_cast<ui::LineIndex>(g.start), static_cast<ui::Pixels>(qline.cursorToX(offset))});
+    line.edges.push_back(qt_glyph_edges(qline, offset, length));
   }
+  line.end_caret = static_cast<ui::Pixels>(qline.cursorToX(static_cast<int>(utf16.size())));
   for (const QGlyphRun& run : qline.glyphRuns()) {
     for (qsizetype k = 0; k < run.glyphIndexes().size(); ++k) {
       const QPointF p = run.positions()[k];
@@ -286,6 +308,82 @@ TEST(QtTextSystem, LongLinesOfEitherDirectionLayOutAsTheWholeLineWould) {
     }
     // Byte offsets and positions answer each other in both directions.
     for (const ui::Caret& c : line.carets) EXPECT_EQ(line.x_for_index(c.index), c.x);
+    // Where each grapheme's glyphs stand, in a line whose text does not all run left to right in order.
+    const bool mixed = std::ranges::any_of(QString::fromStdString(s), [](QChar c) {
+      return c.direction() == QChar::DirR || c.direction() == QChar::DirAL || c.direction() == QChar::DirAN ||
+             (c.unicode() >= 0x202A && c.unicode() <= 0x202E) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
+    });
+    ASSERT_EQ(line.edges.size(), mixed ? line.carets.size() : 0u) << s;
+    for (std::size_t k = 0; k < line.edges.size(); ++k) {
+      if (expected.edges[k] == ui::GlyphEdges{}) continue;  // no glyph of its own (a mark Qt joined elsewhere)
+      EXPECT_NEAR(line.edges[k].lead, expected.edges[k].lead, 1) << s << " at byte " << line.carets[k].index;
+      EXPECT_NEAR(line.edges[k].trail, expected.edges[k].trail, 1) << s << " at byte " << line.carets[k].index;
+    }
+    EXPECT_NEAR(line.caret_x(s.size()), *expected.end_caret, 0.05) << s;
+  }
+}
+
+// The brief's mixed lines: a selection or a decoration covers the glyphs of its characters and no others, also
+// across a change of direction where a caret stands at the other run's edge; the end caret and clicks past either
+// edge land where Qt's own layout of the line puts them.
+TEST(QtTextSystem, MixedLinesShowEachRangeWhereItsGlyphsStand) {
+  ensure_qt_app();
+  ui::QtTextSystem text;
+  const std::string hebrew_words = "abc \u05d1\u05d2\u05d3 \u05d4\u05d5\u05d6\u05d7 xyz";
+  const std::size_t first_word = hebrew_words.find("\u05d1"), second_word = hebrew_words.find("\u05d4");
+  const std::string rtl_english = "\u05e9\u05dc\u05d5\u05dd world";
+  const std::string rtl_digits = "\u05e9\u05dc\u05d5\u05dd 123";
+  const std::string arabic = "\u0633\u0637\u0631 \u0639\u0631\u0628\u064a 42 \u0643\u0627\u0645\u0644";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t start, end;  // the range whose glyphs it covers
+  };
+  const Case cases[] = {
+      {"the first Hebrew word", hebrew_words, first_word, first_word + 6},
+      {"the second Hebrew word", hebrew_words, second_word, second_word + 8},
+      {"one letter where the direction changes", hebrew_words, first_word, first_word + 2},
+      {"the space before the Hebrew and its first letter", hebrew_words, first_word - 1, first_word + 2},
+      {"the last Hebrew letter and the space after it", hebrew_words, second_word + 6, second_word + 9},
+      {"English ending a right-to-left line", rtl_english, rtl_english.find('w'), rtl_english.size()},
+      {"digits ending a right-to-left line", rtl_digits, rtl_digits.find('1'), rtl_digits.size()},
+      {"an Arabic word and the digits after it", arabic, arabic.find("\u0639"), arabic.find("42") + 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ui::LineLayout line = text.layout_line(c.text, 16, one_run(text, c.text.size(), "DejaVu Sans"));
+    const ui::LineLayout expected = whole_line(c.text, 16, {{c.text.size(), "DejaVu Sans"}});
+    // The glyphs of the range as Qt shows them, joined where they touch.
+    std::vector<ui::XSpan> glyphs;
+    for (std::size_t k = 0; k < expected.carets.size(); ++k) {
+      const std::size_t at = expected.carets[k].index;
+      if (at >= c.start && at < c.end) glyphs.push_back({expected.edges[k].left(), expected.edges[k].right()});
+    }
+    const std::vector<ui::XSpan> want = ui::joined_spans(glyphs);
+    const std::vector<ui::XSpan> got = line.spans(c.start, c.end);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      EXPECT_NEAR(got[k].left, want[k].left, 1);
+      EXPECT_NEAR(got[k].right, want[k].right, 1);
+    }
+    // Qt's carets at either end of the range are not the range's glyphs where the direction changes.
+    EXPECT_NEAR(line.caret_x(c.text.size()), *expected.end_caret, 1) << "the end caret";
+  }
+  // A click past an edge lands where Qt's layout puts it: past the end edge of a right-to-left line (its left) at
+  // its logical end, past its start edge at its start.
+  for (const std::string& s : {hebrew_words, rtl_english, rtl_digits, arabic}) {
+    SCOPED_TRACE(s);
+    const ui::LineLayout line = text.layout_line(s, 16, one_run(text, s.size(), "DejaVu Sans"));
+    QTextLayout layout(QString::fromStdString(s));
+    QFont font("DejaVu Sans");
+    font.setPointSizeF(16 * 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    layout.setFont(font);
+    layout.beginLayout();
+    const QTextLine qline = layout.createLine();
+    layout.endLayout();
+    const auto byte_of = [&](int utf16) { return QString::fromStdString(s).left(utf16).toStdString().size(); };
+    EXPECT_EQ(line.closest_index_for_x(-5), byte_of(qline.xToCursor(-5)));
+    EXPECT_EQ(line.closest_index_for_x(line.width + 5), byte_of(qline.xToCursor(qline.horizontalAdvance() + 5)));
   }
 }
 

@@ -14,6 +14,16 @@ Point fit_inside(Point anchor, Size size, Size window, Pixels margin) {
   return {axis(anchor.x, size.width, window.width), axis(anchor.y, size.height, window.height)};
 }
 
+Pixels clear_of_band(Pixels above, Pixels below, Pixels height, Pixels window_height, Pixels margin) {
+  const Pixels room_below = window_height - margin - below;
+  const Pixels room_above = above - margin;
+  if (height <= room_below) return below;
+  if (height <= room_above) return above - height;
+  // Cut at the window's edge rather than laid over the band.
+  if (room_below >= room_above) return below;
+  return above - height;
+}
+
 LayoutId Anchored::request_layout(Frame& frame) {
   Style style;
   style.position = Position::Absolute;
@@ -31,7 +41,9 @@ void Anchored::paint(Bounds, Frame& frame) { dispatch_parent_ = frame.window().n
 
 void Anchored::prepaint_overlay(Point anchor, Frame& frame) {
   Size size = child_->layout_as_root({AvailableSpace::max_content(), AvailableSpace::max_content()}, frame);
-  Point origin = margin_ ? fit_inside(anchor, size, frame.window().viewport_size(), *margin_) : anchor;
+  const Size window = frame.window().viewport_size();
+  Point origin = margin_ ? fit_inside(anchor, size, window, *margin_) : anchor;
+  if (clear_top_) origin.y = clear_of_band(*clear_top_, anchor.y, size.height, window.height, margin_.value_or(0));
   child_->prepaint_at(origin, frame);
 }
 

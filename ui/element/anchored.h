@@ -23,6 +23,13 @@ class Anchored : public Element {
     margin_ = margin;
     return std::move(*this);
   }
+  // The child hangs below the position and must not cover what lies between `top` and the position (a line of
+  // text): when it does not fit below, it goes above `top` instead, on the side with more room when it fits on
+  // neither; it is kept inside the window's margin only across, never moved over that band.
+  Anchored&& keep_clear_above(Pixels top) && {
+    clear_top_ = top;
+    return std::move(*this);
+  }
   template <IntoElement C>
   Anchored&& child(C c) && {
     child_.emplace(std::move(c));
@@ -39,6 +46,7 @@ class Anchored : public Element {
 
   std::optional<Point> position_;
   std::optional<Pixels> margin_;
+  std::optional<Pixels> clear_top_;
   std::optional<AnyElement> child_;
   std::vector<DispatchNodeId> dispatch_parent_;
 };
@@ -48,5 +56,10 @@ inline Anchored anchored() { return Anchored(); }
 // Where a box of `size` anchored at `anchor` goes to stay `margin` inside `window` (at the near edge when it
 // cannot fit).
 Point fit_inside(Point anchor, Size size, Size window, Pixels margin);
+
+// The top edge of a box of `height` that hangs below `below` or, when it does not fit there within `margin` of the
+// window's bottom, sits above `above`; on the roomier side when it fits on neither, held `margin` from that
+// side's window edge as far as the band between `above` and `below` allows.
+Pixels clear_of_band(Pixels above, Pixels below, Pixels height, Pixels window_height, Pixels margin);
 
 }  // namespace ui

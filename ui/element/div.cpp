@@ -274,10 +274,11 @@ void Div::register_scrolling(Frame& frame) {
   std::shared_ptr<const Hitboxes> hitboxes = frame.hitboxes();
   HitboxId hitbox = *hitbox_;
   frame.window().on_window_event<ScrollWheelEvent>(
-      [handle = *scroll_, hitboxes, hitbox](const ScrollWheelEvent& e, DispatchPhase phase, Window& w, App& a) {
+      [handle = *scroll_, hitboxes, hitbox, line = wheel_line_.value_or(PIXELS_PER_SCROLL_LINE)](
+          const ScrollWheelEvent& e, DispatchPhase phase, Window& w, App& a) {
         if (phase != DispatchPhase::Bubble || !hitboxes->is_hovered(hitbox, e.position)) return;
         Pixels dy = e.delta.delta.y;
-        if (e.delta.unit == ScrollDelta::Unit::Lines) dy *= PIXELS_PER_SCROLL_LINE;
+        if (e.delta.unit == ScrollDelta::Unit::Lines) dy *= line;
         ScrollHandle h = handle;
         Point before = h.offset();
         h.set_offset({before.x, before.y + dy});

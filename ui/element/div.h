@@ -63,6 +63,13 @@ inline StyleRefinement focus_ring_style(Hsla color) {
   s.box_shadows = std::vector<BoxShadow>{BoxShadow{color, {}, 0, 2}};
   return s;
 }
+// The ring set off from the element by a gap of `gap` (the colour around it) two pixels wide, so that it shows
+// around an element filled with the ring's own colour too.
+inline StyleRefinement focus_ring_style(Hsla color, Hsla gap) {
+  StyleRefinement s;
+  s.box_shadows = std::vector<BoxShadow>{BoxShadow{color, {}, 0, 4}, BoxShadow{gap, {}, 0, 2}};
+  return s;
+}
 
 template <class E>
 using MouseListener = std::function<void(const E&, Window&, App&)>;
@@ -241,6 +248,12 @@ class Div : public Element {
     scroll_ = std::move(handle);
     return self();
   }
+  // How far one line of a wheel that counts in lines moves a scrolling div (20 px unless set): a document's own
+  // line height, so that it scrolls as an editor of that text does.
+  Div&& wheel_line(Pixels height) && {
+    wheel_line_ = height;
+    return self();
+  }
 
   // ---- decoration
   Div&& bg(Background v) && {
@@ -302,6 +315,10 @@ class Div : public Element {
   // The usual focus style (focus_ring_style).
   Div&& focus_ring(Hsla color) && {
     focus_style_ = focus_ring_style(color);
+    return self();
+  }
+  Div&& focus_ring(Hsla color, Hsla gap) && {
+    focus_style_ = focus_ring_style(color, gap);
     return self();
   }
   template <class F>
@@ -448,6 +465,7 @@ class Div : public Element {
   std::optional<StyleRefinement> hover_;
   std::optional<std::pair<std::string, StyleRefinement>> group_hover_;
   std::optional<ScrollHandle> scroll_;
+  std::optional<Pixels> wheel_line_;
 
   std::vector<ButtonListener<MouseDownEvent>> mouse_down_;
   std::vector<ButtonListener<MouseUpEvent>> mouse_up_;

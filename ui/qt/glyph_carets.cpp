@@ -141,8 +141,39 @@ bool glyphs_for(const QRawFont& raw, const QString& text, std::vector<quint32>& 
 
 }  // namespace
 
+GlyphEdges glyph_edges(const QTextLine& qline, int from, int length) {
+  qreal left = 0, right = 0;
+  bool found = false, right_to_left = false;
+  for (const QGlyphRun& run : qline.glyphRuns(from, length)) {
+    const QList<QPointF> positions = run.positions();
+    const QList<QPointF> advances =
+        run.rawFont().advancesForGlyphIndexes(run.glyphIndexes(), QRawFont::UseDesignMetrics);
+    for (qsizetype k = 0; k < positions.size() && k < advances.size(); ++k) {
+      const qreal x = positions[k].x();
+      left = found ? std::min(left, x) : x;
+      right = found ? std::max(right, x + advances[k].x()) : x + advances[k].x();
+      found = true;
+    }
+    right_to_left = right_to_left || run.flags().testFlag(QGlyphRun::RightToLeft);
+  }
+  if (!found) {
+    int lead = from, trail = from;
+    return {static_cast<Pixels>(qline.cursorToX(&lead, QTextLine::Leading)),
+            static_cast<Pixels>(qline.cursorToX(&trail, QTextLine::Trailing))};
+  }
+  const auto l = static_cast<Pixels>(left), r = static_cast<Pixels>(right);
+  return right_to_left ? GlyphEdges{r, l} : GlyphEdges{l, r};
+}
+
+void asked_edges(const QTextLine& qline, int length, std::span<const int> starts, std::span<GlyphEdges> edges) {
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    const int end = k + 1 < starts.size() ? starts[k + 1] : length;
+    edges[k] = glyph_edges(qline, starts[k], end - starts[k]);
+  }
+}
+
 void carets_from_glyphs(const QList<QGlyphRun>& runs, const QString& text, const QTextLine& qline, bool in_order,
-                        std::span<const int> starts, std::span<Caret> carets) {
+                        std::span<const int> starts, std::span<Caret> carets, std::span<GlyphEdges> edges) {
   const auto ask = [&](int offset) { return static_cast<Pixels>(qline.cursorToX(offset)); };
   std::vector<Placed> glyphs;
   std::vector<QRawFont> faces;
@@ -180,6 +211,7 @@ void carets_from_glyphs(const QList<QGlyphRun>& runs, const QString& text, const
   }
   if (!readable) {
     for (std::size_t k = 0; k < carets.size(); ++k) carets[k].x = ask(starts[k]);
+    asked_edges(qline, static_cast<int>(text.size()), starts, edges);
     return;
   }
   const std::size_t m = glyphs.size();
@@ -249,6 +281,17 @@ void carets_from_glyphs(const QList<QGlyphRun>& runs, const QString& text, const
     } else {
       carets[k].x = ask(starts[k]);
     }
+  }
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    const int end = k + 1 < starts.size() ? starts[k + 1] : static_cast<int>(text.size());
+    const std::size_t v = end - starts[k] == 1 ? glyph_of[static_cast<std::size_t>(starts[k])] : NONE;
+    if (v == NONE) {
+      edges[k] = glyph_edges(qline, starts[k], end - starts[k]);
+      continue;
+    }
+    const auto left = static_cast<Pixels>(glyphs[v].x);
+    const auto right = static_cast<Pixels>(glyphs[v].x + glyphs[v].advance);
+    edges[k] = glyphs[v].right_to_left ? GlyphEdges{right, left} : GlyphEdges{left, right};
   }
 }
 

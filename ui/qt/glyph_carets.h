@@ -1,6 +1,7 @@
 #pragma once
 // The carets of a laid-out line read off its glyphs where the glyphs show which character each one is, instead of
-// asking Qt for every caret (Qt walks the line's items and glyphs from their starts for each one).
+// asking Qt for every caret (Qt walks the line's items and glyphs from their starts for each one), and where each
+// grapheme's glyphs stand.
 
 #include <QList>
 #include <span>
@@ -23,7 +24,18 @@ namespace ui {
 // in right-to-left text, so ligatures, decompositions, reordered and substituted glyphs stop the walk. A caret
 // is read off its glyph where the glyph and its neighbours stand at the font's plain advances; every other caret
 // is asked of `qline`, which gives what the line gives today for ligatures and positioned glyphs.
+//
+// `edges`, when not empty, takes the edges of each grapheme's glyphs: read off the one glyph matched with a
+// grapheme of one UTF-16 unit, else asked of `qline` (glyph_edges).
 void carets_from_glyphs(const QList<QGlyphRun>& runs, const QString& text, const QTextLine& qline, bool in_order,
-                        std::span<const int> starts, std::span<Caret> carets);
+                        std::span<const int> starts, std::span<Caret> carets, std::span<GlyphEdges> edges = {});
+
+// The edges of the glyphs Qt shows for the UTF-16 units [from, from + length) of `qline`: their leftmost and
+// rightmost, the lead at the right where they run right to left. Where no glyph shows them, the carets at the
+// characters' two edges.
+GlyphEdges glyph_edges(const QTextLine& qline, int from, int length);
+// glyph_edges of each grapheme of a text of `length` UTF-16 units laid out as `qline`, the k-th starting at
+// `starts[k]`.
+void asked_edges(const QTextLine& qline, int length, std::span<const int> starts, std::span<GlyphEdges> edges);
 
 }  // namespace ui

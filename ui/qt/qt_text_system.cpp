@@ -400,6 +400,11 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_siz
     before += placed[k].width;
     if (x == 0) continue;
     for (std::size_t c = placed[k].carets; c < caret_end; ++c) line.carets[c].x += x;
+    for (std::size_t c = placed[k].carets; c < caret_end && !line.edges.empty(); ++c) {
+      line.edges[c].lead += x;
+      line.edges[c].trail += x;
+    }
+    if (k + 1 == placed.size() && line.end_caret) *line.end_caret += x;
     for (std::size_t g = placed[k].glyphs; g < glyph_end; ++g) line.glyphs[g].position.x += x;
   }
   line.width = total;
@@ -455,6 +460,14 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
     starts.push_back(utf16.offset_of_byte[g.start]);
   }
   const std::span<Caret> carets(line.carets.begin() + static_cast<std::ptrdiff_t>(first_caret), line.carets.end());
+  // A line that does not show its characters left to right in the order of its text keeps where each grapheme's
+  // glyphs stand, and where its end caret stands.
+  std::span<GlyphEdges> edges;
+  if (direction != Qt::LayoutDirectionAuto) {
+    line.edges.resize(line.carets.size());
+    edges = std::span(line.edges.begin() + static_cast<std::ptrdiff_t>(first_caret), line.edges.end());
+    if (to == text.size()) line.end_caret = static_cast<Pixels>(qline.cursorToX(static_cast<int>(utf16.text.size())));
+  }
   QList<QGlyphRun> all_runs;
   for (const Range& r : cut) {
     int begin = utf16.offset_of_byte[r.start - from];
@@ -483,9 +496,10 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
       const QChar::Direction bidi = QChar::direction(d.code_point);
       in_order = !right_to_left(bidi) && !explicit_formatting(bidi);
     }
-    carets_from_glyphs(all_runs, utf16.text, qline, in_order, starts, carets);
+    carets_from_glyphs(all_runs, utf16.text, qline, in_order, starts, carets, edges);
   } else {
     for (std::size_t k = 0; k < carets.size(); ++k) carets[k].x = static_cast<Pixels>(qline.cursorToX(starts[k]));
+    asked_edges(qline, static_cast<int>(utf16.text.size()), starts, edges);
   }
   return static_cast<Pixels>(qline.horizontalAdvance());
 }

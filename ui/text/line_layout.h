@@ -34,6 +34,26 @@ struct Caret {
   bool operator==(const Caret&) const = default;
 };
 
+// Where a grapheme's glyphs stand: `lead` at the edge where its text begins, `trail` where it ends, so that
+// `lead` is right of `trail` in right-to-left text.
+struct GlyphEdges {
+  Pixels lead = 0;
+  Pixels trail = 0;
+  bool operator==(const GlyphEdges&) const = default;
+  Pixels left() const { return lead < trail ? lead : trail; }
+  Pixels right() const { return lead < trail ? trail : lead; }
+};
+
+// A stretch of a line between two x positions, left < right.
+struct XSpan {
+  Pixels left = 0;
+  Pixels right = 0;
+  bool operator==(const XSpan&) const = default;
+};
+
+// The stretches sorted from left to right, those that touch or overlap joined into one.
+std::vector<XSpan> joined_spans(std::vector<XSpan> spans);
+
 struct LineLayout {
   Pixels font_size = 0;
   Pixels width = 0;
@@ -41,21 +61,29 @@ struct LineLayout {
   Pixels descent = 0;
   std::size_t len = 0;
   std::vector<ShapedGlyph> glyphs;
-  std::vector<Caret> carets;   // by ascending index, one per grapheme start
-  bool right_to_left = false;  // the line's own direction: its logical end is at its left edge
+  std::vector<Caret> carets;  // by ascending index, one per grapheme start
+  // One per caret where the line does not show its characters left to right in the order of its text (it holds
+  // right-to-left text or directional formatting); empty otherwise, where a grapheme stands from its caret to
+  // the next one's. A caret where the direction changes may stand at the other run's edge, away from its glyph.
+  std::vector<GlyphEdges> edges;
+  bool right_to_left = false;  // the line's own direction: its start is at its right edge
+  // Where the caret after the last grapheme stands, when the text system knows; else at the end edge (the
+  // right edge, or the left of a right-to-left line). A right-to-left line that ends in English or digits ends
+  // inside the line.
+  std::optional<Pixels> end_caret;
 
   // The x of the first grapheme starting at or after `index`; the width when there is none. Widths are
   // differences of these, whatever the line's direction.
   Pixels x_for_index(std::size_t index) const;
-  // Where the caret at `index` is drawn: x_for_index, but the line's logical end at its visual end (the left
-  // edge of a right-to-left line).
+  // Where the caret at `index` is drawn: x_for_index, but the line's end where its end caret stands.
   Pixels caret_x(std::size_t index) const;
-  // The left and right x of the glyphs of the bytes [start, end) where they show in one run of one direction;
-  // else the carets of `start` and `end`, which are that in a left-to-right run.
-  std::pair<Pixels, Pixels> span(std::size_t start, std::size_t end) const;
+  // Where the glyphs of the bytes [start, end) show, from left to right, touching stretches joined: one stretch in
+  // a run of one direction, several where the bytes cross a change of direction; none for an empty range.
+  std::vector<XSpan> spans(std::size_t start, std::size_t end) const;
   // The start of the grapheme under `x`; the length at the right edge; nothing left of 0 or right of the width.
   std::optional<std::size_t> index_for_x(Pixels x) const;
-  // The grapheme boundary nearest to `x`: in a grapheme's left half its start, in its right half its end.
+  // The caret position nearest to `x`: in the half of a grapheme where its text begins, its start, in the other
+  // half its end. Left of the line its start (its end when right to left); right of it its end (its start).
   std::size_t closest_index_for_x(Pixels x) const;
 };
 

@@ -15,7 +15,11 @@ FontId MonospaceTextSystem::font_id(const Font& font) {
 
 LineLayout MonospaceTextSystem::layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
   ++lines_laid_out_;
-  LineLayout line{font_size, 0, font_size * 0.8f, font_size * 0.2f, text.size(), {}, {}};
+  LineLayout line;
+  line.font_size = font_size;
+  line.ascent = font_size * 0.8f;
+  line.descent = font_size * 0.2f;
+  line.len = text.size();
   std::size_t run = 0;
   std::size_t run_end = runs.empty() ? text.size() : runs[0].len;
   for (unicode::Segment g : unicode::Graphemes(text)) {

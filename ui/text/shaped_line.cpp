@@ -76,17 +76,21 @@ void ShapedLine::paint(Scene& scene, Point origin, Pixels line_height, TextAlign
   }
   if (pending) scene.insert(std::move(*pending));
 
+  // Decorations follow the glyphs: a run across a change of direction is underlined in each stretch it shows in.
   for (const RunSpan& span : runs) {
-    Pixels x0 = start.x + line.x_for_index(span.start);
-    Pixels width = line.x_for_index(span.end) - line.x_for_index(span.start);
-    if (const auto& underline = span.run->underline) {
-      Pixels y = start.y + std::max(1.0f, line.descent / 2);
-      scene.insert(
-          Underline{{x0, y}, width, underline->thickness, underline->color.value_or(span.run->color), underline->wavy});
-    }
-    if (const auto& strike = span.run->strikethrough) {
-      Pixels y = start.y - line.ascent * 0.35f - strike->thickness / 2;
-      scene.insert(Strikethrough{{x0, y}, width, strike->thickness, strike->color.value_or(span.run->color)});
+    if (!span.run->underline && !span.run->strikethrough) continue;
+    for (const XSpan& stretch : line.spans(span.start, span.end)) {
+      const Pixels x0 = start.x + stretch.left;
+      const Pixels width = stretch.right - stretch.left;
+      if (const auto& underline = span.run->underline) {
+        Pixels y = start.y + std::max(1.0f, line.descent / 2);
+        scene.insert(Underline{
+            {x0, y}, width, underline->thickness, underline->color.value_or(span.run->color), underline->wavy});
+      }
+      if (const auto& strike = span.run->strikethrough) {
+        Pixels y = start.y - line.ascent * 0.35f - strike->thickness / 2;
+        scene.insert(Strikethrough{{x0, y}, width, strike->thickness, strike->color.value_or(span.run->color)});
+      }
     }
   }
 }
@@ -96,9 +100,13 @@ void ShapedLine::paint_background(Scene& scene, Point origin, Pixels line_height
   Pixels x = origin.x + alignment_offset(align, align_width);
   for (const RunSpan& span : spans(runs_, layout_->len)) {
     if (!span.run->background) continue;
-    Pixels x0 = layout_->x_for_index(span.start);
-    Pixels x1 = layout_->x_for_index(span.end);
-    scene.insert(Quad{{{x + x0, origin.y}, {x1 - x0, line_height}}, span.run->background, {}, {}, {}});
+    for (const XSpan& stretch : layout_->spans(span.start, span.end)) {
+      scene.insert(Quad{{{x + stretch.left, origin.y}, {stretch.right - stretch.left, line_height}},
+                        span.run->background,
+                        {},
+                        {},
+                        {}});
+    }
   }
 }
 

@@ -99,6 +99,7 @@ class DecorationCollections {
   DecorationCollectionId create(std::vector<Decoration> clipped) {
     const DecorationCollectionId id = next_id_++;
     collections_.emplace(id, DecorationEntries<Decoration>(std::move(clipped)));
+    ++revision_;
     return id;
   }
 
@@ -109,6 +110,7 @@ class DecorationCollections {
     auto it = collections_.find(id);
     if (it == collections_.end() || it->second.entries == clipped) return false;
     it->second = DecorationEntries<Decoration>(std::move(clipped));
+    ++revision_;
     return true;
   }
 
@@ -118,6 +120,7 @@ class DecorationCollections {
     for (auto& [id, collection] : collections_) {
       std::vector<Decoration>& entries = collection.entries;
       if (entries.empty() || replaced.start >= collection.index.max_end()) continue;
+      ++revision_;
       std::vector<std::optional<std::size_t>> moved_to(entries.size());
       std::size_t kept = 0;
       for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -150,6 +153,8 @@ class DecorationCollections {
   }
 
   const std::map<DecorationCollectionId, DecorationEntries<Decoration>>& collections() const { return collections_; }
+  // Counts the changes of any collection: what is read from the decorations is read again when it moved on.
+  std::uint64_t revision() const { return revision_; }
   const DecorationEntries<Decoration>* find(DecorationCollectionId id) const {
     auto it = collections_.find(id);
     return it == collections_.end() ? nullptr : &it->second;
@@ -158,6 +163,7 @@ class DecorationCollections {
  private:
   std::map<DecorationCollectionId, DecorationEntries<Decoration>> collections_;
   DecorationCollectionId next_id_ = 0;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace base::input::decorations

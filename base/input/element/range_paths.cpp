@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/scene/path_builder.h"
+#include "ui/text/line_layout.h"
 
 namespace base::input::element {
 
@@ -33,14 +34,15 @@ std::optional<std::vector<CornerQuad>> layout_range_corners(std::size_t start, s
       const std::size_t hi = std::min(row_end, end);
       const bool past_row = k + 1 == line.row_count() && start <= row_end && end > row_end;
       if (lo < hi || past_row) {
-        auto [left, right] = row.span(std::min(row_end, lo) - row_start, hi - row_start);
-        // The line break shows as one space width past the row's end: left of a right-to-left row's.
-        const bool ends_left = row.caret_x(row.len) < row.width;
-        if (past_row && ends_left) left = std::min(left, row.caret_x(row.len)) - layout.space_width;
-        if (past_row && !ends_left) right = row.width + layout.space_width;
-        left += x_base;
-        right += x_base;
-        quads.push_back({ui::Point{left, y}, ui::Point{right, y}, ui::Point{right, y + h}, ui::Point{left, y + h}});
+        std::vector<ui::XSpan> stretches = row.spans(std::min(row_end, lo) - row_start, hi - row_start);
+        // The line break shows as one space width past the row's end edge: the left edge of a right-to-left row.
+        if (past_row && row.right_to_left()) stretches.insert(stretches.begin(), {-layout.space_width, 0});
+        if (past_row && !row.right_to_left()) stretches.push_back({row.width, row.width + layout.space_width});
+        for (const ui::XSpan& stretch : ui::joined_spans(std::move(stretches))) {
+          const float left = x_base + stretch.left;
+          const float right = x_base + stretch.right;
+          quads.push_back({ui::Point{left, y}, ui::Point{right, y}, ui::Point{right, y + h}, ui::Point{left, y + h}});
+        }
       }
       y += h;
       row_start = row_end;
@@ -49,6 +51,35 @@ std::optional<std::vector<CornerQuad>> layout_range_corners(std::size_t start, s
   if (quads.empty()) return std::nullopt;
   return quads;
 }
+
+namespace {
+
+// The quads of a range cut into stacks that one outline each draws: rows of one quad that follow each other stay
+// together; a row that the range crosses in several stretches (text of both directions) gives each its own.
+std::vector<std::span<const CornerQuad>> outline_chains(std::span<const CornerQuad> quads) {
+  std::vector<std::span<const CornerQuad>> chains;
+  std::size_t chain = 0;  // where the open chain starts
+  bool previous_alone = false;
+  for (std::size_t i = 0; i < quads.size();) {
+    std::size_t j = i + 1;  // the row's quads are [i, j)
+    while (j < quads.size() && quads[j][0].y == quads[i][0].y) ++j;
+    const bool alone = j == i + 1;
+    if (!(alone && previous_alone && quads[i][0].y == quads[i - 1][3].y)) {
+      if (i > chain) chains.push_back(quads.subspan(chain, i - chain));
+      chain = i;
+    }
+    if (!alone) {
+      for (std::size_t k = i; k < j; ++k) chains.push_back(quads.subspan(k, 1));
+      chain = j;
+    }
+    previous_alone = alone;
+    i = j;
+  }
+  if (quads.size() > chain) chains.push_back(quads.subspan(chain));
+  return chains;
+}
+
+}  // namespace
 
 std::vector<ui::Point> frame_outline_points(std::span<const CornerQuad> rows) {
   struct Rect {
@@ -87,12 +118,14 @@ std::optional<ui::Path> layout_match_range(std::size_t start, std::size_t end, c
                                            ui::Point origin) {
   const auto rows = layout_range_corners(start, end, layout);
   if (!rows) return std::nullopt;
-  const std::vector<ui::Point> points = frame_outline_points(*rows);
   ui::PathBuilder builder = ui::PathBuilder::fill();
   const ui::Point shift{origin.x + layout.text_offset_x, origin.y};
-  builder.move_to({points[0].x + shift.x, points[0].y + shift.y});
-  for (std::size_t i = 1; i < points.size(); ++i) builder.line_to({points[i].x + shift.x, points[i].y + shift.y});
-  builder.close();
+  for (std::span<const CornerQuad> chain : outline_chains(*rows)) {
+    const std::vector<ui::Point> points = frame_outline_points(chain);
+    builder.move_to({points[0].x + shift.x, points[0].y + shift.y});
+    for (std::size_t i = 1; i < points.size(); ++i) builder.line_to({points[i].x + shift.x, points[i].y + shift.y});
+    builder.close();
+  }
   auto path = builder.build(ui::Hsla{});
   if (!path) return std::nullopt;
   return std::move(*path);
@@ -114,16 +147,18 @@ std::optional<ui::Path> frame_path(std::vector<CornerQuad> rows, ui::Point shift
   const float lo = mask.origin.x + width / 2;
   const float hi = std::max(lo, mask.origin.x + mask.size.width - width / 2);
   ui::PathBuilder builder = ui::PathBuilder::stroke(width);
-  const std::vector<ui::Point> points = frame_outline_points(rows);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const ui::Point p{std::clamp(snap(points[i].x + shift.x), lo, hi), snap(points[i].y + shift.y)};
-    if (i == 0) {
-      builder.move_to(p);
-    } else {
-      builder.line_to(p);
+  for (std::span<const CornerQuad> chain : outline_chains(rows)) {
+    const std::vector<ui::Point> points = frame_outline_points(chain);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const ui::Point p{std::clamp(snap(points[i].x + shift.x), lo, hi), snap(points[i].y + shift.y)};
+      if (i == 0) {
+        builder.move_to(p);
+      } else {
+        builder.line_to(p);
+      }
     }
+    builder.close();
   }
-  builder.close();
   auto path = builder.build(ui::Hsla{});
   if (!path) return std::nullopt;
   return std::move(*path);

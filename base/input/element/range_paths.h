@@ -18,16 +18,18 @@ namespace base::input::element {
 // One row of a range in content coordinates: (left, top), (right, top), (right, bottom), (left, bottom).
 using CornerQuad = std::array<ui::Point, 4>;
 
-// The rows of [start, end) clipped to the laid-out text; none when nothing of it is laid out. A range that goes
-// on past a line's end covers one more space width there.
+// The stretches of [start, end) clipped to the laid-out text, row by row and left to right in a row: one a row,
+// or one for each run of one direction the range crosses in a row; none when nothing of it is laid out. A range
+// that goes on past a line's end covers one more space width past its end edge.
 std::optional<std::vector<CornerQuad>> layout_range_corners(std::size_t start, std::size_t end,
                                                             const layout::LastLayout& layout);
 
 // The outline of rows stacked top to bottom, as a closed list of points; `rows` must not be empty.
 std::vector<ui::Point> frame_outline_points(std::span<const CornerQuad> rows);
 
-// The range as one filled polygon in window coordinates, placed at the text origin; none when nothing of it is
-// laid out.
+// The range as a filled path in window coordinates, placed at the text origin: one polygon over the rows it
+// covers, and one more for each further stretch of a row it crosses in both directions; none when nothing of it
+// is laid out.
 std::optional<ui::Path> layout_match_range(std::size_t start, std::size_t end, const layout::LastLayout& layout,
                                            ui::Point origin);
 

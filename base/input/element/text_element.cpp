@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "base/input/editing/text_input_client.h"
+#include "base/input/editor/decoration_fonts.h"
 #include "base/input/editor/diagnostics/diagnostic_highlights.h"
 #include "base/input/editor/display_map/text_system_measurement.h"
 #include "base/input/editor/lsp/features.h"
@@ -301,6 +304,18 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
     }
     if (wrapper.initialized()) input.display_map.catch_up(input.text, measurement);
     wrapper.set_font(m.font, m.font_size, measurement);
+    if constexpr (M::EDITOR) {
+      // Rows are measured in the weights and styles the decorations show them in; a masked text shows bullets
+      // in the plain font.
+      const auto& decorated = input.extras.text_decorations;
+      const std::uint64_t source = input.masked ? std::numeric_limits<std::uint64_t>::max() : decorated.revision();
+      if (wrapper.font_spans_source() != source) {
+        wrapper.set_font_spans(input.masked ? nullptr
+                                            : std::make_shared<const std::vector<display_map::text_wrapper::FontSpan>>(
+                                                  decorations::decoration_font_spans(decorated)),
+                               source, measurement);
+      }
+    }
     wrapper.set_wrap_width(m.wrap_width, measurement);
     wrapper.set_wrapping_indent(input.wrapping_indent, measurement);
     if (!wrapper.initialized()) wrapper.initialize(input.text, measurement);

@@ -269,6 +269,77 @@ TEST(TextWrapper, WrapsThroughThePlatformTextSystem) {
   EXPECT_EQ(rows_of(wrapper), (std::vector<std::string>{"hello ", "world ", "foo", "two ", "@chip ", "end"}));
 }
 
+// Bold stretches are measured bold (12 px a character in the test measurer): their rows hold fewer characters, and
+// only the lines whose stretches change are wrapped again.
+TEST(TextWrapper, FontSpansMeasureRowsInTheirWeight) {
+  const FontOverride bold{ui::FONT_WEIGHT_BOLD, std::nullopt};
+  const FontOverride italic{std::nullopt, ui::FontStyle::Italic};
+  const auto spans = [](std::vector<FontSpan> list) { return std::make_shared<const std::vector<FontSpan>>(list); };
+  // Line 0 [0, 19), line 1 [20, 39), line 2 [40, 47).
+  const std::string text = "aaaa bbbb cccc dddd\naaaa bbbb cccc dddd\nplain x";
+  MonospaceMeasurement measurement;
+  TextWrapper wrapper = wrapped(text, 100, true, measurement);
+  EXPECT_EQ(rows_of(wrapper),
+            (std::vector<std::string>{"aaaa bbbb ", "cccc dddd", "aaaa bbbb ", "cccc dddd", "plain x"}));
+
+  // The first line bold whole, the second from "bbbb" on in italic (as wide as plain), then bold.
+  wrapper.set_font_spans(spans({{0, 19, bold}, {25, 30, italic}, {30, 39, bold}}), 1, measurement);
+  EXPECT_EQ(rows_of(wrapper),
+            (std::vector<std::string>{"aaaa ", "bbbb ", "cccc ", "dddd", "aaaa bbbb ", "cccc ", "dddd", "plain x"}));
+  EXPECT_EQ(wrapper.font_spans_source(), 1u);
+  for (std::size_t line = 0; line < wrapper.line_count(); ++line) {
+    const LineItem& item = wrapper.lines().at(line);
+    const std::size_t start = wrapper.text().line_start(line);
+    const std::string content = wrapper.text().line(line);
+    for (std::size_t k = 0; k < item.row_count(); ++k) {
+      const ByteRange row = item.row(k);
+      const std::vector<FontPiece> pieces = font_pieces(*wrapper.font_spans(), start + row.start, start + row.end);
+      const std::string shown = content.substr(row.start, row.end - row.start);
+      const float width =
+          pieces.empty() ? MonospaceMeasurement::width_of(shown) : MonospaceMeasurement::width_of(shown, pieces);
+      EXPECT_LE(width, 100) << "line " << line << " row " << k;
+    }
+  }
+
+  // Equal spans wrap nothing again; spans changed on the last line wrap that line alone.
+  const int shaped = measurement.shaped;
+  wrapper.set_font_spans(spans({{0, 19, bold}, {25, 30, italic}, {30, 39, bold}}), 2, measurement);
+  EXPECT_EQ(measurement.shaped, shaped);
+  wrapper.set_font_spans(spans({{0, 19, bold}, {25, 30, italic}, {30, 39, bold}, {40, 45, bold}}), 3, measurement);
+  EXPECT_LT(measurement.shaped - shaped, 20) << "one short line measured, not three";
+  const TextWrapper fresh = [&] {
+    TextWrapper w(ui::Font{}, 16, 100);
+    w.set_font_spans(wrapper.font_spans(), 0, measurement);
+    w.initialize(wrapper.text(), measurement);
+    return w;
+  }();
+  EXPECT_EQ(wrapper.lines().items(), fresh.lines().items());
+}
+
+TEST(FontSpans, AdjustAcrossAnEdit) {
+  const FontOverride b{ui::FONT_WEIGHT_BOLD, std::nullopt};
+  const std::vector<FontSpan> spans = {{0, 4, b}, {6, 10, b}};
+  struct Case {
+    const char* name;
+    ByteRange edited;
+    std::size_t inserted;
+    std::vector<FontSpan> after;
+  };
+  const std::vector<Case> cases = {
+      {"an insertion between moves the later one", {5, 5}, 3, {{0, 4, b}, {9, 13, b}}},
+      {"an insertion at a start moves that one", {6, 6}, 1, {{0, 4, b}, {7, 11, b}}},
+      {"an insertion at an end stays out", {4, 4}, 2, {{0, 4, b}, {8, 12, b}}},
+      {"an insertion inside grows it", {2, 2}, 2, {{0, 6, b}, {8, 12, b}}},
+      {"a replacement inside covers the new text", {7, 9}, 5, {{0, 4, b}, {6, 13, b}}},
+      {"a deletion across two keeps their outer parts", {2, 8}, 0, {{0, 2, b}, {2, 4, b}}},
+      {"a replacement over one drops it", {5, 11}, 1, {{0, 4, b}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(adjust_font_spans(spans, c.edited, c.inserted), c.after) << c.name;
+  // Pieces of a range: the spans reaching in and the plain stretches between them; none where no span reaches.
+  EXPECT_EQ(font_pieces(spans, 2, 8), (std::vector<FontPiece>{{2, b}, {2, {}}, {2, b}}));
+  EXPECT_TRUE(font_pieces(spans, 4, 6).empty());
+}
+
 TEST(InlineMetrics, AdjustAcrossAnEdit) {
   const std::vector<InlineMetric> metrics = {{0, 4, 1}, {6, 8, 2}, {10, 12, 3}};
   struct Case {

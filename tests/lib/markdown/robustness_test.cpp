@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/markdown/parser.h"
+#include "tests/support/small_stack.h"
 
 namespace {
 
@@ -55,11 +56,13 @@ TEST(MarkdownRobustness, RandomInput) {
 }
 
 TEST(MarkdownRobustness, DeepNesting) {
-  constexpr std::size_t depth = 10000;
+  constexpr std::size_t depth = 20000;
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"block quotes", repeat("> ", depth) + "a\n" + repeat(">", depth) + " b"},
       {"bullet lists", repeat("- ", depth) + "a"},
       {"ordered lists", repeat("1. ", depth) + "a"},
+      {"lists in quotes", repeat("> 1. ", depth) + "a\n\n> b"},
+      {"links", repeat("[", depth) + "a" + repeat("](u)", depth)},
       {"footnote definitions", repeat("[^a]: ", depth) + "a"},
       {"emphasis", repeat("*a ", depth) + "b" + repeat(" c*", depth)},
       {"strong and emphasis", repeat("***", depth) + "a" + repeat("***", depth)},
@@ -67,7 +70,8 @@ TEST(MarkdownRobustness, DeepNesting) {
       {"links in images", repeat("![[", depth) + "a" + repeat("](u)](v)", depth)},
       {"strikethrough", repeat("~a ", depth) + "b" + repeat(" c~", depth)},
   };
-  for (const auto& [what, text] : cases) expect_positions_sound(text, what);
+  // On a small stack: the parser keeps a stack of its own, however deep the text nests.
+  for (const auto& [what, text] : cases) small_stack::run([&] { expect_positions_sound(text, what); });
 }
 
 TEST(MarkdownRobustness, LongRuns) {

@@ -171,6 +171,16 @@ TEST(MarkdownTree, GfmExtensions) {
        R"(paragraph[0,43] (text[0,4] value="see " link[4,15] url=http://www.a.com/x (text[4,15] value="www.a.com/x") )"
        R"(text[15,21] value=". and " link[21,34] url=https://b.org (text[21,34] value="https://b.org") )"
        R"(text[34,36] value=", " link[36,42] url=mailto:c@d.io (text[36,42] value="c@d.io") text[42,43] value="."))"},
+      // A trailing ";" ends the sentence unless it closes an entity-like "&name;"; an inner one stays.
+      {"https://e.com/a/1; then www.e.com; x",
+       R"(paragraph[0,36] (link[0,17] url=https://e.com/a/1 (text[0,17] value="https://e.com/a/1") )"
+       R"(text[17,24] value="; then " link[24,33] url=http://www.e.com (text[24,33] value="www.e.com") )"
+       R"(text[33,36] value="; x"))"},
+      {"https://e.com/a;b https://e.com/x&amp; www.e.com/q;.",
+       R"(paragraph[0,52] (link[0,17] url=https://e.com/a;b (text[0,17] value="https://e.com/a;b") )"
+       R"(text[17,18] value=" " link[18,33] url=https://e.com/x (text[18,33] value="https://e.com/x") )"
+       R"(text[33,39] value="& " link[39,50] url=http://www.e.com/q (text[39,50] value="www.e.com/q") )"
+       R"(text[50,52] value=";."))"},
       {"[www.a.com *b@c.de*](u)", R"(paragraph[0,23] (link[0,23] url=u (text[1,11] value="www.a.com " )"
                                   R"(emphasis[11,19] (text[12,18] value="b@c.de"))))"},
       {"(www.a.com/b_(c))", R"~(paragraph[0,17] (text[0,1] value="(" link[1,16] url=http://www.a.com/b_(c) )~"

@@ -194,6 +194,12 @@ TEST(Analysis, SurfaceRules) {
       {"READ THIS", {Kind::AllCaps}, {"All caps «READ THIS» | Use “Read this” «READ THIS»→«Read this»"}},
       {"FBI CIA and A B C", {Kind::AllCaps}, {}},
       {"**DO NOT** DO THIS", {Kind::AllCaps}, {"All caps «DO NOT** DO THIS»"}},
+      // Scripts without case have no capitals to shout with.
+      {"שלום עולם ומה שלומך היום", {Kind::AllCaps}, {}},
+      {"مرحبا بالعالم كيف حالك اليوم", {Kind::AllCaps}, {}},
+      {"ÉTÉ ΑΘΗΝΑ ДОМ",
+       {Kind::AllCaps},
+       {"All caps «ÉTÉ ΑΘΗΝΑ ДОМ» | Use “Été αθηνα дом” «ÉTÉ ΑΘΗΝΑ ДОМ»→«Été αθηνα дом»"}},
       {"No fluff, no filler, just results.", {Kind::StockPhrase}, {"Stock phrase «No fluff, no filler, just»"}},
       {"It's not just fast, it's cheap.", {Kind::StockPhrase, Kind::FillerWord}, {"Stock phrase «not just»"}},
       // One "no" is no formula, though the dictionary knows the phrase.

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "lib/markdown/parser.h"
+#include "tests/support/small_stack.h"
 
 namespace syntax {
 void PrintTo(const Span& s, std::ostream* out) {
@@ -49,6 +54,7 @@ TEST(SyntaxDocument, SpansProseAndView) {
        " text      \n\n         "},
       {"<https://a.b>", {{0, 13, L}}, {}, std::string(13, ' ')},
       {"see www.a.com", {{4, 13, L}}, {{0, 4}}, "see          "},
+      {"see www.a.com; x", {{4, 13, L}}, {{0, 4}, {13, 16}}, "see          ; x"},
       {"> a", {{0, 3, Q}, {0, 1, M}}, {{2, 3}}, "  a"},
       {"> > b", {{0, 5, Q}, {0, 1, M}, {2, 3, M}, {2, 5, Q}, {2, 3, M}}, {{4, 5}}, "    b"},
       {"> a\n> b", {{0, 7, Q}, {0, 1, M}, {4, 5, M}}, {{2, 7}}, "  a\n> b"},
@@ -249,6 +255,84 @@ TEST(SyntaxDocument, DeepDocumentsAreWalkedWithoutRecursion) {
   ASSERT_EQ(document.prose.size(), 1u);
   EXPECT_EQ(document.prose[0], (Range{text.size() - 4, text.size()}));
   EXPECT_EQ(document.prose_view(text), std::string(text.size() - 4, ' ') + "deep");
+}
+
+std::string repeat(std::string_view piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// The ">" bytes the model marks as quote markers.
+std::set<std::size_t> marked_quote_markers(const syntax::Document& document, std::string_view text) {
+  std::set<std::size_t> out;
+  for (const Span& span : document.spans)
+    if (span.kind == M && span.end == span.start + 1 && text[span.start] == '>') out.insert(span.start);
+  return out;
+}
+
+// The ">" bytes each quote of `text` finds at the start of its own lines, every quote read on its own.
+std::set<std::size_t> markers_of_every_quote(std::string_view text) {
+  std::set<std::size_t> out;
+  const markdown::Node root = markdown::parse(text);
+  std::vector<const markdown::Node*> pending{&root};
+  while (!pending.empty()) {
+    const markdown::Node& node = *pending.back();
+    pending.pop_back();
+    for (const markdown::Node& child : node.children) pending.push_back(&child);
+    if (node.type != markdown::NodeType::Blockquote) continue;
+    for (std::size_t line = node.start; line < node.end;) {
+      for (std::size_t at = line; at < node.end && (text[at] == ' ' || text[at] == '>'); ++at)
+        if (text[at] == '>') out.insert(at);
+      const std::size_t newline = text.find('\n', line);
+      if (newline == std::string_view::npos) break;
+      line = newline + 1;
+    }
+  }
+  return out;
+}
+
+TEST(SyntaxDocument, NestedQuotesMarkWhatEachQuoteReadsHoweverDeep) {
+  // Quotes in lists in quotes, tabs, lazy lines and blank lines: the quotes deep inside others mark only what no
+  // quote around them marked, and together they mark what every quote read on its own would.
+  std::mt19937 random(45);
+  const std::string pieces[] = {">", "> ", " ", "\t", "- ", "1. ", "x", "\n", "\n\n", "> > > > > "};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (std::size_t n = 1 + random() % 40; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    const syntax::Document document = syntax::parse(text);
+    ASSERT_EQ(marked_quote_markers(document, text), markers_of_every_quote(text)) << "text: " << text;
+  }
+}
+
+TEST(SyntaxDocument, DeepNestingIsReadInTimeAndSpansLinearInTheDepth) {
+  // On a small stack: no walk may take a call per level. Each quote reading the markers of all those inside it
+  // would make 200 million spans of the first text.
+  constexpr std::size_t depth = 20000;
+  const std::vector<std::string> texts = {
+      repeat("> ", depth) + "x",
+      repeat(">", depth) + " x\n" + repeat(">", depth) + " y",
+      repeat("- ", depth) + "x",
+      repeat("1. ", depth) + "x",
+      repeat("- > ", depth) + "x",
+      repeat("*a ", depth) + "x" + repeat(" b*", depth),
+      repeat("[", depth) + "x" + repeat("](u)", depth),
+  };
+  for (const std::string& text : texts) {
+    small_stack::run([&] {
+      const syntax::Document document = syntax::parse(text);
+      EXPECT_LE(document.spans.size(), 10 * depth) << text.substr(0, 20);
+      // A quote deep inside others lies in their spans, of the same style: the editor gets a few, not thousands.
+      EXPECT_LE(std::ranges::count_if(document.spans, [](const Span& span) { return span.kind == Q; }), 4)
+          << text.substr(0, 20);
+      EXPECT_NE(document.prose_view(text).find('x'), std::string::npos) << text.substr(0, 20);
+      std::set<std::size_t> quote_markers;
+      for (std::size_t at = text.find('>'); at != std::string::npos; at = text.find('>', at + 1))
+        quote_markers.insert(at);
+      EXPECT_EQ(marked_quote_markers(document, text), quote_markers) << text.substr(0, 20);
+    });
+  }
 }
 
 }  // namespace

@@ -178,11 +178,13 @@ TEST_P(EditingFrames, TheFocusRingShowsWhereTheKeysGo) {
   shell.draw();
   shell.cx.simulate_keystrokes(shell.window, "tab tab");
   QImage menu = frame("editing_menu_focus");
-  // The ring lies just outside the focused button, in the accent colour; the button before it has none.
+  // The ring lies outside the focused button, in the accent colour, set off from it by a gap of the panel's
+  // colour; the button before it has none.
   const auto focused = shell.find("edit-Proofread");
   const auto before = shell.find("edit-Simplify");
   ASSERT_TRUE(focused && before);
-  expect_pixel(menu, {focused->origin.x + focused->size.width / 2, focused->origin.y - 1}, theme().accent);
+  expect_pixel(menu, {focused->origin.x + focused->size.width / 2, focused->origin.y - 1}, theme().surface);
+  expect_pixel(menu, {focused->origin.x + focused->size.width / 2, focused->origin.y - 3}, theme().accent);
   expect_pixel(menu, {before->origin.x + before->size.width / 2, before->origin.y - 1}, theme().surface);
 
   open_panel(0, 0, EditKind::Polish);
@@ -191,7 +193,7 @@ TEST_P(EditingFrames, TheFocusRingShowsWhereTheKeysGo) {
   QImage panel = frame("suggestion_focus");
   const auto close = shell.find("rewrite-close");
   ASSERT_TRUE(close);
-  expect_pixel(panel, {close->origin.x + close->size.width / 2, close->origin.y - 1}, theme().accent);
+  expect_pixel(panel, {close->origin.x + close->size.width / 2, close->origin.y - 3}, theme().accent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, EditingFrames,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "src/settings_view/font_letters.h"
 #include "tests/src/settings_view/settings_harness.h"
 
 namespace {
@@ -85,7 +86,11 @@ TEST(LookSection, TextSizeStepsFromNineteenWithinEightAndThirtyTwo) {
 }
 
 TEST(LookSection, FontRowsShowTheCurrentFontAndOfferTheDefault) {
-  Panel p("{}", {"Charter", "Georgia", "Mono", ".Hidden", "Inter"});
+  // "Dingbats" has no letters for its name.
+  Panel p("{}", {"Charter", "Georgia", "Mono", ".Hidden", "Inter", "Dingbats"}, [](ui::App& app) {
+    app.set_global(
+        settings_view::FontLetters{[](std::string_view family, std::string_view) { return family != "Dingbats"; }});
+  });
   p.keys("cmd-,");
   // No fonts chosen: the text row names the document's default font, the interface row the system's.
   EXPECT_TRUE(p.shows("Charter"));
@@ -105,7 +110,8 @@ TEST(LookSection, FontRowsShowTheCurrentFontAndOfferTheDefault) {
   EXPECT_EQ(p.panel().font_query, "");
   EXPECT_EQ(p.field_text(p.panel().font_search), "");
   EXPECT_TRUE(p.shows("Default (Charter)"));
-  // Every entry is named in the one interface font, not in its own face.
+  // Every entry is named in its own face, the default entry in the default font; a family without the letters
+  // of its name in the interface font.
   const auto font_of = [&](std::string_view shown) -> std::optional<ui::FontId> {
     for (const auto& entry : p.renderer->scene().entries()) {
       const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
@@ -116,20 +122,23 @@ TEST(LookSection, FontRowsShowTheCurrentFontAndOfferTheDefault) {
     }
     return std::nullopt;
   };
-  ASSERT_TRUE(font_of("Georgia"));
-  EXPECT_EQ(font_of("Mono"), font_of("Georgia"));
-  EXPECT_EQ(font_of("Default (Charter)"), font_of("Georgia"));
+  ASSERT_TRUE(font_of("Georgia") && font_of("Mono") && font_of("Text font") && font_of("Dingbats"));
+  EXPECT_NE(font_of("Mono"), font_of("Georgia"));
+  EXPECT_NE(font_of("Georgia"), font_of("Text font"));
+  EXPECT_EQ(font_of("Default (Charter)"), font_of("Charter"));  // the row's button previews it too
+  EXPECT_NE(font_of("Charter"), font_of("Text font"));
+  EXPECT_EQ(font_of("Dingbats"), font_of("Text font"));
   // Listed in case-insensitive order, the hidden family left out.
-  EXPECT_EQ((std::vector<bool>{p.has(ui::ElementId("font-0")), p.has(ui::ElementId("font-3")),
-                               p.has(ui::ElementId("font-4"))}),
+  EXPECT_EQ((std::vector<bool>{p.has(ui::ElementId("font-0")), p.has(ui::ElementId("font-4")),
+                               p.has(ui::ElementId("font-5"))}),
             (std::vector<bool>{true, true, false}));
 
-  // Choosing a family stores it, closes the list and gives the focus back to the panel.
-  p.click(ui::ElementId("font-2"));  // Inter, Charter, Georgia, Mono sorted: Charter, Georgia, Inter, Mono
+  // Choosing a family stores it, closes the list and gives the focus back to the row's button.
+  p.click(ui::ElementId("font-3"));  // sorted: Charter, Dingbats, Georgia, Inter, Mono
   EXPECT_EQ(settings::load().font, "Inter");
   EXPECT_EQ(p.view().person.font, "Inter");
   EXPECT_EQ(p.panel().font_menu, settings_view::NO_FONT_MENU);
-  EXPECT_EQ(p.window.focused_id(), p.panel().focus_handle.id());
+  EXPECT_EQ(p.window.focused_id(), p.panel().font_row_focus[settings_view::TEXT_FONT_MENU].id());
   EXPECT_TRUE(p.shows("Inter"));
 
   // The default entry stores no family.
@@ -137,7 +146,7 @@ TEST(LookSection, FontRowsShowTheCurrentFontAndOfferTheDefault) {
   p.click("font-default");
   EXPECT_EQ(settings::load().font, std::nullopt);
   p.click("font-ui");
-  p.click(ui::ElementId("font-1"));
+  p.click(ui::ElementId("font-2"));
   EXPECT_EQ(settings::load().ui_font, "Georgia");
   EXPECT_EQ(p.view().person.ui_font, "Georgia");
 }

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "src/models/apple.h"
 #include "src/models/local_models.h"
 #include "tests/src/settings_view/settings_harness.h"
+#include "ui/geometry/edges.h"
 
 namespace {
 
@@ -214,3 +218,63 @@ TEST(SettingsPanel, AnOnboardingWhoseSetupCannotBeStoredSaysSoAndStays) {
 }
 
 }  // namespace
+
+namespace small_window {
+
+bool overlap(const ui::Bounds& a, const ui::Bounds& b) {
+  return a.origin.x < ui::right(b) && b.origin.x < ui::right(a) && a.origin.y < b.origin.y + b.size.height &&
+         b.origin.y < a.origin.y + a.size.height;
+}
+
+// What a writer could not read or reach in the panel's body: a control (an element with an id) running past the
+// body's right edge, and a text of the body (a row's title) that a control it is not part of lies over.
+std::vector<std::string> hidden_or_cut(Panel& p) {
+  std::vector<std::string> out;
+  const auto body = p.find("settings-body");
+  if (!body) return {"no body"};
+  std::vector<std::pair<std::string, ui::Bounds>> controls;
+  for (const auto& [path, bounds] : p.renderer->element_bounds()) {
+    if (std::find(path.begin(), path.end(), ui::ElementId("settings-body")) == path.end()) continue;
+    if (path.back() == ui::ElementId("settings-body")) continue;
+    std::string name = path.back().name + (path.back().index ? "/" + std::to_string(*path.back().index) : "");
+    if (ui::right(bounds) > ui::right(*body) + 0.5f || bounds.origin.x < body->origin.x - 0.5f)
+      out.push_back(name + " is cut at the body's edge");
+    controls.emplace_back(std::move(name), bounds);
+  }
+  for (const auto& entry : p.renderer->scene().entries()) {
+    const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
+    if (!run || run->glyphs.empty() || entry.opacity == 0) continue;
+    // The monospace text system advances 10 px a glyph.
+    const ui::Bounds text{{run->positions.front().x, run->positions.front().y - run->font_size * 0.8f},
+                          {run->positions.back().x + 10 - run->positions.front().x, run->font_size}};
+    if (!body->contains(text.origin)) continue;
+    std::string s;
+    for (std::uint32_t g : run->glyphs) unicode::append_utf8(s, static_cast<char32_t>(g));
+    if (ui::right(text) > ui::right(*body) + 0.5f) out.push_back("\"" + s + "\" runs past the body");
+    for (const auto& [name, bounds] : controls) {
+      const bool holds = bounds.contains(text.origin) && bounds.contains({ui::right(text) - 1, text.origin.y});
+      if (!holds && overlap(bounds, text)) out.push_back(name + " lies over \"" + s + "\"");
+    }
+  }
+  return out;
+}
+
+TEST(SettingsPanel, AtTheSmallestWindowEveryTitleAndControlOfEachSectionShowsWhole) {
+  for (const char* zoom : {"1"}) {
+    Panel p(std::string(R"({"zoom": )") + zoom + "}");
+    p.window.set_viewport_size({480, 360});
+    p.keys("cmd-,");
+    ASSERT_TRUE(p.open());
+    for (const char* section : {"Look", "Writing checks", "Editing model", "Updates"}) {
+      p.click(section);
+      p.draw();
+      EXPECT_EQ(hidden_or_cut(p), std::vector<std::string>{}) << section << " at zoom " << zoom;
+    }
+    // The font list and its search field fit too.
+    p.click("Look");
+    p.click("font-text");
+    EXPECT_EQ(hidden_or_cut(p), std::vector<std::string>{}) << "font list at zoom " << zoom;
+  }
+}
+
+}  // namespace small_window

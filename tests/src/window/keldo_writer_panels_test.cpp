@@ -2,6 +2,7 @@
 // settings panel's events as the root view answers them; the titlebar's tooltips in the platform's notation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -94,7 +95,7 @@ TEST(RootPanels, StartUpOpensTheOnboardingOrTheUnseenSpotlightsOrMarksTheUpdate)
     if (c.notes_open) {
       // Shown once: recorded as presented, so they do not open by themselves again.
       EXPECT_EQ(script->presented, std::vector<std::vector<std::string>>{{"0.1.5"}}) << c.name;
-      EXPECT_EQ(p.window.focused_id(), p.view().focus_handle.id()) << c.name;
+      EXPECT_EQ(p.window.focused_id(), p.view().whats_new.focus->id()) << c.name;  // the panel holds the keys
     }
   }
 }
@@ -298,3 +299,17 @@ TEST(RootPanels, TheTitlebarButtonsDrawTheEmbeddedIcons) {
 }
 
 }  // namespace
+
+TEST(RootPanels, TheDamagedSettingsNoticeStandsAboveTheOnboardingUntilItExpires) {
+  Panel p(R"({"zoom": "large")");
+  ASSERT_TRUE(p.open() && p.panel().onboarding);
+  const std::vector<std::string> runs = p.texts();
+  const auto notice = std::find_if(runs.begin(), runs.end(),
+                                   [](const std::string& s) { return s.starts_with("Your settings file could not"); });
+  ASSERT_NE(notice, runs.end());
+  // Drawn after every text of the onboarding, and it takes the pointer there: its × dismisses it.
+  EXPECT_EQ(runs.end() - notice, 2) << "the notice and its ×";
+  p.click("update-dismiss");
+  EXPECT_FALSE(p.reads("Your settings file could not"));
+  EXPECT_TRUE(p.open());
+}

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include "src/editing/edit_kind.h"
 #include "src/editing_view/editing_view.h"
+#include "src/update/changelog.h"
 #include "src/window/document_marks.h"
 #include "tests/src/settings_view/settings_harness.h"
 #include "ui/accessibility.h"
@@ -133,6 +136,9 @@ TEST(KeyboardUse, ArrowsMoveThroughTheFontListAndEnterChoosesAFont) {
   p.keys("enter");
   EXPECT_EQ(settings::load().font, "Mono");
   EXPECT_EQ(p.panel().font_menu, settings_view::NO_FONT_MENU);
+  // The keys stay where the list was opened, not back at the panel's start.
+  EXPECT_EQ(ringed(p), "font-text");
+  EXPECT_EQ(walk(p, "tab", 1), std::vector<std::string>{"font-size-minus"});
 }
 
 TEST(KeyboardUse, OnboardingIsReachableFromTheKeyboard) {
@@ -248,6 +254,120 @@ TEST(KeyboardUse, AltEnterTakesTheKeyboardIntoTheCardAndEnterTakesItsFix) {
   EXPECT_NE(p.text(), before);
   EXPECT_NE(p.text().find(finding.fix->replacement), std::string::npos);
   EXPECT_TRUE(p.editor().focus_handle.is_focused(p.window));
+}
+
+// The contrast ratio of two opaque colours, as the accessibility guidelines count it.
+double contrast(ui::Hsla a, ui::Hsla b) {
+  auto luminance = [](ui::Hsla c) {
+    const ui::Rgba rgb = ui::to_rgba(c);
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(rgb.r) + 0.7152 * channel(rgb.g) + 0.0722 * channel(rgb.b);
+  };
+  const double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The focus rings of the last frame that stand out less than 3:1: against the control's own fill (`around` when it
+// has none), the ring or the gap that sets it off from the control; against `around`, the ring.
+std::vector<std::string> faint_rings(Panel& p, ui::Hsla around) {
+  std::map<std::pair<float, float>, std::vector<ui::BoxShadow>> rings;
+  std::map<std::pair<float, float>, ui::Bounds> where;
+  for (const auto& entry : p.renderer->scene().entries()) {
+    const auto* shadow = std::get_if<ui::Shadow>(&entry.primitive);
+    if (!shadow || shadow->shadow.blur_radius != 0 || shadow->shadow.spread_radius <= 0) continue;
+    const std::pair key{shadow->bounds.origin.x, shadow->bounds.origin.y};
+    rings[key].push_back(shadow->shadow);
+    where[key] = shadow->bounds;
+  }
+  std::vector<std::string> out;
+  for (auto& [key, bands] : rings) {
+    std::sort(bands.begin(), bands.end(),
+              [](const auto& a, const auto& b) { return a.spread_radius < b.spread_radius; });
+    ui::Hsla fill = around;
+    for (const auto& entry : p.renderer->scene().entries()) {
+      const auto* q = std::get_if<ui::Quad>(&entry.primitive);
+      if (q && q->bounds == where[key] && q->background) fill = std::get<ui::Hsla>(q->background->fill);
+    }
+    // The ring stands out from the control itself, or a gap between them does.
+    const double inner =
+        std::max(contrast(bands.back().color, fill), bands.size() > 1 ? contrast(bands.front().color, fill) : 0.0);
+    const double outer = contrast(bands.back().color, around);
+    if (inner < 3 || outer < 3) {
+      out.push_back(ringed(p) + ": " + std::to_string(inner) + " against the control, " + std::to_string(outer) +
+                    " around");
+    }
+  }
+  return out;
+}
+
+TEST(KeyboardUse, EveryFocusRingStandsOutFromItsControlAndWhatIsAroundIt) {
+  for (ui::WindowAppearance appearance : {ui::WindowAppearance::Light, ui::WindowAppearance::Dark}) {
+    Panel p;
+    p.window.set_appearance(appearance);
+    p.set_text("It was very carefully checked.");
+    p.keys("cmd-,");
+    const ui::Hsla surface = p.view().theme.surface;
+    for (const char* section : {"Look", "Writing checks", "Editing model", "Updates"}) {
+      p.click(section);
+      p.window.focus(p.panel().focus_handle);
+      for (int i = 0; i < 14; ++i) {
+        p.keys("tab");
+        EXPECT_EQ(faint_rings(p, surface), std::vector<std::string>{}) << section << " " << i;
+      }
+    }
+    p.keys("escape");
+    // "✦ Fix it for me" on the card of an adverb.
+    const auto& findings = p.view().marks().findings;
+    const auto adverb = std::find_if(findings.begin(), findings.end(),
+                                     [](const analysis::Finding& f) { return f.kind == analysis::Kind::Adverb; });
+    ASSERT_NE(adverb, findings.end());
+    const std::size_t at = adverb->range.start + 1;
+    p.view().editor.update(p.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.set_selected_range({at, at}, c);
+    });
+    p.cx.run_until_parked();
+    p.draw();
+    ASSERT_TRUE(p.view().card_drawn());
+    p.keys("alt-enter");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+      seen.push_back(ringed(p));
+      EXPECT_EQ(faint_rings(p, surface), std::vector<std::string>{}) << seen.back();
+      p.keys("tab");
+    }
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "rewrite"), seen.end());
+  }
+}
+
+TEST(KeyboardUse, WhatsNewAndTheUpdatePillAreOnTheTabPath) {
+  Panel p;
+  p.update([](KeldoWriter& v, KeldoWriter::Cx& cx) {
+    v.pill.update_ready = "Keldo Writer 9.0.0 is ready";
+    cx.notify();
+  });
+  p.draw();
+  p.window.focus(p.view().focus_handle);
+  // Back from the view's own focus (where the keys are while no panel is open) to the pill's buttons.
+  std::vector<std::string> seen = walk(p, "shift-tab", 3);
+  for (const char* id : {"update-restart", "update-notes", "update-dismiss"})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), id), seen.end()) << id << " in " << testing::PrintToString(seen);
+
+  p.update([](KeldoWriter& v, KeldoWriter::Cx& cx) {
+    v.whats_new.notes =
+        std::vector<update_notes::Note>{{"0.1.5", "2025-03-05", {{"Faster", "Typing is quicker.", {}, false}}, false}};
+    v.whats_new.focus = cx.focus_handle();
+    cx.notify();
+  });
+  p.window.focus(*p.view().whats_new.focus);  // as opening the panel does
+  p.draw();
+  // Tab goes round the panel's buttons.
+  seen = walk(p, "tab", 3);
+  for (const char* id : {"whats-new-close", "whats-new-done"})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), id), seen.end()) << id << " in " << testing::PrintToString(seen);
+  // Enter on the close button closes the notes, as a click does.
+  for (int i = 0; i < 12 && ringed(p) != "whats-new-close"; ++i) p.keys("tab");
+  p.keys("enter");
+  EXPECT_FALSE(p.view().whats_new);
 }
 
 TEST(KeyboardUse, TheTitlebarButtonsShowTheirRoleNameAndShortcut) {

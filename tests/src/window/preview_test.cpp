@@ -78,8 +78,10 @@ TEST(PreviewFlatten, InlineNodesBecomeOneTextWithRunsAndLinks) {
       {"x `c` y", "x c y", {{2, 3, on_border()}}, {}},
       {"![the alt](pic.png)", "the alt", {{0, 7, muted()}}, {}},
       {"a  \nb", "a\nb", {}, {}},
-      {"stay\nin", "stay in", {}, {}},  // a soft break reads as a space
-      {"*stay*\n*in*", "stay in", {{0, 4, italic()}, {5, 7, italic()}}, {}},
+      // Text values are appended as they are: a line break in a text or an image's alternative text stays.
+      {"stay\nin", "stay\nin", {}, {}},
+      {"*stay*\n*in*", "stay\nin", {{0, 4, italic()}, {5, 7, italic()}}, {}},
+      {"![two\nlines](p.png)", "two\nlines", {{0, 9, muted()}}, {}},
       {"[go](https://e.org)", "go", {{0, 2, link()}}, {{0, 2, "https://e.org"}}},
       {"[**b**](u)", "b", {{0, 1, bold_link}}, {{0, 1, "u"}}},
       {"[](u) x", " x", {}, {}},                              // no text: no click range

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/input/editing/text_input_client.h"
 #include "base/input/state/state.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis/result.h"
@@ -229,6 +230,86 @@ TEST(WindowLayout, DocumentFontAndTextSizeFromTheSettingsReachTheEditorAndThePre
   shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.document = preview::Preview::open("Prose here"); });
   show(shell);
   EXPECT_FLOAT_EQ(run_with(shell, "Prose here")->font_size, 24);
+}
+
+// The card's frame: the surface-filled quad as wide as a finding card.
+std::optional<ui::Bounds> finding_card_frame(Shell& shell) {
+  for (const auto& entry : shell.renderer->scene().entries()) {
+    const auto* q = std::get_if<ui::Quad>(&entry.primitive);
+    if (q && q->background && q->bounds.size.width == 260 &&
+        std::get<ui::Hsla>(q->background->fill) == shell.view().theme.surface)
+      return q->bounds;
+  }
+  return std::nullopt;
+}
+
+TEST(WindowLayout, TheCardNeverCoversTheCaretsLine) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "Line " + std::to_string(i) + " of the notes.\n\n";
+  struct Case {
+    const char* name;
+    std::string end;  // typed last, the caret after it
+    ui::Size window;
+  } cases[] = {
+      {"an adverb typed at the end, near the bottom", "He ran very quickly", {1000, 500}},
+      {"the same in the smallest window", "He ran very quickly", {480, 360}},
+  };
+  for (const Case& c : cases) {
+    Shell shell;
+    shell.set_text(text + c.end);
+    show(shell, c.window);
+    show(shell, c.window);
+    const std::size_t caret = shell.editor().text.len();
+    const auto at = base::input::state::range_to_bounds(shell.editor(), {caret, caret});
+    ASSERT_TRUE(at) << c.name;
+    const auto card = finding_card_frame(shell);
+    ASSERT_TRUE(card) << c.name << ": no card";
+    const ui::Bounds line{{0, at->origin.y}, {static_cast<float>(c.window.width), at->size.height}};
+    EXPECT_TRUE(card->origin.y >= at->origin.y + at->size.height || card->origin.y + card->size.height <= at->origin.y)
+        << c.name << ": card " << card->origin.y << "+" << card->size.height << ", caret's line " << line.origin.y
+        << "+" << line.size.height;
+    EXPECT_LE(at->origin.y + at->size.height, c.window.height) << c.name << ": the caret is in view";
+  }
+}
+
+TEST(WindowLayout, ThePreviewScrollsAsTheEditorDoesAndItsEndShowsWhole) {
+  Shell shell;
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "Paragraph " + std::to_string(i) + ".\n\n";
+  shell.set_text(text);
+  shell.act(app_actions::TogglePreview{});
+  show(shell, {800, 500});
+  const ui::ScrollHandle scroll = shell.view().preview.scroll;  // shares the view's state
+  const auto area = shell.find("preview");
+  ASSERT_TRUE(area);
+  const float line = keldo_writer::document_metrics(std::nullopt, 1).line_height;
+  const float page = area->size.height - line;
+
+  // A notch of the wheel moves it one line of the document, as in the editor.
+  shell.cx.simulate_event(shell.window, ui::ScrollWheelEvent{{400, 250}, {ui::ScrollDelta::Unit::Lines, {0, -1}}, {}});
+  shell.draw();
+  EXPECT_FLOAT_EQ(scroll.offset().y, -line);
+
+  struct Step {
+    const char* keys;
+    float offset;
+  } steps[] = {
+      {"down", -2 * line},     {"up", -line},          {"pagedown", -line - page},           {"pageup", -line},
+      {"space", -line - page}, {"shift-space", -line}, {"end", -scroll.max_offset().height}, {"home", 0},
+  };
+  for (const Step& step : steps) {
+    shell.cx.simulate_keystrokes(shell.window, step.keys);
+    shell.draw();
+    EXPECT_FLOAT_EQ(scroll.offset().y, step.offset) << step.keys;
+  }
+
+  // At the end the last paragraph shows whole, inside the area.
+  shell.cx.simulate_keystrokes(shell.window, "end");
+  show(shell, {800, 500});
+  const auto last = run_with(shell, "Paragraph 299.");
+  ASSERT_TRUE(last);
+  EXPECT_LE(last->origin.y + 0.25f * last->font_size, area->origin.y + area->size.height);
+  EXPECT_GT(last->origin.y, area->origin.y);
 }
 
 TEST(WindowLayout, FindingCardHangsBelowItsWordAndGoesAwayWithASelection) {

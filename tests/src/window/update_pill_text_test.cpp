@@ -18,7 +18,7 @@ TEST(UpdatePill, TextIsTheFirstThatApplies) {
       {{{}, false, {}, false, {}}, std::nullopt},
       {{ready, true, "n", false, {}}, Pill{ready, true, true, false}},
       {{{}, true, "n", true, {}}, Pill{"Checking for updates …", false, false, false}},
-      {{{}, false, "n", true, {}}, Pill{"n", false, false, false}},
+      {{{}, false, "n", true, {}}, Pill{"n", false, false, false, true}},
       {{{}, false, {}, true, {}}, Pill{"Updated to 0.1.5", false, true, true}},
       {{{}, false, {}, true, "Updated to 0.1.5"}, std::nullopt},
       {{ready, false, {}, true, "Updated to 0.1.5"}, Pill{ready, true, true, false}},  // a new text shows again

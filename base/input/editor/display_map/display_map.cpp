@@ -64,6 +64,7 @@ void DisplayMap::adjust_folds_for_edit(const rope::Rope& old_text, ByteRange edi
 void DisplayMap::on_text_changed(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len,
                                  text_wrapper::TextMeasurement& measurement) {
   wrapper().adjust_inline_metrics(edited, inserted_len);
+  wrapper().adjust_font_spans(edited, inserted_len);
   wrapper().update(new_text, edited, inserted_len, measurement);
   refresh_folds();
 }

@@ -30,7 +30,8 @@ class DisplayMap {
 
   // Before the rope changes, with the text as it was: folds touching the edited lines go and folds below move.
   void adjust_folds_for_edit(const rope::Rope& old_text, ByteRange edited, std::string_view inserted);
-  // After the rope changed: the metrics move, the touched lines are re-wrapped and the folds refreshed.
+  // After the rope changed: the metrics and font spans move, the touched lines are re-wrapped and the folds
+  // refreshed.
   void on_text_changed(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len,
                        text_wrapper::TextMeasurement& measurement);
 

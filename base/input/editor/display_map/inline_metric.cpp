@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "base/input/editor/display_map/changed_ranges.h"
+
 namespace base::input::display_map::text_wrapper {
 
 std::vector<InlineMetric> adjust_inline_metrics(const std::vector<InlineMetric>& metrics, ByteRange edited,
@@ -30,26 +32,7 @@ std::vector<InlineMetric> adjust_inline_metrics(const std::vector<InlineMetric>&
 
 std::vector<ByteRange> changed_metric_ranges(const std::vector<InlineMetric>& old_metrics,
                                              const std::vector<InlineMetric>& new_metrics) {
-  std::vector<ByteRange> changed;
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < old_metrics.size() && j < new_metrics.size()) {
-    const InlineMetric& a = old_metrics[i];
-    const InlineMetric& b = new_metrics[j];
-    if (a == b) {
-      ++i;
-      ++j;
-    } else if (a.start <= b.start) {
-      changed.push_back({a.start, a.end});
-      ++i;
-    } else {
-      changed.push_back({b.start, b.end});
-      ++j;
-    }
-  }
-  for (; i < old_metrics.size(); ++i) changed.push_back({old_metrics[i].start, old_metrics[i].end});
-  for (; j < new_metrics.size(); ++j) changed.push_back({new_metrics[j].start, new_metrics[j].end});
-  return changed;
+  return changed_entry_ranges<InlineMetric>(old_metrics, new_metrics);
 }
 
 }  // namespace base::input::display_map::text_wrapper

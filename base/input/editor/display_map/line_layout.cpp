@@ -59,9 +59,27 @@ float InputLine::caret_x(std::size_t index) const {
   return x_for_index(index);
 }
 
-std::pair<float, float> InputLine::span(std::size_t start, std::size_t end) const {
-  if (const auto* shaped = std::get_if<ui::ShapedLine>(&content)) return shaped->layout().span(start, end);
-  return {x_for_index(start), x_for_index(end)};
+std::vector<ui::XSpan> InputLine::spans(std::size_t start, std::size_t end) const {
+  if (const auto* shaped = std::get_if<ui::ShapedLine>(&content)) return shaped->layout().spans(start, end);
+  std::vector<ui::XSpan> out;
+  for (const Segment& segment : std::get<std::vector<Segment>>(content)) {
+    if (segment.end <= start || segment.start >= end) continue;
+    if (segment.is_chip()) {
+      out.push_back({segment.x, segment.x + segment.width});
+      continue;
+    }
+    const std::size_t from = std::max(start, segment.start) - segment.start;
+    const std::size_t to = std::min(end, segment.end) - segment.start;
+    for (const ui::XSpan& stretch : segment.text->layout().spans(from, to)) {
+      out.push_back({segment.x + stretch.left, segment.x + stretch.right});
+    }
+  }
+  return ui::joined_spans(std::move(out));
+}
+
+bool InputLine::right_to_left() const {
+  if (const auto* shaped = std::get_if<ui::ShapedLine>(&content)) return shaped->layout().right_to_left;
+  return false;
 }
 
 std::size_t InputLine::closest_index_for_x(float x) const {
@@ -141,11 +159,13 @@ LineLayout LineLayout::with_whitespaces(std::optional<layout::WhitespaceIndicato
     const std::string_view text = r.text.view();
     for (std::size_t b = 0; b < text.size(); ++b) {
       if (text[b] != ' ' && text[b] != '\t') continue;
-      const float x0 = r.x_for_index(b);
+      // Where the blank's own glyph stands, which a change of direction may move away from its caret.
+      const std::vector<ui::XSpan> blank = r.spans(b, b + 1);
+      if (blank.empty()) continue;
       if (text[b] == '\t') {
-        whitespace_marks.push_back({k, x0, true});
+        whitespace_marks.push_back({k, blank.front().left, true});
       } else {
-        whitespace_marks.push_back({k, (x0 + r.x_for_index(b + 1)) / 2 - space_width / 2, false});
+        whitespace_marks.push_back({k, (blank.front().left + blank.front().right) / 2 - space_width / 2, false});
       }
     }
   }
@@ -225,7 +245,8 @@ std::size_t LineLayout::closest_index_for_x(float x, const layout::LastLayout& l
   float local = x - alignment_offset(layout);
   std::size_t chosen = 0;
   if (local > row(0).width) {
-    if (row_count() == 1) return row(0).len;
+    // Past the end of one row: its end, or its start when it runs right to left.
+    if (row_count() == 1) return row(0).closest_index_for_x(local);
     chosen = row_count();
     for (std::size_t k = 1; k < row_count(); ++k) {
       if (wrap_indent_x + row(k).width >= local) {

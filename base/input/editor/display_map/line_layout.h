@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -59,10 +58,14 @@ struct InputLine {
   // The x of the first glyph at or after `index`; the row width when there is none. An index inside or at the
   // end of a chip slot sits after the chip.
   float x_for_index(std::size_t index) const;
-  // Where the caret at `index` is drawn: x_for_index, but the end of a right-to-left row at its left edge.
+  // Where the caret at `index` is drawn: x_for_index, but the row's end where its end caret stands (at the left
+  // edge of a right-to-left row that ends in right-to-left text).
   float caret_x(std::size_t index) const;
-  // The left and right x of the bytes [start, end) of the row (ui::LineLayout::span).
-  std::pair<float, float> span(std::size_t start, std::size_t end) const;
+  // Where the bytes [start, end) of the row show, left to right: a stretch for each run of one direction they
+  // cross (ui::LineLayout::spans); chips whole.
+  std::vector<ui::XSpan> spans(std::size_t start, std::size_t end) const;
+  // Whether the row starts at its right edge.
+  bool right_to_left() const;
   // The index under `x`; absent outside the row's text.
   std::optional<std::size_t> index_for_x(float x) const;
   // The index nearest to `x` within the row.

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/input/editor/display_map/font_spans.h"
 #include "ui/text/font.h"
 
 namespace base::input::display_map::text_wrapper {
@@ -33,12 +34,15 @@ struct WrapBoundary {
   friend bool operator==(const WrapBoundary&, const WrapBoundary&) = default;
 };
 
-// How the wrapper measures: text shaped as one line in one run of the wrapper's font and size, and the platform's
-// wrapping of lines that hold fixed-width elements.
+// How the wrapper measures: text shaped as one line in one run of the wrapper's font and size, or in runs of that
+// font made bolder or slanted as the text shows, and the platform's wrapping of lines that hold fixed-width
+// elements.
 class LineMeasurer {
  public:
   virtual ~LineMeasurer() = default;
   virtual float width(std::string_view text) = 0;
+  // `pieces` cover the text, in order.
+  virtual float styled_width(std::string_view text, std::span<const FontPiece> pieces) = 0;
   virtual std::vector<WrapBoundary> wrap_line(std::span<const WrapFragment> fragments, float wrap_width) = 0;
 };
 

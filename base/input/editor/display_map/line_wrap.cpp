@@ -96,9 +96,23 @@ BreakPoints break_points(std::span<const Piece> pieces) {
   return points;
 }
 
+// How the text of a line is measured: in the fonts it shows in, the spans addressed by offsets of the whole text.
+struct LineFonts {
+  std::span<const FontSpan> spans;
+  std::size_t line_start = 0;
+
+  // The width of `text`, which starts at byte `from` of the line.
+  float width(std::string_view text, std::size_t from, LineMeasurer& measurer) const {
+    const std::size_t start = line_start + from;
+    const std::vector<FontPiece> pieces = font_pieces(spans, start, start + text.size());
+    return pieces.empty() ? measurer.width(text) : measurer.styled_width(text, pieces);
+  }
+};
+
 // The width of the bytes [from, to) of the line, which start and end on unit boundaries: text shaped piece by
 // piece, elements at their fixed widths.
-float measure(std::span<const Piece> pieces, std::size_t from, std::size_t to, LineMeasurer& measurer) {
+float measure(std::span<const Piece> pieces, std::size_t from, std::size_t to, const LineFonts& fonts,
+              LineMeasurer& measurer) {
   auto piece = std::partition_point(pieces.begin(), pieces.end(), [from](const Piece& p) { return p.end <= from; });
   float width = 0;
   for (; piece != pieces.end() && piece->start < to; ++piece) {
@@ -108,7 +122,7 @@ float measure(std::span<const Piece> pieces, std::size_t from, std::size_t to, L
     }
     const std::size_t a = std::max(from, piece->start) - piece->start;
     const std::size_t b = std::min(to, piece->end) - piece->start;
-    width += measurer.width(piece->text.substr(a, b - a));
+    width += fonts.width(piece->text.substr(a, b - a), piece->start + a, measurer);
   }
   return width;
 }
@@ -117,7 +131,8 @@ float measure(std::span<const Piece> pieces, std::size_t from, std::size_t to, L
 // the last break opportunity inside it when there is one. On the first row an opportunity counts only beyond the
 // indent. Stops after `max_rows` ends.
 std::vector<WrapBoundary> fill_rows(std::span<const Piece> pieces, float wrap_width, std::size_t indent,
-                                    float indent_width, LineMeasurer& measurer, std::size_t max_rows) {
+                                    float indent_width, const LineFonts& fonts, LineMeasurer& measurer,
+                                    std::size_t max_rows) {
   const std::size_t n = pieces.empty() ? 0 : pieces.back().end;
   const BreakPoints points = break_points(pieces);
   const std::vector<std::size_t>& g = points.unit_ends;
@@ -128,7 +143,9 @@ std::vector<WrapBoundary> fill_rows(std::span<const Piece> pieces, float wrap_wi
   while (e < g.size() && ends.size() < max_rows) {
     const float available = row_start == 0 ? wrap_width : wrap_width - indent_width;
     const std::size_t remaining = g.size() - e;
-    auto fits = [&](std::size_t units) { return measure(pieces, row_start, g[e + units - 1], measurer) <= available; };
+    auto fits = [&](std::size_t units) {
+      return measure(pieces, row_start, g[e + units - 1], fonts, measurer) <= available;
+    };
     std::size_t lo = 0;
     std::size_t hi = 1;
     // No text has a negative width, so with no room at all every row is one unit: found without shaping.
@@ -159,11 +176,11 @@ std::vector<WrapBoundary> fill_rows(std::span<const Piece> pieces, float wrap_wi
 }
 
 std::vector<WrapBoundary> fill_plain_rows(std::string_view line, float wrap_width, bool wrapping_indent,
-                                          LineMeasurer& measurer, std::size_t max_rows) {
+                                          const LineFonts& fonts, LineMeasurer& measurer, std::size_t max_rows) {
   const std::size_t indent = wrapping_indent && !line.empty() ? leading_spaces(line) : 0;
-  const float indent_width = indent > 0 ? measurer.width(line.substr(0, indent)) : 0.0f;
+  const float indent_width = indent > 0 ? fonts.width(line.substr(0, indent), 0, measurer) : 0.0f;
   const Piece whole{0, line.size(), line, std::nullopt};
-  return fill_rows(std::span(&whole, 1), wrap_width, indent, indent_width, measurer, max_rows);
+  return fill_rows(std::span(&whole, 1), wrap_width, indent, indent_width, fonts, measurer, max_rows);
 }
 
 std::vector<WrapBoundary> row_ends(std::string_view line, std::size_t start, float wrap_width,
@@ -172,7 +189,8 @@ std::vector<WrapBoundary> row_ends(std::string_view line, std::size_t start, flo
     if (with_metrics->size() > max_rows) with_metrics->resize(max_rows);
     return std::move(*with_metrics);
   }
-  return fill_plain_rows(line, wrap_width, settings.wrapping_indent, measurer, max_rows);
+  return fill_plain_rows(line, wrap_width, settings.wrapping_indent, LineFonts{settings.fonts, start}, measurer,
+                         max_rows);
 }
 
 LineItem item_of(std::size_t len, const std::vector<WrapBoundary>& ends, std::uint32_t wrap_indent) {
@@ -199,7 +217,7 @@ std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments
     }
     offset = pieces.back().end;
   }
-  return fill_rows(pieces, wrap_width, 0, 0, measurer, ALL_ROWS);
+  return fill_rows(pieces, wrap_width, 0, 0, LineFonts{}, measurer, ALL_ROWS);
 }
 
 LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer) {

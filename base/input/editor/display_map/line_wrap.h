@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/input/editor/display_map/font_spans.h"
 #include "base/input/editor/display_map/inline_metric.h"
 #include "base/input/editor/display_map/line_item.h"
 #include "base/input/editor/display_map/line_measurer.h"
@@ -20,6 +21,7 @@ struct WrapSettings {
   std::optional<float> wrap_width;  // absent: every line is one row
   bool wrapping_indent = true;      // continuation rows are indented by the line's leading spaces
   std::span<const InlineMetric> metrics;
+  std::span<const FontSpan> fonts;  // where the text shows in another weight or style, by offsets of the text
 };
 
 // Leading spaces beyond this many do not indent continuation rows further.
@@ -27,7 +29,7 @@ inline constexpr std::size_t MAX_WRAP_INDENT = 256;
 
 // Cuts one line (its text without the line break, starting at byte `start` of the whole text) into rows. Rows end
 // at line-break opportunities that are grapheme boundaries where one fits, else inside a word at the last
-// grapheme that fits; a row always holds at least one grapheme.
+// grapheme that fits; a row always holds at least one grapheme. Text is measured in the fonts it shows in.
 LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer);
 
 // The platform's wrapping of a line that holds fixed-width elements: the same greedy fill, with each element one

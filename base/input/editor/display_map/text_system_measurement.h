@@ -3,12 +3,14 @@
 // The line measurer over the window's real text system, used by the display map between frames.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "base/input/editor/display_map/line_measurer.h"
 #include "ui/text/platform_text_system.h"
+#include "ui/text/text_run.h"
 
 namespace base::input::display_map::text_wrapper {
 
@@ -25,13 +27,13 @@ class TextSystemMeasurement : public TextMeasurement {
       : owner_(std::move(text_system)), text_system_(*owner_) {}
   std::unique_ptr<LineMeasurer> line_measurer(const ui::Font& font, float font_size) override;
   bool measures_with(const ui::PlatformTextSystem& text_system) const { return &text_system_ == &text_system; }
-  // The width of `text` shaped as one run of `font` at `font_size`; shaped again only when not measured lately.
-  float width(std::string_view text, ui::FontId font, float font_size);
+  // The width of `text` shaped in `runs` at `font_size`; shaped again only when not measured lately.
+  float width(std::string_view text, std::span<const ui::FontRun> runs, float font_size);
 
  private:
   std::shared_ptr<ui::PlatformTextSystem> owner_;
   ui::PlatformTextSystem& text_system_;
-  // Widths measured lately, by font, size and text. Re-wrapping a line after an edit measures mostly what the last
+  // Widths measured lately, by runs, size and text. Re-wrapping a line after an edit measures mostly what the last
   // wrap of it measured: the rows before the edit, and the rows after it once a row ends where it used to. Two
   // generations keep what the latest wraps used and forget the rest.
   std::unordered_map<std::string, float> recent_widths_;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/input/editor/display_map/changed_ranges.h"
 #include "base/input/editor/display_map/line_wrap.h"
 
 namespace base::input::display_map::text_wrapper {
@@ -12,13 +13,14 @@ TextWrapper::TextWrapper(ui::Font font, float font_size, std::optional<float> wr
     : wrap_width_(wrap_width),
       font_(std::move(font)),
       font_size_(font_size),
-      inline_metrics_(std::make_shared<const std::vector<InlineMetric>>()) {}
+      inline_metrics_(std::make_shared<const std::vector<InlineMetric>>()),
+      font_spans_(std::make_shared<const std::vector<FontSpan>>()) {}
 
 void TextWrapper::update(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len,
                          TextMeasurement& measurement) {
   edited.end = std::max(edited.start, edited.end);
   const std::unique_ptr<LineMeasurer> measurer = measurement.line_measurer(font_, font_size_);
-  const WrapSettings settings{wrap_width_, wrapping_indent_, *inline_metrics_};
+  const WrapSettings settings{wrap_width_, wrapping_indent_, *inline_metrics_, *font_spans_};
 
   const std::size_t last = lines_.empty() ? 0 : lines_.size() - 1;
   const std::size_t old_first = std::min(last, text_.offset_to_point(edited.start).row);
@@ -68,21 +70,41 @@ void TextWrapper::set_inline_metrics(InlineMetrics metrics, TextMeasurement& mea
   if (*metrics == *inline_metrics_) return;
   const std::vector<ByteRange> changed = changed_metric_ranges(*inline_metrics_, *metrics);
   inline_metrics_ = std::move(metrics);
-  std::vector<std::size_t> lines;
-  lines.reserve(changed.size());
-  for (const ByteRange& range : changed) lines.push_back(text_.offset_to_point(range.start).row);
-  std::sort(lines.begin(), lines.end());
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-  const rope::Rope text = text_;
-  for (std::size_t line : lines) {
-    update(text, {text.line_start(line), text.line_end(line)}, text.line_len(line), measurement);
-  }
+  rewrap_lines_of(changed, measurement);
 }
 
 void TextWrapper::adjust_inline_metrics(ByteRange edited, std::size_t inserted_len) {
   if (inline_metrics_->empty()) return;
   inline_metrics_ = std::make_shared<const std::vector<InlineMetric>>(
       text_wrapper::adjust_inline_metrics(*inline_metrics_, edited, inserted_len));
+}
+
+void TextWrapper::set_font_spans(FontSpans spans, std::uint64_t source, TextMeasurement& measurement) {
+  font_spans_source_ = source;
+  if (!spans) spans = std::make_shared<const std::vector<FontSpan>>();
+  if (*spans == *font_spans_) return;
+  const std::vector<ByteRange> changed = changed_entry_ranges<FontSpan>(*font_spans_, *spans);
+  font_spans_ = std::move(spans);
+  // Before the first full wrap there are no rows to mend: that wrap measures in these fonts.
+  if (initialized_) rewrap_lines_of(changed, measurement);
+}
+
+void TextWrapper::adjust_font_spans(ByteRange edited, std::size_t inserted_len) {
+  if (font_spans_->empty()) return;
+  font_spans_ = std::make_shared<const std::vector<FontSpan>>(
+      text_wrapper::adjust_font_spans(*font_spans_, edited, inserted_len));
+}
+
+void TextWrapper::rewrap_lines_of(const std::vector<ByteRange>& ranges, TextMeasurement& measurement) {
+  std::vector<std::size_t> lines;
+  lines.reserve(ranges.size());
+  for (const ByteRange& range : ranges) lines.push_back(text_.offset_to_point(std::min(range.start, text_.len())).row);
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  const rope::Rope text = text_;
+  for (std::size_t line : lines) {
+    update(text, {text.line_start(line), text.line_end(line)}, text.line_len(line), measurement);
+  }
 }
 
 void TextWrapper::initialize(const rope::Rope& text, TextMeasurement& measurement) {

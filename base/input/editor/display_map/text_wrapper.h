@@ -4,8 +4,10 @@
 // edits arrive, with conversions between buffer positions and wrap rows.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
+#include "base/input/editor/display_map/font_spans.h"
 #include "base/input/editor/display_map/inline_metric.h"
 #include "base/input/editor/display_map/line_item.h"
 #include "base/input/editor/display_map/line_measurer.h"
@@ -49,6 +51,11 @@ class TextWrapper {
   void set_inline_metrics(InlineMetrics metrics, TextMeasurement& measurement);
   // Moves the metrics across an edit, before `update` learns of it.
   void adjust_inline_metrics(ByteRange edited, std::size_t inserted_len);
+  // Replaces the stretches shown in another weight or style and re-wraps only the lines where they changed.
+  // `source` names the state of what they were read from (a revision), which font_spans_source() gives back.
+  void set_font_spans(FontSpans spans, std::uint64_t source, TextMeasurement& measurement);
+  // Moves those stretches across an edit, before `update` learns of it.
+  void adjust_font_spans(ByteRange edited, std::size_t inserted_len);
   // The first full wrap of the text, made once, when the first frame knows the font.
   void initialize(const rope::Rope& text, TextMeasurement& measurement);
 
@@ -74,10 +81,14 @@ class TextWrapper {
   const ui::Font& font() const { return font_; }
   float font_size() const { return font_size_; }
   const std::vector<InlineMetric>& inline_metrics() const { return *inline_metrics_; }
+  const FontSpans& font_spans() const { return font_spans_; }
+  std::optional<std::uint64_t> font_spans_source() const { return font_spans_source_; }
   bool initialized() const { return initialized_; }
 
  private:
   void rewrap_all(TextMeasurement& measurement);
+  // Re-wraps each line that holds the start of a range.
+  void rewrap_lines_of(const std::vector<ByteRange>& ranges, TextMeasurement& measurement);
 
   rope::Rope text_;
   std::optional<float> wrap_width_;
@@ -85,6 +96,8 @@ class TextWrapper {
   float font_size_;
   LineTree lines_;
   InlineMetrics inline_metrics_;
+  FontSpans font_spans_;
+  std::optional<std::uint64_t> font_spans_source_;
   bool wrapping_indent_ = true;
   bool initialized_ = false;
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+// The stretches of an editor's text that its text decorations show in another weight or style (headings, strong
+// and emphasised text): what the soft wrap measures rows in, so that a bold row fits the width it is wrapped to.
+
+#include <vector>
+
+#include "base/input/editor/decorations.h"
+#include "base/input/editor/display_map/font_spans.h"
+
+namespace base::input::decorations {
+
+// The weight and style the decorations give each stretch of the text, merged as the frame's runs merge them:
+// the collections from the highest id down, within one in the owner's order, a later weight or style over an
+// earlier one. Only stretches that change the font are listed; neighbours with one font are joined.
+std::vector<display_map::text_wrapper::FontSpan> decoration_font_spans(
+    const DecorationCollections<TextDecoration>& collections);
+
+}  // namespace base::input::decorations

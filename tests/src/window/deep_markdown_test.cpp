@@ -1,0 +1,129 @@
+// Texts nested 20,000 levels deep (quotes, lists, emphasis and links) pasted into the root view, opened in the
+// preview and shown as a model's formatted feedback: nothing runs out of stack, and the innermost words show.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "src/editing/request.h"
+#include "src/editing_view/edit_flow.h"
+#include "src/editing_view/editing_view.h"
+#include "src/shell/app_actions.h"
+#include "src/window/document_marks.h"
+#include "src/window/keldo_writer.h"
+#include "src/window/preview.h"
+#include "tests/src/window/element_harness.h"
+#include "tests/src/window/keldo_writer_harness.h"
+#include "tests/support/themes.h"
+
+namespace {
+
+using shell_test::Shell;
+
+constexpr std::size_t DEPTH = 20000;
+
+std::string repeat(std::string_view piece, std::size_t times) {
+  std::string out;
+  out.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Each text with the words its innermost level shows.
+const std::vector<std::pair<std::string, std::string>>& deep_texts() {
+  static const std::vector<std::pair<std::string, std::string>> texts = {
+      {repeat("> ", DEPTH) + "deepest", "deepest"},
+      {repeat(">", DEPTH) + " deepest\n" + repeat(">", DEPTH) + " again", "deepest again"},
+      {repeat("- ", DEPTH) + "deepest", "deepest"},
+      {repeat("> 1. ", DEPTH) + "deepest\n\n> after", "deepest"},
+      {repeat("*", DEPTH) + "deepest" + repeat("*", DEPTH), "deepest"},
+      {repeat("~~**", DEPTH) + "deepest" + repeat("**~~", DEPTH), "deepest"},
+      {repeat("[", DEPTH) + "deepest" + repeat("](u)", DEPTH), "deepest"},
+  };
+  return texts;
+}
+
+// Whether the last frame drew `words`, whichever runs and rows they were cut into.
+bool drew(const Shell& shell, std::string_view words) {
+  std::string drawn;
+  for (char c : shell.drawn_text())
+    if (c != '|' && c != ' ' && c != '\n') drawn += c;
+  std::string wanted;
+  for (char c : words)
+    if (c != ' ') wanted += c;
+  return drawn.find(wanted) != std::string::npos;
+}
+
+TEST(DeepMarkdown, APastedTextIsMarkedAndOpensInThePreview) {
+  for (const auto& [text, shown] : deep_texts()) {
+    Shell shell;
+    shell.set_text(text);
+    shell.draw();
+    EXPECT_FALSE(shell.entries(shell.view().marks().syntax_marks).empty()) << text.substr(0, 12);
+    shell.act(app_actions::TogglePreview{});
+    ASSERT_TRUE(shell.view().preview) << text.substr(0, 12);
+    EXPECT_TRUE(drew(shell, shown)) << text.substr(0, 12);
+  }
+}
+
+TEST(DeepMarkdown, AModelsReplyShowsAsFormattedFeedback) {
+  for (const auto& [text, shown] : deep_texts()) {
+    Shell shell;
+    editing::Suggester answers;
+    answers.suggest = [&](const edit_request::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
+      return std::expected<rewrite::Suggested, std::string>(rewrite::Suggested{text, {}});
+    };
+    shell.cx.app().set_global(std::move(answers));
+    shell.set_text("A short text to hear about.");
+    shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
+      v.open_editing(shell.window, c);
+      v.editing().update(c.app(), [&](editing_view::EditingView& e, editing_view::EditingView::Cx& ec) {
+        e.run_action(edit_request::EditKind::WritingFeedback, ec);
+      });
+    });
+    shell.draw();
+    const auto& edit = shell.view().editing().read(shell.cx.app());
+    ASSERT_TRUE(edit.rewrite && edit.rewrite->suggestion.ready()) << text.substr(0, 12);
+    EXPECT_TRUE(drew(shell, shown)) << text.substr(0, 12);
+  }
+}
+
+TEST(DeepMarkdown, BelowTheNestingLimitBlocksAreDrawnOneAfterTheOther) {
+  // Every paragraph keeps its text and order, however deep it sits; the element tree stays shallow.
+  std::string text;
+  for (std::size_t level = 1; level <= 40; ++level) text += repeat("> ", level) + "p" + std::to_string(level) + "\n\n";
+  text += repeat("- ", 40) + "item\n\n" + repeat("> ", 3) + "```\ncode\n```\n";
+  preview::Preview p = preview::Preview::open(text);
+  harness::Harness h(
+      [&] {
+        preview::Builder b{test_themes::LIGHT, 19, 33};
+        return ui::AnyElement(ui::div().flex_col().w(ui::percent(100)).children(b.blocks(p.root.children)));
+      },
+      {1400, 4000});
+  std::string expected;
+  for (std::size_t level = 1; level <= 40; ++level) expected += "p" + std::to_string(level) + "|";
+  EXPECT_EQ(h.text_line(), expected + repeat("•|", preview::Builder::MAX_NESTING) + "item|code|");
+  // The deep paragraphs line up with the deepest nested one.
+  const auto at_limit = h.find_text("p" + std::to_string(preview::Builder::MAX_NESTING));
+  ASSERT_TRUE(at_limit);
+  EXPECT_FLOAT_EQ(h.find_text("p40")->origin.x, at_limit->origin.x);
+  EXPECT_GT(at_limit->origin.x, h.find_text("p1")->origin.x);
+}
+
+TEST(DeepMarkdown, InlineNestingFlattensWithEveryStyleAndLink) {
+  preview::Preview p = preview::Preview::open(repeat("[**", DEPTH) + "x" + repeat("**](u)", DEPTH));
+  preview::Builder b{test_themes::LIGHT};
+  std::string text;
+  std::vector<ui::Highlight> highlights;
+  std::vector<preview::Link> links;
+  ASSERT_FALSE(p.root.children.empty());
+  b.flatten(p.root.children[0].children, {}, text, highlights, links);
+  // Only the innermost bracket makes a link (a link holds no link); its bold text is "x".
+  EXPECT_EQ(text, repeat("[", DEPTH - 1) + "x" + repeat("](u)", DEPTH - 1));
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0], (preview::Link{DEPTH - 1, DEPTH, "u"}));
+}
+
+}  // namespace
