@@ -120,6 +120,7 @@ void replace_in_field(InputBaseState<M>& self, std::optional<Utf16Range> range, 
   if (mode::CodeEditor* editor = self.mode.code_editor()) editor->diagnostics.reset(self.text);
   self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::EDITOR, window, cx.app());
   self.display_map.follow_edit(old_text, replaced, typed, self.text);
+  self.mode.merge_fold_candidates(self.display_map, self.text, replaced.start, typed.size());
 
   self.set_cursor_to(caret);
   self.marked_range.reset();
@@ -266,6 +267,7 @@ void replace_and_mark_text_in_range(InputBaseState<M>& self, std::optional<Utf16
 
   self.mode.update_highlighter({replaced, old_text, self.text, typed}, M::EDITOR, window, cx.app());
   self.display_map.follow_edit(old_text, replaced, typed, self.text);
+  self.mode.merge_fold_candidates(self.display_map, self.text, replaced.start, typed.size());
   if constexpr (M::EDITOR) self.mode.update_auto_grow(self.display_map);
 
   const std::size_t start = replaced.start;

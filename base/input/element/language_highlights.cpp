@@ -1,6 +1,7 @@
 #include "base/input/element/language_highlights.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/input/editor/lsp/positions.h"
 #include "base/input/state/state.h"
@@ -18,46 +19,38 @@ ColourSegments colour_segments(const state::InputBaseState<kind::EditorMode>& in
   return out;
 }
 
-Highlights cover_range(const std::vector<std::pair<ByteRange, ui::HighlightStyle>>& styled, ByteRange range) {
+Highlights semantic_highlights(const state::InputBaseState<kind::EditorMode>& input, ByteRange visible) {
   Highlights out;
-  out.reserve(styled.size() * 2 + 1);
-  std::size_t at = range.start;
-  for (const auto& [bytes, style] : styled) {
-    const std::size_t start = std::max(bytes.start, at);
-    const std::size_t end = std::min(bytes.end, range.end);
-    if (start >= end) continue;
-    if (at < start) out.push_back({at, start, {}});
-    out.push_back({start, end, style});
-    at = end;
+  for (auto& [bytes, style] :
+       input.extras.lsp.semantic_tokens_for_range(input.text, visible, *input.editor_style.highlight_styles)) {
+    out.push_back({bytes.start, bytes.end, std::move(style)});
   }
-  if (at < range.end) out.push_back({at, range.end, {}});
   return out;
 }
 
-std::optional<Highlights> language_highlights(const state::InputBaseState<kind::EditorMode>& input, ByteRange visible,
-                                              const ColourSegments& segments) {
-  const highlighting::HighlightStyleResolver& resolver = *input.editor_style.highlight_styles;
-  std::vector<std::pair<ByteRange, ui::HighlightStyle>> styled =
-      input.extras.lsp.semantic_tokens_for_range(input.text, visible, resolver);
-
-  Highlights over;
+std::optional<ui::Highlight> definition_link_highlight(const state::InputBaseState<kind::EditorMode>& input) {
   const lsp::HoverDefinition& link = input.extras.hover_definition;
-  if (link.shown()) {
-    if (std::optional<ui::HighlightStyle> style = resolver.style("link_text")) {
-      style->underline = ui::UnderlineStyle{std::nullopt, 1, false};
-      over.push_back({link.range.start, link.range.end, *style});
-    }
+  if (!link.shown()) return std::nullopt;
+  std::optional<ui::HighlightStyle> style = input.editor_style.highlight_styles->style("link_text");
+  if (!style) return std::nullopt;
+  style->underline = ui::UnderlineStyle{std::nullopt, 1, false};
+  return ui::Highlight{link.range.start, link.range.end, std::move(*style)};
+}
+
+std::optional<Highlights> over_swatches(std::optional<Highlights> highlights, const ColourSegments& segments,
+                                        std::span<const ByteRange> lines) {
+  if (segments.empty()) return highlights;
+  if (!highlights) {
+    highlights.emplace();
+    for (const ByteRange& line : lines) highlights->push_back({line.start, line.end, {}});
   }
-  // Text over a light swatch is black, over a dark one white.
+  Highlights text;
   for (const auto& [bytes, colour] : segments) {
-    ui::HighlightStyle text;
-    text.color = colour.l >= 0.5f ? ui::Hsla{0, 0, 0, 1} : ui::Hsla{0, 0, 1, 1};
-    over.push_back({bytes.start, bytes.end, text});
+    ui::HighlightStyle style;
+    style.color = colour.l >= 0.5f ? ui::Hsla{0, 0, 0, 1} : ui::Hsla{0, 0, 1, 1};
+    text.push_back({bytes.start, bytes.end, std::move(style)});
   }
-  if (styled.empty() && over.empty()) return std::nullopt;
-  Highlights covered = cover_range(styled, visible);
-  if (over.empty()) return covered;
-  return ui::combine_highlights(covered, over);
+  return clip_styles_to_ranges(ui::combine_highlights(*highlights, text), lines);
 }
 
 }  // namespace base::input::element

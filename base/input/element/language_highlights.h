@@ -4,6 +4,7 @@
 // the underline of a hovered definition link, and the text colour over document-colour swatches.
 
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -25,12 +26,16 @@ using ColourSegments = std::vector<std::pair<ByteRange, ui::Hsla>>;
 ColourSegments colour_segments(const state::InputBaseState<kind::EditorMode>& input, std::size_t first_line,
                                std::size_t last_line);
 
-// The language layer's highlights covering the whole `visible` range (stretches it does not style carry an empty
-// style); none when it styles nothing there.
-std::optional<Highlights> language_highlights(const state::InputBaseState<kind::EditorMode>& input, ByteRange visible,
-                                              const ColourSegments& segments);
+// The semantic tokens over `visible` that the editor's resolver gives a style, in token order.
+Highlights semantic_highlights(const state::InputBaseState<kind::EditorMode>& input, ByteRange visible);
 
-// Sorted styled ranges made into a list that covers `range`: overlaps cut off, gaps filled with the empty style.
-Highlights cover_range(const std::vector<std::pair<ByteRange, ui::HighlightStyle>>& styled, ByteRange range);
+// The hovered definition link, underlined in the resolver's "link_text" style; none without a shown link or
+// such a style.
+std::optional<ui::Highlight> definition_link_highlight(const state::InputBaseState<kind::EditorMode>& input);
+
+// The text over the document colours' swatches: black over a light one, white over a dark one, laid over
+// `highlights` (plain lines when none) and cut to the visible `lines`. Unchanged without swatches.
+std::optional<Highlights> over_swatches(std::optional<Highlights> highlights, const ColourSegments& segments,
+                                        std::span<const ByteRange> lines);
 
 }  // namespace base::input::element

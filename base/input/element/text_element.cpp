@@ -9,10 +9,12 @@
 
 #include "base/input/editing/text_input_client.h"
 #include "base/input/editor/decoration_fonts.h"
+#include "base/input/editor/diagnostics/diagnostic_highlights.h"
 #include "base/input/editor/display_map/text_system_measurement.h"
 #include "base/input/editor/lsp/features.h"
 #include "base/input/element/caret_follow.h"
 #include "base/input/element/editor_scrollbar.h"
+#include "base/input/element/frame_highlights.h"
 #include "base/input/element/indent_guides.h"
 #include "base/input/element/language_highlights.h"
 #include "base/input/element/line_shaping.h"
@@ -184,33 +186,16 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
     append(plain_runs(shown.end - shown.start, style.font(), display)[0], shown);
     return runs;
   }
-  if constexpr (!M::EDITOR) {
-    append(plain_runs(input.text.len(), style.font(), display)[0], {0, input.text.len()});
-    return runs;
-  }
-
-  // The visible lines, each with its line break.
+  // The visible lines, each with its line break; a one-line field's one line is its whole text.
   std::vector<ByteRange> line_ranges;
-  for (std::size_t line : visible.lines) {
-    line_ranges.push_back({input.text.line_start(line), std::min(input.text.line_end(line) + 1, input.text.len())});
-  }
-  std::optional<Highlights> highlights;
   if constexpr (M::EDITOR) {
-    if (!input.masked) {
-      std::vector<std::vector<decorations::TextDecoration>> reaching;
-      for (const auto& [id, collection] : input.extras.text_decorations.collections())
-        reaching.push_back(collection.reaching(visible_bytes.start, visible_bytes.end));
-      std::vector<const std::vector<decorations::TextDecoration>*> lists;
-      for (const auto& list : reaching) lists.push_back(&list);
-      const ColourSegments segments = visible.lines.empty()
-                                          ? ColourSegments{}
-                                          : colour_segments(input, visible.lines.front(), visible.lines.back());
-      std::optional<Highlights> language = language_highlights(input, visible_bytes, segments);
-      highlights = compose_decoration_collections(language ? std::move(*language) : Highlights{}, lists,
-                                                  visible_bytes.start, visible_bytes.end);
-      if (highlights) highlights = clip_styles_to_ranges(*highlights, line_ranges);
+    for (std::size_t line : visible.lines) {
+      line_ranges.push_back({input.text.line_start(line), std::min(input.text.line_end(line) + 1, input.text.len())});
     }
+  } else {
+    line_ranges.push_back({0, input.text.len()});
   }
+  const std::optional<Highlights> highlights = frame_highlights(input, visible, visible_bytes, line_ranges);
   if (!highlights) {
     for (const ByteRange& range : line_ranges)
       append(plain_runs(range.end - range.start, style.font(), display)[0], range);
@@ -222,6 +207,49 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
     append(std::move(run), {h.start, h.end});
   }
   return runs;
+}
+
+template <kind::InputModeKind M>
+std::optional<Highlights> TextElement<M>::frame_highlights(const State& input, const VisibleRange& visible,
+                                                           ByteRange visible_bytes,
+                                                           std::span<const ByteRange> line_ranges) const {
+  FrameStyles styles;
+  styles.visible = visible_bytes;
+  styles.lines = line_ranges;
+  std::vector<std::vector<decorations::TextDecoration>> reaching;
+  std::vector<const std::vector<decorations::TextDecoration>*> lists;
+  if constexpr (M::EDITOR) {
+    for (const auto& [id, collection] : input.extras.text_decorations.collections())
+      reaching.push_back(collection.reaching(visible_bytes.start, visible_bytes.end));
+    for (const auto& list : reaching) lists.push_back(&list);
+  }
+  styles.decorations = lists;
+  // Syntax, semantic tokens, the definition link and diagnostics style the text only under a highlighter.
+  if (const mode::CodeEditor* editor = input.mode.code_editor();
+      editor != nullptr && editor->highlighter->has_highlighter()) {
+    const highlighting::InputEditorStyle& colours = input.editor_style;
+    {
+      auto highlighter = editor->highlighter->borrow_mut();
+      styles.syntax = highlight_lines(input.text, visible.lines, M::EDITOR, [&](ByteRange range) {
+        return (*highlighter)->highlights(range.start, range.end, input.text, *colours.highlight_styles);
+      });
+    }
+    styles.diagnostics = diagnostic_underlines(diagnostics::diagnostic_highlights(
+        editor->diagnostics, visible_bytes,
+        {colours.diagnostic_warning, colours.diagnostic_info, colours.diagnostic_hint, colours.diagnostic_error}));
+    if constexpr (M::EDITOR) {
+      styles.semantic = semantic_highlights(input, visible_bytes);
+      styles.link = definition_link_highlight(input);
+    }
+  }
+  std::optional<Highlights> highlights = compose_frame_highlights(styles);
+  if constexpr (M::EDITOR) {
+    if (!visible.lines.empty()) {
+      highlights = over_swatches(std::move(highlights),
+                                 colour_segments(input, visible.lines.front(), visible.lines.back()), line_ranges);
+    }
+  }
+  return highlights;
 }
 
 template <kind::InputModeKind M>
@@ -289,15 +317,8 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
       }
     }
     wrapper.set_wrap_width(m.wrap_width, measurement);
+    wrapper.set_wrapping_indent(input.wrapping_indent, measurement);
     if (!wrapper.initialized()) wrapper.initialize(input.text, measurement);
-    // The highlighter says which line ranges fold.
-    if (mode::CodeEditor* editor = input.mode.code_editor();
-        editor != nullptr && editor->folding && editor->highlighter->has_highlighter()) {
-      std::vector<display_map::LineRange> ranges =
-          (*editor->highlighter->borrow_mut())->fold_candidates_in(0, input.text.len(), input.text);
-      auto& folds = input.display_map.fold_map();
-      if (ranges != folds.candidates()) folds.set_candidates(std::move(ranges));
-    }
     input.display_map.refresh_folds();
   });
   measure_tokens(bounds, m, frame);
@@ -319,7 +340,7 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   last.text_offset_x = m.gutter_width;
   last.space_width = m.space_width;
   last.element_width = bounds.size.width;
-  last.wrapping_indent = input.display_map.wrapper().wrapping_indent();
+  last.wrapping_indent = input.wrapping_indent;
   last.text_align = input.text_align;
   last.text = input.text;
   last.text_version = input.text_version;
@@ -370,8 +391,13 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
                               ? (content_width > bounds.size.width ? content_width : longest)
                               : m.gutter_width + longest;
   if constexpr (M::EDITOR) layout_inline_completion(input, visible, m, out, frame);
-  // The editor scrolls past its last row; a plain field's one row never scrolls up and out of its box.
-  const float bottom_space = M::EDITOR ? std::max(bounds.size.height / 2, 3 * h) : 0;
+  // The editor scrolls past its last row, by the owner's row count or half the view; a plain field's one row
+  // never scrolls up and out of its box.
+  float bottom_space = 0;
+  if constexpr (M::EDITOR) {
+    bottom_space = input.bottom_space_rows ? h * static_cast<float>(*input.bottom_space_rows)
+                                           : std::max(bounds.size.height / 2, 3 * h);
+  }
   out.scroll_size.height =
       std::max(bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) +
                                        std::max(bottom_space, out.inline_completion_height));
@@ -555,7 +581,8 @@ void TextElement<M>::layout_carets(const State& input, ui::Bounds bounds, Prepai
         CaretFollow view;
         view.viewport_width = bounds.size.width - last.text_offset_x;
         view.viewport_height = bounds.size.height;
-        view.margin = scroll_margin(h, bounds.size.height, std::nullopt, input.mode.is_auto_grow() || !M::EDITOR);
+        view.margin =
+            scroll_margin(h, bounds.size.height, input.scroll_margin_rows, input.mode.is_auto_grow() || !M::EDITOR);
         view.align = last.text_align;
         // While a drag scrolls the view past an edge, the auto-scroll alone moves it vertically.
         view.vertical = !input.auto_scroll.delta().has_value();
@@ -581,13 +608,16 @@ void TextElement<M>::layout_carets(const State& input, ui::Bounds bounds, Prepai
   if (!M::EDITOR) scroll.y = 0;
   out.scroll_offset = scroll;
   out.text_bounds = {{bounds.origin.x + scroll.x, bounds.origin.y + scroll.y}, bounds.size};
+  std::optional<layout::CaretRecord> record;
   for (const CaretRect& caret : out.cursors) {
     if (caret.active) {
       out.last_layout.cursor_bounds = caret.bounds;
+      const float lowest_y = std::min(bounds.size.height - out.scroll_size.height, 0.0f);
+      record = layout::CaretRecord{caret.bounds, bounds, {scroll.x, std::clamp(scroll.y, lowest_y, 0.0f)}, h};
       break;
     }
   }
-  (void)frame;
+  update(frame, [&](State& s, Cx&) { s.caret_record = record; });
 }
 
 template <kind::InputModeKind M>
@@ -803,32 +833,38 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
   auto rows_of = [&](std::size_t i) {
     return std::max<std::size_t>(i < last.lines->size() ? (*last.lines)[i].row_count() : 1, 1);
   };
+  auto is_cursor_line = [&](std::size_t i) {
+    return s.cursor_line && i < last.visible_rows.size() && last.visible_rows[i] == *s.cursor_line;
+  };
+  // Where each visible line is drawn: below the rows of the lines above it and, past the caret's line, below the
+  // inline completion's ghost lines.
+  std::vector<float> line_tops;
+  {
+    float y = s.text_bounds.origin.y + last.first_line_top;
+    for (std::size_t i = 0; i < std::max(last.lines->size(), last.visible_rows.size()); ++i) {
+      line_tops.push_back(y);
+      y += h * static_cast<float>(rows_of(i));
+      if (is_cursor_line(i)) y += s.inline_completion_height;
+    }
+  }
 
   // Active line.
   if (s.line_numbers && s.cursor_line && style.active_line) {
-    float y = s.text_bounds.origin.y + last.first_line_top;
     for (std::size_t i = 0; i < last.visible_rows.size(); ++i) {
-      const float height = h * static_cast<float>(rows_of(i));
-      if (last.visible_rows[i] == *s.cursor_line) {
-        quad({{bounds.origin.x, y}, {s.text_bounds.size.width, height}},
-             detail::halved_if(*style.active_line, input.disabled));
-      }
-      y += height;
+      if (!is_cursor_line(i)) continue;
+      quad({{bounds.origin.x, line_tops[i]}, {s.text_bounds.size.width, h * static_cast<float>(rows_of(i))}},
+           detail::halved_if(*style.active_line, input.disabled));
     }
   }
 
   const float line_x = s.text_bounds.origin.x + detail::alignment_shift(s) + last.text_offset_x;
 
   // Text backgrounds.
-  {
-    float y = s.text_bounds.origin.y + last.first_line_top;
-    for (std::size_t i = 0; i < last.lines->size(); ++i) {
-      const auto& line = (*last.lines)[i];
-      for (std::size_t k = 0; line.has_backgrounds && k < line.row_count(); ++k) {
-        line.row(k).paint_pass(last.text_align, last.element_width, true, scene,
-                               {line_x + (k ? line.wrap_indent_x : 0), y + h * static_cast<float>(k)}, h);
-      }
-      y += h * static_cast<float>(std::max<std::size_t>(line.row_count(), 1));
+  for (std::size_t i = 0; i < last.lines->size(); ++i) {
+    const auto& line = (*last.lines)[i];
+    for (std::size_t k = 0; line.has_backgrounds && k < line.row_count(); ++k) {
+      line.row(k).paint_pass(last.text_align, last.element_width, true, scene,
+                             {line_x + (k ? line.wrap_indent_x : 0), line_tops[i] + h * static_cast<float>(k)}, h);
     }
   }
 
@@ -855,22 +891,18 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
 
   // Text, with the inline completion's further lines below the caret's line.
   std::optional<float> cursor_line_y;
-  {
-    float y = s.text_bounds.origin.y + last.first_line_top;
-    for (std::size_t i = 0; i < last.lines->size(); ++i) {
-      const auto& line = (*last.lines)[i];
-      line.paint(scene, {line_x, y}, h, last.text_align, last.element_width);
-      const bool caret_line = s.cursor_line && i < last.visible_rows.size() && last.visible_rows[i] == *s.cursor_line;
-      if (caret_line) cursor_line_y = y;
-      y += h * static_cast<float>(std::max<std::size_t>(line.row_count(), 1));
-      if (!caret_line) continue;
-      for (const ui::ShapedLine& ghost : s.inline_completion_lines) {
-        const float left = s.text_bounds.origin.x + last.text_offset_x;
-        quad({{left, y}, {s.text_bounds.origin.x + s.text_bounds.size.width - left, h}},
-             detail::halved_if(style.muted_background, input.disabled));
-        ghost.paint(scene, {left, y}, h, last.text_align, last.element_width);
-        y += h;
-      }
+  for (std::size_t i = 0; i < last.lines->size(); ++i) {
+    const auto& line = (*last.lines)[i];
+    line.paint(scene, {line_x, line_tops[i]}, h, last.text_align, last.element_width);
+    if (!is_cursor_line(i)) continue;
+    cursor_line_y = line_tops[i];
+    float y = line_tops[i] + h * static_cast<float>(rows_of(i));
+    for (const ui::ShapedLine& ghost : s.inline_completion_lines) {
+      const float left = s.text_bounds.origin.x + last.text_offset_x;
+      quad({{left, y}, {s.text_bounds.origin.x + s.text_bounds.size.width - left, h}},
+           detail::halved_if(style.muted_background, input.disabled));
+      ghost.paint(scene, {left, y}, h, last.text_align, last.element_width);
+      y += h;
     }
   }
 
@@ -898,21 +930,24 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
   }
 
   // Gutter.
+  // Gutter: its background reaches into the padding around the text and down past the ghost lines.
   if (s.line_numbers) {
-    const ui::Bounds gutter{bounds.origin, {last.text_offset_x, bounds.size.height}};
+    const float left = input.padding.left;
+    const float top = input.padding.top;
+    const ui::Bounds gutter{
+        {bounds.origin.x - left, bounds.origin.y - top},
+        {left + last.text_offset_x, bounds.size.height + s.inline_completion_height + top + input.padding.bottom}};
     quad(gutter, style.gutter_background.value_or(detail::halved_if(style.muted_background, input.disabled)));
-    float y = s.text_bounds.origin.y + last.first_line_top;
     for (std::size_t i = 0; i < s.line_numbers->size(); ++i) {
       const auto& labels = (*s.line_numbers)[i];
-      const float height = h * static_cast<float>(std::max<std::size_t>(labels.size(), 1));
-      if (s.cursor_line && i < last.visible_rows.size() && last.visible_rows[i] == *s.cursor_line &&
-          style.active_line) {
-        quad({{gutter.origin.x, y}, {gutter.size.width, height}},
+      const float y = line_tops[i];
+      if (is_cursor_line(i) && style.active_line) {
+        quad({{gutter.origin.x, y},
+              {gutter.size.width, h * static_cast<float>(std::max<std::size_t>(labels.size(), 1))}},
              detail::halved_if(*style.active_line, input.disabled));
       }
       for (std::size_t k = 0; k < labels.size(); ++k)
         labels[k].paint(scene, {bounds.origin.x, y + h * static_cast<float>(k)}, h);
-      y += height;
     }
   }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,10 @@ class TextElement : public ui::Element {
 
   FrameMetrics measure(const State& input, ui::Bounds bounds, ui::Frame& frame) const;
   Runs frame_runs(const State& input, const VisibleRange& visible, ByteRange visible_bytes, ui::Frame& frame) const;
+  // The styles over the visible text (`line_ranges`: the visible lines with their breaks); none when nothing
+  // styles it.
+  std::optional<Highlights> frame_highlights(const State& input, const VisibleRange& visible, ByteRange visible_bytes,
+                                             std::span<const ByteRange> line_ranges) const;
   std::optional<layout::WhitespaceIndicators> whitespace_indicators(const State& input, const FrameMetrics& metrics,
                                                                     ui::Frame& frame) const;
   float longest_width(const State& input, const FrameMetrics& metrics, ui::Frame& frame) const;

@@ -1,10 +1,10 @@
 #include "base/input/movement/movement_scroll.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <optional>
 
+#include "base/input/element/caret_follow.h"
 #include "base/input/movement/movement.h"
 #include "base/input/movement/movement_rows.h"
 #include "base/input/state/instantiate_modes.h"
@@ -44,12 +44,9 @@ std::optional<ui::Point> offset_showing(const InputBaseState<M>& self, std::size
     }
   }
 
-  float margin = line_height;
-  if (M::EDITOR && with_margin && !self.mode.is_auto_grow()) {
-    const float rows = std::floor(height / line_height);
-    margin = rows < 24 ? line_height : 3 * line_height;
-    margin = std::min(margin, line_height * rows * 0.5f);
-  }
+  // The caret-follow margin of the document editor; one line elsewhere.
+  const float margin = element::scroll_margin(line_height, height, self.scroll_margin_rows,
+                                              !(M::EDITOR && with_margin) || self.mode.is_auto_grow());
   const float top = line_height * static_cast<float>(display_row);
   float y = from.y;
   if (top + line_height - margin < -from.y) {

@@ -46,6 +46,8 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window& window, ui::Context<I
   using Cx = ui::Context<State>;
   // Resolved on every render, so a theme change shows at the next frame without bookkeeping.
   self.editor_style = self.base_editor_style.resolved(theme_colors(theme::Theme::global(cx.app())));
+  // A highlighter new to the editor reads the whole text once; after that it hears of every edit.
+  if constexpr (M::EDITOR) self.mode.refresh_highlighter(self.display_map, self.text, window, cx.app());
 
   auto pointer = [&cx](auto handler) {
     return [weak = cx.weak_entity(), handler](const auto& event, ui::Window& window, ui::App& app) {

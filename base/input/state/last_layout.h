@@ -34,6 +34,16 @@ struct LinePosition {
   bool operator==(const LinePosition&) const = default;
 };
 
+// The active caret of the last frame as the input keeps it: the caret's and the element's window bounds, the
+// frame's scroll offset clamped to the content, and the line height.
+struct CaretRecord {
+  ui::Bounds caret;
+  ui::Bounds element;
+  ui::Point scroll_offset;
+  float line_height = 0;
+  bool operator==(const CaretRecord&) const = default;
+};
+
 struct LastLayout {
   using Lines = std::vector<display_map::text_wrapper::LineLayout>;
 

@@ -12,9 +12,17 @@ HighlighterCell::Borrow::Borrow(HighlighterCell& cell) : cell_(cell) {
   cell_.borrowed_ = true;
 }
 
+std::vector<ui::Highlight> SyntaxHighlighter::highlights(std::size_t start, std::size_t end, const rope::Rope&,
+                                                         const highlighting::HighlightStyleResolver&) {
+  return {ui::Highlight{start, end, {}}};
+}
+
 bool ensure_highlighter(HighlighterCell& cell, const HighlighterFactory* factory, std::string_view language_name) {
   auto highlighter = cell.borrow_mut();
-  if (factory != nullptr && *factory && *highlighter == nullptr) *highlighter = (*factory)(language_name);
+  if (factory != nullptr && *factory && *highlighter == nullptr) {
+    *highlighter = (*factory)(language_name);
+    cell.mark_stale();
+  }
   return *highlighter != nullptr;
 }
 
@@ -135,6 +143,31 @@ void LayoutMode::update_highlighter_batch(const std::vector<std::pair<rope_ext::
 
 void LayoutMode::reset_highlighter() {
   if (CodeEditor* editor = code_editor()) editor->highlighter->borrow_mut()->reset();
+}
+
+void LayoutMode::merge_fold_candidates(display_map::DisplayMap& display_map, const rope::Rope& text, std::size_t start,
+                                       std::size_t inserted_len) {
+  CodeEditor* editor = code_editor();
+  if (editor == nullptr || !editor->folding || !editor->highlighter->has_highlighter()) return;
+  start = std::min(start, text.len());
+  const std::size_t end = std::min(start + inserted_len, text.len());
+  std::vector<display_map::LineRange> ranges =
+      (*editor->highlighter->borrow_mut())->fold_candidates_in(start, end, text);
+  display_map.fold_map().merge_candidates_for_edit(text.offset_to_point(start).row, text.offset_to_point(end).row,
+                                                   std::move(ranges));
+}
+
+void LayoutMode::refresh_highlighter(display_map::DisplayMap& display_map, const rope::Rope& text, ui::Window& window,
+                                     ui::App& app) {
+  CodeEditor* editor = code_editor();
+  if (editor == nullptr || !editor->highlighter->needs_refresh()) return;
+  {
+    auto highlighter = editor->highlighter->borrow_mut();
+    (*highlighter)->update(std::nullopt, text, editor->folding, window, app);
+    if (editor->folding) display_map.fold_map().set_candidates((*highlighter)->fold_candidates_in(0, text.len(), text));
+  }
+  editor->highlighter->mark_refreshed();
+  if (editor->folding) display_map.refresh_folds();
 }
 
 }  // namespace base::input::mode

@@ -24,11 +24,16 @@
 #include "base/input/model/range.h"
 #include "base/input/model/replacement_input_edit.h"
 #include "lib/rope/rope.h"
+#include "ui/text/highlight.h"
 
 namespace ui {
 class App;
 class Window;
 }  // namespace ui
+
+namespace base::input::highlighting {
+class HighlightStyleResolver;
+}
 
 namespace base::input::mode {
 
@@ -37,6 +42,7 @@ namespace base::input::mode {
 class SyntaxHighlighter {
  public:
   virtual ~SyntaxHighlighter() = default;
+  // One edit, with the text after it; no edit when the highlighter is to take the whole text anew.
   virtual void update(std::optional<rope_ext::InputEdit> edit, const rope::Rope& text, bool folding, ui::Window& window,
                       ui::App& app) = 0;
   // The edits of one batch in the order they were applied, each with the text right after it.
@@ -45,6 +51,10 @@ class SyntaxHighlighter {
   // The foldable line ranges that start inside start..end of the text.
   virtual std::vector<display_map::LineRange> fold_candidates_in(std::size_t start, std::size_t end,
                                                                  const rope::Rope& text) = 0;
+  // The highlights of start..end (whole lines) of the text, sorted by start and covering the range without gaps:
+  // the frame's runs follow them byte for byte. A highlighter that styles nothing leaves this as it is.
+  virtual std::vector<ui::Highlight> highlights(std::size_t start, std::size_t end, const rope::Rope& text,
+                                                const highlighting::HighlightStyleResolver& styles);
 };
 
 using HighlighterFactory = std::function<std::unique_ptr<SyntaxHighlighter>(std::string_view language_name)>;
@@ -68,10 +78,15 @@ class HighlighterCell {
 
   Borrow borrow_mut() { return Borrow(*this); }
   bool has_highlighter() const { return highlighter_ != nullptr; }
+  // A highlighter new to the cell has not yet been given the whole text, nor asked for all its folds.
+  bool needs_refresh() const { return highlighter_ != nullptr && stale_; }
+  void mark_stale() { stale_ = true; }
+  void mark_refreshed() { stale_ = false; }
 
  private:
   std::unique_ptr<SyntaxHighlighter> highlighter_;
   bool borrowed_ = false;
+  bool stale_ = true;
 };
 
 // One replacement as the highlighter is told of it: the edited range of the old text, both texts and the
@@ -158,6 +173,14 @@ class LayoutMode {
                                 ui::Window& window, ui::App& app);
   // Drops the highlighter; the next edit makes a fresh one through the factory.
   void reset_highlighter();
+  // Code editor with folding and a highlighter, after one edit: the foldable ranges the highlighter finds in the
+  // edited lines of the new text (start..start + inserted_len) replace the candidates that started there.
+  void merge_fold_candidates(display_map::DisplayMap& display_map, const rope::Rope& text, std::size_t start,
+                             std::size_t inserted_len);
+  // Editor only, once a highlighter new to the layout exists: it takes the whole text and, with folding, every
+  // foldable range of it becomes a candidate. Nothing otherwise.
+  void refresh_highlighter(display_map::DisplayMap& display_map, const rope::Rope& text, ui::Window& window,
+                           ui::App& app);
 
  private:
   Kind kind_{Plain{}};

@@ -81,8 +81,20 @@ void InputBaseState<M>::replace_text_in_ranges(std::vector<RangeEdit> batch, ui:
     M::adjust_annotations(extras, edit.range, edit.text.size());
     recorded |= push_history(old_text, edit.range, edit.text, kind, active, std::nullopt);
     display_map.follow_edit(old_text, edit.range, edit.text, text);
+    if (!grouped) mode.merge_fold_candidates(display_map, text, edit.range.start, edit.text.size());
   }
   mode.update_highlighter_batch(highlighter_edits, M::EDITOR, window, cx.app());
+  if (grouped) {
+    // The highlighter knows the whole batch only now: each edit's lines are asked for at their final place, from
+    // the start of the text on.
+    std::ptrdiff_t moved = 0;
+    for (auto edit = batch.rbegin(); edit != batch.rend(); ++edit) {
+      const std::size_t start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(edit->range.start) + moved);
+      mode.merge_fold_candidates(display_map, text, start, edit->text.size());
+      moved += static_cast<std::ptrdiff_t>(edit->text.size()) -
+               static_cast<std::ptrdiff_t>(edit->range.end - edit->range.start);
+    }
+  }
   if (grouped) history.commit_transaction();
   if (::base::input::mode::CodeEditor* editor = mode.code_editor()) editor->diagnostics.reset(text);
   M::refresh_language_features(*this, window, cx);

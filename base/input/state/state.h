@@ -128,6 +128,13 @@ class InputBaseState {
   bool enter_submits = false;
   bool search_enabled = M::EDITOR;
   bool soft_wrap = true;
+  // Continuation rows of a wrapped line start under the text after its leading spaces.
+  bool wrapping_indent = true;
+  // The room below the last row, in rows; none: half the view, at least three rows.
+  std::optional<std::size_t> bottom_space_rows;
+  // The room kept between the caret and the top or bottom edge, in rows (at most half the lines that fit); none:
+  // one row in a short view, three in one of 24 lines or more.
+  std::optional<std::size_t> scroll_margin_rows;
   bool context_menu_enabled = true;
   bool suppress_completions = false;
   // The space kept around the text inside the input's box (top, right, bottom, left); the owner may set it any frame.
@@ -158,6 +165,8 @@ class InputBaseState {
   std::optional<cursor::Selection> painted_selection;
   // The caret's offset at the last paint.
   std::optional<std::size_t> painted_cursor_offset;
+  // The active caret as the last prepaint placed it; none when that frame had no active caret.
+  std::optional<layout::CaretRecord> caret_record;
   // How the text sits in the element's width.
   ui::TextAlign text_align = ui::TextAlign::Left;
   // Draws a mark on every space and tab.

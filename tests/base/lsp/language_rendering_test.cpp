@@ -45,6 +45,18 @@ struct CodeStyles : base::input::highlighting::HighlightStyleResolver {
 
 using test_support::any_pixel;
 
+// Semantic tokens and definition links are drawn over a highlighter's styles; this one styles nothing itself.
+struct PlainHighlighter : base::input::mode::SyntaxHighlighter {
+  void update(std::optional<base::input::rope_ext::InputEdit>, const rope::Rope&, bool, ui::Window&,
+              ui::App&) override {}
+  void update_batch(const std::vector<std::pair<base::input::rope_ext::InputEdit, rope::Rope>>&, bool, ui::Window&,
+                    ui::App&) override {}
+  std::vector<base::input::display_map::LineRange> fold_candidates_in(std::size_t, std::size_t,
+                                                                      const rope::Rope&) override {
+    return {};
+  }
+};
+
 struct QtEditor : LanguageEditor {
   std::shared_ptr<ui::QtTextSystem> qt;
   explicit QtEditor(const std::string& text, std::shared_ptr<ui::QtTextSystem> text_system)
@@ -83,6 +95,8 @@ TEST(LanguageRenderingTest, TokensColoursGhostTextAndLinkAreDrawn) {
   auto completions = std::make_shared<ScriptedCompletions>();
   completions->inline_items = {ghost("ed();")};
   f.update([&](auto& s, auto&) {
+    auto& code = s.mode.kind().template emplace<base::input::mode::CodeEditor>();
+    *code.highlighter->borrow_mut() = std::make_unique<PlainHighlighter>();
     s.extras.lsp.semantic_tokens_provider = tokens;
     s.extras.lsp.document_color_provider = colors;
     s.extras.lsp.definition_provider = definitions;
