@@ -213,6 +213,7 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
       append(plain_runs(range.end - range.start, style.font(), display)[0], range);
     return runs;
   }
+  runs.reserve(highlights->size());
   for (const ui::Highlight& h : *highlights) {
     ui::TextRun run = ui::highlighted_run(style, h.style, h.end > h.start ? h.end - h.start : 0);
     run.color = detail::halved_if(run.color, input.disabled);
@@ -802,13 +803,19 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
   }
 
   const float line_x = s.text_bounds.origin.x + detail::alignment_shift(s) + last.text_offset_x;
+  // Rows are painted where they can show: within the content mask, with a mask's height to spare above and below
+  // for glyphs that reach out of their row (stacked marks, tall scripts).
+  const ui::Bounds shown = frame.content_mask().bounds;
+  const float paint_top = shown.origin.y - shown.size.height;
+  const float paint_bottom = shown.origin.y + 2 * shown.size.height;
 
   // Text backgrounds.
   {
     float y = s.text_bounds.origin.y + last.first_line_top;
     for (std::size_t i = 0; i < last.lines->size(); ++i) {
       const auto& line = (*last.lines)[i];
-      for (std::size_t k = 0; line.has_backgrounds && k < line.row_count(); ++k) {
+      const auto [first, end] = line.rows_within(y, h, paint_top, paint_bottom);
+      for (std::size_t k = first; line.has_backgrounds && k < end; ++k) {
         line.row(k).paint_pass(last.text_align, last.element_width, true, scene,
                                {line_x + (k ? line.wrap_indent_x : 0), y + h * static_cast<float>(k)}, h);
       }
@@ -843,7 +850,7 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
     float y = s.text_bounds.origin.y + last.first_line_top;
     for (std::size_t i = 0; i < last.lines->size(); ++i) {
       const auto& line = (*last.lines)[i];
-      line.paint(scene, {line_x, y}, h, last.text_align, last.element_width);
+      line.paint(scene, {line_x, y}, h, last.text_align, last.element_width, paint_top, paint_bottom);
       const bool caret_line = s.cursor_line && i < last.visible_rows.size() && last.visible_rows[i] == *s.cursor_line;
       if (caret_line) cursor_line_y = y;
       y += h * static_cast<float>(std::max<std::size_t>(line.row_count(), 1));
