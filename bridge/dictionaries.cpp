@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view SYSTEM_FOLDER = "/usr/share/hunspell";
-constexpr std::string_view FALLBACK_LANGUAGE = "en_US";
+constexpr std::string_view ENGLISH = "en_US";
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
@@ -82,7 +82,12 @@ std::vector<std::string> writer_dictionaries(const Environment& environment) {
   for (const std::string& language : writer_languages(environment)) {
     if (std::optional<std::string> path = find(language)) add_once(found, *path);
   }
-  if (found.empty()) found.push_back(find(FALLBACK_LANGUAGE).value_or((folders.front() / FALLBACK_LANGUAGE).string()));
+  // The writing rules read English, so English is always checked, whatever the desktop's language.
+  if (std::optional<std::string> english = find(ENGLISH)) {
+    add_once(found, *english);
+  } else if (found.empty()) {
+    found.push_back((folders.front() / ENGLISH).string());
+  }
   return found;
 }
 

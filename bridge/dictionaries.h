@@ -1,6 +1,6 @@
 #pragma once
 // Which Hunspell dictionaries the checker opens: those of the writer's languages, as the environment names them,
-// among the dictionaries installed, and en_US when none of them is.
+// among the dictionaries installed, and always en_US beside them, since the writing rules read English.
 
 #include <filesystem>
 #include <functional>
@@ -22,8 +22,9 @@ std::vector<std::string> writer_languages(const Environment& environment);
 std::vector<std::filesystem::path> dictionary_folders(const Environment& environment);
 
 // The installed dictionaries of the writer's languages, as paths without the ".aff" and ".dic" extensions; a
-// language's first folder that holds both files wins. When no language has one, en_US in the first folder that
-// holds it, or else in the first folder (where it is then missing, and the checker says so).
+// language's first folder that holds both files wins. en_US follows them, from the first folder that holds it; when
+// no folder does and no language has a dictionary, en_US in the first folder (where it is then missing, and the
+// checker says so).
 std::vector<std::string> writer_dictionaries(const Environment& environment);
 
 }  // namespace keldo_bridge

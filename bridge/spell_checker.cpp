@@ -1,11 +1,15 @@
 #include "bridge/spell_checker.h"
 
+#include <unicode/uchar.h>
 #include <unicode/uscript.h>
 #include <hunspell/hunspell.hxx>
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "bridge/dictionary_encoding.h"
 #include "lib/unicode/utf8.h"
@@ -15,19 +19,64 @@ namespace keldo_bridge {
 
 namespace {
 
-// The scripts of the letters of a UTF-8 text; Common and Inherited (digits, punctuation, combining marks) are
-// no script of their own.
-void add_scripts(std::string_view text, std::vector<UScriptCode>& scripts) {
+// A code point as a letter: lower-cased, with its script; none for Common and Inherited (digits, punctuation,
+// combining marks), which are no script's letters.
+std::optional<std::pair<UChar32, UScriptCode>> letter_of(UChar32 code_point) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(code_point, &status);
+  if (U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED || script == USCRIPT_UNKNOWN) {
+    return std::nullopt;
+  }
+  return std::pair(u_tolower(code_point), script);
+}
+
+template <typename CodePoint>
+void for_each_code_point(std::string_view text, CodePoint&& code_point) {
   for (std::size_t at = 0; at < text.size();) {
     const unicode::Decoded decoded = unicode::decode(text, at);
     at += std::max<std::size_t>(decoded.length, 1);
-    UErrorCode status = U_ZERO_ERROR;
-    const UScriptCode script = uscript_getScript(static_cast<UChar32>(decoded.code_point), &status);
-    if (U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED || script == USCRIPT_UNKNOWN) {
-      continue;
-    }
-    if (std::ranges::find(scripts, script) == scripts.end()) scripts.push_back(script);
+    code_point(static_cast<UChar32>(decoded.code_point));
   }
+}
+
+// Calls `letter` with each letter of a UTF-8 text and its script.
+template <typename Letter>
+void for_each_letter(std::string_view text, Letter&& letter) {
+  for_each_code_point(text, [&](UChar32 code_point) {
+    if (const auto found = letter_of(code_point)) letter(found->first, found->second);
+  });
+}
+
+template <typename T>
+void add_once(std::vector<T>& list, T item) {
+  if (std::ranges::find(list, item) == list.end()) list.push_back(item);
+}
+
+// The scripts of the letters of a UTF-8 text.
+void add_scripts(std::string_view text, std::vector<UScriptCode>& scripts) {
+  for_each_letter(text, [&](UChar32, UScriptCode script) { add_once(scripts, script); });
+}
+
+// The letters of a UTF-8 text, lower-cased, in order.
+std::vector<UChar32> letters_of(std::string_view text) {
+  std::vector<UChar32> letters;
+  for_each_letter(text, [&](UChar32 letter, UScriptCode) { letters.push_back(letter); });
+  return letters;
+}
+
+// The fewest insertions, deletions, substitutions and swaps of neighbours that turn one text into the other.
+std::size_t edit_distance(const std::vector<UChar32>& a, const std::vector<UChar32>& b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
 }
 
 bool starts_with_keyword(const std::string& line, std::string_view keyword) {
@@ -37,30 +86,43 @@ bool starts_with_keyword(const std::string& line, std::string_view keyword) {
 
 }  // namespace
 
-// One dictionary and the scripts its alphabet covers.
+// One dictionary, its alphabet's letters (lower-cased) and the scripts they are of.
 struct SpellChecker::Dictionary {
   Dictionary(const std::string& aff, const std::string& dic)
       : hunspell(aff.c_str(), dic.c_str()), encoding(hunspell.get_dict_encoding()) {
     read_alphabet(aff, dic);
   }
 
-  // The alphabet is what the dictionary's author wrote as the letters to try in guesses (TRY) and the extra word
-  // characters (WORDCHARS). A dictionary without either letter line is read whole: its words' letters are its
-  // alphabet.
+  // The alphabet is the letters of the dictionary's words and of what its author wrote as the letters to try in
+  // guesses (TRY) and the extra word characters (WORDCHARS): a letter list alone may leave rare letters out (the
+  // English one has no "j", "q" or "x").
   void read_alphabet(const std::string& aff, const std::string& dic) {
+    std::set<UChar32> seen;
+    auto collect = [&](std::string_view text) {
+      for_each_code_point(encoding.to_utf8(text), [&](UChar32 code_point) { seen.insert(code_point); });
+    };
     std::ifstream affix(aff);
     for (std::string line; std::getline(affix, line);) {
       if (starts_with_keyword(line, "TRY") || starts_with_keyword(line, "WORDCHARS")) {
-        add_scripts(encoding.to_utf8(line.substr(line.find_first_of(" \t"))), scripts);
+        collect(std::string_view(line).substr(line.find_first_of(" \t")));
       }
     }
-    if (!scripts.empty()) return;
     std::ifstream words(dic);
     std::string line;
     std::getline(words, line);  // the word count
-    while (std::getline(words, line)) {
-      add_scripts(encoding.to_utf8(std::string_view(line).substr(0, line.find_first_of("/\t "))), scripts);
+    while (std::getline(words, line)) collect(std::string_view(line).substr(0, line.find_first_of("/\t ")));
+    for (const UChar32 code_point : seen) {
+      if (const auto letter = letter_of(code_point)) {
+        add_once(letters, letter->first);
+        add_once(scripts, letter->second);
+      }
     }
+  }
+
+  // Whether every letter of the word is of this dictionary's alphabet.
+  bool knows_letters(const std::vector<UChar32>& word) const {
+    return std::ranges::all_of(word,
+                               [&](UChar32 letter) { return std::ranges::find(letters, letter) != letters.end(); });
   }
 
   bool covers(const std::vector<UScriptCode>& word_scripts) const {
@@ -75,6 +137,7 @@ struct SpellChecker::Dictionary {
 
   Hunspell hunspell;
   DictionaryEncoding encoding;
+  std::vector<UChar32> letters;
   std::vector<UScriptCode> scripts;
 };
 
@@ -119,17 +182,37 @@ std::vector<ByteRange> SpellChecker::misspelt(std::string_view text) {
 std::vector<std::string> SpellChecker::guesses(std::string_view word, std::size_t most) {
   std::vector<UScriptCode> scripts;
   add_scripts(word, scripts);
+  const std::vector<UChar32> letters = letters_of(word);
+  // The guesses of each dictionary whose alphabet covers the word, and how well it seems to know the word's
+  // language: its alphabet holds all of the word's letters, and its best guess lies nearest to the word.
+  struct Offer {
+    bool strange_letters;
+    std::size_t distance;
+    std::vector<std::string> guesses;
+  };
+  std::vector<Offer> offers;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& dictionary : dictionaries_) {
+      if (!scripts.empty() && !dictionary->covers(scripts)) continue;
+      const std::optional<std::string> encoded = dictionary->encoding.from_utf8(word);
+      if (!encoded) continue;
+      Offer offer{!dictionary->knows_letters(letters), std::numeric_limits<std::size_t>::max(), {}};
+      for (const std::string& guess : dictionary->hunspell.suggest(*encoded)) {
+        offer.guesses.push_back(dictionary->encoding.to_utf8(guess));
+      }
+      if (!offer.guesses.empty()) offer.distance = edit_distance(letters, letters_of(offer.guesses.front()));
+      offers.push_back(std::move(offer));
+    }
+  }
+  // Between equals, the dictionaries keep their order: the writer's languages first.
+  std::ranges::stable_sort(offers, {},
+                           [](const Offer& offer) { return std::pair(offer.strange_letters, offer.distance); });
   std::vector<std::string> guesses;
-  std::lock_guard lock(mutex_);
-  for (const auto& dictionary : dictionaries_) {
-    if (guesses.size() >= most) break;
-    if (!scripts.empty() && !dictionary->covers(scripts)) continue;
-    const std::optional<std::string> encoded = dictionary->encoding.from_utf8(word);
-    if (!encoded) continue;
-    for (const std::string& guess : dictionary->hunspell.suggest(*encoded)) {
-      std::string text = dictionary->encoding.to_utf8(guess);
-      if (std::ranges::find(guesses, text) == guesses.end()) guesses.push_back(std::move(text));
-      if (guesses.size() >= most) break;
+  for (Offer& offer : offers) {
+    for (std::string& guess : offer.guesses) {
+      if (guesses.size() >= most) return guesses;
+      if (std::ranges::find(guesses, guess) == guesses.end()) guesses.push_back(std::move(guess));
     }
   }
   return guesses;

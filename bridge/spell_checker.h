@@ -33,8 +33,9 @@ class SpellChecker {
   // right when any dictionary accepts it. A word whose letters are all of scripts that no dictionary's alphabet
   // covers (Arabic, Hebrew, Han … beside English) is never misspelt: no dictionary could tell.
   std::vector<ByteRange> misspelt(std::string_view text);
-  // The guesses for `word`, best first, at most `most` of them: those of the first dictionary whose alphabet
-  // covers the word, then those of the next.
+  // The guesses for `word`, best first, at most `most` of them, from the dictionaries whose alphabet covers the
+  // word: first those of the dictionary that seems to know the word's language (its alphabet holds every letter
+  // of the word, and its best guess is nearest to the word), then the others'; between equals, in opening order.
   std::vector<std::string> guesses(std::string_view word, std::size_t most);
   // Accepts `word` from now on.
   void add(std::string_view word);

@@ -5,7 +5,7 @@
  * which releases it with free().
  *
  * The dictionaries are those of the writer's languages (LANGUAGE, then LC_ALL, LC_MESSAGES or LANG) installed in
- * the folders of DICPATH, else in "/usr/share/hunspell", or en_US when none of them is; they are loaded on first
+ * the folders of DICPATH, else in "/usr/share/hunspell", and always en_US beside them; they are loaded on first
  * use (see bridge/dictionaries.h, and keldo_spelling_use_dictionary to choose one). Words learned with
  * keldo_spelling_learn are kept one a line in "learned-words.txt" in the writer's data folder (bridge/data_folder.h)
  * and added to the checker whenever the dictionary is loaded, so they survive a restart.

@@ -191,8 +191,11 @@ struct Transfer {
   File file;
   uint64_t received = 0;
   std::optional<std::string> failure;  // a sentence decided inside a callback
-  uint64_t file_size = 0;              // the partial file's length
-  uint64_t written_back = 0;           // the length whose writing to disk has been started
+  // When the server last sent anything (a header line or body bytes), from the request's start on.
+  std::chrono::steady_clock::time_point heard = std::chrono::steady_clock::now();
+  bool stalled = false;       // ended after hearing nothing for the stall limit
+  uint64_t file_size = 0;     // the partial file's length
+  uint64_t written_back = 0;  // the length whose writing to disk has been started
   // Received bytes not yet appended to the file: curl hands the body over in pieces of 16 kB, and appending them
   // a megabyte at a time (or when the data pauses) takes a small share of the system calls and page cache work.
   std::string pending{};
@@ -241,6 +244,7 @@ struct Transfer {
       failure = "Download cancelled.";
       return 0;
     }
+    heard = std::chrono::steady_clock::now();
     if (!file.open() && !open_file()) return 0;
     if (received + size > limit()) {
       failure = "The download of " + std::string(model.name) + " broke off: the body is longer than the model.";
@@ -280,6 +284,11 @@ size_t on_body(char* data, size_t size, size_t count, void* transfer) {
   return static_cast<Transfer*>(transfer)->take(data, size * count);
 }
 
+size_t on_header(char*, size_t size, size_t count, void* transfer) {
+  static_cast<Transfer*>(transfer)->heard = std::chrono::steady_clock::now();
+  return size * count;
+}
+
 // Also called while no data arrives, so that Cancel ends a stalled download, and what arrived before the data
 // paused is appended then: whenever the bytes stop coming, the partial file holds all that was received.
 int on_progress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -295,12 +304,16 @@ struct CurlDeleter {
   void operator()(CURL* c) const { libcurl().easy_cleanup(c); }
 };
 
-// Runs the transfer of `c` to its end, or until `download` is cancelled: a cancel wakes the wait for data, so the
-// transfer stops at once rather than at curl's next progress call, up to a second later.
-CURLcode perform(CURL* c, Download& download) {
+// Runs the transfer to its end, until the download is cancelled, or until the server has sent nothing for
+// `stall`. A cancel wakes the wait for data, so the transfer stops at once rather than at curl's next progress
+// call, up to a second later. The stall is counted here rather than by curl's low-speed limit, which starts only
+// once the request is sent: a server that accepts the connection and never answers the TLS handshake would hold
+// the download for curl's five-minute connect limit.
+CURLcode perform(Transfer& transfer, std::chrono::milliseconds stall) {
+  Download& download = transfer.download;
   CURLM* multi = libcurl().multi_init();
   if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
-  libcurl().multi_add_handle(multi, c);
+  libcurl().multi_add_handle(multi, transfer.curl);
   download.on_cancel([multi] { libcurl().multi_wakeup(multi); });
   CURLcode result = CURLE_ABORTED_BY_CALLBACK;
   int running = 1;
@@ -315,13 +328,21 @@ CURLcode perform(CURL* c, Download& download) {
       result = message != nullptr && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR;
       break;
     }
-    if (libcurl().multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+    const auto quiet = std::chrono::steady_clock::now() - transfer.heard;
+    if (quiet >= stall) {
+      transfer.stalled = true;
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(stall - quiet);
+    const int wait = static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 1000));
+    if (libcurl().multi_poll(multi, nullptr, 0, wait, nullptr) != CURLM_OK) {
       result = CURLE_OUT_OF_MEMORY;
       break;
     }
   }
   download.on_cancel(nullptr);
-  libcurl().multi_remove_handle(multi, c);
+  libcurl().multi_remove_handle(multi, transfer.curl);
   libcurl().multi_cleanup(multi);
   return result;
 }
@@ -350,24 +371,23 @@ std::expected<digest::Sha256, std::string> receive(const LocalModel& model, Down
   libcurl().easy_setopt(c, CURLOPT_BUFFERSIZE, static_cast<long>(CHUNK));
   libcurl().easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
   libcurl().easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  libcurl().easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+  libcurl().easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
   libcurl().easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   libcurl().easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
   libcurl().easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-  // A server that accepts the connection and then sends nothing (no answer, or a body that stops) ends the
-  // download instead of holding it open forever.
+  // A server that accepts the connection and then sends nothing (no TLS handshake, no answer, or a body that
+  // stops) ends the download instead of holding it open.
   const long stall = STALL_SECONDS.load(std::memory_order_relaxed);
-  libcurl().easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  libcurl().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, stall);
-  const CURLcode result = perform(c, download);
+  transfer.heard = std::chrono::steady_clock::now();
+  const CURLcode result = perform(transfer, std::chrono::seconds(stall));
   libcurl().slist_free_all(headers);
   // Whatever ended the transfer, the bytes that arrived before it ended are kept for a later resume.
   if (transfer.file.open()) transfer.write_pending();
   if (!transfer.failure && download.cancelled.load(std::memory_order_relaxed)) transfer.failure = "Download cancelled.";
 
   if (transfer.failure) return std::unexpected(*transfer.failure);
-  curl_off_t connected = 0;
-  libcurl().easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected);
-  if (result == CURLE_OPERATION_TIMEDOUT && connected > 0) {
+  if (transfer.stalled) {
     return std::unexpected("The download of " + std::string(model.name) + " stalled: no data for " +
                            std::to_string(stall) + (stall == 1 ? " second" : " seconds") + "; try again.");
   }
@@ -380,9 +400,10 @@ std::expected<digest::Sha256, std::string> receive(const LocalModel& model, Down
     return std::unexpected("Could not download " + std::string(model.name) + ": " + text);
   }
   if (!transfer.file.open() && !transfer.open_file()) return std::unexpected(*transfer.failure);
+  // A failed read of the finished file or a failed flush says only what the system said.
   auto sum = transfer.hash->finish();
-  if (!sum) return std::unexpected("Could not read " + partial.string() + ": " + system_text(sum.error()));
-  if (const int error = transfer.sync->finish(); error != 0) return std::unexpected(transfer.partial_failure(error));
+  if (!sum) return std::unexpected(system_text(sum.error()));
+  if (const int error = transfer.sync->finish(); error != 0) return std::unexpected(system_text(error));
   transfer.file.close();
   return *sum;
 }

@@ -32,7 +32,8 @@ void start();
 bool sleep(std::chrono::milliseconds duration);
 
 // At quit: ends the checker's wait or its check (the child process running for it is killed; a half-done
-// download is removed as after any failed check) and waits, a second at most, for the checker thread to end.
+// download is removed as after any failed check, while a staged release stays to be put in place) and waits, a
+// second at most, for the checker thread to end.
 // Whether no checker thread runs any more.
 bool stop();
 

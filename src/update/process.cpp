@@ -156,6 +156,7 @@ void drain(Fd& out, Fd& err, Output& output) {
 struct Children {
   std::mutex mutex;
   std::set<pid_t> running;
+  std::set<pid_t> killed;  // of `running`, those that quitting killed
   // The thread that stopped the children, which alone may start more: quitting still puts a ready update in place.
   std::optional<std::thread::id> stopped_by;
 };
@@ -208,12 +209,16 @@ std::expected<Output, std::string> execute(const Command& command) {
   err.write.reset();
   Output output;
   drain(out.read, err.read, output);
+  bool killed = false;
   {
     // Forgotten before it is reaped: until then its id cannot name another process.
     std::lock_guard lock(children.mutex);
     children.running.erase(*pid);
+    killed = children.killed.erase(*pid) > 0;
   }
   output.success = exited_well(*pid);
+  // What a killed child printed, or failed to, says nothing about what it was asked.
+  if (killed) return std::unexpected(std::string(STOPPED));
   return output;
 }
 
@@ -221,7 +226,10 @@ void stop_children() {
   Children& children = CHILDREN();
   std::lock_guard lock(children.mutex);
   children.stopped_by = std::this_thread::get_id();
-  for (const pid_t pid : children.running) ::kill(pid, SIGKILL);
+  for (const pid_t pid : children.running) {
+    ::kill(pid, SIGKILL);
+    children.killed.insert(pid);
+  }
 }
 
 namespace imp {

@@ -29,7 +29,7 @@ struct Output {
 };
 
 // Runs `command` to its end and collects what it printed; the error is the system's text when it cannot start,
-// or STOPPED after `stop_children`.
+// or STOPPED when `stop_children` kept it from starting or killed it.
 std::expected<Output, std::string> execute(const Command& command);
 
 inline constexpr std::string_view STOPPED = "the program is quitting";

@@ -56,10 +56,45 @@ void remove_all_quietly(const fs::path& path) {
   fs::remove_all(path, ignored);
 }
 
+// The version that the install directory's program reports, none when it reports none; the error is STOPPED when
+// quitting killed the probe, which then said nothing about the program.
+std::expected<std::optional<std::string>, std::string> probe_version(const fs::path& app) {
+  Command probe((app / PROGRAM).string(), {"--version"});
+  probe.discard_errors = true;
+  const auto output = execute(probe);
+  if (!output && output.error() == STOPPED) return std::unexpected(output.error());
+  if (!output || !output->success) return std::nullopt;
+  const std::string text = trimmed_text(output->out);
+  const std::string prefix = std::string(startup::EXECUTABLE_NAME) + " ";
+  if (!text.starts_with(prefix)) return std::nullopt;
+  return text.substr(prefix.size());
+}
+
+// `staged_version`, with the error STOPPED when quitting cut the staged program's probe short: the staged copy is
+// then kept, since only an answer of the program can prove it wrong.
+std::expected<std::optional<std::string>, std::string> probe_staged(const fs::path& root) {
+  const fs::path manifest = beside(root, ".new.json");
+  const auto text = read_whole(manifest);
+  if (!text) return std::nullopt;
+  auto version = staged_manifest_version(*text);
+  if (!version) return std::nullopt;
+  const fs::path staged = beside(root, ".new");
+  const auto reported = probe_version(staged);
+  if (!reported) return std::unexpected(reported.error());
+  if (*reported == version) return version;
+  report("update: staged executable does not match its verified manifest; discarding it");
+  std::error_code ignored;
+  fs::remove(manifest, ignored);
+  remove_all_quietly(staged);
+  return std::nullopt;
+}
+
 // Moves the verified copy into place beside the running one, manifest last, so that a staged copy without its
 // manifest never counts as staged.
 std::expected<void, std::string> stage(const fs::path& root, const fs::path& app, const std::string& version) {
-  if (version_of(app) != version) return std::unexpected("the download doesn't run as " + version);
+  const auto reported = probe_version(app);
+  if (!reported) return std::unexpected(reported.error());
+  if (*reported != version) return std::unexpected("the download doesn't run as " + version);
   const fs::path staged = beside(root, ".new");
   const fs::path manifest = beside(root, ".new.json");
   std::error_code error;
@@ -95,7 +130,9 @@ CheckResult check(const fs::path& root, std::string_view public_key) {
   if (!update_notes::has(version)) {
     if (const auto changelog = curl_text(base + "/app/" + version + "/changelog.md")) update_notes::cache(*changelog);
   }
-  if (staged_version(root) == version) return version;
+  const auto already = probe_staged(root);
+  if (!already) return std::unexpected(already.error());
+  if (*already == version) return version;
   if (!release->target) return std::nullopt;
 
   report("downloading Keldo Writer " + version);
@@ -141,30 +178,8 @@ std::expected<fs::path, std::string> unpack(std::string_view url, std::string_vi
   return dir / ARCHIVE_FOLDER;
 }
 
-std::optional<std::string> version_of(const fs::path& app) {
-  Command probe((app / PROGRAM).string(), {"--version"});
-  probe.discard_errors = true;
-  const auto output = execute(probe);
-  if (!output || !output->success) return std::nullopt;
-  const std::string text = trimmed_text(output->out);
-  const std::string prefix = std::string(startup::EXECUTABLE_NAME) + " ";
-  if (!text.starts_with(prefix)) return std::nullopt;
-  return text.substr(prefix.size());
-}
+std::optional<std::string> version_of(const fs::path& app) { return probe_version(app).value_or(std::nullopt); }
 
-std::optional<std::string> staged_version(const fs::path& root) {
-  const fs::path manifest = beside(root, ".new.json");
-  const auto text = read_whole(manifest);
-  if (!text) return std::nullopt;
-  auto version = staged_manifest_version(*text);
-  if (!version) return std::nullopt;
-  const fs::path staged = beside(root, ".new");
-  if (version_of(staged) == version) return version;
-  report("update: staged executable does not match its verified manifest; discarding it");
-  std::error_code ignored;
-  fs::remove(manifest, ignored);
-  remove_all_quietly(staged);
-  return std::nullopt;
-}
+std::optional<std::string> staged_version(const fs::path& root) { return probe_staged(root).value_or(std::nullopt); }
 
 }  // namespace update

@@ -38,7 +38,8 @@ std::expected<std::filesystem::path, std::string> unpack(std::string_view url, s
 std::optional<std::string> version_of(const std::filesystem::path& app);
 
 // The staged version when the staged manifest and the staged program agree; a staged copy that disagrees is
-// discarded. An unreadable manifest counts as nothing staged and is left alone.
+// discarded. An unreadable manifest counts as nothing staged and is left alone, and so does a probe of the staged
+// program that quitting cut short: only the program's own answer can prove the copy wrong.
 std::optional<std::string> staged_version(const std::filesystem::path& root);
 
 }  // namespace update

@@ -74,6 +74,9 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
 
 void KeldoWriter::replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx) {
   editor.update(cx.app(), [&](Editor& state, Editor::Cx& ecx) {
+    // The editor's replace takes the place of a composition in progress; a fix belongs on its own range, so the
+    // composition ends first, as composed.
+    state.end_composition();
     state.set_selected_range(range, ecx);
     state.replace(std::move(text), window, ecx);
   });

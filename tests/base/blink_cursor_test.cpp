@@ -126,6 +126,8 @@ TEST(BlinkCursor, BlurSettlesANumberFieldIntoItsBounds) {
   };
   const Case cases[] = {
       {"below the minimum", 1, std::nullopt, "0", false, "1"},
+      {"a plus sign below the minimum", 10, std::nullopt, "+5", false, "10"},
+      {"a plus sign above the maximum", std::nullopt, 10, "+12", false, "10"},
       {"above the maximum", std::nullopt, 10, "12.5", false, "10"},
       {"a fractional bound", std::nullopt, 2.5, "3", false, "2.5"},
       {"inside the bounds", 1, 10, "5", false, "5"},

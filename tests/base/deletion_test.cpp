@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/input/editing/text_input_client.h"
@@ -147,6 +148,33 @@ TEST(Deletion, CaretDeletionsOfOneKindCoalesceIntoOneUndoStep) {
   editor.run(st::backspace<E>);
   EXPECT_EQ(editor.text(), "c\nab\nabc");
   EXPECT_EQ(editor.state().history.undo_stack().back().kind, ChangeKind::Other);
+}
+
+// An opener before the end of the text is not typed again by the deletion that finds nothing after it.
+TEST(Deletion, DeletingNothingChangesNothing) {
+  struct Case {
+    const char* text;
+    Editor::Handler command;
+  };
+  const Case cases[] = {
+      {"f(", st::delete_<E>},  {"He said \"", st::delete_<E>},          {"list [", st::delete_<E>},
+      {"x {", st::delete_<E>}, {"f( ", st::delete_to_next_word_end<E>}, {"x {", st::delete_to_end_of_line<E>},
+  };
+  for (const Case& c : cases) {
+    Editor editor;
+    editor.set_text(c.text);
+    editor.run(c.command);
+    EXPECT_EQ(editor.text(), c.text);
+    EXPECT_EQ(editor.changes(), 0u) << c.text;
+    EXPECT_TRUE(editor.state().history.undo_stack().empty()) << c.text;
+    EXPECT_EQ(editor.carets(), (std::vector<std::size_t>{std::string_view(c.text).size()})) << c.text;
+  }
+  Field field;
+  field.set_text("f(");
+  field.run(st::delete_<F>);
+  EXPECT_EQ(field.text(), "f(");
+  EXPECT_EQ(field.changes(), 0u);
+  EXPECT_TRUE(field.state().history.undo_stack().empty());
 }
 
 TEST(Deletion, DisabledAndReadOnlyInputsKeepTheirText) {

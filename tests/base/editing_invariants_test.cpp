@@ -1,8 +1,9 @@
 // Long random sequences of what a writer does to the document editor (typing with multi-byte characters and emoji,
 // pastes, every deletion command, motions, selections from code, undo and redo, input-method compositions), with
 // a frame painted only now and then. After every step: every offset lies inside the text on a character boundary,
-// the wrap rows are those a fresh wrap of the text gives, no undo step is left open outside a composition, and undo
-// then redo gives the text back exactly.
+// the wrap rows are those a fresh wrap of the text gives, no undo step is left open outside a composition, undo
+// then redo gives the text back exactly, and Delete at the end of the text (after an opener, too) changes nothing.
+// One-line fields whose text is replaced by text of the same length are as wide as a fresh layout of it.
 // KELDO_EDITS sets the number of steps per seed (a longer run than the normal suite's); the seeds are fixed, so a
 // failure repeats.
 
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "base/input/editing/editing_commands.h"
 #include "base/input/editing/text_input_client.h"
 #include "base/input/movement/movement_commands.h"
+#include "tests/base/element/input_fixture.h"
 #include "tests/support/input_harness.h"
 #include "tests/support/random_edits.h"
 
@@ -119,7 +122,11 @@ class Writer {
       note("tab");
       h_.run(in::indent_inline<E>);
     } else if (pick < 55) {
-      delete_something();
+      if (pick < 52 || composing) {
+        delete_something();
+      } else {
+        delete_at_the_end();
+      }
     } else if (pick < 72) {
       move_somewhere();
     } else if (pick < 78) {
@@ -142,7 +149,8 @@ class Writer {
   // Every invariant after the step; the first broken one fails the test with the trail.
   bool check() {
     const State& s = h_.state();
-    std::string fault = offsets_fault(s);
+    std::string fault = std::exchange(step_fault_, {});
+    if (fault.empty()) fault = offsets_fault(s);
     if (fault.empty()) fault = display_map_fault(s, h_.measurement);
     if (fault.empty() && !s.marked_range) fault = undo_redo_fault();
     if (fault.empty()) return true;
@@ -184,6 +192,23 @@ class Writer {
         {"cut", in::cut<E>},
     };
     run_one_of(COMMANDS);
+  }
+
+  // The caret at the end of the text, sometimes after an opener the owner put there, and Delete: nothing changes,
+  // no event, no undo step.
+  void delete_at_the_end() {
+    static const std::vector<std::string> OPENERS = {"(", "[", "{", "\"", "'"};
+    const bool opener = below(2) == 0;
+    note(opener ? "opener at the end, delete" : "delete at the end");
+    h_.run(in::move_to_end<E>);
+    if (opener) h_.update([&](State& st, auto& c) { st.replace(OPENERS[below(OPENERS.size())], h_.window, c); });
+    const std::string before = h_.text();
+    const std::size_t steps = h_.state().history.undo_stack().size();
+    const std::size_t changes = h_.changes();
+    h_.run(in::delete_<E>);
+    if (h_.text() != before) step_fault_ = "delete at the end gave \"" + h_.text() + "\"";
+    if (h_.state().history.undo_stack().size() != steps) step_fault_ += "delete at the end made an undo step; ";
+    if (h_.changes() != changes) step_fault_ += "delete at the end told the owner of a change; ";
   }
 
   void move_somewhere() {
@@ -254,6 +279,7 @@ class Writer {
   std::mt19937 random_;
   EditorHarness h_{Start::Bare};
   std::deque<std::string> trail_;
+  std::string step_fault_;
 };
 
 class EditingInvariants : public ::testing::TestWithParam<unsigned> {};
@@ -271,5 +297,57 @@ TEST_P(EditingInvariants, HoldAfterEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EditingInvariants, ::testing::Values(1u, 2u, 3u, 4u));
+
+// Letters of four widths, so that a replacement of the same length is nearly always of another width.
+std::shared_ptr<ui::MonospaceTextSystem> letters_of_four_widths() {
+  auto system = std::make_shared<ui::MonospaceTextSystem>(10);
+  system->set_advance(U'i', 4);
+  system->set_advance(U'W', 16);
+  system->set_advance(U'm', 14);
+  return system;
+}
+
+class FieldWidths : public ::testing::TestWithParam<unsigned> {};
+
+// A one-line field whose text (or part of it) is replaced by text of the same length, typed or set by its owner,
+// is as wide as a fresh field holding that text.
+TEST_P(FieldWidths, EqualLengthReplacementsAreMeasuredAfresh) {
+  using Field = base::input::element::testing::InputFixture<base::input::kind::InputMode>;
+  std::mt19937 random(GetParam());
+  const auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  const auto letters = [&](std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += "iWmx "[below(5)];
+    return out;
+  };
+  Field field{ui::Size{120, 20}, letters_of_four_widths()};
+  field.set_text(letters(4 + below(24)));
+  field.focus();
+  field.settle();
+  const std::size_t steps = random_edits::edit_count(10000) / 50;
+  for (std::size_t i = 0; i < steps; ++i) {
+    const std::size_t len = field.text().size();
+    const std::size_t a = below(len + 1);
+    const std::size_t b = below(len + 1);
+    const std::size_t from = std::min(a, b);
+    const std::string replacement = letters(std::max(a, b) - from);
+    if (below(4) == 0) {
+      const std::string whole = letters(len);
+      field.update([&](auto& s, auto& c) { s.set_value(whole, field.window, c); });
+    } else {
+      field.update([&](auto& s, auto& c) {
+        in::replace_text_in_range(s, Utf16Range{from, from + replacement.size()}, replacement, field.window, c);
+      });
+    }
+    field.settle();
+    Field fresh{ui::Size{120, 20}, letters_of_four_widths()};
+    fresh.set_text(field.text());
+    fresh.settle();
+    ASSERT_EQ(field.state().content_size.width, fresh.state().content_size.width)
+        << "seed " << GetParam() << ", step " << i << ": \"" << field.text() << "\"";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FieldWidths, ::testing::Values(1u, 2u, 3u, 4u));
 
 }  // namespace

@@ -321,6 +321,48 @@ TEST(Movement, PageMotionMovesByWholeLinesOfTheView) {
   }
 }
 
+// Runs `command` on `text` painted `view_height` high, scrolled to `scroll_y`, with one caret at `from`.
+void run_in_view(Editor& editor, const std::string& text, float view_height, float scroll_y, std::size_t from,
+                 Editor::Handler command) {
+  editor.set_text(text);
+  editor.paint({.bounds = {{0, 0}, {400, view_height}}});
+  editor.update([&](EditorState& s, auto&) { s.scroll_handle.set_offset({0, scroll_y}); });
+  editor.set_selections({caret(0, from)});
+  editor.run(command);
+}
+
+// The view goes along with a page motion from the first press on: the caret keeps its place on the screen.
+TEST(Movement, PageMotionScrollsTheViewByThePage) {
+  using M = base::input::kind::EditorMode;
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "x\n";  // line i starts at 2 i; 101 rows of 20 px
+  struct Case {
+    float view_height;
+    float scroll_y;
+    std::size_t from;
+    Editor::Handler command;
+    std::size_t to;
+    float requested_y;
+  };
+  const Case cases[] = {
+      {300, 0, 0, st::move_page_down<M>, 30, -300},          // 15 rows: the caret stays on the view's top row
+      {300, 0, 10, st::move_page_down<M>, 40, -300},         // and on the view's sixth row
+      {300, -300, 30, st::move_page_down<M>, 60, -600},      // a second press goes on by a page
+      {300, -300, 40, st::move_page_up<M>, 10, 0},           // up by a page
+      {300, -1700, 180, st::move_page_down<M>, 200, -1720},  // the view stops at the end of the content
+      {600, 0, 0, st::move_page_down<M>, 60, -560},          // 30 rows: the caret keeps its margin of three rows
+      {300, 0, 0, st::select_page_down<M>, 30, -300},
+  };
+  for (const Case& c : cases) {
+    Editor editor;
+    run_in_view(editor, text, c.view_height, c.scroll_y, c.from, c.command);
+    EXPECT_EQ(editor.state().selections.active().head(), c.to) << c.from;
+    const auto& pending = editor.state().pending_scroll_offset;
+    ASSERT_TRUE(pending.has_value()) << c.from;
+    EXPECT_EQ(pending->y, c.requested_y) << c.view_height << " " << c.from;
+  }
+}
+
 TEST(Movement, ScrollingKeepsAMarginAroundTheCaret) {
   using M = base::input::kind::EditorMode;
   std::string text;
@@ -341,11 +383,7 @@ TEST(Movement, ScrollingKeepsAMarginAroundTheCaret) {
   };
   for (const Case& c : cases) {
     Editor editor;
-    editor.set_text(text);
-    editor.paint({.bounds = {{0, 0}, {400, c.view_height}}});
-    editor.update([&](EditorState& s, auto&) { s.scroll_handle.set_offset({0, c.scroll_y}); });
-    editor.set_selections({caret(0, c.from)});
-    editor.run(c.command);
+    run_in_view(editor, text, c.view_height, c.scroll_y, c.from, c.command);
     const auto& pending = editor.state().pending_scroll_offset;
     ASSERT_TRUE(pending.has_value()) << c.from;
     EXPECT_EQ(pending->y, *c.requested_y) << c.view_height << " " << c.from;

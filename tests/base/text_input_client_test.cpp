@@ -213,37 +213,54 @@ TEST(TextInputClient, EndingACompositionClosesItsUndoStep) {
   }
 }
 
-// The owner's replace and Tab leave the composed text as it is and make undo steps of their own; a writing fix
-// applied while composing rewrites the flagged word, not the composition.
-TEST(TextInputClient, OwnerReplaceAndTabEndACompositionFirst) {
-  enum class Then { Replace, Tab, Fix };
-  for (Then then : {Then::Replace, Then::Tab, Then::Fix}) {
+// The owner's replace takes the place of the text being composed and ends the composition: the composition and
+// the replacement undo together.
+TEST(TextInputClient, OwnerReplaceTakesThePlaceOfTheComposition) {
+  EditorHarness h;
+  h.set_text("a");
+  mark(h, std::nullopt, "k", std::nullopt);
+  mark(h, std::nullopt, "ka", std::nullopt);
+  h.events.clear();
+  h.update([&](auto& s, auto& c) { s.replace("X", h.window, c); });
+  EXPECT_EQ(h.text(), "aX");
+  EXPECT_EQ(h.carets(), (std::vector<std::size_t>{2}));
+  EXPECT_FALSE(h.state().marked_range);
+  EXPECT_EQ(h.state().history.depth(), 0u);
+  EXPECT_EQ(h.changes(), 1u);
+  h.undo();
+  EXPECT_EQ(h.text(), "a");
+
+  // With several carets and no composition, every caret gets the text.
+  h.set_text("ab");
+  h.set_selections({caret(0, 1), caret(1, 2)});
+  h.update([&](auto& s, auto& c) { s.replace("X", h.window, c); });
+  EXPECT_EQ(h.text(), "aXbX");
+}
+
+// Tab leaves the composed text as it is and makes an undo step of its own; an owner that ends the composition
+// before it replaces a range (a writing fix) rewrites that range, not the composition.
+TEST(TextInputClient, TabAndAFixAfterEndingTheCompositionKeepTheComposedText) {
+  for (const bool tab : {true, false}) {
     EditorHarness h;
     h.set_text("teh cat ");
     mark(h, std::nullopt, "k", std::nullopt);
     mark(h, std::nullopt, "ka", std::nullopt);
-    switch (then) {
-      case Then::Replace:
-        h.update([&](auto& s, auto& c) { s.replace("!", h.window, c); });
-        EXPECT_EQ(h.text(), "teh cat ka!");
-        break;
-      case Then::Tab:
-        h.run(state::indent_inline<E>);
-        EXPECT_EQ(h.text().substr(0, 10), "teh cat ka");
-        EXPECT_GT(h.text().size(), 10u);
-        break;
-      case Then::Fix:
-        h.update([&](auto& s, auto& c) {
-          s.set_selected_range({0, 3}, c);
-          s.replace("the", h.window, c);
-        });
-        EXPECT_EQ(h.text(), "the cat ka");
-        break;
+    if (tab) {
+      h.run(state::indent_inline<E>);
+      EXPECT_EQ(h.text().substr(0, 10), "teh cat ka");
+      EXPECT_GT(h.text().size(), 10u);
+    } else {
+      h.update([&](auto& s, auto& c) {
+        s.end_composition();
+        s.set_selected_range({0, 3}, c);
+        s.replace("the", h.window, c);
+      });
+      EXPECT_EQ(h.text(), "the cat ka");
     }
     EXPECT_FALSE(h.state().marked_range);
     EXPECT_EQ(h.state().history.depth(), 0u);
     h.undo();
-    EXPECT_EQ(h.text(), "teh cat ka") << static_cast<int>(then);
+    EXPECT_EQ(h.text(), "teh cat ka") << tab;
     h.undo();
     EXPECT_EQ(h.text(), "teh cat ");
   }

@@ -59,10 +59,10 @@ class WriterDictionaries : public testing::Test {
     dir_ = mkdtemp(pattern.data());
     fs::create_directories(dir_ / "one");
     fs::create_directories(dir_ / "two");
-    write(dir_ / "one/de_DE", "TRY esianrtolcdugmphbyfvkwzäöüß\n", {"Haus", "Straße"});
+    write(dir_ / "one/de_DE", "TRY esianrtolcdugmphbyfvkwzäöüß\nREP 1\nREP sse ße\n", {"Haus", "Straße", "Grüße"});
     // No TRY line: the alphabet comes from the words.
     write(dir_ / "one/ru", "", {"дом", "улица"});
-    write(dir_ / "two/en_US", "TRY esianrtolcdugmphbyfvkwz\n", {"house", "street"});
+    write(dir_ / "two/en_US", "TRY esianrtolcdugmphbyfvkwz\n", {"house", "street", "grosse"});
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "DICPATH", "HOME"}) {
       if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
       ::unsetenv(name);
@@ -100,17 +100,26 @@ class WriterDictionaries : public testing::Test {
   std::vector<std::pair<std::string, std::string>> saved_;
 };
 
-TEST_F(WriterDictionaries, TheWritersInstalledLanguagesElseEnglish) {
+TEST_F(WriterDictionaries, TheWritersInstalledLanguagesAndAlwaysEnglish) {
   const Environment env = [](const char* name) { return std::getenv(name); };
   const std::string de = (dir_ / "one/de_DE").string(), ru = (dir_ / "one/ru").string(),
                     en = (dir_ / "two/en_US").string();
   ::setenv("LANG", "de_DE.UTF-8", 1);
-  EXPECT_EQ(keldo_bridge::writer_dictionaries(env), (Strings{de}));
+  EXPECT_EQ(keldo_bridge::writer_dictionaries(env), (Strings{de, en}));
   ::setenv("LANGUAGE", "ru_RU:fr", 1);
-  EXPECT_EQ(keldo_bridge::writer_dictionaries(env), (Strings{ru, de})) << "ru_RU is missing, ru is there";
+  EXPECT_EQ(keldo_bridge::writer_dictionaries(env), (Strings{ru, de, en})) << "ru_RU is missing, ru is there";
+  ::setenv("LANGUAGE", "en_US", 1);
+  EXPECT_EQ(keldo_bridge::writer_dictionaries(env), (Strings{en, de})) << "English is opened once";
   ::unsetenv("LANGUAGE");
   ::setenv("LANG", "fr_FR.UTF-8", 1);
   EXPECT_EQ(keldo_bridge::writer_dictionaries(env), (Strings{en}));
+  // Without an English dictionary the writer's languages are still checked; with none at all, the missing
+  // English one is named so that the checker can say so.
+  ::setenv("DICPATH", (dir_ / "one").c_str(), 1);
+  ::setenv("LANG", "de_DE.UTF-8", 1);
+  EXPECT_EQ(keldo_bridge::writer_dictionaries(env), (Strings{de}));
+  ::setenv("LANG", "fr_FR.UTF-8", 1);
+  EXPECT_EQ(keldo_bridge::writer_dictionaries(env), (Strings{(dir_ / "one/en_US").string()}));
   ::unsetenv("DICPATH");
   ::setenv("LANG", "xx_YY", 1);
   EXPECT_EQ(keldo_bridge::writer_dictionaries(env), (Strings{"/usr/share/hunspell/en_US"}));
@@ -118,10 +127,11 @@ TEST_F(WriterDictionaries, TheWritersInstalledLanguagesElseEnglish) {
 
 TEST_F(WriterDictionaries, AWordIsRightInAnyOpenDictionaryAndUnjudgedInAScriptNoneCovers) {
   const std::string text = "Haus house дом дум בית 家 Straße strasse 42";
+  // A German desktop writing English: English words are right.
   ::setenv("LANG", "de_DE.UTF-8", 1);
-  EXPECT_EQ(misspelt(text), (Strings{"house", "strasse"})) << "Cyrillic, Hebrew and Han are not German's";
+  EXPECT_EQ(misspelt(text), (Strings{"strasse"})) << "Cyrillic, Hebrew and Han are no open dictionary's";
   ::setenv("LANGUAGE", "ru", 1);
-  EXPECT_EQ(misspelt(text), (Strings{"house", "дум", "strasse"}));
+  EXPECT_EQ(misspelt(text), (Strings{"дум", "strasse"}));
   ::unsetenv("LANGUAGE");
   ::setenv("LANG", "fr_FR.UTF-8", 1);
   EXPECT_EQ(misspelt(text), (Strings{"Haus", "Straße", "strasse"}));
@@ -135,6 +145,26 @@ TEST_F(WriterDictionaries, AWordIsRightInAnyOpenDictionaryAndUnjudgedInAScriptNo
   ASSERT_FALSE(parsed.empty());
   EXPECT_EQ(parsed.front(), "дом") << "guessed by the dictionary whose alphabet covers the word";
   free(guesses);
+}
+
+TEST_F(WriterDictionaries, GuessesComeFirstFromTheDictionaryThatKnowsTheWordsLanguage) {
+  ::setenv("LANG", "de_DE.UTF-8", 1);
+  const struct {
+    const char* word;
+    const char* first;
+  } cases[] = {
+      {"streeet", "street"},  // English, though German is the desktop's language and opened first
+      {"Hauss", "Haus"},      // German
+      {"Grüsse", "Grüße"},    // nearer to "grosse", but only German knows a "ü"
+  };
+  auto checker = keldo_bridge::SpellChecker::open(
+      keldo_bridge::writer_dictionaries([](const char* name) { return std::getenv(name); }), {});
+  ASSERT_TRUE(checker);
+  for (const auto& c : cases) {
+    const Strings guesses = (*checker)->guesses(c.word, 5);
+    ASSERT_FALSE(guesses.empty()) << c.word;
+    EXPECT_EQ(guesses.front(), c.first) << c.word << ": " << testing::PrintToString(guesses);
+  }
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ void delete_selections(InputBaseState<M>& self, Target target, undo_manager::Cha
     s.end = std::max(head, to);
   }
 
+  // Nothing to delete (Delete at the end of the text, no word left): no edit, no event, no undo step.
+  if (std::all_of(widened.begin(), widened.end(), [](const cursor::Selection& s) { return s.is_collapsed(); })) {
+    pause_blink_cursor(self, cx);
+    return;
+  }
+
   self.history.begin_transaction_with(kind);
   self.history.record_selections(before, before);
   self.selections.replace_all(std::move(widened));

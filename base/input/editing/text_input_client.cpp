@@ -15,6 +15,7 @@
 #include "base/input/movement/movement.h"
 #include "base/input/render/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
+#include "lib/unicode/utf8.h"
 
 namespace base::input::state {
 
@@ -39,6 +40,9 @@ bool mask_reformats(const mask_pattern::MaskPattern& mask) {
   const auto* pattern = std::get_if<mask_pattern::MaskPattern::Pattern>(&mask.kind());
   return pattern != nullptr && !pattern->tokens.empty();
 }
+
+// Auto-closing answers a single typed character: not a paste, not the empty text a deletion hands on.
+bool is_one_character(std::string_view text) { return !text.empty() && unicode::decode(text, 0).length == text.size(); }
 
 template <kind::InputModeKind M>
 ByteRange resolve_range(const InputBaseState<M>& self, std::optional<Utf16Range> range) {
@@ -185,7 +189,7 @@ void replace_in_editor(InputBaseState<M>& self, std::optional<Utf16Range> range,
     if (range) self.selections.replace_all({self.selections.active()});
     if (kind != ChangeKind::Auto) self.history.set_next_change_kind(kind);
     std::optional<std::pair<SharedString, SharedString>> pair;
-    if (lone_caret_typing && replaced.is_empty()) {
+    if (lone_caret_typing && replaced.is_empty() && is_one_character(typed)) {
       pair = auto_close::auto_close_target(self.mode, self.text, typed, replaced.start);
     }
     if (pair) {

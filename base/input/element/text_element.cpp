@@ -244,7 +244,8 @@ float TextElement<M>::longest_width(const State& input, const FrameMetrics& m, u
     const std::string shown = bullets_for(input.text.line(summary.longest_line));
     return frame.text_system().shape_line(shown, m.font_size, plain_runs(shown.size(), m.font, ui::black())).width();
   }
-  LongestLineKey key{std::nullopt, m.font, 0, summary.longest_line, summary.longest_len, m.font_size};
+  // Every edit raises the version, so a line of the same length with other letters is measured again.
+  LongestLineKey key{std::nullopt, m.font, input.text_version, summary.longest_line, summary.longest_len, m.font_size};
   if (input.longest_line_cache && input.longest_line_cache->first == key) return input.longest_line_cache->second;
   const std::string line = input.text.line(summary.longest_line);
   const float width =

@@ -9,6 +9,7 @@
 #include "base/input/dispatch/actions.h"
 #include "base/input/editor/lsp/features.h"
 #include "base/input/movement/movement_rows.h"
+#include "base/input/movement/movement_scroll.h"
 #include "base/input/render/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
 
@@ -119,6 +120,19 @@ void select_rows(InputBaseState<M>& self, std::ptrdiff_t rows, ui::Context<Input
   extend_selections(
       self, [&](const cursor::Selection& s, bool affinity) { return vertical_extension(self, s, affinity, rows); },
       true, cx);
+}
+
+// A page motion takes the view along by the same rows, so the caret keeps its place on the screen.
+template <kind::InputModeKind M>
+void move_page(InputBaseState<M>& self, std::ptrdiff_t rows, ui::Context<InputBaseState<M>>& cx) {
+  move_vertical(self, rows, false, cx);
+  scroll_page_with_caret(self, rows, cx);
+}
+
+template <kind::InputModeKind M>
+void select_page(InputBaseState<M>& self, std::ptrdiff_t rows, ui::Context<InputBaseState<M>>& cx) {
+  select_rows(self, rows, cx);
+  scroll_page_with_caret(self, rows, cx);
 }
 
 }  // namespace detail
@@ -314,22 +328,22 @@ void select_down(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseStat
 
 template <kind::InputModeKind M>
 void move_page_up(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
-  if (const std::optional<std::ptrdiff_t> rows = detail::page_rows(self)) move_vertical(self, -*rows, false, cx);
+  if (const std::optional<std::ptrdiff_t> rows = detail::page_rows(self)) detail::move_page(self, -*rows, cx);
 }
 
 template <kind::InputModeKind M>
 void move_page_down(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
-  if (const std::optional<std::ptrdiff_t> rows = detail::page_rows(self)) move_vertical(self, *rows, false, cx);
+  if (const std::optional<std::ptrdiff_t> rows = detail::page_rows(self)) detail::move_page(self, *rows, cx);
 }
 
 template <kind::InputModeKind M>
 void select_page_up(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
-  if (const std::optional<std::ptrdiff_t> rows = detail::page_rows(self)) detail::select_rows(self, -*rows, cx);
+  if (const std::optional<std::ptrdiff_t> rows = detail::page_rows(self)) detail::select_page(self, -*rows, cx);
 }
 
 template <kind::InputModeKind M>
 void select_page_down(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseState<M>>& cx) {
-  if (const std::optional<std::ptrdiff_t> rows = detail::page_rows(self)) detail::select_rows(self, *rows, cx);
+  if (const std::optional<std::ptrdiff_t> rows = detail::page_rows(self)) detail::select_page(self, *rows, cx);
 }
 
 template <kind::InputModeKind M>

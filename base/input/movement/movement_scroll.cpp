@@ -5,20 +5,24 @@
 #include <cstddef>
 #include <optional>
 
+#include "base/input/movement/movement.h"
 #include "base/input/movement/movement_rows.h"
 #include "base/input/state/instantiate_modes.h"
 #include "base/input/state/last_layout.h"
 
 namespace base::input::state {
 
+namespace detail {
+
+// The scroll offset, starting from `from`, that brings `offset` into view with the margin; none before the first
+// paint.
 template <kind::InputModeKind M>
-void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollDirection direction, bool with_margin,
-                            ui::Context<InputBaseState<M>>& cx) {
-  if (!self.last_layout || !self.last_bounds) return;
+std::optional<ui::Point> offset_showing(const InputBaseState<M>& self, std::size_t offset, bool with_margin,
+                                        ui::Point from) {
+  if (!self.last_layout || !self.last_bounds) return std::nullopt;
   const layout::LastLayout& layout = *self.last_layout;
   const float line_height = layout.line_height;
-  if (!(line_height > 0)) return;
-  const ui::Point current = self.scroll_handle.offset();
+  if (!(line_height > 0)) return std::nullopt;
   const float width = self.last_bounds->size.width;
   const float height = self.last_bounds->size.height;
 
@@ -26,15 +30,15 @@ void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollD
   const auto wrap = self.display_map.wrap_map().buffer_pos_to_wrap_pos(point.row, point.column);
   const std::size_t display_row = movement::display_row_of(self.display_map, wrap.row);
 
-  float x = current.x;
+  float x = from.x;
   if (const auto* line = layout.current_line(point.row, self.text, self.text_version)) {
     const std::size_t column = offset - std::min(offset, self.text.line_start(point.row));
     if (const std::optional<ui::Point> p = line->position_for_index(column, layout, false)) {
       const float pad = horizontal_scroll_padding(layout.text_align);
       const float visible_width = width - layout.text_offset_x;
-      if (p->x - pad < -current.x) {
+      if (p->x - pad < -from.x) {
         x = pad - p->x;
-      } else if (p->x + pad > visible_width - current.x) {
+      } else if (p->x + pad > visible_width - from.x) {
         x = visible_width - p->x - pad;
       }
     }
@@ -47,26 +51,57 @@ void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollD
     margin = std::min(margin, line_height * rows * 0.5f);
   }
   const float top = line_height * static_cast<float>(display_row);
-  float y = current.y;
-  if (top + line_height - margin < -current.y) {
+  float y = from.y;
+  if (top + line_height - margin < -from.y) {
     y = margin - line_height - top;
-  } else if (top + margin > height - current.y) {
+  } else if (top + margin > height - from.y) {
     y = height - top - margin;
   }
+  return ui::Point{x, y};
+}
+
+// Asks the next paint for `wanted`, moved no further than `direction` allows from the current offset and clamped
+// to the content.
+template <kind::InputModeKind M>
+void request_scroll(InputBaseState<M>& self, ui::Point wanted, ScrollDirection direction,
+                    ui::Context<InputBaseState<M>>& cx) {
+  const ui::Point current = self.scroll_handle.offset();
+  float y = wanted.y;
   if (direction == ScrollDirection::TowardStart) y = std::max(y, current.y);
   if (direction == ScrollDirection::TowardEnd) y = std::min(y, current.y);
 
   // The content has grown or shrunk by the rows that edits since the frame added or removed.
+  const layout::LastLayout& layout = *self.last_layout;
   float content_height = self.content_size.height;
   if (layout.wrap_rows) {
     const auto rows = static_cast<float>(self.display_map.wrapper().row_count());
-    content_height = std::max(0.0f, content_height + line_height * (rows - static_cast<float>(*layout.wrap_rows)));
+    content_height =
+        std::max(0.0f, content_height + layout.line_height * (rows - static_cast<float>(*layout.wrap_rows)));
   }
   const float lowest_y = std::min(self.input_bounds.size.height - content_height, 0.0f);
-  y = std::clamp(y, lowest_y, 0.0f);
-  x = std::min(x, 0.0f);
-  self.pending_scroll_offset = ui::Point{x, y};
+  self.pending_scroll_offset = ui::Point{std::min(wanted.x, 0.0f), std::clamp(y, lowest_y, 0.0f)};
   cx.notify();
+}
+
+}  // namespace detail
+
+template <kind::InputModeKind M>
+void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollDirection direction, bool with_margin,
+                            ui::Context<InputBaseState<M>>& cx) {
+  const std::optional<ui::Point> wanted =
+      detail::offset_showing(self, offset, with_margin, self.scroll_handle.offset());
+  if (wanted) detail::request_scroll(self, *wanted, direction, cx);
+}
+
+template <kind::InputModeKind M>
+void scroll_page_with_caret(InputBaseState<M>& self, std::ptrdiff_t rows, ui::Context<InputBaseState<M>>& cx) {
+  if (!self.last_layout) return;
+  const ui::Point current = self.scroll_handle.offset();
+  const ui::Point paged{current.x, current.y - self.last_layout->line_height * static_cast<float>(rows)};
+  const std::optional<ui::Point> wanted = detail::offset_showing(self, caret_position(self), true, paged);
+  if (wanted) {
+    detail::request_scroll(self, *wanted, rows >= 0 ? ScrollDirection::TowardEnd : ScrollDirection::TowardStart, cx);
+  }
 }
 
 template <kind::InputModeKind M>
@@ -96,6 +131,7 @@ void set_input_bounds(InputBaseState<M>& self, ui::Bounds bounds,
 }
 
 KELDO_INSTANTIATE_FOR_INPUT_MODES(scroll_to_with_padding)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(scroll_page_with_caret)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(update_scroll_offset)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(set_input_bounds)
 

@@ -17,6 +17,12 @@ template <kind::InputModeKind M>
 void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollDirection direction, bool with_margin,
                             ui::Context<InputBaseState<M>>& cx);
 
+// The view of a page motion: it moves by the `rows` the carets moved (negative: up), so the caret keeps its place
+// on the screen, then as little more as keeps the caret in view with its margin; it never moves against the
+// motion and stops at the ends of the content.
+template <kind::InputModeKind M>
+void scroll_page_with_caret(InputBaseState<M>& self, std::ptrdiff_t rows, ui::Context<InputBaseState<M>>& cx);
+
 // Applies a scroll offset (or re-clamps the current one) to the laid-out content; a one-line field never scrolls
 // vertically.
 template <kind::InputModeKind M>

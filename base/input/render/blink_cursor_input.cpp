@@ -34,6 +34,11 @@ void stop_blink_cursor(InputBaseState<M>& self, ui::Context<InputBaseState<M>>& 
 }
 
 std::optional<std::string> clamped_number(std::string_view value, const NumberStep& bounds) {
+  // A leading "+" reads as the number mask lets it be typed; after it no other sign may follow.
+  if (value.starts_with('+')) {
+    value.remove_prefix(1);
+    if (value.starts_with('+') || value.starts_with('-')) return std::nullopt;
+  }
   double number = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
   if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;

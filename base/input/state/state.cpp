@@ -121,10 +121,12 @@ void InputBaseState<M>::replace(std::string new_text, ui::Window& window, Cx& cx
     if (auto normalized = mask_pattern::normalize_number_input(new_text)) new_text = std::move(*normalized);
   }
 
-  // A composition in progress stays as composed and keeps its own undo step; the text goes where the selections are.
-  end_composition();
+  // The text takes the place of the composition in progress, which it ends; without one, of every selection.
   std::vector<RangeEdit> batch;
-  if (selections.size() > 1) {
+  if (marked_range) {
+    selections.replace_all({selections.active()});
+    batch.push_back({detail::resolve_range(*this, std::nullopt), std::move(new_text)});
+  } else if (selections.size() > 1) {
     selections.merge_overlapping();
     for (const cursor::Selection& s : selections.all()) batch.push_back({ByteRange{s.start, s.end}, new_text});
   } else {

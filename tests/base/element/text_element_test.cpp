@@ -186,6 +186,36 @@ TEST(TextInputElementTest, EmptyInputShowsItsPlaceholderMuted) {
   EXPECT_EQ(glyphs[0].color, testing::MUTED);
 }
 
+// Sixteen narrow letters replaced by sixteen wide ones (the same bytes): the field's content is as wide as a fresh
+// layout of the new text, and its end scrolls into view.
+TEST(TextInputElementTest, AnEqualLengthReplacementMeasuresTheNewText) {
+  const auto glyphs = [] {
+    auto system = std::make_shared<ui::MonospaceTextSystem>(10);
+    system->set_advance(U'i', 4);
+    system->set_advance(U'W', 16);
+    return system;
+  };
+  const std::string wide(16, 'W');
+  InputFixture<kind::InputMode> fresh{ui::Size{100, 20}, glyphs()};
+  fresh.set_text(wide);
+  fresh.settle();
+  ASSERT_EQ(fresh.state().content_size.width, 16 * 16 + 10);
+
+  InputFixture<kind::InputMode> f{ui::Size{100, 20}, glyphs()};
+  f.set_text(std::string(16, 'i'));
+  f.focus();
+  f.settle();
+  f.update([&](auto& s, auto& cx) { state::replace_text_in_range(s, Utf16Range{0, 16}, wide, f.window, cx); });
+  f.settle();
+  EXPECT_EQ(f.state().content_size, fresh.state().content_size);
+  // The caret after the last letter stands inside the field.
+  ASSERT_TRUE(f.state().last_layout->cursor_bounds);
+  const float caret_x = f.state().last_layout->cursor_bounds->origin.x;
+  EXPECT_LE(caret_x, 100.0f);
+  EXPECT_GE(caret_x, 0.0f);
+  EXPECT_EQ(f.state().scroll_handle.offset().x, 100.0f - 10 - 16 * 16);
+}
+
 // Touch handles sit where the carets of their offsets would, also with the view scrolled down.
 TEST_F(EditorElementTest, TouchHandlesSitOnTheirRowsInAScrolledView) {
   f.set_text(numbered_lines(30));

@@ -1,7 +1,10 @@
 #include "src/models/local_models_download.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -251,6 +254,36 @@ TEST_F(ModelDownload, EveryServerEndsInAVerifiedFileOrTheRightSentence) {
   local_models::STALL_SECONDS = 30;
 }
 
+// A server that accepts the connection and never answers the TLS handshake: the stall limit counts from the
+// request's start, not from the first answer.
+TEST_F(ModelDownload, AnUnansweredTlsHandshakeStallsLikeASilentServer) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);  // the kernel completes the connection; nobody ever reads or answers
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string hub = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  write_partial(CONTENT.substr(0, 1000));
+  local_models::STALL_SECONDS = 1;
+
+  Download download;
+  // Without the limit the download would wait for curl's own connect limit; the test gives up long before.
+  std::thread guard([&] {
+    for (int i = 0; i < 200 && !download.finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    download.cancel();
+  });
+  local_models::fetch(MODEL, download, hub);
+  guard.join();
+  EXPECT_EQ(download.error(), "The download of Test Model stalled: no data for 1 second; try again.");
+  EXPECT_EQ(read_file(MODEL.partial()), CONTENT.substr(0, 1000));
+  local_models::STALL_SECONDS = 30;
+  ::close(listener);
+}
+
 // Local files that cannot be made, opened, written or moved, each in its sentence. The tests may run as root, which
 // ignores permissions, so each obstacle is something in the way rather than a read-only folder.
 TEST_F(ModelDownload, LocalFileFailuresEndInTheirSentences) {
@@ -276,6 +309,19 @@ TEST_F(ModelDownload, LocalFileFailuresEndInTheirSentences) {
          fs::create_symlink("/dev/full", MODEL.partial());
        },
        "Could not write " + MODEL.partial().string() + ": No space left on device"},
+      // Reading the finished file back and flushing it say only what the system said.
+      {"a partial file that reads back nothing",
+       [&] {
+         fs::create_directories(models);
+         fs::create_symlink("/dev/null", MODEL.partial());
+       },
+       "Input/output error"},
+      {"a partial file that cannot be flushed",
+       [&] {
+         fs::create_directories(models);
+         fs::create_symlink("/dev/zero", MODEL.partial());
+       },
+       "Invalid argument"},
       {"a folder with something in it where the model belongs",
        [&] { fs::create_directories(MODEL.path() / "inside"); },
        "Could not move Test Model into place: Is a directory"},

@@ -14,6 +14,7 @@
 #include "src/update/manifest.h"
 #include "src/update/notes_source.h"
 #include "src/update/paths.h"
+#include "src/update/swap.h"
 #include "tests/src/update/release_harness.h"
 
 namespace {
@@ -307,6 +308,36 @@ TEST_F(ReleaseCheck, QuittingEndsTheCheckerWhetherItWaitsOrDownloads) {
   ASSERT_FALSE(elsewhere.has_value());
   EXPECT_EQ(elsewhere.error(), "curl: " + std::string(update::STOPPED));
   EXPECT_TRUE(update::curl_text(manifest_url).has_value());
+  update::imp::forget_state();
+}
+
+TEST_F(ReleaseCheck, AStagedReleaseSurvivesAQuitWhileTheCheckerProbesIt) {
+  // 0.1.6 is staged and ready; its program answers "--version" only once "hold" is gone.
+  serve("0.1.6", update_test::package(home.dir, "0.1.6", key));
+  update_test::make_install(beside(root, ".new"), "0.1.6");
+  write_file(beside(root, ".new.json"), update::staged_manifest("0.1.6"));
+  const fs::path hold = home.dir / "hold";
+  const fs::path probing = home.dir / "probing";
+  const fs::path program = beside(root, ".new") / update::PROGRAM;
+  update_test::write_program(program, "if [ -e '" + hold.string() + "' ]; then touch '" + probing.string() +
+                                          "'; while [ -e '" + hold.string() + "' ]; do sleep 0.02; done; fi\n" +
+                                          read_file(program).substr(std::string("#!/bin/sh\n").size()));
+  const update::Check release_check = [this](const fs::path& at) { return update::check(at, key.public_key); };
+  update::imp::forget_state();
+  EXPECT_EQ(update::check_once(root, release_check), update::WAIT_AFTER_SUCCESS);
+  ASSERT_EQ(update::ready(), "0.1.6");
+
+  // The hourly check is probing the staged program when the writer quits.
+  write_file(hold, "");
+  update::imp::start(root, release_check, std::chrono::milliseconds(0));
+  while (!fs::exists(probing)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(update::stop());
+  fs::remove(hold);
+  EXPECT_TRUE(update::apply(root));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(update::version_of(root), "0.1.6");
+  EXPECT_EQ(server.requests(ARCHIVE_PATH), 0);
   update::imp::forget_state();
 }
 

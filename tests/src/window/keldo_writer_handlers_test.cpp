@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/input/editing/text_input_client.h"
 #include "base/input/state/state.h"
 #include "src/settings/settings.h"
 #include "src/shell/app_actions.h"
@@ -87,6 +88,22 @@ TEST(KeldoWriterHandlers, AFixAndAGuessEachReplaceTheirRangeAsOneUndoStep) {
   EXPECT_FALSE(shell.view().marks().spelling_suggestion);
   undo(shell);
   EXPECT_EQ(shell.text(), "A wrod here");
+}
+
+// The input method's composition ends as composed before a fix, which rewrites the flagged word.
+TEST(KeldoWriterHandlers, AFixDuringACompositionLandsOnTheFlaggedWord) {
+  Shell shell;
+  shell.set_text("We utilize the tools. ");
+  shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+    base::input::state::replace_and_mark_text_in_range(e, std::nullopt, "ka", std::nullopt, shell.window, c);
+  });
+  const keldo_writer::ShownFix shown{{"Use “use”", "use", {3, 10}}, "utilize"};
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.apply_fix(shown, shell.window, cx); });
+  EXPECT_EQ(shell.text(), "We use the tools. ka");
+  EXPECT_FALSE(shell.editor().marked_range);
+  EXPECT_EQ(shell.editor().history.depth(), 0u);
+  undo(shell);
+  EXPECT_EQ(shell.text(), "We utilize the tools. ka");
 }
 
 // A value kept when a card was drawn is acted on only while the text still holds it there.
