@@ -56,4 +56,46 @@ std::vector<LineBreak> line_breaks(std::string_view text) {
   return breaks;
 }
 
+struct LineBreakCursor::Iterator {
+  UBreakIterator* breaks = nullptr;
+  UText utf8 = UTEXT_INITIALIZER;
+  ~Iterator() {
+    ubrk_close(breaks);
+    utext_close(&utf8);
+  }
+};
+
+LineBreakCursor::LineBreakCursor(std::string_view text) : text_(text), iterator_(std::make_unique<Iterator>()) {
+  thread_local LineIterator line_iterator;
+  if (line_iterator.get() == nullptr || text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+    return;
+  }
+  // A copy of the thread's iterator, which keeps the loaded rules: the cursor may live while `line_breaks` runs.
+  UErrorCode error = U_ZERO_ERROR;
+  iterator_->breaks = ubrk_clone(line_iterator.get(), &error);
+  utext_openUTF8(&iterator_->utf8, text.data(), static_cast<int64_t>(text.size()), &error);
+  if (iterator_->breaks != nullptr) ubrk_setUText(iterator_->breaks, &iterator_->utf8, &error);
+  if (U_FAILURE(error)) {
+    ubrk_close(iterator_->breaks);
+    iterator_->breaks = nullptr;
+  }
+}
+
+LineBreakCursor::~LineBreakCursor() = default;
+
+std::size_t LineBreakCursor::at_or_before(std::size_t offset) {
+  if (offset >= text_.size()) return text_.size();
+  if (iterator_->breaks != nullptr && offset > 0 && ubrk_isBoundary(iterator_->breaks, static_cast<int32_t>(offset))) {
+    return offset;
+  }
+  return before(offset);
+}
+
+std::size_t LineBreakCursor::before(std::size_t offset) {
+  if (offset > text_.size()) return text_.size();
+  if (iterator_->breaks == nullptr || offset == 0) return 0;
+  const int32_t found = ubrk_preceding(iterator_->breaks, static_cast<int32_t>(offset));
+  return found == UBRK_DONE ? 0 : static_cast<std::size_t>(found);
+}
+
 }  // namespace unicode

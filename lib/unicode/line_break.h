@@ -3,6 +3,7 @@
 // ICU's dictionaries for scripts written without spaces).
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -17,5 +18,25 @@ struct LineBreak {
 // Every opportunity of a text in ascending order. Safe to call from several threads at once. Offset 0 is never one; the
 // end of a non-empty text always is, and it is mandatory (the end of a text ends its line). An empty text has none.
 std::vector<LineBreak> line_breaks(std::string_view text);
+
+// The opportunities of one text found where they are asked for, each as `line_breaks` finds it, without walking the
+// text from its start: what re-wrapping a few rows of a long paragraph needs. The text must outlive the cursor.
+class LineBreakCursor {
+ public:
+  explicit LineBreakCursor(std::string_view text);
+  ~LineBreakCursor();
+  LineBreakCursor(const LineBreakCursor&) = delete;
+  LineBreakCursor& operator=(const LineBreakCursor&) = delete;
+
+  // The last opportunity at or before `offset` (a character boundary); 0 when there is none.
+  std::size_t at_or_before(std::size_t offset);
+  // The last opportunity before `offset`; 0 when there is none.
+  std::size_t before(std::size_t offset);
+
+ private:
+  struct Iterator;
+  std::string_view text_;
+  std::unique_ptr<Iterator> iterator_;
+};
 
 }  // namespace unicode

@@ -17,27 +17,39 @@ void HighlightStyle::merge(const HighlightStyle& later) {
 }
 
 std::vector<Highlight> combine_highlights(std::span<const Highlight> first, std::span<const Highlight> second) {
-  std::vector<const Highlight*> all;
+  // One sweep over the sorted boundaries: each highlight enters the set covering the sweep at its start and
+  // leaves it at its end, so the work is the boundaries sorted plus, per segment, the highlights over it.
+  const std::size_t count = first.size() + second.size();
+  auto at = [&](std::size_t i) -> const Highlight& { return i < first.size() ? first[i] : second[i - first.size()]; };
   std::vector<std::size_t> bounds;
-  for (std::span<const Highlight> list : {first, second}) {
-    for (const Highlight& h : list) {
-      all.push_back(&h);
-      bounds.push_back(h.start);
-      bounds.push_back(h.end);
-    }
+  bounds.reserve(2 * count);
+  std::vector<std::size_t> opening;  // covering highlights (start < end) by start, then by order
+  for (std::size_t i = 0; i < count; ++i) {
+    const Highlight& h = at(i);
+    bounds.push_back(h.start);
+    bounds.push_back(h.end);
+    if (h.start < h.end) opening.push_back(i);
   }
   std::sort(bounds.begin(), bounds.end());
   bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  std::stable_sort(opening.begin(), opening.end(),
+                   [&](std::size_t a, std::size_t b) { return at(a).start < at(b).start; });
+
   std::vector<Highlight> out;
-  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
-    std::size_t start = bounds[i], end = bounds[i + 1];
-    std::optional<HighlightStyle> style;
-    for (const Highlight* h : all) {
-      if (h->start > start || h->end < end) continue;
-      if (!style) style.emplace();
-      style->merge(h->style);
+  out.reserve(bounds.size());
+  // The highlights over the sweep, in list order, which is the order their styles merge in.
+  std::vector<std::size_t> covering;
+  std::size_t next = 0;
+  for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
+    const std::size_t start = bounds[b], end = bounds[b + 1];
+    std::erase_if(covering, [&](std::size_t i) { return at(i).end <= start; });
+    for (; next < opening.size() && at(opening[next]).start <= start; ++next) {
+      covering.insert(std::upper_bound(covering.begin(), covering.end(), opening[next]), opening[next]);
     }
-    if (style) out.push_back({start, end, *style});
+    if (covering.empty()) continue;
+    HighlightStyle style;
+    for (std::size_t i : covering) style.merge(at(i).style);
+    out.push_back({start, end, std::move(style)});
   }
   return out;
 }

@@ -18,15 +18,19 @@ std::optional<std::vector<CornerQuad>> layout_range_corners(std::size_t start, s
   float y = layout.first_line_top;
   const float h = layout.line_height;
   const std::size_t n = std::min(layout.row_start_offsets.size(), layout.lines->size());
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < n && layout.row_start_offsets[i] < end; ++i) {
     const auto& line = (*layout.lines)[i];
+    // Rows before the range are passed over by their ends, not walked: a paragraph has thousands.
+    const std::size_t line_start = layout.row_start_offsets[i];
+    const std::size_t skipped = start > line_start ? line.first_row_reaching(start - line_start) : 0;
+    y += h * static_cast<float>(skipped);
     float align = 0;
     if (layout.text_align != ui::TextAlign::Left) {
       const float f = layout.text_align == ui::TextAlign::Center ? 0.5f : 1.0f;
       align = std::max(0.0f, (layout.element_width - line.width) * f);
     }
-    std::size_t row_start = layout.row_start_offsets[i];
-    for (std::size_t k = 0; k < line.row_count(); ++k) {
+    std::size_t row_start = line_start + line.len_before(skipped);
+    for (std::size_t k = skipped; k < line.row_count() && row_start < end; ++k) {
       const auto& row = line.row(k);
       const std::size_t row_end = row_start + row.len;
       const float x_base = align + (k == 0 ? 0 : line.wrap_indent_x);

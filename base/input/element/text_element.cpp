@@ -201,6 +201,7 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
       append(plain_runs(range.end - range.start, style.font(), display)[0], range);
     return runs;
   }
+  runs.reserve(highlights->size());
   for (const ui::Highlight& h : *highlights) {
     ui::TextRun run = ui::highlighted_run(style, h.style, h.end > h.start ? h.end - h.start : 0);
     run.color = detail::halved_if(run.color, input.disabled);
@@ -858,11 +859,17 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
   }
 
   const float line_x = s.text_bounds.origin.x + detail::alignment_shift(s) + last.text_offset_x;
+  // Rows are painted where they can show: within the content mask, with a mask's height to spare above and below
+  // for glyphs that reach out of their row (stacked marks, tall scripts).
+  const ui::Bounds shown = frame.content_mask().bounds;
+  const float paint_top = shown.origin.y - shown.size.height;
+  const float paint_bottom = shown.origin.y + 2 * shown.size.height;
 
   // Text backgrounds.
   for (std::size_t i = 0; i < last.lines->size(); ++i) {
     const auto& line = (*last.lines)[i];
-    for (std::size_t k = 0; line.has_backgrounds && k < line.row_count(); ++k) {
+    const auto [first, end] = line.rows_within(line_tops[i], h, paint_top, paint_bottom);
+    for (std::size_t k = first; line.has_backgrounds && k < end; ++k) {
       line.row(k).paint_pass(last.text_align, last.element_width, true, scene,
                              {line_x + (k ? line.wrap_indent_x : 0), line_tops[i] + h * static_cast<float>(k)}, h);
     }
@@ -893,7 +900,7 @@ void TextElement<M>::paint(ui::Bounds bounds, ui::Frame& frame) {
   std::optional<float> cursor_line_y;
   for (std::size_t i = 0; i < last.lines->size(); ++i) {
     const auto& line = (*last.lines)[i];
-    line.paint(scene, {line_x, line_tops[i]}, h, last.text_align, last.element_width);
+    line.paint(scene, {line_x, line_tops[i]}, h, last.text_align, last.element_width, paint_top, paint_bottom);
     if (!is_cursor_line(i)) continue;
     cursor_line_y = line_tops[i];
     float y = line_tops[i] + h * static_cast<float>(rows_of(i));

@@ -19,6 +19,7 @@ std::optional<Highlights> compose_decoration_collections(
     if (first == list.end()) continue;
     if (highlights.empty()) highlights.push_back({visible_start, visible_end, {}});
     Highlights layer;
+    layer.reserve(static_cast<std::size_t>(list.end() - first));
     for (auto d = first; d != list.end(); ++d) {
       const ByteRange r = clipped(*d);
       if (r.start < r.end) layer.push_back({r.start, r.end, d->style});
@@ -31,6 +32,7 @@ std::optional<Highlights> compose_decoration_collections(
 
 Highlights clip_styles_to_ranges(const Highlights& highlights, std::span<const ByteRange> ranges) {
   Highlights out;
+  out.reserve(highlights.size());
   std::size_t cursor = 0;
   for (const ui::Highlight& h : highlights) {
     while (cursor < ranges.size() && ranges[cursor].end <= h.start) ++cursor;

@@ -203,6 +203,37 @@ TEST(TextWrapper, EditsRewrapLikeAFullWrap) {
   }
 }
 
+TEST(TextWrapper, EditsInALongParagraphRewrapOnlyTheRowsTheyReach) {
+  // One line of many rows, with what makes a row's end hang on the text around it: words longer than a row,
+  // punctuation that may not start a row, brackets and quotes with spaces, combining marks, no-break spaces, CJK.
+  std::mt19937 random(5);
+  const std::vector<std::string> pieces = {
+      "word ", "a ", "longerthanarowofeighty ", " ! ", "( ", " )", "\u201C ", "e\u0301", "\u00A0", "\u4E2D\u6587", "-",
+      "  ",    "x"};
+  std::string text = "  ";
+  while (text.size() < 3000) text += pieces[random() % pieces.size()];
+  text += "\nnext line";
+  MonospaceMeasurement measurement;
+  TextWrapper wrapper = wrapped(text, 80, true, measurement);
+  ASSERT_GT(wrapper.lines().at(0).row_count(), 200u);
+  for (int step = 0; step < 400; ++step) {
+    // Typing and deleting inside the paragraph, now and then replacing a stretch of it.
+    std::size_t start = std::uniform_int_distribution<std::size_t>(3, text.find('\n'))(random);
+    std::size_t end = std::min(text.find('\n'), start + (random() % 4 == 0 ? random() % 30 : random() % 2));
+    while (!unicode::starts_char(text, start)) --start;
+    while (!unicode::starts_char(text, end)) ++end;
+    const std::string inserted = random() % 3 == 0 ? std::string() : pieces[random() % pieces.size()];
+    text.replace(start, end - start, inserted);
+    const int shaped = measurement.shaped;
+    wrapper.update(rope::Rope(text), {start, end}, inserted.size(), measurement);
+    const int rewrap = measurement.shaped - shaped;
+    const TextWrapper fresh = wrapped(text, 80, true, measurement);
+    ASSERT_EQ(wrapper.lines().items(), fresh.lines().items()) << step;
+    // A row or a few is measured; the whole paragraph would be hundreds of rows.
+    EXPECT_LT(rewrap, 300) << step;
+  }
+}
+
 TEST(TextWrapper, LongestLineIsTheFirstOfTheLongest) {
   MonospaceMeasurement measurement;
   const TextWrapper wrapper = wrapped("ab\nabcd\nabc\nabcd", std::nullopt, true, measurement);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <thread>
 
@@ -57,6 +58,55 @@ TEST(LineBreaks, WorkOnSeveralThreadsAtOnce) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(same, std::vector<char>(4, 1));
+}
+
+TEST(LineBreaks, FoundWhereAskedAsAWalkFromTheStartFindsThem) {
+  // Pieces whose opportunities hang on what comes before or after them: spaces before closing punctuation,
+  // brackets and quotes with spaces inside, combining marks, numbers with signs, hyphens, CJK and Thai.
+  const std::vector<std::string> pieces = {"word",
+                                           " ",
+                                           "  ",
+                                           "(",
+                                           ")",
+                                           "\"",
+                                           "«",
+                                           "!",
+                                           "?",
+                                           "-",
+                                           "—",
+                                           "\u0301",
+                                           "12",
+                                           "$",
+                                           "%",
+                                           "/",
+                                           "\u4E2D\u6587",
+                                           "\u0E20\u0E32\u0E29\u0E32",
+                                           "`",
+                                           "|",
+                                           "<a>",
+                                           "\n",
+                                           "\u200B",
+                                           "\U0001F600"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int n = 1 + static_cast<int>(random() % 40);
+    for (int i = 0; i < n; ++i) text += pieces[random() % pieces.size()];
+    const std::vector<LineBreak> walked = line_breaks(text);
+    LineBreakCursor cursor(text);
+    // From the end backwards and then at random, as a re-wrap asks.
+    std::vector<std::size_t> offsets;
+    for (std::size_t at = text.size() + 1; at-- > 0;) offsets.push_back(at);
+    for (int i = 0; i < 20; ++i) offsets.push_back(random() % (text.size() + 1));
+    for (std::size_t at : offsets) {
+      if (!starts_char(text, at)) continue;
+      std::size_t expected = 0;
+      for (const LineBreak& b : walked) {
+        if (b.offset <= at) expected = b.offset;
+      }
+      ASSERT_EQ(cursor.at_or_before(at), expected) << "at " << at << " of \"" << text << "\"";
+    }
+  }
 }
 
 }  // namespace

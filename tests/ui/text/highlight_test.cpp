@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -49,6 +51,50 @@ TEST(Highlights, CombineCutsAtEveryBoundaryAndMergesInOrder) {
   // Gaps are left out and touching highlights are not joined.
   std::vector<Highlight> apart = {{0, 2, bold()}, {2, 3, bold()}, {5, 7, bold()}};
   EXPECT_EQ(ui::combine_highlights(apart, {}), apart);
+}
+
+// Every segment between two boundaries, with every highlight that covers it merged in list order: the plain
+// reading of the combination, to hold the sweep to.
+std::vector<Highlight> combined_segment_by_segment(const std::vector<Highlight>& first,
+                                                   const std::vector<Highlight>& second) {
+  std::vector<Highlight> all = first;
+  all.insert(all.end(), second.begin(), second.end());
+  std::vector<std::size_t> bounds;
+  for (const Highlight& h : all) bounds.insert(bounds.end(), {h.start, h.end});
+  std::ranges::sort(bounds);
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  std::vector<Highlight> out;
+  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+    std::optional<HighlightStyle> style;
+    for (const Highlight& h : all) {
+      if (h.start > bounds[i] || h.end < bounds[i + 1]) continue;
+      if (!style) style.emplace();
+      style->merge(h.style);
+    }
+    if (style) out.push_back({bounds[i], bounds[i + 1], *style});
+  }
+  return out;
+}
+
+TEST(Highlights, CombiningDeepOverlapsGivesWhatEachSegmentCoveredBy) {
+  // Nested, crossing, repeated, empty and reversed highlights, as decorations of a long line pile up.
+  std::mt19937 random(7);
+  const std::vector<HighlightStyle> styles = {colored(ui::rgb(0xFF0000).with_alpha(0.5f)), bold(), faded(0.3f),
+                                              colored(ui::rgb(0x00FF00)), HighlightStyle{}};
+  for (int round = 0; round < 200; ++round) {
+    std::vector<Highlight> lists[2];
+    for (auto& list : lists) {
+      const int n = static_cast<int>(random() % 12);
+      for (int i = 0; i < n; ++i) {
+        const std::size_t start = random() % 30;
+        const std::size_t end =
+            random() % 4 == 0 ? start - std::min<std::size_t>(start, random() % 3) : start + random() % 15;
+        list.push_back({start, end, styles[random() % styles.size()]});
+      }
+    }
+    ASSERT_EQ(ui::combine_highlights(lists[0], lists[1]), combined_segment_by_segment(lists[0], lists[1]))
+        << "round " << round;
+  }
 }
 
 TEST(Highlights, AppliedToATextStyle) {

@@ -125,9 +125,11 @@ namespace base::input::display_map::text_wrapper {
 void LineLayout::set_rows(std::vector<InputLine> rows) {
   len = 0;
   width = 0;
+  row_ends_.clear();
   for (const InputLine& row : rows) {
     len += row.len;
     width = std::max(width, row.width);
+    if (rows.size() > 1) row_ends_.push_back(len);
   }
   first_row_.reset();
   more_rows_.clear();
@@ -185,10 +187,9 @@ std::optional<std::size_t> LineLayout::row_at(float y, float line_height) const 
   return static_cast<std::size_t>(k);
 }
 
-std::size_t LineLayout::len_before(std::size_t row_index) const {
-  std::size_t total = 0;
-  for (std::size_t k = 0; k < row_index; ++k) total += row(k).len;
-  return total;
+std::size_t LineLayout::first_row_reaching(std::size_t index) const {
+  const auto found = std::lower_bound(row_ends_.begin(), row_ends_.end(), index);
+  return std::min(static_cast<std::size_t>(found - row_ends_.begin()), row_count() > 0 ? row_count() - 1 : 0);
 }
 
 ui::Size LineLayout::size(float line_height) const {
@@ -270,9 +271,20 @@ std::size_t LineLayout::columns_past_line_end(ui::Point point, const layout::Las
   return static_cast<std::size_t>(std::lround(past / column));
 }
 
+std::pair<std::size_t, std::size_t> LineLayout::rows_within(float y, float line_height, float top, float bottom) const {
+  if (!(line_height > 0)) return {0, row_count()};
+  const auto row_at = [&](float at) {
+    return static_cast<std::size_t>(
+        std::clamp(std::floor((at - y) / line_height), 0.0f, static_cast<float>(row_count())));
+  };
+  const std::size_t first = row_at(top);
+  return {first, std::max(first, std::min(row_count(), row_at(bottom) + 1))};
+}
+
 void LineLayout::paint(ui::Scene& scene, ui::Point origin, float line_height, ui::TextAlign align,
-                       std::optional<float> align_width) const {
-  for (std::size_t k = 0; k < row_count(); ++k) {
+                       std::optional<float> align_width, float top, float bottom) const {
+  const auto [first, end] = rows_within(origin.y, line_height, top, bottom);
+  for (std::size_t k = first; k < end; ++k) {
     const ui::Point at{origin.x + indent_of(k), origin.y + line_height * static_cast<float>(k)};
     row(k).paint_pass(align, align_width, false, scene, at, line_height);
   }
@@ -284,6 +296,7 @@ void LineLayout::paint(ui::Scene& scene, ui::Point origin, float line_height, ui
     shift = align == ui::TextAlign::Center ? free / 2 : free;
   }
   for (const WhitespaceMark& mark : whitespace_marks) {
+    if (mark.row < first || mark.row >= end) continue;
     const ui::ShapedLine& glyph = mark.is_tab ? whitespace_indicators->tab : whitespace_indicators->space;
     const ui::Point at{origin.x + shift + mark.x + indent_of(mark.row),
                        origin.y + line_height * static_cast<float>(mark.row)};

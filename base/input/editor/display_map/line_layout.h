@@ -109,6 +109,10 @@ class LineLayout {
   // ---- rows; a single row is kept without a separate allocation
   std::size_t row_count() const { return first_row_ ? 1 + more_rows_.size() : 0; }
   const InputLine& row(std::size_t k) const { return k == 0 ? *first_row_ : more_rows_[k - 1]; }
+  // The bytes of the rows before row `k`.
+  std::size_t len_before(std::size_t k) const { return k == 0 || row_ends_.empty() ? 0 : row_ends_[k - 1]; }
+  // The first row that ends at or after `index` (the last row for an index past the line).
+  std::size_t first_row_reaching(std::size_t index) const;
 
   // ---- queries
   // The widest row (continuation rows with their indent) and the rows' total height.
@@ -125,9 +129,13 @@ class LineLayout {
   // How many columns a point lies right of the end of the line's last row (0 inside it or on another row).
   std::size_t columns_past_line_end(ui::Point point, const layout::LastLayout& layout) const;
 
-  // Paints the rows' text and then the marks (the background pass is the text element's).
+  // Paints the rows' text and then the marks (the background pass is the text element's). Rows wholly above `top`
+  // or below `bottom` (window y, the edges of what shows) are left out: a paragraph of thousands of rows paints
+  // the few in view.
   void paint(ui::Scene& scene, ui::Point origin, float line_height, ui::TextAlign align,
-             std::optional<float> align_width) const;
+             std::optional<float> align_width, float top, float bottom) const;
+  // The rows [first, end) that reach into the band from `top` to `bottom` when the line is painted at `y`.
+  std::pair<std::size_t, std::size_t> rows_within(float y, float line_height, float top, float bottom) const;
 
   std::vector<WhitespaceMark> whitespace_marks;
   std::optional<layout::WhitespaceIndicators> whitespace_indicators;
@@ -143,10 +151,11 @@ class LineLayout {
   // The row whose band holds `y`.
   std::optional<std::size_t> row_at(float y, float line_height) const;
   float indent_of(std::size_t row) const { return row == 0 ? 0 : wrap_indent_x; }
-  std::size_t len_before(std::size_t row) const;
 
   std::optional<InputLine> first_row_;
   std::vector<InputLine> more_rows_;
+  // Where each row ends in the line, when it has more than one: row lookups by byte are a search, not a walk.
+  std::vector<std::size_t> row_ends_;
 };
 
 }  // namespace base::input::display_map::text_wrapper

@@ -127,60 +127,136 @@ float measure(std::span<const Piece> pieces, std::size_t from, std::size_t to, c
   return width;
 }
 
-// Greedy fill: each row takes the longest run of units that fits (found by galloping, then bisecting), ended at
-// the last break opportunity inside it when there is one. On the first row an opportunity counts only beyond the
-// indent. Stops after `max_rows` ends.
-std::vector<WrapBoundary> fill_rows(std::span<const Piece> pieces, float wrap_width, std::size_t indent,
-                                    float indent_width, const LineFonts& fonts, LineMeasurer& measurer,
-                                    std::size_t max_rows) {
-  const std::size_t n = pieces.empty() ? 0 : pieces.back().end;
-  const BreakPoints points = break_points(pieces);
-  const std::vector<std::size_t>& g = points.unit_ends;
+// The units of a line with elements, all found before the fill.
+class PieceUnits {
+ public:
+  PieceUnits(std::span<const Piece> pieces, LineMeasurer& measurer)
+      : pieces_(pieces), points_(break_points(pieces)), measurer_(measurer) {}
+  // The units after `row_start`, which is 0 or a unit end, are numbered from 0.
+  void start_row(std::size_t row_start) {
+    const std::vector<std::size_t>& g = points_.unit_ends;
+    first_ = static_cast<std::size_t>(std::upper_bound(g.begin(), g.end(), row_start) - g.begin());
+  }
+  // How many of the first `count` units of the row the line has.
+  std::size_t known(std::size_t count) const { return std::min(count, points_.unit_ends.size() - first_); }
+  std::size_t unit_end(std::size_t k) const { return points_.unit_ends[first_ + k]; }
+  // The last opportunity at or before `at`; 0 when there is none.
+  std::size_t opportunity_at_or_before(std::size_t at) const {
+    const std::vector<std::size_t>& c = points_.candidates;
+    const auto after = std::upper_bound(c.begin(), c.end(), at);
+    return after == c.begin() ? 0 : *(after - 1);
+  }
+  float width(std::size_t from, std::size_t to) const { return measure(pieces_, from, to, LineFonts{}, measurer_); }
 
+ private:
+  std::span<const Piece> pieces_;
+  BreakPoints points_;
+  LineMeasurer& measurer_;
+  std::size_t first_ = 0;
+};
+
+// The units of a plain line, found row by row as the fill reaches them: the graphemes from the row's start on, and
+// the opportunities asked of the line-breaking algorithm where the row may end. Filling a few rows of a long line
+// reads only those rows' text.
+class LineUnits {
+ public:
+  LineUnits(std::string_view line, const LineFonts& fonts, LineMeasurer& measurer)
+      : line_(line), breaks_(line), fonts_(fonts), measurer_(measurer) {}
+  void start_row(std::size_t row_start) {
+    row_start_ = row_start;
+    ends_.clear();
+  }
+  std::size_t known(std::size_t count) {
+    while (ends_.size() < count) {
+      const std::size_t at = ends_.empty() ? row_start_ : ends_.back();
+      if (at >= line_.size()) break;
+      // `at` ends a grapheme, so the grapheme after it is found from there alone.
+      ends_.push_back(at + (*unicode::Graphemes(line_.substr(at)).begin()).end);
+    }
+    return std::min(count, ends_.size());
+  }
+  std::size_t unit_end(std::size_t k) const { return ends_[k]; }
+  // Opportunities count only where a grapheme ends; those at or before the row's start are never used.
+  std::size_t opportunity_at_or_before(std::size_t at) {
+    std::size_t found = breaks_.at_or_before(at);
+    while (found > row_start_ && !unicode::is_grapheme_boundary(line_, found)) found = breaks_.before(found);
+    return found;
+  }
+  float width(std::size_t from, std::size_t to) const {
+    return fonts_.width(line_.substr(from, to - from), from, measurer_);
+  }
+
+ private:
+  std::string_view line_;
+  unicode::LineBreakCursor breaks_;
+  LineFonts fonts_;
+  LineMeasurer& measurer_;
+  std::size_t row_start_ = 0;
+  std::vector<std::size_t> ends_;
+};
+
+// How rows are filled: the width, and the indent of continuation rows (its byte count and its width).
+struct Fill {
+  float wrap_width = 0;
+  std::size_t indent = 0;
+  float indent_width = 0;
+};
+
+// Greedy fill of one row of a line of `n` bytes: the row takes the longest run of units that fits (found by
+// galloping, then bisecting), ended at the last break opportunity inside it when there is one. On the first row an
+// opportunity counts only beyond the indent. None when the rest of the line is the last row.
+template <class Units>
+std::optional<std::size_t> next_row_end(Units& units, std::size_t n, const Fill& fill, std::size_t row_start) {
+  units.start_row(row_start);
+  if (units.known(1) == 0) return std::nullopt;
+  const float available = row_start == 0 ? fill.wrap_width : fill.wrap_width - fill.indent_width;
+  auto fits = [&](std::size_t count) { return units.width(row_start, units.unit_end(count - 1)) <= available; };
+  std::size_t lo = 0;
+  std::size_t hi = 1;
+  // No text has a negative width, so with no room at all every row is one unit: found without shaping.
+  if (available > 0) {
+    while (fits(hi)) {
+      lo = hi;
+      const std::size_t more = units.known(2 * hi);
+      if (more == hi) break;
+      hi = more;
+    }
+    while (lo + 1 < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      (fits(mid) ? lo : hi) = mid;
+    }
+  }
+  const std::size_t fitting_end = units.unit_end(std::max<std::size_t>(lo, 1) - 1);
+  if (fitting_end == n) return std::nullopt;
+  const std::size_t opportunity = units.opportunity_at_or_before(fitting_end);
+  if (opportunity > row_start && (row_start > 0 || opportunity > fill.indent)) return opportunity;
+  return fitting_end;
+}
+
+// Row after row from the line's start. Stops after `max_rows` ends.
+template <class Units>
+std::vector<WrapBoundary> fill_rows(Units& units, std::size_t n, const Fill& fill, std::size_t max_rows) {
   std::vector<WrapBoundary> ends;
   std::size_t row_start = 0;
-  std::size_t e = 0;
-  while (e < g.size() && ends.size() < max_rows) {
-    const float available = row_start == 0 ? wrap_width : wrap_width - indent_width;
-    const std::size_t remaining = g.size() - e;
-    auto fits = [&](std::size_t units) {
-      return measure(pieces, row_start, g[e + units - 1], fonts, measurer) <= available;
-    };
-    std::size_t lo = 0;
-    std::size_t hi = 1;
-    // No text has a negative width, so with no room at all every row is one unit: found without shaping.
-    if (available > 0) {
-      while (fits(hi)) {
-        lo = hi;
-        if (hi == remaining) break;
-        hi = std::min(2 * hi, remaining);
-      }
-      while (lo + 1 < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        (fits(mid) ? lo : hi) = mid;
-      }
-    }
-    const std::size_t fitting_end = g[e + std::max<std::size_t>(lo, 1) - 1];
-    if (fitting_end == n) break;
-    auto after = std::upper_bound(points.candidates.begin(), points.candidates.end(), fitting_end);
-    std::size_t end = fitting_end;
-    if (after != points.candidates.begin()) {
-      const std::size_t opportunity = *(after - 1);
-      if (opportunity > row_start && (row_start > 0 || opportunity > indent)) end = opportunity;
-    }
-    ends.push_back({end, static_cast<std::uint32_t>(indent)});
-    row_start = end;
-    e = static_cast<std::size_t>(std::upper_bound(g.begin(), g.end(), row_start) - g.begin());
+  while (ends.size() < max_rows) {
+    const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start);
+    if (!end) break;
+    ends.push_back({*end, static_cast<std::uint32_t>(fill.indent)});
+    row_start = *end;
   }
   return ends;
 }
 
+Fill plain_fill(std::string_view line, float wrap_width, bool wrapping_indent, const LineFonts& fonts,
+                LineMeasurer& measurer) {
+  const std::size_t indent = wrapping_indent && !line.empty() ? leading_spaces(line) : 0;
+  return {wrap_width, indent, indent > 0 ? fonts.width(line.substr(0, indent), 0, measurer) : 0.0f};
+}
+
 std::vector<WrapBoundary> fill_plain_rows(std::string_view line, float wrap_width, bool wrapping_indent,
                                           const LineFonts& fonts, LineMeasurer& measurer, std::size_t max_rows) {
-  const std::size_t indent = wrapping_indent && !line.empty() ? leading_spaces(line) : 0;
-  const float indent_width = indent > 0 ? fonts.width(line.substr(0, indent), 0, measurer) : 0.0f;
-  const Piece whole{0, line.size(), line, std::nullopt};
-  return fill_rows(std::span(&whole, 1), wrap_width, indent, indent_width, fonts, measurer, max_rows);
+  LineUnits units(line, fonts, measurer);
+  return fill_rows(units, line.size(), plain_fill(line, wrap_width, wrapping_indent, fonts, measurer), max_rows);
 }
 
 std::vector<WrapBoundary> row_ends(std::string_view line, std::size_t start, float wrap_width,
@@ -217,7 +293,8 @@ std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments
     }
     offset = pieces.back().end;
   }
-  return fill_rows(pieces, wrap_width, 0, 0, LineFonts{}, measurer, ALL_ROWS);
+  PieceUnits units(pieces, measurer);
+  return fill_rows(units, offset, Fill{wrap_width, 0, 0}, ALL_ROWS);
 }
 
 LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer) {
@@ -236,6 +313,58 @@ LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings&
     ends.push_back({first + end.ix, end.next_indent});
   }
   return item_of(n, ends, 0);
+}
+
+LineItem rewrap_line(const LineItem& old, std::string_view line, std::size_t start, ByteRange edited,
+                     std::size_t inserted_len, const WrapSettings& settings, LineMeasurer& measurer) {
+  const std::size_t n = line.size();
+  // The old rows hold where the line's indent and its fixed-width elements are unchanged and the old line is the one
+  // edited; anything else is wrapped afresh.
+  const std::size_t spaces = std::min(line.find_first_not_of(' '), n);
+  const bool keeps_rows = settings.wrap_width && settings.wrapping_indent && settings.metrics.empty() &&
+                          edited.start <= edited.end && edited.end <= old.len() &&
+                          old.len() - (edited.end - edited.start) + inserted_len == n && spaces < edited.start;
+  if (!keeps_rows || old.row_count() < 3) return wrap_line(line, start, settings, measurer);
+
+  // A row's end hangs on the text a little past it (the next word, what may not start a row), so the fill starts
+  // two rows before the edit.
+  const std::size_t edit_row = old.row_of(edited.start, false).value_or(old.row_count() - 1);
+  const std::size_t first_row = edit_row >= 2 ? edit_row - 2 : 0;
+  std::vector<std::size_t> ends;
+  for (std::size_t k = 0; k < first_row; ++k) ends.push_back(old.row(k).end);
+
+  const LineFonts fonts{settings.fonts, start};
+  const Fill fill = plain_fill(line, *settings.wrap_width, true, fonts, measurer);
+  LineUnits units(line, fonts, measurer);
+  const std::size_t edit_end = edited.start + inserted_len;  // in the new line
+  // Old row ends k, for k of the rows but the last.
+  const std::size_t old_ends = old.row_count() - 1;
+  std::size_t row_start = old.row(first_row).start;
+  while (const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start)) {
+    ends.push_back(*end);
+    // A whole row after the edit that ends where an old row ended (moved by the edit): the fill from there goes
+    // over the same text as before, so the old rows follow.
+    if (row_start >= edit_end) {
+      const std::size_t was = *end + edited.end - edit_end;
+      std::size_t lo = 0;
+      std::size_t hi = old_ends;
+      while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (old.row(mid).end < was) {
+          lo = mid + 1;
+        } else {
+          hi = mid;
+        }
+      }
+      if (lo < old_ends && old.row(lo).end == was) {
+        for (std::size_t k = lo + 1; k < old_ends; ++k) ends.push_back(old.row(k).end + edit_end - edited.end);
+        break;
+      }
+    }
+    row_start = *end;
+  }
+  const auto indent = static_cast<std::uint32_t>(ends.empty() ? 0 : fill.indent);
+  return LineItem(n, std::move(ends), indent);
 }
 
 }  // namespace base::input::display_map::text_wrapper

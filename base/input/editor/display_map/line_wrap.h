@@ -13,6 +13,7 @@
 #include "base/input/editor/display_map/inline_metric.h"
 #include "base/input/editor/display_map/line_item.h"
 #include "base/input/editor/display_map/line_measurer.h"
+#include "base/input/model/range.h"
 
 namespace base::input::display_map::text_wrapper {
 
@@ -31,6 +32,13 @@ inline constexpr std::size_t MAX_WRAP_INDENT = 256;
 // at line-break opportunities that are grapheme boundaries where one fits, else inside a word at the last
 // grapheme that fits; a row always holds at least one grapheme. Text is measured in the fonts it shows in.
 LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer);
+
+// The line after an edit inside it, wrapped as `wrap_line` wraps it: `edited` is the range the edit replaced in the
+// line as it was (relative to its start), `inserted_len` the length of what replaced it, `old` the old line's rows.
+// The fill starts a little before the edit and stops once its rows line up with the old ones again, which follow,
+// moved by the edit: typing in a long paragraph re-wraps the rows around the caret.
+LineItem rewrap_line(const LineItem& old, std::string_view line, std::size_t start, ByteRange edited,
+                     std::size_t inserted_len, const WrapSettings& settings, LineMeasurer& measurer);
 
 // The platform's wrapping of a line that holds fixed-width elements: the same greedy fill, with each element one
 // unbreakable unit that a row may end before or after.

@@ -30,7 +30,18 @@ void TextWrapper::update(const rope::Rope& new_text, ByteRange edited, std::size
 
   std::vector<LineItem> items;
   items.reserve(new_last - new_first + 1);
-  for (std::size_t line = new_first; line <= new_last; ++line) {
+  // An edit inside one line keeps the rows it does not reach.
+  const LineItem* old_item = !lines_.empty() && old_first == old_last && new_first == new_last &&
+                                     old_first == new_first && text_.len() >= edited.end
+                                 ? lines_.cursor_at(old_first).item()
+                                 : nullptr;
+  if (old_item != nullptr) {
+    const std::size_t line_start = text_.line_start(old_first);
+    items.push_back(rewrap_line(*old_item, new_text.line(new_first), new_text.line_start(new_first),
+                                {edited.start - line_start, edited.end - line_start}, inserted_len, settings,
+                                *measurer));
+  }
+  for (std::size_t line = new_first; old_item == nullptr && line <= new_last; ++line) {
     items.push_back(wrap_line(new_text.line(line), new_text.line_start(line), settings, *measurer));
   }
   if (lines_.empty()) {
