@@ -27,15 +27,13 @@
 
 #include "base/input/state/state.h"
 #include "bench/support/prose_corpus.h"
-#include "bench/support/root_window.h"
+#include "bench/support/rasterised_window.h"
 #include "bench/support/text_page.h"
 #include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "ui/element/window_renderer.h"
 #include "ui/keystroke.h"
 #include "ui/qt/qt_text_system.h"
-#include "ui/qt/scene_painter.h"
-#include "ui/scene/scene_damage.h"
 #include "ui/test_platform/test_app_context.h"
 #include "ui/window.h"
 
@@ -46,7 +44,6 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr ui::Size WINDOW{1000, 760};
 constexpr std::size_t LONG_PARAGRAPH_BYTES = 340'000;
-const ui::Hsla BACKGROUND{0, 0, 1, 1};
 
 ui::Keystroke key(std::string_view name) { return *ui::parse_keystroke(name); }
 
@@ -69,8 +66,8 @@ std::string one_paragraph(std::size_t bytes) {
   return out + "\n";
 }
 
-struct Writer : bench_support::RootWindow {
-  Writer(Document kind, int words) : RootWindow(WINDOW) {
+struct Writer : bench_support::RasterisedWindow {
+  Writer(Document kind, int words) : RasterisedWindow(WINDOW) {
     std::string document;
     std::size_t caret = 0;
     if (kind == Document::LongParagraph) {
@@ -88,55 +85,31 @@ struct Writer : bench_support::RootWindow {
     cx.run_until_parked();
     renderer->draw();
     renderer->draw();
-    image.fill(Qt::white);
     rasterise();
   }
 
   // One keystroke and the frame that shows it, to its pixels; the time of each phase is added up, and the whole
   // returned. Kept out of line so that a profile tells the keystrokes from the setting up.
   [[gnu::noinline]] Clock::duration press(const ui::Keystroke& keystroke) {
-    const double cpu_start = thread_cpu_ms();
+    const double cpu_start = bench_support::cpu_ms(CLOCK_THREAD_CPUTIME_ID);
     const Clock::time_point start = Clock::now();
     window.dispatch_keystroke(keystroke);
     cx.run_until_parked();
     const Clock::time_point edited = Clock::now();
     renderer->draw();
     const Clock::time_point drawn = Clock::now();
-    rasterise();
+    for (const QRect& r : rasterise())
+      repainted += static_cast<double>(r.width()) * r.height() / (WINDOW.width * WINDOW.height);
     const Clock::time_point end = Clock::now();
     edit += edited - start;
     scene += drawn - edited;
     raster += end - drawn;
-    cpu.push_back(thread_cpu_ms() - cpu_start);
+    cpu.push_back(bench_support::cpu_ms(CLOCK_THREAD_CPUTIME_ID) - cpu_start);
     return end - start;
-  }
-
-  // The scene's pixels, as the window's paint event paints them: the frame is handed over as a copy, compared
-  // with the last, and painted where it differs (or everywhere).
-  void rasterise() {
-    ui::Scene next = renderer->scene();
-    const QRect whole(0, 0, static_cast<int>(WINDOW.width), static_cast<int>(WINDOW.height));
-    const QRegion region = damaged ? ui::damage_region(ui::scene_damage(shown, next), whole, 1.0F) : QRegion(whole);
-    painter.repaint(image, next, region, BACKGROUND);
-    for (const QRect& r : region)
-      repainted += static_cast<double>(r.width()) * r.height() / (WINDOW.width * WINDOW.height);
-    benchmark::DoNotOptimize(image.constBits());
-    shown = std::move(next);
-  }
-
-  static double thread_cpu_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
   }
 
   std::size_t length() { return root->read(cx.app()).editor.read(cx.app()).text.len(); }
 
-  ui::ScenePainter painter{*text_system};
-  // Whether only what changed is repainted.
-  bool damaged = true;
-  ui::Scene shown;
-  QImage image{static_cast<int>(WINDOW.width), static_cast<int>(WINDOW.height), QImage::Format_ARGB32_Premultiplied};
   // From the key event to the new decoration sets; the frame's layout, prepaint and paint; the scene's pixels.
   Clock::duration edit{}, scene{}, raster{};
   // The share of the window repainted, added up over the frames.

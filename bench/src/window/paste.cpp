@@ -15,12 +15,10 @@
 
 #include "bench/support/long_paragraph.h"
 #include "bench/support/prose_corpus.h"
-#include "bench/support/root_window.h"
+#include "bench/support/rasterised_window.h"
 #include "src/window/keldo_writer.h"
 #include "ui/clipboard.h"
 #include "ui/keystroke.h"
-#include "ui/qt/scene_painter.h"
-#include "ui/scene/scene_damage.h"
 
 namespace {
 
@@ -28,7 +26,6 @@ using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr ui::Size WINDOW{1000, 760};
-const ui::Hsla BACKGROUND{0, 0, 1, 1};
 // The editor's text width in that window, about: the anchor lays the text out at it.
 constexpr qreal TEXT_WIDTH = 700;
 constexpr int KEYS = 40;
@@ -74,47 +71,26 @@ std::string pasted(Shape shape) {
   return {};
 }
 
-struct Writer : bench_support::RootWindow {
-  Writer() : RootWindow(WINDOW) {
+struct Writer : bench_support::RasterisedWindow {
+  Writer() : RasterisedWindow(WINDOW) {
     root->read(cx.app()).focus_editor(window, cx.app());
     cx.run_until_parked();
     renderer->draw();
-    image.fill(Qt::white);
     rasterise();
   }
 
   // One keystroke and its frame to the pixels: the time on the clock, and the process's processor time.
   std::pair<double, double> press(const ui::Keystroke& keystroke) {
-    const double cpu_start = process_cpu_ms();
+    const double cpu_start = bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
     const Clock::time_point start = Clock::now();
     window.dispatch_keystroke(keystroke);
     cx.run_until_parked();
     renderer->draw();
     rasterise();
-    return {Ms(Clock::now() - start).count(), process_cpu_ms() - cpu_start};
-  }
-
-  void rasterise() {
-    ui::Scene next = renderer->scene();
-    const QRect whole(0, 0, static_cast<int>(WINDOW.width), static_cast<int>(WINDOW.height));
-    const QRegion region = damaged ? ui::damage_region(ui::scene_damage(shown, next), whole, 1.0F) : QRegion(whole);
-    painter.repaint(image, next, region, BACKGROUND);
-    benchmark::DoNotOptimize(image.constBits());
-    shown = std::move(next);
-  }
-
-  static double process_cpu_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    return {Ms(Clock::now() - start).count(), bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - cpu_start};
   }
 
   std::size_t length() { return root->read(cx.app()).editor.read(cx.app()).text.len(); }
-
-  ui::ScenePainter painter{*text_system};
-  bool damaged = true;
-  ui::Scene shown;
-  QImage image{static_cast<int>(WINDOW.width), static_cast<int>(WINDOW.height), QImage::Format_ARGB32_Premultiplied};
 };
 
 double median(std::vector<double> values) {
