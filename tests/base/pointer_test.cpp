@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <span>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "base/input/editor/display_map/line_measurer.h"
 #include "tests/support/input_harness.h"
 
 namespace base::input::state {
@@ -65,9 +70,35 @@ TEST(Pointer, ClickResolvesThePointThroughTheLastLayout) {
   }
 }
 
+// Proportional text as the wrapper measures it: 'i' 4 px, 'W' 16 px, every other character 10 px.
+class ProportionalMeasurement : public display_map::text_wrapper::TextMeasurement {
+ public:
+  std::unique_ptr<display_map::text_wrapper::LineMeasurer> line_measurer(const ui::Font&, float) override {
+    return std::make_unique<Measurer>();
+  }
+
+ private:
+  struct Measurer : display_map::text_wrapper::LineMeasurer {
+    float width(std::string_view text) override {
+      float width = 0;
+      for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) width += c == 'i' ? 4.0f : c == 'W' ? 16.0f : 10.0f;
+      }
+      return width;
+    }
+    float styled_width(std::string_view text, std::span<const display_map::text_wrapper::FontPiece>) override {
+      return width(text);
+    }
+    std::vector<display_map::text_wrapper::WrapBoundary> wrap_line(
+        std::span<const display_map::text_wrapper::WrapFragment>, float) override {
+      return {};
+    }
+  };
+};
+
 // After an edit that no frame has drawn yet, the pointer reads the rows and the characters of the current text:
-// a line added or joined above moves the rows, a changed line is measured anew, and an offset never falls inside
-// a character.
+// a line added or joined above moves the rows, a changed line is measured anew in proportional text, and an offset
+// never falls inside a character.
 TEST(Pointer, PointerAfterAnEditBeforeTheNextFrameReadsTheCurrentText) {
   struct Case {
     const char* what;
@@ -83,13 +114,33 @@ TEST(Pointer, PointerAfterAnEditBeforeTheNextFrameReadsTheCurrentText) {
       {"right of a changed line's end", {{16, 22}, "\u00e9"}, {290, 25}, 1, span(18, 18)},
       {"below the rows of a shorter text", {{10, 30}, ""}, {40, 300}, 1, span(10, 10)},
       {"a double click selects the current word", {{0, 0}, "one two\n"}, {72, 25}, 2, span(14, 18)},
+      // Eight narrow letters end at 32 px, the wide ones at 48, 64, 80 and 96 px.
+      {"inside a wide letter of a changed line", {{0, 10}, "iiiiiiiiWWWW"}, {54, 5}, 1, span(9, 9)},
+      {"past a wide letter's middle", {{0, 10}, "iiiiiiiiWWWW"}, {58, 5}, 1, span(10, 10)},
   };
   for (const Case& c : cases) {
     Fixture f;
+    f.update(
+        [](Editor& e, Editor::Cx&) { e.display_map.set_measurement(std::make_shared<ProportionalMeasurement>()); });
     f.batch({c.edit});  // no paint after it
     f.click(c.at, c.clicks);
     EXPECT_EQ(f.active(), c.selected) << c.what;
   }
+}
+
+// The one-line field edited since its last frame is measured as it is now shown, in proportional text too.
+TEST(Pointer, FieldClickAfterAnEditBeforeTheNextFrameMeasuresTheCurrentText) {
+  using Field = input_test::FieldHarness::State;
+  input_test::FieldHarness f(input_test::Start::Bare);
+  f.set_text("alpha");
+  f.paint({.bounds = {{0, 0}, {300, 20}}});
+  f.focus();
+  f.update([](Field& s, Field::Cx&) { s.display_map.set_measurement(std::make_shared<ProportionalMeasurement>()); });
+  f.batch({{{0, 5}, "iiiiiiiiWWWW"}});  // no paint after it
+  f.update([&](Field& s, Field::Cx& c) {
+    on_mouse_down(s, ui::MouseDownEvent{ui::MouseButton::Left, {54, 5}, {}, 1}, f.window, c);
+  });
+  EXPECT_EQ(f.state().selections.active().start, 9u);
 }
 
 TEST(Pointer, DoubleAndTripleClickSelectWordAndLineAndDragNeverShrinksTheWord) {

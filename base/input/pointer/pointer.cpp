@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/input/editing/clipboard.h"
+#include "base/input/editor/display_map/line_measurer.h"
+#include "base/input/editor/display_map/line_wrap.h"
 #include "base/input/editor/lsp/features.h"
 #include "base/input/element/line_shaping.h"
 #include "base/input/model/selection.h"
@@ -41,8 +43,9 @@ bool layout_behind_text(const InputBaseState<M>& self) {
   return self.last_layout->text && self.last_layout->text_version != self.text_version;
 }
 
-// The grapheme boundary of `row` nearest to `x`, counting each grapheme one column of `column_width`: a line the
-// last frame did not lay out has no shapes to read until the next frame lays it out.
+// The grapheme boundary of `row` nearest to `x`, counting each grapheme one column of `column_width`: the
+// fallback for a line the last frame did not lay out while no text measurer is installed (before the first frame),
+// since a count of columns misplaces proportional text.
 std::size_t closest_column(std::string_view row, float x, float column_width) {
   const float columns = column_width > 0 ? std::round(x / column_width) : 0;
   std::size_t at = 0;
@@ -52,9 +55,20 @@ std::size_t closest_column(std::string_view row, float x, float column_width) {
   return std::min(at, row.size());
 }
 
+// The one-line field's shown text (bullets when masked) measured as it is now, in the field's plain font: the
+// grapheme boundary nearest to `x`.
+template <kind::InputModeKind M>
+std::size_t closest_in_shown_line(const InputBaseState<M>& self, std::string_view shown, float x) {
+  const auto& wrapper = self.display_map.wrapper();
+  display_map::text_wrapper::TextMeasurement* measurement = self.display_map.measurement();
+  if (measurement == nullptr || !wrapper.initialized()) return closest_column(shown, x, self.last_layout->space_width);
+  const auto measurer = measurement->line_measurer(wrapper.font(), wrapper.font_size());
+  return display_map::text_wrapper::closest_boundary_in_row(shown, 0, {0, shown.size()}, 0, x, {}, *measurer);
+}
+
 // The document editor's point (x from the text's left edge, y from the text bounds' top) on the rows of the
 // current text, which the display map keeps through every edit: a line the edits left alone is read on the last
-// frame's shapes, another is counted in columns. None when the rows are not those of the current text.
+// frame's shapes, another is measured as it is now. None when the rows are not those of the current text.
 template <kind::InputModeKind M>
 std::optional<ResolvedPosition> resolve_on_current_rows(const InputBaseState<M>& self, float x, float y) {
   const display_map::DisplayMap& map = self.display_map;
@@ -81,7 +95,10 @@ std::optional<ResolvedPosition> resolve_on_current_rows(const InputBaseState<M>&
   }
   const std::size_t row_start = wrapper.display_point_to_offset({wrap_row, row_in_line, 0});
   const std::size_t row_end = std::max(row_start, wrapper.display_point_to_offset({wrap_row, row_in_line, SIZE_MAX}));
-  const std::size_t at = row_start + closest_column(self.text.slice(row_start, row_end), x, layout.space_width);
+  display_map::text_wrapper::TextMeasurement* measurement = map.measurement();
+  const std::size_t at = measurement != nullptr
+                             ? wrapper.closest_offset_in_row(wrap_row, x, *measurement)
+                             : row_start + closest_column(self.text.slice(row_start, row_end), x, layout.space_width);
   // The end of a row that is not its line's last belongs to the row above it.
   return ResolvedPosition{at, at == row_end && row_end < self.text.line_end(line)};
 }
@@ -96,10 +113,10 @@ ResolvedPosition resolve_mouse_position(const InputBaseState<M>& self, ui::Point
   const float x = point.x - self.last_bounds->origin.x - layout.text_offset_x;
   const bool behind = pointer_detail::layout_behind_text(self);
   if constexpr (!M::EDITOR) {
-    // The one line edited since the frame is counted in columns as it is now shown.
+    // The one line edited since the frame is measured as it is now shown.
     if (behind && layout.current_line(0, self.text, self.text_version) == nullptr) {
       const std::string shown = self.masked ? element::bullets_for(self.text.to_string()) : self.text.to_string();
-      return {self.text_offset(pointer_detail::closest_column(shown, x, layout.space_width))};
+      return {self.text_offset(pointer_detail::closest_in_shown_line(self, shown, x))};
     }
     if (lines.empty() || layout.row_start_offsets.empty()) return {self.text.len()};
     return {self.text_offset(layout.row_start_offsets[0] + lines[0].closest_index_for_x(x, layout))};

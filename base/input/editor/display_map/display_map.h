@@ -40,7 +40,8 @@ class DisplayMap {
     measurement_ = std::move(measurement);
   }
   bool has_measurement() const { return measurement_ != nullptr; }
-  const text_wrapper::TextMeasurement* measurement() const { return measurement_.get(); }
+  // Measuring changes nothing in the map, so hit testing on a map it only reads may measure too.
+  text_wrapper::TextMeasurement* measurement() const { return measurement_.get(); }
   // One edit of the text followed at once (folds, then rows), so that motion, scrolling and hit testing before
   // the next frame read the rows of the current text. `edited` is the range of `old_text` that `inserted`
   // replaced, as the rope clips it. Before the first full wrap only the folds follow: that wrap takes the whole

@@ -297,6 +297,35 @@ std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments
   return fill_rows(units, offset, Fill{wrap_width, 0, 0}, ALL_ROWS);
 }
 
+std::size_t closest_boundary_in_row(std::string_view line, std::size_t start, ByteRange row, std::size_t indent,
+                                    float x, std::span<const FontSpan> fonts, LineMeasurer& measurer) {
+  const LineFonts line_fonts{fonts, start};
+  if (row.start > 0 && indent > 0) x -= line_fonts.width(line.substr(0, std::min(indent, line.size())), 0, measurer);
+  const std::string_view text = line.substr(row.start, row.end - row.start);
+  std::vector<std::size_t> boundaries{0};
+  for (std::size_t at = 0; at < text.size();) {
+    at = std::max(at + 1, unicode::next_grapheme_boundary(text, at));
+    boundaries.push_back(std::min(at, text.size()));
+  }
+  const auto prefix_width = [&](std::size_t b) {
+    return b == 0 ? 0.0f : line_fonts.width(text.substr(0, b), row.start, measurer);
+  };
+  // Prefix widths grow with the prefix: the first boundary at or past `x`, or the one before it when nearer.
+  std::size_t lo = 0;
+  std::size_t hi = boundaries.size() - 1;
+  if (prefix_width(boundaries[hi]) <= x) return row.start + boundaries[hi];
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (prefix_width(boundaries[mid]) < x) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  if (lo > 0 && x - prefix_width(boundaries[lo - 1]) < prefix_width(boundaries[lo]) - x) --lo;
+  return row.start + boundaries[lo];
+}
+
 LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer) {
   const std::size_t n = line.size();
   if (!settings.wrap_width) return LineItem(n, {}, 0);

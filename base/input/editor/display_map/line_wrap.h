@@ -40,6 +40,12 @@ LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings&
 LineItem rewrap_line(const LineItem& old, std::string_view line, std::size_t start, ByteRange edited,
                      std::size_t inserted_len, const WrapSettings& settings, LineMeasurer& measurer);
 
+// The grapheme boundary of the row `row` of a line nearest to `x`, as an offset into the line: the row's text is
+// measured in the fonts it shows in, from the row's start, a continuation row starting after the width of the
+// line's first `indent` bytes (its wrap indent). `line` starts at byte `start` of the whole text.
+std::size_t closest_boundary_in_row(std::string_view line, std::size_t start, ByteRange row, std::size_t indent,
+                                    float x, std::span<const FontSpan> fonts, LineMeasurer& measurer);
+
 // The platform's wrapping of a line that holds fixed-width elements: the same greedy fill, with each element one
 // unbreakable unit that a row may end before or after.
 std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments, float wrap_width,

@@ -1,6 +1,7 @@
 #include "base/input/editor/display_map/text_wrapper.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -163,6 +164,17 @@ std::size_t TextWrapper::display_point_to_offset(DisplayPoint point) const {
   if (k >= item->row_count()) return line_start + item->len();
   const ByteRange row = item->row(k);
   return line_start + std::min(row.end, row.start + std::min(point.column, row.end - row.start));
+}
+
+std::size_t TextWrapper::closest_offset_in_row(std::size_t row, float x, TextMeasurement& measurement) const {
+  const LineTree::Cursor cursor = lines_.seek([&](const LineSummary& through) { return through.rows > row; });
+  const LineItem* item = cursor.item();
+  if (item == nullptr) return text_.len();
+  const std::size_t line_start = text_.line_start(cursor.index());
+  const std::unique_ptr<LineMeasurer> measurer = measurement.line_measurer(font_, font_size_);
+  return line_start + closest_boundary_in_row(text_.line(cursor.index()), line_start,
+                                              item->row(row - cursor.start().rows), item->wrap_indent(), x,
+                                              *font_spans_, *measurer);
 }
 
 }  // namespace base::input::display_map::text_wrapper

@@ -70,6 +70,10 @@ class TextWrapper {
   // length.
   std::size_t display_point_to_offset(DisplayPoint point) const;
 
+  // The grapheme boundary of the wrap row (below row_count()) nearest to `x`, measured from the row's start in the
+  // fonts its text shows in, as an offset into the text.
+  std::size_t closest_offset_in_row(std::size_t row, float x, TextMeasurement& measurement) const;
+
   // Rows before a line (all rows for a line past the end).
   std::size_t rows_before_line(std::size_t line) const;
   std::size_t row_count() const { return lines_.summary().rows; }
