@@ -40,7 +40,7 @@ struct EditingMenu {
   std::string text;
   std::optional<std::string> error;  // why the last action was refused
   keldo_text::ByteRange selection;   // into `text`; empty for a caret
-  ui::ScrollHandle scroll;           // of a card taller than the window
+  ui::ScrollHandle scroll;           // of the card's actions and field, in a window too short for them
   std::uint64_t version = 0;         // the editor's `text_version` when `text` was read
 };
 

@@ -63,23 +63,16 @@ ui::AnyElement EditingView::editing_window(Cx& cx) {
   menu.input.update(
       cx.app(), [&](Field& field, Field::Cx&) { base::input::state::set_editor_style(field, theme.input_style()); });
   const std::string scope = menu.selection.is_empty() ? "Whole document" : "Selected text";
-  auto card =
+  // The actions and the field scroll when the window is short; the error and the footer's buttons stay in view.
+  auto content =
       div()
-          .id("editing-menu")
-          .tab_group()
-          .w(px(600 * z))
-          .max_w(percent(100))
-          // A small window (or a large zoom) scrolls the card instead of cutting its last rows off.
-          .max_h(percent(100))
+          .id("editing-menu-content")
+          .flex_shrink(1)
+          .min_h(px(0))
           .overflow_y_scroll(menu.scroll)
           .flex_col()
           .gap(px(14 * z))
-          .padding(Edges<Length>::all(px(20 * z)))
-          .bg(theme.surface)
-          .border(Edges<Pixels>::all(1), theme.border)
-          .rounded(px(12 * z))
-          .shadow(large_shadow())
-          .on_mouse_down(MouseButton::Left, keep_press)
+          .padding({px(20 * z), px(20 * z), px(0), px(20 * z)})
           .child(div()
                      .flex_col()
                      .gap(px(4 * z))
@@ -95,16 +88,31 @@ ui::AnyElement EditingView::editing_window(Cx& cx) {
                      .border(Edges<Pixels>::all(1), theme.border)
                      .rounded(px(8 * z))
                      .child(base::input::textarea::Textarea(menu.input)));
-  if (menu.error) std::move(card).child(text_box(13 * z, std::nullopt, theme.danger).child(text(*menu.error)));
-  return AnyElement(
-      std::move(card).child(div()
-                                .flex_row()
-                                .justify(JustifyContent::End)
-                                .gap(px(8 * z))
-                                .child(keldo_writer::button("edit-close", "Close", false, true, theme)
-                                           .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&,
-                                                                    Cx& c) { view.close_editing(c); })))
-                                .child(action_button(EditKind::Custom, theme, cx))));
+  auto pinned = div().flex_none().flex_col().gap(px(14 * z)).padding({px(14 * z), px(20 * z), px(20 * z), px(20 * z)});
+  if (menu.error) std::move(pinned).child(text_box(13 * z, std::nullopt, theme.danger).child(text(*menu.error)));
+  std::move(pinned).child(div()
+                              .flex_row()
+                              .justify(JustifyContent::End)
+                              .gap(px(8 * z))
+                              .child(keldo_writer::button("edit-close", "Close", false, true, theme)
+                                         .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&,
+                                                                  Cx& c) { view.close_editing(c); })))
+                              .child(action_button(EditKind::Custom, theme, cx)));
+  return AnyElement(div()
+                        .id("editing-menu")
+                        .tab_group()
+                        .w(px(600 * z))
+                        .max_w(percent(100))
+                        .max_h(percent(100))
+                        .flex_col()
+                        .overflow_hidden()
+                        .bg(theme.surface)
+                        .border(Edges<Pixels>::all(1), theme.border)
+                        .rounded(px(12 * z))
+                        .shadow(large_shadow())
+                        .on_mouse_down(MouseButton::Left, keep_press)
+                        .child(std::move(content))
+                        .child(std::move(pinned)));
 }
 
 }  // namespace editing_view

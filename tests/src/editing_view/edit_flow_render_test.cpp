@@ -104,7 +104,8 @@ TEST_P(EditingFrames, MenuOverASelection) {
   expect_pixel(image, {card->origin.x + 6, card->origin.y + card->size.height / 2}, theme().surface);
 }
 
-// In a small window at a large zoom the menu's card stays inside the window and scrolls to its last row.
+// In a small window at a large zoom the menu's card stays inside the window with Close in view, and its actions
+// and field scroll to the field.
 TEST_P(EditingFrames, MenuInASmallWindowScrolls) {
   constexpr ui::Size SMALL{800, 420};
   shell.window.set_viewport_size(SMALL);
@@ -119,17 +120,20 @@ TEST_P(EditingFrames, MenuInASmallWindowScrolls) {
   ASSERT_TRUE(card);
   EXPECT_GE(card->origin.y, 0);
   EXPECT_LE(card->origin.y + card->size.height, SMALL.height);
-  ASSERT_TRUE(shell.find("edit-close"));
-  EXPECT_GT(shell.find("edit-close")->origin.y, card->origin.y + card->size.height) << "nothing to scroll to";
+  // Close stays in view; the actions and the field above it scroll to the field.
+  const auto close = shell.find("edit-close");
+  ASSERT_TRUE(close);
+  EXPECT_LE(close->origin.y + close->size.height, card->origin.y + card->size.height);
+  const auto content = shell.find("editing-menu-content");
+  ASSERT_TRUE(content && shell.find("edit-instruction"));
+  EXPECT_GT(ui::bottom(*shell.find("edit-instruction")), ui::bottom(*content)) << "nothing to scroll to";
   for (int i = 0; i < 10; ++i) {
     shell.cx.simulate_event(
         shell.window, ui::ScrollWheelEvent{
                           {card->origin.x + 40, card->origin.y + 60}, {ui::ScrollDelta::Unit::Pixels, {0, -120}}, {}});
   }
   frame("editing_menu_small_scrolled");
-  const auto close = shell.find("edit-close");
-  ASSERT_TRUE(close);
-  EXPECT_LE(close->origin.y + close->size.height, card->origin.y + card->size.height);
+  EXPECT_LE(ui::bottom(*shell.find("edit-instruction")), ui::bottom(*content));
   settings::ZOOM = 1.0f;
 }
 

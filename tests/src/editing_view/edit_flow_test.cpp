@@ -23,6 +23,7 @@
 #include "src/shell/app_actions.h"
 #include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
+#include "tests/src/window/cut_controls.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"
 #include "ui/window.h"
@@ -220,6 +221,31 @@ TEST_F(EditFlow, ARefusedActionStaysInTheMenuWithItsSentence) {
   EXPECT_EQ(seen[0].request.kind, EditKind::Custom);
   EXPECT_NE(seen[0].request.prompt().find("\"prompt\":\"Make it sing\""), std::string::npos);
   ASSERT_TRUE(panel().suggestion.ready());
+}
+
+// In the smallest window the actions and the field scroll while the footer's buttons, and a refused action's
+// sentence, stay in view; nothing of the card is cut or lies over another part.
+TEST_F(EditFlow, InTheSmallestWindowTheMenuShowsItsButtonsWithoutScrolling) {
+  constexpr ui::Size SMALLEST{480, 360};
+  shell.window.set_viewport_size(SMALLEST);
+  shell.set_text("Hello world.");
+  keys("cmd-shift-e");
+  ASSERT_TRUE(edit().menu);
+  for (const bool refused : {false, true}) {
+    if (refused) shell.click(ui::ElementId("edit-Custom instruction"));
+    shell.draw();
+    const auto card = shell.find("editing-menu");
+    ASSERT_TRUE(card);
+    const float bottom = std::min(card->origin.y + card->size.height, SMALLEST.height);
+    for (const char* id : {"edit-close", "edit-Custom instruction"}) {
+      const auto button = shell.find(ui::ElementId(id));
+      ASSERT_TRUE(button) << id;
+      EXPECT_GE(button->origin.y, card->origin.y) << id;
+      EXPECT_LE(button->origin.y + button->size.height, bottom) << id << (refused ? " with the error" : "");
+    }
+    EXPECT_EQ(harness::hidden_or_cut(*shell.renderer, "editing-menu"), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(shows("Enter what you want to change.|")) << shell.drawn_text();
 }
 
 TEST_F(EditFlow, PartialTextsStreamAtMostOnceEvery40Milliseconds) {

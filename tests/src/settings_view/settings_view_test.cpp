@@ -13,6 +13,7 @@
 #include "src/models/apple.h"
 #include "src/models/local_models.h"
 #include "tests/src/settings_view/settings_harness.h"
+#include "tests/src/window/cut_controls.h"
 #include "ui/geometry/edges.h"
 
 namespace {
@@ -221,43 +222,8 @@ TEST(SettingsPanel, AnOnboardingWhoseSetupCannotBeStoredSaysSoAndStays) {
 
 namespace small_window {
 
-bool overlap(const ui::Bounds& a, const ui::Bounds& b) {
-  return a.origin.x < ui::right(b) && b.origin.x < ui::right(a) && a.origin.y < b.origin.y + b.size.height &&
-         b.origin.y < a.origin.y + a.size.height;
-}
-
-// What a writer could not read or reach in the panel's body: a control (an element with an id) running past the
-// body's right edge, and a text of the body (a row's title) that a control it is not part of lies over.
-std::vector<std::string> hidden_or_cut(Panel& p) {
-  std::vector<std::string> out;
-  const auto body = p.find("settings-body");
-  if (!body) return {"no body"};
-  std::vector<std::pair<std::string, ui::Bounds>> controls;
-  for (const auto& [path, bounds] : p.renderer->element_bounds()) {
-    if (std::find(path.begin(), path.end(), ui::ElementId("settings-body")) == path.end()) continue;
-    if (path.back() == ui::ElementId("settings-body")) continue;
-    std::string name = path.back().name + (path.back().index ? "/" + std::to_string(*path.back().index) : "");
-    if (ui::right(bounds) > ui::right(*body) + 0.5f || bounds.origin.x < body->origin.x - 0.5f)
-      out.push_back(name + " is cut at the body's edge");
-    controls.emplace_back(std::move(name), bounds);
-  }
-  for (const auto& entry : p.renderer->scene().entries()) {
-    const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
-    if (!run || run->glyphs.empty() || entry.opacity == 0) continue;
-    // The monospace text system advances 10 px a glyph.
-    const ui::Bounds text{{run->positions.front().x, run->positions.front().y - run->font_size * 0.8f},
-                          {run->positions.back().x + 10 - run->positions.front().x, run->font_size}};
-    if (!body->contains(text.origin)) continue;
-    std::string s;
-    for (std::uint32_t g : run->glyphs) unicode::append_utf8(s, static_cast<char32_t>(g));
-    if (ui::right(text) > ui::right(*body) + 0.5f) out.push_back("\"" + s + "\" runs past the body");
-    for (const auto& [name, bounds] : controls) {
-      const bool holds = bounds.contains(text.origin) && bounds.contains({ui::right(text) - 1, text.origin.y});
-      if (!holds && overlap(bounds, text)) out.push_back(name + " lies over \"" + s + "\"");
-    }
-  }
-  return out;
-}
+// What a writer could not read or reach in the panel's body.
+std::vector<std::string> hidden_or_cut(Panel& p) { return harness::hidden_or_cut(*p.renderer, "settings-body"); }
 
 TEST(SettingsPanel, AtTheSmallestWindowEveryTitleAndControlOfEachSectionShowsWhole) {
   for (const char* zoom : {"1"}) {
