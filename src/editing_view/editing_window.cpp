@@ -98,21 +98,11 @@ ui::AnyElement EditingView::editing_window(Cx& cx) {
                                          .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&,
                                                                   Cx& c) { view.close_editing(c); })))
                               .child(action_button(EditKind::Custom, theme, cx)));
-  return AnyElement(div()
-                        .id("editing-menu")
-                        .tab_group()
-                        .w(px(600 * z))
-                        .max_w(percent(100))
-                        .max_h(percent(100))
-                        .flex_col()
-                        .overflow_hidden()
-                        .bg(theme.surface)
-                        .border(Edges<Pixels>::all(1), theme.border)
-                        .rounded(px(12 * z))
-                        .shadow(large_shadow())
-                        .on_mouse_down(MouseButton::Left, keep_press)
-                        .child(std::move(content))
-                        .child(std::move(pinned)));
+  return AnyElement(
+      keldo_writer::panel_card(div().id("editing-menu").tab_group().w(px(600 * z)).max_w(percent(100)), theme, 12 * z)
+          .on_mouse_down(MouseButton::Left, keep_press)
+          .child(std::move(content))
+          .child(std::move(pinned)));
 }
 
 }  // namespace editing_view

@@ -191,21 +191,11 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
     std::move(buttons).child(std::move(use));
   }
 
-  auto frame = div()
-                   .id("rewrite-panel")
-                   .tab_group()
-                   .w(percent(100))
-                   .max_w(px(920 * z))
-                   .max_h(percent(100))
-                   .flex_col()
-                   .overflow_hidden()
-                   .bg(theme.surface)
-                   .border(Edges<Pixels>::all(1), theme.border)
-                   .rounded(px(12 * z))
-                   .shadow(large_shadow())
-                   .on_mouse_down(MouseButton::Left, editing_view::keep_press)
-                   .child(std::move(content))
-                   .child(std::move(buttons));
+  auto frame =
+      keldo_writer::panel_card(div().id("rewrite-panel").tab_group().w(percent(100)).max_w(px(920 * z)), theme, 12 * z)
+          .on_mouse_down(MouseButton::Left, editing_view::keep_press)
+          .child(std::move(content))
+          .child(std::move(buttons));
   return AnyElement(keldo_writer::scrim("rewrite-backdrop", rems(2), theme.scrim)
                         .on_mouse_down(MouseButton::Left, cx.listener([](EditingView& view, const MouseDownEvent&,
                                                                          Window&, Cx& c) { view.close_rewrite(c); }))

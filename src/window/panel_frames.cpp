@@ -151,21 +151,23 @@ ui::Div leave_question_overlay(const LeaveQuestionView& question, const theme::T
   return scrim("leave-question-scrim", rems(1.5f), theme.scrim).child(std::move(frame));
 }
 
+ui::Div panel_card(ui::Div box, const theme::Theme& theme, float radius) {
+  return std::move(box)
+      .max_h(percent(100))
+      .flex_col()
+      .overflow_hidden()
+      .bg(theme.surface)
+      .border(Edges<Pixels>::all(1), theme.border)
+      .rounded(px(radius))
+      .shadow(large_shadow());
+}
+
 ui::Div settings_overlay(ui::AnyElement view, bool onboarding, const theme::Theme& theme, float zoom,
                          PanelAction backdrop_press) {
-  auto frame = div()
-                   .id("settings-frame")
-                   .w(px((onboarding ? 720 : 880) * zoom))
-                   .max_w(percent(100))
-                   .max_h(percent(100))
-                   .flex_col()
-                   .overflow_hidden()
-                   .bg(theme.surface)
-                   .border(Edges<Pixels>::all(1), theme.border)
-                   .rounded(px(8 * zoom))
-                   .shadow(large_shadow())
-                   .on_mouse_down(MouseButton::Left, stop_press)
-                   .child(std::move(view));
+  auto frame =
+      panel_card(div().id("settings-frame").w(px((onboarding ? 720 : 880) * zoom)).max_w(percent(100)), theme, 8 * zoom)
+          .on_mouse_down(MouseButton::Left, stop_press)
+          .child(std::move(view));
   return scrim("settings-scrim", px(0), Hsla{0, 0, 0, 0.35f})
       .on_mouse_down(MouseButton::Left,
                      [press = std::move(backdrop_press)](const MouseDownEvent&, Window& window, App& app) {

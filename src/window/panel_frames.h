@@ -21,6 +21,10 @@ using PanelAction = std::function<void(ui::Window&, ui::App&)>;
 // edges. It takes every pointer event that no panel on it takes, so nothing behind it reacts.
 ui::Div scrim(ui::ElementId id, ui::Length padding, ui::Hsla fill);
 
+// `box` as a panel's card: never taller than what holds it, its children in a column cut at its rounded edge
+// (`radius` px), on the surface colour with a border and a large shadow.
+ui::Div panel_card(ui::Div box, const theme::Theme& theme, float radius);
+
 // The What's new panel: its title and close button "whats-new-close", the notes one below the other in the
 // scrolling "whats-new-body", and "Got it" ("whats-new-done"). A press on the backdrop does nothing. Its sizes do
 // not follow the zoom.
