@@ -1,7 +1,6 @@
 #include "src/editing_view/panel_rules.h"
 
 #include "src/editing_view/edit_flow.h"
-#include "src/window/handler_guards.h"
 
 namespace editing_view {
 
@@ -10,7 +9,11 @@ bool is_feedback_kind(EditKind kind) {
          kind == EditKind::ExplainChanges;
 }
 
-bool is_rewrite_kind(EditKind kind) { return keldo_writer::yields_replacement(kind); }
+bool is_rewrite_kind(EditKind kind) { return kind < EditKind::FindSynonyms || kind == EditKind::Proofread; }
+
+bool may_accept(EditKind kind, const std::optional<std::string>& finished, std::string_view original) {
+  return is_rewrite_kind(kind) && finished && *finished != original;
+}
 
 bool offers_follow_ups(EditKind kind) { return kind == EditKind::SimplifySentence || kind == EditKind::Simplify; }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src/view_parts/markdown_builder.h"
 #include "tests/src/window/element_harness.h"
 #include "tests/support/themes.h"
 #include "ui/element/text.h"
@@ -11,6 +12,8 @@ namespace preview {
 namespace {
 
 using ui::HighlightStyle;
+using view_parts::Link;
+using view_parts::MarkdownBuilder;
 
 using test_themes::LIGHT;
 
@@ -23,7 +26,7 @@ struct Flat {
 // The first block's inline content of `markdown`, flattened.
 Flat flat(std::string_view markdown) {
   Preview p = Preview::open(markdown);
-  Builder b{LIGHT};
+  MarkdownBuilder b{LIGHT};
   Flat out;
   if (!p.root.children.empty()) b.flatten(p.root.children[0].children, {}, out.text, out.highlights, out.links);
   return out;
@@ -120,7 +123,7 @@ struct Drawn {
       : preview(Preview::open(markdown)),
         h(
             [this] {
-              Builder b{LIGHT, 19, 33};
+              MarkdownBuilder b{LIGHT, 19, 33};
               return ui::AnyElement(ui::div()
                                         .id("column")
                                         .flex_col()
@@ -178,7 +181,7 @@ TEST(PreviewFrame, CentresAColumnAtMost924TimesZoomWide) {
   for (float zoom : {1.0f, 0.5f}) {
     harness::Harness h(
         [&] {
-          Builder b{LIGHT, 19 * zoom, 33 * zoom};
+          MarkdownBuilder b{LIGHT, 19 * zoom, 33 * zoom};
           return ui::AnyElement(ui::div().size_full().flex_col().child(frame(p, b, "Mono", zoom, 16.5f * zoom, {})));
         },
         {1200, 600});
@@ -194,7 +197,7 @@ TEST(PreviewFrame, CentresAColumnAtMost924TimesZoomWide) {
 
 TEST(PreviewBlocks, EveryInlineTextTakesAnIdNumber) {
   Preview p = Preview::open("plain\n\n[a](u)\n\n- x\n- [b](v)\n");
-  Builder b{LIGHT};
+  MarkdownBuilder b{LIGHT};
   auto blocks = b.blocks(p.root.children);
   EXPECT_EQ(blocks.size(), 3u);
   EXPECT_EQ(b.next_id, 4u);  // plain, the link paragraph, and one per list item
