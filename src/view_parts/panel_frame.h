@@ -16,7 +16,8 @@ ui::Div scrim(ui::ElementId id, ui::Length padding, ui::Hsla fill);
 // (`radius` px), on the surface colour with a border and a large shadow.
 ui::Div panel_card(ui::Div box, const theme::Theme& theme, float radius);
 
-// The left-press listener of a card or panel: the press goes no further.
+// The left-press listener of a card, a panel or a button on another element: the press goes no further, so it
+// reaches neither the backdrop nor what the element lies on.
 void keep_press(const ui::MouseDownEvent&, ui::Window&, ui::App& app);
 
 }  // namespace view_parts

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "src/view_parts/panel_frame.h"
 #include "src/window/window_layout.h"
 #include "ui/element/animation.h"
 #include "ui/element/svg.h"
@@ -46,7 +47,7 @@ ui::Div titlebar_button(std::string_view id, std::string_view icon, std::string_
       .border(Edges<Pixels>::all(1), theme.glass_border)
       .shadow({BoxShadow{theme.glass_highlight, {0, 1}, 0, 0, true}, BoxShadow{theme.glass_shadow, {0, 2}, 8, 0}})
       .hover([hover_fill](StyleRefinement& s) { s.background = Background(hover_fill); })
-      .on_mouse_down(MouseButton::Left, [](const MouseDownEvent&, Window&, App& app) { app.stop_propagation(); })
+      .on_mouse_down(MouseButton::Left, view_parts::keep_press)
       .tooltip(std::move(tip))
       .a11y_role(A11yRole::Button)
       .a11y_name(std::string(label))
