@@ -94,8 +94,10 @@ struct Window {
     root.reset();
   }
 
-  // The row's own buttons: the model the run before downloaded is deleted first.
+  // The row's own buttons, as the refresh loop's next turn shows them: the model the run before downloaded is
+  // deleted first.
   void start_download() {
+    frame();
     if (rows[0].installed()) {
       bench_support::click(cx, window, *renderer, "delete-bench-frames");
       renderer->draw();
