@@ -51,6 +51,7 @@ struct Traits {
 // The kind's row; a value that names no kind is a fault and stops the program.
 const Traits& traits(EditKind kind);
 
+// The row's label and instruction, which most readers want alone.
 std::string_view label(EditKind kind);
 std::string_view instruction(EditKind kind);
 
