@@ -79,8 +79,10 @@ TEST(PanelRules, TheButtonRowFollowsTheAnswerTheExplanationAndTheKind) {
 }
 
 TEST(PanelRules, OnlyAFinishedChangedSuggestionOfAReplacingKindIsAccepted) {
-  for (unsigned k = 0; k < 26; ++k)
+  for (unsigned k = 0; k < 25; ++k) {
+    if (k == 17) continue;  // no kind
     EXPECT_EQ(editing_view::is_rewrite_kind(static_cast<EditKind>(k)), k < 19 || k == 21) << k;
+  }
   struct Case {
     EditKind kind;
     std::optional<std::string> finished;
