@@ -202,7 +202,7 @@ const std::string DEFINITIONS =
     "[alpha]: https://a.example\n[ALPHA]: /again\n\n"
     "Middle paragraph with [gamma] not yet defined and [^n2] too.\n\n"
     "> [Quoted]: /in-quote\n> A quote citing [quoted].\n\n"
-    "- [listed]: /in-list\n- an item citing [LISTED][] and [Stra\xC3\x9F" "e].\n\n"
+    "- [listed]: /in-list\n- an item citing [LISTED][] and [Stra\u00DFe].\n\n"
     "Later text citing [beta] again.\n\n"
     "[BETA]: /b 'title'\n[strasse]: /s\n\n"
     "[^n1]: The note.\n    More of it.\n\n"
@@ -224,7 +224,7 @@ TEST(SyntaxDocument, EditsInATextWithDefinitionsReadInPartUnlessTheyChangeWhichL
       {"a definition in a quote taken out of it", "[Quoted]", 0, "\n", true},
       {"a reference's case changed", "LISTED", 6, "Listed", true},
       {"a definition's case changed", "BETA", 4, "Beta", true},
-      {"a reference folded from sharp s", "Stra\xC3\x9F" "e", 7, "STRASSE", true},
+      {"a reference folded from sharp s", "Stra\u00DFe", 7, "STRASSE", true},
       {"a footnote's text edited", "The note", 0, "x", true},
       {"a definition's line joined by a paragraph", "\n\nMiddle", 1, "", true},
       {"a definition's text inside a paragraph", "[gamma] not", 7, "[gamma]: /g\n\n", true},
@@ -270,8 +270,9 @@ TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
   const std::vector<std::string> pieces = {
       "a",  "word ", " ",   "\n",  "\n\n", "- ",   "1. ",      "> ", "```",   "~~~",       "    ",
       "# ", "*",     "**",  "_",   "[",    "]",    "(",        ")",  "<div>", "<!--",      "-->",
-      "|",  "|---|", "---", "===", "`",    "\r\n", "\xC3\xA9", "<",  "\t",    "[x]: /u\n", "\n\nPlain text.\n\n",
-      "[^x]: n\n", "[X]", "[^x]", "[a][x]"};
+      "|",  "|---|", "---", "===", "`",    "\r\n", "\xC3\xA9", "<",  "\t",    "[x]: /u\n", "\n\nPlain text.\n\n"};
+  // Definitions and the references that reach them.
+  const std::vector<std::string> labels = {"[^x]: n\n", "[X]", "[^x]", "[a][x]"};
   std::mt19937 random(35);
   std::string text = BLOCKS;
   syntax::Document model = syntax::parse(text);
@@ -283,7 +284,8 @@ TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
     if (random() % 3 == 0) {
       next.erase(at, random() % 24);
     } else {
-      next.insert(at, pieces[random() % pieces.size()]);
+      const std::size_t piece = random() % (pieces.size() + labels.size());
+      next.insert(at, piece < pieces.size() ? pieces[piece] : labels[piece - pieces.size()]);
     }
     if (next.size() > 4000) next.resize(1000);
     syntax::Document old = model;
