@@ -238,6 +238,16 @@ TEST(SyntaxDocument, EditsInATextWithDefinitionsReadInPartUnlessTheyChangeWhichL
       {"a footnote definition made text", "^n1]:", 1, "", false},
   };
   expect_edits_read_as_whole(DEFINITIONS, edits);
+
+  // The last paragraph above a long run of definitions, where a writer goes on writing: the window ends at the
+  // first definition, which starts a block of its own however the paragraph reads.
+  std::string notes = "Intro citing [the source][Source] and [Source 1].\n\nLast paragraph with a note[^1].\n";
+  for (int n = 1; n <= 40; ++n)
+    notes += "\n[^" + std::to_string(n) + "]: Note.\n[source " + std::to_string(n) + "]: /u\n";
+  expect_edits_read_as_whole(notes, {{"a letter typed in the last paragraph", "with a", 0, "x", true},
+                                     {"the last paragraph split", " with a", 0, "\n\n", true},
+                                     {"a definition's destination edited", "[source 20]: /u", 14, "x", true},
+                                     {"a note's label changed", "[^20]", 3, "21", false}});
 }
 
 TEST(SyntaxDocument, AFenceOnTheFirstLineIsReadWholeUnlessItClosesBeforeTheEdit) {
