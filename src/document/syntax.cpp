@@ -233,8 +233,9 @@ bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 
 // Whether the line at `at` starts a paragraph that closes every block before it save an open fence or raw HTML
 // block, so that what follows is read as if the text began there: it starts at the margin with a letter (no
-// indentation, marker or other syntax) or with "[", which no container goes on with (a definition, a footnote's
-// or a paragraph citing one), and the line before it is blank, so no paragraph is open to go on.
+// indentation, marker or other syntax) or with "[", which no open container goes on with (a definition, a footnote
+// definition, or a paragraph opening with a link), and the line before it is blank, so no paragraph is open to go
+// on.
 bool starts_afresh(std::string_view text, std::size_t at) {
   if (at == 0 || at >= text.size()) return false;
   if (!is_ascii_letter(text[at]) && text[at] != '[' && static_cast<unsigned char>(text[at]) < 0x80) return false;
