@@ -22,6 +22,7 @@ std::vector<std::string> versions(const std::vector<Note>& notes) {
   return out;
 }
 
+// The threads of this process.
 size_t threads() {
   const std::filesystem::directory_iterator tasks("/proc/self/task");
   return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
@@ -224,7 +225,10 @@ TEST_F(WhatsNew, AFailedImageFetchLeavesNoFile) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-TEST_F(WhatsNew, QuittingWhileImagesAreFetchedEndsCleanly) {
+// Named so that it runs first, before other tests leave threads behind for the fork.
+using WhatsNewDeathTest = WhatsNew;
+
+TEST_F(WhatsNewDeathTest, QuittingWhileImagesAreFetchedEndsCleanly) {
   // One image listed many times over, already cached: the fetch thread keeps going over the list, starting no
   // download, while the process exits under it. Each exit catches the thread at another point; a few make it
   // likely that one of them is where the thread would still use what exiting took down.
@@ -236,6 +240,7 @@ TEST_F(WhatsNew, QuittingWhileImagesAreFetchedEndsCleanly) {
     EXPECT_EXIT(
         {
           update_notes::fetch_media_in_background({note});
+          // Exits once the fetch thread is there.
           while (threads() < 2) std::this_thread::yield();
           std::exit(0);
         },
