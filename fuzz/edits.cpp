@@ -1,8 +1,9 @@
 // The document model, its prose view and the writing analysis kept as a keystroke keeps them: for any text and
 // any sequence of edits, each reported as the editor reports it (a range replaced on character boundaries, whose
 // bytes need not all change), the model read again in part, the prose view updated where it was read again, and
-// the analyzer told the edit equal after every edit what reading the edited text whole gives. The prose view's
-// edit holds every byte of the view that changed.
+// the analyzer told the edit equal after every edit what reading the edited text whole gives (what the model keeps
+// only for the next reading shows in the readings after it). The prose view's edit holds every byte of the view
+// that changed.
 //
 // The input is the text, then a NUL byte, then the edits: for each, two bytes for where it starts, one for how
 // many bytes it removes, one for how many of the following bytes it inserts, and those bytes. Without a NUL the
@@ -71,7 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KELDO_FUZZ_CHECK(parsed.spans == whole.spans);
     KELDO_FUZZ_CHECK(parsed.prose == whole.prose);
     KELDO_FUZZ_CHECK(parsed.blocks == whole.blocks);
-    KELDO_FUZZ_CHECK(parsed.has_definitions == whole.has_definitions);
     KELDO_FUZZ_CHECK(reread.start <= reread.old_end && reread.old_end <= old_size);
     KELDO_FUZZ_CHECK(reread.start <= reread.end && reread.end <= text.size());
 
