@@ -2,8 +2,8 @@
 // any sequence of edits, each reported as the editor reports it (a range replaced on character boundaries, whose
 // bytes need not all change), the model read again in part, the prose view updated where it was read again, and
 // the analyzer told the edit equal after every edit what reading the edited text whole gives (what the model keeps
-// only for the next reading shows in the readings after it). The prose view's edit holds every byte of the view
-// that changed.
+// only for the next reading shows in the readings after it). Outside the edit that the prose view's update tells,
+// the view stays as it was.
 //
 // The input is the text, then a NUL byte, then the edits: for each, two bytes for where it starts, one for how
 // many bytes it removes, one for how many of the following bytes it inserts, and those bytes. Without a NUL the
@@ -78,10 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string old_prose = prose;
     const keldo_text::TextEdit prose_edit = parsed.update_prose_view(prose, text, reread);
     KELDO_FUZZ_CHECK(prose == whole.prose_view(text));
-    const keldo_text::TextEdit changed = keldo_text::edit_between(old_prose, prose);
-    KELDO_FUZZ_CHECK(changed.changes_nothing() || (prose_edit.start <= changed.start &&
-                                                   old_size - prose_edit.old_end <= old_size - changed.old_end &&
-                                                   prose_edit.new_size(old_size) == text.size()));
+    // The view outside the prose edit is as it was; inside, several edits may describe the same change.
+    KELDO_FUZZ_CHECK(prose_edit.start <= prose_edit.old_end && prose_edit.old_end <= old_size &&
+                     prose_edit.start <= prose_edit.end && prose_edit.new_size(old_size) == text.size());
+    KELDO_FUZZ_CHECK(old_prose.compare(0, prose_edit.start, prose, 0, prose_edit.start) == 0);
+    KELDO_FUZZ_CHECK(old_prose.compare(prose_edit.old_end, std::string::npos, prose, prose_edit.end) == 0);
 
     analysis::Analysis kept =
         analyzer.analyze(text, prose, terms, std::move(findings), keldo_text::covering(edit, prose_edit));
