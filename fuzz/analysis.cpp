@@ -12,30 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/analysis_check.h"
 #include "fuzz/check.h"
-#include "lib/unicode/trim.h"
 #include "src/analysis/analysis.h"
 #include "src/analysis/line_pass.h"
 #include "src/document/syntax.h"
 
 namespace {
-
-constexpr std::string_view TERMS_LINE = "terms:";
-
-std::vector<std::string> take_terms(std::string_view& text) {
-  std::vector<std::string> terms;
-  if (!text.starts_with(TERMS_LINE)) return terms;
-  const std::size_t end = text.find('\n');
-  std::string_view line = text.substr(TERMS_LINE.size(), end == std::string_view::npos ? end : end - TERMS_LINE.size());
-  text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  while (!line.empty()) {
-    const std::size_t comma = line.find(',');
-    const std::string_view term = unicode::trim_white_space(line.substr(0, comma));
-    if (!term.empty()) terms.emplace_back(term);
-    line.remove_prefix(comma == std::string_view::npos ? line.size() : comma + 1);
-  }
-  return terms;
-}
 
 void check_document(const syntax::Document& document, std::string_view text, std::string_view prose) {
   for (const syntax::Span& span : document.spans) KELDO_FUZZ_CHECK(span.start < span.end && span.end <= text.size());
@@ -70,32 +53,18 @@ void check_analysis(const analysis::Analysis& result, std::string_view text) {
   KELDO_FUZZ_CHECK(result.lines <= line_feeds + 1);
 }
 
-bool same_findings(const analysis::Analysis& one, const analysis::Analysis& other) {
-  if (one.findings.size() != other.findings.size()) return false;
-  for (std::size_t i = 0; i < one.findings.size(); ++i) {
-    const analysis::Finding& a = one.findings[i];
-    const analysis::Finding& b = other.findings[i];
-    if (a.kind != b.kind || a.range != b.range || a.context != b.context || a.fix != b.fix || a.fixes != b.fixes ||
-        a.explanation != b.explanation) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text = fuzz::text_of(data, size);
-  const std::vector<std::string> terms = take_terms(text);
+  const std::vector<std::string> terms = fuzz::take_terms(text);
   const syntax::Document document = syntax::parse(text);
   const std::string prose = document.prose_view(text);
   check_document(document, text, prose);
   const analysis::Analysis result = analysis::analyze(text, prose, terms);
   check_analysis(result, text);
   const analysis::Analysis again = analysis::analyze(text, prose, terms);
-  KELDO_FUZZ_CHECK(static_cast<const analysis::Counters&>(result) == static_cast<const analysis::Counters&>(again));
-  KELDO_FUZZ_CHECK(same_findings(result, again));
+  KELDO_FUZZ_CHECK(fuzz::same_analysis(result, again));
 
   // Every read of more than one line is shared out among the helper threads.
   analysis::bytes_per_reading_thread = 1;
@@ -103,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   analysis::Analysis kept;
   for (int read = 0; read < 2; ++read) {
     kept = analyzer.analyze(text, prose, terms);
-    KELDO_FUZZ_CHECK(static_cast<const analysis::Counters&>(result) == static_cast<const analysis::Counters&>(kept));
-    KELDO_FUZZ_CHECK(same_findings(result, kept));
+    KELDO_FUZZ_CHECK(fuzz::same_analysis(result, kept));
   }
 
   // A keystroke's edit, read from what the analyzer kept and from the findings it gave last, as afresh. The last
@@ -119,7 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string edited_prose = syntax::parse(edited).prose_view(edited);
   const analysis::Analysis fresh = analysis::analyze(edited, edited_prose, terms);
   const analysis::Analysis next = analyzer.analyze(edited, edited_prose, terms, std::move(kept.findings));
-  KELDO_FUZZ_CHECK(static_cast<const analysis::Counters&>(fresh) == static_cast<const analysis::Counters&>(next));
-  KELDO_FUZZ_CHECK(same_findings(fresh, next));
+  KELDO_FUZZ_CHECK(fuzz::same_analysis(fresh, next));
   return 0;
 }
