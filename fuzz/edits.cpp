@@ -72,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KELDO_FUZZ_CHECK(parsed.spans == whole.spans);
     KELDO_FUZZ_CHECK(parsed.prose == whole.prose);
     KELDO_FUZZ_CHECK(parsed.blocks == whole.blocks);
+    KELDO_FUZZ_CHECK(parsed.definitions == whole.definitions);
+    KELDO_FUZZ_CHECK(parsed.labels == whole.labels);
     KELDO_FUZZ_CHECK(reread.start <= reread.old_end && reread.old_end <= old_size);
     KELDO_FUZZ_CHECK(reread.start <= reread.end && reread.end <= text.size());
 
