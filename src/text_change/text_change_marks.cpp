@@ -10,7 +10,6 @@ namespace {
 
 // The finding kinds and the span kinds, each numbered from 0.
 constexpr std::size_t KINDS = static_cast<std::size_t>(analysis::Kind::Term) + 1;
-constexpr std::size_t SPAN_KINDS = static_cast<std::size_t>(syntax::SpanKind::ListMarker) + 1;
 
 bool is_sentence_finding(const analysis::Finding& finding) {
   return finding.kind == analysis::Kind::HardToRead || finding.kind == analysis::Kind::VeryHardToRead;
@@ -91,16 +90,24 @@ ui::HighlightStyle syntax_style(syntax::SpanKind kind, const theme::Theme& theme
   return style;
 }
 
-std::vector<TextDecoration> syntax_marks(const syntax::Document& document, const theme::Theme& theme) {
-  // The style of every kind, made once per document rather than once per span.
-  std::array<ui::HighlightStyle, SPAN_KINDS> styles;
+SyntaxStyles syntax_styles(const theme::Theme& theme) {
+  SyntaxStyles styles;
   for (std::size_t k = 0; k < styles.size(); ++k) styles[k] = syntax_style(static_cast<syntax::SpanKind>(k), theme);
+  return styles;
+}
+
+std::vector<TextDecoration> syntax_marks(std::span<const syntax::Span> spans, const SyntaxStyles& styles) {
   std::vector<TextDecoration> marks;
-  marks.reserve(document.spans.size());
-  for (const syntax::Span& span : document.spans) {
+  marks.reserve(spans.size());
+  for (const syntax::Span& span : spans) {
     marks.push_back(TextDecoration{{span.start, span.end}, styles[static_cast<std::size_t>(span.kind)]});
   }
   return marks;
+}
+
+std::vector<TextDecoration> syntax_marks(const syntax::Document& document, const theme::Theme& theme) {
+  // The style of every kind, made once per document rather than once per span.
+  return syntax_marks(document.spans, syntax_styles(theme));
 }
 
 std::vector<TextDecoration> spelling_marks(std::span<const spelling::Misspelling> misspellings,
