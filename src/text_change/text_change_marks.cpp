@@ -1,6 +1,7 @@
 #include "src/text_change/text_change_marks.h"
 
 #include <array>
+#include <cstdint>
 
 #include "src/text_change/finding_marks.h"
 
@@ -39,12 +40,27 @@ FindingMarks finding_marks(std::span<const analysis::Finding> findings, const th
   ui::HighlightStyle struck;
   struck.color = theme.muted;
   struck.strikethrough = ui::StrikethroughStyle{theme.muted, 1};
-  std::vector<const analysis::Finding*> words;
-  words.reserve(findings.size());
+  // Each finding's list is found first, so that every list is made at its size: a document holds tens of
+  // thousands of findings, and the lists are made again after every keystroke.
+  enum class List : std::uint8_t { Sentences, Removals, Words };
+  std::vector<List> lists;
+  lists.reserve(findings.size());
+  std::array<std::size_t, 3> sizes{};
   for (const analysis::Finding& finding : findings) {
-    if (is_sentence_finding(finding)) {
+    lists.push_back(is_sentence_finding(finding) ? List::Sentences
+                    : is_removal(finding)        ? List::Removals
+                                                 : List::Words);
+    ++sizes[static_cast<std::size_t>(lists.back())];
+  }
+  marks.sentences.reserve(sizes[static_cast<std::size_t>(List::Sentences)]);
+  marks.removals.reserve(sizes[static_cast<std::size_t>(List::Removals)]);
+  std::vector<const analysis::Finding*> words;
+  words.reserve(sizes[static_cast<std::size_t>(List::Words)]);
+  for (std::size_t k = 0; k < findings.size(); ++k) {
+    const analysis::Finding& finding = findings[k];
+    if (lists[k] == List::Sentences) {
       marks.sentences.push_back(range_mark(finding));
-    } else if (is_removal(finding)) {
+    } else if (lists[k] == List::Removals) {
       marks.removals.push_back(TextDecoration{finding.range, struck});
     } else {
       words.push_back(&finding);
