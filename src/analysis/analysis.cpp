@@ -1,7 +1,9 @@
 #include "src/analysis/analysis.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,31 @@ struct Line {
   LineAnalysis analysis;
 };
 
+// The records of the last run, of its lines in order (`all`), made those of `lines`: the records of the first
+// `head` and the last `tail` lines stay, the tail's moved by `moved`, and the lines' between replace the rest, each
+// moved to its line's start. False, with nothing changed, when the kept lines hold more records than `all`.
+template <class Record>
+bool splice_records(std::vector<Record>& all, std::span<const Line> lines, std::size_t head, std::size_t tail,
+                    std::vector<Record> LineAnalysis::*member, std::size_t moved) {
+  std::size_t kept_front = 0;
+  for (std::size_t k = 0; k < head; ++k) kept_front += (lines[k].analysis.*member).size();
+  std::size_t kept_back = 0;
+  for (std::size_t k = lines.size() - tail; k < lines.size(); ++k) kept_back += (lines[k].analysis.*member).size();
+  if (kept_front + kept_back > all.size()) return false;
+  std::vector<Record> middle;
+  for (std::size_t k = head; k < lines.size() - tail; ++k) {
+    const std::vector<Record>& own = lines[k].analysis.*member;
+    middle.insert(middle.end(), own.begin(), own.end());
+    move_records(std::span(middle).last(own.size()), lines[k].start);
+  }
+  const auto from = all.begin() + static_cast<std::ptrdiff_t>(kept_front);
+  const auto to = all.end() - static_cast<std::ptrdiff_t>(kept_back);
+  move_records(std::span(to, all.end()), moved);
+  const auto at = all.erase(from, to);
+  all.insert(at, std::make_move_iterator(middle.begin()), std::make_move_iterator(middle.end()));
+  return true;
+}
+
 }  // namespace
 
 Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms) {
@@ -65,6 +92,11 @@ struct Analyzer::Memory {
   std::vector<std::string> terms;
   std::vector<PreparedTerm> prepared;
   std::vector<LineReader> readers;  // one for each thread that reads lines
+  // The records of the last run's lines, which the document rules read, while they are kept.
+  bool records = false;
+  std::vector<HashtagRecord> hashtags;
+  std::vector<AiWordRecord> ai_words;
+  std::vector<OpeningRecord> openings;
 };
 
 Analyzer::Analyzer() : memory_(std::make_unique<Memory>()) {}
@@ -179,6 +211,20 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
          was_line[lines.size() - 1 - tail] == old_lines - 1 - tail) {
     ++tail;
   }
+  // The records of the lines kept at the start and at the end stay; those of the lines between are made anew.
+  const std::size_t moved = source.size() - old_size;  // wraps when the text shrank
+  bool records = memory.records;
+  if (records) {
+    records = splice_records(memory.hashtags, lines, head, tail, &LineAnalysis::hashtags, moved) &&
+              splice_records(memory.ai_words, lines, head, tail, &LineAnalysis::ai_words, moved) &&
+              splice_records(memory.openings, lines, head, tail, &LineAnalysis::openings, moved);
+  }
+  if (records) {
+    run.hashtags = std::move(memory.hashtags);
+    run.ai_words = std::move(memory.ai_words);
+    run.openings = std::move(memory.openings);
+  }
+  memory.records = false;
   if (memory.lines_first && last.size() == memory.all_findings && !last.empty()) {
     // The last findings are the lines' own in order, then the document rules': the head's stay, the middle's are
     // replaced, the tail's move with the text, and the document rules run again.
@@ -202,18 +248,23 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
                  last.begin() + static_cast<std::ptrdiff_t>(to));
     }
     std::move(middle.begin(), middle.end(), last.begin() + static_cast<std::ptrdiff_t>(from));
-    move_findings(std::span(last).subspan(from + middle.size()), source.size() - old_size);
+    move_findings(std::span(last).subspan(from + middle.size()), moved);
     run.result.findings = std::move(last);
-    for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, false);
+    for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, false, !records);
   } else {
     run.result.findings.reserve(memory.findings + memory.findings / 8);
-    for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end);
+    for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, true, !records);
   }
   memory.lines = std::move(lines);
   memory.size = source.size();
   memory.findings = run.result.findings.size();
   Analysis result = finish(run, &memory.lines_first);
   memory.all_findings = result.findings.size();
+  // The document rules only read the records: they are kept for the next run.
+  memory.hashtags = std::move(run.hashtags);
+  memory.ai_words = std::move(run.ai_words);
+  memory.openings = std::move(run.openings);
+  memory.records = true;
   return result;
 }
 

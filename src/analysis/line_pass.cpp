@@ -249,7 +249,8 @@ void move_findings(std::span<Finding> findings, std::size_t offset) {
   for (Finding& finding : findings) shift(finding, offset);
 }
 
-void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end, bool with_findings) {
+void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end, bool with_findings,
+              bool with_records) {
   auto& result = document.result;
   if (end < document.source.size()) ++result.characters;  // the line feed after the line
   result.words += line.words;
@@ -258,6 +259,7 @@ void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::s
   result.lines += line.lines;
   result.characters += line.characters;
   if (with_findings) append_shifted(line.findings, result.findings, start);
+  if (!with_records) return;
   append_shifted(line.hashtags, document.hashtags, start);
   append_shifted(line.ai_words, document.ai_words, start);
   append_shifted(line.openings, document.openings, start);

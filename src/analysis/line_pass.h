@@ -96,10 +96,22 @@ void for_each_line(std::string_view source, std::string_view prose, Each&& each)
   each(start, source.size());
 }
 
-// Adds copies of the findings (unless `with_findings` is false), records and counts of the line at
-// document.source[start, end) to a document run, moved to the line's place; a line that does not end the document
-// also counts its line feed among the characters.
-void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end, bool with_findings = true);
+// Adds copies of the findings (unless `with_findings` is false), records (unless `with_records` is false) and counts of
+// the line at document.source[start, end) to a document run, moved to the line's place; a line that does not end the
+// document also counts its line feed among the characters.
+void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end, bool with_findings = true,
+              bool with_records = true);
+
+// Moves records (hashtags, AI-sounding words, openings) `offset` bytes on, as findings.
+template <class Record>
+void move_records(std::span<Record> records, std::size_t offset) {
+  for (Record& record : records) {
+    record.range.start += offset;
+    record.range.end += offset;
+    record.context.start += offset;
+    record.context.end += offset;
+  }
+}
 
 // Moves findings `offset` bytes on (offsets wrap: a move back is a move by the offset's complement).
 void move_findings(std::span<Finding> findings, std::size_t offset);

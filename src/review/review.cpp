@@ -18,16 +18,16 @@ std::string_view prefix(std::string_view text, std::size_t characters) {
 
 }  // namespace
 
-bool Review::observe(std::string_view text, const local_models::LocalModel* model, std::span<const std::string> terms,
-                     bool enabled_now, ui::Instant now) {
+bool Review::observe(std::uint64_t text_id, std::string_view text, const local_models::LocalModel* model,
+                     std::span<const std::string> terms, bool enabled_now, ui::Instant now) {
   const bool same_model =
-      snapshot && (snapshot->model == model || (snapshot->model && model && *snapshot->model == *model));
-  if (enabled_now == enabled && snapshot && snapshot->text == text && same_model &&
-      std::ranges::equal(snapshot->terms, terms)) {
+      observed && (observed->model == model || (observed->model && model && *observed->model == *model));
+  if (enabled_now == enabled && observed && observed->text == text_id && same_model &&
+      std::ranges::equal(observed->terms, terms)) {
     return false;
   }
   ++revision;
-  snapshot = Snapshot{std::string(text), {terms.begin(), terms.end()}, model};
+  observed = Observed{text_id, {terms.begin(), terms.end()}, model};
   enabled = enabled_now;
   issues.clear();
   failure.clear();
@@ -41,11 +41,12 @@ bool Review::observe(std::string_view text, const local_models::LocalModel* mode
   return true;
 }
 
-std::optional<Snapshot> Review::begin(uint64_t for_revision, ui::Instant now) {
-  if (for_revision != revision || !due || now < *due) return std::nullopt;
+std::optional<Snapshot> Review::begin(uint64_t for_revision, ui::Instant now, std::uint64_t text_id,
+                                      std::string_view text) {
+  if (for_revision != revision || !due || now < *due || !observed || observed->text != text_id) return std::nullopt;
   due.reset();
   status = Status::Checking;
-  return snapshot;
+  return Snapshot{std::string(text), observed->terms, observed->model};
 }
 
 void Review::complete(uint64_t for_revision, std::expected<std::vector<Issue>, std::string> result) {

@@ -25,9 +25,17 @@ inline constexpr std::size_t FAILURE_CHARACTERS = 180;
 
 enum class Status : uint8_t { Idle = 0, Waiting = 1, Checking = 2, Complete = 3, Failed = 4 };
 
+// What the review last observed. The text is known by a number that stays the same while its content does; it is
+// copied only when a check begins.
+struct Observed {
+  std::uint64_t text = 0;
+  std::vector<std::string> terms;
+  const local_models::LocalModel* model = nullptr;
+};
+
 struct Review {
   std::vector<Issue> issues;  // shown for the current text, sorted by range
-  std::optional<Snapshot> snapshot;
+  std::optional<Observed> observed;
   Status status = Status::Idle;
   std::string failure;  // the sentence of a failed check, while `status` is Failed
   std::optional<ui::Instant> due;
@@ -35,11 +43,13 @@ struct Review {
   uint64_t revision = 0;
   bool enabled = false;
 
-  // Records the latest state; true when the text, the model, the terms or `enabled` differ from the last one.
-  bool observe(std::string_view text, const local_models::LocalModel* model, std::span<const std::string> terms,
-               bool enabled, ui::Instant now);
-  // Starts the due check when it still belongs to `revision` and its time has come: a copy of the snapshot.
-  std::optional<Snapshot> begin(uint64_t revision, ui::Instant now);
+  // Records the latest state: `text`, the content numbered `text_id`; true when the text, the model, the terms or
+  // `enabled` differ from the last one. Neither copies nor compares the text.
+  bool observe(std::uint64_t text_id, std::string_view text, const local_models::LocalModel* model,
+               std::span<const std::string> terms, bool enabled, ui::Instant now);
+  // Starts the due check when it still belongs to `revision`, its time has come and `text` is still the content
+  // observed (numbered `text_id`): the snapshot, the text copied now.
+  std::optional<Snapshot> begin(uint64_t revision, ui::Instant now, std::uint64_t text_id, std::string_view text);
   // Takes the result of the check started for `revision`; a result for an older state is dropped.
   void complete(uint64_t revision, std::expected<std::vector<Issue>, std::string> result);
   // The status line, or nothing when there is none.

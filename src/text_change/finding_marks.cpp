@@ -31,10 +31,27 @@ bool is_removal(const analysis::Finding& finding) {
 std::vector<std::size_t> thinned_marks(std::span<const analysis::ByteRange> ranges) {
   std::vector<std::size_t> order(ranges.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+  const auto before = [&](std::size_t a, std::size_t b) {
     if (ranges[a].start != ranges[b].start) return ranges[a].start < ranges[b].start;
     return ranges[a].end > ranges[b].end;
-  });
+  };
+  // The findings come mostly in the text's order, line by line, with the document rules' after them: the runs
+  // already in order are merged rather than everything sorted. Merging neighbours keeps equal ranges in their order.
+  std::vector<std::size_t> runs{0};
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    if (before(order[k], order[k - 1])) runs.push_back(k);
+  }
+  runs.push_back(order.size());
+  while (runs.size() > 2) {
+    std::vector<std::size_t> merged{0};
+    for (std::size_t r = 2; r < runs.size(); r += 2) {
+      const auto at = [&](std::size_t k) { return order.begin() + static_cast<std::ptrdiff_t>(k); };
+      std::inplace_merge(at(runs[r - 2]), at(runs[r - 1]), at(runs[r]), before);
+      merged.push_back(runs[r]);
+    }
+    if (runs.size() % 2 == 0) merged.push_back(runs.back());
+    runs = std::move(merged);
+  }
   std::vector<std::size_t> kept;
   std::optional<std::uint64_t> reach;
   for (std::size_t i : order) {

@@ -1,6 +1,7 @@
 #include "src/text_change/text_change_marks.h"
 
 #include <array>
+#include <cstdint>
 
 #include "src/text_change/finding_marks.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 // The finding kinds and the span kinds, each numbered from 0.
 constexpr std::size_t KINDS = static_cast<std::size_t>(analysis::Kind::Term) + 1;
-constexpr std::size_t SPAN_KINDS = static_cast<std::size_t>(syntax::SpanKind::ListMarker) + 1;
 
 bool is_sentence_finding(const analysis::Finding& finding) {
   return finding.kind == analysis::Kind::HardToRead || finding.kind == analysis::Kind::VeryHardToRead;
@@ -40,12 +40,27 @@ FindingMarks finding_marks(std::span<const analysis::Finding> findings, const th
   ui::HighlightStyle struck;
   struck.color = theme.muted;
   struck.strikethrough = ui::StrikethroughStyle{theme.muted, 1};
-  std::vector<const analysis::Finding*> words;
-  words.reserve(findings.size());
+  // Each finding's list is found first, so that every list is made at its size: a document holds tens of
+  // thousands of findings, and the lists are made again after every keystroke.
+  enum class List : std::uint8_t { Sentences, Removals, Words };
+  std::vector<List> lists;
+  lists.reserve(findings.size());
+  std::array<std::size_t, 3> sizes{};
   for (const analysis::Finding& finding : findings) {
-    if (is_sentence_finding(finding)) {
+    lists.push_back(is_sentence_finding(finding) ? List::Sentences
+                    : is_removal(finding)        ? List::Removals
+                                                 : List::Words);
+    ++sizes[static_cast<std::size_t>(lists.back())];
+  }
+  marks.sentences.reserve(sizes[static_cast<std::size_t>(List::Sentences)]);
+  marks.removals.reserve(sizes[static_cast<std::size_t>(List::Removals)]);
+  std::vector<const analysis::Finding*> words;
+  words.reserve(sizes[static_cast<std::size_t>(List::Words)]);
+  for (std::size_t k = 0; k < findings.size(); ++k) {
+    const analysis::Finding& finding = findings[k];
+    if (lists[k] == List::Sentences) {
       marks.sentences.push_back(range_mark(finding));
-    } else if (is_removal(finding)) {
+    } else if (lists[k] == List::Removals) {
       marks.removals.push_back(TextDecoration{finding.range, struck});
     } else {
       words.push_back(&finding);
@@ -91,16 +106,24 @@ ui::HighlightStyle syntax_style(syntax::SpanKind kind, const theme::Theme& theme
   return style;
 }
 
-std::vector<TextDecoration> syntax_marks(const syntax::Document& document, const theme::Theme& theme) {
-  // The style of every kind, made once per document rather than once per span.
-  std::array<ui::HighlightStyle, SPAN_KINDS> styles;
+SyntaxStyles syntax_styles(const theme::Theme& theme) {
+  SyntaxStyles styles;
   for (std::size_t k = 0; k < styles.size(); ++k) styles[k] = syntax_style(static_cast<syntax::SpanKind>(k), theme);
+  return styles;
+}
+
+std::vector<TextDecoration> syntax_marks(std::span<const syntax::Span> spans, const SyntaxStyles& styles) {
   std::vector<TextDecoration> marks;
-  marks.reserve(document.spans.size());
-  for (const syntax::Span& span : document.spans) {
+  marks.reserve(spans.size());
+  for (const syntax::Span& span : spans) {
     marks.push_back(TextDecoration{{span.start, span.end}, styles[static_cast<std::size_t>(span.kind)]});
   }
   return marks;
+}
+
+std::vector<TextDecoration> syntax_marks(const syntax::Document& document, const theme::Theme& theme) {
+  // The style of every kind, made once per document rather than once per span.
+  return syntax_marks(document.spans, syntax_styles(theme));
 }
 
 std::vector<TextDecoration> spelling_marks(std::span<const spelling::Misspelling> misspellings,

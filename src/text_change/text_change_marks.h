@@ -3,6 +3,7 @@
 // removals, Markdown styling and the wavy underlines of misspelt words. Pure functions of the results and the
 // palette; the root view hands them to the editor's collections.
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -28,7 +29,11 @@ FindingMarks finding_marks(std::span<const analysis::Finding> findings, const th
 
 // How a Markdown span is styled in the editor.
 ui::HighlightStyle syntax_style(syntax::SpanKind kind, const theme::Theme& theme);
-// One styled entry per span of the document, in its order.
+// The style of every span kind, in the order of their numbers.
+using SyntaxStyles = std::array<ui::HighlightStyle, static_cast<std::size_t>(syntax::SpanKind::ListMarker) + 1>;
+SyntaxStyles syntax_styles(const theme::Theme& theme);
+// One styled entry per span, in their order.
+std::vector<TextDecoration> syntax_marks(std::span<const syntax::Span> spans, const SyntaxStyles& styles);
 std::vector<TextDecoration> syntax_marks(const syntax::Document& document, const theme::Theme& theme);
 
 // A wavy 1 px underline in the danger colour under every misspelt range.

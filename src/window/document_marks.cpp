@@ -1,5 +1,6 @@
 #include "src/window/document_marks.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "lib/rope/rope.h"
@@ -8,7 +9,6 @@
 #include "src/document/syntax.h"
 #include "src/spelling/spelling.h"
 #include "src/text_change/text_change.h"
-#include "src/text_change/text_change_marks.h"
 #include "src/theme/theme.h"
 
 namespace keldo_writer {
@@ -22,12 +22,16 @@ keldo_text::TextEdit DocumentMarks::follow(const rope::Rope& now, std::uint64_t 
     const std::size_t start = replaced.start;
     if (start <= replaced.end && replaced.end <= size &&
         size - (replaced.end - start) + change->new_length == now.len()) {
-      text.replace(start, replaced.end - start, now.slice(start, start + change->new_length));
+      std::string inserted = now.slice(start, start + change->new_length);
+      if (text.compare(start, replaced.end - start, inserted) != 0) ++content_version;
+      text.replace(start, replaced.end - start, inserted);
       text_version = version;
       return {start, replaced.end, start + change->new_length};
     }
   }
-  text = now.to_string();
+  std::string read = now.to_string();
+  if (!followed || read != text) ++content_version;
+  text = std::move(read);
   text_version = version;
   followed = true;
   return {0, size, text.size()};
@@ -37,8 +41,7 @@ void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const st
                             const theme::Theme& palette, bool writing_mode, ui::App& app) {
   syntax::Reread reread;
   parsed = syntax::reparse(std::move(parsed), edit, text, &reread);
-  const syntax::Document& document = parsed;
-  const keldo_text::TextEdit prose_edit = document.update_prose_view(prose, text, reread);
+  const keldo_text::TextEdit prose_edit = parsed.update_prose_view(prose, text, reread);
   analysis::Analysis result =
       analyzer.analyze(text, prose, terms, std::move(findings), keldo_text::covering(edit, prose_edit));
   counts = result;  // the analysis' counters, without its findings
@@ -51,7 +54,28 @@ void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const st
   sentence_marks.set(std::move(marks.sentences), app);
   word_marks.set(std::move(marks.words), app);
   removal_marks.set(std::move(marks.removals), app);
-  syntax_marks.set(text_change::syntax_marks(document, palette), app);
+  mark_syntax(reread, palette, app);
+}
+
+void DocumentMarks::mark_syntax(const syntax::Reread& reread, const theme::Theme& palette, ui::App& app) {
+  const std::vector<syntax::Span>& spans = parsed.spans;
+  // The spans are grouped by top-level block in the text's order, and those read again are the blocks' from
+  // `reread.start` to `reread.end`.
+  const auto first_from = [&](std::size_t at) {
+    return static_cast<std::size_t>(
+        std::ranges::partition_point(spans, [at](const syntax::Span& span) { return span.start < at; }) -
+        spans.begin());
+  };
+  const std::size_t first = first_from(reread.start);
+  const std::size_t last = std::max(first, first_from(reread.end));
+  text_change::SyntaxStyles styles = text_change::syntax_styles(palette);
+  if (syntax_styles_ == styles &&
+      syntax_marks.splice(first, spans.size() - last,
+                          text_change::syntax_marks(std::span(spans).subspan(first, last - first), styles), app)) {
+    return;
+  }
+  syntax_marks.set(text_change::syntax_marks(spans, styles), app);
+  syntax_styles_ = std::move(styles);
 }
 
 std::string DocumentMarks::spelling_text(std::span<const std::string> terms) const {

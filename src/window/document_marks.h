@@ -16,6 +16,7 @@
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"
 #include "src/spelling/spelling.h"
+#include "src/text_change/text_change_marks.h"
 #include "ui/task.h"
 
 namespace rope {
@@ -59,6 +60,8 @@ struct DocumentMarks {
   std::string text;
   std::uint64_t text_version = 0;
   bool followed = false;  // whether `text` was ever read
+  // Counts the changes of `text`'s content: an edit that put back the very bytes it replaced does not count.
+  std::uint64_t content_version = 0;
   syntax::Document parsed;
   std::string prose;  // its prose view
 
@@ -73,6 +76,13 @@ struct DocumentMarks {
                bool writing_mode, ui::App& app);
   // The text the spelling check reads: the prose with the writer's terms blanked.
   std::string spelling_text(std::span<const std::string> terms) const;
+
+ private:
+  // Brings the syntax marks to `parsed`, whose spans `reread` says were read again: the marks of the spans before
+  // and after them, which the editor moved with its edits, are kept; all are made anew when the palette changed.
+  void mark_syntax(const syntax::Reread& reread, const theme::Theme& palette, ui::App& app);
+  // The styles the syntax marks were made with; none before the first marks.
+  std::optional<text_change::SyntaxStyles> syntax_styles_;
 };
 
 }  // namespace keldo_writer

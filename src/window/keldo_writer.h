@@ -249,9 +249,9 @@ class KeldoWriter {
   // Tab, Shift+Tab and the arrows: the other button takes the focus.
   void switch_leave_button(Cx& cx);
 
-  // Hands the review the current text and settings; a change cancels the running check and makes the next due.
-  // Ends every analysis, which hands over the `text` it read; other callers leave it to be read.
-  void schedule_writing_feedback(Cx& cx, std::optional<std::string_view> text = std::nullopt);
+  // Hands the review the current text (as the marks follow it) and settings; a change cancels the running check
+  // and makes the next due. Ends every analysis.
+  void schedule_writing_feedback(Cx& cx);
 
   // FocusCard (Alt+Enter): the keyboard moves from the text to the first control of the card at the caret.
   void focus_card(ui::Window& window, Cx& cx);

@@ -11,6 +11,7 @@
 #include "src/editing_view/editing_view.h"
 #include "src/review/review.h"
 #include "src/window/card_at_caret.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "ui/app.h"
 #include "ui/context.h"
@@ -65,10 +66,14 @@ void KeldoWriter::fix_finding(const analysis::Finding& finding, ui::Window&, Cx&
 }
 
 void KeldoWriter::fix_writing_issue(const writing_feedback::Issue& issue, ui::Window&, Cx& cx) {
-  std::string text = editor.read(cx.app()).text.to_string();
-  // An issue found in an older text is never sent: its range may cover other words now. The snapshot moves on with
-  // every change, so the issue must also still be one of the review's, which a change clears.
-  if (!review || !review->snapshot || review->snapshot->text != text) return;
+  // An issue found in an older text is never sent: its range may cover other words now. The review observes every
+  // change, so the issue must also still be one of the review's, which a change clears.
+  const Editor& state = editor.read(cx.app());
+  if (!review || !review->observed || marks_->text_version != state.text_version ||
+      review->observed->text != marks_->content_version) {
+    return;
+  }
+  std::string text = state.text.to_string();
   const bool current = std::ranges::any_of(review->issues, [&](const writing_feedback::Issue& shown) {
     return shown.fingerprint == issue.fingerprint && shown.range == issue.range;
   });

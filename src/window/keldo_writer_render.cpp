@@ -110,7 +110,7 @@ struct KeldoWriter::Frame {
   }
 
   static IssueAtCaret review_issue_at(const KeldoWriter& view, const KeldoWriter::Editor& state, std::size_t caret) {
-    if (!view.review || view.review->issues.empty() || !view.review->snapshot ||
+    if (!view.review || view.review->issues.empty() || !view.review->observed ||
         view.running_review_.text_version != state.text_version) {
       return {};
     }

@@ -20,7 +20,7 @@ void KeldoWriter::analyze(Cx& cx, const base::input::state::InputEvent::Change* 
   marks_->analyze(edit, person.terms, theme, writing_mode, app);
   marks_->spelling_suggestion.reset();
   check_spelling(cx);
-  schedule_writing_feedback(cx, marks_->text);
+  schedule_writing_feedback(cx);
   cx.notify();
 }
 

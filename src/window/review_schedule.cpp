@@ -24,7 +24,11 @@ struct KeldoWriter::ReviewRun {
     std::optional<writing_feedback::Snapshot> snapshot;
     feedback_view::Checker run;
     const auto started = self.update(app, [&](KeldoWriter& view, Cx& cx) {
-      snapshot = view.review->begin(revision, app.now());
+      // The text is copied for the check only now, and only when the marks hold the editor's.
+      const keldo_writer::DocumentMarks& marks = *view.marks_;
+      if (marks.text_version == view.editor.read(app).text_version) {
+        snapshot = view.review->begin(revision, app.now(), marks.content_version, marks.text);
+      }
       run = feedback_view::checker(app);
       cx.notify();
     });
@@ -45,15 +49,20 @@ struct KeldoWriter::ReviewRun {
   }
 };
 
-void KeldoWriter::schedule_writing_feedback(Cx& cx, std::optional<std::string_view> current) {
+void KeldoWriter::schedule_writing_feedback(Cx& cx) {
   ui::App& app = cx.app();
   if (!review) review = std::make_shared<writing_feedback::Review>();
   const Editor& state = editor.read(app);
-  const std::string read = current ? std::string() : state.text.to_string();
-  const std::string_view text = current ? *current : read;
+  // The review observes the text the marks follow, known by its content version; while they lag behind the editor,
+  // the analysis of the change on its way observes it.
+  if (marks_->text_version != state.text_version) {
+    rebuild_review_marks(app);
+    return;
+  }
   const bool allowed =
       person.automatic_feedback && !settings.onboarding && !writing_mode && editing_.read(app).rewrite == nullptr;
-  const bool changed = review->observe(text, person.model.local_model(), person.terms, allowed, app.now());
+  const bool changed = review->observe(marks_->content_version, marks_->text, person.model.local_model(), person.terms,
+                                       allowed, app.now());
   running_review_.text_version = state.text_version;
   if (changed) {
     running_review_.task.reset();
@@ -69,7 +78,7 @@ void KeldoWriter::schedule_writing_feedback(Cx& cx, std::optional<std::string_vi
 }
 
 void KeldoWriter::rebuild_review_marks(ui::App& app) {
-  const bool current = review && review->snapshot && running_review_.text_version == editor.read(app).text_version;
+  const bool current = review && review->observed && running_review_.text_version == editor.read(app).text_version;
   std::vector<base::input::decorations::RangeDecoration> issue_marks;
   if (review) {
     for (const auto& range : keldo_writer::review_mark_ranges(review->issues, writing_mode, current)) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -115,7 +116,22 @@ TEST(DecorationCollections, EditAfterEveryDecorationLeavesTheCollectionUntouched
   EXPECT_EQ(collections.find(id)->index.order(), order);
 }
 
-// The index must answer like a plain scan, also after edits renumber it without re-sorting.
+TEST(DecorationCollections, SpliceKeepsTheEndsAndRefusesWhatItCannotKeep) {
+  DecorationCollections<Mark> collections;
+  const DecorationCollectionId id = collections.create({{{0, 2}, 1}, {{3, 5}, 2}, {{6, 8}, 3}, {{9, 12}, 4}});
+  EXPECT_EQ(collections.splice(id, 1, 1, {{{3, 4}, 5}, {{4, 7}, 6}, {{1, 8}, 7}}), true);
+  EXPECT_EQ(collections.find(id)->entries,
+            (std::vector<Mark>{{{0, 2}, 1}, {{3, 4}, 5}, {{4, 7}, 6}, {{1, 8}, 7}, {{9, 12}, 4}}));
+  EXPECT_EQ(collections.splice(id, 1, 1, {{{3, 4}, 5}, {{4, 7}, 6}, {{1, 8}, 7}}), false);  // the same middle
+  EXPECT_EQ(collections.splice(id, 4, 2, {}), std::nullopt);                                // more kept than held
+  EXPECT_EQ(collections.splice(id + 1, 0, 0, {}), std::nullopt);
+  EXPECT_EQ(collections.find(id)->entries.size(), 5u);
+  EXPECT_EQ(collections.splice(id, 0, 4, {}), true);
+  EXPECT_EQ(collections.find(id)->entries, (std::vector<Mark>{{{3, 4}, 5}, {{4, 7}, 6}, {{1, 8}, 7}, {{9, 12}, 4}}));
+}
+
+// The index must answer like a plain scan, also after edits renumber it and sets and splices mend it without
+// re-sorting.
 TEST(DecorationCollections, IndexAgreesWithAScanThroughRandomEdits) {
   std::mt19937 random(7);
   auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
@@ -131,6 +147,27 @@ TEST(DecorationCollections, IndexAgreesWithAScanThroughRandomEdits) {
       const std::size_t at = below(220);
       const ByteRange replaced{at, at + below(3) * below(8)};
       collections.adjust_for_edit(replaced, below(6));
+      // Now and then a stretch of the marks is made anew, through a splice or a whole new list.
+      std::vector<Mark> fresh;
+      for (std::size_t n = below(5); n > 0; --n) {
+        const std::size_t start = below(200);
+        fresh.push_back({{start, start + 1 + below(30)}, 1000 + edit});
+      }
+      std::vector<Mark> expected_entries = collections.find(id)->entries;
+      const std::size_t held = expected_entries.size();
+      const std::size_t front = below(held + 1);
+      const std::size_t back = below(held - front + 1);
+      expected_entries.erase(expected_entries.begin() + static_cast<std::ptrdiff_t>(front),
+                             expected_entries.end() - static_cast<std::ptrdiff_t>(back));
+      expected_entries.insert(expected_entries.begin() + static_cast<std::ptrdiff_t>(front), fresh.begin(),
+                              fresh.end());
+      if (edit % 3 == 1) {
+        ASSERT_TRUE(collections.splice(id, front, back, fresh));
+        ASSERT_EQ(collections.find(id)->entries, expected_entries);
+      } else if (edit % 3 == 2) {
+        collections.set(id, expected_entries);
+        ASSERT_EQ(collections.find(id)->entries, expected_entries);
+      }
       const std::vector<Mark>& entries = collections.find(id)->entries;
       const std::size_t a = below(230);
       const ByteRange query{a, a + 1 + below(40)};

@@ -51,6 +51,29 @@ class DecorationIndex {
     build(entries);
   }
 
+  // Mends the index after the entries [first, first + removed) were replaced by `added` new ones, those after them
+  // moving along: the kept entries stay in their order, and only the new ones are sorted into it.
+  template <class Entry>
+  void splice(const std::vector<Entry>& entries, std::size_t first, std::size_t removed, std::size_t added) {
+    const auto start_of = [&](std::size_t position) { return entries[position].range.start; };
+    std::vector<std::size_t> fresh(added);
+    for (std::size_t i = 0; i < added; ++i) fresh[i] = first + i;
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [&](std::size_t x, std::size_t y) { return start_of(x) < start_of(y); });
+    std::vector<std::size_t> order;
+    order.reserve(order_.size() - removed + added);
+    auto next = fresh.begin();
+    for (std::size_t old : order_) {
+      if (old >= first && old - first < removed) continue;
+      const std::size_t position = old < first ? old : old - removed + added;
+      while (next != fresh.end() && start_of(*next) < start_of(position)) order.push_back(*next++);
+      order.push_back(position);
+    }
+    order.insert(order.end(), next, fresh.end());
+    order_ = std::move(order);
+    build(entries);
+  }
+
   const std::vector<std::size_t>& order() const { return order_; }
 
  private:

@@ -68,6 +68,17 @@ std::vector<Decoration> clip_decorations(const rope::Rope& text, std::vector<Dec
   return decorations;
 }
 
+// How many decorations two lists share at their start, and then at their end.
+template <class Decoration>
+std::pair<std::size_t, std::size_t> shared_ends(const std::vector<Decoration>& a, const std::vector<Decoration>& b) {
+  const std::size_t shorter = std::min(a.size(), b.size());
+  std::size_t front = 0;
+  while (front < shorter && a[front] == b[front]) ++front;
+  std::size_t back = 0;
+  while (back < shorter - front && a[a.size() - 1 - back] == b[b.size() - 1 - back]) ++back;
+  return {front, back};
+}
+
 // One collection: the decorations in the owner's order with their interval index.
 template <class Decoration>
 struct DecorationEntries {
@@ -103,13 +114,40 @@ class DecorationCollections {
     return id;
   }
 
-  // Replaces a collection's decorations (already clipped) and rebuilds its index; false, with the list dropped,
-  // when no collection has the id or the collection holds that list already (most sets are the same after a
-  // keystroke, their ranges moved with the edit).
+  // Replaces a collection's decorations (already clipped); false, with the list dropped, when no collection has
+  // the id or the collection holds that list already (most sets are the same after a keystroke, their ranges moved
+  // with the edit). Only the stretch between the ends the two lists share is replaced.
   bool set(DecorationCollectionId id, std::vector<Decoration> clipped) {
     auto it = collections_.find(id);
-    if (it == collections_.end() || it->second.entries == clipped) return false;
-    it->second = DecorationEntries<Decoration>(std::move(clipped));
+    if (it == collections_.end()) return false;
+    const auto [front, back] = shared_ends(it->second.entries, clipped);
+    clipped.erase(clipped.end() - static_cast<std::ptrdiff_t>(back), clipped.end());
+    clipped.erase(clipped.begin(), clipped.begin() + static_cast<std::ptrdiff_t>(front));
+    return splice(id, front, back, std::move(clipped)).value_or(false);
+  }
+
+  // Replaces all but the first `keep_front` and the last `keep_back` of a collection's decorations with `middle`
+  // (already clipped) and mends its index. Nothing when no collection has the id or it holds fewer decorations than
+  // it is to keep; else whether the decorations changed.
+  std::optional<bool> splice(DecorationCollectionId id, std::size_t keep_front, std::size_t keep_back,
+                             std::vector<Decoration> middle) {
+    auto it = collections_.find(id);
+    if (it == collections_.end()) return std::nullopt;
+    std::vector<Decoration>& entries = it->second.entries;
+    if (keep_front > entries.size() || keep_back > entries.size() - keep_front) return std::nullopt;
+    const std::size_t removed = entries.size() - keep_front - keep_back;
+    const auto from = entries.begin() + static_cast<std::ptrdiff_t>(keep_front);
+    if (std::equal(from, from + static_cast<std::ptrdiff_t>(removed), middle.begin(), middle.end())) return false;
+    const std::size_t overwritten = std::min(removed, middle.size());
+    std::move(middle.begin(), middle.begin() + static_cast<std::ptrdiff_t>(overwritten), from);
+    const auto rest = from + static_cast<std::ptrdiff_t>(overwritten);
+    if (middle.size() > removed) {
+      entries.insert(rest, std::make_move_iterator(middle.begin() + static_cast<std::ptrdiff_t>(overwritten)),
+                     std::make_move_iterator(middle.end()));
+    } else {
+      entries.erase(rest, rest + static_cast<std::ptrdiff_t>(removed - overwritten));
+    }
+    it->second.index.splice(entries, keep_front, removed, middle.size());
     ++revision_;
     return true;
   }

@@ -16,11 +16,13 @@
 #include "src/document/syntax.h"
 #include "src/text_change/text_change.h"
 #include "src/text_change/text_change_marks.h"
+#include "src/theme/theme.h"
 #include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "tests/support/random_edits.h"
 #include "ui/context.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis
   const std::size_t bytes_per_thread = analysis::bytes_per_reading_thread.exchange(1);
   Shell shell;
   unsigned seed = 7;
+  bool dark = false;
   std::vector<std::string> documents = random_edits::documents();
   // Long lines keep what the sentences away from an edit found.
   std::ranges::move(random_edits::long_line_documents(), std::back_inserter(documents));
@@ -68,6 +71,12 @@ TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis
           e.replace_text_in_ranges(std::move(batch), shell.window, c);
         }
       });
+      // Now and then the appearance changes between edits: every mark takes the new palette, the syntax marks too,
+      // which an edit otherwise keeps away from itself.
+      if (k % 10 == 5) {
+        dark = !dark;
+        shell.window.set_appearance(dark ? ui::WindowAppearance::Dark : ui::WindowAppearance::Light);
+      }
       shell.cx.run_until_parked();
       const std::string text = shell.text();
       const KeldoWriter& view = shell.view();
@@ -85,6 +94,8 @@ TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis
                 clip_decorations(rope, text_change::syntax_marks(model, view.theme)))
           << text;
       ASSERT_TRUE(entries(shell, view.marks().spelling_marks).empty()) << text;  // until the checker answers
+      ASSERT_EQ(view.theme,
+                theme::Theme::for_appearance(dark ? ui::WindowAppearance::Dark : ui::WindowAppearance::Light));
     }
   }
   analysis::bytes_per_reading_thread = bytes_per_thread;
