@@ -230,7 +230,7 @@ std::optional<Highlights> TextElement<M>::frame_highlights(const State& input, c
   std::vector<const std::vector<decorations::TextDecoration>*> lists;
   if constexpr (M::EDITOR) {
     for (const auto& [id, collection] : input.extras.text_decorations.collections())
-      reaching.push_back(collection.reaching(visible_bytes.start, visible_bytes.end));
+      reaching.push_back(collection.reaching(line_ranges));
     for (const auto& list : reaching) lists.push_back(&list);
   }
   styles.decorations = lists;
