@@ -91,9 +91,15 @@ struct DecorationEntries {
   // The decorations that reach into [start, end), in the owner's order: found through the index, so a frame reads
   // what lies on screen and not every decoration of the document.
   std::vector<Decoration> reaching(std::size_t start, std::size_t end) const {
+    const ByteRange range{start, end};
+    return reaching(std::span(&range, 1));
+  }
+  // The same for several ranges, each decoration once.
+  std::vector<Decoration> reaching(std::span<const ByteRange> ranges) const {
     std::vector<std::size_t> positions;
-    index.query(entries, start, end, positions);
+    for (const ByteRange& range : ranges) index.query(entries, range.start, range.end, positions);
     std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     std::vector<Decoration> found;
     found.reserve(positions.size());
     for (std::size_t position : positions) found.push_back(entries[position]);

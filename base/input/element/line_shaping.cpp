@@ -61,41 +61,106 @@ std::string bullets_for(std::string_view text) {
   return bullets;
 }
 
+ByteRange window_bytes(const rope::Rope& text, const display_map::text_wrapper::TextWrapper& wrapper, std::size_t line,
+                       RowWindow window) {
+  const std::size_t start = text.line_start(line);
+  if (window.first >= window.end) return {start, start};
+  const auto& item = line_item(wrapper, line);
+  const std::size_t end = window.end >= item.row_count() ? std::min(text.line_end(line) + 1, text.len())
+                                                         : start + item.row(window.end - 1).end;
+  return {start + item.row(window.first).start, end};
+}
+
+namespace {
+
+// Row `k` of `item` (the line starting at `line_start`) shaped in the fonts the wrapper measured it in, for a query
+// that reaches a row the frame left out.
+LineLayout::RowShaper lazy_row_shaper(const rope::Rope& text, std::size_t line_start,
+                                      display_map::text_wrapper::LineItem item,
+                                      display_map::text_wrapper::FontSpans spans, const PartialRows& partial,
+                                      float font_size) {
+  return [text, line_start, item = std::move(item), spans = std::move(spans), platform = partial.platform,
+          font = partial.font, color = partial.color, font_size](std::size_t k) {
+    const ByteRange row = item.row(k);
+    const std::string piece = text.slice(line_start + row.start, line_start + row.end);
+    std::vector<display_map::text_wrapper::FontPiece> pieces;
+    if (spans) pieces = font_pieces(*spans, line_start + row.start, line_start + row.end);
+    if (pieces.empty()) pieces.push_back({piece.size(), {}});
+    std::vector<ui::TextRun> runs;
+    std::vector<ui::FontRun> fonts;
+    for (const auto& [len, override] : pieces) {
+      const ui::Font applied = override.applied_to(font);
+      const ui::FontId id = platform->font_id(applied);
+      if (!fonts.empty() && fonts.back().font == id) {
+        fonts.back().len += len;
+        runs.back().len += len;
+        continue;
+      }
+      fonts.push_back({len, id});
+      runs.push_back(plain_runs(len, applied, color)[0]);
+    }
+    auto shaped = std::make_shared<const ui::LineLayout>(platform->layout_line(piece, font_size, fonts));
+    return LineLayout::InputLine::shaped(ui::ShapedLine(piece, std::move(shaped), std::move(runs)));
+  };
+}
+
+}  // namespace
+
 std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float font_size, const rope::Rope& text,
                                             const display_map::text_wrapper::TextWrapper& wrapper,
                                             std::span<const std::size_t> lines, std::span<const ui::TextRun> runs,
-                                            const std::optional<layout::WhitespaceIndicators>& indicators,
-                                            bool masked) {
+                                            const std::optional<layout::WhitespaceIndicators>& indicators, bool masked,
+                                            const PartialRows* partial) {
   std::vector<LineLayout> out;
   out.reserve(lines.size());
-  std::size_t offset = 0;  // where the line starts in the runs
+  std::size_t offset = 0;  // where the line (or its window) starts in the runs
   RunCutter cutter(runs);
-  for (std::size_t line : lines) {
-    const std::string line_text = text.line(line);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t line = lines[i];
     const auto& item = line_item(wrapper, line);
+    const RowWindow window = partial != nullptr ? partial->windows[i] : RowWindow{0, item.row_count()};
+    const bool whole = window.first == 0 && window.end >= item.row_count();
+    const std::size_t line_start = text.line_start(line);
+    // The text the window shows, from `shown_from` in the line.
+    const ByteRange bytes =
+        whole ? ByteRange{line_start, line_start + text.line_len(line)} : window_bytes(text, wrapper, line, window);
+    const std::size_t shown_from = bytes.start - line_start;
+    const std::string line_text = text.slice(bytes.start, std::min(bytes.end, line_start + text.line_len(line)));
     std::vector<ui::ShapedLine> rows;
     bool backgrounds = false;
     std::size_t at = offset;  // where the row starts in the runs
-    for (std::size_t k = 0; k < item.row_count(); ++k) {
+    for (std::size_t k = window.first; k < std::min(window.end, item.row_count()); ++k) {
       const ByteRange row = item.row(k);
-      const std::string_view piece = std::string_view(line_text).substr(row.start, row.end - row.start);
+      const std::string_view piece = std::string_view(line_text).substr(row.start - shown_from, row.end - row.start);
       const std::string bullets = masked ? bullets_for(piece) : std::string();
       const std::string_view shown = masked ? std::string_view(bullets) : piece;
-      if (!masked) at = offset + row.start;
+      if (!masked) at = offset + row.start - shown_from;
       std::vector<ui::TextRun> row_runs = cutter.cut(at, at + shown.size());
       at += shown.size();
       backgrounds |= any_background(row_runs);
       rows.push_back(shape_row(text_system, font_size, shown, std::move(row_runs)));
     }
-    float indent = 0;
-    if (!masked && item.wrap_indent() > 0 && rows.size() >= 2)
-      indent = rows[0].x_for_index(chars_prefix(line_text, item.wrap_indent()));
-    LineLayout laid_out = LineLayout().lines(std::move(rows));
-    laid_out.wrap_indent_x = indent;
+    LineLayout laid_out;
+    if (whole) {
+      laid_out = LineLayout().lines(std::move(rows));
+    } else {
+      std::vector<std::size_t> ends;
+      ends.reserve(item.row_count());
+      for (std::size_t k = 0; k < item.row_count(); ++k) ends.push_back(item.row(k).end);
+      laid_out =
+          LineLayout().partial(std::move(rows), window.first, std::move(ends),
+                               lazy_row_shaper(text, line_start, item, wrapper.font_spans(), *partial, font_size));
+    }
+    if (!masked && item.wrap_indent() > 0 && laid_out.row_count() >= 2) {
+      const std::string lead = text.slice(
+          line_start, std::min(line_start + 4 * std::size_t{item.wrap_indent()}, line_start + text.line_len(line)));
+      laid_out.wrap_indent_x = laid_out.row(0).x_for_index(chars_prefix(lead, item.wrap_indent()));
+    }
     laid_out.has_backgrounds = backgrounds;
     out.push_back(std::move(laid_out).with_whitespaces(indicators));
     // The line break: one byte, or one bullet of three.
-    offset = masked ? at + 3 : offset + line_text.size() + 1;
+    offset = masked ? at + 3 : offset + (bytes.end - bytes.start);
+    if (whole && !masked) offset = offset + 1;
   }
   return out;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "base/input/editor/display_map/line_layout.h"
 #include "base/input/editor/display_map/text_wrapper.h"
+#include "base/input/model/range.h"
 #include "base/input/tokens/inline_tokens.h"
 #include "lib/rope/rope.h"
 #include "ui/text/text_system.h"
@@ -21,14 +23,35 @@ namespace base::input::element {
 
 using display_map::text_wrapper::LineLayout;
 
+// The rows [first, end) of a visible line that a frame shapes.
+struct RowWindow {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  bool operator==(const RowWindow&) const = default;
+};
+
+// A frame that shapes only the rows near the view: each visible line's window of rows, and what shapes a row left
+// out when a query reaches it (its text in the fonts the wrapper measured it in, in one colour).
+struct PartialRows {
+  std::span<const RowWindow> windows;  // parallel to the visible lines
+  std::shared_ptr<ui::PlatformTextSystem> platform;
+  ui::Font font;
+  ui::Hsla color;
+};
+
+// The bytes of line `line` that the rows [window.first, window.end) show, with the line break when the window
+// holds the line's last row.
+ByteRange window_bytes(const rope::Rope& text, const display_map::text_wrapper::TextWrapper& wrapper, std::size_t line,
+                       RowWindow window);
+
 // The visible lines of `text` as the wrapper cut them into rows. `runs` describe the visible lines one after
-// another, each with its line break, starting at the first of them. A masked text shows one "•" (three bytes) for
-// each character, its line breaks included.
+// another, each with its line break, starting at the first of them; under `partial`, each line's window of rows
+// alone (window_bytes). A masked text shows one "•" (three bytes) for each character, its line breaks included.
 std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float font_size, const rope::Rope& text,
                                             const display_map::text_wrapper::TextWrapper& wrapper,
                                             std::span<const std::size_t> lines, std::span<const ui::TextRun> runs,
                                             const std::optional<layout::WhitespaceIndicators>& indicators,
-                                            bool masked = false);
+                                            bool masked = false, const PartialRows* partial = nullptr);
 
 // One "•" for each character of `text`.
 std::string bullets_for(std::string_view text);

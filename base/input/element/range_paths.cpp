@@ -22,7 +22,11 @@ std::optional<std::vector<CornerQuad>> layout_range_corners(std::size_t start, s
     const auto& line = (*layout.lines)[i];
     // Rows before the range are passed over by their ends, not walked: a paragraph has thousands.
     const std::size_t line_start = layout.row_start_offsets[i];
-    const std::size_t skipped = start > line_start ? line.first_row_reaching(start - line_start) : 0;
+    // Only the rows the frame shaped are drawn: those of a long line far from the view are left out.
+    const auto [shaped_first, shaped_end] = line.shaped_rows();
+    const std::size_t skipped =
+        std::max(start > line_start ? line.first_row_reaching(start - line_start) : 0, shaped_first);
+    const float line_top = y;
     y += h * static_cast<float>(skipped);
     float align = 0;
     if (layout.text_align != ui::TextAlign::Left) {
@@ -30,7 +34,7 @@ std::optional<std::vector<CornerQuad>> layout_range_corners(std::size_t start, s
       align = std::max(0.0f, (layout.element_width - line.width) * f);
     }
     std::size_t row_start = line_start + line.len_before(skipped);
-    for (std::size_t k = skipped; k < line.row_count() && row_start < end; ++k) {
+    for (std::size_t k = skipped; k < shaped_end && row_start < end; ++k) {
       const auto& row = line.row(k);
       const std::size_t row_end = row_start + row.len;
       const float x_base = align + (k == 0 ? 0 : line.wrap_indent_x);
@@ -51,6 +55,7 @@ std::optional<std::vector<CornerQuad>> layout_range_corners(std::size_t start, s
       y += h;
       row_start = row_end;
     }
+    y = line_top + h * static_cast<float>(line.row_count());
   }
   if (quads.empty()) return std::nullopt;
   return quads;

@@ -154,7 +154,7 @@ FrameMetrics TextElement<M>::measure(const State& input, ui::Bounds bounds, ui::
 
 template <kind::InputModeKind M>
 Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible, ByteRange visible_bytes,
-                                ui::Frame& frame) const {
+                                std::span<const RowWindow> windows, ui::Frame& frame) const {
   const ui::TextStyle& style = frame.text_style();
   const bool empty = input.text.len() == 0;
   const ui::Hsla display = detail::halved_if(empty ? input.editor_style.muted_foreground : style.color, input.disabled);
@@ -189,13 +189,22 @@ Runs TextElement<M>::frame_runs(const State& input, const VisibleRange& visible,
   // The visible lines, each with its line break; a one-line field's one line is its whole text.
   std::vector<ByteRange> line_ranges;
   if constexpr (M::EDITOR) {
-    for (std::size_t line : visible.lines) {
-      line_ranges.push_back({input.text.line_start(line), std::min(input.text.line_end(line) + 1, input.text.len())});
+    for (std::size_t i = 0; i < visible.lines.size(); ++i) {
+      const std::size_t line = visible.lines[i];
+      if (windows.empty()) {
+        line_ranges.push_back({input.text.line_start(line), std::min(input.text.line_end(line) + 1, input.text.len())});
+      } else {
+        line_ranges.push_back(window_bytes(input.text, input.display_map.wrapper(), line, windows[i]));
+      }
     }
+    // Only the shaped rows are styled: a long paragraph's decorations are read where they show.
+    if (!windows.empty() && !line_ranges.empty()) visible_bytes = {line_ranges.front().start, line_ranges.back().end};
   } else {
     line_ranges.push_back({0, input.text.len()});
   }
-  const std::optional<Highlights> highlights = frame_highlights(input, visible, visible_bytes, line_ranges);
+  std::optional<Highlights> highlights = frame_highlights(input, visible, visible_bytes, line_ranges);
+  // A highlighter answers for whole lines, which the windows cut.
+  if (highlights && !windows.empty()) highlights = clip_styles_to_ranges(*highlights, line_ranges);
   if (!highlights) {
     for (const ByteRange& range : line_ranges)
       append(plain_runs(range.end - range.start, style.font(), display)[0], range);
@@ -221,7 +230,7 @@ std::optional<Highlights> TextElement<M>::frame_highlights(const State& input, c
   std::vector<const std::vector<decorations::TextDecoration>*> lists;
   if constexpr (M::EDITOR) {
     for (const auto& [id, collection] : input.extras.text_decorations.collections())
-      reaching.push_back(collection.reaching(visible_bytes.start, visible_bytes.end));
+      reaching.push_back(collection.reaching(line_ranges));
     for (const auto& list : reaching) lists.push_back(&list);
   }
   styles.decorations = lists;
@@ -286,6 +295,86 @@ float TextElement<M>::longest_width(const State& input, const FrameMetrics& m, u
 }
 
 template <kind::InputModeKind M>
+std::vector<RowWindow> TextElement<M>::row_windows(const State& input, const VisibleRange& visible, float scroll_y,
+                                                   ui::Bounds bounds, float h) const {
+  if constexpr (!M::EDITOR) {
+    (void)input, (void)visible, (void)scroll_y, (void)bounds, (void)h;
+    return {};
+  } else {
+    // Lines shown another way than as their wrapped rows are shaped whole, and so is a line that aligns its rows
+    // by the widest of them.
+    if (input.text.len() == 0 || input.masked || shows_chips(input) || input.text_align != ui::TextAlign::Left ||
+        !(h > 0)) {
+      return {};
+    }
+    const float margin = bounds.size.height + input.padding.top + input.padding.bottom + 4 * h;
+    const float band_top = -scroll_y - margin;
+    const float band_bottom = -scroll_y + bounds.size.height + margin;
+    const auto& wrapper = input.display_map.wrapper();
+    std::vector<RowWindow> windows;
+    bool cut = false;
+    for (const std::size_t line : visible.lines) {
+      const float top = h * static_cast<float>(input.display_map.buffer_line_to_display_row(line));
+      const auto rows = static_cast<float>(wrapper.rows_before_line(line + 1) - wrapper.rows_before_line(line));
+      const float first = std::clamp(std::floor((band_top - top) / h), 0.0f, rows);
+      const float end = std::clamp(std::ceil((band_bottom - top) / h), first, rows);
+      cut |= first > 0 || end < rows;
+      windows.push_back({static_cast<std::size_t>(first), static_cast<std::size_t>(end)});
+    }
+    if (!cut) windows.clear();
+    return windows;
+  }
+}
+
+template <kind::InputModeKind M>
+void TextElement<M>::shape_lines(const State& input, const VisibleRange& visible, ByteRange visible_bytes,
+                                 std::span<const RowWindow> windows, const FrameMetrics& m, layout::LastLayout& last,
+                                 ui::Frame& frame) const {
+  const Runs runs = frame_runs(input, visible, visible_bytes, windows, frame);
+  const auto indicators = whitespace_indicators(input, m, frame);
+  layout::LastLayout::Lines lines;
+  if (input.text.len() == 0) {
+    if constexpr (M::EDITOR) {
+      lines.push_back(shape_placeholder(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
+    } else {
+      lines.push_back(shape_single_row(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
+    }
+  } else if (input.masked) {
+    if constexpr (M::EDITOR) {
+      lines = shape_wrapped_lines(frame.text_system(), m.font_size, input.text, input.display_map.wrapper(),
+                                  visible.lines, runs, std::nullopt, true);
+    } else {
+      lines.push_back(
+          shape_single_row(frame.text_system(), m.font_size, bullets_for(input.text.to_string()), runs, std::nullopt));
+    }
+  } else if (shows_chips(input)) {
+    if (!input.token_layout_cache) ui::panic("tokens measured before shaping");
+    const token_presentation::TokenLayoutCache& cache = *input.token_layout_cache;
+    const TokenSlots slots{input.inline_tokens->spans(),
+                           [&cache](const inline_tokens::InlineToken& t) { return cache.width_of(t).value_or(0.0f); },
+                           M::EDITOR ? visible_bytes.start : 0};
+    if constexpr (M::EDITOR) {
+      lines = shape_token_lines(frame.text_system(), m.font_size, input.text, input.display_map.wrapper(),
+                                visible.lines, runs, slots, indicators);
+    } else {
+      auto row = shape_token_row(frame.text_system(), m.font_size, input.text, {0, input.text.len()}, runs, slots);
+      lines.push_back(LineLayout().inline_lines({std::move(row)}).with_whitespaces(indicators));
+    }
+  } else if constexpr (M::EDITOR) {
+    std::optional<PartialRows> partial;
+    if (!windows.empty()) {
+      partial = PartialRows{windows, frame.text_system().shared_platform(), m.font,
+                            detail::halved_if(frame.text_style().color, input.disabled)};
+    }
+    lines = shape_wrapped_lines(frame.text_system(), m.font_size, input.text, input.display_map.wrapper(),
+                                visible.lines, runs, indicators, false, partial ? &*partial : nullptr);
+  } else {
+    lines.push_back(shape_single_row(frame.text_system(), m.font_size, input.text.to_string(), runs, indicators));
+  }
+  last.lines = std::make_shared<const layout::LastLayout::Lines>(std::move(lines));
+}
+
+template <kind::InputModeKind M>
 void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   PrepaintState out;
   FrameMetrics m = measure(read(frame), bounds, frame);
@@ -347,43 +436,9 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   last.text_version = input.text_version;
   last.wrap_rows = input.display_map.wrapper().row_count();
 
-  const Runs runs = frame_runs(input, visible, visible_bytes, frame);
-  const auto indicators = whitespace_indicators(input, m, frame);
-  layout::LastLayout::Lines lines;
-  if (input.text.len() == 0) {
-    if constexpr (M::EDITOR) {
-      lines.push_back(shape_placeholder(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
-    } else {
-      lines.push_back(shape_single_row(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
-    }
-  } else if (input.masked) {
-    if constexpr (M::EDITOR) {
-      lines = shape_wrapped_lines(frame.text_system(), m.font_size, input.text, input.display_map.wrapper(),
-                                  visible.lines, runs, std::nullopt, true);
-    } else {
-      lines.push_back(
-          shape_single_row(frame.text_system(), m.font_size, bullets_for(input.text.to_string()), runs, std::nullopt));
-    }
-  } else if (shows_chips(input)) {
-    if (!input.token_layout_cache) ui::panic("tokens measured before shaping");
-    const token_presentation::TokenLayoutCache& cache = *input.token_layout_cache;
-    const TokenSlots slots{input.inline_tokens->spans(),
-                           [&cache](const inline_tokens::InlineToken& t) { return cache.width_of(t).value_or(0.0f); },
-                           M::EDITOR ? visible_bytes.start : 0};
-    if constexpr (M::EDITOR) {
-      lines = shape_token_lines(frame.text_system(), m.font_size, input.text, input.display_map.wrapper(),
-                                visible.lines, runs, slots, indicators);
-    } else {
-      auto row = shape_token_row(frame.text_system(), m.font_size, input.text, {0, input.text.len()}, runs, slots);
-      lines.push_back(LineLayout().inline_lines({std::move(row)}).with_whitespaces(indicators));
-    }
-  } else if constexpr (M::EDITOR) {
-    lines = shape_wrapped_lines(frame.text_system(), m.font_size, input.text, input.display_map.wrapper(),
-                                visible.lines, runs, indicators);
-  } else {
-    lines.push_back(shape_single_row(frame.text_system(), m.font_size, input.text.to_string(), runs, indicators));
-  }
-  last.lines = std::make_shared<const layout::LastLayout::Lines>(std::move(lines));
+  const float scroll_y = input.pending_scroll_offset ? input.pending_scroll_offset->y : input.scroll_handle.offset().y;
+  std::vector<RowWindow> windows = row_windows(input, visible, scroll_y, bounds, h);
+  shape_lines(input, visible, visible_bytes, windows, m, last, frame);
 
   // The content size used for scrolling.
   const float longest = longest_width(input, m, frame);
@@ -404,6 +459,20 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
                                        std::max(bottom_space, out.inline_completion_height));
 
   layout_carets(input, bounds, out, frame);
+  // The caret took the view past the rows shaped: they are shaped again around where it now shows, and the carets
+  // placed on them.
+  if (!windows.empty() && out.scroll_offset.y != scroll_y) {
+    std::vector<RowWindow> moved = row_windows(input, visible, out.scroll_offset.y, bounds, h);
+    const bool covered = moved.size() == windows.size() &&
+                         std::ranges::equal(moved, windows, [](const RowWindow& a, const RowWindow& b) {
+                           return a.first >= b.first && a.end <= b.end;
+                         });
+    if (!covered) {
+      windows = std::move(moved);
+      shape_lines(input, visible, visible_bytes, windows, m, last, frame);
+      layout_carets(input, bounds, out, frame);
+    }
+  }
   if constexpr (M::EDITOR) {
     input.scrollbar_metrics =
         scrollbar_metrics(bounds, input.padding, m.gutter_width, out.scroll_size, out.scroll_offset, input.soft_wrap);
@@ -541,6 +610,7 @@ void TextElement<M>::layout_carets(const State& input, ui::Bounds bounds, Prepai
   const layout::LastLayout& last = out.last_layout;
   const float h = last.line_height;
   ui::Point scroll = input.scroll_handle.offset();
+  out.cursors.clear();
 
   // The position of an offset on buffer line `line`: x from the text area's left edge, y in content coordinates.
   auto position = [&](std::size_t text_offset, std::size_t line, bool upstream) {
@@ -672,8 +742,15 @@ void TextElement<M>::layout_paths(const State& input, PrepaintState& out, ui::Fr
     std::vector<ByteRange> ranges;
     const auto n = std::min(last.visible_rows.size(), last.row_start_offsets.size());
     for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t start = last.row_start_offsets[i];
-      const std::size_t end = std::min(start + input.text.line_len(last.visible_rows[i]) + 1, last.visible_range.end);
+      // The bytes of the rows shaped: a long paragraph's decorations are looked for where they show.
+      const LineLayout* line = i < last.lines->size() ? &(*last.lines)[i] : nullptr;
+      const auto [first_row, end_row] = line != nullptr ? line->shaped_rows() : std::pair<std::size_t, std::size_t>{};
+      const std::size_t line_start = last.row_start_offsets[i];
+      const std::size_t start = line_start + (line != nullptr ? line->len_before(first_row) : 0);
+      const std::size_t end =
+          line != nullptr && end_row < line->row_count()
+              ? line_start + line->len_before(end_row)
+              : std::min(line_start + input.text.line_len(last.visible_rows[i]) + 1, last.visible_range.end);
       if (end <= start) continue;
       if (!ranges.empty() && ranges.back().end == start) {
         ranges.back().end = end;

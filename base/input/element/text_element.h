@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/input/element/line_shaping.h"
 #include "base/input/element/prepaint_state.h"
 #include "base/input/element/text_runs.h"
 #include "base/input/element/visible_range.h"
@@ -58,7 +59,17 @@ class TextElement : public ui::Element {
   void update(ui::Frame& frame, F&& f);
 
   FrameMetrics measure(const State& input, ui::Bounds bounds, ui::Frame& frame) const;
-  Runs frame_runs(const State& input, const VisibleRange& visible, ByteRange visible_bytes, ui::Frame& frame) const;
+  // The runs of the visible lines; under `windows` (parallel to the visible lines), of each line's window of rows.
+  Runs frame_runs(const State& input, const VisibleRange& visible, ByteRange visible_bytes,
+                  std::span<const RowWindow> windows, ui::Frame& frame) const;
+  // The rows of each visible line that a frame scrolled to `scroll_y` shapes: those within a view's height (and
+  // the padding) of the view, which is where paint may draw; none when every line is shaped whole.
+  std::vector<RowWindow> row_windows(const State& input, const VisibleRange& visible, float scroll_y, ui::Bounds bounds,
+                                     float line_height) const;
+  // Shapes the visible lines (their windows of rows) into the frame's layout.
+  void shape_lines(const State& input, const VisibleRange& visible, ByteRange visible_bytes,
+                   std::span<const RowWindow> windows, const FrameMetrics& m, layout::LastLayout& last,
+                   ui::Frame& frame) const;
   // The styles over the visible text (`line_ranges`: the visible lines with their breaks); none when nothing
   // styles it.
   std::optional<Highlights> frame_highlights(const State& input, const VisibleRange& visible, ByteRange visible_bytes,

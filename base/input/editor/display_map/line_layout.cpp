@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/input/state/last_layout.h"
+#include "ui/panic.h"
 
 namespace base::input::display_map::inline_line {
 
@@ -122,10 +123,23 @@ void InputLine::paint_pass(ui::TextAlign align, std::optional<float> align_width
 
 namespace base::input::display_map::text_wrapper {
 
+namespace {
+
+std::vector<inline_line::InputLine> shaped_rows_of(std::vector<ui::ShapedLine> shaped) {
+  std::vector<inline_line::InputLine> rows;
+  rows.reserve(shaped.size());
+  for (ui::ShapedLine& line : shaped) rows.push_back(inline_line::InputLine::shaped(std::move(line)));
+  return rows;
+}
+
+}  // namespace
+
 void LineLayout::set_rows(std::vector<InputLine> rows) {
   len = 0;
   width = 0;
   row_ends_.clear();
+  first_shaped_ = 0;
+  row_count_ = rows.size();
   for (const InputLine& row : rows) {
     len += row.len;
     width = std::max(width, row.width);
@@ -140,11 +154,31 @@ void LineLayout::set_rows(std::vector<InputLine> rows) {
 }
 
 LineLayout LineLayout::lines(std::vector<ui::ShapedLine> shaped) && {
-  std::vector<InputLine> rows;
-  rows.reserve(shaped.size());
-  for (ui::ShapedLine& line : shaped) rows.push_back(InputLine::shaped(std::move(line)));
-  set_rows(std::move(rows));
+  set_rows(shaped_rows_of(std::move(shaped)));
   return std::move(*this);
+}
+
+LineLayout LineLayout::partial(std::vector<ui::ShapedLine> shaped, std::size_t first, std::vector<std::size_t> row_ends,
+                               RowShaper shaper) && {
+  set_rows(shaped_rows_of(std::move(shaped)));
+  first_shaped_ = first;
+  row_count_ = row_ends.size();
+  len = row_ends.empty() ? 0 : row_ends.back();
+  if (row_ends.size() > 1) {
+    row_ends_ = std::move(row_ends);
+  } else {
+    row_ends_.clear();
+  }
+  shaper_ = std::make_shared<const RowShaper>(std::move(shaper));
+  lazy_rows_ = std::make_shared<std::map<std::size_t, InputLine>>();
+  return std::move(*this);
+}
+
+const LineLayout::InputLine& LineLayout::lazy_row(std::size_t k) const {
+  if (!lazy_rows_ || !shaper_) ui::panic("a row of a line laid out in full is always shaped");
+  auto found = lazy_rows_->find(k);
+  if (found == lazy_rows_->end()) found = lazy_rows_->emplace(k, (*shaper_)(k)).first;
+  return found->second;
 }
 
 LineLayout LineLayout::inline_lines(std::vector<InputLine> rows) && {
@@ -156,7 +190,9 @@ LineLayout LineLayout::with_whitespaces(std::optional<layout::WhitespaceIndicato
   whitespace_indicators = std::move(indicators);
   if (!whitespace_indicators) return std::move(*this);
   const float space_width = whitespace_indicators->space.width();
-  for (std::size_t k = 0; k < row_count(); ++k) {
+  // Only shaped rows are painted, so only they carry marks.
+  const auto [first, end] = shaped_rows();
+  for (std::size_t k = first; k < end; ++k) {
     const InputLine& r = row(k);
     const std::string_view text = r.text.view();
     for (std::size_t b = 0; b < text.size(); ++b) {
@@ -193,9 +229,10 @@ std::size_t LineLayout::first_row_reaching(std::size_t index) const {
 }
 
 ui::Size LineLayout::size(float line_height) const {
-  if (row_count() == 0) return {width, 0};
-  float widest = row(0).width;
-  for (std::size_t k = 1; k < row_count(); ++k) widest = std::max(widest, row(k).width + wrap_indent_x);
+  if (shaped_count() == 0) return {width, line_height * static_cast<float>(row_count())};
+  float widest = 0;
+  const auto [first, end] = shaped_rows();
+  for (std::size_t k = first; k < end; ++k) widest = std::max(widest, row(k).width + indent_of(k));
   return {widest, line_height * static_cast<float>(row_count())};
 }
 
@@ -203,7 +240,7 @@ std::optional<ui::Point> LineLayout::position_for_index(std::size_t index, const
                                                         bool upstream) const {
   std::size_t start = 0;
   for (std::size_t k = 0; k < row_count(); ++k) {
-    const std::size_t n = row(k).len;
+    const std::size_t n = row_len(k);
     const bool last = k + 1 == row_count();
     bool holds = false;
     if (n == 0) {
@@ -272,13 +309,14 @@ std::size_t LineLayout::columns_past_line_end(ui::Point point, const layout::Las
 }
 
 std::pair<std::size_t, std::size_t> LineLayout::rows_within(float y, float line_height, float top, float bottom) const {
-  if (!(line_height > 0)) return {0, row_count()};
+  if (!(line_height > 0)) return shaped_rows();
   const auto row_at = [&](float at) {
     return static_cast<std::size_t>(
         std::clamp(std::floor((at - y) / line_height), 0.0f, static_cast<float>(row_count())));
   };
-  const std::size_t first = row_at(top);
-  return {first, std::max(first, std::min(row_count(), row_at(bottom) + 1))};
+  const auto [shaped_first, shaped_end] = shaped_rows();
+  const std::size_t first = std::clamp(row_at(top), shaped_first, shaped_end);
+  return {first, std::clamp(std::min(row_count(), row_at(bottom) + 1), first, shaped_end)};
 }
 
 void LineLayout::paint(ui::Scene& scene, ui::Point origin, float line_height, ui::TextAlign align,

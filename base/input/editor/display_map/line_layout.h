@@ -7,7 +7,11 @@
 // width.
 
 #include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -97,25 +101,38 @@ struct ClosestIndex {
 class LineLayout {
  public:
   using InputLine = inline_line::InputLine;
+  // Shapes row `k` of the line, for a row the frame did not shape.
+  using RowShaper = std::function<InputLine(std::size_t k)>;
 
   // ---- builders
   // One shaped row per shaped line.
   LineLayout lines(std::vector<ui::ShapedLine> shaped) &&;
+  // A line of which the frame shaped only the rows [first, first + shaped.size()), those near the view: a paragraph
+  // of thousands of rows costs a frame what shows. `row_ends` holds where each of the line's rows ends; any other
+  // row is shaped by `shaper` when a query reaches it, once.
+  LineLayout partial(std::vector<ui::ShapedLine> shaped, std::size_t first, std::vector<std::size_t> row_ends,
+                     RowShaper shaper) &&;
   // The rows as they are.
   LineLayout inline_lines(std::vector<InputLine> rows) &&;
   // Keeps the indicators and, when there are any, puts a mark on every space and tab of every row.
   LineLayout with_whitespaces(std::optional<layout::WhitespaceIndicators> indicators) &&;
 
   // ---- rows; a single row is kept without a separate allocation
-  std::size_t row_count() const { return first_row_ ? 1 + more_rows_.size() : 0; }
-  const InputLine& row(std::size_t k) const { return k == 0 ? *first_row_ : more_rows_[k - 1]; }
+  std::size_t row_count() const { return row_count_; }
+  // Row `k`, shaped now when the frame left it out.
+  const InputLine& row(std::size_t k) const {
+    if (k < first_shaped_ || k - first_shaped_ >= shaped_count()) return lazy_row(k);
+    return k == first_shaped_ ? *first_row_ : more_rows_[k - first_shaped_ - 1];
+  }
+  // The rows [first, end) the frame shaped: all of them but in a line laid out in part.
+  std::pair<std::size_t, std::size_t> shaped_rows() const { return {first_shaped_, first_shaped_ + shaped_count()}; }
   // The bytes of the rows before row `k`.
   std::size_t len_before(std::size_t k) const { return k == 0 || row_ends_.empty() ? 0 : row_ends_[k - 1]; }
   // The first row that ends at or after `index` (the last row for an index past the line).
   std::size_t first_row_reaching(std::size_t index) const;
 
   // ---- queries
-  // The widest row (continuation rows with their indent) and the rows' total height.
+  // The widest shaped row (continuation rows with their indent) and the rows' total height.
   ui::Size size(float line_height) const;
   // The point of `index` in its row: at a row boundary the earlier row when `upstream`, else the later one;
   // the line's end is always on the last row. Absent when no row holds the index.
@@ -134,14 +151,14 @@ class LineLayout {
   // the few in view.
   void paint(ui::Scene& scene, ui::Point origin, float line_height, ui::TextAlign align,
              std::optional<float> align_width, float top, float bottom) const;
-  // The rows [first, end) that reach into the band from `top` to `bottom` when the line is painted at `y`.
+  // The shaped rows [first, end) that reach into the band from `top` to `bottom` when the line is painted at `y`.
   std::pair<std::size_t, std::size_t> rows_within(float y, float line_height, float top, float bottom) const;
 
   std::vector<WhitespaceMark> whitespace_marks;
   std::optional<layout::WhitespaceIndicators> whitespace_indicators;
   std::size_t len = 0;
   float wrap_indent_x = 0;  // x offset of every row after the first
-  float width = 0;          // the widest row, without the indent
+  float width = 0;          // the widest shaped row, without the indent
   bool has_backgrounds = false;
 
  private:
@@ -151,11 +168,21 @@ class LineLayout {
   // The row whose band holds `y`.
   std::optional<std::size_t> row_at(float y, float line_height) const;
   float indent_of(std::size_t row) const { return row == 0 ? 0 : wrap_indent_x; }
+  std::size_t shaped_count() const { return first_row_ ? 1 + more_rows_.size() : 0; }
+  // The byte length of row `k`, read from the row ends without shaping the row.
+  std::size_t row_len(std::size_t k) const { return row_ends_.empty() ? len : row_ends_[k] - len_before(k); }
+  const InputLine& lazy_row(std::size_t k) const;
 
+  // The shaped rows, from row first_shaped_ on.
   std::optional<InputLine> first_row_;
   std::vector<InputLine> more_rows_;
+  std::size_t first_shaped_ = 0;
+  std::size_t row_count_ = 0;
   // Where each row ends in the line, when it has more than one: row lookups by byte are a search, not a walk.
   std::vector<std::size_t> row_ends_;
+  // The rows left out of the frame, shaped as queries reach them; shared by the copies of the layout.
+  std::shared_ptr<const RowShaper> shaper_;
+  std::shared_ptr<std::map<std::size_t, InputLine>> lazy_rows_;
 };
 
 }  // namespace base::input::display_map::text_wrapper
