@@ -36,8 +36,8 @@ struct Review {
   bool enabled = false;
 
   // Records the latest state; true when the text, the model, the terms or `enabled` differ from the last one.
-  bool observe(std::string_view text, const local_models::LocalModel* model, std::span<const std::string> terms,
-               bool enabled, ui::Instant now);
+  bool observe(std::string_view text, const models::LocalModel* model, std::span<const std::string> terms, bool enabled,
+               ui::Instant now);
   // Starts the due check when it still belongs to `revision` and its time has come: a copy of the snapshot.
   std::optional<Snapshot> begin(uint64_t revision, ui::Instant now);
   // Takes the result of the check started for `revision`; a result for an older state is dropped.

@@ -83,8 +83,8 @@ void start_app(ui::App& app) {
   // Whatever ends the application: a generation, a model download and an update check still running stop first
   // (a download keeps its partial file for later), then a ready update is put in place.
   hooks.quit = app.on_app_quit([](ui::App&) {
-    local_llm::shutdown();
-    local_models::stop_downloads();
+    models::shutdown();
+    models::stop_downloads();
     update::stop();
     update::apply();
   });

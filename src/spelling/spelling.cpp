@@ -184,7 +184,7 @@ namespace imp {
 ui::Receiver<CheckResult> check(const ui::ForegroundExecutor& executor, std::string_view text) {
   auto [sender, receiver] = ui::unbounded_channel<CheckResult>(executor);
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    sender.send(std::unexpected(local_llm::nul_byte_error(nul)));
+    sender.send(std::unexpected(models::nul_byte_error(nul)));
     return std::move(receiver);
   }
   const std::string copy(text);
@@ -223,7 +223,7 @@ void learn(std::string_view word) {
   keldo_spelling_learn(std::string(word).c_str());
 }
 
-std::string take(char* c_text) { return apple::imp::take(c_text); }
+std::string take(char* c_text) { return models::take_bridge_text(c_text); }
 
 void answer_on_main_thread(std::shared_ptr<ui::PlatformDispatcher> dispatcher) {
   // Never destroyed: the bridge's checking thread may post until the very end of the process.

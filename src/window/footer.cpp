@@ -64,7 +64,7 @@ std::string count_line(const Counts& c) {
   return line;
 }
 
-std::string_view model_name(const local_models::LocalModel* row) { return row ? row->name : apple::SYSTEM_MODEL_NAME; }
+std::string_view model_name(const models::LocalModel* row) { return row ? row->name : models::SYSTEM_MODEL_NAME; }
 
 std::string model_line(const settings::Model& model) {
   return "Editing model: " + std::string(model_name(model.local_model()));

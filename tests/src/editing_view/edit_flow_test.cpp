@@ -541,7 +541,7 @@ TEST(EditFlowModels, UnusableModelsEndInThePanelWithWhatToDo) {
     return failed ? *failed : std::string("no failure");
   };
   EXPECT_TRUE(run(settings::Model::system()).ends_with(" Pick another model in Settings \u2192 Editing model."));
-  const local_models::LocalModel& row = local_models::MODELS[0];
+  const models::LocalModel& row = models::MODELS[0];
   EXPECT_EQ(run(settings::Model::local(row)),
             "Download " + std::string(row.name) + " in Settings \u2192 Editing model first.");
 }

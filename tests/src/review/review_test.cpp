@@ -45,19 +45,19 @@ TEST(Review, AChangeMakesACheckDueAfterThePause) {
 TEST(Review, OnlyAChangeOfTextModelTermsOrPermissionCounts) {
   Review review;
   const std::vector<std::string> terms{"GitHub"};
-  ASSERT_TRUE(review.observe("Its late.", &local_models::MODELS[0], terms, true, T0));
+  ASSERT_TRUE(review.observe("Its late.", &models::MODELS[0], terms, true, T0));
   ASSERT_TRUE(review.begin(1, T0 + 3s));
   review.complete(1, std::vector<Issue>{issue(0, 3)});
   // An analysis after a selection change: nothing differs, so the issues and the status stay.
-  EXPECT_FALSE(review.observe("Its late.", &local_models::MODELS[0], terms, true, T0 + 10s));
+  EXPECT_FALSE(review.observe("Its late.", &models::MODELS[0], terms, true, T0 + 10s));
   EXPECT_EQ(review.issues.size(), 1u);
   EXPECT_EQ(review.label(), "AI check complete \u00b7 1 suggestion");
   // A copy of the same catalogue row is the same model.
-  const local_models::LocalModel row = local_models::MODELS[0];
+  const models::LocalModel row = models::MODELS[0];
   EXPECT_FALSE(review.observe("Its late.", &row, terms, true, T0 + 11s));
-  EXPECT_TRUE(review.observe("Its late.", &local_models::MODELS[1], terms, true, T0 + 12s));
+  EXPECT_TRUE(review.observe("Its late.", &models::MODELS[1], terms, true, T0 + 12s));
   EXPECT_TRUE(review.issues.empty());
-  EXPECT_TRUE(review.observe("Its late.", &local_models::MODELS[1], {}, true, T0 + 13s));
+  EXPECT_TRUE(review.observe("Its late.", &models::MODELS[1], {}, true, T0 + 13s));
   EXPECT_TRUE(review.observe("Its late.", nullptr, {}, true, T0 + 14s));
   EXPECT_FALSE(review.observe("Its late.", nullptr, {}, true, T0 + 15s));
   EXPECT_EQ(review.due, T0 + 17s);

@@ -100,7 +100,7 @@ TEST_P(SettingsFrames, EditingModelSectionWithItsList) {
   // The list sits on the window's background; the chosen row on the raised fill.
   const ui::Bounds apple = *p->find("model-apple");
   expect_pixel(image, {apple.origin.x - 2, apple.origin.y + 2}, theme().background);
-  const ui::Bounds chosen = *p->find(std::string(local_models::recommended().id));
+  const ui::Bounds chosen = *p->find(std::string(models::recommended().id));
   expect_pixel(image, {chosen.origin.x + 4, chosen.origin.y + chosen.size.height - 4}, theme().raised);
 }
 
