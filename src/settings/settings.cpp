@@ -41,8 +41,8 @@ constexpr std::array<std::string_view, 9> KEYS{
     "terms"};
 
 void report(std::string_view message) {
-  std::fprintf(stderr, "%.*s: settings: %.*s\n", static_cast<int>(startup::EXECUTABLE_NAME.size()),
-               startup::EXECUTABLE_NAME.data(), static_cast<int>(message.size()), message.data());
+  std::fprintf(stderr, "%.*s: settings: %.*s\n", static_cast<int>(program::EXECUTABLE_NAME.size()),
+               program::EXECUTABLE_NAME.data(), static_cast<int>(message.size()), message.data());
 }
 
 std::string env(const char* name) {

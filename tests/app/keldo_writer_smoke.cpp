@@ -271,7 +271,7 @@ struct MainWindow {
 MainWindow open_main_window(ui::App& app) {
   auto& platform = dynamic_cast<ui::QtPlatform&>(app.platform());
   MainWindow opened;
-  opened.window = app.open_window(startup::window_options(), [&](ui::Window& window, ui::App& app) {
+  opened.window = app.open_window(shell::window_options(), [&](ui::Window& window, ui::App& app) {
     opened.root = KeldoWriter::create(window, app, platform.text_system()->all_font_names());
     opened.frames = std::make_shared<ui::WindowRenderer>(
         ui::WindowRenderer::for_view(window, platform.text_system(), *opened.root));
@@ -575,9 +575,9 @@ int main(int argc, char** argv) {
   auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
   ui::App app(platform);
   MainWindow main_window;
-  spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());
+  spelling::answer_on_main_thread(app.foreground_executor().dispatcher());
   app.run([&](ui::App& app) {
-    startup::start_app(app);
+    shell::start_app(app);
     app.set_global(tiny_catalogue(model, hub.address()));
     main_window = open_main_window(app);
     QTimer::singleShot(500, [&app, &main_window, &hub, screenshot] {
@@ -585,7 +585,7 @@ int main(int argc, char** argv) {
               [&app, &main_window, screenshot] { writer_round(app, main_window, screenshot); });
     });
   });
-  spelling::imp::answer_on_main_thread(nullptr);
+  spelling::answer_on_main_thread(nullptr);
   main_window = {};
   if (quit_at) {
     const auto ended =

@@ -72,7 +72,7 @@ struct Window {
     source.hub = hub.address();
     cx.app().set_global(std::move(source));
     base::init(cx.app());
-    cx.app().bind_keys(app_actions::key_table());
+    cx.app().bind_keys(shell::key_table());
     cx.app().set_asset_source(std::make_shared<settings_view::Assets>());
     window.set_viewport_size({980, 760});
     root.emplace(KeldoWriter::create(window, cx.app(), qt->all_font_names()));

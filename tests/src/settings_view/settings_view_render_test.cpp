@@ -105,7 +105,7 @@ TEST_P(SettingsFrames, EditingModelSectionWithItsList) {
 }
 
 TEST_P(SettingsFrames, UpdatesSectionWithAVersionReady) {
-  update::imp::forget_state();
+  update::forget_state();
   update::RUNNING = true;
   update::check_once("/nowhere/keldo-writer", [](const std::filesystem::path&) {
     return update::CheckResult(std::optional<std::string>("0.1.6"));
@@ -119,7 +119,7 @@ TEST_P(SettingsFrames, UpdatesSectionWithAVersionReady) {
   expect_pixel(image, {restart.origin.x + 3, restart.origin.y + restart.size.height / 2}, theme().accent);
   const ui::Bounds dot = *p->find("updates-dot");
   expect_pixel(image, {dot.origin.x + dot.size.width / 2, dot.origin.y + dot.size.height / 2}, theme().accent);
-  update::imp::forget_state();
+  update::forget_state();
   update::RUNNING = false;
 }
 
