@@ -39,7 +39,7 @@ ui::Menu app_menu() {
                       ui::MenuItem::separator(),
                       ui::MenuItem::action("Settings", app_actions::OpenSettings{}),
                       ui::MenuItem::separator(),
-                      ui::MenuItem::action("app_actions::Quit Keldo Writer", app_actions::Quit{}),
+                      ui::MenuItem::action("Quit Keldo Writer", app_actions::Quit{}),
                   }};
 }
 
