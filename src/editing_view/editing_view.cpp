@@ -7,8 +7,9 @@
 
 #include "base/input/state/state.h"
 #include "src/editing/request.h"
+#include "src/editing_view/actions.h"
+#include "src/editing_view/panel_rules.h"
 #include "src/rewrite/markdown_protection.h"
-#include "src/window/handler_guards.h"
 #include "ui/app.h"
 #include "ui/clipboard.h"
 #include "ui/element/div.h"
@@ -21,10 +22,27 @@ constexpr std::string_view MENU_TEXT_CHANGED = "The text changed. Close this men
 
 using Instruction = base::input::state::InputBaseState<base::input::kind::TextareaMode>;
 
+// The listener that runs `step` on the edit for action `A`, in the bubble phase as every action listener of an
+// element.
+template <class A, void (EditingView::*step)(EditingView::Cx&)>
+std::pair<ui::ActionTypeId, ui::ActionListener> key_listener(ui::WeakEntity<EditingView> edit) {
+  return {ui::action_type_id<A>(), [edit](const ui::Action&, ui::DispatchPhase phase, ui::Window&, ui::App& app) {
+            if (phase != ui::DispatchPhase::Bubble) return;
+            (void)edit.update(app, [](EditingView& view, EditingView::Cx& cx) { (view.*step)(cx); });
+          }};
+}
+
 }  // namespace
 
 ui::Entity<EditingView> EditingView::create(ui::App& app) {
   return app.new_entity<EditingView>([](Cx&) { return EditingView(); });
+}
+
+std::vector<std::pair<ui::ActionTypeId, ui::ActionListener>> EditingView::key_listeners(
+    ui::WeakEntity<EditingView> edit) {
+  return {key_listener<CloseEditing, &EditingView::close_editing>(edit),
+          key_listener<CloseRewrite, &EditingView::close_rewrite>(edit),
+          key_listener<UseSuggestion, &EditingView::use_suggestion>(edit)};
 }
 
 void EditingView::open_menu(Document document, ui::Window& window, Cx& cx) {
@@ -122,7 +140,7 @@ void EditingView::use_suggestion(Cx& cx) {
   if (!rewrite) return;
   const rewrite::Suggested* finished = rewrite->suggestion.ready();
   const std::optional<std::string> text = finished ? std::optional(finished->text) : std::nullopt;
-  if (!keldo_writer::may_accept(rewrite->request.kind, text, rewrite->request.text)) return;
+  if (!may_accept(rewrite->request.kind, text, rewrite->request.text)) return;
   accept_edit(*text, cx);
 }
 

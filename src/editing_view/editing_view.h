@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -106,6 +107,9 @@ class EditingView {
 
   // The menu on its dimmed backdrop while it is open, else the panel on its own; nothing while both are closed.
   ui::AnyElement render(ui::Window& window, Cx& cx);
+  // The listeners of the edit's own actions (actions.h), for the element whose focus carries the edit's key
+  // contexts while the menu or the panel is open: the root view's.
+  static std::vector<std::pair<ui::ActionTypeId, ui::ActionListener>> key_listeners(ui::WeakEntity<EditingView> edit);
 
   // ---- state
   Setting setting;

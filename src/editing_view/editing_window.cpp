@@ -8,11 +8,11 @@
 #include "src/editing/edit_kind.h"
 #include "src/editing_view/editing_view.h"
 #include "src/editing_view/panel_rules.h"
-#include "src/editing_view/view_parts.h"
 #include "src/settings/settings.h"
-#include "src/window/footer.h"
-#include "src/window/panel_frames.h"
-#include "src/window/titlebar.h"
+#include "src/view_parts/button.h"
+#include "src/view_parts/model_name.h"
+#include "src/view_parts/panel_frame.h"
+#include "src/view_parts/text_box.h"
 #include "ui/context.h"
 #include "ui/element/element.h"
 #include "ui/element/text.h"
@@ -25,13 +25,13 @@ using namespace ui;
 using editing_view::EditingView;
 using Cx = EditingView::Cx;
 using edit_request::EditKind;
-using editing_view::keep_press;
-using editing_view::text_box;
+using view_parts::keep_press;
+using view_parts::text_box;
 
 // "edit-" and the kind's label; a click runs the kind.
 Div action_button(EditKind kind, const theme::Theme& theme, Cx& cx) {
   const std::string label(edit_request::label(kind));
-  return keldo_writer::button(ElementId("edit-" + label), label, false, true, theme)
+  return view_parts::button(ElementId("edit-" + label), label, false, true, theme)
       .on_click(
           cx.listener([kind](EditingView& view, const ClickEvent&, Window&, Cx& c) { view.run_action(kind, c); }));
 }
@@ -48,7 +48,7 @@ Div action_row(const std::array<EditKind, N>& kinds, float zoom, const theme::Th
 namespace editing_view {
 
 ui::AnyElement EditingView::editing_overlay(Cx& cx) {
-  return AnyElement(keldo_writer::scrim("editing-menu-backdrop", rems(2), setting.theme.scrim)
+  return AnyElement(view_parts::scrim("editing-menu-backdrop", rems(2), setting.theme.scrim)
                         .on_mouse_down(MouseButton::Left, cx.listener([](EditingView& view, const MouseDownEvent&,
                                                                          Window&, Cx& c) { view.close_editing(c); }))
                         .child(editing_window(cx)));
@@ -78,7 +78,7 @@ ui::AnyElement EditingView::editing_window(Cx& cx) {
                      .gap(px(4 * z))
                      .child(text_box(20 * z, FONT_WEIGHT_SEMIBOLD).child(text("Edit text")))
                      .child(text_box(13 * z, std::nullopt, theme.muted)
-                                .child(text(std::string(keldo_writer::model_name(setting.model)) + " · " + scope))))
+                                .child(text(std::string(view_parts::model_name(setting.model)) + " · " + scope))))
           .child(action_row(editing_view::FIRST_ROW, z, theme, cx))
           .child(text_box(13 * z, FONT_WEIGHT_SEMIBOLD).child(text("Tone and style")))
           .child(action_row(editing_view::TONE_ROW, z, theme, cx))
@@ -94,12 +94,12 @@ ui::AnyElement EditingView::editing_window(Cx& cx) {
                               .flex_row()
                               .justify(JustifyContent::End)
                               .gap(px(8 * z))
-                              .child(keldo_writer::button("edit-close", "Close", false, true, theme)
+                              .child(view_parts::button("edit-close", "Close", false, true, theme)
                                          .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&,
                                                                   Cx& c) { view.close_editing(c); })))
                               .child(action_button(EditKind::Custom, theme, cx)));
   return AnyElement(
-      keldo_writer::panel_card(div().id("editing-menu").tab_group().w(px(600 * z)).max_w(percent(100)), theme, 12 * z)
+      view_parts::panel_card(div().id("editing-menu").tab_group().w(px(600 * z)).max_w(percent(100)), theme, 12 * z)
           .on_mouse_down(MouseButton::Left, keep_press)
           .child(std::move(content))
           .child(std::move(pinned)));

@@ -8,7 +8,7 @@
 #include "src/document/syntax.h"
 #include "src/editing_view/editing_view.h"
 #include "src/settings/settings.h"
-#include "src/window/preview.h"
+#include "src/view_parts/markdown_builder.h"
 #include "ui/element/element.h"
 #include "ui/element/text.h"
 #include "ui/text/highlight.h"
@@ -17,7 +17,7 @@ namespace editing_view {
 
 ui::AnyElement EditingView::formatted_feedback(std::string_view text, float text_size, float line_height) const {
   const float z = settings::ZOOM;
-  preview::Builder builder{setting.theme, text_size * z, line_height * z};
+  view_parts::MarkdownBuilder builder{setting.theme, text_size * z, line_height * z};
   // A half-finished construct shows as the parser reads it; text it cannot parse shows as nothing.
   std::optional<markdown::Node> root = syntax::ast(text);
   return ui::AnyElement(ui::div()

@@ -8,6 +8,10 @@ bool is_feedback_kind(EditKind kind) { return edit_request::traits(kind).reply =
 
 bool is_rewrite_kind(EditKind kind) { return edit_request::traits(kind).replaces_source(); }
 
+bool may_accept(EditKind kind, const std::optional<std::string>& finished, std::string_view original) {
+  return is_rewrite_kind(kind) && finished && *finished != original;
+}
+
 bool offers_follow_ups(EditKind kind) { return edit_request::traits(kind).follow_ups; }
 
 RewriteButtons rewrite_buttons(EditKind kind, const Suggestion& suggestion,

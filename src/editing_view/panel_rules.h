@@ -26,8 +26,12 @@ inline constexpr std::array<EditKind, 10> TONE_ROW = {
 
 // The answer is commentary, drawn as Markdown under "Feedback".
 bool is_feedback_kind(EditKind kind);
-// The answer replaces the request's source range: every kind but synonyms and the feedback kinds.
+// The answer replaces the request's source range: a replacement or a continuation (the edit kind's table says
+// which; every kind but synonyms and the feedback kinds).
 bool is_rewrite_kind(EditKind kind);
+// Whether a suggestion may go into the document: its kind replaces text, it has finished (`finished` holds its
+// text; absent while it streams or after a failure) and it differs from the text the request worked on.
+bool may_accept(EditKind kind, const std::optional<std::string>& finished, std::string_view original);
 // Simplifications, which offer the follow-up goals once finished.
 bool offers_follow_ups(EditKind kind);
 

@@ -7,11 +7,12 @@
 #include "src/editing/edit_kind.h"
 #include "src/editing_view/editing_view.h"
 #include "src/editing_view/panel_rules.h"
-#include "src/editing_view/view_parts.h"
 #include "src/settings/settings.h"
-#include "src/window/footer.h"
-#include "src/window/panel_frames.h"
-#include "src/window/titlebar.h"
+#include "src/view_parts/button.h"
+#include "src/view_parts/model_name.h"
+#include "src/view_parts/panel_frame.h"
+#include "src/view_parts/spinner.h"
+#include "src/view_parts/text_box.h"
 #include "ui/context.h"
 #include "ui/element/element.h"
 #include "ui/element/text.h"
@@ -26,7 +27,7 @@ using editing_view::EditingView;
 using Cx = EditingView::Cx;
 using edit_request::EditKind;
 using edit_request::Reply;
-using editing_view::text_box;
+using view_parts::text_box;
 
 // A bordered card with a title line over its body; `lead` stands before the title.
 Div column(std::string_view title, std::optional<AnyElement> lead, AnyElement body, const theme::Theme& theme,
@@ -79,7 +80,7 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
                      .overflow_y_scroll(panel.scroll)
                      .child(text_box(20 * z, FONT_WEIGHT_SEMIBOLD).child(text(std::string(edit_request::label(kind)))))
                      .child(text_box(12 * z, std::nullopt, theme.muted)
-                                .child(text(std::string(keldo_writer::model_name(panel.request.model)))));
+                                .child(text(std::string(view_parts::model_name(panel.request.model)))));
   if (finished && finished->text == panel.request.text && !feedback) {
     std::move(content).child(text_box(13 * z).child(text("No changes suggested. Your text is unchanged.")));
   }
@@ -98,7 +99,7 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
     return passage(shown, panel.changes.new_, background(inserted_color(theme)));
   }();
   std::optional<AnyElement> progress;
-  if (answer.streaming()) progress = keldo_writer::spinner("rewrite-progress", 14, theme, z);
+  if (answer.streaming()) progress = view_parts::spinner("rewrite-progress", 14, theme, z);
   std::move(content).child(
       div()
           .id("rewrite-columns")
@@ -113,7 +114,7 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
     for (std::size_t i = 0; i < finished->synonyms.size(); ++i) {
       const std::string& synonym = finished->synonyms[i];
       std::move(row).child(
-          keldo_writer::button(ElementId("synonym", static_cast<std::int64_t>(i)), synonym, true, true, theme)
+          view_parts::button(ElementId("synonym", static_cast<std::int64_t>(i)), synonym, true, true, theme)
               .on_click(cx.listener(
                   [synonym](EditingView& view, const ClickEvent&, Window&, Cx& c) { view.accept_edit(synonym, c); })));
     }
@@ -123,7 +124,7 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
     auto row = div().flex_row().flex_wrap().gap(px(8 * z));
     for (const editing_view::FollowUp& follow_up : editing_view::FOLLOW_UPS) {
       std::move(row).child(
-          keldo_writer::button(ElementId(std::string(follow_up.id)), std::string(follow_up.label), false, true, theme)
+          view_parts::button(ElementId(std::string(follow_up.id)), std::string(follow_up.label), false, true, theme)
               .on_click(cx.listener([goal = follow_up.goal](EditingView& view, const ClickEvent&, Window&, Cx& c) {
                 view.retry_suggestion(goal, c);
               })));
@@ -142,7 +143,7 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
                                    .flex_row()
                                    .items(AlignItems::Center)
                                    .gap(px(8 * z))
-                                   .child(keldo_writer::spinner("explanation-progress", 14, theme, z))
+                                   .child(view_parts::spinner("explanation-progress", 14, theme, z))
                                    .child(text("Preparing your explanation …")));
     }
     auto body = div().child(formatted_feedback(explanation.shown_text(), 14, 23));
@@ -160,12 +161,12 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
                      .justify(JustifyContent::End)
                      .gap(px(8 * z))
                      .padding({px(12 * z), px(24 * z), px(20 * z), px(24 * z)})
-                     .child(keldo_writer::button("rewrite-close", std::string(shown.close), false, true, theme)
+                     .child(view_parts::button("rewrite-close", std::string(shown.close), false, true, theme)
                                 .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&, Cx& c) {
                                   view.close_rewrite(c);
                                 })));
   // A disabled button only looks so; it gets no click handler.
-  auto try_again = keldo_writer::button("rewrite-another", "Try again", false, shown.try_again, theme);
+  auto try_again = view_parts::button("rewrite-another", "Try again", false, shown.try_again, theme);
   if (shown.try_again) {
     std::move(try_again).on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&, Cx& c) {
       view.retry_suggestion(edit_request::Reprompt::TryAgain, c);
@@ -173,19 +174,19 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
   }
   std::move(buttons).child(std::move(try_again));
   if (shown.explain) {
-    std::move(buttons).child(keldo_writer::button("rewrite-explain", std::string(*shown.explain), false, true, theme)
+    std::move(buttons).child(view_parts::button("rewrite-explain", std::string(*shown.explain), false, true, theme)
                                  .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&, Cx& c) {
                                    view.fetch_output(true, c);
                                  })));
   }
   if (shown.copy) {
-    std::move(buttons).child(keldo_writer::button("rewrite-copy", "Copy", false, true, theme)
+    std::move(buttons).child(view_parts::button("rewrite-copy", "Copy", false, true, theme)
                                  .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&, Cx& c) {
                                    view.copy_suggestion(c);
                                  })));
   }
   if (shown.use) {
-    auto use = keldo_writer::button("rewrite-use", std::string(*shown.use), true, shown.use_enabled, theme);
+    auto use = view_parts::button("rewrite-use", std::string(*shown.use), true, shown.use_enabled, theme);
     if (shown.use_enabled) {
       std::move(use).on_click(
           cx.listener([](EditingView& view, const ClickEvent&, Window&, Cx& c) { view.use_suggestion(c); }));
@@ -194,11 +195,11 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
   }
 
   auto frame =
-      keldo_writer::panel_card(div().id("rewrite-panel").tab_group().w(percent(100)).max_w(px(920 * z)), theme, 12 * z)
-          .on_mouse_down(MouseButton::Left, editing_view::keep_press)
+      view_parts::panel_card(div().id("rewrite-panel").tab_group().w(percent(100)).max_w(px(920 * z)), theme, 12 * z)
+          .on_mouse_down(MouseButton::Left, view_parts::keep_press)
           .child(std::move(content))
           .child(std::move(buttons));
-  return AnyElement(keldo_writer::scrim("rewrite-backdrop", rems(2), theme.scrim)
+  return AnyElement(view_parts::scrim("rewrite-backdrop", rems(2), theme.scrim)
                         .on_mouse_down(MouseButton::Left, cx.listener([](EditingView& view, const MouseDownEvent&,
                                                                          Window&, Cx& c) { view.close_rewrite(c); }))
                         .child(std::move(frame)));

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/editing_view/actions.h"
 #include "src/settings_view/actions.h"
 #include "src/window/root_actions.h"
 #include "ui/action.h"

@@ -23,36 +23,40 @@ constexpr std::string_view MEDIA_FOLDER = "update-notes-media";
 constexpr std::string_view MEDIA_SECONDS = "30";
 constexpr std::string_view MEDIA_BYTES = "16777216";
 
-bool any_media(const std::vector<Note>& notes) {
+// One image of the notes and the file it is kept in.
+struct Download {
+  std::string source;
+  fs::path cached;
+};
+
+// Worked out on the caller's thread: the file names are hashes, and hashing on a thread that may outlive `main`
+// would touch the hashing library after exiting has taken it down.
+std::vector<Download> downloads(const std::vector<Note>& notes, const fs::path& folder) {
+  std::vector<Download> list;
   for (const Note& note : notes) {
     for (const Item& item : note.items) {
-      if (!item.media.empty()) return true;
+      for (const Media& media : item.media) list.push_back({media.source, folder / update::sha256(media.source)});
     }
   }
-  return false;
+  return list;
 }
 
-void fetch_into(const std::vector<Note>& notes, const fs::path& folder) {
-  if (!any_media(notes)) return;
+void fetch_into(const std::vector<Download>& list, const fs::path& folder) {
+  if (list.empty()) return;
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) return;
-  for (const Note& note : notes) {
-    for (const Item& item : note.items) {
-      for (const Media& media : item.media) {
-        const fs::path cached = folder / update::sha256(media.source);
-        if (fs::is_regular_file(cached, error)) continue;
-        // Two threads may fetch the same image at once; each writes its own temporary file.
-        fs::path temporary = cached;
-        temporary += ".";
-        temporary += std::to_string(::gettid());
-        temporary += ".new";
-        const auto fetched = update::execute(update::curl_download(media.source, temporary, MEDIA_SECONDS,
-                                                                   {"--max-filesize", std::string(MEDIA_BYTES)}));
-        if (fetched && fetched->success) fs::rename(temporary, cached, error);
-        fs::remove(temporary, error);
-      }
-    }
+  for (const auto& [source, cached] : list) {
+    if (fs::is_regular_file(cached, error)) continue;
+    // Two threads may fetch the same image at once; each writes its own temporary file.
+    fs::path temporary = cached;
+    temporary += ".";
+    temporary += std::to_string(::gettid());
+    temporary += ".new";
+    const auto fetched = update::execute(
+        update::curl_download(source, temporary, MEDIA_SECONDS, {"--max-filesize", std::string(MEDIA_BYTES)}));
+    if (fetched && fetched->success) fs::rename(temporary, cached, error);
+    fs::remove(temporary, error);
   }
 }
 
@@ -62,13 +66,18 @@ fs::path path(std::string_view name) { return update::support_dir() / name; }
 
 fs::path media_path(std::string_view url) { return path(MEDIA_FOLDER) / update::sha256(url); }
 
-void fetch_media(const std::vector<Note>& notes) { fetch_into(notes, path(MEDIA_FOLDER)); }
+void fetch_media(const std::vector<Note>& notes) {
+  const fs::path folder = path(MEDIA_FOLDER);
+  fetch_into(downloads(notes, folder), folder);
+}
 
-void fetch_media_in_background(std::vector<Note> notes) {
-  // Notes without images start no thread: this runs as the window opens.
-  if (!any_media(notes)) return;
+void fetch_media_in_background(const std::vector<Note>& notes) {
   // The folder is fixed here, on the caller's thread, where HOME is read.
-  update::spawn_detached([notes = std::move(notes), folder = path(MEDIA_FOLDER)] { fetch_into(notes, folder); });
+  const fs::path folder = path(MEDIA_FOLDER);
+  std::vector<Download> list = downloads(notes, folder);
+  // Notes without images start no thread: this runs as the window opens.
+  if (list.empty()) return;
+  update::spawn_detached([list = std::move(list), folder] { fetch_into(list, folder); });
 }
 
 void use_cached_media(std::vector<Note>& notes) {

@@ -20,8 +20,9 @@ std::filesystem::path media_path(std::string_view url);
 // Downloads every image of `notes` that is not cached yet, one after another; failures are silent.
 void fetch_media(const std::vector<Note>& notes);
 
-// Runs `fetch_media` on `notes` on a thread of its own, not waited for.
-void fetch_media_in_background(std::vector<Note> notes);
+// Runs `fetch_media` on `notes` on a thread of its own, not waited for, which may outlive `main`: it only fetches
+// and moves files.
+void fetch_media_in_background(const std::vector<Note>& notes);
 
 // `notes` with each item's images replaced by the cached files that read as images, with their sizes; images
 // without such a file are left out.

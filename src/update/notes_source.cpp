@@ -75,7 +75,7 @@ void cache(std::string_view text) {
     std::lock_guard lock(fetched.mutex);
     fetched.notes = notes;
   }
-  fetch_media_in_background(std::move(notes));
+  fetch_media_in_background(notes);
   const fs::path file = path(CACHE_FILE);
   std::error_code error;
   fs::create_directories(file.parent_path(), error);

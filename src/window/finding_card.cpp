@@ -1,14 +1,15 @@
 #include "src/window/finding_card.h"
 
 #include "src/text_change/finding_marks.h"
+#include "src/view_parts/button.h"
 #include "src/window/card_at_caret.h"
-#include "src/window/titlebar.h"
 #include "ui/element/text.h"
 
 namespace keldo_writer {
 namespace {
 
 using namespace ui;
+using view_parts::button;
 
 // The frame every card shares: a surface with a border, a small shadow and 13/19 px text, `width`·z wide.
 Div card_frame(float width, float row_gap, const theme::Theme& theme, float zoom) {

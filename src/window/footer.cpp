@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "src/models/apple.h"
-#include "src/window/titlebar.h"
+#include "src/view_parts/model_name.h"
+#include "src/view_parts/spinner.h"
 #include "ui/element/text.h"
 
 namespace keldo_writer {
@@ -64,10 +64,8 @@ std::string count_line(const Counts& c) {
   return line;
 }
 
-std::string_view model_name(const models::LocalModel* row) { return row ? row->name : models::SYSTEM_MODEL_NAME; }
-
 std::string model_line(const settings::Model& model) {
-  return "Editing model: " + std::string(model_name(model.local_model()));
+  return "Editing model: " + std::string(view_parts::model_name(model.local_model()));
 }
 
 std::vector<Chip> footer_chips(const Counts& counts, const theme::Theme& theme) {
@@ -133,7 +131,7 @@ ui::Div footer(const FooterInputs& in, const theme::Theme& theme, float zoom) {
     std::move(out).child(div()
                              .absolute()
                              .inset({Length::automatic(), px(16 * zoom), px(10 * zoom), Length::automatic()})
-                             .child(spinner("review-status", 12, theme, zoom)));
+                             .child(view_parts::spinner("review-status", 12, theme, zoom)));
   }
   return out;
 }

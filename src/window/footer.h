@@ -25,8 +25,6 @@ std::string counted(std::uint64_t count, std::string_view noun);
 std::string reading_time(std::uint64_t words);
 // Words; and when there are any, sentences · paragraphs · characters, and the reading time.
 std::string count_line(const Counts& counts);
-// A model's name as the writer sees it: the catalogue row's, or the system model's for none.
-std::string_view model_name(const models::LocalModel* row);
 // "Editing model: " and the chosen model's name.
 std::string model_line(const settings::Model& model);
 

@@ -1,9 +1,7 @@
 #pragma once
-// The guards the root view's handlers apply before they touch the document: a card's word still in place, a
-// suggestion that may go in, and the review issues that "Ignore" drops and the marks that remain.
+// The guards the root view's handlers apply before they touch the document: a card's word still in place, and the
+// review issues that "Ignore" drops and the marks that remain.
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,21 +9,11 @@
 #include "lib/rope/rope.h"
 #include "src/analysis/result.h"
 
-namespace edit_request {
-enum class EditKind : std::uint8_t;
-}
-
 namespace keldo_writer {
 
 // The document still holds `word` at `range`, and the range lies on character boundaries: a value copied
 // when a card was drawn may be acted on.
 bool range_still_holds(const rope::Rope& text, analysis::ByteRange range, std::string_view word);
-
-// Edit kinds whose suggestion replaces text: a replacement or a continuation (the edit kind's table says which).
-bool yields_replacement(edit_request::EditKind kind);
-// Whether a suggestion may go into the document: its kind replaces text, it has finished (`finished` holds its
-// text; absent while it streams or after a failure) and it differs from the text the request worked on.
-bool may_accept(edit_request::EditKind kind, const std::optional<std::string>& finished, std::string_view original);
 
 // "Ignore" on a review issue: remembers its fingerprint as ignored and drops every issue that carries it; the
 // others keep their order.

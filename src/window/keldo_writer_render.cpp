@@ -18,6 +18,7 @@
 #include "src/editing_view/editing_view.h"
 #include "src/review/review.h"
 #include "src/settings_view/settings_view.h"
+#include "src/view_parts/markdown_builder.h"
 #include "src/window/card_at_caret.h"
 #include "src/window/document_marks.h"
 #include "src/window/finding_card.h"
@@ -214,7 +215,7 @@ struct KeldoWriter::Frame {
 
   static ui::AnyElement content(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx) {
     if (!view.preview) return editor_area(view, metrics, cx);
-    preview::Builder builder{view.theme, metrics.text_size, metrics.line_height};
+    view_parts::MarkdownBuilder builder{view.theme, metrics.text_size, metrics.line_height};
     return ui::AnyElement(preview::frame(*view.preview.document, builder, family(view.font), settings::ZOOM,
                                          metrics.block_gap, view.preview.scroll));
   }
@@ -332,11 +333,6 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
   auto act = [&cx](auto handler) {
     return cx.listener([handler](KeldoWriter& v, const auto&, Window& w, Cx& c) { handler(v, w, c); });
   };
-  // The edit's own keys: the root view's focus carries their key context, and the edit takes them.
-  using editing_view::EditingView;
-  auto edit = [&cx](auto handler) {
-    return cx.listener([handler](KeldoWriter& v, const auto&, Window&, Cx& c) { v.editing_.update(c.app(), handler); });
-  };
   // Later children paint over earlier ones; the card draws deferred, above all of them.
   return AnyElement(
       div()
@@ -352,8 +348,6 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .on_action<app_actions::ClosePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_preview(w, c); }))
           .on_action<app_actions::WhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_whats_new(true, w, c); }))
           .on_action<app_actions::CloseWhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_whats_new(w, c); }))
-          .on_action<app_actions::CloseRewrite>(edit([](EditingView& e, EditingView::Cx& c) { e.close_rewrite(c); }))
-          .on_action<app_actions::UseSuggestion>(edit([](EditingView& e, EditingView::Cx& c) { e.use_suggestion(c); }))
           .on_action<app_actions::CheckForUpdates>(
               act([](KeldoWriter& v, Window& w, Cx& c) { v.check_for_updates(w, c); }))
           .on_action<app_actions::OpenSettings>(
@@ -362,7 +356,8 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .on_action<app_actions::ZoomOut>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(-1, w, c); }))
           .on_action<app_actions::ZoomReset>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(0, w, c); }))
           .on_action<app_actions::OpenEditing>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_editing(w, c); }))
-          .on_action<app_actions::CloseEditing>(edit([](EditingView& e, EditingView::Cx& c) { e.close_editing(c); }))
+          // The edit's own keys: the root view's focus carries their key contexts, and the edit takes them.
+          .on_actions(editing_view::EditingView::key_listeners(editing_.downgrade()))
           .on_action<app_actions::ToggleWritingMode>(
               act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }))
           .on_action<app_actions::Quit>(act([](KeldoWriter& v, Window& w, Cx& c) { v.leave(Leave::Quit, w, c); }))

@@ -3,31 +3,17 @@
 #include <string>
 #include <utility>
 
+#include "src/view_parts/button.h"
+#include "src/view_parts/panel_frame.h"
 #include "src/window/release_notes.h"
-#include "src/window/titlebar.h"
 #include "ui/element/text.h"
 
 namespace keldo_writer {
-namespace {
-
 using namespace ui;
-
-// A press on a panel's frame goes no further, so it never reaches the backdrop.
-void stop_press(const MouseDownEvent&, Window&, App& app) { app.stop_propagation(); }
-
-}  // namespace
-
-ui::Div scrim(ui::ElementId id, ui::Length padding, ui::Hsla fill) {
-  return div()
-      .id(std::move(id))
-      .absolute()
-      .inset(Edges<Length>::all(px(0)))
-      .flex_row()
-      .items(AlignItems::Center)
-      .justify(JustifyContent::Center)
-      .p(padding)
-      .bg(fill);
-}
+using view_parts::button;
+using view_parts::keep_press;
+using view_parts::panel_card;
+using view_parts::scrim;
 
 ui::Div whats_new_overlay(const std::vector<update::notes::Note>& notes, const theme::Theme& theme,
                           const ui::ScrollHandle& scroll, const std::optional<ui::FocusHandle>& focus,
@@ -89,7 +75,7 @@ ui::Div whats_new_overlay(const std::vector<update::notes::Note>& notes, const t
                    .shadow(large_shadow())
                    .overflow_hidden()
                    .text([text](TextStyleRefinement& t) { t.color = text; })
-                   .on_mouse_down(MouseButton::Left, stop_press)
+                   .on_mouse_down(MouseButton::Left, keep_press)
                    .tab_group()
                    .when(focus.has_value(), [&](Div&& d) -> Div&& { return std::move(d).track_focus(*focus); })
                    .child(std::move(header))
@@ -128,7 +114,7 @@ ui::Div leave_question_overlay(const LeaveQuestionView& question, const theme::T
           .rounded(rems(0.75f))
           .shadow(large_shadow())
           .text([text = theme.text](TextStyleRefinement& t) { t.color = text; })
-          .on_mouse_down(MouseButton::Left, stop_press)
+          .on_mouse_down(MouseButton::Left, keep_press)
           .child(div()
                      .text([](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_SEMIBOLD, t.font_size = px(15); })
                      .child(ui::text(question.title)))
@@ -151,22 +137,11 @@ ui::Div leave_question_overlay(const LeaveQuestionView& question, const theme::T
   return scrim("leave-question-scrim", rems(1.5f), theme.scrim).child(std::move(frame));
 }
 
-ui::Div panel_card(ui::Div box, const theme::Theme& theme, float radius) {
-  return std::move(box)
-      .max_h(percent(100))
-      .flex_col()
-      .overflow_hidden()
-      .bg(theme.surface)
-      .border(Edges<Pixels>::all(1), theme.border)
-      .rounded(px(radius))
-      .shadow(large_shadow());
-}
-
 ui::Div settings_overlay(ui::AnyElement view, bool onboarding, const theme::Theme& theme, float zoom,
                          PanelAction backdrop_press) {
   auto frame =
       panel_card(div().id("settings-frame").w(px((onboarding ? 720 : 880) * zoom)).max_w(percent(100)), theme, 8 * zoom)
-          .on_mouse_down(MouseButton::Left, stop_press)
+          .on_mouse_down(MouseButton::Left, keep_press)
           .child(std::move(view));
   return scrim("settings-scrim", px(0), Hsla{0, 0, 0, 0.35f})
       .on_mouse_down(MouseButton::Left,

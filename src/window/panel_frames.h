@@ -1,6 +1,6 @@
 #pragma once
-// The frames the root view draws around its panels, over the whole window: a dimmed backdrop (scrim) with the
-// panel centred on it. A left press on a panel's frame goes no further, so it never reaches the backdrop.
+// The root view's own panels over the whole window, each in the shared panel frame (src/view_parts/panel_frame.h):
+// What's new, the question before the text is discarded, and the settings panel's frame.
 
 #include <functional>
 #include <optional>
@@ -16,14 +16,6 @@
 namespace keldo_writer {
 
 using PanelAction = std::function<void(ui::Window&, ui::App&)>;
-
-// The dimmed backdrop over the whole window, `fill` in colour, with its one child centred `padding` from the
-// edges. It takes every pointer event that no panel on it takes, so nothing behind it reacts.
-ui::Div scrim(ui::ElementId id, ui::Length padding, ui::Hsla fill);
-
-// `box` as a panel's card: never taller than what holds it, its children in a column cut at its rounded edge
-// (`radius` px), on the surface colour with a border and a large shadow.
-ui::Div panel_card(ui::Div box, const theme::Theme& theme, float radius);
 
 // The What's new panel: its title and close button "whats-new-close", the notes one below the other in the
 // scrolling "whats-new-body", and "Got it" ("whats-new-done"). A press on the backdrop does nothing. Its sizes do

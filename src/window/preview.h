@@ -1,77 +1,24 @@
 #pragma once
-// The read-only, formatted view of the document: the Markdown syntax tree taken when it opens, and the builder
-// that turns the tree's blocks into elements (one per block) and each run of inline content into one styled
-// text, with its links clickable.
+// The read-only, formatted view of the document: the area that takes the editor's place and draws the Markdown
+// syntax tree taken when it opened (preview_document.h) with the shared Markdown builder.
 
-#include <cstddef>
-#include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "lib/markdown/node.h"
-#include "src/theme/theme.h"
 #include "src/window/preview_document.h"
 #include "ui/element/div.h"
-#include "ui/element/element.h"
 #include "ui/layout/scroll_handle.h"
-#include "ui/text/highlight.h"
+
+namespace view_parts {
+struct MarkdownBuilder;
+}
 
 namespace preview {
-
-struct Builder;
 
 // The area that takes the editor's place: the element "preview", which scrolls by the builder's line height and
 // centres a column at most 924·z wide, with the document font when one is set, holding the blocks `block_gap`
 // apart; over it the scrollbar, shown while it scrolls.
-ui::Div frame(const Preview& preview, Builder& builder, const std::optional<std::string>& font, float zoom,
-              float block_gap, ui::ScrollHandle scroll);
-
-struct Link {
-  std::size_t start = 0;
-  std::size_t end = 0;
-  std::string url;
-  bool operator==(const Link&) const = default;
-};
-
-// Makes the elements of one render. Every inline text takes the next id number, so the clickable texts carry
-// the ids ("link", k) counted in the order the blocks are built.
-//
-// Quotes and lists nest as elements down to `MAX_NESTING` levels; below that their blocks are drawn one after
-// the other in the deepest element, so that a text nested thousands of levels deep makes a shallow element
-// tree and no walk of it runs out of stack.
-struct Builder {
-  static constexpr std::size_t MAX_NESTING = 16;
-
-  theme::Theme theme;
-  float text_size = 19;
-  float line_height = 33;
-  std::uint64_t next_id = 0;
-
-  // The elements of the nodes that make one, in order.
-  std::vector<ui::AnyElement> blocks(std::span<const markdown::Node> nodes);
-  // The element of one block node; nothing for kinds the preview does not show.
-  std::optional<ui::AnyElement> block(const markdown::Node& node);
-  // One text element for a list of inline nodes; clickable where it holds links.
-  ui::AnyElement inline_text(std::span<const markdown::Node> nodes);
-  // Appends the visible text of `nodes` under the inherited `style`, with a highlight run for every styled
-  // stretch and a link for every link that shows text.
-  void flatten(std::span<const markdown::Node> nodes, const ui::HighlightStyle& style, std::string& text,
-               std::vector<ui::Highlight>& highlights, std::vector<Link>& links) const;
-
- private:
-  // `depth`: the quotes and list items the nodes lie in.
-  std::vector<ui::AnyElement> blocks(std::span<const markdown::Node> nodes, std::size_t depth);
-  std::optional<ui::AnyElement> block(const markdown::Node& node, std::size_t depth);
-  // The blocks inside quotes and lists below `nodes` (and `nodes` themselves), drawn one after the other.
-  std::vector<ui::AnyElement> flat_blocks(std::span<const markdown::Node> nodes);
-  // The blocks of a quote's or list item's children, nested when `depth` allows it, else flat.
-  std::vector<ui::AnyElement> inner_blocks(std::span<const markdown::Node> nodes, std::size_t depth);
-  ui::AnyElement list(const markdown::Node& node, std::size_t depth);
-  ui::AnyElement code(const markdown::Node& node) const;
-  ui::AnyElement table(const markdown::Node& node);
-};
+ui::Div frame(const Preview& preview, view_parts::MarkdownBuilder& builder, const std::optional<std::string>& font,
+              float zoom, float block_gap, ui::ScrollHandle scroll);
 
 }  // namespace preview

@@ -1,6 +1,7 @@
 #pragma once
 // The root view's actions and the key contexts its outermost element carries; the application's key table
-// (src/shell/app_actions.h) binds keys to them.
+// (src/shell/app_actions.h) binds keys to them. The edit's own actions and contexts are in
+// src/editing_view/actions.h.
 
 #include <string_view>
 
@@ -12,10 +13,7 @@ KELDO_UI_UNIT_ACTION("keldo_writer", Quit);
 KELDO_UI_UNIT_ACTION("keldo_writer", TogglePreview);
 KELDO_UI_UNIT_ACTION("keldo_writer", OpenEditing);
 KELDO_UI_UNIT_ACTION("keldo_writer", ToggleWritingMode);
-KELDO_UI_UNIT_ACTION("keldo_writer", CloseEditing);
 KELDO_UI_UNIT_ACTION("keldo_writer", ClosePreview);
-KELDO_UI_UNIT_ACTION("keldo_writer", CloseRewrite);
-KELDO_UI_UNIT_ACTION("keldo_writer", UseSuggestion);
 KELDO_UI_UNIT_ACTION("keldo_writer", CloseWhatsNew);
 KELDO_UI_UNIT_ACTION("keldo_writer", OpenSettings);
 KELDO_UI_UNIT_ACTION("keldo_writer", ZoomIn);
@@ -32,9 +30,7 @@ KELDO_UI_UNIT_ACTION("keldo_writer", FocusCard);
 
 // The key contexts the root view's outermost element carries, one at a time.
 inline constexpr std::string_view EDITING_CONTEXT = "Editing";
-inline constexpr std::string_view EDITING_MENU_CONTEXT = "EditingMenu";
 inline constexpr std::string_view PREVIEW_CONTEXT = "Preview";
-inline constexpr std::string_view REWRITE_CONTEXT = "Rewrite";
 inline constexpr std::string_view WHATS_NEW_CONTEXT = "WhatsNew";
 inline constexpr std::string_view LEAVE_QUESTION_CONTEXT = "LeaveQuestion";
 

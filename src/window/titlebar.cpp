@@ -1,8 +1,8 @@
 #include "src/window/titlebar.h"
 
 #include <chrono>
-#include <numbers>
 
+#include "src/view_parts/panel_frame.h"
 #include "src/window/window_layout.h"
 #include "ui/element/animation.h"
 #include "ui/element/svg.h"
@@ -47,7 +47,7 @@ ui::Div titlebar_button(std::string_view id, std::string_view icon, std::string_
       .border(Edges<Pixels>::all(1), theme.glass_border)
       .shadow({BoxShadow{theme.glass_highlight, {0, 1}, 0, 0, true}, BoxShadow{theme.glass_shadow, {0, 2}, 8, 0}})
       .hover([hover_fill](StyleRefinement& s) { s.background = Background(hover_fill); })
-      .on_mouse_down(MouseButton::Left, [](const MouseDownEvent&, Window&, App& app) { app.stop_propagation(); })
+      .on_mouse_down(MouseButton::Left, view_parts::keep_press)
       .tooltip(std::move(tip))
       .a11y_role(A11yRole::Button)
       .a11y_name(std::string(label))
@@ -113,40 +113,6 @@ ui::Div titlebar(const TitlebarState& state, const theme::Theme& theme, float zo
   if (handlers.move) std::move(out).on_mouse_move(std::move(handlers.move));
   if (handlers.release) std::move(out).on_mouse_up(MouseButton::Left, std::move(handlers.release));
   return out;
-}
-
-ui::Div button(ui::ElementId id, std::string label, bool primary, bool enabled, const theme::Theme& theme) {
-  using namespace ui;
-  auto color = primary ? theme.surface : theme.text;
-  auto out = div()
-                 .id(std::move(id))
-                 .padding({rems(0.5f), rems(1), rems(0.5f), rems(1)})
-                 .rounded(rems(0.375f))
-                 .text([color](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_MEDIUM, t.color = color; });
-  if (primary) {
-    std::move(out).bg(theme.accent);
-  } else {
-    std::move(out).border(Edges<Pixels>::all(1), theme.border);
-  }
-  if (enabled) {
-    std::move(out)
-        .cursor(CursorStyle::PointingHand)
-        .hover([](StyleRefinement& s) { s.opacity = 0.85f; })
-        .focusable()
-        .focus_ring(theme.accent, theme.surface);
-  } else {
-    std::move(out).opacity(0.4f);
-  }
-  return std::move(out).child(ui::text(std::move(label)));
-}
-
-ui::AnyElement spinner(std::string_view id, float size, const theme::Theme& theme, float zoom) {
-  using namespace ui;
-  auto icon = svg().path("icons/spinner.svg").size(px(size * zoom)).flex_none().text_color(theme.muted);
-  auto turn = [](Svg s, float t) { return std::move(s).rotate(2 * std::numbers::pi_v<float> * t); };
-  auto turning = with_animation(ElementId(std::string(id)), std::move(icon),
-                                Animation{std::chrono::milliseconds(900), true, linear}, turn);
-  return div().id(std::string(id)).size(px(size * zoom)).flex_none().child(std::move(turning));
 }
 
 }  // namespace keldo_writer

@@ -1,7 +1,5 @@
 #pragma once
-// The small widgets the window's parts share: the round icon button of the titlebar with its tooltip, the text
-// button of cards and panels, and the progress spinner. They only build elements: the caller gives the id and
-// attaches the click listener.
+// The titlebar: its round icon buttons with their tooltips, the title, and the state and handlers it is drawn from.
 
 #include <functional>
 #include <string>
@@ -10,7 +8,6 @@
 #include "src/theme/theme.h"
 #include "ui/context.h"
 #include "ui/element/div.h"
-#include "ui/element/element_id.h"
 
 namespace keldo_writer {
 
@@ -27,9 +24,6 @@ struct TitlebarTooltip {
 // never starts a drag of the titlebar behind it.
 ui::Div titlebar_button(std::string_view id, std::string_view icon, std::string_view label, std::string_view shortcut,
                         bool active, const theme::Theme& theme);
-
-// A text button: primary on the accent, secondary outlined. A disabled one only looks so: it still reports clicks.
-ui::Div button(ui::ElementId id, std::string label, bool primary, bool enabled, const theme::Theme& theme);
 
 // What the titlebar shows: its chrome fades in while the pointer is over it; each button is lit while what it
 // opens is open (the writing-mode button while the editing marks show).
@@ -58,8 +52,5 @@ struct TitlebarHandlers {
 
 // The element "titlebar": 40 px high, the title "Untitled" and the three buttons at its right.
 ui::Div titlebar(const TitlebarState& state, const theme::Theme& theme, float zoom, TitlebarHandlers handlers);
-
-// The rotating progress icon, `size`·zoom px square, one turn every 900 ms.
-ui::AnyElement spinner(std::string_view id, float size, const theme::Theme& theme, float zoom);
 
 }  // namespace keldo_writer

@@ -78,4 +78,24 @@ TEST(PanelRules, TheButtonRowFollowsTheAnswerTheExplanationAndTheKind) {
   }
 }
 
+TEST(PanelRules, OnlyAFinishedChangedSuggestionOfAReplacingKindIsAccepted) {
+  for (unsigned k = 0; k < 25; ++k) {
+    if (k == 17) continue;  // no kind
+    EXPECT_EQ(editing_view::is_rewrite_kind(static_cast<EditKind>(k)), k < 19 || k == 21) << k;
+  }
+  struct Case {
+    EditKind kind;
+    std::optional<std::string> finished;
+    bool accepted;
+  } cases[] = {
+      {EditKind::Polish, "He ran.", true},          {EditKind::Proofread, "He ran.", true},
+      {EditKind::Polish, std::nullopt, false},       // still streaming, or failed
+      {EditKind::Polish, "He runs.", false},         // the same text as the request's
+      {EditKind::FindSynonyms, "He ran.", false},    // synonyms
+      {EditKind::ExplainChanges, "He ran.", false},  // an explanation
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(editing_view::may_accept(c.kind, c.finished, "He runs."), c.accepted) << int(c.kind);
+}
+
 }  // namespace

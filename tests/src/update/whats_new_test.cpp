@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <thread>
+
 #include "src/update/notes_media.h"
 #include "src/update/notes_source.h"
 #include "src/update/version.h"
@@ -17,6 +20,12 @@ std::vector<std::string> versions(const std::vector<Note>& notes) {
   std::vector<std::string> out;
   for (const Note& note : notes) out.push_back(note.version);
   return out;
+}
+
+// The threads of this process.
+size_t threads() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
 }
 
 // A history of six versions, the newest the running one; 0.1.5 and 0.1.3 carry a spotlight.
@@ -214,6 +223,29 @@ TEST_F(WhatsNew, AFailedImageFetchLeavesNoFile) {
   const auto folder = home.support() / "update-notes-media";
   ASSERT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// Named so that it runs first, before other tests leave threads behind for the fork.
+using WhatsNewDeathTest = WhatsNew;
+
+TEST_F(WhatsNewDeathTest, QuittingWhileImagesAreFetchedEndsCleanly) {
+  // One image listed many times over, already cached: the fetch thread keeps going over the list, starting no
+  // download, while the process exits under it. Each exit catches the thread at another point; a few make it
+  // likely that one of them is where the thread would still use what exiting took down.
+  const std::string url = "https://127.0.0.1:1/a.png";
+  write_file(update::notes::media_path(url), "cached");
+  Note note{"0.1.6", "", {{"", "", {}, false}}, false};
+  note.items[0].media.assign(20000, {url, 0, 0});
+  for (int exit = 0; exit < 8; ++exit) {
+    EXPECT_EXIT(
+        {
+          update::notes::fetch_media_in_background({note});
+          // Exits once the fetch thread is there.
+          while (threads() < 2) std::this_thread::yield();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace

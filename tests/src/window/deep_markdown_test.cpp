@@ -11,6 +11,7 @@
 #include "src/editing_view/edit_flow.h"
 #include "src/editing_view/editing_view.h"
 #include "src/shell/app_actions.h"
+#include "src/view_parts/markdown_builder.h"
 #include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/preview.h"
@@ -98,15 +99,15 @@ TEST(DeepMarkdown, BelowTheNestingLimitBlocksAreDrawnOneAfterTheOther) {
   preview::Preview p = preview::Preview::open(text);
   harness::Harness h(
       [&] {
-        preview::Builder b{test_themes::LIGHT, 19, 33};
+        view_parts::MarkdownBuilder b{test_themes::LIGHT, 19, 33};
         return ui::AnyElement(ui::div().flex_col().w(ui::percent(100)).children(b.blocks(p.root.children)));
       },
       {1400, 4000});
   std::string expected;
   for (std::size_t level = 1; level <= 40; ++level) expected += "p" + std::to_string(level) + "|";
-  EXPECT_EQ(h.text_line(), expected + repeat("•|", preview::Builder::MAX_NESTING) + "item|code|");
+  EXPECT_EQ(h.text_line(), expected + repeat("•|", view_parts::MarkdownBuilder::MAX_NESTING) + "item|code|");
   // The deep paragraphs line up with the deepest nested one.
-  const auto at_limit = h.find_text("p" + std::to_string(preview::Builder::MAX_NESTING));
+  const auto at_limit = h.find_text("p" + std::to_string(view_parts::MarkdownBuilder::MAX_NESTING));
   ASSERT_TRUE(at_limit);
   EXPECT_FLOAT_EQ(h.find_text("p40")->origin.x, at_limit->origin.x);
   EXPECT_GT(at_limit->origin.x, h.find_text("p1")->origin.x);
@@ -114,16 +115,16 @@ TEST(DeepMarkdown, BelowTheNestingLimitBlocksAreDrawnOneAfterTheOther) {
 
 TEST(DeepMarkdown, InlineNestingFlattensWithEveryStyleAndLink) {
   preview::Preview p = preview::Preview::open(repeat("[**", DEPTH) + "x" + repeat("**](u)", DEPTH));
-  preview::Builder b{test_themes::LIGHT};
+  view_parts::MarkdownBuilder b{test_themes::LIGHT};
   std::string text;
   std::vector<ui::Highlight> highlights;
-  std::vector<preview::Link> links;
+  std::vector<view_parts::Link> links;
   ASSERT_FALSE(p.root.children.empty());
   b.flatten(p.root.children[0].children, {}, text, highlights, links);
   // Only the innermost bracket makes a link (a link holds no link); its bold text is "x".
   EXPECT_EQ(text, repeat("[", DEPTH - 1) + "x" + repeat("](u)", DEPTH - 1));
   ASSERT_EQ(links.size(), 1u);
-  EXPECT_EQ(links[0], (preview::Link{DEPTH - 1, DEPTH, "u"}));
+  EXPECT_EQ(links[0], (view_parts::Link{DEPTH - 1, DEPTH, "u"}));
 }
 
 }  // namespace

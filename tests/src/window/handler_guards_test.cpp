@@ -4,8 +4,6 @@
 
 #include <set>
 
-#include "src/editing/edit_kind.h"
-
 namespace keldo_writer {
 namespace {
 
@@ -27,26 +25,6 @@ TEST(Handlers, KeptWordMustStillStandInTheText) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(range_still_holds(text, c.range, c.word), c.holds) << c.range.start << ".." << c.range.end;
-}
-
-TEST(Handlers, OnlyAFinishedChangedSuggestionOfAReplacingKindIsAccepted) {
-  using edit_request::EditKind;
-  for (unsigned k = 0; k < 25; ++k) {
-    if (k == 17) continue;  // no kind
-    EXPECT_EQ(yields_replacement(static_cast<EditKind>(k)), k < 19 || k == 21) << k;
-  }
-  struct Case {
-    EditKind kind;
-    std::optional<std::string> finished;
-    bool accepted;
-  } cases[] = {
-      {EditKind::Polish, "He ran.", true},          {EditKind::Proofread, "He ran.", true},
-      {EditKind::Polish, std::nullopt, false},       // still streaming, or failed
-      {EditKind::Polish, "He runs.", false},         // the same text as the request's
-      {EditKind::FindSynonyms, "He ran.", false},    // synonyms
-      {EditKind::ExplainChanges, "He ran.", false},  // an explanation
-  };
-  for (const auto& c : cases) EXPECT_EQ(may_accept(c.kind, c.finished, "He runs."), c.accepted) << int(c.kind);
 }
 
 TEST(Handlers, IgnoringAnIssueDropsEveryIssueWithItsFingerprint) {

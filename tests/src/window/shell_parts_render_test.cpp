@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src/review/reply.h"
+#include "src/view_parts/markdown_builder.h"
 #include "src/window/finding_card.h"
 #include "src/window/footer.h"
 #include "src/window/preview.h"
@@ -102,7 +103,7 @@ TEST_P(ShellPartsRender, Preview) {
   auto metrics = document_metrics(std::nullopt, 1);
   harness::Harness h(
       [&] {
-        preview::Builder b{t, metrics.text_size, metrics.line_height};
+        view_parts::MarkdownBuilder b{t, metrics.text_size, metrics.line_height};
         return ui::AnyElement(ui::div()
                                   .size_full()
                                   .flex_col()
@@ -125,7 +126,7 @@ TEST_P(ShellPartsRender, QuoteBarLeavesTheOtherEdgesBare) {
   auto p = preview::Preview::open("> Quoted words stay\n> in italics.");
   harness::Harness h(
       [&] {
-        preview::Builder b{t, 19, 33};
+        view_parts::MarkdownBuilder b{t, 19, 33};
         return ui::AnyElement(ui::div()
                                   .size_full()
                                   .flex_col()

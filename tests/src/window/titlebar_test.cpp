@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <numbers>
 
 #include "tests/src/window/element_harness.h"
 #include "tests/support/themes.h"
@@ -13,40 +12,6 @@ namespace keldo_writer {
 namespace {
 
 using test_themes::LIGHT;
-
-float opacity_of_text(const harness::Harness& h, std::string_view s) { return h.find_text(s)->opacity; }
-
-TEST(Button, FormsAndEnabledStates) {
-  struct Case {
-    bool primary, enabled;
-    ui::Hsla text;
-    float resting, hovered;
-  } cases[] = {
-      {true, true, LIGHT.surface, 1, 0.85f},
-      {false, true, LIGHT.text, 1, 0.85f},
-      {true, false, LIGHT.surface, 0.4f, 0.4f},  // a disabled button keeps its look under the pointer
-      {false, false, LIGHT.text, 0.4f, 0.4f},
-  };
-  for (const auto& c : cases) {
-    int clicks = 0;
-    harness::Harness h([&] {
-      return ui::AnyElement(ui::div()
-                                .items(ui::AlignItems::Start)
-                                .p(ui::px(10))
-                                .child(button("b", "Got it", c.primary, c.enabled, LIGHT)
-                                           .on_click([&](const ui::ClickEvent&, ui::Window&, ui::App&) { ++clicks; })));
-    });
-    h.move({600, 400});
-    EXPECT_EQ(h.find_text("Got it")->color, c.text);
-    EXPECT_FLOAT_EQ(opacity_of_text(h, "Got it"), c.resting);
-    h.click_center({"b"});
-    EXPECT_FLOAT_EQ(opacity_of_text(h, "Got it"), c.hovered);
-    EXPECT_EQ(clicks, 1);  // disabled changes only the look
-    auto b = h.bounds({"b"});
-    // One line plus 0.5 rem above and below, and the secondary form's border.
-    EXPECT_FLOAT_EQ(b->size.height, 16 * 1.25f + 16 + (c.primary ? 0 : 2));
-  }
-}
 
 TEST(TitlebarButton, FixedSizeCircleThatKeepsItsPressFromTheTitlebar) {
   int titlebar_presses = 0, clicks = 0;
@@ -152,22 +117,6 @@ TEST(TitlebarButton, TooltipReadsLabelTwoSpacesShortcut) {
   EXPECT_EQ(tip->font_size, 12);
   EXPECT_EQ(tip->color, LIGHT.text);
   EXPECT_EQ(TitlebarTooltip::text_for("Edit text", "Ctrl+Shift+E"), "Edit text  Ctrl+Shift+E");
-}
-
-TEST(Spinner, ScalesWithZoomAndTurnsOnceEvery900Milliseconds) {
-  for (float zoom : {1.0f, 2.0f}) {
-    harness::Harness h([&] { return ui::AnyElement(ui::div().child(spinner("review-status", 12, LIGHT, zoom))); });
-    EXPECT_EQ(h.bounds({"review-status"})->size, (ui::Size{12 * zoom, 12 * zoom}));
-    ASSERT_EQ(h.icons().size(), 1u);
-    EXPECT_EQ(h.icons()[0].color, LIGHT.muted);
-    EXPECT_FLOAT_EQ(h.icons()[0].rotation, 0);
-    h.cx().advance_clock(std::chrono::milliseconds(225));
-    h.redraw();
-    EXPECT_NEAR(h.icons()[0].rotation, std::numbers::pi_v<float> / 2, 1e-3);
-    h.cx().advance_clock(std::chrono::milliseconds(900));
-    h.redraw();
-    EXPECT_NEAR(h.icons()[0].rotation, std::numbers::pi_v<float> / 2, 1e-3);  // a whole turn later
-  }
 }
 
 }  // namespace

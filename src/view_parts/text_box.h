@@ -1,15 +1,11 @@
 #pragma once
-// Small pieces the editing menu and the suggestion panel share.
+// The box of a small text in a panel: its size, and its weight and colour when given.
 
 #include <optional>
 
-#include "ui/app.h"
 #include "ui/element/div.h"
 
-namespace editing_view {
-
-// A press inside a card or panel stays there: it never reaches the backdrop that would close it.
-inline void keep_press(const ui::MouseDownEvent&, ui::Window&, ui::App& app) { app.stop_propagation(); }
+namespace view_parts {
 
 // A box whose text is `size` px (already zoomed), in `weight` and `color` when given.
 inline ui::Div text_box(float size, std::optional<ui::FontWeight> weight = std::nullopt,
@@ -21,4 +17,4 @@ inline ui::Div text_box(float size, std::optional<ui::FontWeight> weight = std::
   });
 }
 
-}  // namespace editing_view
+}  // namespace view_parts
