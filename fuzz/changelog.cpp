@@ -9,10 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::text_of(data, size);
-  for (const update_notes::Note& note : update_notes::parse(text)) {
+  for (const update::notes::Note& note : update::notes::parse(text)) {
     KELDO_FUZZ_CHECK(note.version.size() + note.date.size() <= text.size());
-    for (const update_notes::Item& item : note.items) {
-      for (const update_notes::Media& media : item.media) {
+    for (const update::notes::Item& item : note.items) {
+      for (const update::notes::Media& media : item.media) {
         KELDO_FUZZ_CHECK(media.source.starts_with("https://") && media.width == 0 && media.height == 0);
       }
     }

@@ -1,3 +1,3 @@
 #include "src/shell/startup.h"
 
-int main(int argc, char** argv) { return startup::run(argc, argv); }
+int main(int argc, char** argv) { return shell::run(argc, argv); }

@@ -26,7 +26,7 @@ struct RootWindow {
   explicit RootWindow(ui::Size size) {
     ensure_qt_app();
     base::init(cx.app());
-    cx.app().bind_keys(app_actions::key_table());
+    cx.app().bind_keys(shell::key_table());
     window.set_viewport_size(size);
     root.emplace(KeldoWriter::create(window, cx.app(), {}));
     renderer.emplace(ui::WindowRenderer::for_view(window, text_system, *root));

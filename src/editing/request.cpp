@@ -24,8 +24,8 @@ constexpr std::size_t MAX_REJECTIONS = 3;
 
 }  // namespace
 
-Request::Request(EditKind kind, std::string_view text, nlohmann::ordered_json input,
-                 const local_models::LocalModel* model, std::span<const std::string> terms)
+Request::Request(EditKind kind, std::string_view text, nlohmann::ordered_json input, const models::LocalModel* model,
+                 std::span<const std::string> terms)
     : text(text), kind(kind), input(std::move(input)), model(model), terms(terms.begin(), terms.end()) {}
 
 std::string Request::instructions() const {

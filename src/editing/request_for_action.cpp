@@ -76,7 +76,7 @@ std::expected<Target, std::string> synonyms(std::string_view text, ByteRange sel
 }  // namespace
 
 Built Request::for_action(std::string_view text, std::size_t selection_start, std::size_t selection_end, EditKind kind,
-                          std::string_view prompt, const local_models::LocalModel* model,
+                          std::string_view prompt, const models::LocalModel* model,
                           std::span<const std::string> terms) {
   if (!on_boundaries(text, selection_start, selection_end)) return std::unexpected("Select the text again.");
   const ByteRange selection{selection_start, selection_end};

@@ -7,8 +7,8 @@
 
 namespace edit_request {
 
-Built Request::for_finding(std::string_view text, const analysis::Finding& finding,
-                           const local_models::LocalModel* model, std::span<const std::string> terms) {
+Built Request::for_finding(std::string_view text, const analysis::Finding& finding, const models::LocalModel* model,
+                           std::span<const std::string> terms) {
   EditKind kind;
   switch (finding.kind) {
     case analysis::Kind::HardToRead:

@@ -69,7 +69,7 @@ ByteRange edit_target(std::string_view text, ByteRange paragraph, ByteRange issu
 }  // namespace
 
 Built Request::for_writing_issue(std::string_view text, std::size_t start, std::size_t end, std::string_view sub_type,
-                                 std::string_view reasoning, const local_models::LocalModel* model,
+                                 std::string_view reasoning, const models::LocalModel* model,
                                  std::span<const std::string> terms) {
   if (!on_boundaries(text, start, end) || is_blank(text.substr(start, end - start))) {
     return std::unexpected(std::string(ISSUE_CHANGED));

@@ -29,7 +29,7 @@
 #include "ui/entity.h"
 #include "ui/window.h"
 
-namespace local_models {
+namespace models {
 struct LocalModel;
 }
 namespace ui {
@@ -49,7 +49,7 @@ struct Document {
 struct Setting {
   theme::Theme theme;
   std::optional<base::SharedString> font;  // the document's family, for the panel's passages
-  const local_models::LocalModel* model = nullptr;
+  const models::LocalModel* model = nullptr;
   std::vector<std::string> terms;
 };
 

@@ -1,6 +1,6 @@
 #include "src/models/file_growth.h"
 
-namespace local_models {
+namespace models {
 
 void FileGrowth::grown(uint64_t size) {
   {
@@ -37,4 +37,4 @@ FileGrowth::Seen FileGrowth::wait_for(uint64_t size) {
   return {size_, written_, stopped_};
 }
 
-}  // namespace local_models
+}  // namespace models

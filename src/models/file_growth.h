@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
-namespace local_models {
+namespace models {
 
 class FileGrowth {
  public:
@@ -37,4 +37,4 @@ class FileGrowth {
   bool stopped_ = false;
 };
 
-}  // namespace local_models
+}  // namespace models

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace local_models {
+namespace models {
 namespace {
 
 constexpr size_t CHUNK = 1 << 20;
@@ -51,4 +51,4 @@ void GrowingFileHash::run() {
   }
 }
 
-}  // namespace local_models
+}  // namespace models

@@ -9,7 +9,7 @@
 #include "lib/digest/sha256.h"
 #include "src/models/file_growth.h"
 
-namespace local_models {
+namespace models {
 
 class GrowingFileHash {
  public:
@@ -36,4 +36,4 @@ class GrowingFileHash {
   std::thread thread_;
 };
 
-}  // namespace local_models
+}  // namespace models

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace local_models {
+namespace models {
 namespace {
 
 // How much the file grows before the next sync behind the writer. Measured on a loopback download: every 8 MB
@@ -40,4 +40,4 @@ void GrowingFileSync::run() {
   }
 }
 
-}  // namespace local_models
+}  // namespace models

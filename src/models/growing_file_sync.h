@@ -8,7 +8,7 @@
 
 #include "src/models/file_growth.h"
 
-namespace local_models {
+namespace models {
 
 class GrowingFileSync {
  public:
@@ -35,4 +35,4 @@ class GrowingFileSync {
   std::thread thread_;
 };
 
-}  // namespace local_models
+}  // namespace models

@@ -12,7 +12,7 @@
 #error "KELDO_LLAMA_LIBRARY must name the llama.cpp library file"
 #endif
 
-namespace local_llm {
+namespace models {
 
 const char* const LLAMA_LIBRARY = KELDO_LLAMA_LIBRARY;
 
@@ -85,4 +85,4 @@ const LlamaLibrary& llama() {
   return LIBRARY;
 }
 
-}  // namespace local_llm
+}  // namespace models

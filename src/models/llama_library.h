@@ -9,7 +9,7 @@
 #include <expected>
 #include <string>
 
-namespace local_llm {
+namespace models {
 
 struct LlamaLibrary {
   decltype(&llama_backend_init) backend_init;
@@ -58,4 +58,4 @@ std::expected<LlamaLibrary, std::string> open_llama(const char* file);
 // started backend of it is at hand, so it has been opened before; a program without it stops with a message.
 const LlamaLibrary& llama();
 
-}  // namespace local_llm
+}  // namespace models

@@ -15,10 +15,7 @@
 #include "lib/unicode/utf8.h"
 #include "src/models/llama_library.h"
 
-namespace local_llm {
-
-using local_models::LocalModel;
-using local_models::PromptStyle;
+namespace models {
 
 struct Runner::State {
   State(BackendStart s, int32_t t) : start(std::move(s)), threads(t) {}
@@ -363,4 +360,4 @@ void unload(const LocalModel& model) { runner().unload(model); }
 
 void shutdown() { runner().shutdown(); }
 
-}  // namespace local_llm
+}  // namespace models

@@ -17,7 +17,7 @@
 
 struct llama_vocab;
 
-namespace local_llm {
+namespace models {
 
 inline constexpr int32_t CONTEXT_TOKENS = 4096;
 inline constexpr int32_t MAX_PROMPT_TOKENS = 2696;
@@ -44,11 +44,11 @@ class Runner {
 
   // Generates an answer to `system` and `user` with `model`, calling `on_text` with the whole answer so far
   // (never a delta) on the calling thread; `schema`, a JSON Schema text, constrains the answer. Blocks.
-  Result stream(const local_models::LocalModel& model, std::string_view system, std::string_view user,
+  Result stream(const LocalModel& model, std::string_view system, std::string_view user,
                 const rewrite::Cancellation& cancel, const OnText& on_text,
                 std::optional<std::string_view> schema = std::nullopt);
   // Stops any running generation and frees `model` soon after, if it is the loaded one. Never blocks.
-  void unload(const local_models::LocalModel& model);
+  void unload(const LocalModel& model);
   // Stops everything for good and frees the loaded model; returns once no generation runs.
   void shutdown();
   // The id of the loaded model, after any running generation or load.
@@ -63,14 +63,14 @@ class Runner {
 Runner& runner();
 
 // The process-wide runner's entry points.
-Result stream(const local_models::LocalModel& model, std::string_view system, std::string_view user,
+Result stream(const LocalModel& model, std::string_view system, std::string_view user,
               const rewrite::Cancellation& cancel, const OnText& on_text,
               std::optional<std::string_view> schema = std::nullopt);
-void unload(const local_models::LocalModel& model);
+void unload(const LocalModel& model);
 void shutdown();
 
 // The prompt's tokens: the template's pieces with control tokens parsed, the writer's texts without, and the
 // beginning-of-sequence token first for every style but the model's own chat template. Empty on failure.
-std::vector<int32_t> tokenize(const llama_vocab* vocab, const Prompt& prompt, local_models::PromptStyle style);
+std::vector<int32_t> tokenize(const llama_vocab* vocab, const Prompt& prompt, PromptStyle style);
 
-}  // namespace local_llm
+}  // namespace models

@@ -4,7 +4,7 @@
 
 #include "src/models/llama_library.h"
 
-namespace local_llm {
+namespace models {
 
 std::string Prompt::text() const {
   std::string out;
@@ -33,7 +33,7 @@ Prompt turn_prompt(std::string_view system, std::string_view user, std::string_v
 constexpr std::string_view SYSTEM_SLOT = "\x1d\x1ekeldo-system-slot\x1e\x1d";
 constexpr std::string_view USER_SLOT = "\x1d\x1ekeldo-user-slot\x1e\x1d";
 
-std::expected<Prompt, std::string> chat_template_prompt(const llama_model* model, const local_models::LocalModel& entry,
+std::expected<Prompt, std::string> chat_template_prompt(const llama_model* model, const LocalModel& entry,
                                                         std::string_view system, std::string_view user) {
   const std::string name(entry.name);
   const char* tmpl = model != nullptr ? llama().model_chat_template(model, nullptr) : nullptr;
@@ -91,14 +91,14 @@ bool marker_prefix(std::string_view tail) {
 
 }  // namespace
 
-std::expected<Prompt, std::string> prompt(const llama_model* model, const local_models::LocalModel& entry,
-                                          std::string_view system, std::string_view user) {
+std::expected<Prompt, std::string> prompt(const llama_model* model, const LocalModel& entry, std::string_view system,
+                                          std::string_view user) {
   switch (entry.prompt_style) {
-    case local_models::PromptStyle::GemmaTurns:
+    case PromptStyle::GemmaTurns:
       return turn_prompt(system, user, "");
-    case local_models::PromptStyle::GemmaTurnsNoThought:
+    case PromptStyle::GemmaTurnsNoThought:
       return turn_prompt(system, user, NO_THOUGHT_SUFFIX);
-    case local_models::PromptStyle::ChatTemplate:
+    case PromptStyle::ChatTemplate:
       break;
   }
   return chat_template_prompt(model, entry, system, user);
@@ -133,4 +133,4 @@ std::expected<std::string, std::string> gemma_answer(std::string_view text, bool
   }
 }
 
-}  // namespace local_llm
+}  // namespace models

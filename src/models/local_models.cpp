@@ -13,7 +13,7 @@
 #include "bridge/data_folder.h"
 #include "src/models/local_llm.h"
 
-namespace local_models {
+namespace models {
 
 const std::array<LocalModel, 4> MODELS{{
     {"ministral-3-3b", "Ministral 3 3B", "Mistral's small model: clear rewrites, quick. Apache 2.0.",
@@ -56,7 +56,7 @@ bool LocalModel::partly_downloaded() const {
 }
 
 void LocalModel::delete_files() const {
-  local_llm::unload(*this);
+  models::unload(*this);
   std::error_code ignored;
   std::filesystem::remove(path(), ignored);
   std::filesystem::remove(partial(), ignored);
@@ -133,4 +133,4 @@ const LocalModel& recommended_for(uint64_t gb) {
 
 const LocalModel& recommended() { return recommended_for(memory_gb()); }
 
-}  // namespace local_models
+}  // namespace models

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace local_models {
+namespace models {
 
 enum class PromptStyle : uint8_t { ChatTemplate = 0, GemmaTurns = 1, GemmaTurnsNoThought = 2 };
 
@@ -55,4 +55,4 @@ const LocalModel& recommended_for(uint64_t gb);
 // blocks times the block size. None when the folder does not tell.
 std::optional<uint64_t> memory_from_blocks(const std::filesystem::path& dir);
 
-}  // namespace local_models
+}  // namespace models

@@ -25,7 +25,7 @@
 #error "KELDO_MODEL_HUB_URL must name the model hub"
 #endif
 
-namespace local_models {
+namespace models {
 
 const std::string_view HUB = KELDO_MODEL_HUB_URL;
 
@@ -50,7 +50,6 @@ void Download::on_cancel(std::function<void()> wake) {
   wake_ = std::move(wake);
 }
 
-namespace downloads {
 namespace {
 
 // The longest quitting waits for the download threads: a transfer ends at once, but a download may be verifying
@@ -72,7 +71,6 @@ Registry& DOWNLOADS() {
 }
 
 }  // namespace
-}  // namespace downloads
 
 namespace {
 
@@ -466,7 +464,7 @@ void fetch(const LocalModel& model, Download& download, std::string_view hub) {
   if (auto outcome = run(model, download, hub); !outcome) download.set_error(outcome.error());
   download.finished.store(true, std::memory_order_relaxed);
   if (model.installed()) {
-    auto& registry = downloads::DOWNLOADS();
+    auto& registry = DOWNLOADS();
     std::lock_guard lock(registry.mutex);
     // A record that replaced this one after it finished is not ours to remove.
     auto entry = registry.entries.find(model.id);
@@ -477,7 +475,7 @@ void fetch(const LocalModel& model, Download& download, std::string_view hub) {
 void download(const LocalModel& model, std::string_view hub) {
   if (model.installed()) return;
   auto record = std::make_shared<Download>();
-  auto& registry = downloads::DOWNLOADS();
+  auto& registry = DOWNLOADS();
   {
     std::lock_guard lock(registry.mutex);
     if (registry.stopped) return;
@@ -495,26 +493,26 @@ void download(const LocalModel& model, std::string_view hub) {
 }
 
 bool stop_downloads() {
-  auto& registry = downloads::DOWNLOADS();
+  auto& registry = DOWNLOADS();
   std::unique_lock lock(registry.mutex);
   registry.stopped = true;
   for (const auto& [id, running] : registry.entries) running->cancel();
-  return registry.thread_ended.wait_for(lock, downloads::STOP_WAIT, [&] { return registry.threads == 0; });
+  return registry.thread_ended.wait_for(lock, STOP_WAIT, [&] { return registry.threads == 0; });
 }
 
 namespace imp {
 void allow_downloads() {
-  auto& registry = downloads::DOWNLOADS();
+  auto& registry = DOWNLOADS();
   std::lock_guard lock(registry.mutex);
   registry.stopped = false;
 }
 }  // namespace imp
 
 std::shared_ptr<Download> download_of(const LocalModel& model) {
-  auto& registry = downloads::DOWNLOADS();
+  auto& registry = DOWNLOADS();
   std::lock_guard lock(registry.mutex);
   auto entry = registry.entries.find(model.id);
   return entry == registry.entries.end() ? nullptr : entry->second;
 }
 
-}  // namespace local_models
+}  // namespace models

@@ -13,7 +13,7 @@
 
 #include "src/models/local_models.h"
 
-namespace local_models {
+namespace models {
 
 // The model hub's base address (scheme and host), a build setting.
 extern const std::string_view HUB;
@@ -68,4 +68,4 @@ void allow_downloads();
 // leave the outcome in `download`.
 void fetch(const LocalModel& model, Download& download, std::string_view hub = HUB);
 
-}  // namespace local_models
+}  // namespace models

@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-namespace startup {
+namespace program {
 
 inline constexpr std::string_view EXECUTABLE_NAME = "keldo-writer";
 // The version the updater compares release versions against.
 inline constexpr std::string_view VERSION = "0.1.5";
 
-}  // namespace startup
+}  // namespace program

@@ -9,7 +9,7 @@
 #include "lib/text/byte_range.h"
 #include "src/review/reply.h"
 
-namespace local_models {
+namespace models {
 struct LocalModel;
 }
 
@@ -18,7 +18,7 @@ namespace writing_feedback {
 struct Snapshot {
   std::string text;  // the whole document (Markdown)
   std::vector<std::string> terms;
-  const local_models::LocalModel* model = nullptr;  // a catalogue row, or null for the system's on-device model
+  const models::LocalModel* model = nullptr;  // a catalogue row, or null for the system's on-device model
 };
 
 struct Issue {

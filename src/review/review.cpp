@@ -18,7 +18,7 @@ std::string_view prefix(std::string_view text, std::size_t characters) {
 
 }  // namespace
 
-bool Review::observe(std::uint64_t text_id, std::string_view text, const local_models::LocalModel* model,
+bool Review::observe(std::uint64_t text_id, std::string_view text, const models::LocalModel* model,
                      std::span<const std::string> terms, bool enabled_now, ui::Instant now) {
   const bool same_model =
       observed && (observed->model == model || (observed->model && model && *observed->model == *model));

@@ -30,7 +30,7 @@ enum class Status : uint8_t { Idle = 0, Waiting = 1, Checking = 2, Complete = 3,
 struct Observed {
   std::uint64_t text = 0;
   std::vector<std::string> terms;
-  const local_models::LocalModel* model = nullptr;
+  const models::LocalModel* model = nullptr;
 };
 
 struct Review {
@@ -45,7 +45,7 @@ struct Review {
 
   // Records the latest state: `text`, the content numbered `text_id`; true when the text, the model, the terms or
   // `enabled` differ from the last one. Neither copies nor compares the text.
-  bool observe(std::uint64_t text_id, std::string_view text, const local_models::LocalModel* model,
+  bool observe(std::uint64_t text_id, std::string_view text, const models::LocalModel* model,
                std::span<const std::string> terms, bool enabled, ui::Instant now);
   // Starts the due check when it still belongs to `revision`, its time has come and `text` is still the content
   // observed (numbered `text_id`): the snapshot, the text copied now.

@@ -17,17 +17,17 @@ namespace {
 using Output = std::expected<std::string, std::string>;
 
 Output run_system_model(const edit_request::Request& request, std::string_view system, std::string_view user,
-                        const Cancellation& cancellation, const local_llm::OnText& partial) {
-  if (auto reason = apple::unavailable()) {
+                        const Cancellation& cancellation, const models::OnText& partial) {
+  if (auto reason = models::system_model_unavailable()) {
     return std::unexpected(*reason + " Pick another model in Settings \u2192 Editing model.");
   }
-  if (edit_request::traits(request.kind).json_reply) return apple::review(system, user, cancellation);
-  return apple::imp::stream(system, user, cancellation, partial, false);
+  if (edit_request::traits(request.kind).json_reply) return models::system_model_review(system, user, cancellation);
+  return models::system_model_stream(system, user, cancellation, partial, false);
 }
 
 Output run_local_model(const edit_request::Request& request, std::string_view system, std::string_view user,
-                       const Cancellation& cancellation, const local_llm::OnText& partial, local_llm::Runner& runner) {
-  const local_models::LocalModel& model = *request.model;
+                       const Cancellation& cancellation, const models::OnText& partial, models::Runner& runner) {
+  const models::LocalModel& model = *request.model;
   if (!model.installed()) {
     return std::unexpected("Download " + std::string(model.name) + " in Settings \u2192 Editing model first.");
   }
@@ -39,13 +39,11 @@ Output run_local_model(const edit_request::Request& request, std::string_view sy
 }  // namespace
 
 std::expected<Suggested, std::string> suggest(const edit_request::Request& request, const Cancellation& cancellation,
-                                              const OnText& on_text, local_llm::Runner& runner) {
+                                              const OnText& on_text, models::Runner& runner) {
   if (auto running = cancellation.check(); !running) return std::unexpected(running.error());
   const std::string system = request.instructions();
   const std::string user = request.prompt();
-  const local_llm::OnText partial = [&](const std::string& snapshot) {
-    on_text(display_text(request, snapshot, false));
-  };
+  const models::OnText partial = [&](const std::string& snapshot) { on_text(display_text(request, snapshot, false)); };
   const Output output = request.model ? run_local_model(request, system, user, cancellation, partial, runner)
                                       : run_system_model(request, system, user, cancellation, partial);
   if (!output) return std::unexpected(output.error());

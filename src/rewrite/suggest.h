@@ -13,10 +13,10 @@
 namespace edit_request {
 struct Request;
 }
-namespace local_llm {
+namespace models {
 class Runner;
 Runner& runner();
-}  // namespace local_llm
+}  // namespace models
 
 namespace rewrite {
 
@@ -26,7 +26,7 @@ using OnText = std::function<void(std::string_view)>;
 // The suggestion, or the sentence that says why there is none ("Stopped." once `cancellation` is set). A catalogue
 // model runs on `runner`, the process-wide one unless a test brings its own.
 std::expected<Suggested, std::string> suggest(const edit_request::Request& request, const Cancellation& cancellation,
-                                              const OnText& on_text, local_llm::Runner& runner = local_llm::runner());
+                                              const OnText& on_text, models::Runner& runner = models::runner());
 
 // The final text of `request` alone, for a caller that shows no partial text (the writing check).
 std::expected<std::string, std::string> final_text(const edit_request::Request& request,

@@ -41,8 +41,8 @@ constexpr std::array<std::string_view, 9> KEYS{
     "terms"};
 
 void report(std::string_view message) {
-  std::fprintf(stderr, "%.*s: settings: %.*s\n", static_cast<int>(startup::EXECUTABLE_NAME.size()),
-               startup::EXECUTABLE_NAME.data(), static_cast<int>(message.size()), message.data());
+  std::fprintf(stderr, "%.*s: settings: %.*s\n", static_cast<int>(program::EXECUTABLE_NAME.size()),
+               program::EXECUTABLE_NAME.data(), static_cast<int>(message.size()), message.data());
 }
 
 std::string env(const char* name) {
@@ -290,17 +290,17 @@ Person load_at(const fs::path& file, const Machine& machine) {
 
 // ---- models
 
-Machine Machine::current() { return {!apple::unavailable().has_value(), local_models::memory_gb()}; }
+Machine Machine::current() { return {!models::system_model_unavailable().has_value(), models::memory_gb()}; }
 
 Model Machine::default_model() const {
-  return system_model_usable ? Model::system() : Model::local(local_models::recommended_for(memory_gb));
+  return system_model_usable ? Model::system() : Model::local(models::recommended_for(memory_gb));
 }
 
 std::string_view Model::text() const { return row_ == nullptr ? SYSTEM_MODEL_TEXT : row_->id; }
 
 std::optional<Model> Model::from_text(std::string_view text) {
   if (text == SYSTEM_MODEL_TEXT) return system();
-  for (const auto& row : local_models::MODELS) {
+  for (const auto& row : models::MODELS) {
     if (row.id == text) return local(row);
   }
   return std::nullopt;

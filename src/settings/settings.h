@@ -43,10 +43,10 @@ struct Machine {
 class Model {
  public:
   static Model system() { return Model(nullptr); }
-  static Model local(const local_models::LocalModel& row) { return Model(&row); }
+  static Model local(const models::LocalModel& row) { return Model(&row); }
 
   // The catalogue row; none for the system model.
-  const local_models::LocalModel* local_model() const { return row_; }
+  const models::LocalModel* local_model() const { return row_; }
   // The form kept in the file: "apple" or the row's id.
   std::string_view text() const;
   // The model a file names: "apple" or a catalogue id; none for any other text.
@@ -57,8 +57,8 @@ class Model {
   bool operator==(const Model& other) const;
 
  private:
-  explicit Model(const local_models::LocalModel* row) : row_(row) {}
-  const local_models::LocalModel* row_;
+  explicit Model(const models::LocalModel* row) : row_(row) {}
+  const models::LocalModel* row_;
 };
 
 // The writer's settings, fields in the order of the file's keys.

@@ -8,7 +8,7 @@
 namespace settings_view {
 namespace {
 
-using namespace embedded_icons;
+using namespace icons;
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> FILES{{
     {"icons/palette.svg", ICON_PALETTE},

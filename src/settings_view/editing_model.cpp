@@ -21,19 +21,19 @@
 namespace settings_view {
 namespace {
 
-using local_models::LocalModel;
+using models::LocalModel;
 
 constexpr auto DOWNLOAD_REFRESH = std::chrono::milliseconds(300);
 
 // What a catalogue row shows, from its files and its download record; the first that holds wins.
 struct RowState {
-  std::shared_ptr<local_models::Download> record;
+  std::shared_ptr<models::Download> record;
   bool downloading = false;
   bool installed = false;
   bool partial = false;    // a partial file is on disk
   std::uint64_t kept = 0;  // bytes in it
 
-  explicit RowState(const LocalModel& row) : record(local_models::download_of(row)) {
+  explicit RowState(const LocalModel& row) : record(models::download_of(row)) {
     downloading = record && !record->finished.load(std::memory_order_relaxed);
     installed = !downloading && row.installed();
     partial = !downloading && !installed && row.partly_downloaded();
@@ -49,7 +49,7 @@ void keep_press(const ui::MouseDownEvent&, ui::Window&, ui::App& app) { app.stop
 
 bool any_download_running(const ModelSource& source) {
   return std::ranges::any_of(source.rows, [](const LocalModel& row) {
-    const auto record = local_models::download_of(row);
+    const auto record = models::download_of(row);
     return record && !record->finished.load(std::memory_order_relaxed);
   });
 }
@@ -91,7 +91,7 @@ void SettingsView::start_download(const LocalModel& row, Cx& cx) {
   if (setup.onboarding && !(person.model == settings::Model::local(row))) {
     choose_model(settings::Model::local(row), cx);
   }
-  local_models::download(row, cx.app().default_global<ModelSource>().hub);
+  models::download(row, cx.app().default_global<ModelSource>().hub);
   watch_downloads(cx);
   // The row shows its progress at once instead of at the loop's first turn.
   cx.notify();
@@ -144,7 +144,7 @@ ui::Div SettingsView::download_control(const LocalModel& row, Cx& cx) {
                        download_progress(state.record->downloaded.load(std::memory_order_relaxed), row.bytes))))
         .child(row_button("cancel-", "Cancel", [](SettingsView&, const LocalModel& model, Cx&) {
           // The download stops before its next chunk; the refresh loop shows the outcome.
-          if (const auto running = local_models::download_of(model)) running->cancel();
+          if (const auto running = models::download_of(model)) running->cancel();
         }));
   }
   if (state.installed) return row_button("delete-", "Delete", remove_files);
@@ -253,7 +253,7 @@ ui::Div SettingsView::model_list(Cx& cx) {
                                t.font_size = zoomed(11), t.font_weight = FONT_WEIGHT_SEMIBOLD, t.color = label_color;
                              })
                              .child(ui::text(unicode::uppercase("On device \u00b7 nothing leaves this machine"))))
-                  .child(model_row("model-apple", nullptr, std::string(apple::SYSTEM_MODEL_NAME),
+                  .child(model_row("model-apple", nullptr, std::string(models::SYSTEM_MODEL_NAME),
                                    editing_model.apple_unavailable.value_or(std::string()), false, std::nullopt));
   auto ready = [color = theme.muted] {
     return div()
@@ -303,7 +303,7 @@ ui::Div SettingsView::editing_model_section(Cx& cx) {
                        t.font_size = zoomed(13.5f), t.white_space = WhiteSpace::Nowrap;
                        t.text_overflow = TextOverflow::Ellipsis;
                      })
-                     .child(ui::text(chosen ? std::string(chosen->name) : std::string(apple::SYSTEM_MODEL_NAME))))
+                     .child(ui::text(chosen ? std::string(chosen->name) : std::string(models::SYSTEM_MODEL_NAME))))
           .child(div()
                      .flex_none()
                      .text([](TextStyleRefinement& t) { t.font_size = zoomed(11); })

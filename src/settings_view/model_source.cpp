@@ -5,7 +5,6 @@
 
 namespace settings_view {
 
-ModelSource::ModelSource()
-    : rows(local_models::MODELS), recommended(&local_models::recommended()), hub(local_models::HUB) {}
+ModelSource::ModelSource() : rows(models::MODELS), recommended(&models::recommended()), hub(models::HUB) {}
 
 }  // namespace settings_view

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-namespace local_models {
+namespace models {
 struct LocalModel;
 }
 
@@ -17,9 +17,9 @@ struct ModelSource {
   ModelSource();
 
   // Rows of static lifetime, in the order the panel lists them.
-  std::span<const local_models::LocalModel> rows;
+  std::span<const models::LocalModel> rows;
   // One of `rows`.
-  const local_models::LocalModel* recommended;
+  const models::LocalModel* recommended;
   // Scheme and host that serve "/{repo}/resolve/{revision}/{file}".
   std::string hub;
 };

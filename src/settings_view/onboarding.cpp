@@ -49,13 +49,13 @@ struct MainButton {
 };
 
 MainButton main_button(const settings::Model& chosen, const std::optional<std::string>& apple_unavailable) {
-  const local_models::LocalModel* row = chosen.local_model();
+  const models::LocalModel* row = chosen.local_model();
   if (row == nullptr) {
     if (apple_unavailable) return {"Not available on this computer", false};
     return {"Start writing", true};
   }
   if (row->installed()) return {"Start writing", true};
-  const auto record = local_models::download_of(*row);
+  const auto record = models::download_of(*row);
   if (record && !record->finished.load(std::memory_order_relaxed)) return {"Downloading\u2026", false};
   return {"Download model", true};
 }
@@ -64,7 +64,7 @@ MainButton main_button(const settings::Model& chosen, const std::optional<std::s
 
 void SettingsView::setup_step(Cx& cx) {
   setup.error.reset();
-  const local_models::LocalModel* row = person.model.local_model();
+  const models::LocalModel* row = person.model.local_model();
   if (row != nullptr && !row->installed()) {
     // Onboarding stays open; once the download has finished the button offers to start writing.
     choose_model(person.model, cx);
@@ -77,8 +77,8 @@ void SettingsView::setup_step(Cx& cx) {
 
 ui::Div SettingsView::onboarding_panel(Cx& cx) {
   using namespace ui;
-  const local_models::LocalModel* chosen = person.model.local_model();
-  const std::string name = std::string(chosen ? chosen->name : apple::SYSTEM_MODEL_NAME);
+  const models::LocalModel* chosen = person.model.local_model();
+  const std::string name = std::string(chosen ? chosen->name : models::SYSTEM_MODEL_NAME);
   auto text = theme.text;
   auto muted = theme.muted;
   auto header =

@@ -62,7 +62,7 @@ SettingsView::SettingsView(settings::Person record, theme::Theme palette, base::
         if (std::holds_alternative<InputEvent::PressEnter>(event.value)) view.add_term(window, cx);
       }));
   window.focus(focus_handle);
-  if (section == Section::EditingModel) editing_model.apple_unavailable = apple::unavailable();
+  if (section == Section::EditingModel) editing_model.apple_unavailable = models::system_model_unavailable();
   set_theme(theme, cx);
   // A download that runs since before the panel opened shows its progress.
   watch_downloads(cx);
@@ -102,8 +102,8 @@ void SettingsView::change(settings::Edit edit, Cx& cx) {
   settings::Changed changed = settings::change(edit);
   person = std::move(changed.person);
   // A catalogue model that is no longer the chosen one gives its memory back.
-  if (const local_models::LocalModel* left = before.local_model(); left != nullptr && !(person.model == before)) {
-    local_llm::unload(*left);
+  if (const models::LocalModel* left = before.local_model(); left != nullptr && !(person.model == before)) {
+    models::unload(*left);
   }
   cx.emit(SettingsEvent{SettingsEvent::Changed{person, std::move(changed.notice)}});
   cx.notify();
@@ -111,7 +111,8 @@ void SettingsView::change(settings::Edit edit, Cx& cx) {
 
 void SettingsView::select_section(Section chosen, ui::Window& window, Cx& cx) {
   // The system model's availability is asked each time its section opens, and only then.
-  if (chosen == Section::EditingModel && section != chosen) editing_model.apple_unavailable = apple::unavailable();
+  if (chosen == Section::EditingModel && section != chosen)
+    editing_model.apple_unavailable = models::system_model_unavailable();
   fonts.open = NO_FONT_MENU;
   section = chosen;
   if (chosen == Section::Updates) tick(cx);

@@ -30,7 +30,7 @@
 #include "ui/subscription.h"
 #include "ui/window.h"
 
-namespace local_models {
+namespace models {
 struct LocalModel;
 }
 
@@ -157,10 +157,10 @@ class SettingsView {
   void choose_model(settings::Model model, Cx& cx);
   // A click on the system model's row (`row` none) or on a catalogue row: closes the list and saves the choice;
   // in the settings panel a catalogue model not on disk starts downloading at once.
-  void pick_model(const local_models::LocalModel* row, Cx& cx);
+  void pick_model(const models::LocalModel* row, Cx& cx);
   // Starts downloading `row` from the model source's hub and redraws while it runs; in the onboarding it also
   // chooses the row.
-  void start_download(const local_models::LocalModel& row, Cx& cx);
+  void start_download(const models::LocalModel& row, Cx& cx);
   // Redraws every 300 ms while any catalogue download runs; one loop at most.
   void watch_downloads(Cx& cx);
 
@@ -195,7 +195,7 @@ class SettingsView {
   // The system model's row and one row per catalogue model, recommended model first in the onboarding.
   ui::Div model_list(Cx& cx);
   // The control at the right end of a catalogue row: progress and "Cancel", "Delete", or "Download"/"Resume".
-  ui::Div download_control(const local_models::LocalModel& row, Cx& cx);
+  ui::Div download_control(const models::LocalModel& row, Cx& cx);
   ui::Div onboarding_panel(Cx& cx);
   ui::Div updates_section(Cx& cx);
   // A status label in place of the "Check now" button.

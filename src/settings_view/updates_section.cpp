@@ -110,7 +110,7 @@ ui::Div SettingsView::updates_section(Cx& cx) {
   auto section = div()
                      .flex_col()
                      .child(heading("Keldo Writer"))
-                     .child(row("Keldo Writer " + std::string(startup::VERSION), std::move(status),
+                     .child(row("Keldo Writer " + std::string(program::VERSION), std::move(status),
                                 AnyElement(std::move(controls))));
   // A build from source never looks for updates, so its source-build line stands alone.
   if (!running) return section;

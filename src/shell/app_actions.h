@@ -12,7 +12,7 @@
 #include "ui/keymap.h"
 #include "ui/menu.h"
 
-namespace app_actions {
+namespace shell {
 
 // The application's key bindings, in the order they are bound.
 std::vector<ui::KeyBinding> key_table();
@@ -20,4 +20,4 @@ std::vector<ui::KeyBinding> key_table();
 // The one menu, "Keldo Writer".
 ui::Menu app_menu();
 
-}  // namespace app_actions
+}  // namespace shell

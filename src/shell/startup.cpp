@@ -26,7 +26,7 @@
 #include "ui/qt/qt_root_window.h"
 #include "ui/window.h"
 
-namespace startup {
+namespace shell {
 
 namespace {
 
@@ -45,8 +45,8 @@ constexpr int MMAP_THRESHOLD = 128 * 1024;
 constexpr int TRIM_THRESHOLD = 1024 * 1024;
 
 void print_version() {
-  std::printf("%.*s %.*s\n", static_cast<int>(EXECUTABLE_NAME.size()), EXECUTABLE_NAME.data(),
-              static_cast<int>(VERSION.size()), VERSION.data());
+  std::printf("%.*s %.*s\n", static_cast<int>(program::EXECUTABLE_NAME.size()), program::EXECUTABLE_NAME.data(),
+              static_cast<int>(program::VERSION.size()), program::VERSION.data());
 }
 
 }  // namespace
@@ -76,15 +76,15 @@ void start_app(ui::App& app) {
     return known->emplace(key, ui::family_draws_letters(family, text)).first->second;
   }});
   base::init(app);
-  app.bind_keys(app_actions::key_table());
-  app.set_menus({app_actions::app_menu()});
+  app.bind_keys(shell::key_table());
+  app.set_menus({shell::app_menu()});
   app.on_action<app_actions::Quit>([](const app_actions::Quit&, ui::App& app) { app.quit(); });
   AppHooks hooks;
   // Whatever ends the application: a generation, a model download and an update check still running stop first
   // (a download keeps its partial file for later), then a ready update is put in place.
   hooks.quit = app.on_app_quit([](ui::App&) {
-    local_llm::shutdown();
-    local_models::stop_downloads();
+    models::shutdown();
+    models::stop_downloads();
     update::stop();
     update::apply();
   });
@@ -124,14 +124,14 @@ int run(int argc, char** argv) {
   update::start();
   auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
   ui::App app(platform);
-  spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());
+  spelling::answer_on_main_thread(app.foreground_executor().dispatcher());
   app.run([&](ui::App& app) {
     start_app(app);
     open_main_window(app);
     app.activate();
   });
-  spelling::imp::answer_on_main_thread(nullptr);
+  spelling::answer_on_main_thread(nullptr);
   return 0;
 }
 
-}  // namespace startup
+}  // namespace shell

@@ -10,7 +10,7 @@
 #include "ui/platform.h"
 #include "ui/window.h"
 
-namespace startup {
+namespace shell {
 
 inline constexpr std::string_view WINDOW_TITLE = "Keldo Writer";
 
@@ -30,4 +30,4 @@ ui::WindowHandle open_main_window(ui::App& app);
 // Runs the program for the given process arguments and returns the exit status.
 int run(int argc, char** argv);
 
-}  // namespace startup
+}  // namespace shell

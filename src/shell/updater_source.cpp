@@ -5,16 +5,16 @@
 #include "src/update/swap.h"
 #include "src/update/whats_new.h"
 
-namespace startup {
+namespace shell {
 
 keldo_writer::NotesSource updater_source() {
   keldo_writer::NotesSource source;
-  source.notes = update_notes::notes;
-  source.spotlights = update_notes::spotlights;
-  source.presented = update_notes::presented;
-  source.first_install = update_notes::first_install;
-  source.started = update_notes::started;
-  source.changed = update_notes::changed;
+  source.notes = update::notes::notes;
+  source.spotlights = update::notes::spotlights;
+  source.presented = update::notes::presented;
+  source.first_install = update::notes::first_install;
+  source.started = update::notes::started;
+  source.changed = update::notes::changed;
   source.ready = [] { return update::ready(); };
   // Only an installed copy checks; a build from source has no install directory.
   source.running = [] { return update::root::ROOT().has_value(); };
@@ -25,4 +25,4 @@ keldo_writer::NotesSource updater_source() {
   return source;
 }
 
-}  // namespace startup
+}  // namespace shell

@@ -4,8 +4,8 @@
 
 #include "src/window/whats_new_source.h"
 
-namespace startup {
+namespace shell {
 
 keldo_writer::NotesSource updater_source();
 
-}  // namespace startup
+}  // namespace shell

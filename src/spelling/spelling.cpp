@@ -179,35 +179,21 @@ std::vector<Misspelling> ranges(std::string_view source, std::string_view checke
   return misspellings;
 }
 
-namespace imp {
-
 ui::Receiver<CheckResult> check(const ui::ForegroundExecutor& executor, std::string_view text) {
   auto [sender, receiver] = ui::unbounded_channel<CheckResult>(executor);
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    sender.send(std::unexpected(local_llm::nul_byte_error(nul)));
+    sender.send(std::unexpected(models::nul_byte_error(nul)));
     return std::move(receiver);
   }
   const std::string copy(text);
-  keldo_spelling_check(copy.c_str(), new CheckCell{std::move(sender)}, checked);
+  keldo_spelling_check(copy.c_str(), new CheckCell{std::move(sender)}, imp::checked);
   return std::move(receiver);
-}
-
-void checked(void* context, char* answer) {
-  std::unique_ptr<CheckCell> cell(static_cast<CheckCell*>(context));
-  cell->sender.send(read_answer(take(answer)));
-}
-
-CheckResult read_answer(std::string_view answer) {
-  if (answer.starts_with('!')) return std::unexpected(std::string(answer.substr(1)));
-  AnswerReader reader;
-  if (!nlohmann::json::sax_parse(answer, &reader)) return std::unexpected(std::move(reader.error));
-  return std::move(reader.misspellings);
 }
 
 std::vector<std::string> suggestions(std::string_view word) {
   if (word.find('\0') != std::string_view::npos) return {};
   const std::string copy(word);
-  const std::string answer = take(keldo_spelling_suggestions(copy.c_str()));
+  const std::string answer = models::take_bridge_text(keldo_spelling_suggestions(copy.c_str()));
   const nlohmann::json guesses = nlohmann::json::parse(answer, nullptr, false);
   if (!guesses.is_array()) return {};
   std::vector<std::string> texts;
@@ -223,13 +209,25 @@ void learn(std::string_view word) {
   keldo_spelling_learn(std::string(word).c_str());
 }
 
-std::string take(char* c_text) { return apple::imp::take(c_text); }
-
 void answer_on_main_thread(std::shared_ptr<ui::PlatformDispatcher> dispatcher) {
   // Never destroyed: the bridge's checking thread may post until the very end of the process.
   static auto* installed = new std::shared_ptr<ui::PlatformDispatcher>();
   keldo_spelling_set_main_queue(dispatcher ? post_to_dispatcher : nullptr, dispatcher.get());
   *installed = std::move(dispatcher);
+}
+
+namespace imp {
+
+void checked(void* context, char* answer) {
+  std::unique_ptr<CheckCell> cell(static_cast<CheckCell*>(context));
+  cell->sender.send(read_answer(models::take_bridge_text(answer)));
+}
+
+CheckResult read_answer(std::string_view answer) {
+  if (answer.starts_with('!')) return std::unexpected(std::string(answer.substr(1)));
+  AnswerReader reader;
+  if (!nlohmann::json::sax_parse(answer, &reader)) return std::unexpected(std::move(reader.error));
+  return std::move(reader.misspellings);
 }
 
 }  // namespace imp

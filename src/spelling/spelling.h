@@ -2,8 +2,8 @@
 // The spelling pass: the application's side of the bridge's spell checker.
 //
 // The root view blanks the writer's personal terms in the prose view (exclude_terms), starts a check of that text
-// (imp::check) and awaits the one answer on the UI thread, then keeps only the ranges that are safe to mark
-// (ranges). The spelling card asks for the guesses of one word (imp::suggestions).
+// (check) and awaits the one answer on the UI thread, then keeps only the ranges that are safe to mark
+// (ranges). The spelling card asks for the guesses of one word (suggestions).
 
 #include <cstddef>
 #include <expected>
@@ -39,17 +39,9 @@ bool misspelling_kept(std::string_view source, std::string_view checked, const M
 std::vector<Misspelling> ranges(std::string_view source, std::string_view checked,
                                 std::vector<Misspelling> misspellings);
 
-namespace imp {
-
 // Starts the check of `text` and returns at once; the receiver yields exactly one result on the UI thread of
 // `executor`. A text with a NUL byte is refused at once with an error result, without asking the checker.
 ui::Receiver<CheckResult> check(const ui::ForegroundExecutor& executor, std::string_view text);
-
-// The completion handed to the bridge: `context` is the heap cell holding the check's sending half.
-void checked(void* context, char* answer);
-
-// Reads the bridge's check answer: "!" and an error description, or a JSON array of {"start", "end"} objects.
-CheckResult read_answer(std::string_view answer);
 
 // The checker's guesses for `word`, in its order; empty on any failure.
 std::vector<std::string> suggestions(std::string_view word);
@@ -57,12 +49,17 @@ std::vector<std::string> suggestions(std::string_view word);
 // Makes the checker accept `word` from now on. A word with a NUL byte cannot be passed and is not learned.
 void learn(std::string_view word);
 
-// Copies a text the bridge handed out (invalid UTF-8 replaced by U+FFFD) and frees the bridge's copy.
-std::string take(char* c_text);
-
 // Makes the bridge answer checks on the UI thread of `dispatcher`; called once at start-up. Null stops that
 // (answers then arrive on the checking thread).
 void answer_on_main_thread(std::shared_ptr<ui::PlatformDispatcher> dispatcher);
+
+namespace imp {
+
+// The completion handed to the bridge: `context` is the heap cell holding the check's sending half.
+void checked(void* context, char* answer);
+
+// Reads the bridge's check answer: "!" and an error description, or a JSON array of {"start", "end"} objects.
+CheckResult read_answer(std::string_view answer);
 
 }  // namespace imp
 }  // namespace spelling

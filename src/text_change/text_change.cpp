@@ -6,6 +6,6 @@ namespace text_change {
 
 std::string ready_text(std::string_view version) { return "Keldo Writer " + std::string(version) + " is ready"; }
 
-std::string up_to_date_text() { return "Keldo Writer " + std::string(startup::VERSION) + " is up to date"; }
+std::string up_to_date_text() { return "Keldo Writer " + std::string(program::VERSION) + " is up to date"; }
 
 }  // namespace text_change

@@ -26,9 +26,9 @@ inline constexpr std::chrono::seconds NOTICE_LIFETIME{3};
 // The system spell checker as the root view reaches it: an application global, the bridge unless replaced.
 struct SpellChecker {
   std::function<ui::Receiver<spelling::CheckResult>(const ui::ForegroundExecutor&, std::string_view)> check =
-      spelling::imp::check;
-  std::function<std::vector<std::string>(std::string_view)> suggestions = spelling::imp::suggestions;
-  std::function<void(std::string_view)> learn = spelling::imp::learn;
+      spelling::check;
+  std::function<std::vector<std::string>(std::string_view)> suggestions = spelling::suggestions;
+  std::function<void(std::string_view)> learn = spelling::learn;
 };
 
 // What the ticker learns from the updater: the version of an update waiting to be installed, whether a check

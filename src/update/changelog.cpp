@@ -2,7 +2,7 @@
 
 #include "lib/unicode/trim.h"
 
-namespace update_notes {
+namespace update::notes {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::vector<Note> parse(std::string_view text) {
   return notes;
 }
 
-}  // namespace update_notes
+}  // namespace update::notes

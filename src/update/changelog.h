@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace update_notes {
+namespace update::notes {
 
 // One image of an item: its https address as parsed, or the cached file once the notes for showing are made.
 struct Media {
@@ -49,4 +49,4 @@ std::vector<Note> parse(std::string_view text);
 // The changelog compiled into the program.
 extern const std::string_view CHANGELOG;
 
-}  // namespace update_notes
+}  // namespace update::notes

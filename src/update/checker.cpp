@@ -167,7 +167,6 @@ std::chrono::seconds check_once(const std::filesystem::path& root, const Check& 
 
 void clear_ready() { set_ready(std::nullopt); }
 
-namespace imp {
 void forget_state() {
   CHECKING.store(false, std::memory_order_relaxed);
   set_ready(std::nullopt);
@@ -181,9 +180,10 @@ void forget_state() {
   std::lock_guard lock(wake.mutex);
   wake.requested = false;
   wake.stopping = false;
-  allow_children();
+  imp::allow_children();
 }
 
+namespace imp {
 void start(const std::filesystem::path& root, Check check, std::chrono::milliseconds first_wait) {
   Wake& wake = WAKE();
   {

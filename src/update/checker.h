@@ -58,9 +58,10 @@ std::chrono::seconds check_once(const std::filesystem::path& root, const Check& 
 // No release is ready any more (it was swapped in).
 void clear_ready();
 
-namespace imp {
 // Forgets every recorded outcome and request and any stop, as at the start of the process.
 void forget_state();
+
+namespace imp {
 // Starts the checker thread on `root`: `check` after `first_wait`, then after each turn's wait, until `stop`.
 void start(const std::filesystem::path& root, Check check, std::chrono::milliseconds first_wait);
 }  // namespace imp

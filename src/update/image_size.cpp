@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-namespace update_notes {
+namespace update::notes {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::optional<ImageSize> image_size(const std::filesystem::path& file) {
   return size;
 }
 
-}  // namespace update_notes
+}  // namespace update::notes

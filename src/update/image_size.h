@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace update_notes {
+namespace update::notes {
 
 struct ImageSize {
   uint32_t width = 0;
@@ -18,4 +18,4 @@ struct ImageSize {
 // is 0.
 std::optional<ImageSize> image_size(const std::filesystem::path& file);
 
-}  // namespace update_notes
+}  // namespace update::notes

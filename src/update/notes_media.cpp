@@ -12,7 +12,7 @@
 #include "src/update/thread.h"
 #include "src/update/version.h"
 
-namespace update_notes {
+namespace update::notes {
 
 namespace fs = std::filesystem;
 
@@ -93,4 +93,4 @@ void use_cached_media(std::vector<Note>& notes) {
   }
 }
 
-}  // namespace update_notes
+}  // namespace update::notes

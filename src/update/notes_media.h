@@ -9,7 +9,7 @@
 
 #include "src/update/changelog.h"
 
-namespace update_notes {
+namespace update::notes {
 
 // `name` in the writer's data folder.
 std::filesystem::path path(std::string_view name);
@@ -28,4 +28,4 @@ void fetch_media_in_background(const std::vector<Note>& notes);
 // without such a file are left out.
 void use_cached_media(std::vector<Note>& notes);
 
-}  // namespace update_notes
+}  // namespace update::notes

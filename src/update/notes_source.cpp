@@ -13,7 +13,7 @@
 #include "src/update/report.h"
 #include "src/update/version.h"
 
-namespace update_notes {
+namespace update::notes {
 
 namespace fs = std::filesystem;
 
@@ -97,4 +97,4 @@ void use_changelog(std::optional<std::string> text) {
 }
 }  // namespace imp
 
-}  // namespace update_notes
+}  // namespace update::notes

@@ -9,7 +9,7 @@
 
 #include "src/update/changelog.h"
 
-namespace update_notes {
+namespace update::notes {
 
 // The compiled-in notes, then each fetched note whose version they do not hold yet, newest first (notes of
 // versions that are neither newer nor older keep their order).
@@ -29,4 +29,4 @@ void forget_fetched();
 void use_changelog(std::optional<std::string> text);
 }  // namespace imp
 
-}  // namespace update_notes
+}  // namespace update::notes

@@ -65,7 +65,7 @@ std::expected<std::optional<std::string>, std::string> probe_version(const fs::p
   if (!output && output.error() == STOPPED) return std::unexpected(output.error());
   if (!output || !output->success) return std::nullopt;
   const std::string text = trimmed_text(output->out);
-  const std::string prefix = std::string(startup::EXECUTABLE_NAME) + " ";
+  const std::string prefix = std::string(program::EXECUTABLE_NAME) + " ";
   if (!text.starts_with(prefix)) return std::nullopt;
   return text.substr(prefix.size());
 }
@@ -125,10 +125,10 @@ CheckResult check(const fs::path& root, std::string_view public_key) {
   const auto release = read_manifest(*text);
   if (!release) return std::unexpected(release.error());
   const std::string& version = release->version;
-  if (!newer(version, startup::VERSION)) return std::nullopt;
+  if (!newer(version, program::VERSION)) return std::nullopt;
 
-  if (!update_notes::has(version)) {
-    if (const auto changelog = curl_text(base + "/app/" + version + "/changelog.md")) update_notes::cache(*changelog);
+  if (!update::notes::has(version)) {
+    if (const auto changelog = curl_text(base + "/app/" + version + "/changelog.md")) update::notes::cache(*changelog);
   }
   const auto already = probe_staged(root);
   if (!already) return std::unexpected(already.error());

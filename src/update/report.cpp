@@ -8,7 +8,7 @@
 namespace update {
 
 void report(std::string_view text) {
-  const std::string line = std::string(startup::EXECUTABLE_NAME) + ": " + std::string(text) + "\n";
+  const std::string line = std::string(program::EXECUTABLE_NAME) + ": " + std::string(text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

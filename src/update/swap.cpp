@@ -66,7 +66,7 @@ bool apply(const std::optional<fs::path>& root) {
   const std::optional<std::string> staged = staged_version(*root);
   const std::optional<std::string> waiting = ready();
   if (!staged || !waiting || staged != waiting) return false;
-  if (!newer(*staged, startup::VERSION)) return false;
+  if (!newer(*staged, program::VERSION)) return false;
   return swap(*root);
 }
 
@@ -84,14 +84,14 @@ bool apply_on_startup(const std::optional<fs::path>& root, pid_t waiting_for) {
   if (const char* value = std::getenv(EXPECTED); value != nullptr && unicode::valid_utf8(value) == value) {
     const std::string expected = value;
     ::unsetenv(EXPECTED);
-    if (expected != startup::VERSION) {
-      report("update: relaunched as " + std::string(startup::VERSION) + ", expected " + expected + "; not retrying");
+    if (expected != program::VERSION) {
+      report("update: relaunched as " + std::string(program::VERSION) + ", expected " + expected + "; not retrying");
     }
     return false;
   }
   if (!root) return false;
   const std::optional<std::string> staged = staged_version(*root);
-  if (!staged || !newer(*staged, startup::VERSION) || !swap(*root)) return false;
+  if (!staged || !newer(*staged, program::VERSION) || !swap(*root)) return false;
   return relaunch_expected(root, staged, waiting_for);
 }
 

@@ -48,6 +48,6 @@ bool newer(std::string_view a, std::string_view b) {
   return !left.pre_release && right.pre_release;
 }
 
-std::string sha256(std::string_view bytes) { return local_models::sha256_hex(bytes); }
+std::string sha256(std::string_view bytes) { return models::sha256_hex(bytes); }
 
 }  // namespace update

@@ -17,7 +17,7 @@
 #include "src/update/report.h"
 #include "src/update/version.h"
 
-namespace update_notes {
+namespace update::notes {
 
 namespace fs = std::filesystem;
 
@@ -106,7 +106,7 @@ void started(bool first_install) {
     if (state.launch) return;
     Launch launch;
     launch.record = read_record();
-    launch.current = std::string(startup::VERSION);
+    launch.current = std::string(program::VERSION);
     launch.previous = launch.record.last_run;
     launch.changed = !first_install && (!launch.previous || update::newer(launch.current, *launch.previous));
     launch.record.last_run = launch.current;
@@ -168,4 +168,4 @@ void forget_launch() {
 }
 }  // namespace imp
 
-}  // namespace update_notes
+}  // namespace update::notes

@@ -10,7 +10,7 @@
 
 #include "src/update/changelog.h"
 
-namespace update_notes {
+namespace update::notes {
 
 // The content of "update-notes.json".
 struct Record {
@@ -64,4 +64,4 @@ namespace imp {
 void forget_launch();
 }  // namespace imp
 
-}  // namespace update_notes
+}  // namespace update::notes

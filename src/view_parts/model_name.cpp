@@ -5,6 +5,6 @@
 
 namespace view_parts {
 
-std::string_view model_name(const local_models::LocalModel* row) { return row ? row->name : apple::SYSTEM_MODEL_NAME; }
+std::string_view model_name(const models::LocalModel* row) { return row ? row->name : models::SYSTEM_MODEL_NAME; }
 
 }  // namespace view_parts

@@ -3,13 +3,13 @@
 
 #include <string_view>
 
-namespace local_models {
+namespace models {
 struct LocalModel;
 }
 
 namespace view_parts {
 
 // A model's name as the writer sees it: the catalogue row's, or the system model's for none.
-std::string_view model_name(const local_models::LocalModel* row);
+std::string_view model_name(const models::LocalModel* row);
 
 }  // namespace view_parts

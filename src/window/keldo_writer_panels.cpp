@@ -77,7 +77,7 @@ void KeldoWriter::on_settings_event(const settings_view::SettingsEvent& event, u
 
 void KeldoWriter::open_whats_new(bool explicit_request, ui::Window& window, Cx& cx) {
   keldo_writer::NotesSource& source = cx.app().default_global<keldo_writer::NotesSource>();
-  std::vector<update_notes::Note> notes;
+  std::vector<update::notes::Note> notes;
   if (explicit_request) {
     notes = source.notes(source.ready());
     if (notes.empty()) {
@@ -89,7 +89,7 @@ void KeldoWriter::open_whats_new(bool explicit_request, ui::Window& window, Cx& 
     if (notes.empty()) return;
   }
   std::vector<std::string> spotlit;
-  for (const update_notes::Note& note : notes) {
+  for (const update::notes::Note& note : notes) {
     if (note.spotlight) spotlit.push_back(note.version);
   }
   source.presented(spotlit);

@@ -15,7 +15,7 @@ using view_parts::keep_press;
 using view_parts::panel_card;
 using view_parts::scrim;
 
-ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const theme::Theme& theme,
+ui::Div whats_new_overlay(const std::vector<update::notes::Note>& notes, const theme::Theme& theme,
                           const ui::ScrollHandle& scroll, const std::optional<ui::FocusHandle>& focus,
                           PanelAction close) {
   auto on_click = [close](const ClickEvent&, Window& window, App& app) {
@@ -53,7 +53,7 @@ ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const th
                      .on_click(on_click)
                      .child(ui::text("\u00d7")));
   auto column = div().padding({px(20), px(22), px(20), px(22)}).flex_col().gap(px(18));
-  for (const update_notes::Note& note : notes) std::move(column).child(release_notes(note, theme));
+  for (const update::notes::Note& note : notes) std::move(column).child(release_notes(note, theme));
   auto body = div().id("whats-new-body").flex_1().min_h(px(0)).overflow_y_scroll(scroll).child(std::move(column));
   auto footer = div()
                     .flex_none()

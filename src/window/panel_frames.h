@@ -20,7 +20,7 @@ using PanelAction = std::function<void(ui::Window&, ui::App&)>;
 // The What's new panel: its title and close button "whats-new-close", the notes one below the other in the
 // scrolling "whats-new-body", and "Got it" ("whats-new-done"). A press on the backdrop does nothing. Its sizes do
 // not follow the zoom.
-ui::Div whats_new_overlay(const std::vector<update_notes::Note>& notes, const theme::Theme& theme,
+ui::Div whats_new_overlay(const std::vector<update::notes::Note>& notes, const theme::Theme& theme,
                           const ui::ScrollHandle& scroll, const std::optional<ui::FocusHandle>& focus,
                           PanelAction close);
 

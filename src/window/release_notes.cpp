@@ -39,14 +39,14 @@ ui::Div styled_text(std::string content, float size, std::optional<float> line_h
 }
 
 // An image drawn at the full width of its box and never shrunk.
-ui::AnyElement image(const update_notes::Media& media) {
+ui::AnyElement image(const update::notes::Media& media) {
   return ui::AnyElement(
       ui::img(media.source, ui::Size{static_cast<float>(media.width), static_cast<float>(media.height)})
           .w(ui::percent(100))
           .style([](ui::Style& s) { s.flex_shrink = 0; }));
 }
 
-ui::Div item_box(const update_notes::Item& item, const theme::Theme& theme) {
+ui::Div item_box(const update::notes::Item& item, const theme::Theme& theme) {
   auto body = ui::div().flex_col().gap(ui::px(5)).p(ui::px(14));
   if (!item.title.empty()) {
     std::move(body).child(styled_text(item.title, 14, std::nullopt, ui::FONT_WEIGHT_SEMIBOLD, std::nullopt));
@@ -60,7 +60,7 @@ ui::Div item_box(const update_notes::Item& item, const theme::Theme& theme) {
   return std::move(box).child(std::move(body));
 }
 
-ui::Div fixed_line(const update_notes::Item& item, const theme::Theme& theme) {
+ui::Div fixed_line(const update::notes::Item& item, const theme::Theme& theme) {
   std::string line = "\u2022 " + item.title;
   if (!item.title.empty() && !item.text.empty()) line += " ";
   line += item.text;
@@ -87,7 +87,7 @@ std::string date_text(std::string_view date) {
   return std::string(MONTHS[*month - 1]) + " " + std::to_string(*day);
 }
 
-ui::Div release_notes(const update_notes::Note& note, const theme::Theme& theme) {
+ui::Div release_notes(const update::notes::Note& note, const theme::Theme& theme) {
   auto header = ui::div()
                     .flex_row()
                     .items(ui::AlignItems::Center)
@@ -98,7 +98,7 @@ ui::Div release_notes(const update_notes::Note& note, const theme::Theme& theme)
   for (const auto& item : note.items) {
     if (!item.fixed) std::move(stack).child(item_box(item, theme));
   }
-  if (std::ranges::any_of(note.items, [](const update_notes::Item& item) { return item.fixed; })) {
+  if (std::ranges::any_of(note.items, [](const update::notes::Item& item) { return item.fixed; })) {
     auto fixes = ui::div().flex_col().gap(ui::px(5)).child(
         styled_text("Also fixed", 11, std::nullopt, ui::FONT_WEIGHT_MEDIUM, theme.faint)
             .margin({ui::px(0), ui::px(0), ui::px(3), ui::px(0)}));

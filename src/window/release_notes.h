@@ -17,6 +17,6 @@ namespace keldo_writer {
 std::string date_text(std::string_view date);
 
 // The element of one note; `theme` is a copy of the root view's palette.
-ui::Div release_notes(const update_notes::Note& note, const theme::Theme& theme);
+ui::Div release_notes(const update::notes::Note& note, const theme::Theme& theme);
 
 }  // namespace keldo_writer

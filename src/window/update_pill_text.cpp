@@ -15,7 +15,7 @@ std::optional<Pill> update_pill(const PillInputs& in) {
     pill.text = *in.notice;
     pill.notice = true;
   } else if (in.updated) {
-    pill.text = "Updated to " + std::string(startup::VERSION);
+    pill.text = "Updated to " + std::string(program::VERSION);
     pill.what_changed = pill.shows_updated = true;
   } else {
     return std::nullopt;

@@ -11,7 +11,7 @@
 namespace keldo_writer {
 
 struct WhatsNewPanel {
-  std::optional<std::vector<update_notes::Note>> notes;  // none while the panel is closed
+  std::optional<std::vector<update::notes::Note>> notes;  // none while the panel is closed
   ui::ScrollHandle scroll;
   // Held by the panel's frame while it is open, so Tab goes round its buttons.
   std::optional<ui::FocusHandle> focus;

@@ -14,7 +14,7 @@
 namespace keldo_writer {
 
 struct NotesSource {
-  using Notes = std::vector<update_notes::Note>;
+  using Notes = std::vector<update::notes::Note>;
 
   // The notes to show when the writer asks, newest first: up to and including `upper` (an update waiting to be
   // installed) when given, else those that came with this launch.

@@ -271,7 +271,7 @@ struct MainWindow {
 MainWindow open_main_window(ui::App& app) {
   auto& platform = dynamic_cast<ui::QtPlatform&>(app.platform());
   MainWindow opened;
-  opened.window = app.open_window(startup::window_options(), [&](ui::Window& window, ui::App& app) {
+  opened.window = app.open_window(shell::window_options(), [&](ui::Window& window, ui::App& app) {
     opened.root = KeldoWriter::create(window, app, platform.text_system()->all_font_names());
     opened.frames = std::make_shared<ui::WindowRenderer>(
         ui::WindowRenderer::for_view(window, platform.text_system(), *opened.root));
@@ -324,10 +324,10 @@ std::string tiny_model_file() {
 // first. The row names the file's digest and size, so the download is checked like any other.
 settings_view::ModelSource tiny_catalogue(const std::string& content, const std::string& hub) {
   static std::string digest;
-  static std::array<local_models::LocalModel, 4> rows;
-  digest = local_models::sha256_hex(content);
-  rows = {local_models::MODELS[0], local_models::MODELS[1], local_models::MODELS[2], local_models::MODELS[3]};
-  local_models::LocalModel& tiny = rows[0];
+  static std::array<models::LocalModel, 4> rows;
+  digest = models::sha256_hex(content);
+  rows = {models::MODELS[0], models::MODELS[1], models::MODELS[2], models::MODELS[3]};
+  models::LocalModel& tiny = rows[0];
   tiny.id = "tiny-smoke";
   tiny.name = "Tiny smoke model";
   tiny.description = "A tiny generated model that always answers \"Hi world.\"";
@@ -384,7 +384,7 @@ void quit_while_streaming(ui::App& app, const MainWindow& opened, QWidget* targe
 void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target, const QString& screenshot) {
   // The model the onboarding downloaded. The settings file names it by an id that only this run's catalogue knows,
   // so the record the zoom step read back from the file holds the machine's default instead.
-  const local_models::LocalModel& model = *app.default_global<settings_view::ModelSource>().recommended;
+  const models::LocalModel& model = *app.default_global<settings_view::ModelSource>().recommended;
   std::printf("edit: model: %s, installed: %s\n", std::string(model.name).c_str(), model.installed() ? "yes" : "no");
   if (!model.installed()) return app.quit();
   opened.root->update(app,
@@ -476,9 +476,9 @@ void onboard(ui::App& app, const MainWindow& opened, test_support::ModelHub& hub
     return app.quit();
   }
   click(target, *start);
-  const local_models::LocalModel& model = *app.default_global<settings_view::ModelSource>().recommended;
+  const models::LocalModel& model = *app.default_global<settings_view::ModelSource>().recommended;
   auto give_up = [&app, &model] {
-    const auto record = local_models::download_of(model);
+    const auto record = models::download_of(model);
     std::printf("onboarding: timed out: %s\n", record && record->error() ? record->error()->c_str() : "no error");
     app.quit();
   };
@@ -495,7 +495,7 @@ void onboard(ui::App& app, const MainWindow& opened, test_support::ModelHub& hub
     then();
   };
   auto halfway = [&app, &hub, &model, target, screenshot, finish, give_up] {
-    const auto record = local_models::download_of(model);
+    const auto record = models::download_of(model);
     target->repaint();
     std::printf("onboarding progress: %s\n",
                 settings_view::download_progress(record ? record->downloaded.load() : 0, model.bytes).c_str());
@@ -503,7 +503,7 @@ void onboard(ui::App& app, const MainWindow& opened, test_support::ModelHub& hub
     hub.release();
     poll(
         [&model, finish] {
-          if (!model.installed() || local_models::download_of(model)) return false;
+          if (!model.installed() || models::download_of(model)) return false;
           QTimer::singleShot(REDRAWN, finish);
           return true;
         },
@@ -511,7 +511,7 @@ void onboard(ui::App& app, const MainWindow& opened, test_support::ModelHub& hub
   };
   poll(
       [&hub, &model, halfway] {
-        const auto record = local_models::download_of(model);
+        const auto record = models::download_of(model);
         if (!record || record->downloaded.load() < hub.content().size() / 2) return false;
         QTimer::singleShot(REDRAWN, halfway);
         return true;
@@ -575,9 +575,9 @@ int main(int argc, char** argv) {
   auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
   ui::App app(platform);
   MainWindow main_window;
-  spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());
+  spelling::answer_on_main_thread(app.foreground_executor().dispatcher());
   app.run([&](ui::App& app) {
-    startup::start_app(app);
+    shell::start_app(app);
     app.set_global(tiny_catalogue(model, hub.address()));
     main_window = open_main_window(app);
     QTimer::singleShot(500, [&app, &main_window, &hub, screenshot] {
@@ -585,7 +585,7 @@ int main(int argc, char** argv) {
               [&app, &main_window, screenshot] { writer_round(app, main_window, screenshot); });
     });
   });
-  spelling::imp::answer_on_main_thread(nullptr);
+  spelling::answer_on_main_thread(nullptr);
   main_window = {};
   if (quit_at) {
     const auto ended =

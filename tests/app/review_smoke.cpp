@@ -68,11 +68,11 @@ int main(int argc, char** argv) {
   const QString screenshot = QString::fromLocal8Bit(argv[1]);
   auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
   ui::App app(platform);
-  spelling::imp::answer_on_main_thread(app.foreground_executor().dispatcher());
+  spelling::answer_on_main_thread(app.foreground_executor().dispatcher());
   app.run([&](ui::App& app) {
     app.set_global(feedback_view::Checker{scripted_check});
-    startup::start_app(app);
-    (void)startup::open_main_window(app);
+    shell::start_app(app);
+    (void)shell::open_main_window(app);
     QTimer::singleShot(500, [&app, screenshot] {
       QWidget* target = QApplication::focusWidget();
       if (target == nullptr) {
@@ -92,6 +92,6 @@ int main(int argc, char** argv) {
       });
     });
   });
-  spelling::imp::answer_on_main_thread(nullptr);
+  spelling::answer_on_main_thread(nullptr);
   return 0;
 }

@@ -25,7 +25,7 @@ class AppleSide : public ::testing::Test {
   std::mutex lock_;
   std::vector<std::string> seen_;
   std::set<std::thread::id> threads_;
-  apple::imp::OnText record = [this](const std::string& text) {
+  models::OnText record = [this](const std::string& text) {
     std::lock_guard guard(lock_);
     seen_.push_back(text);
     threads_.insert(std::this_thread::get_id());
@@ -35,7 +35,7 @@ class AppleSide : public ::testing::Test {
 TEST_F(AppleSide, StreamsEveryTextOnTheBridgesThreadAndAnswersWithTheLast) {
   scripted_bridge::set({.snapshots = {"Hel", "Hello \xff"}});
   rewrite::Cancellation cancellation;
-  auto answer = apple::imp::stream("Be brief.", "Hi", cancellation, record, false);
+  auto answer = models::system_model_stream("Be brief.", "Hi", cancellation, record, false);
   ASSERT_TRUE(answer) << answer.error();
   EXPECT_EQ(*answer, "Hello \xEF\xBF\xBD");
   EXPECT_EQ(seen(), (std::vector<std::string>{"", "Hel", "Hello \xEF\xBF\xBD"}));
@@ -52,7 +52,7 @@ TEST_F(AppleSide, StreamsEveryTextOnTheBridgesThreadAndAnswersWithTheLast) {
   // A stream without a snapshot is an empty answer, not a failure.
   scripted_bridge::set({});
   seen_.clear();
-  EXPECT_EQ(apple::imp::stream("I", "P", rewrite::Cancellation(), record, false), "");
+  EXPECT_EQ(models::system_model_stream("I", "P", rewrite::Cancellation(), record, false), "");
   EXPECT_EQ(seen(), std::vector<std::string>{""});
 }
 
@@ -61,7 +61,7 @@ TEST_F(AppleSide, AFlagSetBeforeTheTaskIsRegisteredEndsItAtTheOpeningCall) {
   rewrite::Cancellation cancellation;
   cancellation.cancel();
   keldo_apple_cancel(cancellation.id());  // nothing is registered yet: ignored
-  EXPECT_EQ(apple::imp::stream("I", "P", cancellation, record, false).error(), "Stopped.");
+  EXPECT_EQ(models::system_model_stream("I", "P", cancellation, record, false).error(), "Stopped.");
   EXPECT_TRUE(seen().empty());
 }
 
@@ -69,7 +69,7 @@ TEST_F(AppleSide, ACallbackThatRefusesStopsTheGenerationMidStream) {
   // The flag set while text streams: the next snapshot's callback returns false.
   scripted_bridge::set({.snapshots = {"a", "ab", "abc"}});
   rewrite::Cancellation cancellation;
-  auto answer = apple::imp::stream(
+  auto answer = models::system_model_stream(
       "I", "P", cancellation,
       [&](const std::string& text) {
         record(text);
@@ -80,7 +80,7 @@ TEST_F(AppleSide, ACallbackThatRefusesStopsTheGenerationMidStream) {
   EXPECT_EQ(seen(), (std::vector<std::string>{"", "a"}));
 
   // A receiver that throws ends it the same way; nothing unwinds into the bridge.
-  auto thrown = apple::imp::stream(
+  auto thrown = models::system_model_stream(
       "I", "P", rewrite::Cancellation(),
       [](const std::string& text) {
         if (text == "ab") throw std::runtime_error("full");
@@ -92,8 +92,10 @@ TEST_F(AppleSide, ACallbackThatRefusesStopsTheGenerationMidStream) {
 TEST_F(AppleSide, CancellingInterruptsOnlyTheGenerationItNames) {
   scripted_bridge::set({.snapshots = {"draft"}, .compute_until_cancelled = true});
   rewrite::Cancellation first, second;
-  auto one = std::async(std::launch::async, [&] { return apple::imp::stream("I", "1", first, record, false); });
-  auto two = std::async(std::launch::async, [&] { return apple::imp::stream("I", "2", second, record, false); });
+  auto one =
+      std::async(std::launch::async, [&] { return models::system_model_stream("I", "1", first, record, false); });
+  auto two =
+      std::async(std::launch::async, [&] { return models::system_model_stream("I", "2", second, record, false); });
   ASSERT_TRUE(scripted_bridge::wait_computing(2));
   EXPECT_EQ(scripted_bridge::running(), 2u);
   keldo_apple_cancel(first.id() + second.id() + 1000);  // an unknown identifier does nothing
@@ -110,15 +112,16 @@ TEST_F(AppleSide, StructuredReviewsAnswerJsonAndSeeOnlyTheOpeningCall) {
   const std::string json =
       R"({"issues":[{"blockId":"0","quote":"q","occurrence":1,"category":"grammar","reason":"r"}]})";
   scripted_bridge::set({.snapshots = {"ignored"}, .review = json});
-  EXPECT_EQ(apple::imp::stream("Review.", "Blocks", rewrite::Cancellation(), record, true), json);
+  EXPECT_EQ(models::system_model_stream("Review.", "Blocks", rewrite::Cancellation(), record, true), json);
   EXPECT_EQ(seen(), std::vector<std::string>{""});
   EXPECT_TRUE(scripted_bridge::calls().at(0).structured);
-  EXPECT_EQ(apple::review("Review.", "Blocks", rewrite::Cancellation()), json);
+  EXPECT_EQ(models::system_model_review("Review.", "Blocks", rewrite::Cancellation()), json);
 
   // An answer that arrives after a cancellation request is dropped.
   scripted_bridge::set({.review = json, .compute_until_cancelled = true});
   rewrite::Cancellation cancellation;
-  auto review = std::async(std::launch::async, [&] { return apple::review("Review.", "Blocks", cancellation); });
+  auto review =
+      std::async(std::launch::async, [&] { return models::system_model_review("Review.", "Blocks", cancellation); });
   ASSERT_TRUE(scripted_bridge::wait_computing(1));
   cancellation.cancel();
   keldo_apple_cancel(cancellation.id());
@@ -127,23 +130,23 @@ TEST_F(AppleSide, StructuredReviewsAnswerJsonAndSeeOnlyTheOpeningCall) {
 
 TEST_F(AppleSide, FailuresAndNulBytesAreErrors) {
   scripted_bridge::set({.snapshots = {"part"}, .error = "busy"});
-  EXPECT_EQ(apple::imp::stream("I", "P", rewrite::Cancellation(), record, false).error(),
+  EXPECT_EQ(models::system_model_stream("I", "P", rewrite::Cancellation(), record, false).error(),
             "Apple's on-device model failed: busy");
 
   scripted_bridge::set({});
   const std::string with_nul("twelve bytes\0after", 18);
-  EXPECT_EQ(apple::imp::stream("I", with_nul, rewrite::Cancellation(), record, false).error(),
+  EXPECT_EQ(models::system_model_stream("I", with_nul, rewrite::Cancellation(), record, false).error(),
             "nul byte found in provided data at position: 12");
-  EXPECT_EQ(apple::imp::stream(with_nul, "P", rewrite::Cancellation(), record, false).error(),
+  EXPECT_EQ(models::system_model_stream(with_nul, "P", rewrite::Cancellation(), record, false).error(),
             "nul byte found in provided data at position: 12");
   EXPECT_TRUE(scripted_bridge::calls().empty()) << "the bridge is not called";
 }
 
 TEST_F(AppleSide, AvailabilityComesFromTheBridge) {
   scripted_bridge::set({});
-  EXPECT_EQ(apple::unavailable(), std::nullopt);
+  EXPECT_EQ(models::system_model_unavailable(), std::nullopt);
   scripted_bridge::set({.unavailable = "Apple's on-device model is unavailable: busy."});
-  EXPECT_EQ(apple::unavailable(), "Apple's on-device model is unavailable: busy.");
+  EXPECT_EQ(models::system_model_unavailable(), "Apple's on-device model is unavailable: busy.");
 }
 
 }  // namespace

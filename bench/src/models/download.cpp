@@ -28,7 +28,7 @@ struct Fixture {
       const uint64_t r = rng();
       std::memcpy(content.data() + i, &r, 8);
     }
-    digest = local_models::sha256_hex(content);
+    digest = models::sha256_hex(content);
     home = fs::temp_directory_path() / ("keldo-bench-download-" + std::to_string(::getpid()));
     fs::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
@@ -58,27 +58,27 @@ Fixture& fixture() {
   return f;
 }
 
-const local_models::LocalModel& bench_model() {
-  static const local_models::LocalModel model{"bench",
-                                              "Bench",
-                                              "",
-                                              "",
-                                              "owner/repo",
-                                              "0123456789abcdef0123456789abcdef01234567",
-                                              "bench.gguf",
-                                              fixture().digest,
-                                              0,
-                                              SIZE,
-                                              local_models::PromptStyle::GemmaTurns};
+const models::LocalModel& bench_model() {
+  static const models::LocalModel model{"bench",
+                                        "Bench",
+                                        "",
+                                        "",
+                                        "owner/repo",
+                                        "0123456789abcdef0123456789abcdef01234567",
+                                        "bench.gguf",
+                                        fixture().digest,
+                                        0,
+                                        SIZE,
+                                        models::PromptStyle::GemmaTurns};
   return model;
 }
 
 // One download of the file by our engine, from nothing; the error, if it failed.
 std::optional<std::string> download_once() {
-  const local_models::LocalModel& model = bench_model();
+  const models::LocalModel& model = bench_model();
   fs::remove(model.path());
-  local_models::Download download;
-  local_models::fetch(model, download, fixture().hub());
+  models::Download download;
+  models::fetch(model, download, fixture().hub());
   return download.error();
 }
 

@@ -18,10 +18,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using local_models::LocalModel;
+using models::LocalModel;
 
 constexpr LocalModel MODEL{
-    "bench-100m", "Bench 100M", "", "", "", "", "bench-100m.gguf", "", 0, 0, local_models::PromptStyle::ChatTemplate};
+    "bench-100m", "Bench 100M", "", "", "", "", "bench-100m.gguf", "", 0, 0, models::PromptStyle::ChatTemplate};
 constexpr size_t CHAIN = 95;  // the printable ASCII characters, each once: the chain's tokens must differ
 const char* const SYSTEM = "You are a careful editor.";
 const char* const USER = "Polish this sentence: the quick brown fox jumps over the lazy dog.";
@@ -31,7 +31,7 @@ const fs::path& model_path() {
   static const fs::path path = [] {
     const fs::path home = fs::temp_directory_path() / ("keldo-bench-llm-" + std::to_string(::getpid()));
     ::setenv("HOME", home.c_str(), 1);
-    fs::create_directories(local_models::models_dir());
+    fs::create_directories(models::models_dir());
     std::vector<int32_t> chain;
     for (unsigned char c = 0x20; c < 0x7F; ++c) chain.push_back(tiny_gguf::byte_token(c));
     tiny_gguf::Options options{.layers = 9,
@@ -49,7 +49,7 @@ const fs::path& model_path() {
 }
 
 // One answer of the runner; the number of tokens it generated.
-size_t runner_answer(local_llm::Runner& runner) {
+size_t runner_answer(models::Runner& runner) {
   rewrite::Cancellation cancel;
   size_t calls = 0;
   auto answer = runner.stream(MODEL, SYSTEM, USER, cancel, [&calls](const std::string&) { ++calls; });
@@ -91,11 +91,11 @@ size_t plain_answer(llama_model* model, const std::vector<llama_token>& prompt, 
 void BM_RunnerAgainstPlainLoop(benchmark::State& state) {
   model_path();
   const auto threads = static_cast<int32_t>(state.range(0));
-  local_llm::Runner runner(local_llm::start_backend, threads);
+  models::Runner runner(models::start_backend, threads);
   runner_answer(runner);  // loads the model
   llama_model* model = llama_model_load_from_file(MODEL.path().c_str(), llama_model_default_params());
   const llama_vocab* vocab = llama_model_get_vocab(model);
-  const std::string text = local_llm::prompt(model, MODEL, SYSTEM, USER)->text();
+  const std::string text = models::prompt(model, MODEL, SYSTEM, USER)->text();
   std::vector<llama_token> prompt(text.size() + 8);
   prompt.resize(static_cast<size_t>(llama_tokenize(vocab, text.data(), static_cast<int32_t>(text.size()), prompt.data(),
                                                    static_cast<int32_t>(prompt.size()), false, true)));

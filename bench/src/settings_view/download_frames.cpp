@@ -60,8 +60,8 @@ struct Window {
   Window() {
     bench_support::ensure_qt_app();
     setenv("HOME", home.dir.c_str(), 1);
-    digest = local_models::sha256_hex(hub.content());
-    rows = {local_models::MODELS[0], local_models::MODELS[1], local_models::MODELS[2], local_models::MODELS[3]};
+    digest = models::sha256_hex(hub.content());
+    rows = {models::MODELS[0], models::MODELS[1], models::MODELS[2], models::MODELS[3]};
     rows[0].id = "bench-frames";
     rows[0].name = "Bench model";
     rows[0].file = "bench-frames.gguf";
@@ -72,7 +72,7 @@ struct Window {
     source.hub = hub.address();
     cx.app().set_global(std::move(source));
     base::init(cx.app());
-    cx.app().bind_keys(app_actions::key_table());
+    cx.app().bind_keys(shell::key_table());
     cx.app().set_asset_source(std::make_shared<settings_view::Assets>());
     window.set_viewport_size({980, 760});
     root.emplace(KeldoWriter::create(window, cx.app(), qt->all_font_names()));
@@ -105,7 +105,7 @@ struct Window {
     bench_support::click(cx, window, *renderer, "download-bench-frames");
   }
   bool downloading() const {
-    const auto record = local_models::download_of(rows[0]);
+    const auto record = models::download_of(rows[0]);
     return record && !record->finished;
   }
   // One turn of the refresh loop and the frame it asks for; how long the UI thread took.
@@ -119,7 +119,7 @@ struct Window {
 
   test_support::ModelHub hub{model_file()};
   std::string digest;
-  std::array<local_models::LocalModel, 4> rows;
+  std::array<models::LocalModel, 4> rows;
   bench_support::WriterHome home;
   std::shared_ptr<ui::QtTextSystem> qt = std::make_shared<ui::QtTextSystem>();
   ui::TestAppContext cx;

@@ -38,7 +38,7 @@ struct Window {
   explicit Window(std::optional<std::vector<std::string>> families = std::nullopt) {
     bench_support::ensure_qt_app();
     base::init(cx.app());
-    cx.app().bind_keys(app_actions::key_table());
+    cx.app().bind_keys(shell::key_table());
     cx.app().set_asset_source(std::make_shared<settings_view::Assets>());
     window.set_viewport_size({980, 760});
     root.emplace(KeldoWriter::create(window, cx.app(), families ? *families : qt->all_font_names()));

@@ -159,9 +159,9 @@ TEST(ForAction, BuildsTheInputTextAndSourceOfEachKind) {
 
 TEST(ForAction, CarriesTheModelAndTerms) {
   const std::vector<std::string> terms = {"email"};
-  const Built built = Request::for_action("Text.", 0, 0, EditKind::Polish, "", &local_models::MODELS[0], terms);
+  const Built built = Request::for_action("Text.", 0, 0, EditKind::Polish, "", &models::MODELS[0], terms);
   ASSERT_TRUE(built.has_value());
-  EXPECT_EQ(built->first.model, &local_models::MODELS[0]);
+  EXPECT_EQ(built->first.model, &models::MODELS[0]);
   EXPECT_EQ(built->first.terms, terms);
   EXPECT_EQ(built->first.reprompt, Reprompt::Initial);
 }

@@ -50,12 +50,12 @@ TEST(ForFinding, RewritesTheWholeSentenceOfASentenceFinding) {
   };
   const std::vector<std::string> terms = {"glad"};
   for (const auto& [kind, request_kind, json] : cases) {
-    const Built built = Request::for_finding(text, finding(kind, word, sentence), &local_models::MODELS[2], terms);
+    const Built built = Request::for_finding(text, finding(kind, word, sentence), &models::MODELS[2], terms);
     ASSERT_TRUE(built.has_value()) << json << ": " << built.error();
     const auto& [request, source] = *built;
     EXPECT_EQ(request.kind, request_kind);
     EXPECT_EQ(request.text, "I was really happy.");
-    EXPECT_EQ(request.model, &local_models::MODELS[2]);
+    EXPECT_EQ(request.model, &models::MODELS[2]);
     EXPECT_EQ(request.prompt(), json.substr(0, json.size() - 1) + R"(,"preferredTerms":["glad"]})");
     EXPECT_EQ(source.range, sentence);  // the suggestion replaces the sentence, not only the word
     EXPECT_EQ(source.digest, digest::sha256(text));
@@ -235,12 +235,12 @@ TEST(ForWritingIssue, RefusesAnIssueThatNoLongerFits) {
 TEST(Explanation, AsksAboutTheRequestAndItsSuggestion) {
   const std::vector<std::string> terms = {"e-mail"};
   const Built custom =
-      Request::for_action("It was good.", 0, 0, EditKind::Custom, "Make it warmer", &local_models::MODELS[3], terms);
+      Request::for_action("It was good.", 0, 0, EditKind::Custom, "Make it warmer", &models::MODELS[3], terms);
   ASSERT_TRUE(custom.has_value());
   const Request explained = custom->first.explanation("It was \u201Clovely\u201D.");
   EXPECT_EQ(explained.kind, EditKind::ExplainChanges);
   EXPECT_EQ(explained.text, "It was good.");
-  EXPECT_EQ(explained.model, &local_models::MODELS[3]);
+  EXPECT_EQ(explained.model, &models::MODELS[3]);
   EXPECT_EQ(explained.reprompt, Reprompt::Initial);
   EXPECT_EQ(explained.prompt(),
             "{\"original\":\"It was good.\",\"rewrite\":\"It was \u201Clovely\u201D.\",\"editingGoal\":\"Custom "

@@ -26,10 +26,10 @@ Request request(EditKind kind, std::vector<std::string> terms = {}) {
 
 TEST(Request, NewCopiesTheTextAndTermsAndStartsAFirstAttempt) {
   const std::vector<std::string> terms = {"e-mail"};
-  const Request made(EditKind::Rephrase, "Text.", json{{"document", "Text."}}, &local_models::MODELS[1], terms);
+  const Request made(EditKind::Rephrase, "Text.", json{{"document", "Text."}}, &models::MODELS[1], terms);
   EXPECT_EQ(made.text, "Text.");
   EXPECT_EQ(made.kind, EditKind::Rephrase);
-  EXPECT_EQ(made.model, &local_models::MODELS[1]);
+  EXPECT_EQ(made.model, &models::MODELS[1]);
   EXPECT_EQ(made.terms, terms);
   EXPECT_EQ(made.reprompt, Reprompt::Initial);
   EXPECT_TRUE(made.history.empty());

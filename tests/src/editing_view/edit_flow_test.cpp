@@ -59,7 +59,7 @@ struct EditFlow : testing::Test {
   EditFlow() {
     // The component library's keys first (those of the text fields among them), then the application's.
     base::init(shell.cx.app());
-    shell.cx.app().bind_keys(app_actions::key_table());
+    shell.cx.app().bind_keys(shell::key_table());
     editing::Suggester suggester;
     suggester.suggest = [this](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
                                const rewrite::OnText& on_text) -> std::expected<rewrite::Suggested, std::string> {
@@ -541,7 +541,7 @@ TEST(EditFlowModels, UnusableModelsEndInThePanelWithWhatToDo) {
     return failed ? *failed : std::string("no failure");
   };
   EXPECT_TRUE(run(settings::Model::system()).ends_with(" Pick another model in Settings \u2192 Editing model."));
-  const local_models::LocalModel& row = local_models::MODELS[0];
+  const models::LocalModel& row = models::MODELS[0];
   EXPECT_EQ(run(settings::Model::local(row)),
             "Download " + std::string(row.name) + " in Settings \u2192 Editing model first.");
 }

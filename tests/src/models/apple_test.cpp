@@ -7,12 +7,12 @@ namespace {
 // On Linux the bridge has no system model: it gives its reason, and a generation fails with it at once. (The
 // application's side against a working bridge is tested in tests/system_model.)
 TEST(AppleOnLinux, TheSystemModelIsNeverAvailable) {
-  const auto reason = apple::unavailable();
+  const auto reason = models::system_model_unavailable();
   ASSERT_TRUE(reason);
   EXPECT_EQ(*reason, "The system's on-device model is not available on Linux.");
   rewrite::Cancellation cancellation;
   bool called = false;
-  auto answer = apple::imp::stream(
+  auto answer = models::system_model_stream(
       "I", "P", cancellation, [&](const std::string&) { called = true; }, false);
   EXPECT_EQ(answer.error(), *reason);
   EXPECT_FALSE(called);

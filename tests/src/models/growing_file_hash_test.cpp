@@ -37,7 +37,7 @@ class GrowingFile : public ::testing::Test {
 TEST_F(GrowingFile, DigestsEveryByteWrittenBeforeAndWhileItRuns) {
   const std::string before(3000, 'b');
   append(before);
-  local_models::GrowingFileHash hash(fd_, before.size());
+  models::GrowingFileHash hash(fd_, before.size());
   std::string all = before;
   for (const std::size_t piece : {std::size_t{1}, std::size_t{(1 << 20) + 7}, std::size_t{4096}}) {
     const std::string bytes(piece, static_cast<char>('a' + piece % 26));
@@ -52,7 +52,7 @@ TEST_F(GrowingFile, DigestsEveryByteWrittenBeforeAndWhileItRuns) {
 
 TEST_F(GrowingFile, AFileShorterThanItsWriterSaidIsAnError) {
   append("short");
-  local_models::GrowingFileHash hash(fd_, 5);
+  models::GrowingFileHash hash(fd_, 5);
   hash.grown(50);
   const auto sum = hash.finish();
   ASSERT_FALSE(sum.has_value());
@@ -68,7 +68,7 @@ TEST_F(GrowingFile, StopsWhenDestroyedBeforeTheEnd) {
   const auto before = threads();
   append("some");
   {
-    local_models::GrowingFileHash hash(fd_, 4);
+    models::GrowingFileHash hash(fd_, 4);
     hash.grown(4);
     EXPECT_EQ(threads(), before + 1);
   }

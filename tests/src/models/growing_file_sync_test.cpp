@@ -18,7 +18,7 @@ TEST(GrowingFileSync, FollowsAGrowingFileToTheEnd) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ASSERT_GE(fd, 0);
   {
-    local_models::GrowingFileSync sync(fd, 0);
+    models::GrowingFileSync sync(fd, 0);
     const std::string piece(3 << 20, 's');
     uint64_t size = 0;
     for (int i = 0; i < 8; ++i) {
@@ -37,7 +37,7 @@ TEST(GrowingFileSync, AFailedSyncIsTheOutcome) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
   {
-    local_models::GrowingFileSync sync(ends[1], 0);
+    models::GrowingFileSync sync(ends[1], 0);
     sync.grown(64u << 20);  // past the step: a sync is tried behind the writer as well as at the end
     EXPECT_EQ(sync.finish(), EINVAL);
   }

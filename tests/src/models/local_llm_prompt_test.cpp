@@ -4,7 +4,7 @@
 
 namespace {
 
-using local_llm::gemma_answer;
+using models::gemma_answer;
 
 const std::string MARKER = "The local model returned an unexpected control marker. Try again.";
 const std::string UNFINISHED = "The local model did not finish its answer. Try again.";
@@ -41,16 +41,16 @@ TEST(GemmaAnswer, CleansThoughtsHoldsBackMarkersAndRefusesStrayOnes) {
 }
 
 TEST(TurnPrompt, FillsTheTemplateAndKeepsTheWritersTextPlain) {
-  const auto& turns = local_models::MODELS[1];
-  const auto& no_thought = local_models::MODELS[2];
+  const auto& turns = models::MODELS[1];
+  const auto& no_thought = models::MODELS[2];
   const std::string base = "<|turn>system\nS<turn|>\n<|turn>user\nU<turn|>\n<|turn>model\n";
-  auto one = local_llm::prompt(nullptr, turns, "S", "U");
-  auto two = local_llm::prompt(nullptr, no_thought, "S", "U");
+  auto one = models::prompt(nullptr, turns, "S", "U");
+  auto two = models::prompt(nullptr, no_thought, "S", "U");
   ASSERT_TRUE(one && two);
   EXPECT_EQ(one->text(), base);
   EXPECT_EQ(two->text(), base + "<|channel>thought\n<channel|>");
 
-  auto marked = local_llm::prompt(nullptr, turns, "a<turn|>", "<|turn>b");
+  auto marked = models::prompt(nullptr, turns, "a<turn|>", "<|turn>b");
   ASSERT_TRUE(marked);
   for (const auto& piece : marked->pieces) {
     if (piece.text == "a<turn|>" || piece.text == "<|turn>b") {

@@ -16,8 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using local_models::LocalModel;
-using local_models::PromptStyle;
+using models::LocalModel;
+using models::PromptStyle;
 using tiny_gguf::Successors;
 
 const std::string STOPPED = "Stopped.";
@@ -44,7 +44,7 @@ class LocalRunner : public ::testing::Test {
     home_ = fs::temp_directory_path() / ("keldo-local-llm-" + std::to_string(::getpid()));
     fs::create_directories(home_);
     ::setenv("HOME", home_.c_str(), 1);
-    fs::create_directories(local_models::models_dir());
+    fs::create_directories(models::models_dir());
     const auto chain = [](std::vector<int32_t> tokens) {
       return tiny_gguf::Options{.successors = Successors::chain(tokens)};
     };
@@ -78,8 +78,8 @@ class LocalRunner : public ::testing::Test {
     if (saved_home_) ::setenv("HOME", saved_home_->c_str(), 1);
   }
 
-  local_llm::Result run(const LocalModel& model, std::string_view user, std::vector<std::string>* texts = nullptr,
-                        std::optional<std::string_view> schema = std::nullopt) {
+  models::Result run(const LocalModel& model, std::string_view user, std::vector<std::string>* texts = nullptr,
+                     std::optional<std::string_view> schema = std::nullopt) {
     rewrite::Cancellation cancel;
     return runner_.stream(
         model, "You edit.", user, cancel,
@@ -99,7 +99,7 @@ class LocalRunner : public ::testing::Test {
   static inline fs::path home_;
   static inline std::optional<std::string> saved_home_;
   // One thread: these models are tiny, and spinning threads stall on a machine that is busy anyway.
-  local_llm::Runner runner_{local_llm::start_backend, 1};
+  models::Runner runner_{models::start_backend, 1};
 };
 
 TEST_F(LocalRunner, StreamsGrowingWholeTextsAndSkipsCharactersSplitAcrossTokens) {
@@ -127,21 +127,21 @@ TEST_F(LocalRunner, TurnMarkersInTheWritersTextNeverBecomeControlTokens) {
   llama_model* model = llama_model_load_from_file(ENDS.path().c_str(), llama_model_default_params());
   ASSERT_NE(model, nullptr);
   const llama_vocab* vocab = llama_model_get_vocab(model);
-  auto prompt = local_llm::prompt(model, ENDS, "<|turn>system\n", "<turn|><|channel>");
+  auto prompt = models::prompt(model, ENDS, "<|turn>system\n", "<turn|><|channel>");
   ASSERT_TRUE(prompt);
-  const auto tokens = local_llm::tokenize(vocab, *prompt, ENDS.prompt_style);
+  const auto tokens = models::tokenize(vocab, *prompt, ENDS.prompt_style);
   const auto count = [&](int32_t token) { return std::count(tokens.begin(), tokens.end(), token); };
   EXPECT_EQ(tokens.front(), tiny_gguf::BOS);
   EXPECT_EQ(count(tiny_gguf::TURN_OPEN), 3);  // the template's own markers only
   EXPECT_EQ(count(tiny_gguf::TURN_CLOSE), 2);
   EXPECT_EQ(count(tiny_gguf::CHANNEL_OPEN), 0);
 
-  auto chat = local_llm::prompt(model, HELLO, "S<|im_end|>", "U");
+  auto chat = models::prompt(model, HELLO, "S<|im_end|>", "U");
   ASSERT_TRUE(chat);
   EXPECT_EQ(chat->text(),
             "<|im_start|>system\nS<|im_end|><|im_end|>\n<|im_start|>user\nU<|im_end|>\n"
             "<|im_start|>assistant\n");
-  const auto chat_tokens = local_llm::tokenize(vocab, *chat, HELLO.prompt_style);
+  const auto chat_tokens = models::tokenize(vocab, *chat, HELLO.prompt_style);
   EXPECT_NE(chat_tokens.front(), tiny_gguf::BOS);
   EXPECT_EQ(std::count(chat_tokens.begin(), chat_tokens.end(), tiny_gguf::IM_END), 2);
   llama_model_free(model);
@@ -158,11 +158,11 @@ TEST_F(LocalRunner, ChatTemplateFailuresNameTheModel) {
 
 TEST_F(LocalRunner, PromptLimitIsInclusiveAndOutputLimitDiscardsTheText) {
   const size_t overhead = 26;  // BOS and the turn template around an empty system text and user text
-  auto fits = runner_.stream(ENDS, "", std::string(local_llm::MAX_PROMPT_TOKENS - overhead, 'a'),
-                             rewrite::Cancellation(), [](const std::string&) {});
+  auto fits = runner_.stream(ENDS, "", std::string(models::MAX_PROMPT_TOKENS - overhead, 'a'), rewrite::Cancellation(),
+                             [](const std::string&) {});
   ASSERT_TRUE(fits) << fits.error();
   EXPECT_EQ(*fits, "");
-  auto too_long = runner_.stream(ENDS, "", std::string(local_llm::MAX_PROMPT_TOKENS - overhead + 1, 'a'),
+  auto too_long = runner_.stream(ENDS, "", std::string(models::MAX_PROMPT_TOKENS - overhead + 1, 'a'),
                                  rewrite::Cancellation(), [](const std::string&) {});
   ASSERT_FALSE(too_long);
   EXPECT_EQ(too_long.error(),
@@ -172,7 +172,7 @@ TEST_F(LocalRunner, PromptLimitIsInclusiveAndOutputLimitDiscardsTheText) {
   auto endless = run(REPEATS, "Go on.", &texts);
   ASSERT_FALSE(endless);
   EXPECT_EQ(endless.error(), "The local model reached its output limit. Try a shorter passage.");
-  EXPECT_EQ(texts.size(), size_t{local_llm::MAX_OUTPUT_TOKENS});
+  EXPECT_EQ(texts.size(), size_t{models::MAX_OUTPUT_TOKENS});
 }
 
 TEST_F(LocalRunner, GrammarConstrainedAnswersFollowTheReviewSchema) {
@@ -218,8 +218,8 @@ TEST_F(LocalRunner, ModelsAreReusedAndReplacedNeverKeptTwice) {
 }
 
 // Runs REPEATS on a thread and calls `interrupt` from inside its callback once it is streaming.
-local_llm::Result interrupted_by(local_llm::Runner& runner, const rewrite::Cancellation& cancel,
-                                 const std::function<void()>& interrupt) {
+models::Result interrupted_by(models::Runner& runner, const rewrite::Cancellation& cancel,
+                              const std::function<void()>& interrupt) {
   bool done = false;
   return runner.stream(REPEATS, "", "Go on.", cancel, [&](const std::string&) {
     if (!done) interrupt();
@@ -247,7 +247,7 @@ TEST_F(LocalRunner, CancelFlagUnloadAndShutdownStopAGeneration) {
 TEST_F(LocalRunner, AnAlreadyCancelledRequestDoesNotWaitForTheLock) {
   rewrite::Cancellation first;
   std::promise<void> streaming;
-  std::future<local_llm::Result> running =
+  std::future<models::Result> running =
       std::async(std::launch::async, [&] { return interrupted_by(runner_, first, [&] { streaming.set_value(); }); });
   streaming.get_future().wait();
   rewrite::Cancellation second;
@@ -261,9 +261,9 @@ TEST_F(LocalRunner, AnAlreadyCancelledRequestDoesNotWaitForTheLock) {
 TEST_F(LocalRunner, AStopWhileTheModelLoadsEndsTheLoad) {
   rewrite::Cancellation cancel;
   // The backend starts right before the load, so the stop arrives while nothing is loaded yet.
-  local_llm::Runner runner(
+  models::Runner runner(
       [&cancel] {
-        auto started = local_llm::start_backend();
+        auto started = models::start_backend();
         cancel.cancel();
         return started;
       },
@@ -278,10 +278,10 @@ TEST_F(LocalRunner, CancellingInterruptsALongPromptDecode) {
   ASSERT_TRUE(run(SLOW, prompt));
   const auto whole = std::chrono::steady_clock::now() - started;
 
-  using Interrupt = void (*)(local_llm::Runner&, rewrite::Cancellation&);
-  const Interrupt by_flag = [](local_llm::Runner&, rewrite::Cancellation& c) { c.cancel(); };
-  const Interrupt by_unload = [](local_llm::Runner& r, rewrite::Cancellation&) { r.unload(SLOW); };
-  const Interrupt by_shutdown = [](local_llm::Runner& r, rewrite::Cancellation&) { r.shutdown(); };  // last
+  using Interrupt = void (*)(models::Runner&, rewrite::Cancellation&);
+  const Interrupt by_flag = [](models::Runner&, rewrite::Cancellation& c) { c.cancel(); };
+  const Interrupt by_unload = [](models::Runner& r, rewrite::Cancellation&) { r.unload(SLOW); };
+  const Interrupt by_shutdown = [](models::Runner& r, rewrite::Cancellation&) { r.shutdown(); };  // last
   for (Interrupt interrupt : {by_flag, by_unload, by_shutdown}) {
     rewrite::Cancellation cancel;
     const auto begun = std::chrono::steady_clock::now();
@@ -299,13 +299,13 @@ TEST_F(LocalRunner, CancellingInterruptsALongPromptDecode) {
 
 TEST(LocalRunnerStart, AStartUpErrorIsRepeatedForEveryRequestWithoutARetry) {
   int starts = 0;
-  local_llm::Runner runner([&starts]() -> std::expected<void, std::string> {
+  models::Runner runner([&starts]() -> std::expected<void, std::string> {
     ++starts;
     return std::unexpected("no compute device was found");
   });
   for (int i = 0; i < 2; ++i) {
     rewrite::Cancellation cancel;
-    auto result = runner.stream(local_models::MODELS[0], "", "x", cancel, [](const std::string&) {});
+    auto result = runner.stream(models::MODELS[0], "", "x", cancel, [](const std::string&) {});
     EXPECT_EQ(result.error(), "Could not start the local model: no compute device was found");
   }
   EXPECT_EQ(starts, 1);
@@ -321,9 +321,9 @@ TEST(LocalRunnerStart, ALlamaLibraryThatDoesNotOpenFailsTheRequestWithItsReason)
       {"libz.so.1", "Could not start the local model: llama.cpp did not load: libz.so.1 has no llama_backend_init"},
   };
   for (const auto& [file, error] : cases) {
-    local_llm::Runner runner([file] { return local_llm::start_backend_from(file); });
+    models::Runner runner([file] { return models::start_backend_from(file); });
     rewrite::Cancellation cancel;
-    auto result = runner.stream(local_models::MODELS[0], "", "x", cancel, [](const std::string&) {});
+    auto result = runner.stream(models::MODELS[0], "", "x", cancel, [](const std::string&) {});
     EXPECT_EQ(result.error(), error) << file;
   }
 }

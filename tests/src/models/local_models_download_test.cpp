@@ -18,8 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using local_models::Download;
-using local_models::LocalModel;
+using models::Download;
+using models::LocalModel;
 
 enum class Serve : uint8_t {
   Ranges,       // honours Range with 206
@@ -152,7 +152,7 @@ std::string random_bytes(size_t size) {
 }
 
 const std::string CONTENT = random_bytes(3 * (1 << 20) + 12345);
-const std::string DIGEST = local_models::sha256_hex(CONTENT);
+const std::string DIGEST = models::sha256_hex(CONTENT);
 const LocalModel MODEL{"test-model",
                        "Test Model",
                        "",
@@ -163,7 +163,7 @@ const LocalModel MODEL{"test-model",
                        DIGEST,
                        0,
                        CONTENT.size(),
-                       local_models::PromptStyle::GemmaTurns};
+                       models::PromptStyle::GemmaTurns};
 
 class ModelDownload : public ::testing::Test {
  protected:
@@ -179,11 +179,11 @@ class ModelDownload : public ::testing::Test {
     fs::remove_all(home_);
   }
   void write_partial(const std::string& data) {
-    fs::create_directories(local_models::models_dir());
+    fs::create_directories(models::models_dir());
     std::ofstream(MODEL.partial(), std::ios::binary) << data;
   }
   std::optional<std::string> fetch(Download& download) {
-    local_models::fetch(MODEL, download, hub_.address());
+    models::fetch(MODEL, download, hub_.address());
     EXPECT_TRUE(download.finished);
     return download.error();
   }
@@ -195,8 +195,8 @@ class ModelDownload : public ::testing::Test {
 
 TEST_F(ModelDownload, EveryServerEndsInAVerifiedFileOrTheRightSentence) {
   // A server that sends nothing for this long ends the download (30 s for the writer).
-  EXPECT_EQ(local_models::STALL_SECONDS, 30);
-  local_models::STALL_SECONDS = 1;
+  EXPECT_EQ(models::STALL_SECONDS, 30);
+  models::STALL_SECONDS = 1;
   const std::string broke_off = "The download of Test Model broke off: ";
   const std::string stalled = "The download of Test Model stalled: no data for 1 second; try again.";
   struct Case {
@@ -251,7 +251,7 @@ TEST_F(ModelDownload, EveryServerEndsInAVerifiedFileOrTheRightSentence) {
       EXPECT_EQ(*error, stalled);
     }
   }
-  local_models::STALL_SECONDS = 30;
+  models::STALL_SECONDS = 30;
 }
 
 // A server that accepts the connection and never answers the TLS handshake: the stall limit counts from the
@@ -268,7 +268,7 @@ TEST_F(ModelDownload, AnUnansweredTlsHandshakeStallsLikeASilentServer) {
   ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
   const std::string hub = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
   write_partial(CONTENT.substr(0, 1000));
-  local_models::STALL_SECONDS = 1;
+  models::STALL_SECONDS = 1;
 
   Download download;
   // Without the limit the download would wait for curl's own connect limit; the test gives up long before.
@@ -276,18 +276,18 @@ TEST_F(ModelDownload, AnUnansweredTlsHandshakeStallsLikeASilentServer) {
     for (int i = 0; i < 200 && !download.finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     download.cancel();
   });
-  local_models::fetch(MODEL, download, hub);
+  models::fetch(MODEL, download, hub);
   guard.join();
   EXPECT_EQ(download.error(), "The download of Test Model stalled: no data for 1 second; try again.");
   EXPECT_EQ(read_file(MODEL.partial()), CONTENT.substr(0, 1000));
-  local_models::STALL_SECONDS = 30;
+  models::STALL_SECONDS = 30;
   ::close(listener);
 }
 
 // Local files that cannot be made, opened, written or moved, each in its sentence. The tests may run as root, which
 // ignores permissions, so each obstacle is something in the way rather than a read-only folder.
 TEST_F(ModelDownload, LocalFileFailuresEndInTheirSentences) {
-  const fs::path models = local_models::models_dir();
+  const fs::path models = models::models_dir();
   const fs::path data = models.parent_path();
   struct Case {
     const char* name;
@@ -372,54 +372,54 @@ TEST_F(ModelDownload, ABrokenOffDownloadResumesToAVerifiedFile) {
 
 TEST_F(ModelDownload, RegistryRunsOneDownloadARowAndForgetsItOnceInstalled) {
   hub_.set(Serve::Stalls);
-  local_models::download(MODEL, hub_.address());
-  const auto running = local_models::download_of(MODEL);
+  models::download(MODEL, hub_.address());
+  const auto running = models::download_of(MODEL);
   ASSERT_TRUE(running);
-  local_models::download(MODEL, hub_.address());  // already running: nothing happens
-  EXPECT_EQ(local_models::download_of(MODEL), running);
+  models::download(MODEL, hub_.address());  // already running: nothing happens
+  EXPECT_EQ(models::download_of(MODEL), running);
 
   while (running->downloaded < CONTENT.size() / 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   running->cancelled = true;  // cancels a download that receives nothing
   while (!running->finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(running->error(), "Download cancelled.");
-  EXPECT_EQ(local_models::download_of(MODEL), running);
+  EXPECT_EQ(models::download_of(MODEL), running);
   EXPECT_TRUE(MODEL.partly_downloaded());
 
   hub_.set(Serve::Ranges);
-  local_models::download(MODEL, hub_.address());
-  const auto resumed = local_models::download_of(MODEL);
+  models::download(MODEL, hub_.address());
+  const auto resumed = models::download_of(MODEL);
   ASSERT_TRUE(resumed);
   EXPECT_NE(resumed, running);
   while (!resumed->finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(resumed->error(), std::nullopt);
   EXPECT_EQ(hub_.last_range(), "bytes=" + std::to_string(CONTENT.size() / 2) + "-");
   EXPECT_TRUE(MODEL.installed());
-  EXPECT_EQ(local_models::download_of(MODEL), nullptr);
+  EXPECT_EQ(models::download_of(MODEL), nullptr);
 
   const int requests = hub_.requests();
-  local_models::download(MODEL, hub_.address());  // installed: nothing happens
-  EXPECT_EQ(local_models::download_of(MODEL), nullptr);
+  models::download(MODEL, hub_.address());  // installed: nothing happens
+  EXPECT_EQ(models::download_of(MODEL), nullptr);
   EXPECT_EQ(hub_.requests(), requests);
 }
 
 TEST_F(ModelDownload, QuittingCancelsADownloadAndKeepsItsPartialFile) {
   hub_.set(Serve::Stalls);
-  local_models::download(MODEL, hub_.address());
-  const auto running = local_models::download_of(MODEL);
+  models::download(MODEL, hub_.address());
+  const auto running = models::download_of(MODEL);
   ASSERT_TRUE(running);
   while (running->downloaded < CONTENT.size() / 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
-  EXPECT_TRUE(local_models::stop_downloads());  // its thread has ended
+  EXPECT_TRUE(models::stop_downloads());  // its thread has ended
   EXPECT_TRUE(running->finished);
   EXPECT_EQ(running->error(), "Download cancelled.");
   EXPECT_TRUE(read_file(MODEL.partial()) == CONTENT.substr(0, CONTENT.size() / 2));
-  local_models::download(MODEL, hub_.address());  // quitting: nothing starts
-  EXPECT_EQ(local_models::download_of(MODEL), running);
-  local_models::imp::allow_downloads();
+  models::download(MODEL, hub_.address());  // quitting: nothing starts
+  EXPECT_EQ(models::download_of(MODEL), running);
+  models::imp::allow_downloads();
 }
 
 TEST(ModelHub, TheUrlIsFilledExactlyAsStored) {
-  EXPECT_EQ(local_models::download_url(local_models::MODELS[0]),
+  EXPECT_EQ(models::download_url(models::MODELS[0]),
             "https://huggingface.co/mistralai/Ministral-3-3B-Instruct-2512-GGUF/resolve/"
             "eb599d408350ea2bb60452cb86be7c7b2fc28227/Ministral-3-3B-Instruct-2512-Q4_K_M.gguf");
 }

@@ -10,7 +10,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using local_models::MODELS;
+using models::MODELS;
 
 bool is_lower_hex(std::string_view text, size_t length) {
   return text.size() == length && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
@@ -25,7 +25,7 @@ TEST(Catalogue, RowsArePinnedAndOrdered) {
     EXPECT_NE(row.size_label.find(" \u00b7 "), std::string_view::npos) << row.id;
   }
   EXPECT_EQ(ids, (std::vector<std::string_view>{"ministral-3-3b", "gemma-4-e4b", "gemma-4-12b", "gemma-4-26b-a4b"}));
-  EXPECT_EQ(MODELS[0].prompt_style, local_models::PromptStyle::ChatTemplate);
+  EXPECT_EQ(MODELS[0].prompt_style, models::PromptStyle::ChatTemplate);
   EXPECT_EQ(MODELS[1].bytes, 5154941280u);
   EXPECT_NE(MODELS[2], MODELS[3]);
 }
@@ -34,8 +34,8 @@ TEST(Catalogue, RecommendationFollowsTheMemoryThresholds) {
   const std::vector<std::pair<uint64_t, std::string_view>> cases{
       {0, "ministral-3-3b"}, {15, "ministral-3-3b"}, {16, "gemma-4-e4b"},     {23, "gemma-4-e4b"},
       {24, "gemma-4-12b"},   {31, "gemma-4-12b"},    {32, "gemma-4-26b-a4b"}, {512, "gemma-4-26b-a4b"}};
-  for (const auto& [gb, id] : cases) EXPECT_EQ(local_models::recommended_for(gb).id, id) << gb;
-  EXPECT_EQ(&local_models::recommended(), &local_models::recommended_for(local_models::memory_gb()));
+  for (const auto& [gb, id] : cases) EXPECT_EQ(models::recommended_for(gb).id, id) << gb;
+  EXPECT_EQ(&models::recommended(), &models::recommended_for(models::memory_gb()));
 }
 
 class LocalModelFiles : public ::testing::Test {
@@ -59,20 +59,20 @@ class LocalModelFiles : public ::testing::Test {
 };
 
 TEST_F(LocalModelFiles, MemoryIsTheOnlineBlocksTimesTheBlockSize) {
-  EXPECT_EQ(local_models::memory_from_blocks(dir_ / "nothing"), std::nullopt);
+  EXPECT_EQ(models::memory_from_blocks(dir_ / "nothing"), std::nullopt);
   write(dir_ / "block_size_bytes", "8000000\n");  // 128 MiB, written in hexadecimal
   for (int i = 0; i < 130; ++i) write(dir_ / ("memory" + std::to_string(i)) / "online", i < 128 ? "1\n" : "0\n");
   write(dir_ / "memory130" / "state", "online\n");
-  EXPECT_EQ(local_models::memory_from_blocks(dir_), uint64_t{129} << 27);
-  EXPECT_EQ(*local_models::memory_from_blocks(dir_) >> 30, 16u);
+  EXPECT_EQ(models::memory_from_blocks(dir_), uint64_t{129} << 27);
+  EXPECT_EQ(*models::memory_from_blocks(dir_) >> 30, 16u);
 
   write(dir_ / "block_size_bytes", "abc!\n");
-  EXPECT_EQ(local_models::memory_from_blocks(dir_), std::nullopt);
+  EXPECT_EQ(models::memory_from_blocks(dir_), std::nullopt);
 }
 
 TEST_F(LocalModelFiles, FilesLiveUnderHomeAndInstalledMeansTheExactSize) {
   ::unsetenv("HOME");
-  EXPECT_EQ(local_models::models_dir(), fs::path(".local/share/keldo-writer/models"));
+  EXPECT_EQ(models::models_dir(), fs::path(".local/share/keldo-writer/models"));
   ::setenv("HOME", dir_.c_str(), 1);
   const auto& row = MODELS[0];
   EXPECT_EQ(row.path(), dir_ / ".local/share/keldo-writer/models" / row.file);

@@ -35,10 +35,10 @@ class CheckOnLlama : public ::testing::Test {
     home_ = fs::temp_directory_path() / ("keldo-review-" + std::to_string(::getpid()));
     fs::create_directories(home_);
     ::setenv("HOME", home_.c_str(), 1);
-    fs::create_directories(local_models::models_dir());
-    auto written = tiny_gguf::write((local_models::models_dir() / "review.gguf").string(), {.successors = one_issue()});
+    fs::create_directories(models::models_dir());
+    auto written = tiny_gguf::write((models::models_dir() / "review.gguf").string(), {.successors = one_issue()});
     ASSERT_TRUE(written) << written.error();
-    row_ = local_models::MODELS[0];
+    row_ = models::MODELS[0];
     row_.id = "review.gguf";
     row_.file = "review.gguf";
     row_.bytes = fs::file_size(row_.path());
@@ -50,12 +50,12 @@ class CheckOnLlama : public ::testing::Test {
 
   fs::path home_;
   std::optional<std::string> saved_home_;
-  local_models::LocalModel row_;
+  models::LocalModel row_;
 };
 
 TEST_F(CheckOnLlama, TheModelsIssueIsPlacedOnTheDocument) {
   // One thread: the model is tiny, and spinning threads stall on a machine that is busy anyway.
-  local_llm::Runner runner(local_llm::start_backend, 1);
+  models::Runner runner(models::start_backend, 1);
   const writing_feedback::Ask ask =
       [&](const edit_request::Request& request,
           const rewrite::Cancellation& cancellation) -> std::expected<std::string, std::string> {

@@ -112,14 +112,13 @@ TEST(WritingCheck, SendsTheProseViewAndTheSnapshotsModelAndTerms) {
   const std::string text = "Its **late** and `code` here.";
   std::vector<std::string> seen;
   const writing_feedback::Ask ask = [&](const edit_request::Request& request, const rewrite::Cancellation&) {
-    EXPECT_EQ(request.model, &local_models::MODELS[1]);
+    EXPECT_EQ(request.model, &models::MODELS[1]);
     EXPECT_EQ(request.terms, std::vector<std::string>{"GitHub"});
     seen.push_back(request.input.value().at("contextBlocks").at(0).at("text").get<std::string>());
     return std::expected<std::string, std::string>(R"({"issues":[]})");
   };
   rewrite::Cancellation cancellation;
-  const Result result =
-      writing_feedback::check(Snapshot{text, {"GitHub"}, &local_models::MODELS[1]}, cancellation, ask);
+  const Result result = writing_feedback::check(Snapshot{text, {"GitHub"}, &models::MODELS[1]}, cancellation, ask);
   ASSERT_TRUE(result) << result.error();
   EXPECT_EQ(seen, std::vector<std::string>{"Its   late   and        here."});
 }

@@ -24,7 +24,7 @@ struct Reviewed : Review {
   std::map<std::string, std::uint64_t, std::less<>> numbers;
   std::string text;
 
-  bool see(std::string_view now_text, const local_models::LocalModel* model, std::span<const std::string> terms,
+  bool see(std::string_view now_text, const models::LocalModel* model, std::span<const std::string> terms,
            bool enabled_now, ui::Instant now) {
     text = now_text;
     const std::uint64_t number = numbers.try_emplace(text, numbers.size() + 1).first->second;
@@ -82,19 +82,19 @@ TEST(Review, TheTextIsCopiedWhenTheCheckBeginsAndOnlyTheTextObserved) {
 TEST(Review, OnlyAChangeOfTextModelTermsOrPermissionCounts) {
   Reviewed review;
   const std::vector<std::string> terms{"GitHub"};
-  ASSERT_TRUE(review.see("Its late.", &local_models::MODELS[0], terms, true, T0));
+  ASSERT_TRUE(review.see("Its late.", &models::MODELS[0], terms, true, T0));
   ASSERT_TRUE(review.start(1, T0 + 3s));
   review.complete(1, std::vector<Issue>{issue(0, 3)});
   // An analysis after a selection change: nothing differs, so the issues and the status stay.
-  EXPECT_FALSE(review.see("Its late.", &local_models::MODELS[0], terms, true, T0 + 10s));
+  EXPECT_FALSE(review.see("Its late.", &models::MODELS[0], terms, true, T0 + 10s));
   EXPECT_EQ(review.issues.size(), 1u);
   EXPECT_EQ(review.label(), "AI check complete \u00b7 1 suggestion");
   // A copy of the same catalogue row is the same model.
-  const local_models::LocalModel row = local_models::MODELS[0];
+  const models::LocalModel row = models::MODELS[0];
   EXPECT_FALSE(review.see("Its late.", &row, terms, true, T0 + 11s));
-  EXPECT_TRUE(review.see("Its late.", &local_models::MODELS[1], terms, true, T0 + 12s));
+  EXPECT_TRUE(review.see("Its late.", &models::MODELS[1], terms, true, T0 + 12s));
   EXPECT_TRUE(review.issues.empty());
-  EXPECT_TRUE(review.see("Its late.", &local_models::MODELS[1], {}, true, T0 + 13s));
+  EXPECT_TRUE(review.see("Its late.", &models::MODELS[1], {}, true, T0 + 13s));
   EXPECT_TRUE(review.see("Its late.", nullptr, {}, true, T0 + 14s));
   EXPECT_FALSE(review.see("Its late.", nullptr, {}, true, T0 + 15s));
   EXPECT_EQ(review.due, T0 + 17s);

@@ -20,13 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using edit_request::EditKind;
 using edit_request::Request;
-using local_models::LocalModel;
+using models::LocalModel;
 using tiny_gguf::Successors;
 
 // A catalogue row pointed at a generated file: the installed-model path finds it only when the size matches. The
 // runner keeps a loaded model by its id, so each file gets its own.
 LocalModel row_for(std::string_view file) {
-  LocalModel row = local_models::MODELS[0];
+  LocalModel row = models::MODELS[0];
   row.id = file;
   row.file = file;
   std::error_code error;
@@ -43,21 +43,21 @@ class Suggest : public ::testing::Test {
     home_ = fs::temp_directory_path() / ("keldo-suggest-" + std::to_string(::getpid()));
     fs::create_directories(home_);
     ::setenv("HOME", home_.c_str(), 1);
-    fs::create_directories(local_models::models_dir());
+    fs::create_directories(models::models_dir());
     const std::vector<std::pair<std::string_view, tiny_gguf::Options>> models{
         {"answers.gguf", {.successors = Successors::chain(Successors::bytes("Hi world."))}},
         {"repeats.gguf", {.successors = Successors{.otherwise = tiny_gguf::byte_token('a')}}},
         {"quotes.gguf", {.successors = Successors{.otherwise = tiny_gguf::byte_token('"')}}},
     };
     for (const auto& [file, options] : models) {
-      auto written = tiny_gguf::write((local_models::models_dir() / file).string(), options);
+      auto written = tiny_gguf::write((models::models_dir() / file).string(), options);
       ASSERT_TRUE(written) << written.error();
     }
     answers_ = row_for("answers.gguf");
     repeats_ = row_for("repeats.gguf");
     quotes_ = row_for("quotes.gguf");
     // One thread: these models are tiny, and spinning threads stall on a machine that is busy anyway.
-    runner_ = std::make_unique<local_llm::Runner>(local_llm::start_backend, 1);
+    runner_ = std::make_unique<models::Runner>(models::start_backend, 1);
   }
   static void TearDownTestSuite() {
     runner_.reset();
@@ -87,7 +87,7 @@ class Suggest : public ::testing::Test {
   static inline fs::path home_;
   static inline std::optional<std::string> saved_home_;
   static inline LocalModel answers_, repeats_, quotes_;
-  static inline std::unique_ptr<local_llm::Runner> runner_;
+  static inline std::unique_ptr<models::Runner> runner_;
   std::mutex lock_;
   std::vector<std::string> partial_;
 };

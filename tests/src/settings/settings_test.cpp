@@ -16,7 +16,7 @@ void PrintTo(const Person& person, std::ostream* out) { *out << "\n" << to_text(
 namespace {
 
 namespace fs = std::filesystem;
-using local_models::MODELS;
+using models::MODELS;
 using settings::Machine;
 using settings::Model;
 using settings::Person;
@@ -206,7 +206,7 @@ TEST_F(Settings, ModelsReadAndCompareByTheirRows) {
     EXPECT_EQ(Model::local(row).text(), row.id);
   }
   EXPECT_EQ(Model::from_text("Apple"), std::nullopt);
-  const local_models::LocalModel copy = MODELS[2];
+  const models::LocalModel copy = MODELS[2];
   EXPECT_EQ(Model::local(copy), Model::local(MODELS[2]));
   EXPECT_TRUE(Model::local(copy).is_default(NO_SYSTEM_24));
   EXPECT_FALSE(Model::system().is_default(NO_SYSTEM_24));

@@ -26,7 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using local_models::LocalModel;
+using models::LocalModel;
 using settings_test::Panel;
 using settings_view::Section;
 using namespace std::chrono_literals;
@@ -54,12 +54,11 @@ std::span<const LocalModel> catalogue(const std::string& test) {
                  "owner/repo",
                  "0123456789abcdef0123456789abcdef01234567",
                  keep(std::string(id) + ".gguf"),
-                 keep(local_models::sha256_hex(CONTENT)),
+                 keep(models::sha256_hex(CONTENT)),
                  0,
                  CONTENT.size(),
-                 local_models::PromptStyle::GemmaTurns};
-  return catalogues.emplace_back(
-      std::array{row, local_models::MODELS[1], local_models::MODELS[2], local_models::MODELS[3]});
+                 models::PromptStyle::GemmaTurns};
+  return catalogues.emplace_back(std::array{row, models::MODELS[1], models::MODELS[2], models::MODELS[3]});
 }
 
 // The panel in the main window, its models folder in the harness's home, its catalogue and hub the test's.
@@ -78,7 +77,7 @@ struct Models {
   }
   ~Models() {
     // No download outlives the test.
-    if (auto record = local_models::download_of(tiny())) {
+    if (auto record = models::download_of(tiny())) {
       record->cancelled = true;
       hub.release();
       while (!record->finished) std::this_thread::sleep_for(5ms);
@@ -126,11 +125,11 @@ struct Models {
     return std::nullopt;
   }
   bool finished() {
-    auto record = local_models::download_of(tiny());
+    auto record = models::download_of(tiny());
     return !record || record->finished;
   }
   std::uint64_t downloaded() {
-    auto record = local_models::download_of(tiny());
+    auto record = models::download_of(tiny());
     return record ? record->downloaded.load() : 0;
   }
 
@@ -143,7 +142,7 @@ struct Models {
 TEST(EditingModel, TheSectionNamesTheChosenModelAndItsListOffersEveryModel) {
   Models m;
   m.open(Section::EditingModel);
-  const std::string chosen(local_models::recommended().name);
+  const std::string chosen(models::recommended().name);
   EXPECT_TRUE(m.p.shows("WRITING MODEL") && m.p.shows("Editing model") && m.p.shows(chosen));
   EXPECT_TRUE(m.p.reads(chosen + " checks and edits your writing once it's downloaded."));
   EXPECT_TRUE(m.p.shows("\u25bc"));
@@ -296,7 +295,7 @@ TEST(EditingModel, AProcessThatEndsDuringADownloadLeavesThePartialFileForAResume
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    local_models::download(m.tiny(), m.hub.address());
+    models::download(m.tiny(), m.hub.address());
     while (m.downloaded() < CONTENT.size() / 2) std::this_thread::sleep_for(5ms);
     ::_exit(0);
   }
@@ -370,11 +369,11 @@ TEST(Onboarding, DownloadsTheRecommendedModelAndFinishesIntoTheEditor) {
 TEST(Onboarding, ARowsDownloadChoosesItAndSetUpLaterKeepsAModelNotOnDisk) {
   Models m(std::nullopt);
   const LocalModel& other = m.rows[1];
-  EXPECT_EQ(m.p.panel().person.model, settings::Model::local(local_models::recommended()));
+  EXPECT_EQ(m.p.panel().person.model, settings::Model::local(models::recommended()));
   // Picking a row only selects it; its "Download" selects it and starts.
   m.p.click(std::string(other.id));
   EXPECT_EQ(m.p.panel().person.model, settings::Model::local(other));
-  EXPECT_FALSE(local_models::download_of(m.tiny()));
+  EXPECT_FALSE(models::download_of(m.tiny()));
   m.hub.hold_at(CONTENT.size() / 2);
   m.p.click(m.id("download-"));
   EXPECT_EQ(m.p.panel().person.model, settings::Model::local(m.tiny()));

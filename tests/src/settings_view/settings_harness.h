@@ -34,7 +34,7 @@ struct Panel : shell_test::Shell {
                  const std::function<void(ui::App&)>& before = nullptr)
       : Shell(std::move(fonts), std::move(settings_file), before) {
     base::init(cx.app());
-    cx.app().bind_keys(app_actions::key_table());
+    cx.app().bind_keys(shell::key_table());
     cx.app().set_asset_source(std::make_shared<settings_view::Assets>());
     window.set_viewport_size(WINDOW);
     draw();

@@ -100,12 +100,12 @@ TEST_P(SettingsFrames, EditingModelSectionWithItsList) {
   // The list sits on the window's background; the chosen row on the raised fill.
   const ui::Bounds apple = *p->find("model-apple");
   expect_pixel(image, {apple.origin.x - 2, apple.origin.y + 2}, theme().background);
-  const ui::Bounds chosen = *p->find(std::string(local_models::recommended().id));
+  const ui::Bounds chosen = *p->find(std::string(models::recommended().id));
   expect_pixel(image, {chosen.origin.x + 4, chosen.origin.y + chosen.size.height - 4}, theme().raised);
 }
 
 TEST_P(SettingsFrames, UpdatesSectionWithAVersionReady) {
-  update::imp::forget_state();
+  update::forget_state();
   update::RUNNING = true;
   update::check_once("/nowhere/keldo-writer", [](const std::filesystem::path&) {
     return update::CheckResult(std::optional<std::string>("0.1.6"));
@@ -119,7 +119,7 @@ TEST_P(SettingsFrames, UpdatesSectionWithAVersionReady) {
   expect_pixel(image, {restart.origin.x + 3, restart.origin.y + restart.size.height / 2}, theme().accent);
   const ui::Bounds dot = *p->find("updates-dot");
   expect_pixel(image, {dot.origin.x + dot.size.width / 2, dot.origin.y + dot.size.height / 2}, theme().accent);
-  update::imp::forget_state();
+  update::forget_state();
   update::RUNNING = false;
 }
 

@@ -89,7 +89,7 @@ TEST(SettingsPanel, NavigationSwitchesSectionsAndAsksForTheSystemModelOnlyWhenIt
 
   p.click("Editing model");
   EXPECT_EQ(p.panel().section, Section::EditingModel);
-  EXPECT_EQ(p.panel().editing_model.apple_unavailable, apple::unavailable());
+  EXPECT_EQ(p.panel().editing_model.apple_unavailable, models::system_model_unavailable());
   ASSERT_TRUE(p.panel().editing_model.apple_unavailable);  // never usable on Linux
   // Asked again only when the section is opened from another one.
   p.update_panel([](settings_view::SettingsView& v, auto&) { v.editing_model.apple_unavailable = "kept"; });
@@ -185,7 +185,7 @@ TEST(SettingsPanel, TheOnboardingCannotBeClosedUntilItsSetupIsStored) {
   EXPECT_TRUE(p.has("onboarding") && !p.has("settings"));
   EXPECT_EQ(p.find("settings-frame")->size.width, 720);
   // The recommended model is preselected in the view, not yet in the file.
-  EXPECT_EQ(p.panel().person.model, settings::Model::local(local_models::recommended()));
+  EXPECT_EQ(p.panel().person.model, settings::Model::local(models::recommended()));
 
   p.keys("escape");
   p.press_at({5, 400});
@@ -201,7 +201,7 @@ TEST(SettingsPanel, TheOnboardingCannotBeClosedUntilItsSetupIsStored) {
   const settings::Person stored = settings::load();
   EXPECT_TRUE(stored.onboarding_complete && stored.automatic_feedback);
   EXPECT_FALSE(stored.setup_model_chosen);
-  EXPECT_EQ(stored.model, settings::Model::local(local_models::recommended()));
+  EXPECT_EQ(stored.model, settings::Model::local(models::recommended()));
   EXPECT_EQ(p.view().person, stored);
   EXPECT_EQ(p.window.focused_id(), p.editor().focus_handle.id());
 }

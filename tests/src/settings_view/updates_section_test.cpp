@@ -20,9 +20,9 @@ const std::filesystem::path ROOT = "/nowhere/keldo-writer";
 // The updater's process-wide state, as at start, before and after each test; the checker "runs" when asked.
 class Updates : public ::testing::Test {
  protected:
-  void SetUp() override { update::imp::forget_state(); }
+  void SetUp() override { update::forget_state(); }
   void TearDown() override {
-    update::imp::forget_state();
+    update::forget_state();
     update::RUNNING = false;
   }
 

@@ -57,7 +57,7 @@ TEST(AppActions, EachKeyProducesItsActionInTheContextsWhereItWorks) {
       {"cmd-c", editing, "input::Copy"},  // the editor's own keys still work inside the root
   };
   ui::TestAppContext cx;
-  startup::start_app(cx.app());
+  shell::start_app(cx.app());
   key_test::KeyDispatch keys(cx);
   for (const Row& row : table) {
     const std::unique_ptr<ui::Action> produced = keys.produced(row.keys, row.contexts);
@@ -91,7 +91,7 @@ TEST(AppActions, EveryActionBuildsFromAnyJsonValue) {
 
 TEST(AppActions, StartAppSetsTheMenuAndQuitsByKeyOrWhenTheLastWindowCloses) {
   ui::TestAppContext cx;
-  startup::start_app(cx.app());
+  shell::start_app(cx.app());
   EXPECT_EQ(cx.platform().menu_rows(), (std::vector<std::string>{
                                            "Keldo Writer/What's New in Keldo Writer\t",
                                            "Keldo Writer/Check for Updates…\t",
@@ -105,7 +105,7 @@ TEST(AppActions, StartAppSetsTheMenuAndQuitsByKeyOrWhenTheLastWindowCloses) {
   EXPECT_EQ(cx.platform().quit_requests(), 1);
 
   ui::TestAppContext other;
-  startup::start_app(other.app());
+  shell::start_app(other.app());
   ui::Window& first = other.open_window();
   ui::Window& second = other.open_window();
   other.app().close_window(first.id());

@@ -36,7 +36,7 @@ TEST(Startup, OnlyAnExactFirstArgumentAsksForTheVersion) {
       {{"keldo-writer", "x", "--version"}, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(startup::asks_for_version(c.args), c.version) << c.args.back();
+    EXPECT_EQ(shell::asks_for_version(c.args), c.version) << c.args.back();
   }
 }
 

@@ -108,10 +108,10 @@ class SpellingCheck : public testing::Test {
     std::ofstream(folder_ / "small.aff") << "SET UTF-8\nTRY esiarntolcdugmpbyfvkwzqjxh\n";
     std::ofstream(folder_ / "small.dic") << "3\nhello\nworld\nthe\n";
     keldo_spelling_use_dictionary((folder_ / "small").c_str());
-    spelling::imp::answer_on_main_thread(cx_.app().foreground_executor().dispatcher());
+    spelling::answer_on_main_thread(cx_.app().foreground_executor().dispatcher());
   }
   void TearDown() override {
-    spelling::imp::answer_on_main_thread(nullptr);
+    spelling::answer_on_main_thread(nullptr);
     keldo_spelling_use_dictionary(nullptr);
     std::filesystem::remove_all(folder_);
   }
@@ -138,36 +138,36 @@ class SpellingCheck : public testing::Test {
 };
 
 TEST_F(SpellingCheck, DeliversTheCheckersRangesThroughTheChannel) {
-  const auto result = await(spelling::imp::check(cx_.app().foreground_executor(), "hello wrold the"));
+  const auto result = await(spelling::check(cx_.app().foreground_executor(), "hello wrold the"));
   ASSERT_TRUE(result && result->has_value());
   EXPECT_EQ(**result, (Misspellings{{6, 11}}));
 }
 
 TEST_F(SpellingCheck, ATextWithANulByteIsRefusedAtOnce) {
-  const auto result = await(spelling::imp::check(cx_.app().foreground_executor(), std::string("hello\0x", 7)));
+  const auto result = await(spelling::check(cx_.app().foreground_executor(), std::string("hello\0x", 7)));
   ASSERT_TRUE(result && !result->has_value());
   EXPECT_EQ(result->error(), "nul byte found in provided data at position: 5");
 }
 
 TEST_F(SpellingCheck, AnAnswerNobodyAwaitsAnyMoreIsDropped) {
-  auto abandoned = spelling::imp::check(cx_.app().foreground_executor(), "wrold");
+  auto abandoned = spelling::check(cx_.app().foreground_executor(), "wrold");
   { auto drop = std::move(abandoned); }
-  const auto result = await(spelling::imp::check(cx_.app().foreground_executor(), "wrold hello"));
+  const auto result = await(spelling::check(cx_.app().foreground_executor(), "wrold hello"));
   ASSERT_TRUE(result && result->has_value());
   EXPECT_EQ(**result, (Misspellings{{0, 5}}));
 }
 
 TEST_F(SpellingCheck, AMissingDictionaryIsAnErrorResult) {
   keldo_spelling_use_dictionary((folder_ / "absent").c_str());
-  const auto result = await(spelling::imp::check(cx_.app().foreground_executor(), "hello"));
+  const auto result = await(spelling::check(cx_.app().foreground_executor(), "hello"));
   ASSERT_TRUE(result && !result->has_value());
   EXPECT_EQ(result->error(), "The spelling dictionary " + (folder_ / "absent.aff").string() + " could not be read.");
 }
 
 TEST_F(SpellingCheck, SuggestionsComeFromTheChecker) {
-  const std::vector<std::string> guesses = spelling::imp::suggestions("teh");
+  const std::vector<std::string> guesses = spelling::suggestions("teh");
   EXPECT_NE(std::ranges::find(guesses, "the"), guesses.end());
-  EXPECT_EQ(spelling::imp::suggestions(std::string("teh\0x", 5)), std::vector<std::string>{});
+  EXPECT_EQ(spelling::suggestions(std::string("teh\0x", 5)), std::vector<std::string>{});
 }
 
 }  // namespace

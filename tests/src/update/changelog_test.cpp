@@ -6,10 +6,10 @@
 
 namespace {
 
-using update_notes::Item;
-using update_notes::Media;
-using update_notes::Note;
-using update_notes::parse;
+using update::notes::Item;
+using update::notes::Media;
+using update::notes::Note;
+using update::notes::parse;
 
 Item item(std::string title, std::string text, bool fixed = false, std::vector<Media> media = {}) {
   return Item{std::move(title), std::move(text), std::move(media), fixed};
@@ -75,9 +75,9 @@ TEST(Changelog, AttachesHttpsImagesToTheLastItem) {
 
 // The shipped changelog tells only of this version: what the program does, without spotlight or media.
 TEST(Changelog, CompiledInCopyHoldsOnlyTheRunningVersion) {
-  const auto notes = parse(update_notes::CHANGELOG);
+  const auto notes = parse(update::notes::CHANGELOG);
   ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes.front().version, startup::VERSION);
+  EXPECT_EQ(notes.front().version, program::VERSION);
   EXPECT_FALSE(notes.front().spotlight);
   EXPECT_FALSE(notes.front().items.empty());
   for (const Item& item : notes.front().items) {

@@ -12,8 +12,8 @@ using Clock = std::chrono::steady_clock;
 
 class Checker : public ::testing::Test {
  protected:
-  void SetUp() override { update::imp::forget_state(); }
-  void TearDown() override { update::imp::forget_state(); }
+  void SetUp() override { update::forget_state(); }
+  void TearDown() override { update::forget_state(); }
 
   // How long one wait of `duration` takes.
   static std::chrono::milliseconds timed_sleep(std::chrono::milliseconds duration) {

@@ -6,8 +6,8 @@
 
 namespace {
 
-using update_notes::image_size;
-using update_notes::ImageSize;
+using update::notes::image_size;
+using update::notes::ImageSize;
 
 std::string bytes(std::initializer_list<int> values) {
   std::string out;

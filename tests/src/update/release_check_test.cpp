@@ -47,7 +47,7 @@ class ReleaseCheck : public ::testing::Test {
   }
   ~ReleaseCheck() override {
     unsetenv("KELDO_RELEASES_URL");
-    update_notes::imp::forget_fetched();
+    update::notes::imp::forget_fetched();
   }
 
   // Serves `package` as the release `version` of the manifest, with its signature beside it.
@@ -90,7 +90,7 @@ TEST_F(ReleaseCheck, StagesANewerReleaseOnce) {
   EXPECT_EQ(update::staged_version(root), "0.1.6");
   EXPECT_FALSE(fs::exists(beside(root, ".download")));
   EXPECT_EQ(update::version_of(root), "0.1.5");
-  EXPECT_TRUE(update_notes::has("0.1.6"));
+  EXPECT_TRUE(update::notes::has("0.1.6"));
 
   // Staged already: nothing is downloaded again, and the notes are known.
   EXPECT_EQ(outcome(check()), "0.1.6");
@@ -280,14 +280,14 @@ int children() {
 
 TEST_F(ReleaseCheck, QuittingEndsTheCheckerWhetherItWaitsOrDownloads) {
   const update::Check release_check = [this](const fs::path& at) { return update::check(at, key.public_key); };
-  update::imp::forget_state();
+  update::forget_state();
   // Waiting for its first turn.
   update::imp::start(root, release_check, std::chrono::hours(1));
   EXPECT_TRUE(update::stop());
   EXPECT_EQ(server.all_requests(), 0);
 
   // Halfway through the archive: curl is killed and the half-written download removed.
-  update::imp::forget_state();
+  update::forget_state();
   serve("0.1.6", update_test::package(home.dir, "0.1.6", key));
   server.hold(ARCHIVE_PATH);
   testing::internal::CaptureStderr();
@@ -308,7 +308,7 @@ TEST_F(ReleaseCheck, QuittingEndsTheCheckerWhetherItWaitsOrDownloads) {
   ASSERT_FALSE(elsewhere.has_value());
   EXPECT_EQ(elsewhere.error(), "curl: " + std::string(update::STOPPED));
   EXPECT_TRUE(update::curl_text(manifest_url).has_value());
-  update::imp::forget_state();
+  update::forget_state();
 }
 
 TEST_F(ReleaseCheck, AStagedReleaseSurvivesAQuitWhileTheCheckerProbesIt) {
@@ -323,7 +323,7 @@ TEST_F(ReleaseCheck, AStagedReleaseSurvivesAQuitWhileTheCheckerProbesIt) {
                                           "'; while [ -e '" + hold.string() + "' ]; do sleep 0.02; done; fi\n" +
                                           read_file(program).substr(std::string("#!/bin/sh\n").size()));
   const update::Check release_check = [this](const fs::path& at) { return update::check(at, key.public_key); };
-  update::imp::forget_state();
+  update::forget_state();
   EXPECT_EQ(update::check_once(root, release_check), update::WAIT_AFTER_SUCCESS);
   ASSERT_EQ(update::ready(), "0.1.6");
 
@@ -338,7 +338,7 @@ TEST_F(ReleaseCheck, AStagedReleaseSurvivesAQuitWhileTheCheckerProbesIt) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(update::version_of(root), "0.1.6");
   EXPECT_EQ(server.requests(ARCHIVE_PATH), 0);
-  update::imp::forget_state();
+  update::forget_state();
 }
 
 TEST(ReleaseManifest, StagedManifestIsWrittenByTheJsonWriter) {

@@ -23,11 +23,11 @@ using update_test::read_file;
 class Swap : public ::testing::Test {
  protected:
   Swap() {
-    update::imp::forget_state();
+    update::forget_state();
     update_test::make_install(root, "0.1.5");
   }
   ~Swap() override {
-    update::imp::forget_state();
+    update::forget_state();
     unsetenv("KELDO_APP_UPDATE_EXPECTED");
   }
 

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 TEST(UpdateCycle, FromTheReleaseServerToTheRelaunchedNewCopy) {
   update_test::TemporaryHome home;
   update_test::ReleaseServer server;
-  update::imp::forget_state();
+  update::forget_state();
   setenv("KELDO_RELEASES_URL", server.address().c_str(), 1);
   const fs::path root = home.dir / "keldo-writer";
   update_test::make_install(root, "0.1.5");
@@ -62,8 +62,8 @@ TEST(UpdateCycle, FromTheReleaseServerToTheRelaunchedNewCopy) {
   for (const char* suffix : {".download", ".new", ".new.json"}) EXPECT_FALSE(fs::exists(update::beside(root, suffix)));
 
   unsetenv("KELDO_RELEASES_URL");
-  update::imp::forget_state();
-  update_notes::imp::forget_fetched();
+  update::forget_state();
+  update::notes::imp::forget_fetched();
 }
 
 }  // namespace

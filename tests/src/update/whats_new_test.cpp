@@ -12,7 +12,7 @@
 
 namespace {
 
-using update_notes::Note;
+using update::notes::Note;
 using update_test::read_file;
 using update_test::write_file;
 
@@ -75,30 +75,30 @@ class WhatsNew : public ::testing::Test {
  protected:
   void SetUp() override {
     forget();
-    update_notes::imp::use_changelog(HISTORY);
+    update::notes::imp::use_changelog(HISTORY);
   }
   void TearDown() override {
     forget();
-    update_notes::imp::use_changelog(std::nullopt);
+    update::notes::imp::use_changelog(std::nullopt);
   }
   static void forget() {
-    update_notes::imp::forget_launch();
-    update_notes::imp::forget_fetched();
+    update::notes::imp::forget_launch();
+    update::notes::imp::forget_fetched();
   }
 
   std::filesystem::path state() const { return home.support() / "update-notes.json"; }
-  void launch() { update_notes::started(update_notes::first_install()); }
+  void launch() { update::notes::started(update::notes::first_install()); }
 
   update_test::TemporaryHome home;
 };
 
 TEST_F(WhatsNew, FirstInstallRecordsTheRunAndShowsNoSpotlight) {
-  EXPECT_TRUE(update_notes::first_install());
+  EXPECT_TRUE(update::notes::first_install());
   launch();
-  EXPECT_FALSE(update_notes::first_install());
-  EXPECT_FALSE(update_notes::changed());
-  EXPECT_TRUE(update_notes::spotlights().empty());
-  EXPECT_EQ(versions(update_notes::notes(std::nullopt)), std::vector<std::string>{"0.1.5"});
+  EXPECT_FALSE(update::notes::first_install());
+  EXPECT_FALSE(update::notes::changed());
+  EXPECT_TRUE(update::notes::spotlights().empty());
+  EXPECT_EQ(versions(update::notes::notes(std::nullopt)), std::vector<std::string>{"0.1.5"});
   EXPECT_EQ(read_file(state()), "{\n  \"last_run\": \"0.1.5\",\n  \"presented\": []\n}");
   EXPECT_FALSE(std::filesystem::exists(home.support() / "update-notes.json.new"));
 }
@@ -135,37 +135,37 @@ TEST_F(WhatsNew, LaunchFollowsTheStateFile) {
     forget();
     write_file(state(), c.file);
     launch();
-    EXPECT_EQ(update_notes::changed(), c.changed);
-    EXPECT_EQ(versions(update_notes::notes(std::nullopt)), c.notes);
-    EXPECT_EQ(versions(update_notes::spotlights()), c.spotlights);
+    EXPECT_EQ(update::notes::changed(), c.changed);
+    EXPECT_EQ(versions(update::notes::notes(std::nullopt)), c.notes);
+    EXPECT_EQ(versions(update::notes::spotlights()), c.spotlights);
     if (c.saved != nullptr) {
       EXPECT_EQ(read_file(state()), c.saved);
     }
-    EXPECT_EQ(update_notes::parse_record(read_file(state())).last_run, "0.1.5");
+    EXPECT_EQ(update::notes::parse_record(read_file(state())).last_run, "0.1.5");
   }
 }
 
 TEST_F(WhatsNew, PresentedRecordsOnlySpotlightVersionsAndAlwaysSaves) {
   write_file(state(), R"({"last_run": "0.1.2"})");
   launch();
-  EXPECT_EQ(versions(update_notes::spotlights()), (std::vector<std::string>{"0.1.5", "0.1.3"}));
-  update_notes::presented({"0.1.5", "0.1.4", "0.1.5", "9.9"});
-  EXPECT_EQ(versions(update_notes::spotlights()), std::vector<std::string>{"0.1.3"});
-  EXPECT_EQ(update_notes::parse_record(read_file(state())).presented, std::vector<std::string>{"0.1.5"});
+  EXPECT_EQ(versions(update::notes::spotlights()), (std::vector<std::string>{"0.1.5", "0.1.3"}));
+  update::notes::presented({"0.1.5", "0.1.4", "0.1.5", "9.9"});
+  EXPECT_EQ(versions(update::notes::spotlights()), std::vector<std::string>{"0.1.3"});
+  EXPECT_EQ(update::notes::parse_record(read_file(state())).presented, std::vector<std::string>{"0.1.5"});
 
   std::filesystem::remove(state());
-  update_notes::presented({"0.1.4"});
-  EXPECT_EQ(update_notes::parse_record(read_file(state())).presented, std::vector<std::string>{"0.1.5"});
+  update::notes::presented({"0.1.4"});
+  EXPECT_EQ(update::notes::parse_record(read_file(state())).presented, std::vector<std::string>{"0.1.5"});
   // Notes asked for by the writer are not limited to spotlights.
-  EXPECT_EQ(versions(update_notes::notes(std::nullopt)), (std::vector<std::string>{"0.1.5", "0.1.4", "0.1.3"}));
+  EXPECT_EQ(versions(update::notes::notes(std::nullopt)), (std::vector<std::string>{"0.1.5", "0.1.4", "0.1.3"}));
 }
 
 TEST_F(WhatsNew, NothingBeforeTheLaunchIsRecorded) {
-  EXPECT_FALSE(update_notes::changed());
-  EXPECT_TRUE(update_notes::notes(std::nullopt).empty());
-  EXPECT_TRUE(update_notes::notes("0.1.6").empty());
-  EXPECT_TRUE(update_notes::spotlights().empty());
-  update_notes::presented({"0.1.5"});
+  EXPECT_FALSE(update::notes::changed());
+  EXPECT_TRUE(update::notes::notes(std::nullopt).empty());
+  EXPECT_TRUE(update::notes::notes("0.1.6").empty());
+  EXPECT_TRUE(update::notes::spotlights().empty());
+  update::notes::presented({"0.1.5"});
   EXPECT_FALSE(std::filesystem::exists(state()));
 }
 
@@ -175,29 +175,29 @@ TEST_F(WhatsNew, FetchedNotesJoinTheCompiledInOnes) {
       "## [0.1.5] - 2025-06-12\n- a different 0.1.5\n"
       "## [0.1.7] - 2025-08-01\n- seven\n"
       "## [0.1.6] - 2025-07-02\n- a second 0.1.6\n";
-  EXPECT_FALSE(update_notes::has("0.1.6"));
-  update_notes::cache("no notes in here");
+  EXPECT_FALSE(update::notes::has("0.1.6"));
+  update::notes::cache("no notes in here");
   EXPECT_FALSE(std::filesystem::exists(home.support() / "update-notes-cache.md"));
 
-  update_notes::cache(fetched);
+  update::notes::cache(fetched);
   EXPECT_EQ(read_file(home.support() / "update-notes-cache.md"), fetched);
   for (bool from_file : {false, true}) {
     SCOPED_TRACE(from_file ? "from the cache file" : "in this process");
-    if (from_file) update_notes::imp::forget_fetched();
-    const auto all = update_notes::all();
+    if (from_file) update::notes::imp::forget_fetched();
+    const auto all = update::notes::all();
     ASSERT_EQ(versions(all).size(), 8u);
     EXPECT_EQ(all[0].version, "0.1.7");
     EXPECT_EQ(all[1].items.front().text, "six");
     EXPECT_EQ(all[2].version, "0.1.5");
     EXPECT_NE(all[2].items.front().text, "a different 0.1.5");
-    EXPECT_TRUE(update_notes::has("0.1.6"));
-    EXPECT_FALSE(update_notes::has("v0.1.6"));
+    EXPECT_TRUE(update::notes::has("0.1.6"));
+    EXPECT_FALSE(update::notes::has("v0.1.6"));
   }
 
   launch();
-  EXPECT_EQ(versions(update_notes::notes("0.1.6")), std::vector<std::string>{"0.1.6"});
-  EXPECT_EQ(versions(update_notes::notes("0.1.7")), (std::vector<std::string>{"0.1.7", "0.1.6"}));
-  EXPECT_TRUE(update_notes::notes("0.1.5").empty());
+  EXPECT_EQ(versions(update::notes::notes("0.1.6")), std::vector<std::string>{"0.1.6"});
+  EXPECT_EQ(versions(update::notes::notes("0.1.7")), (std::vector<std::string>{"0.1.7", "0.1.6"}));
+  EXPECT_TRUE(update::notes::notes("0.1.5").empty());
 }
 
 TEST_F(WhatsNew, ItemsKeepOnlyImagesWhoseCachedFileReadsAsAnImage) {
@@ -205,21 +205,21 @@ TEST_F(WhatsNew, ItemsKeepOnlyImagesWhoseCachedFileReadsAsAnImage) {
   // Nothing listens on port 1, so the background fetch of the missing image fails at once.
   const std::string good = "https://127.0.0.1:1/good.png";
   const std::string text = "https://127.0.0.1:1/text.png";
-  write_file(update_notes::media_path(good), png);
-  write_file(update_notes::media_path(text), "<html>not found</html>");
-  update_notes::cache("## [0.1.6] - 2025-07-01\n- **Images**\n![a](" + good + ")\n![b](" + text +
-                      ")\n![c](https://127.0.0.1:1/missing.png)\n");
-  EXPECT_EQ(update_notes::media_path(good).filename(), update::sha256(good));
+  write_file(update::notes::media_path(good), png);
+  write_file(update::notes::media_path(text), "<html>not found</html>");
+  update::notes::cache("## [0.1.6] - 2025-07-01\n- **Images**\n![a](" + good + ")\n![b](" + text +
+                       ")\n![c](https://127.0.0.1:1/missing.png)\n");
+  EXPECT_EQ(update::notes::media_path(good).filename(), update::sha256(good));
   launch();
-  const auto notes = update_notes::notes("0.1.6");
+  const auto notes = update::notes::notes("0.1.6");
   ASSERT_EQ(notes.size(), 1u);
-  const std::vector<update_notes::Media> media = {{update_notes::media_path(good).string(), 3, 2}};
+  const std::vector<update::notes::Media> media = {{update::notes::media_path(good).string(), 3, 2}};
   EXPECT_EQ(notes[0].items[0].media, media);
 }
 
 TEST_F(WhatsNew, AFailedImageFetchLeavesNoFile) {
   const std::vector<Note> notes = {{"0.1.6", "", {{"", "", {{"https://127.0.0.1:1/a.png", 0, 0}}, false}}, false}};
-  update_notes::fetch_media(notes);
+  update::notes::fetch_media(notes);
   const auto folder = home.support() / "update-notes-media";
   ASSERT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_TRUE(std::filesystem::is_empty(folder));
@@ -233,13 +233,13 @@ TEST_F(WhatsNewDeathTest, QuittingWhileImagesAreFetchedEndsCleanly) {
   // download, while the process exits under it. Each exit catches the thread at another point; a few make it
   // likely that one of them is where the thread would still use what exiting took down.
   const std::string url = "https://127.0.0.1:1/a.png";
-  write_file(update_notes::media_path(url), "cached");
+  write_file(update::notes::media_path(url), "cached");
   Note note{"0.1.6", "", {{"", "", {}, false}}, false};
   note.items[0].media.assign(20000, {url, 0, 0});
   for (int exit = 0; exit < 8; ++exit) {
     EXPECT_EXIT(
         {
-          update_notes::fetch_media_in_background({note});
+          update::notes::fetch_media_in_background({note});
           // Exits once the fetch thread is there.
           while (threads() < 2) std::this_thread::yield();
           std::exit(0);

@@ -72,7 +72,7 @@ TEST(Footer, ChipsShowNonZeroCategoriesWithAims) {
 
 TEST(Footer, ModelLineNamesTheChosenModel) {
   EXPECT_EQ(model_line(settings::Model::system()), "Editing model: On-device system model");
-  static const local_models::LocalModel tiny{"tiny", "Tiny 1B", "", "", "", "", "", "", 0, 0, {}};
+  static const models::LocalModel tiny{"tiny", "Tiny 1B", "", "", "", "", "", "", 0, 0, {}};
   EXPECT_EQ(model_line(settings::Model::local(tiny)), "Editing model: Tiny 1B");
 }
 

@@ -98,7 +98,7 @@ class FrameDamage : public testing::TestWithParam<float> {
     harness::ensure_qt_app();
     // The program's keys, so that Backspace, Home and the selecting keys act as they do for the writer.
     base::init(shell.cx.app());
-    shell.cx.app().bind_keys(app_actions::key_table());
+    shell.cx.app().bind_keys(shell::key_table());
     auto qt = std::make_shared<ui::QtTextSystem>();
     shell.cx.app().set_asset_source(std::make_shared<harness::SquareIcons>());
     shell.window.set_viewport_size(WINDOW);

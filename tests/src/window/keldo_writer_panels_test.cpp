@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 using settings_test::Panel;
 using settings_view::Section;
 using settings_view::SettingsEvent;
-using update_notes::Note;
+using update::notes::Note;
 
 // A notes source with scripted answers that records what was reported as presented.
 struct Script {

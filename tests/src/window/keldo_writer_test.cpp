@@ -330,7 +330,7 @@ TEST(KeldoWriter, TicksThatFindNothingChangedDoNoWork) {
 
 TEST(KeldoWriter, RootCarriesTheEditingContextWhereItsKeysWork) {
   Shell shell;
-  shell.cx.app().bind_keys(app_actions::key_table());
+  shell.cx.app().bind_keys(shell::key_table());
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx&) { shell.window.focus(view.focus_handle); });
   shell.draw();
   const ui::DispatchTree& tree = shell.window.rendered_dispatch_tree();

@@ -354,7 +354,7 @@ TEST(KeyboardUse, WhatsNewAndTheUpdatePillAreOnTheTabPath) {
 
   p.update([](KeldoWriter& v, KeldoWriter::Cx& cx) {
     v.whats_new.notes =
-        std::vector<update_notes::Note>{{"0.1.5", "2025-03-05", {{"Faster", "Typing is quicker.", {}, false}}, false}};
+        std::vector<update::notes::Note>{{"0.1.5", "2025-03-05", {{"Faster", "Typing is quicker.", {}, false}}, false}};
     v.whats_new.focus = cx.focus_handle();
     cx.notify();
   });

@@ -9,9 +9,9 @@
 namespace keldo_writer {
 namespace {
 
-using update_notes::Item;
-using update_notes::Media;
-using update_notes::Note;
+using update::notes::Item;
+using update::notes::Media;
+using update::notes::Note;
 
 using test_themes::LIGHT;
 

@@ -110,7 +110,7 @@ TEST_P(RootFrames, Preview) {
 
 TEST_P(RootFrames, WhatsNewShowsTheNotesOfTheChangelog) {
   shell.update(
-      [](KeldoWriter& v, KeldoWriter::Cx&) { v.whats_new.notes = update_notes::parse(update_notes::CHANGELOG); });
+      [](KeldoWriter& v, KeldoWriter::Cx&) { v.whats_new.notes = update::notes::parse(update::notes::CHANGELOG); });
   QImage image = frame("window_whats_new");
   ASSERT_TRUE(element("whats-new-scrim"));
   // The scrim shades the document behind the panel.

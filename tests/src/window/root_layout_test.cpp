@@ -124,7 +124,7 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
       {"menu under the notes",
        [](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& cx) {
          v.open_editing(w, cx);
-         v.whats_new.notes = std::vector<update_notes::Note>{};
+         v.whats_new.notes = std::vector<update::notes::Note>{};
          v.preview.document = preview::Preview::open("");
        },
        {"titlebar", "preview", "footer"},
@@ -346,7 +346,7 @@ TEST(WindowLayout, FindingCardHangsBelowItsWordAndGoesAwayWithASelection) {
 
 TEST(WindowLayout, ClicksPointerAndKeysReachTheRootViewsHandlers) {
   Shell shell;
-  shell.cx.app().bind_keys(app_actions::key_table());
+  shell.cx.app().bind_keys(shell::key_table());
   misspelt_at_caret(shell);
   shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.pill.notice = Notice{"Saved", cx.app().now()}; });
   show(shell);
