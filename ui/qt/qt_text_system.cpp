@@ -21,8 +21,26 @@ namespace ui {
 
 namespace {
 
+// The shaper places each combining mark against the marks before it in its cluster, so a cluster costs the square of
+// its length: one letter under fifty thousand marks takes a second. A grapheme is shaped from its first this many
+// code points; the marks after them, which stack on those far past any row, are not shown.
+constexpr std::size_t MAX_SHAPED_CODE_POINTS = 64;
+
+// Whether `text` may hold a grapheme longer than MAX_SHAPED_CODE_POINTS. Every code point of a grapheme but its
+// base lies beyond ASCII and takes two bytes or more, so such a grapheme holds, on one side of its base, a run of
+// at least that many bytes beyond ASCII.
+bool may_hold_overlong_grapheme(std::string_view text) {
+  std::size_t run = 0;
+  for (const char c : text) {
+    run = static_cast<unsigned char>(c) < 0x80 ? 0 : run + 1;
+    if (run >= MAX_SHAPED_CODE_POINTS) return true;
+  }
+  return false;
+}
+
 // The UTF-16 form of a UTF-8 text with the UTF-16 offset of every byte offset that starts a character (and of
-// the end). Invalid bytes become one U+FFFD each, so offsets stay in step with the byte text.
+// the end). Invalid bytes become one U+FFFD each, so offsets stay in step with the byte text. The code points of a
+// grapheme past its first MAX_SHAPED_CODE_POINTS are left out, at the offset of the grapheme's end.
 struct Utf16Text {
   QString text;
   std::vector<int> offset_of_byte;
@@ -32,17 +50,27 @@ Utf16Text to_utf16(std::string_view text) {
   Utf16Text out;
   out.offset_of_byte.assign(text.size() + 1, 0);
   out.text.reserve(static_cast<qsizetype>(text.size()));
-  for (std::size_t i = 0; i < text.size();) {
-    unicode::Decoded d = unicode::decode(text, i);
-    for (std::size_t k = 0; k < d.length; ++k) out.offset_of_byte[i + k] = static_cast<int>(out.text.size());
-    char32_t cp = d.code_point;
-    if (cp > 0xFFFF) {
-      out.text.append(QChar(QChar::highSurrogate(cp)));
-      out.text.append(QChar(QChar::lowSurrogate(cp)));
-    } else {
-      out.text.append(QChar(static_cast<char16_t>(cp)));
+  // The characters of the bytes [from, to), the first `kept` of them in the UTF-16 text.
+  const auto append = [&](std::size_t from, std::size_t to, std::size_t kept) {
+    for (std::size_t i = from; i < to;) {
+      const unicode::Decoded d = unicode::decode(text, i);
+      for (std::size_t k = 0; k < d.length; ++k) out.offset_of_byte[i + k] = static_cast<int>(out.text.size());
+      i += d.length;
+      if (kept == 0) continue;
+      --kept;
+      const char32_t cp = d.code_point;
+      if (cp > 0xFFFF) {
+        out.text.append(QChar(QChar::highSurrogate(cp)));
+        out.text.append(QChar(QChar::lowSurrogate(cp)));
+      } else {
+        out.text.append(QChar(static_cast<char16_t>(cp)));
+      }
     }
-    i += d.length;
+  };
+  if (may_hold_overlong_grapheme(text)) {
+    for (const unicode::Segment g : unicode::Graphemes(text)) append(g.start, g.end, MAX_SHAPED_CODE_POINTS);
+  } else {
+    append(0, text.size(), text.size());
   }
   out.offset_of_byte[text.size()] = static_cast<int>(out.text.size());
   return out;
