@@ -140,13 +140,18 @@ struct LineBreakCursor::Iterator {
       }
       if (breaks == nullptr) return 0;
     }
-    while (known.back() < offset) {
+    walk_past(offset - 1);
+    const auto after = inclusive ? std::ranges::upper_bound(known, offset) : std::ranges::lower_bound(known, offset);
+    return after == known.begin() ? 0 : *(after - 1);
+  }
+
+  // Walks on until an opportunity after `offset` is known, or the text ends.
+  void walk_past(std::size_t offset) {
+    while (known.back() <= offset) {
       const int32_t next = ubrk_next(breaks);
       if (next == UBRK_DONE) break;
       known.push_back(window + static_cast<std::size_t>(next));
     }
-    const auto after = inclusive ? std::ranges::upper_bound(known, offset) : std::ranges::lower_bound(known, offset);
-    return after == known.begin() ? 0 : *(after - 1);
   }
 
   // ICU's own search from wherever its rules let it start, in the window when the offset lies in it.
@@ -196,6 +201,21 @@ std::size_t LineBreakCursor::before(std::size_t offset) {
   if (offset > text_.size()) return text_.size();
   if (iterator_->breaks == nullptr || offset == 0) return 0;
   return iterator_->last(text_, offset, false);
+}
+
+std::size_t LineBreakCursor::after(std::size_t offset) {
+  if (offset >= text_.size() || iterator_->breaks == nullptr) return text_.size();
+  // Knows the opportunities around `offset`, then walks past it.
+  if (offset > 0) {
+    iterator_->last(text_, offset, true);
+  } else if (iterator_->known.front() != 0) {
+    iterator_->open(text_, 0);
+  }
+  if (iterator_->breaks == nullptr) return text_.size();
+  iterator_->walk_past(offset);
+  const std::vector<std::size_t>& known = iterator_->known;
+  const auto found = std::ranges::upper_bound(known, offset);
+  return found == known.end() ? text_.size() : *found;
 }
 
 }  // namespace unicode

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <thread>
@@ -136,10 +137,16 @@ TEST(LineBreaks, FoundAnywhereInALongTextAsAWalkFromTheStartFindsThem) {
     const std::string text = random_text(random, 3000);
     const std::vector<LineBreak> walked = line_breaks(text);
     LineBreakCursor cursor(text);
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 600; ++i) {
       std::size_t at = random() % (text.size() + 1);
       while (!starts_char(text, at)) --at;
-      const bool inclusive = i % 2 == 0;
+      if (i % 3 == 2) {
+        const auto next = std::ranges::find_if(walked, [at](const LineBreak& b) { return b.offset > at; });
+        ASSERT_EQ(cursor.after(at), next == walked.end() ? text.size() : next->offset)
+            << "after " << at << " of round " << round;
+        continue;
+      }
+      const bool inclusive = i % 3 == 0;
       ASSERT_EQ(inclusive ? cursor.at_or_before(at) : cursor.before(at), walked_before(walked, at, inclusive))
           << (inclusive ? "at or before " : "before ") << at << " of round " << round;
     }
