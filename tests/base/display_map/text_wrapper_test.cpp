@@ -430,6 +430,43 @@ TEST(TextWrapper, FontSpansMeasureRowsInTheirWeight) {
   EXPECT_EQ(wrapper.lines().items(), fresh.lines().items());
 }
 
+TEST(TextWrapper, FontSpansChangedInALongParagraphRewrapOnlyTheRowsTheyReach) {
+  const FontOverride bold{ui::FONT_WEIGHT_BOLD, std::nullopt};
+  std::mt19937 random(4);
+  const std::vector<std::string> words = {"a ", "word ", "paragraph ", "x", "longerthanarowofeighty ", "  "};
+  std::string text = "  ";
+  while (text.size() < 12000) text += words[random() % words.size()];
+  text += "\nnext line";
+  const std::size_t line_end = text.find('\n');
+  MonospaceMeasurement measurement;
+  TextWrapper wrapper = wrapped(text, 120, true, measurement);
+  std::vector<FontSpan> spans;
+  for (int step = 0; step < 150; ++step) {
+    // A stretch made bold or plain again, now and then several at once far apart.
+    for (int k = random() % 5 == 0 ? 3 : 1; k > 0; --k) {
+      if (!spans.empty() && random() % 2 == 0) {
+        spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(random() % spans.size()));
+        continue;
+      }
+      const std::size_t start = 2 + random() % (line_end - 40);
+      const std::size_t end = start + 1 + random() % 30;
+      if (std::ranges::any_of(spans, [&](const FontSpan& s) { return s.start < end && start < s.end; })) continue;
+      spans.insert(std::ranges::upper_bound(spans, start, {}, &FontSpan::start), FontSpan{start, end, bold});
+    }
+    const auto list = std::make_shared<const std::vector<FontSpan>>(spans);
+    const int shaped = measurement.shaped;
+    wrapper.set_font_spans(list, static_cast<std::uint64_t>(step), measurement);
+    const int rewrap = measurement.shaped - shaped;
+    TextWrapper fresh(ui::Font{}, 16, 120);
+    fresh.set_font_spans(list, 0, measurement);
+    fresh.initialize(wrapper.text(), measurement);
+    const int full = measurement.shaped - shaped - rewrap;
+    ASSERT_EQ(wrapper.lines().items(), fresh.lines().items()) << step;
+    // The paragraph is a thousand rows; a few changed stretches reach a few of them each.
+    EXPECT_LT(rewrap, full / 4) << step;
+  }
+}
+
 TEST(FontSpans, AdjustAcrossAnEdit) {
   const FontOverride b{ui::FONT_WEIGHT_BOLD, std::nullopt};
   const std::vector<FontSpan> spans = {{0, 4, b}, {6, 10, b}};
