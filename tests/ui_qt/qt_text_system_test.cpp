@@ -312,6 +312,8 @@ TEST(QtTextSystem, LongLinesOfEitherDirectionLayOutAsTheWholeLineWould) {
     std::vector<ui::FontRun> font_runs;
     for (const FamilyRun& run : runs) font_runs.push_back({run.len, text.font_id(ui::Font::named(run.family))});
     const ui::LineLayout line = text.layout_line(s, 16, font_runs);
+    // Measured alone, the line is as wide as laid out.
+    EXPECT_EQ(text.line_width(s, 16, font_runs), line.width) << s;
     std::vector<FamilyRun> cut = runs;
     std::size_t before = 0;
     for (std::size_t k = 0; k + 1 < cut.size(); ++k) before += cut[k].len;

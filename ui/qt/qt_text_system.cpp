@@ -364,7 +364,16 @@ QRawFont QtTextSystem::raw_font(FontId id) const {
   return QRawFont::fromFont(QFont());
 }
 
-LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_size, std::span<const FontRun> runs) {
+LineLayout QtTextSystem::layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
+  return lay_out(text, font_size, runs, false);
+}
+
+Pixels QtTextSystem::line_width(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
+  return lay_out(text, font_size, runs, true).width;
+}
+
+LineLayout QtTextSystem::lay_out(std::string_view text, Pixels requested_size, std::span<const FontRun> runs,
+                                 bool width_only) {
   const Pixels font_size = renderable(requested_size);
   // A point size at the layout's resolution (QFont's pixel sizes are whole numbers; the font engine may still
   // round the size it renders at). Each font is sized once for all the pieces of the line.
@@ -397,10 +406,12 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_siz
   line.len = text.size();
   const Pieces pieces = pieces_of(text);
   // At most a caret a byte and about a glyph a byte: a long line grows its lists once rather than by doubling.
-  line.carets.reserve(text.size());
-  line.glyphs.reserve(text.size());
-  prefer_large_pages(line.carets);
-  prefer_large_pages(line.glyphs);
+  if (!width_only) {
+    line.carets.reserve(text.size());
+    line.glyphs.reserve(text.size());
+    prefer_large_pages(line.carets);
+    prefer_large_pages(line.glyphs);
+  }
   // Each piece is laid out from x = 0 and then moved to its place: after the pieces before it in a
   // left-to-right line, before them in a right-to-left one.
   struct Placed {
@@ -413,13 +424,17 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_siz
   for (std::size_t piece_end : pieces.ends) {
     const Placed begin{line.carets.size(), line.glyphs.size(), 0};
     const std::optional<Pixels> width =
-        lay_out_piece(text, piece_start, piece_end, ranges, sized, pieces.direction, line);
+        lay_out_piece(text, piece_start, piece_end, ranges, sized, pieces.direction, width_only, line);
     if (!width && piece_start == 0) return line;
     placed.push_back({begin.carets, begin.glyphs, width.value_or(0)});
     piece_start = piece_end;
   }
   Pixels total = 0;
   for (const Placed& piece : placed) total += piece.width;
+  if (width_only) {
+    line.width = total;
+    return line;
+  }
   Pixels before = 0;
   for (std::size_t k = 0; k < placed.size(); ++k) {
     const std::size_t caret_end = k + 1 < placed.size() ? placed[k + 1].carets : line.carets.size();
@@ -443,7 +458,7 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_siz
 std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::size_t from, std::size_t to,
                                                   const std::vector<Range>& ranges,
                                                   const std::function<QFont(FontId)>& sized,
-                                                  Qt::LayoutDirection direction, LineLayout& line) {
+                                                  Qt::LayoutDirection direction, bool width_only, LineLayout& line) {
   const std::string_view piece = text.substr(from, to - from);
   Utf16Text utf16 = to_utf16(piece);
   // The runs that fall in the piece, in its own offsets.
@@ -478,6 +493,7 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
   QTextLine qline = layout.createLine();
   layout.endLayout();
   if (!qline.isValid()) return std::nullopt;
+  if (width_only) return static_cast<Pixels>(qline.horizontalAdvance());
 
   line.ascent = std::max(line.ascent, static_cast<Pixels>(qline.ascent()));
   line.descent = std::max(line.descent, static_cast<Pixels>(qline.descent()));
