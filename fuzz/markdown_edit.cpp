@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KELDO_FUZZ_CHECK(read_in_part.spans == whole.spans);
   KELDO_FUZZ_CHECK(read_in_part.prose == whole.prose);
   KELDO_FUZZ_CHECK(read_in_part.blocks == whole.blocks);
-  KELDO_FUZZ_CHECK(read_in_part.has_definitions == whole.has_definitions);
+  KELDO_FUZZ_CHECK(read_in_part.definitions == whole.definitions);
+  KELDO_FUZZ_CHECK(read_in_part.labels == whole.labels);
   KELDO_FUZZ_CHECK(reread.start <= reread.end && reread.end <= text.size());
   KELDO_FUZZ_CHECK(reread.start <= reread.old_end && reread.old_end <= old_text.size());
   read_in_part.update_prose_view(view, text, reread);

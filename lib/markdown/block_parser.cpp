@@ -97,6 +97,7 @@ class BlockParser {
         arena_owner_(new Arena(text.size())),
         arena_(*arena_owner_),
         inlines_(definitions_, options.gfm) {
+    definitions_.outside = options.outside;
     // Most lines make a block (a table row one per cell); room for a quarter more spares most texts a move of
     // every block while the list grows.
     std::size_t lines = 1;
@@ -700,7 +701,7 @@ void BlockParser::extract_definitions(int paragraph) {
     const int index = static_cast<int>(blocks_.size() - 1);
     BlockData& d = data(index);
     d.label = std::string(parsed->label);
-    definitions_.links.emplace(normalize_label(parsed->label), parsed->target);
+    definitions_.links.insert(normalize_label(parsed->label));
     d.target = std::move(parsed->target);
     insert_before(paragraph, index);
     pos = parsed->next;

@@ -527,7 +527,7 @@ std::size_t InlineParser::handle_open_bracket(std::size_t pos, bool image) {
     if (p < text_.size() && p > pos + 2 && text_[p] == ']') {
       std::string_view label = text_.substr(pos + 2, p - pos - 2);
       std::string identifier = normalize_label(label);
-      if (definitions_.footnotes.contains(identifier)) {
+      if (definitions_.has_footnote(identifier)) {
         int note = add_item(NodeType::FootnoteReference, pos, p + 1);
         Target target;
         target.label = add_value(label);
@@ -607,8 +607,7 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
     }
     if (end) {
       identifier = normalize_label(label);
-      auto found = definitions_.links.find(identifier);
-      if (found == definitions_.links.end()) {
+      if (!definitions_.has_link(identifier)) {
         end.reset();
       } else {
         reference = true;

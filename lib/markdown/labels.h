@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace markdown {
@@ -17,11 +16,23 @@ struct LinkTarget {
   std::optional<std::string> title;
 };
 
-// What the block pass found that the inline pass needs: link reference definitions (the first one of a label
-// wins) and the identifiers of footnote definitions.
+// What the block pass found that the inline pass needs: the identifiers of link reference definitions and of
+// footnote definitions. A reference is read as one when a definition of its label exists; the definition's
+// destination stays with the definition's own node.
 struct Definitions {
-  std::unordered_map<std::string, LinkTarget> links;
+  std::unordered_set<std::string> links;
   std::unordered_set<std::string> footnotes;
+  // Definitions made outside the text, when it is a part of a longer one: references in the text reach their
+  // labels too.
+  const Definitions* outside = nullptr;
+
+  bool has_link(const std::string& identifier) const {
+    return links.contains(identifier) || (outside != nullptr && outside->has_link(identifier));
+  }
+  bool has_footnote(const std::string& identifier) const {
+    return footnotes.contains(identifier) || (outside != nullptr && outside->has_footnote(identifier));
+  }
+  bool operator==(const Definitions& other) const { return links == other.links && footnotes == other.footnotes; }
 };
 
 }  // namespace markdown

@@ -10,11 +10,16 @@
 
 namespace markdown {
 
+struct Definitions;
+
 // The extensions beyond CommonMark. The application keeps both on; with both off the parser reads plain
 // CommonMark, the language of the CommonMark examples.
 struct Options {
   bool gfm = true;
   bool front_matter = true;
+  // The definitions of the rest of a document when the text parsed is a part of it: references in the text to
+  // their labels are read as references. Must outlive the parse.
+  const Definitions* outside = nullptr;
 };
 
 // The Root node of the text's syntax tree.

@@ -1,6 +1,7 @@
 #include "src/document/syntax.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,28 @@ void list_item_markers(const Node& node, std::string_view text, Document& docume
     document.spans.push_back({box, std::min(box + 3, node.end), SpanKind::Marker});
 }
 
+void add_definition(const Node& node, Document& document) {
+  const bool footnote = node.type == NodeType::FootnoteDefinition;
+  std::string identifier(node.attributes().identifier);
+  (footnote ? document.labels.footnotes : document.labels.links).insert(identifier);
+  document.definitions.push_back({node.start, node.end, std::move(identifier), footnote});
+}
+
+// The labels of `definitions`.
+markdown::Definitions labels_of(const std::vector<Definition>& definitions) {
+  markdown::Definitions labels;
+  for (const Definition& definition : definitions)
+    (definition.footnote ? labels.footnotes : labels.links).insert(definition.identifier);
+  return labels;
+}
+
+// Whether two runs of definitions define the same labels in the same order.
+bool same_labels(std::span<const Definition> one, std::span<const Definition> other) {
+  return std::ranges::equal(one, other, [](const Definition& a, const Definition& b) {
+    return a.footnote == b.footnote && a.identifier == b.identifier;
+  });
+}
+
 // Records one node's own spans and prose; answers whether its children are walked. `quote_depth`: the quotes
 // around the node.
 bool visit_one(const Node& node, std::string_view text, Document& document, std::size_t quote_depth, Scanned& scanned) {
@@ -181,12 +204,14 @@ bool visit_one(const Node& node, std::string_view text, Document& document, std:
     case NodeType::ImageReference:
     case NodeType::FootnoteReference:
     case NodeType::ThematicBreak:
+      record(node, SpanKind::Marker, document);
+      return false;
     case NodeType::Definition:
-      document.has_definitions = document.has_definitions || node.type == NodeType::Definition;
+      add_definition(node, document);
       record(node, SpanKind::Marker, document);
       return false;
     case NodeType::FootnoteDefinition:
-      document.has_definitions = true;
+      add_definition(node, document);
       return true;
     default:
       return true;
@@ -208,10 +233,12 @@ bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 
 // Whether the line at `at` starts a paragraph that closes every block before it save an open fence or raw HTML
 // block, so that what follows is read as if the text began there: it starts at the margin with a letter (no
-// indentation, marker or other syntax), and the line before it is blank, so no paragraph is open to go on.
+// indentation, marker or other syntax) or with "[", which no open container goes on with (a definition, a footnote
+// definition, or a paragraph opening with a link), and the line before it is blank, so no paragraph is open to go
+// on.
 bool starts_afresh(std::string_view text, std::size_t at) {
   if (at == 0 || at >= text.size()) return false;
-  if (!is_ascii_letter(text[at]) && static_cast<unsigned char>(text[at]) < 0x80) return false;
+  if (!is_ascii_letter(text[at]) && text[at] != '[' && static_cast<unsigned char>(text[at]) < 0x80) return false;
   if (text[at - 1] != '\n') return false;
   for (std::size_t from = at - 1; from > 0 && text[from - 1] != '\n'; --from) {
     const char c = text[from - 1];
@@ -302,7 +329,6 @@ Document parse(std::string_view text) {
 }
 
 std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::string_view text, Reread* reread) {
-  if (old.has_definitions) return std::nullopt;
   const std::size_t prefix = edit.start;
   if (edit.changes_nothing()) {
     if (reread != nullptr) *reread = {};
@@ -343,21 +369,31 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   const std::size_t end = last < blocks.size() ? blocks[last].start + moved : text.size();
 
   // The window is read with the first line after it: the window's blocks are the whole text's only when that line
-  // starts a block of its own, outside any fence left open.
+  // starts a block of its own, outside any fence left open. Its references reach the labels the old text defined:
+  // those of the text after the edit, unless the window's own definitions changed them.
   const std::string_view window = text.substr(start, (end < text.size() ? line_end(text, end) : end) - start);
   markdown::Options options;
   options.front_matter = false;
+  options.outside = &old.labels;
   const Node root = markdown::parse(window, options);
   Document part = model(root, window);
-  if (part.has_definitions) return std::nullopt;
   if (end < text.size()) {
     if (root.children.empty() || root.children.back().start != end - start) return std::nullopt;
     part.spans.resize(first_from(part.spans, end - start));
     part.prose.resize(first_from(part.prose, end - start));
+    part.definitions.resize(first_from(part.definitions, end - start));
     part.blocks.pop_back();
   }
 
   const std::size_t old_window_end = last < blocks.size() ? blocks[last].start : old_size;
+  // Where the window's definitions changed, the labels defined must stay the same: a label gained or lost may
+  // make or unmake references anywhere, and the whole text is read instead.
+  const std::size_t definitions_from = first_from(old.definitions, start);
+  const std::size_t definitions_to = first_from(old.definitions, old_window_end);
+  const bool definitions_kept = same_labels(
+      std::span(old.definitions).subspan(definitions_from, definitions_to - definitions_from), part.definitions);
+  splice(old.definitions, definitions_from, definitions_to, part.definitions, start, moved);
+  if (!definitions_kept && labels_of(old.definitions) != old.labels) return std::nullopt;
   splice(old.spans, first_from(old.spans, start), first_from(old.spans, old_window_end), part.spans, start, moved);
   splice(old.prose, first_from(old.prose, start), first_from(old.prose, old_window_end), part.prose, start, moved);
   splice(old.blocks, first, last, part.blocks, start, moved);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/markdown/labels.h"
 #include "lib/markdown/node.h"
 #include "lib/text/byte_range.h"
 #include "lib/text/shared_ends.h"
@@ -45,6 +46,16 @@ struct Span {
   bool operator==(const Span&) const = default;
 };
 
+// A link reference definition or a footnote definition: its bytes, and the label by which references anywhere in
+// the text meet it.
+struct Definition {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::string identifier;  // the label's normalised form
+  bool footnote = false;
+  bool operator==(const Definition&) const = default;
+};
+
 struct Document {
   // In the order of a pre-order walk of the tree; spans may nest and overlap.
   std::vector<Span> spans;
@@ -52,8 +63,10 @@ struct Document {
   std::vector<Range> prose;
   // The top-level blocks, in document order: the pieces an edit's re-reading starts and ends at.
   std::vector<Range> blocks;
-  // Whether a link reference or footnote definition appears: its label reaches references anywhere in the text.
-  bool has_definitions = false;
+  // The definitions, in document order, and their labels: whether "[text][label]", "[label]" or "[^note]" is a
+  // reference depends on the labels defined anywhere in the text.
+  std::vector<Definition> definitions;
+  markdown::Definitions labels;
 
   // The text with everything but prose blanked: one space per byte, line feeds and carriage returns kept, so
   // every offset stays valid. `text` must be the text the document was parsed from.
@@ -72,8 +85,9 @@ std::optional<markdown::Node> ast(std::string_view text);
 Document parse(std::string_view text);
 
 // The document model of `text`, an edit of `old_text` whose model is `old`: only the blocks the edit can reach
-// are read again, the others are kept and moved with the text; where the edit could change blocks elsewhere
-// (fences, lists, definitions and the like) the whole text is read. Equals `parse(text)`.
+// are read again, with the labels defined in the rest of the text, the others are kept and moved with the text;
+// where the edit could change blocks elsewhere (fences, lists and the like) or changes which labels are defined,
+// the whole text is read. Equals `parse(text)`.
 // `reread`, when given, learns what changed.
 Document reparse(Document old, std::string_view old_text, std::string_view text, Reread* reread = nullptr);
 // The same, told the `edit` that made `text` of the old text instead of comparing the two.

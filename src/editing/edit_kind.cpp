@@ -1,5 +1,6 @@
 #include "src/editing/edit_kind.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -60,93 +61,42 @@ constexpr std::string_view EXPLAIN_CHANGES =
     "fragments. Aim for roughly 180–400 words when the comparison warrants it; a tiny edit needs less. Reply in the "
     "language of the source text.";
 
-struct KindText {
-  std::string_view label;
-  std::string_view instruction;
-};
+// Indexed by the kind's value; a value that names no kind keeps an empty row.
+constexpr std::size_t ROW_COUNT = std::max({
+#define EDIT_KIND(name, value, ...) std::size_t{value} + 1,
+#include "src/editing/edit_kind.def"
+#undef EDIT_KIND
+});
 
-// Indexed by the kind's value; the row of value 17 stays empty.
-constexpr std::array<KindText, 25> KIND_TEXTS = {{
-    {"Polish", "Polish the wording and flow. Keep the writer's voice and all substantive details."},
-    {"Shorten", "Cut repetition and wordiness. Preserve the facts, caveats and essential details."},
-    {"Formal", "Use a professional, formal tone with clear, direct language."},
-    {"Casual", "Use relaxed, conversational language without adding slang or changing the meaning."},
-    {"Friendly", "Make the tone warm, approachable and considerate."},
-    {"Confident", "Make the tone assured and direct. Preserve factual uncertainty and qualifications that matter."},
-    {"Persuasive", "Make the argument clearer and more persuasive using only the evidence already supplied."},
-    {"Add detail",
-     "Clarify implications and explain existing ideas. Never invent facts, numbers, names, sources or examples "
-     "presented as real."},
-    {"Rephrase", "Express the same ideas with fresh wording and sentence structure."},
-    {"Format",
-     "Organize the existing text with appropriate Markdown headings, paragraphs and lists. Keep the wording and "
-     "content intact."},
-    {"Custom instruction", "Apply the writer's explicit instruction in the prompt field to the document."},
-    {"Simplify sentence", SIMPLIFY},
-    {"Use active voice",
-     "Rewrite the sentence in active voice. Use only an actor actually identified in the sentence. Never invent an "
-     "actor or change responsibility; if no actor is identifiable, preserve that uncertainty."},
-    {"Replace adverb",
-     "Rewrite the sentence to remove the targeted adverb or replace it and its verb with a precise verb. Preserve "
-     "any distinction that affects meaning."},
-    {"Replace intensifier",
-     "Replace or remove only the targeted intensifier and the wording it supports. Choose a precise word without "
-     "exaggerating the original claim."},
-    {"Fix writing issue",
-     "Fix the marked writing issue in editTarget. editTarget contains the complete affected sentence or sentences "
-     "and is the only text you may replace. The XML-marked paragraph and contextBefore/contextAfter are read-only "
-     "context. Return the complete replacement for editTarget alone, never the surrounding text or issue tags. "
-     "Make the smallest correction that resolves the reported issue. Leave unaffected wording unchanged, including "
-     "the distinctions, contrasts and degree of certainty the writer expresses. Do not summarize editTarget. If no "
-     "correction is needed, return editTarget unchanged."},
-    {"Simplify", SIMPLIFY},
-    {},  // 17: never built
-    {"Continue writing",
-     "Write the next one or two sentences after the supplied passage. The passage is already in the editor: return "
-     "only the new continuation, with any necessary leading space or newline. Do not repeat any of the input. Do "
-     "not invent factual claims, sources or quotations."},
-    {"Find synonyms",
-     "Suggest up to six replacements for the selected word or phrase that fit its sentence. Preserve part of "
-     "speech, tense and meaning. Return one replacement per line, without numbering, explanations or surrounding "
-     "quotes."},
-    {"Document feedback",
-     "Give concise, actionable feedback on this document's clarity, structure, argument and reader needs. Quote "
-     "actual passages when helpful. Do not rewrite the document. Return Markdown feedback."},
-    {"Proofread",
-     "Correct spelling, punctuation and grammar in the document. Keep meaning, tone, dialect, proper names and "
-     "style intact. Return the complete corrected document, without commentary."},
-    {"Writing feedback",
-     "Review the context blocks for concrete writing issues. For each useful finding quote the exact original "
-     "text, identify the issue and explain a focused fix. Do not invent issues or rewrite the document. Return "
-     "concise Markdown feedback."},
-    {"Check writing",
-     "Review every supplied context block, but report only clear, high-confidence grammar, mechanics, sentence "
-     "structure, word choice or clarity problems. Do not pad the list. Complete grammatical sentences may stand "
-     "alone; do not demand a connecting verb or an explicit transition between them. An unfinished thought or a "
-     "sentence ending mid-word is a mechanics issue even without a final period. Do not fact-check opinions or "
-     "invent missing facts. Do not flag ordinary headings or list fragments as incomplete sentences. Ignore code, "
-     "URLs, Markdown syntax and simple filler/hedge/adverb deletions already handled by local checks. Return only "
-     "a JSON object: {\"issues\":[{\"blockId\":\"the supplied id\",\"quote\":\"exact affected text copied from "
-     "that block\",\"occurrence\":1,\"category\":\"mechanics\",\"reason\":\"one concise explanation\"}]}. Allowed "
-     "categories: grammar, mechanics, clarity, word-choice. occurrence is one-based for repeated quotes in the "
-     "same block. Use the smallest passage that explains the issue, or the entire sentence for an unfinished "
-     "thought. Report at most six useful issues. If there are no clear problems, return {\"issues\":[]}. Never "
-     "rewrite the text or include a proposed completion."},
-    {"Explain changes", EXPLAIN_CHANGES},
-}};
+constexpr std::array<Traits, ROW_COUNT> TABLE = [] {
+  std::array<Traits, ROW_COUNT> rows{};
+#define EDIT_KIND(name, value, ...) rows[value] = Traits{__VA_ARGS__};
+#include "src/editing/edit_kind.def"
+#undef EDIT_KIND
+  return rows;
+}();
 
-const KindText& texts(EditKind kind) {
-  const auto value = static_cast<std::size_t>(kind);
-  if (value >= KIND_TEXTS.size() || KIND_TEXTS[value].label.empty()) {
-    ui::panic("no edit kind has the value " + std::to_string(value));
-  }
-  return KIND_TEXTS[value];
-}
+constexpr std::size_t KIND_COUNT = 0
+#define EDIT_KIND(...) +1
+#include "src/editing/edit_kind.def"
+#undef EDIT_KIND
+    ;
+
+// Every kind has a row of its own, with a label: no two share a value, and an empty row names no kind.
+static_assert(std::ranges::count_if(TABLE, [](const Traits& row) { return !row.label.empty(); }) == KIND_COUNT);
 
 }  // namespace
 
-std::string_view label(EditKind kind) { return texts(kind).label; }
+const Traits& traits(EditKind kind) {
+  const auto value = static_cast<std::size_t>(kind);
+  if (value >= TABLE.size() || TABLE[value].label.empty()) {
+    ui::panic("no edit kind has the value " + std::to_string(value));
+  }
+  return TABLE[value];
+}
 
-std::string_view instruction(EditKind kind) { return texts(kind).instruction; }
+std::string_view label(EditKind kind) { return traits(kind).label; }
+
+std::string_view instruction(EditKind kind) { return traits(kind).instruction; }
 
 }  // namespace edit_request

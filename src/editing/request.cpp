@@ -18,7 +18,7 @@ constexpr std::string_view PREAMBLE =
 
 // The kinds whose follow-ups build on each earlier output (and say which goal produced it), rather than only
 // steering away from the rejected ones.
-bool keeps_history(EditKind kind) { return kind == EditKind::SimplifySentence || kind == EditKind::Simplify; }
+bool keeps_history(EditKind kind) { return traits(kind).follow_ups; }
 
 constexpr std::size_t MAX_REJECTIONS = 3;
 

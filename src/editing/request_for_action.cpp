@@ -83,19 +83,20 @@ Built Request::for_action(std::string_view text, std::size_t selection_start, st
   const ByteRange whole{0, text.size()};
   const ByteRange target = selection.is_empty() ? whole : selection;
 
+  const Traits& traits = edit_request::traits(kind);
   std::expected<Target, std::string> built;
-  switch (kind) {
-    case EditKind::WritingFeedback:
+  switch (traits.input) {
+    case ActionInput::Document:
+      built = Target{{{"document", slice(text, target)}, {"prompt", prompt}}, target};
+      break;
+    case ActionInput::ContextBlocks:
       built = Target{context_blocks(text, target), target};
       break;
-    case EditKind::ContinueWriting:
+    case ActionInput::TextBefore:
       built = continuation(text, selection_start, selection_end);
       break;
-    case EditKind::FindSynonyms:
+    case ActionInput::Selection:
       built = synonyms(text, selection);
-      break;
-    default:
-      built = Target{{{"document", slice(text, target)}, {"prompt", prompt}}, target};
       break;
   }
   if (!built) return std::unexpected(std::move(built.error()));
@@ -104,7 +105,7 @@ Built Request::for_action(std::string_view text, std::size_t selection_start, st
     return std::unexpected("Select a shorter passage for this request.");
   }
   if (is_blank(text)) return std::unexpected("Write some text first.");
-  if (kind == EditKind::Custom && is_blank(prompt)) return std::unexpected("Enter what you want to change.");
+  if (traits.needs_prompt && is_blank(prompt)) return std::unexpected("Enter what you want to change.");
 
   const ByteRange range = built->range;
   return std::pair{Request(kind, slice(text, range), std::move(built->input), model, terms), Source::of(text, range)};

@@ -1,18 +1,14 @@
 #include "src/editing_view/panel_rules.h"
 
 #include "src/editing_view/edit_flow.h"
-#include "src/window/handler_guards.h"
 
 namespace editing_view {
 
-bool is_feedback_kind(EditKind kind) {
-  return kind == EditKind::DocumentFeedback || kind == EditKind::WritingFeedback || kind == EditKind::CheckWriting ||
-         kind == EditKind::ExplainChanges;
-}
+bool is_feedback_kind(EditKind kind) { return edit_request::traits(kind).reply == edit_request::Reply::Feedback; }
 
-bool is_rewrite_kind(EditKind kind) { return keldo_writer::yields_replacement(kind); }
+bool is_rewrite_kind(EditKind kind) { return edit_request::traits(kind).replaces_source(); }
 
-bool offers_follow_ups(EditKind kind) { return kind == EditKind::SimplifySentence || kind == EditKind::Simplify; }
+bool offers_follow_ups(EditKind kind) { return edit_request::traits(kind).follow_ups; }
 
 RewriteButtons rewrite_buttons(EditKind kind, const Suggestion& suggestion,
                                const std::optional<Suggestion>& explanation, std::string_view request_text) {
@@ -26,7 +22,8 @@ RewriteButtons rewrite_buttons(EditKind kind, const Suggestion& suggestion,
   }
   buttons.copy = finished != nullptr;
   if (is_rewrite_kind(kind)) {
-    buttons.use = kind == EditKind::ContinueWriting ? "Insert continuation" : "Use suggestion";
+    const bool continuation = edit_request::traits(kind).reply == edit_request::Reply::Continuation;
+    buttons.use = continuation ? "Insert continuation" : "Use suggestion";
     buttons.use_enabled = finished && finished->text != request_text;
   }
   return buttons;

@@ -25,6 +25,7 @@ using namespace ui;
 using editing_view::EditingView;
 using Cx = EditingView::Cx;
 using edit_request::EditKind;
+using edit_request::Reply;
 using editing_view::text_box;
 
 // A bordered card with a title line over its body; `lead` stands before the title.
@@ -63,6 +64,7 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
   const float z = settings::ZOOM;
   const theme::Theme& theme = setting.theme;
   const EditKind kind = panel.request.kind;
+  const Reply reply = edit_request::traits(kind).reply;
   const Suggestion& answer = panel.suggestion;
   const rewrite::Suggested* finished = answer.ready();
   const bool feedback = editing_view::is_feedback_kind(kind);
@@ -102,11 +104,11 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
           .id("rewrite-columns")
           .flex_row()
           .gap(px(16 * z))
-          .child(column(kind == EditKind::ContinueWriting ? "Insertion point" : "Original", std::nullopt,
+          .child(column(reply == Reply::Continuation ? "Insertion point" : "Original", std::nullopt,
                         std::move(original), theme, z))
           .child(column(feedback ? "Feedback" : "Suggestion", std::move(progress), std::move(answered), theme, z)));
 
-  if (finished && kind == EditKind::FindSynonyms) {
+  if (finished && reply == Reply::Synonyms) {
     auto row = div().flex_row().flex_wrap().gap(px(8 * z));
     for (std::size_t i = 0; i < finished->synonyms.size(); ++i) {
       const std::string& synonym = finished->synonyms[i];

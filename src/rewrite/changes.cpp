@@ -11,7 +11,7 @@
 namespace rewrite {
 namespace {
 
-using edit_request::EditKind;
+using edit_request::Reply;
 using keldo_text::ByteRange;
 
 std::vector<ByteRange> tokens(std::string_view text) {
@@ -62,18 +62,16 @@ Changes word_changes(std::string_view before, std::string_view after, std::chron
 
 Changes Changes::for_request(const edit_request::Request& request, std::string_view text) {
   if (text.empty()) return {};
-  switch (request.kind) {
-    case EditKind::FindSynonyms:
-    case EditKind::DocumentFeedback:
-    case EditKind::WritingFeedback:
-    case EditKind::CheckWriting:
-    case EditKind::ExplainChanges:
-      return {};
-    case EditKind::ContinueWriting:
-      return {{}, {{0, text.size()}}};
-    default:
+  switch (edit_request::traits(request.kind).reply) {
+    case Reply::Replacement:
       return word_changes(request.text, text, DIFF_DEADLINE);
+    case Reply::Continuation:
+      return {{}, {{0, text.size()}}};
+    case Reply::Synonyms:
+    case Reply::Feedback:
+      return {};
   }
+  return {};
 }
 
 }  // namespace rewrite

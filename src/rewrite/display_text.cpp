@@ -9,8 +9,6 @@
 namespace rewrite {
 namespace {
 
-using edit_request::EditKind;
-
 // Opening and closing quotation marks that a model may wrap around a whole rewrite.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> QUOTATION_PAIRS{{
     {"\"", "\""},
@@ -19,21 +17,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> QUOTATION
     {"\u00AB", "\u00BB"},
     {"\u300C", "\u300D"},
 }};
-
-bool raw_output(EditKind kind) {
-  switch (kind) {
-    case EditKind::Custom:
-    case EditKind::ContinueWriting:
-    case EditKind::FindSynonyms:
-    case EditKind::DocumentFeedback:
-    case EditKind::WritingFeedback:
-    case EditKind::CheckWriting:
-    case EditKind::ExplainChanges:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The pair whose opening mark starts `text`, if any.
 const std::pair<std::string_view, std::string_view>* opening_pair(std::string_view text) {
@@ -46,7 +29,7 @@ const std::pair<std::string_view, std::string_view>* opening_pair(std::string_vi
 }  // namespace
 
 std::string_view display_text(const edit_request::Request& request, std::string_view text, bool final) {
-  if (raw_output(request.kind)) return text;
+  if (!edit_request::traits(request.kind).unquoted) return text;
   if (opening_pair(unicode::trim_leading_white_space(request.text))) return text;  // the writer's own quotation
   const std::string_view trimmed = unicode::trim_white_space(text);
   const auto* pair = opening_pair(trimmed);

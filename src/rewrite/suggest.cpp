@@ -21,7 +21,7 @@ Output run_system_model(const edit_request::Request& request, std::string_view s
   if (auto reason = apple::unavailable()) {
     return std::unexpected(*reason + " Pick another model in Settings \u2192 Editing model.");
   }
-  if (request.kind == edit_request::EditKind::CheckWriting) return apple::review(system, user, cancellation);
+  if (edit_request::traits(request.kind).json_reply) return apple::review(system, user, cancellation);
   return apple::imp::stream(system, user, cancellation, partial, false);
 }
 
@@ -32,7 +32,7 @@ Output run_local_model(const edit_request::Request& request, std::string_view sy
     return std::unexpected("Download " + std::string(model.name) + " in Settings \u2192 Editing model first.");
   }
   std::optional<std::string> schema;
-  if (request.kind == edit_request::EditKind::CheckWriting) schema = json_text::compact(writing_feedback::schema());
+  if (edit_request::traits(request.kind).json_reply) schema = json_text::compact(writing_feedback::schema());
   return runner.stream(model, system, user, cancellation, partial, schema);
 }
 

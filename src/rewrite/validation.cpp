@@ -16,7 +16,7 @@
 namespace rewrite {
 namespace {
 
-using edit_request::EditKind;
+using edit_request::Reply;
 using Refusal = std::unexpected<std::string>;
 
 constexpr std::size_t MAX_SYNONYMS = 6;
@@ -113,55 +113,41 @@ bool includes_context(const edit_request::Request& request, std::string_view tex
   return false;
 }
 
-bool in_range(EditKind kind, EditKind first, EditKind last) {
-  return static_cast<uint8_t>(kind) >= static_cast<uint8_t>(first) &&
-         static_cast<uint8_t>(kind) <= static_cast<uint8_t>(last);
-}
-
 }  // namespace
 
 std::expected<Suggested, std::string> validate(const edit_request::Request& request, std::string_view output) {
-  const EditKind kind = request.kind;
+  const edit_request::Traits& kind = edit_request::traits(request.kind);
   std::string_view text = display_text(request, output, true);
-  text = kind == EditKind::ContinueWriting ? unicode::trim_trailing_white_space(text) : unicode::trim_white_space(text);
+  text = kind.reply == Reply::Continuation ? unicode::trim_trailing_white_space(text) : unicode::trim_white_space(text);
   if (unicode::trim_white_space(text).empty()) return Refusal("The suggestion is empty.");
   if (text.size() > MAX_SUGGESTION_BYTES) return Refusal("The suggestion is too large.");
 
-  std::vector<std::string> synonym_list;
-  switch (kind) {
-    case EditKind::ContinueWriting:
+  // Only a replacement is checked against the text it replaces.
+  switch (kind.reply) {
+    case Reply::Replacement:
+      break;
+    case Reply::Continuation:
       if (auto refusal = repeats_passage(request, text)) return Refusal(std::move(*refusal));
-      break;
-    case EditKind::FindSynonyms:
-      synonym_list = synonyms(text);
-      if (synonym_list.empty()) return Refusal("The model returned no usable synonyms.");
-      break;
-    default:
-      break;
-  }
-  switch (kind) {
-    case EditKind::ContinueWriting:
-    case EditKind::FindSynonyms:
-    case EditKind::DocumentFeedback:
-    case EditKind::WritingFeedback:
-    case EditKind::CheckWriting:
-    case EditKind::ExplainChanges:
-      return Suggested{std::string(text), std::move(synonym_list)};
-    default:
-      break;
+      return Suggested{std::string(text), {}};
+    case Reply::Synonyms: {
+      std::vector<std::string> list = synonyms(text);
+      if (list.empty()) return Refusal("The model returned no usable synonyms.");
+      return Suggested{std::string(text), std::move(list)};
+    }
+    case Reply::Feedback:
+      return Suggested{std::string(text), {}};
   }
 
-  if (kind != EditKind::Shorten && kind != EditKind::Custom && is_excerpt(request.text, text)) {
+  if (!kind.excerpt_allowed && is_excerpt(request.text, text)) {
     return Refusal(
         "The model returned only an excerpt, not a complete replacement. Your text has not been changed. Try again "
         "or select a smaller passage.");
   }
   if (auto refusal = preserve_markdown(request.text, text)) return Refusal(std::move(*refusal));
-  if (in_range(kind, EditKind::SimplifySentence, EditKind::FixWritingIssue) &&
-      block_types(request.text) != block_types(text)) {
+  if (kind.keeps_blocks && block_types(request.text) != block_types(text)) {
     return Refusal("The suggestion changed the paragraph structure. Try again.");
   }
-  if (kind == EditKind::FixWritingIssue) {
+  if (kind.target_only) {
     if (text.find("<issue") != std::string_view::npos)
       return Refusal("The suggestion contains issue markup. Try again.");
     if (includes_context(request, text)) return Refusal("The suggestion included a neighboring paragraph. Try again.");

@@ -65,7 +65,7 @@ std::string download_progress(std::uint64_t downloaded, std::uint64_t bytes) {
 
 void SettingsView::choose_model(settings::Model model, Cx& cx) {
   change(
-      [model, onboarding = onboarding](settings::Person& record) {
+      [model, onboarding = setup.onboarding](settings::Person& record) {
         record.model = model;
         // During the onboarding this also records that the writer chose.
         if (onboarding) record.setup_model_chosen = true;
@@ -74,21 +74,21 @@ void SettingsView::choose_model(settings::Model model, Cx& cx) {
 }
 
 void SettingsView::pick_model(const LocalModel* row, Cx& cx) {
-  model_list_open = false;
+  editing_model.list_open = false;
   if (row == nullptr) {
-    if (apple_unavailable) {
+    if (editing_model.apple_unavailable) {
       cx.notify();
       return;
     }
     choose_model(settings::Model::system(), cx);
     return;
   }
-  if (!onboarding && !row->installed()) start_download(*row, cx);
+  if (!setup.onboarding && !row->installed()) start_download(*row, cx);
   choose_model(settings::Model::local(*row), cx);
 }
 
 void SettingsView::start_download(const LocalModel& row, Cx& cx) {
-  if (onboarding && !(person.model == settings::Model::local(row))) {
+  if (setup.onboarding && !(person.model == settings::Model::local(row))) {
     choose_model(settings::Model::local(row), cx);
   }
   local_models::download(row, cx.app().default_global<ModelSource>().hub);
@@ -98,15 +98,15 @@ void SettingsView::start_download(const LocalModel& row, Cx& cx) {
 }
 
 void SettingsView::watch_downloads(Cx& cx) {
-  if (downloads_task) return;
-  downloads_task = cx.spawn([](ui::WeakEntity<SettingsView> self, ui::App& app) -> ui::Task<void> {
+  if (editing_model.downloads) return;
+  editing_model.downloads = cx.spawn([](ui::WeakEntity<SettingsView> self, ui::App& app) -> ui::Task<void> {
     for (;;) {
       co_await app.timer(DOWNLOAD_REFRESH);
       const bool running = any_download_running(app.default_global<ModelSource>());
       const bool alive = self.update(app,
                                      [running](SettingsView& view, Cx& cx) {
                                        // The loop drops its own handle and ends at its return below.
-                                       if (!running) view.downloads_task.reset();
+                                       if (!running) view.editing_model.downloads.reset();
                                        if (view.section == Section::EditingModel) cx.notify();
                                      })
                              .has_value();
@@ -164,7 +164,7 @@ ui::Div SettingsView::model_list(Cx& cx) {
   // The rows in catalogue order; in the onboarding the recommended one comes first.
   std::vector<const LocalModel*> order;
   for (const LocalModel& row : source.rows) order.push_back(&row);
-  if (onboarding && order.size() >= 2) {
+  if (setup.onboarding && order.size() >= 2) {
     std::ranges::stable_partition(order, [&](const LocalModel* row) { return *row == *source.recommended; });
   }
 
@@ -254,7 +254,7 @@ ui::Div SettingsView::model_list(Cx& cx) {
                              })
                              .child(ui::text(unicode::uppercase("On device \u00b7 nothing leaves this machine"))))
                   .child(model_row("model-apple", nullptr, std::string(apple::SYSTEM_MODEL_NAME),
-                                   apple_unavailable.value_or(std::string()), false, std::nullopt));
+                                   editing_model.apple_unavailable.value_or(std::string()), false, std::nullopt));
   auto ready = [color = theme.muted] {
     return div()
         .text([color](TextStyleRefinement& t) { t.font_size = zoomed(12), t.color = color; })
@@ -263,7 +263,7 @@ ui::Div SettingsView::model_list(Cx& cx) {
   for (const LocalModel* row : order) {
     const RowState state(*row);
     // In the onboarding a model on disk is simply ready; there is nothing to delete there.
-    Div control = onboarding && state.installed ? ready() : download_control(*row, cx);
+    Div control = setup.onboarding && state.installed ? ready() : download_control(*row, cx);
     std::optional<std::string> failure = state.record ? state.record->error() : std::nullopt;
     const bool failed = failure.has_value();
     std::move(list).child(model_row(std::string(row->id), row, std::string(row->name),
@@ -283,7 +283,7 @@ ui::Div SettingsView::editing_model_section(Cx& cx) {
   } else {
     description = std::string(chosen->name) + " checks and edits your writing once it's downloaded.";
   }
-  const bool open = model_list_open;
+  const bool open = editing_model.list_open;
   auto color = theme.text;
   auto model =
       selector("model", 240, open)
@@ -292,7 +292,7 @@ ui::Div SettingsView::editing_model_section(Cx& cx) {
           .justify(JustifyContent::SpaceBetween)
           .text([color](TextStyleRefinement& t) { t.color = color; })
           .on_click(cx.listener([open](SettingsView& view, const ClickEvent&, Window&, Cx& cx) {
-            view.model_list_open = !open;
+            view.editing_model.list_open = !open;
             cx.notify();
           }))
           .child(div()

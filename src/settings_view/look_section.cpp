@@ -42,14 +42,14 @@ std::string default_font_label(std::string_view family) {
 }
 
 void SettingsView::toggle_font_menu(std::uint8_t menu, ui::Window& window, Cx& cx) {
-  const bool was_open = font_menu == menu;
-  font_menu = was_open ? NO_FONT_MENU : menu;
-  font_query.clear();
-  font_search.update(cx.app(), [&](TextInput& field, TextInput::Cx& fcx) { field.set_value("", window, fcx); });
+  const bool was_open = fonts.open == menu;
+  fonts.open = was_open ? NO_FONT_MENU : menu;
+  fonts.query.clear();
+  fonts.search.update(cx.app(), [&](TextInput& field, TextInput::Cx& fcx) { field.set_value("", window, fcx); });
   if (was_open) {
     window.focus(focus_handle);
   } else {
-    const TextInput& field = font_search.read(cx.app());
+    const TextInput& field = fonts.search.read(cx.app());
     window.focus(field.focus_handle);
     field.blink_cursor.update(cx.app(), [](base::input::blink_cursor::BlinkCursor& blink,
                                            base::input::blink_cursor::BlinkCursor::Cx& bcx) { blink.start(bcx); });
@@ -59,31 +59,31 @@ void SettingsView::toggle_font_menu(std::uint8_t menu, ui::Window& window, Cx& c
 
 void SettingsView::choose_font(std::uint8_t menu, std::optional<std::string> family, ui::Window& window, Cx& cx) {
   const auto target = menu == INTERFACE_FONT_MENU ? settings::FontTarget::Interface : settings::FontTarget::Text;
-  change(settings::font_choice(std::move(family), target, onboarding), cx);
-  font_menu = NO_FONT_MENU;
-  window.focus(font_row_focus[menu]);
+  change(settings::font_choice(std::move(family), target, setup.onboarding), cx);
+  fonts.open = NO_FONT_MENU;
+  window.focus(fonts.row_focus[menu]);
 }
 
-void SettingsView::step_zoom(int step, Cx& cx) { change(settings::zoom_step(step, onboarding), cx); }
+void SettingsView::step_zoom(int step, Cx& cx) { change(settings::zoom_step(step, setup.onboarding), cx); }
 
 void SettingsView::step_text_size(float step, Cx& cx) {
-  change(settings::text_size_step(person.font_size.value_or(DEFAULT_TEXT_SIZE), step, onboarding), cx);
+  change(settings::text_size_step(person.font_size.value_or(DEFAULT_TEXT_SIZE), step, setup.onboarding), cx);
 }
 
 ui::Div SettingsView::font_row(bool interface, std::string label, ui::Window& window, Cx& cx) {
   using namespace ui;
   const std::uint8_t menu = interface ? INTERFACE_FONT_MENU : TEXT_FONT_MENU;
   const std::optional<std::string>& current = interface ? person.ui_font : person.font;
-  const std::string fallback(interface ? SYSTEM_FONT : default_font.view());
+  const std::string fallback(interface ? SYSTEM_FONT : fonts.default_family.view());
   const std::string name = current.value_or(fallback);
-  const bool open = font_menu == menu;
+  const bool open = fonts.open == menu;
 
   auto color = theme.text;
   const std::string shown = name == SYSTEM_FONT ? "System" : name;
   // The current choice previews itself, unless its face has no letters for its name.
   const std::string face = cx.app().default_global<FontLetters>()(name, shown) ? name : std::string();
   auto select = selector(interface ? "font-ui" : "font-text", 220, open)
-                    .track_focus(font_row_focus[menu])
+                    .track_focus(fonts.row_focus[menu])
                     .text([color, face](TextStyleRefinement& t) {
                       t.font_size = zoomed(13.5f), t.color = color;
                       if (!face.empty()) t.font_family = face;
@@ -130,29 +130,30 @@ ui::Div SettingsView::font_row(bool interface, std::string label, ui::Window& wi
         .on_click(pick(std::move(family)))
         .child(ui::text(std::move(text)));
   };
-  auto list = div().id("font-list").h(zoomed(200)).overflow_y_scroll(font_list_scroll).p(zoomed(4)).flex_col();
-  if (font_query.empty()) {
+  auto list = div().id("font-list").h(zoomed(200)).overflow_y_scroll(fonts.scroll).p(zoomed(4)).flex_col();
+  if (fonts.query.empty()) {
     std::move(list).child(entry("font-default", default_font_label(fallback), std::nullopt, fallback));
   }
-  const std::vector<std::string> families = listed_fonts(font_names, font_query);
+  const std::vector<std::string> families = listed_fonts(fonts.families, fonts.query);
   for (std::size_t i = 0; i < families.size(); ++i) {
     std::move(list).child(entry("font-" + std::to_string(i), families[i], families[i], families[i]));
   }
-  return std::move(out).child(div()
-                                  .flex_col()
-                                  .margin({zoomed(6), px(0), zoomed(6), px(0)})
-                                  .border(Edges<Pixels>::all(1), theme.border)
-                                  .rounded(zoomed(8))
-                                  .bg(theme.raised)
-                                  .overflow_hidden()
-                                  .arrow_keys()
-                                  .text([color](TextStyleRefinement& t) { t.color = color; })
-                                  .child(div()
-                                             .padding({zoomed(8), zoomed(12), zoomed(8), zoomed(12)})
-                                             .border({0, 0, 1, 0}, theme.border)
-                                             .text([](TextStyleRefinement& t) { t.font_size = zoomed(13); })
-                                             .child(field_frame(font_search, window, cx).w(percent(100)).h(zoomed(28))))
-                                  .child(std::move(list)));
+  return std::move(out).child(
+      div()
+          .flex_col()
+          .margin({zoomed(6), px(0), zoomed(6), px(0)})
+          .border(Edges<Pixels>::all(1), theme.border)
+          .rounded(zoomed(8))
+          .bg(theme.raised)
+          .overflow_hidden()
+          .arrow_keys()
+          .text([color](TextStyleRefinement& t) { t.color = color; })
+          .child(div()
+                     .padding({zoomed(8), zoomed(12), zoomed(8), zoomed(12)})
+                     .border({0, 0, 1, 0}, theme.border)
+                     .text([](TextStyleRefinement& t) { t.font_size = zoomed(13); })
+                     .child(field_frame(fonts.search, window, cx).w(percent(100)).h(zoomed(28))))
+          .child(std::move(list)));
 }
 
 ui::Div SettingsView::look_section(ui::Window& window, Cx& cx) {

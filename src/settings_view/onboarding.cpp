@@ -21,23 +21,23 @@ ui::Entity<SettingsView> SettingsView::create_onboarding(settings::Person person
   if (!person.setup_model_chosen) person.model = settings::Model::local(*app.default_global<ModelSource>().recommended);
   ui::Entity<SettingsView> view = create(std::move(person), theme, std::move(default_font), Section::EditingModel,
                                          std::move(font_names), window, app);
-  view.update(app, [](SettingsView& state, Cx&) { state.onboarding = true; });
+  view.update(app, [](SettingsView& state, Cx&) { state.setup.onboarding = true; });
   return view;
 }
 
 void SettingsView::finish_setup(Cx& cx) {
-  settings::Person setup = settings::load();
-  setup.model = person.model;
-  setup.automatic_feedback = true;
-  setup.onboarding_complete = true;
-  setup.setup_model_chosen = false;
-  if (auto written = settings::write(setup); !written) {
-    setup_error = "Could not save your setup: " + written.error().message() + ". Try again.";
+  settings::Person stored = settings::load();
+  stored.model = person.model;
+  stored.automatic_feedback = true;
+  stored.onboarding_complete = true;
+  stored.setup_model_chosen = false;
+  if (auto written = settings::write(stored); !written) {
+    setup.error = "Could not save your setup: " + written.error().message() + ". Try again.";
     cx.notify();
     return;
   }
-  setup_error.reset();
-  cx.emit(SettingsEvent{SettingsEvent::SetupDone{std::move(setup)}});
+  setup.error.reset();
+  cx.emit(SettingsEvent{SettingsEvent::SetupDone{std::move(stored)}});
 }
 
 namespace {
@@ -63,7 +63,7 @@ MainButton main_button(const settings::Model& chosen, const std::optional<std::s
 }  // namespace
 
 void SettingsView::setup_step(Cx& cx) {
-  setup_error.reset();
+  setup.error.reset();
   const local_models::LocalModel* row = person.model.local_model();
   if (row != nullptr && !row->installed()) {
     // Onboarding stays open; once the download has finished the button offers to start writing.
@@ -71,7 +71,7 @@ void SettingsView::setup_step(Cx& cx) {
     start_download(*row, cx);
     return;
   }
-  if (row == nullptr && apple_unavailable) return;
+  if (row == nullptr && editing_model.apple_unavailable) return;
   finish_setup(cx);
 }
 
@@ -98,7 +98,7 @@ ui::Div SettingsView::onboarding_panel(Cx& cx) {
                      })
                      .child(ui::text("We\u2019ve selected the recommended model for this computer\u2019s memory. "
                                      "Your writing is checked and edited on this device.")));
-  const MainButton main = main_button(person.model, apple_unavailable);
+  const MainButton main = main_button(person.model, editing_model.apple_unavailable);
   auto start = primary_button("setup-start", main.label);
   if (main.acts) {
     std::move(start).on_click(
@@ -115,10 +115,10 @@ ui::Div SettingsView::onboarding_panel(Cx& cx) {
                     .border({1, 0, 0, 0}, theme.border)
                     .text([text](TextStyleRefinement& t) { t.font_size = zoomed(13), t.color = text; })
                     .child(ui::text("Selected: " + name + ". You can change it later in Settings."));
-  if (setup_error) {
+  if (setup.error) {
     auto danger = theme.danger;
     std::move(footer).child(
-        div().text([danger](TextStyleRefinement& t) { t.color = danger; }).child(ui::text(*setup_error)));
+        div().text([danger](TextStyleRefinement& t) { t.color = danger; }).child(ui::text(*setup.error)));
   }
   std::move(footer).child(div()
                               .flex_row()

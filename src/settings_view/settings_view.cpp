@@ -39,32 +39,30 @@ ui::Length zoomed(float pixels) { return ui::px(pixels * settings::ZOOM); }
 SettingsView::SettingsView(settings::Person record, theme::Theme palette, base::SharedString default_family,
                            Section first, std::vector<std::string> families, ui::Window& window, Cx& cx)
     : person(std::move(record)),
-      default_font(std::move(default_family)),
-      font_search(TextInput::create(window, cx.app())),
-      term_input(TextInput::create(window, cx.app())),
-      focus_handle(cx.focus_handle()),
       theme(palette),
       section(first),
-      font_names(std::move(families)) {
+      fonts(TextInput::create(window, cx.app()), std::move(default_family), std::move(families)),
+      term_input(TextInput::create(window, cx.app())),
+      focus_handle(cx.focus_handle()) {
   ui::App& app = cx.app();
-  for (std::size_t i = 0; i < std::size(NAVIGATION); ++i) nav_focus.push_back(cx.focus_handle().tab_stop(true));
+  for (std::size_t i = 0; i < std::size(NAVIGATION); ++i) nav_focus_.push_back(cx.focus_handle().tab_stop(true));
   // One for each font row, indexed by its menu (text, interface).
-  font_row_focus = {cx.focus_handle().tab_stop(true), cx.focus_handle().tab_stop(true)};
-  font_search.update(app, [](TextInput& field, TextInput::Cx&) { field.placeholder = "Type to search fonts"; });
+  fonts.row_focus = {cx.focus_handle().tab_stop(true), cx.focus_handle().tab_stop(true)};
+  fonts.search.update(app, [](TextInput& field, TextInput::Cx&) { field.placeholder = "Type to search fonts"; });
   term_input.update(app, [](TextInput& field, TextInput::Cx&) { field.placeholder = "GitHub, Keldo Writer, iOS …"; });
-  subscriptions.push_back(cx.subscribe<InputEvent>(
-      font_search, [](SettingsView& view, ui::Entity<TextInput>& field, const InputEvent& event, Cx& cx) {
+  subscriptions_.push_back(cx.subscribe<InputEvent>(
+      fonts.search, [](SettingsView& view, ui::Entity<TextInput>& field, const InputEvent& event, Cx& cx) {
         if (!std::holds_alternative<InputEvent::Change>(event.value)) return;
-        view.font_query = field.read(cx.app()).text.to_string();
+        view.fonts.query = field.read(cx.app()).text.to_string();
         cx.notify();
       }));
-  subscriptions.push_back(cx.subscribe_in<InputEvent>(
+  subscriptions_.push_back(cx.subscribe_in<InputEvent>(
       term_input, window,
       [](SettingsView& view, ui::Entity<TextInput>&, const InputEvent& event, ui::Window& window, Cx& cx) {
         if (std::holds_alternative<InputEvent::PressEnter>(event.value)) view.add_term(window, cx);
       }));
   window.focus(focus_handle);
-  if (section == Section::EditingModel) apple_unavailable = apple::unavailable();
+  if (section == Section::EditingModel) editing_model.apple_unavailable = apple::unavailable();
   set_theme(theme, cx);
   // A download that runs since before the panel opened shows its progress.
   watch_downloads(cx);
@@ -73,12 +71,21 @@ SettingsView::SettingsView(settings::Person record, theme::Theme palette, base::
 
 void SettingsView::set_theme(const theme::Theme& palette, Cx& cx) {
   theme = palette;
-  for (const ui::Entity<TextInput>& field : {font_search, term_input}) {
+  for (const ui::Entity<TextInput>& field : {fonts.search, term_input}) {
     field.update(cx.app(), [&](TextInput& state, TextInput::Cx& fcx) {
       base::input::state::set_editor_style(state, palette.input_style());
       fcx.notify();
     });
   }
+  cx.notify();
+}
+
+void SettingsView::apply(settings::Person applied, const theme::Theme& palette, Cx& cx) {
+  set_theme(palette, cx);
+  const settings::Model preselected = person.model;
+  const bool keeps_model = setup.onboarding && !applied.setup_model_chosen;
+  person = std::move(applied);
+  if (keeps_model) person.model = preselected;
   cx.notify();
 }
 
@@ -104,8 +111,8 @@ void SettingsView::change(settings::Edit edit, Cx& cx) {
 
 void SettingsView::select_section(Section chosen, ui::Window& window, Cx& cx) {
   // The system model's availability is asked each time its section opens, and only then.
-  if (chosen == Section::EditingModel && section != chosen) apple_unavailable = apple::unavailable();
-  font_menu = NO_FONT_MENU;
+  if (chosen == Section::EditingModel && section != chosen) editing_model.apple_unavailable = apple::unavailable();
+  fonts.open = NO_FONT_MENU;
   section = chosen;
   if (chosen == Section::Updates) tick(cx);
   window.focus(focus_handle);
@@ -113,9 +120,9 @@ void SettingsView::select_section(Section chosen, ui::Window& window, Cx& cx) {
 }
 
 void SettingsView::close_settings(ui::Window& window, Cx& cx) {
-  if (onboarding) return;
-  if (font_menu != NO_FONT_MENU) {
-    font_menu = NO_FONT_MENU;
+  if (setup.onboarding) return;
+  if (fonts.open != NO_FONT_MENU) {
+    fonts.open = NO_FONT_MENU;
     window.focus(focus_handle);
     cx.notify();
     return;
@@ -134,12 +141,12 @@ ui::Div SettingsView::nav_item(Section entry, std::string_view icon, std::string
                  .padding({zoomed(7), zoomed(10), zoomed(7), zoomed(10)})
                  .rounded(zoomed(7))
                  .cursor(CursorStyle::PointingHand)
-                 .track_focus(nav_focus[static_cast<std::size_t>(entry)])
+                 .track_focus(nav_focus_[static_cast<std::size_t>(entry)])
                  .focusable()
                  .focus_ring(theme.accent, theme.surface)
                  .on_click(cx.listener([entry](SettingsView& view, const ClickEvent&, Window& window, Cx& cx) {
                    // An entry chosen from the keyboard keeps the focus, so that Tab goes on from there.
-                   const ui::FocusHandle& own = view.nav_focus[static_cast<std::size_t>(entry)];
+                   const ui::FocusHandle& own = view.nav_focus_[static_cast<std::size_t>(entry)];
                    const bool kept = own.is_focused(window);
                    view.select_section(entry, window, cx);
                    if (kept) window.focus(own);
@@ -169,7 +176,7 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
   using namespace ui;
   auto close = cx.listener(
       [](SettingsView& view, const CloseSettings&, Window& window, Cx& cx) { view.close_settings(window, cx); });
-  if (onboarding) {
+  if (setup.onboarding) {
     return AnyElement(div()
                           .id("onboarding")
                           .track_focus(focus_handle)

@@ -6,7 +6,8 @@
 // The view's code is split by concern: the shell and navigation (settings_view.cpp), the builders every section
 // shares (row_builders.cpp), the Look section (look_section.cpp), the Writing checks section (writing_checks.cpp), the
 // Editing model section with its model list and downloads (editing_model.cpp), the onboarding (onboarding.cpp) and
-// the Updates section (updates_section.cpp).
+// the Updates section (updates_section.cpp). What each section keeps between frames is a small type of its own
+// (panel_state.h); the view's steps and builders are its own, reached only through its controls.
 
 #include <cstdint>
 #include <optional>
@@ -18,8 +19,8 @@
 #include "base/input/state/state.h"
 #include "base/shared_string.h"
 #include "src/settings/settings.h"
+#include "src/settings_view/panel_state.h"
 #include "src/theme/theme.h"
-#include "ui/clock.h"
 #include "ui/context.h"
 #include "ui/element/div.h"
 #include "ui/element/element.h"
@@ -27,7 +28,6 @@
 #include "ui/focus.h"
 #include "ui/layout/scroll_handle.h"
 #include "ui/subscription.h"
-#include "ui/task.h"
 #include "ui/window.h"
 
 namespace local_models {
@@ -71,11 +71,6 @@ struct SettingsEvent {
 // the digest of the complete file is checked.
 std::string download_progress(std::uint64_t downloaded, std::uint64_t bytes);
 
-// Which font list is open.
-inline constexpr std::uint8_t TEXT_FONT_MENU = 0;
-inline constexpr std::uint8_t INTERFACE_FONT_MENU = 1;
-inline constexpr std::uint8_t NO_FONT_MENU = 2;
-
 // The families a font list shows for `query` (matched in lower case anywhere in the name): names beginning with
 // "." left out, sorted by their lower-case form (stably), each name once, at most MAX_LISTED_FONTS.
 std::vector<std::string> listed_fonts(const std::vector<std::string>& names, std::string_view query);
@@ -104,6 +99,28 @@ class SettingsView {
                                                     std::vector<std::string> font_names, ui::Window& window,
                                                     ui::App& app);
 
+  // The record and palette the owner now applies: the panel shows them, except that the onboarding keeps the model
+  // it preselected until the writer chose one.
+  void apply(settings::Person applied, const theme::Theme& palette, Cx& cx);
+
+  ui::AnyElement render(ui::Window& window, Cx& cx);
+
+  // ---- state, by section
+  // The view's copy of the writer's settings and the palette it draws in.
+  settings::Person person;
+  theme::Theme theme;
+  Section section = Section::Look;
+  FontLists fonts;
+  // The Writing checks section's field for a new term.
+  ui::Entity<TextInput> term_input;
+  ui::FocusHandle focus_handle;
+  // Where the section's body (in the onboarding, its model list) is scrolled to.
+  ui::ScrollHandle scroll_handle;
+  ModelChoice editing_model;
+  Setup setup;
+  UpdateCheck updates;
+
+ private:
   // ---- behaviour
   // A new palette (the window's appearance changed): the panel and its fields are drawn in it.
   void set_theme(const theme::Theme& palette, Cx& cx);
@@ -154,8 +171,6 @@ class SettingsView {
   void check_now(Cx& cx);
 
   // ---- drawing
-  ui::AnyElement render(ui::Window& window, Cx& cx);
-
   // The builders the sections share. Every length is scaled by the zoom in force, `settings::ZOOM`.
   ui::Div nav_item(Section section, std::string_view icon, std::string_view label, Cx& cx) const;
   ui::Div heading(std::string_view label) const;
@@ -186,36 +201,9 @@ class SettingsView {
   // A status label in place of the "Check now" button.
   ui::Div check_control(std::string text, ui::Hsla color) const;
 
-  // ---- state
-  settings::Person person;
-  base::SharedString default_font;
-  std::string font_query;
-  ui::Entity<TextInput> font_search;
-  std::optional<std::string> setup_error;
-  std::optional<std::string> apple_unavailable;
-  ui::Entity<TextInput> term_input;
-  ui::FocusHandle focus_handle;
-  ui::ScrollHandle scroll_handle;
-  // Where the open font list is scrolled to.
-  ui::ScrollHandle font_list_scroll;
-  std::vector<ui::Subscription> subscriptions;
-  // The refresh loops of running downloads and of the Updates section, while they run.
-  std::optional<ui::Task<void>> downloads_task;
-  std::optional<ui::Task<void>> updates_task;
-  // When "Check now" was clicked, moved forward while the check runs.
-  std::optional<ui::Instant> check_started;
-  theme::Theme theme;
-  bool model_list_open = false;
-  bool onboarding = false;
-  std::uint8_t font_menu = NO_FONT_MENU;
-  Section section = Section::Look;
-  // The text system's font families, for the font lists.
-  std::vector<std::string> font_names;
   // The navigation entries' own focus, one per section in navigation order.
-  std::vector<ui::FocusHandle> nav_focus;
-  // The font rows' select buttons' own focus (text, interface): a font chosen from a list leaves the keyboard on
-  // the button that opened it.
-  std::vector<ui::FocusHandle> font_row_focus;
+  std::vector<ui::FocusHandle> nav_focus_;
+  std::vector<ui::Subscription> subscriptions_;
 };
 
 }  // namespace settings_view

@@ -21,19 +21,19 @@ constexpr auto CHECK_SHOWN = std::chrono::seconds(3);
 }  // namespace
 
 void SettingsView::tick(Cx& cx) {
-  if (updates_task) return;
-  updates_task = cx.spawn([](ui::WeakEntity<SettingsView> self, ui::App& app) -> ui::Task<void> {
+  if (updates.refresh) return;
+  updates.refresh = cx.spawn([](ui::WeakEntity<SettingsView> self, ui::App& app) -> ui::Task<void> {
     for (;;) {
       co_await app.timer(UPDATES_REFRESH);
       bool shown = false;
       const bool alive = self.update(app,
                                      [&](SettingsView& view, Cx& cx) {
-                                       if (view.check_started) {
+                                       if (view.updates.check_started) {
                                          const ui::Instant now = cx.app().now();
                                          if (update::CHECKING.load(std::memory_order_relaxed)) {
-                                           view.check_started = now;
-                                         } else if (now - *view.check_started >= CHECK_SHOWN) {
-                                           view.check_started.reset();
+                                           view.updates.check_started = now;
+                                         } else if (now - *view.updates.check_started >= CHECK_SHOWN) {
+                                           view.updates.check_started.reset();
                                          }
                                        }
                                        shown = view.section == Section::Updates;
@@ -41,7 +41,7 @@ void SettingsView::tick(Cx& cx) {
                                          cx.notify();
                                        } else {
                                          // The loop drops its own handle and ends at its return below.
-                                         view.updates_task.reset();
+                                         view.updates.refresh.reset();
                                        }
                                      })
                              .has_value();
@@ -51,7 +51,7 @@ void SettingsView::tick(Cx& cx) {
 }
 
 void SettingsView::check_now(Cx& cx) {
-  check_started = cx.app().now();
+  updates.check_started = cx.app().now();
   update::check_now();
   cx.notify();
 }
@@ -90,9 +90,9 @@ ui::Div SettingsView::updates_section(Cx& cx) {
       status = "Up to date." + (at ? " Checked at " + *at + "." : std::string());
     }
     const bool checking = update::CHECKING.load(std::memory_order_relaxed);
-    if (check_started && checking) {
+    if (updates.check_started && checking) {
       control = check_control("Checking\u2026", theme.faint);
-    } else if (check_started && !failure && cx.app().now() - *check_started < CHECK_SHOWN) {
+    } else if (updates.check_started && !failure && cx.app().now() - *updates.check_started < CHECK_SHOWN) {
       control = check_control("\u2713 Up to date", theme.accent);
     } else {
       control = button("updates-check", "Check now")

@@ -11,19 +11,19 @@
 namespace settings_view {
 
 void SettingsView::automatic_feedback_switch(bool on, Cx& cx) {
-  change(settings::automatic_checks(on, onboarding), cx);
+  change(settings::automatic_checks(on, setup.onboarding), cx);
 }
 
 void SettingsView::add_term(ui::Window& window, Cx& cx) {
   std::string term = unicode::collapse_white_space(term_input.read(cx.app()).text.to_string());
   // A text without a letter or digit names no term; the field keeps it.
   if (settings::term_key(term).empty()) return;
-  change(settings::add_term(std::move(term), onboarding), cx);
+  change(settings::add_term(std::move(term), setup.onboarding), cx);
   term_input.update(cx.app(), [&](TextInput& field, TextInput::Cx& fcx) { field.set_value("", window, fcx); });
 }
 
 void SettingsView::remove_term(std::string term, Cx& cx) {
-  change(settings::remove_term(std::move(term), onboarding), cx);
+  change(settings::remove_term(std::move(term), setup.onboarding), cx);
 }
 
 ui::Div SettingsView::writing_checks_section(ui::Window& window, Cx& cx) {

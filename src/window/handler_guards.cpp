@@ -10,10 +10,7 @@ bool range_still_holds(const rope::Rope& text, analysis::ByteRange range, std::s
   return text.slice(range.start, range.end) == word;
 }
 
-bool yields_replacement(edit_request::EditKind kind) {
-  using edit_request::EditKind;
-  return kind < EditKind::FindSynonyms || kind == EditKind::Proofread;
-}
+bool yields_replacement(edit_request::EditKind kind) { return edit_request::traits(kind).replaces_source(); }
 
 bool may_accept(edit_request::EditKind kind, const std::optional<std::string>& finished, std::string_view original) {
   return yields_replacement(kind) && finished && *finished != original;

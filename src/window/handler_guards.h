@@ -21,7 +21,7 @@ namespace keldo_writer {
 // when a card was drawn may be acted on.
 bool range_still_holds(const rope::Rope& text, analysis::ByteRange range, std::string_view word);
 
-// Edit kinds whose suggestion replaces text: every kind before finding synonyms, and proofreading.
+// Edit kinds whose suggestion replaces text: a replacement or a continuation (the edit kind's table says which).
 bool yields_replacement(edit_request::EditKind kind);
 // Whether a suggestion may go into the document: its kind replaces text, it has finished (`finished` holds its
 // text; absent while it streams or after a failure) and it differs from the text the request worked on.

@@ -128,12 +128,7 @@ void KeldoWriter::apply_person(settings::Person record, ui::Window& window, Cx& 
   person = std::move(record);
   if (settings.view) {
     settings.view->update(cx.app(), [&](settings_view::SettingsView& view, settings_view::SettingsView::Cx& vcx) {
-      view.set_theme(palette, vcx);
-      // The onboarding keeps the model it preselected until the writer chose one.
-      const settings::Model preselected = view.person.model;
-      view.person = person;
-      if (view.onboarding && !person.setup_model_chosen) view.person.model = preselected;
-      vcx.notify();
+      view.apply(person, palette, vcx);
     });
   }
   theme = palette;

@@ -20,6 +20,7 @@
 
 #include "base/init.h"
 #include "base/input/state/state.h"
+#include "bench/support/click.h"
 #include "bench/support/prose_corpus.h"
 #include "bench/support/text_page.h"
 #include "bench/support/writer_home.h"
@@ -83,10 +84,8 @@ struct Window {
     root->update(cx.app(), [&](KeldoWriter& view, KeldoWriter::Cx& c) {
       view.open_settings(settings_view::Section::EditingModel, window, c);
     });
-    root->read(cx.app()).settings.view->update(
-        cx.app(),
-        [](settings_view::SettingsView& view, settings_view::SettingsView::Cx&) { view.model_list_open = true; });
-    cx.run_until_parked();
+    renderer->draw();
+    bench_support::click(cx, window, *renderer, "model");
     renderer->draw();
     renderer->draw();
   }
@@ -95,12 +94,15 @@ struct Window {
     root.reset();
   }
 
+  // The row's own buttons, as the refresh loop's next turn shows them: the model the run before downloaded is
+  // deleted first.
   void start_download() {
-    rows[0].delete_files();
-    root->read(cx.app()).settings.view->update(
-        cx.app(), [&](settings_view::SettingsView& view, settings_view::SettingsView::Cx& c) {
-          view.start_download(rows[0], c);
-        });
+    frame();
+    if (rows[0].installed()) {
+      bench_support::click(cx, window, *renderer, "delete-bench-frames");
+      renderer->draw();
+    }
+    bench_support::click(cx, window, *renderer, "download-bench-frames");
   }
   bool downloading() const {
     const auto record = local_models::download_of(rows[0]);

@@ -16,6 +16,7 @@
 
 #include "base/init.h"
 #include "base/input/state/state.h"
+#include "bench/support/click.h"
 #include "bench/support/findings_document.h"
 #include "bench/support/text_page.h"
 #include "bench/support/writer_home.h"
@@ -58,10 +59,9 @@ struct Window {
     cx.run_until_parked();
     settle();
   }
-  template <class F>
-  void update_panel(F f) {
-    root->read(cx.app()).settings.view->update(cx.app(), f);
-    cx.run_until_parked();
+  // A click on the control `id` of the last frame, then the frames it asks for.
+  void click(const ui::ElementId& id) {
+    bench_support::click(cx, window, *renderer, id);
     settle();
   }
   void settle() {
@@ -107,9 +107,7 @@ BENCHMARK(BM_SettingsWritingChecksFrameWarm)->Unit(benchmark::kMillisecond);
 void BM_SettingsFontListFrameWarm(benchmark::State& state) {
   Window w;
   w.open(settings_view::Section::Look);
-  w.update_panel([&](settings_view::SettingsView& view, settings_view::SettingsView::Cx& cx) {
-    view.toggle_font_menu(settings_view::TEXT_FONT_MENU, w.window, cx);
-  });
+  w.click("font-text");
   frames(state, w);
   state.counters["families"] = static_cast<double>(w.qt->all_font_names().size());
 }
@@ -123,9 +121,7 @@ void BM_SettingsFontListOf500FamiliesFrameWarm(benchmark::State& state) {
   for (int i = 0; i < 500; ++i) families.push_back(installed[i % installed.size()] + " " + std::to_string(i));
   Window w(families);
   w.open(settings_view::Section::Look);
-  w.update_panel([&](settings_view::SettingsView& view, settings_view::SettingsView::Cx& cx) {
-    view.toggle_font_menu(settings_view::TEXT_FONT_MENU, w.window, cx);
-  });
+  w.click("font-text");
   frames(state, w);
 }
 BENCHMARK(BM_SettingsFontListOf500FamiliesFrameWarm)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // One typed character in the root view, from the key event to the frame's pixels, in documents of 1,000, 10,000
-// and 100,000 words, in one paragraph of 340 KB of prose (a paragraph is one line), and at the start of the
-// 100,000-word document (targets, median: 2 ms at 10,000 words, 8 ms at 100,000, 16 ms in the long paragraph and at
+// and 100,000 words, in one paragraph of 340 KB of prose (a paragraph is one line), at the start of the
+// 100,000-word document, and in the 100,000-word document citing link references and footnotes defined at its end
+// (targets, median: 2 ms at 10,000 words, 8 ms at 100,000, 16 ms in the long paragraph and at
 // the start of the long document; the longest of the 200 keystrokes under 16 ms at 10,000 words): the keystroke's
 // dispatch and edit, the Markdown parse, the analysis, the six decoration sets, the frame's layout, prepaint and paint
 // into the scene with the Qt text system, and the scene painter's rasterisation into the window's pixels, kept from
@@ -48,7 +49,27 @@ constexpr std::size_t LONG_PARAGRAPH_BYTES = 340'000;
 ui::Keystroke key(std::string_view name) { return *ui::parse_keystroke(name); }
 
 // The documents typed in.
-enum class Document { Words, LongParagraph, StartOfLong };
+enum class Document { Words, LongParagraph, StartOfLong, WithDefinitions };
+
+// The corpus of `words` words, one paragraph in forty citing a source by a link reference and a footnote, whose
+// definitions follow at the end of the document, as a writer keeps them.
+std::string with_definitions(int words) {
+  std::string document = bench_support::corpus(words);
+  std::string links = "\n";
+  std::string notes;
+  int paragraphs = 0;
+  int cited = 0;
+  for (std::size_t at = document.find("\n\n"); at != std::string::npos; at = document.find("\n\n", at + 2)) {
+    if (++paragraphs % 40 != 0) continue;
+    const std::string n = std::to_string(++cited);
+    const std::string citation = " See [source " + n + "][Source " + n + "] and the note[^" + n + "].";
+    document.insert(at, citation);
+    at += citation.size();
+    links += "[source " + n + "]: https://example.org/" + n + " \"Source " + n + "\"\n";
+    notes += "\n[^" + n + "]: The note on source " + n + ".\n";
+  }
+  return document + links + notes;
+}
 
 // About `bytes` of the corpus' paragraphs run together into one paragraph, on one line.
 std::string one_paragraph(std::size_t bytes) {
@@ -75,9 +96,9 @@ struct Writer : bench_support::RasterisedWindow {
       document = one_paragraph(LONG_PARAGRAPH_BYTES);
       caret = document.find(' ', document.size() / 2);
     } else {
-      document = bench_support::corpus(words);
+      document = kind == Document::WithDefinitions ? with_definitions(words) : bench_support::corpus(words);
       // The caret after a word in the middle of a paragraph halfway down, or of the first paragraph.
-      const std::size_t paragraph = document.find("\n\n", kind == Document::Words ? document.size() / 2 : 0) + 2;
+      const std::size_t paragraph = document.find("\n\n", kind == Document::StartOfLong ? 0 : document.size() / 2) + 2;
       caret = document.find(' ', paragraph + 20);
     }
     set_document(document, caret, caret);
@@ -175,6 +196,17 @@ void BM_KeystrokeAtStart(benchmark::State& state) {
   type_in(state, Document::StartOfLong, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_KeystrokeAtStart)
+    ->ArgNames({"words", "damaged"})
+    ->ArgsProduct({{100'000}, {0, 1}})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+
+// The 100,000-word document with link references and footnotes, typed in halfway through: its definitions reach
+// references anywhere, yet a keystroke that changes no label reads again only what it reaches.
+void BM_KeystrokeWithDefinitions(benchmark::State& state) {
+  type_in(state, Document::WithDefinitions, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_KeystrokeWithDefinitions)
     ->ArgNames({"words", "damaged"})
     ->ArgsProduct({{100'000}, {0, 1}})
     ->Iterations(200)

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "lib/markdown/labels.h"
 #include "lib/markdown/parser.h"
 #include "tests/lib/markdown/type_names.h"
 
@@ -216,6 +217,30 @@ TEST(MarkdownTree, OutlivesItsTextAndMovesWhole) {
   EXPECT_EQ(s, R"(heading[0,3] depth=1 (text[2,3] value="T") paragraph[5,30] (text[5,9] value="See " )"
                R"(link[9,20] url=/u title="t" (text[10,11] value="a") text[20,27] value=" & " )"
                R"(inlineCode[27,30] value="c") code[32,45] lang=x value="code")");
+}
+
+TEST(MarkdownTree, ReferencesReachTheDefinitionsOfTheRestOfADocument) {
+  // A part of a document whose other parts define "alpha" and the note "n": its references to them are read as
+  // references, by any case, alongside those to its own definitions.
+  markdown::Definitions outside;
+  outside.links.insert("alpha");
+  outside.footnotes.insert("n");
+  const std::string text = "[ALPHA], [b][Alpha], [own], [^n] and [gone][^m]\n\n[own]: /o\n";
+  markdown::Options options;
+  options.outside = &outside;
+  const Node root = markdown::parse(text, options);
+  std::string s;
+  for (std::size_t i = 0; i < root.children.size(); ++i) s += (i ? " " : "") + outline(root.children[i]);
+  EXPECT_EQ(s, R"(paragraph[0,47] (linkReference[0,7] id=alpha label="ALPHA" kind=0 (text[1,6] value="ALPHA") )"
+               R"(text[7,9] value=", " linkReference[9,19] id=alpha label="Alpha" kind=2 (text[10,11] value="b") )"
+               R"(text[19,21] value=", " linkReference[21,26] id=own label="own" kind=0 (text[22,25] value="own") )"
+               R"(text[26,28] value=", " footnoteReference[28,32] id=n text[32,47] value=" and [gone][^m]") )"
+               R"(definition[49,58] id=own label="own" url=/o)");
+  // Read alone, the part reaches only its own.
+  EXPECT_EQ(children_outline(text),
+            R"(paragraph[0,47] (text[0,21] value="[ALPHA], [b][Alpha], " linkReference[21,26] id=own label="own" )"
+            R"(kind=0 (text[22,25] value="own") text[26,47] value=", [^n] and [gone][^m]") )"
+            R"(definition[49,58] id=own label="own" url=/o)");
 }
 
 }  // namespace

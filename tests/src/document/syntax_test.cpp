@@ -124,18 +124,46 @@ void expect_same(const syntax::Document& got, const syntax::Document& full, cons
   EXPECT_EQ(got.spans, full.spans) << "text: " << text;
   EXPECT_EQ(got.prose, full.prose) << "text: " << text;
   EXPECT_EQ(got.blocks, full.blocks) << "text: " << text;
-  EXPECT_EQ(got.has_definitions, full.has_definitions) << "text: " << text;
+  EXPECT_EQ(got.definitions, full.definitions) << "text: " << text;
+  EXPECT_TRUE(got.labels == full.labels) << "text: " << text;
+}
+
+struct TextEdit {
+  const char* name;
+  std::string at;  // the edit starts where this first appears in the text
+  std::size_t removed;
+  std::string inserted;
+  bool in_part;  // read again in part rather than whole
+};
+
+// Makes each edit of `base` and checks that reading it again in part (where `in_part`) and through `reparse` gives
+// the whole reading, the prose view too, and that reading the edit undone gives the base's.
+void expect_edits_read_as_whole(const std::string& base, const std::vector<TextEdit>& edits) {
+  const syntax::Document before = syntax::parse(base);
+  for (const TextEdit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    const std::size_t at = base.find(edit.at);
+    ASSERT_NE(at, std::string::npos);
+    std::string text = base;
+    text.replace(at, std::min(edit.removed, text.size() - at), edit.inserted);
+    syntax::Document old = before;
+    const std::optional<syntax::Document> in_part =
+        syntax::reparse_blocks(old, keldo_text::edit_between(base, text), text);
+    EXPECT_EQ(in_part.has_value(), edit.in_part);
+    if (in_part) expect_same(*in_part, syntax::parse(text), text);
+    syntax::Reread reread;
+    const syntax::Document after = syntax::reparse(before, base, text, &reread);
+    expect_same(after, syntax::parse(text), text);
+    std::string view = before.prose_view(base);
+    after.update_prose_view(view, text, reread);
+    EXPECT_EQ(view, after.prose_view(text));
+    // And back again.
+    expect_same(syntax::reparse(syntax::parse(text), text, base), before, base);
+  }
 }
 
 TEST(SyntaxDocument, AnEditReadsAgainOnlyWhatItReachesAndGivesTheWholeReading) {
-  struct Edit {
-    const char* name;
-    std::string at;  // the edit starts where this first appears in the text
-    std::size_t removed;
-    std::string inserted;
-    bool in_part;  // read again in part rather than whole
-  };
-  const std::vector<Edit> edits = {
+  const std::vector<TextEdit> edits = {
       {"a letter typed", "goes on", 0, "x", true},
       {"a letter deleted", "goes on", 1, "", true},
       {"a paragraph split", " words", 0, "\n\n", true},
@@ -164,27 +192,62 @@ TEST(SyntaxDocument, AnEditReadsAgainOnlyWhatItReachesAndGivesTheWholeReading) {
       {"a lazy continuation line", "\n\nFourth", 1, "", true},
       {"everything deleted", "Intro", BLOCKS.size(), "", true},
   };
-  const syntax::Document before = syntax::parse(BLOCKS);
-  for (const Edit& edit : edits) {
-    SCOPED_TRACE(edit.name);
-    const std::size_t at = BLOCKS.find(edit.at);
-    ASSERT_NE(at, std::string::npos);
-    std::string text = BLOCKS;
-    text.replace(at, std::min(edit.removed, text.size() - at), edit.inserted);
-    syntax::Document old = before;
-    const std::optional<syntax::Document> in_part =
-        syntax::reparse_blocks(old, keldo_text::edit_between(BLOCKS, text), text);
-    EXPECT_EQ(in_part.has_value(), edit.in_part);
-    if (in_part) expect_same(*in_part, syntax::parse(text), text);
-    syntax::Reread reread;
-    const syntax::Document after = syntax::reparse(before, BLOCKS, text, &reread);
-    expect_same(after, syntax::parse(text), text);
-    std::string view = before.prose_view(BLOCKS);
-    after.update_prose_view(view, text, reread);
-    EXPECT_EQ(view, after.prose_view(text));
-    // And back again.
-    expect_same(syntax::reparse(syntax::parse(text), text, BLOCKS), before, BLOCKS);
-  }
+  expect_edits_read_as_whole(BLOCKS, edits);
+}
+
+// A text whose references reach definitions before and after them, in a quote, a list item and a footnote, by
+// labels of another case.
+const std::string DEFINITIONS =
+    "Intro citing [Alpha] and [the docs][beta] and a note[^n1].\n\n"
+    "[alpha]: https://a.example\n[ALPHA]: /again\n\n"
+    "Middle paragraph with [gamma] not yet defined and [^n2] too.\n\n"
+    "> [Quoted]: /in-quote\n> A quote citing [quoted].\n\n"
+    "- [listed]: /in-list\n- an item citing [LISTED][] and [Stra\u00DFe].\n\n"
+    "Later text citing [beta] again.\n\n"
+    "[BETA]: /b 'title'\n[strasse]: /s\n\n"
+    "[^n1]: The note.\n    More of it.\n\n"
+    "Last paragraph.\n";
+
+TEST(SyntaxDocument, EditsInATextWithDefinitionsReadInPartUnlessTheyChangeWhichLabelsAreDefined) {
+  const std::vector<TextEdit> edits = {
+      {"a letter typed in a paragraph", "paragraph with", 0, "x", true},
+      {"a letter typed in a reference's text", "docs][beta]", 0, "x", true},
+      {"a reference's label made another defined one", "beta] and", 4, "alpha", true},
+      {"a reference's label made an undefined one", "beta] and", 4, "zeta", true},
+      {"a reference typed to a defined label", "Last", 0, "[strasse] ", true},
+      {"a footnote reference typed", "Last", 0, "[^n1] ", true},
+      {"a definition's destination edited", "a.example", 0, "x", true},
+      {"a definition's title edited", "title'", 0, "x", true},
+      {"a second definition of a defined label", "Last", 0, "[Alpha]: /other\n\n", true},
+      {"a duplicate definition removed", "[ALPHA]: /again\n", 16, "", true},
+      {"a definition in a quote edited", "/in-quote", 0, "x", true},
+      {"a definition in a quote taken out of it", "[Quoted]", 0, "\n", true},
+      {"a reference's case changed", "LISTED", 6, "Listed", true},
+      {"a definition's case changed", "BETA", 4, "Beta", true},
+      {"a reference folded from sharp s", "Stra\u00DFe", 7, "STRASSE", true},
+      {"a footnote's text edited", "The note", 0, "x", true},
+      {"a definition's line joined by a paragraph", "\n\nMiddle", 1, "", true},
+      {"a definition's text inside a paragraph", "[gamma] not", 7, "[gamma]: /g\n\n", true},
+      {"a definition added that an earlier reference uses", "Last", 0, "[^n2]: Two.\n\n", false},
+      {"a definition added that a later reference uses", "Middle", 0, "[gamma]: /g\n\n", false},
+      {"a definition in a quote added", "> A quote", 0, "> [gamma]: /g\n", false},
+      {"a definition removed that an earlier reference uses", "[BETA]", 19, "", false},
+      {"a definition removed that a later reference uses", "[Quoted]: /in-quote\n> ", 22, "", false},
+      {"a definition's label changed", "strasse]:", 7, "strass", false},
+      {"a definition in a list item made text", "[listed]:", 0, "x", false},
+      {"a footnote definition made text", "^n1]:", 1, "", false},
+  };
+  expect_edits_read_as_whole(DEFINITIONS, edits);
+
+  // The last paragraph above a long run of definitions, where a writer goes on writing: the window ends at the
+  // first definition, which starts a block of its own however the paragraph reads.
+  std::string notes = "Intro citing [the source][Source] and [Source 1].\n\nLast paragraph with a note[^1].\n";
+  for (int n = 1; n <= 40; ++n)
+    notes += "\n[^" + std::to_string(n) + "]: Note.\n[source " + std::to_string(n) + "]: /u\n";
+  expect_edits_read_as_whole(notes, {{"a letter typed in the last paragraph", "with a", 0, "x", true},
+                                     {"the last paragraph split", " with a", 0, "\n\n", true},
+                                     {"a definition's destination edited", "[source 20]: /u", 14, "x", true},
+                                     {"a note's label changed", "[^20]", 3, "21", false}});
 }
 
 TEST(SyntaxDocument, AFenceOnTheFirstLineIsReadWholeUnlessItClosesBeforeTheEdit) {
@@ -218,6 +281,8 @@ TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
       "a",  "word ", " ",   "\n",  "\n\n", "- ",   "1. ",      "> ", "```",   "~~~",       "    ",
       "# ", "*",     "**",  "_",   "[",    "]",    "(",        ")",  "<div>", "<!--",      "-->",
       "|",  "|---|", "---", "===", "`",    "\r\n", "\xC3\xA9", "<",  "\t",    "[x]: /u\n", "\n\nPlain text.\n\n"};
+  // Definitions and the references that reach them.
+  const std::vector<std::string> labels = {"[^x]: n\n", "[X]", "[^x]", "[a][x]"};
   std::mt19937 random(35);
   std::string text = BLOCKS;
   syntax::Document model = syntax::parse(text);
@@ -229,7 +294,8 @@ TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
     if (random() % 3 == 0) {
       next.erase(at, random() % 24);
     } else {
-      next.insert(at, pieces[random() % pieces.size()]);
+      const std::size_t piece = random() % (pieces.size() + labels.size());
+      next.insert(at, piece < pieces.size() ? pieces[piece] : labels[piece - pieces.size()]);
     }
     if (next.size() > 4000) next.resize(1000);
     syntax::Document old = model;

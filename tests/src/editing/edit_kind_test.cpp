@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "src/editing/reprompt.h"
 
@@ -75,6 +77,70 @@ TEST(EditKind, InstructionsKeepTheirQuotationMarksLineBreaksAndDash) {
   EXPECT_EQ(line_feeds, 16u);  // seventeen lines, five of them empty
 }
 
+// Every kind of the enum, in the table's order.
+constexpr EditKind ALL_KINDS[] = {
+#define EDIT_KIND(name, ...) EditKind::name,
+#include "src/editing/edit_kind.def"
+#undef EDIT_KIND
+};
+
+TEST(EditKind, EveryKindKeepsItsStoredValue) {
+  std::vector<int> values;
+  for (const EditKind kind : ALL_KINDS) values.push_back(static_cast<int>(kind));
+  const std::vector<int> expected = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                     12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24};
+  EXPECT_EQ(values, expected);
+}
+
+// Each trait with the kinds that have it, as the editor decided them kind by kind before there was a table.
+TEST(EditKind, EveryKindHasARowWithTheTraitsItHad) {
+  using enum EditKind;
+  struct Trait {
+    std::string_view name;
+    bool (*holds)(const Traits&);
+    std::set<EditKind> kinds;
+  };
+  const std::set<EditKind> replacements = {
+      Polish,   Shorten,  Formal, Casual,           Friendly,    Confident,     Persuasive,         AddDetail,
+      Rephrase, Format,   Custom, SimplifySentence, ActiveVoice, ReplaceAdverb, ReplaceIntensifier, FixWritingIssue,
+      Simplify, Proofread};
+  std::set<EditKind> replacing = replacements, unquoted = replacements;
+  replacing.insert(ContinueWriting);
+  unquoted.erase(Custom);
+  const Trait traits_and_kinds[] = {
+      {"a replacement", [](const Traits& t) { return t.reply == Reply::Replacement; }, replacements},
+      {"a continuation", [](const Traits& t) { return t.reply == Reply::Continuation; }, {ContinueWriting}},
+      {"synonyms", [](const Traits& t) { return t.reply == Reply::Synonyms; }, {FindSynonyms}},
+      {"feedback",
+       [](const Traits& t) { return t.reply == Reply::Feedback; },
+       {DocumentFeedback, WritingFeedback, CheckWriting, ExplainChanges}},
+      {"replaces its source", [](const Traits& t) { return t.replaces_source(); }, replacing},
+      {"sends context blocks",
+       [](const Traits& t) { return t.input == ActionInput::ContextBlocks; },
+       {WritingFeedback}},
+      {"sends the text before the caret",
+       [](const Traits& t) { return t.input == ActionInput::TextBefore; },
+       {ContinueWriting}},
+      {"sends the selected words", [](const Traits& t) { return t.input == ActionInput::Selection; }, {FindSynonyms}},
+      {"needs a prompt", [](const Traits& t) { return t.needs_prompt; }, {Custom}},
+      {"unquoted", [](const Traits& t) { return t.unquoted; }, unquoted},
+      {"may be an excerpt", [](const Traits& t) { return t.excerpt_allowed; }, {Shorten, Custom}},
+      {"keeps the blocks",
+       [](const Traits& t) { return t.keeps_blocks; },
+       {SimplifySentence, ActiveVoice, ReplaceAdverb, ReplaceIntensifier, FixWritingIssue}},
+      {"only the target", [](const Traits& t) { return t.target_only; }, {FixWritingIssue}},
+      {"follow-ups", [](const Traits& t) { return t.follow_ups; }, {SimplifySentence, Simplify}},
+      {"a JSON reply", [](const Traits& t) { return t.json_reply; }, {CheckWriting}},
+  };
+  for (const EditKind kind : ALL_KINDS) {
+    const Traits& row = traits(kind);
+    EXPECT_EQ(row.label, label(kind));
+    for (const auto& [name, holds, kinds] : traits_and_kinds) {
+      EXPECT_EQ(holds(row), kinds.contains(kind)) << row.label << ": " << name;
+    }
+  }
+}
+
 TEST(Reprompt, NamesAndFollowUps) {
   struct Case {
     Reprompt reprompt;
@@ -101,6 +167,7 @@ TEST(Reprompt, NamesAndFollowUps) {
 
 TEST(EditKindDeathTest, ValueSeventeenIsNoKind) {
   EXPECT_DEATH(label(static_cast<EditKind>(17)), "no edit kind has the value 17");
+  EXPECT_DEATH(traits(static_cast<EditKind>(17)), "no edit kind has the value 17");
   EXPECT_DEATH(instruction(static_cast<EditKind>(25)), "no edit kind has the value 25");
 }
 

@@ -150,12 +150,12 @@ TEST(EditingModel, TheSectionNamesTheChosenModelAndItsListOffersEveryModel) {
   EXPECT_FALSE(m.p.has("model-apple"));
 
   m.p.click("model");
-  EXPECT_TRUE(m.p.panel().model_list_open);
+  EXPECT_TRUE(m.p.panel().editing_model.list_open);
   EXPECT_TRUE(m.p.shows("\u25b2"));
   EXPECT_TRUE(m.p.shows("ON DEVICE \u00b7 NOTHING LEAVES THIS MACHINE"));
   // The system model's row gives the reason it cannot run here.
-  ASSERT_TRUE(m.p.panel().apple_unavailable);
-  EXPECT_TRUE(m.p.shows("On-device system model") && m.p.reads(*m.p.panel().apple_unavailable));
+  ASSERT_TRUE(m.p.panel().editing_model.apple_unavailable);
+  EXPECT_TRUE(m.p.shows("On-device system model") && m.p.reads(*m.p.panel().editing_model.apple_unavailable));
   // Catalogue rows in catalogue order, each with its size and its control; the recommended one is marked.
   float above = m.p.find("model-apple")->origin.y;
   for (const LocalModel& row : m.rows) {
@@ -172,7 +172,7 @@ TEST(EditingModel, TheSectionNamesTheChosenModelAndItsListOffersEveryModel) {
   // The system model cannot be chosen here: a click only closes the list.
   const settings::Person before = settings::load();
   m.p.click("model-apple");
-  EXPECT_FALSE(m.p.panel().model_list_open);
+  EXPECT_FALSE(m.p.panel().editing_model.list_open);
   EXPECT_FALSE(m.p.has("model-apple"));
   EXPECT_EQ(settings::load(), before);
   EXPECT_EQ(m.p.panel().person.model, before.model);
@@ -185,7 +185,7 @@ TEST(EditingModel, PickDownloadCancelResumeVerifyAndDelete) {
   m.p.click("model");
   // Picking a model that is not on disk selects it, saves it and starts its download at once.
   m.p.click(std::string(m.tiny().id));
-  EXPECT_FALSE(m.p.panel().model_list_open);
+  EXPECT_FALSE(m.p.panel().editing_model.list_open);
   EXPECT_EQ(m.p.panel().person.model, settings::Model::local(m.tiny()));
   EXPECT_EQ(m.stored_model(), m.tiny().id);
   EXPECT_EQ(m.p.view().person.model, settings::Model::local(m.tiny()));
@@ -199,7 +199,7 @@ TEST(EditingModel, PickDownloadCancelResumeVerifyAndDelete) {
   // Cancel: the sentence in the row, the partial file kept, and both "Resume" and "Delete" for it.
   m.p.click(m.id("cancel-"));
   ASSERT_TRUE(m.turn_until([&] { return m.finished() && m.p.reads("Download cancelled."); }));
-  EXPECT_TRUE(m.p.panel().model_list_open);  // the button did not also pick the row
+  EXPECT_TRUE(m.p.panel().editing_model.list_open);  // the button did not also pick the row
   EXPECT_TRUE(m.p.shows("Resume") && m.p.has(m.id("discard-")));
   ASSERT_TRUE(m.tiny().partly_downloaded());
   const std::uintmax_t kept = fs::file_size(m.tiny().partial());
@@ -218,12 +218,12 @@ TEST(EditingModel, PickDownloadCancelResumeVerifyAndDelete) {
   EXPECT_TRUE(m.p.reads(std::string(m.tiny().name) + " checks and edits your writing on this machine."));
   // The loop stops once nothing downloads.
   m.turn();
-  EXPECT_FALSE(m.p.panel().downloads_task);
+  EXPECT_FALSE(m.p.panel().editing_model.downloads);
 
   m.p.click(m.id("delete-"));
   EXPECT_FALSE(fs::exists(m.tiny().path()));
   EXPECT_TRUE(m.p.has(m.id("download-")) && m.p.shows("Download"));
-  EXPECT_TRUE(m.p.panel().model_list_open);
+  EXPECT_TRUE(m.p.panel().editing_model.list_open);
 }
 
 TEST(EditingModel, ADamagedFileEndsInItsSentenceAndCanBeFetchedAgain) {
@@ -235,7 +235,7 @@ TEST(EditingModel, ADamagedFileEndsInItsSentenceAndCanBeFetchedAgain) {
   const settings::Model chosen = m.p.panel().person.model;
   m.p.click(m.id("download-"));
   EXPECT_EQ(m.p.panel().person.model, chosen);
-  EXPECT_TRUE(m.p.panel().model_list_open);
+  EXPECT_TRUE(m.p.panel().editing_model.list_open);
   const std::string sentence = std::string(m.tiny().name) + " arrived damaged; download it again.";
   ASSERT_TRUE(m.turn_until([&] { return m.p.reads(sentence); }));
   // Nothing of the damaged file is kept, so the row offers to download it again from the start; the sentence is
@@ -319,14 +319,14 @@ TEST(EditingModel, AProcessThatEndsDuringADownloadLeavesThePartialFileForAResume
 TEST(EditingModel, AViewOpenedWithNoDownloadStopsItsLoopAfterOneTurn) {
   Models m;
   m.open(Section::Look);
-  EXPECT_TRUE(m.p.panel().downloads_task);
+  EXPECT_TRUE(m.p.panel().editing_model.downloads);
   m.turn();
-  EXPECT_FALSE(m.p.panel().downloads_task);
+  EXPECT_FALSE(m.p.panel().editing_model.downloads);
 }
 
 TEST(Onboarding, DownloadsTheRecommendedModelAndFinishesIntoTheEditor) {
   Models m(std::nullopt, true);  // a first run: no settings file
-  ASSERT_TRUE(m.p.open() && m.p.panel().onboarding);
+  ASSERT_TRUE(m.p.open() && m.p.panel().setup.onboarding);
   const std::string name(m.tiny().name);
   EXPECT_TRUE(m.p.shows("Choose your writing model"));
   EXPECT_TRUE(m.p.reads("Selected: " + name + ". You can change it later in Settings."));

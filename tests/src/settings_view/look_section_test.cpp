@@ -104,11 +104,11 @@ TEST(LookSection, FontRowsShowTheCurrentFontAndOfferTheDefault) {
   EXPECT_TRUE(p.shows("Default (System)"));
   // Opening the other row's list closes this one; the search is empty each time.
   p.type("ch");
-  EXPECT_EQ(p.panel().font_query, "ch");
+  EXPECT_EQ(p.panel().fonts.query, "ch");
   p.click("font-text");
-  EXPECT_EQ(p.panel().font_menu, settings_view::TEXT_FONT_MENU);
-  EXPECT_EQ(p.panel().font_query, "");
-  EXPECT_EQ(p.field_text(p.panel().font_search), "");
+  EXPECT_EQ(p.panel().fonts.open, settings_view::TEXT_FONT_MENU);
+  EXPECT_EQ(p.panel().fonts.query, "");
+  EXPECT_EQ(p.field_text(p.panel().fonts.search), "");
   EXPECT_TRUE(p.shows("Default (Charter)"));
   // Every entry is named in its own face, the default entry in the default font; a family without the letters
   // of its name in the interface font.
@@ -137,8 +137,8 @@ TEST(LookSection, FontRowsShowTheCurrentFontAndOfferTheDefault) {
   p.click(ui::ElementId("font-3"));  // sorted: Charter, Dingbats, Georgia, Inter, Mono
   EXPECT_EQ(settings::load().font, "Inter");
   EXPECT_EQ(p.view().person.font, "Inter");
-  EXPECT_EQ(p.panel().font_menu, settings_view::NO_FONT_MENU);
-  EXPECT_EQ(p.window.focused_id(), p.panel().font_row_focus[settings_view::TEXT_FONT_MENU].id());
+  EXPECT_EQ(p.panel().fonts.open, settings_view::NO_FONT_MENU);
+  EXPECT_EQ(p.window.focused_id(), p.panel().fonts.row_focus[settings_view::TEXT_FONT_MENU].id());
   EXPECT_TRUE(p.shows("Inter"));
 
   // The default entry stores no family.
@@ -156,7 +156,7 @@ TEST(LookSection, TypingInTheSearchNarrowsTheListWithoutTheDefaultEntry) {
   p.keys("cmd-,");
   p.click("font-text");
   p.type("GEOR");
-  EXPECT_EQ(p.panel().font_query, "GEOR");
+  EXPECT_EQ(p.panel().fonts.query, "GEOR");
   EXPECT_FALSE(p.has("font-default"));
   EXPECT_TRUE(p.has(ui::ElementId("font-2")));
   EXPECT_FALSE(p.has(ui::ElementId("font-3")));
@@ -195,7 +195,7 @@ TEST(LookSection, TheFontListKeepsTheWheelToItself) {
       p.window,
       ui::ScrollWheelEvent{{list.origin.x + 20, list.origin.y + 40}, {ui::ScrollDelta::Unit::Pixels, {0, -120}}, {}});
   p.draw();
-  EXPECT_LT(p.panel().font_list_scroll.offset().y, 0);
+  EXPECT_LT(p.panel().fonts.scroll.offset().y, 0);
   EXPECT_EQ(p.panel().scroll_handle.offset().y, 0);
 }
 

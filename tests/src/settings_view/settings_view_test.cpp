@@ -26,7 +26,7 @@ TEST(SettingsPanel, OpensWithItsKeyOrTheMenuAndClosesWithEscapeOrABackdropPress)
   p.keys("cmd-,");
   ASSERT_TRUE(p.open());
   EXPECT_EQ(p.panel().section, Section::Look);
-  EXPECT_FALSE(p.panel().onboarding);
+  EXPECT_FALSE(p.panel().setup.onboarding);
   // The new view holds the keyboard focus, so its "Settings" context takes Escape at once.
   EXPECT_EQ(p.window.focused_id(), p.panel().focus_handle.id());
   EXPECT_TRUE(p.has("settings") && p.has("settings-body") && p.has("Look") && p.has("Updates"));
@@ -81,7 +81,7 @@ TEST(SettingsPanel, AnOpenPanelKeepsItsSectionWhenAskedToOpenAgain) {
 TEST(SettingsPanel, NavigationSwitchesSectionsAndAsksForTheSystemModelOnlyWhenItsSectionOpens) {
   Panel p;
   p.keys("cmd-,");
-  EXPECT_FALSE(p.panel().apple_unavailable);  // opened on Look: not asked
+  EXPECT_FALSE(p.panel().editing_model.apple_unavailable);  // opened on Look: not asked
   p.click("Writing checks");
   EXPECT_EQ(p.panel().section, Section::WritingChecks);
   EXPECT_TRUE(p.shows("AUTOMATIC REVIEW") && p.shows("TERM LIST"));
@@ -89,15 +89,15 @@ TEST(SettingsPanel, NavigationSwitchesSectionsAndAsksForTheSystemModelOnlyWhenIt
 
   p.click("Editing model");
   EXPECT_EQ(p.panel().section, Section::EditingModel);
-  EXPECT_EQ(p.panel().apple_unavailable, apple::unavailable());
-  ASSERT_TRUE(p.panel().apple_unavailable);  // never usable on Linux
+  EXPECT_EQ(p.panel().editing_model.apple_unavailable, apple::unavailable());
+  ASSERT_TRUE(p.panel().editing_model.apple_unavailable);  // never usable on Linux
   // Asked again only when the section is opened from another one.
-  p.update_panel([](settings_view::SettingsView& v, auto&) { v.apple_unavailable = "kept"; });
+  p.update_panel([](settings_view::SettingsView& v, auto&) { v.editing_model.apple_unavailable = "kept"; });
   p.click("Editing model");
-  EXPECT_EQ(p.panel().apple_unavailable, "kept");
+  EXPECT_EQ(p.panel().editing_model.apple_unavailable, "kept");
   p.click("Updates");
   p.click("Editing model");
-  EXPECT_NE(p.panel().apple_unavailable, "kept");
+  EXPECT_NE(p.panel().editing_model.apple_unavailable, "kept");
 
   // The selected entry is drawn on the raised fill with its icon in the accent; the others are muted.
   const theme::Theme& theme = p.view().theme;
@@ -115,19 +115,19 @@ TEST(SettingsPanel, NavigationSwitchesSectionsAndAsksForTheSystemModelOnlyWhenIt
 TEST(SettingsPanel, OpeningOnTheEditingModelAsksForTheSystemModelAtOnce) {
   Panel p;
   p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_settings(Section::EditingModel, p.window, cx); });
-  EXPECT_TRUE(p.panel().apple_unavailable);
+  EXPECT_TRUE(p.panel().editing_model.apple_unavailable);
 }
 
 TEST(SettingsPanel, EscapeClosesAnOpenFontListFirst) {
   Panel p;
   p.keys("cmd-,");
   p.click("font-text");
-  ASSERT_EQ(p.panel().font_menu, settings_view::TEXT_FONT_MENU);
+  ASSERT_EQ(p.panel().fonts.open, settings_view::TEXT_FONT_MENU);
   // The search field has the focus; Escape passes through it to the panel.
-  EXPECT_EQ(p.window.focused_id(), p.panel().font_search.read(p.cx.app()).focus_handle.id());
+  EXPECT_EQ(p.window.focused_id(), p.panel().fonts.search.read(p.cx.app()).focus_handle.id());
   p.keys("escape");
   ASSERT_TRUE(p.open());
-  EXPECT_EQ(p.panel().font_menu, settings_view::NO_FONT_MENU);
+  EXPECT_EQ(p.panel().fonts.open, settings_view::NO_FONT_MENU);
   EXPECT_FALSE(p.has("font-list"));
   EXPECT_EQ(p.window.focused_id(), p.panel().focus_handle.id());
   p.keys("escape");
@@ -180,7 +180,7 @@ TEST(SettingsPanel, TheOnboardingCannotBeClosedUntilItsSetupIsStored) {
   Panel p(std::nullopt);  // a first run: no settings file
   p.draw();
   ASSERT_TRUE(p.open());
-  EXPECT_TRUE(p.view().settings.onboarding && p.panel().onboarding);
+  EXPECT_TRUE(p.view().settings.onboarding && p.panel().setup.onboarding);
   EXPECT_EQ(p.panel().section, Section::EditingModel);
   EXPECT_TRUE(p.has("onboarding") && !p.has("settings"));
   EXPECT_EQ(p.find("settings-frame")->size.width, 720);
@@ -193,7 +193,7 @@ TEST(SettingsPanel, TheOnboardingCannotBeClosedUntilItsSetupIsStored) {
     cx.emit(settings_view::SettingsEvent{settings_view::SettingsEvent::Close{}});
   });
   p.keys("cmd-,");
-  EXPECT_TRUE(p.open() && p.panel().onboarding);
+  EXPECT_TRUE(p.open() && p.panel().setup.onboarding);
 
   p.click("setup-later");
   EXPECT_FALSE(p.open());
@@ -211,10 +211,10 @@ TEST(SettingsPanel, AnOnboardingWhoseSetupCannotBeStoredSaysSoAndStays) {
   std::filesystem::create_directories(p.home.path / "settings.json.tmp");
   p.click("setup-later");
   ASSERT_TRUE(p.open());
-  ASSERT_TRUE(p.panel().setup_error);
+  ASSERT_TRUE(p.panel().setup.error);
   const std::string cause = std::make_error_code(std::errc::is_a_directory).message();
-  EXPECT_EQ(*p.panel().setup_error, "Could not save your setup: " + cause + ". Try again.");
-  EXPECT_TRUE(p.shows(*p.panel().setup_error));
+  EXPECT_EQ(*p.panel().setup.error, "Could not save your setup: " + cause + ". Try again.");
+  EXPECT_TRUE(p.shows(*p.panel().setup.error));
   EXPECT_TRUE(p.view().settings.onboarding);
 }
 

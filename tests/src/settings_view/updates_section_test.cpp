@@ -101,7 +101,7 @@ TEST_F(Updates, CheckNowShowsTheCheckAndItsEndForThreeSeconds) {
   EXPECT_TRUE(p.shows("\u2713 Up to date"));
   turn(p);  // 3 s after the last turn that saw the check
   EXPECT_TRUE(p.has("updates-check"));
-  EXPECT_FALSE(p.panel().check_started);
+  EXPECT_FALSE(p.panel().updates.check_started);
 
   // A check that fails goes straight back to the button, with the failure in the status.
   p.click("updates-check");
@@ -115,21 +115,21 @@ TEST_F(Updates, CheckNowShowsTheCheckAndItsEndForThreeSeconds) {
 TEST_F(Updates, TheLoopRunsOnlyWhileTheSectionIsShown) {
   Panel p;
   p.keys("cmd-,");
-  EXPECT_FALSE(p.panel().updates_task);
+  EXPECT_FALSE(p.panel().updates.refresh);
   p.click("Updates");
-  EXPECT_TRUE(p.panel().updates_task);
+  EXPECT_TRUE(p.panel().updates.refresh);
   p.click("Look");
   p.click("Updates");  // back before the next turn: the same loop goes on
   turn(p);
-  EXPECT_TRUE(p.panel().updates_task);
+  EXPECT_TRUE(p.panel().updates.refresh);
   p.click("Look");
   turn(p);
-  EXPECT_FALSE(p.panel().updates_task);
+  EXPECT_FALSE(p.panel().updates.refresh);
 
   // A panel opened at the section starts it at once.
   p.keys("escape");
   open(p);
-  EXPECT_TRUE(p.panel().updates_task);
+  EXPECT_TRUE(p.panel().updates.refresh);
 }
 
 TEST_F(Updates, WhatsNewAndRestartGoToTheRootView) {

@@ -58,9 +58,8 @@ TEST(WritingChecks, TermsAreTypedNormalisedSortedAndRemoved) {
   add(p, "---");
   EXPECT_EQ(settings::load().terms, Terms{"new york"});
   EXPECT_EQ(p.field_text(p.panel().term_input), "---");
-  p.update_panel([&](settings_view::SettingsView& v, settings_view::SettingsView::Cx& cx) {
-    v.term_input.update(cx.app(), [&](auto& field, auto& fcx) { field.set_value("", p.window, fcx); });
-  });
+  p.keys("cmd-a backspace");
+  EXPECT_EQ(p.field_text(p.panel().term_input), "");
 
   for (const char* term : {"beta", "Alpha", "gamma"}) add(p, term);
   EXPECT_EQ(settings::load().terms, (Terms{"Alpha", "beta", "gamma", "new york"}));

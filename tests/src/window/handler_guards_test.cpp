@@ -31,7 +31,10 @@ TEST(Handlers, KeptWordMustStillStandInTheText) {
 
 TEST(Handlers, OnlyAFinishedChangedSuggestionOfAReplacingKindIsAccepted) {
   using edit_request::EditKind;
-  for (unsigned k = 0; k < 26; ++k) EXPECT_EQ(yields_replacement(static_cast<EditKind>(k)), k < 19 || k == 21) << k;
+  for (unsigned k = 0; k < 25; ++k) {
+    if (k == 17) continue;  // no kind
+    EXPECT_EQ(yields_replacement(static_cast<EditKind>(k)), k < 19 || k == 21) << k;
+  }
   struct Case {
     EditKind kind;
     std::optional<std::string> finished;

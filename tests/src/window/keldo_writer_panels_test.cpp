@@ -89,7 +89,7 @@ TEST(RootPanels, StartUpOpensTheOnboardingOrTheUnseenSpotlightsOrMarksTheUpdate)
     if (c.spotlights) script->spotlights = {note("0.1.5", true)};
     Panel p(c.file, {"Georgia"}, install(script));
     EXPECT_EQ(script->started, std::vector<bool>{c.first_install}) << c.name;
-    EXPECT_EQ(p.open() && p.panel().onboarding, c.onboarding_opens) << c.name;
+    EXPECT_EQ(p.open() && p.panel().setup.onboarding, c.onboarding_opens) << c.name;
     EXPECT_EQ(p.view().whats_new.notes.has_value(), c.notes_open) << c.name;
     EXPECT_EQ(p.view().pill.updated, c.updated) << c.name;
     if (c.notes_open) {
@@ -302,7 +302,7 @@ TEST(RootPanels, TheTitlebarButtonsDrawTheEmbeddedIcons) {
 
 TEST(RootPanels, TheDamagedSettingsNoticeStandsAboveTheOnboardingUntilItExpires) {
   Panel p(R"({"zoom": "large")");
-  ASSERT_TRUE(p.open() && p.panel().onboarding);
+  ASSERT_TRUE(p.open() && p.panel().setup.onboarding);
   const std::vector<std::string> runs = p.texts();
   const auto notice = std::find_if(runs.begin(), runs.end(),
                                    [](const std::string& s) { return s.starts_with("Your settings file could not"); });

@@ -118,7 +118,7 @@ TEST(KeyboardUse, ArrowsMoveThroughTheFontListAndEnterChoosesAFont) {
   p.keys("tab tab tab tab tab tab tab tab");
   ASSERT_EQ(ringed(p), "font-text");
   p.keys("enter");
-  const auto& search = p.panel().font_search;
+  const auto& search = p.panel().fonts.search;
   ASSERT_TRUE(search.read(p.cx.app()).focus_handle.is_focused(p.window));
   EXPECT_EQ(walk(p, "down", 3), (std::vector<std::string>{"font-default", "font-0", "font-1"}));
   EXPECT_EQ(walk(p, "up", 1), std::vector<std::string>{"font-0"});
@@ -130,12 +130,12 @@ TEST(KeyboardUse, ArrowsMoveThroughTheFontListAndEnterChoosesAFont) {
   press_inside(p, *field_in(p, "settings"));
   EXPECT_TRUE(search.read(p.cx.app()).focus_handle.is_focused(p.window));
   p.type("mo");
-  EXPECT_EQ(p.panel().font_query, "mo");
+  EXPECT_EQ(p.panel().fonts.query, "mo");
   p.keys("down");
   EXPECT_EQ(ringed(p), "font-0");
   p.keys("enter");
   EXPECT_EQ(settings::load().font, "Mono");
-  EXPECT_EQ(p.panel().font_menu, settings_view::NO_FONT_MENU);
+  EXPECT_EQ(p.panel().fonts.open, settings_view::NO_FONT_MENU);
   // The keys stay where the list was opened, not back at the panel's start.
   EXPECT_EQ(ringed(p), "font-text");
   EXPECT_EQ(walk(p, "tab", 1), std::vector<std::string>{"font-size-minus"});
@@ -143,7 +143,7 @@ TEST(KeyboardUse, ArrowsMoveThroughTheFontListAndEnterChoosesAFont) {
 
 TEST(KeyboardUse, OnboardingIsReachableFromTheKeyboard) {
   Panel p(std::nullopt);  // a first run
-  ASSERT_TRUE(p.open() && p.panel().onboarding);
+  ASSERT_TRUE(p.open() && p.panel().setup.onboarding);
   EXPECT_EQ(walk(p, "tab", 1), std::vector<std::string>{"model-apple"});
   // Arrows go from row to row, past the buttons inside the rows; Tab reaches those buttons.
   p.keys("down");
