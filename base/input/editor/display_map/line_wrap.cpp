@@ -179,12 +179,14 @@ class LineUnits {
   std::size_t unit_end(std::size_t k) const { return ends_[k]; }
   // How many of the row's first `count` opportunities the line has: those after the row's start that end a
   // grapheme (only there may a row end), the line's end the last.
-  std::size_t known_opportunities(std::size_t count) {
+  // Those past `limit` are left out.
+  std::size_t known_opportunities(std::size_t count, std::size_t limit) {
     while (opportunities_.size() < count) {
       const std::size_t from = opportunities_.empty() ? row_start_ : opportunities_.back();
       if (from >= line_.size()) break;
       std::size_t next = breaks_.after(from);
       while (next < line_.size() && !unicode::is_grapheme_boundary(line_, next)) next = breaks_.after(next);
+      if (next > limit) break;
       opportunities_.push_back(next);
     }
     return std::min(count, opportunities_.size());
@@ -286,9 +288,11 @@ std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const F
                                         std::size_t guess) {
   units.start_row(row_start);
   const float available = row_start == 0 ? fill.wrap_width : fill.wrap_width - fill.indent_width;
-  if (available > 0 && units.known_opportunities(1) == 1) {
+  // Opportunities are looked at only within twice the guessed length: a row never measures far past its end.
+  const std::size_t limit = row_start + std::max<std::size_t>(2 * guess, 256);
+  if (available > 0 && units.known_opportunities(1, limit) == 1) {
     std::size_t guess_count = 1;
-    while (units.known_opportunities(guess_count + 1) > guess_count &&
+    while (units.known_opportunities(guess_count + 1, limit) > guess_count &&
            units.opportunity(guess_count) <= row_start + guess) {
       ++guess_count;
     }
@@ -296,8 +300,11 @@ std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const F
       return units.width(row_start, units.opportunity(count - 1)) <= available;
     };
     const std::size_t count =
-        fitting_count([&](std::size_t c) { return units.known_opportunities(c); }, fits, guess_count);
-    if (count > 0) {
+        fitting_count([&](std::size_t c) { return units.known_opportunities(c, limit); }, fits, guess_count);
+    // When every opportunity within the limit fits, the row may end past it: the search by units decides.
+    const bool beyond =
+        count > 0 && units.known_opportunities(count + 1, limit) == count && units.opportunity(count - 1) != n;
+    if (count > 0 && !beyond) {
       const std::size_t opportunity = units.opportunity(count - 1);
       if (opportunity == n) return std::nullopt;
       if (row_start > 0 || opportunity > fill.indent) return opportunity;
