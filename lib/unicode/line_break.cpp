@@ -1,10 +1,16 @@
 #include "lib/unicode/line_break.h"
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <vector>
+
+#include "lib/unicode/utf8.h"
 
 namespace unicode {
 namespace {
@@ -56,12 +62,114 @@ std::vector<LineBreak> line_breaks(std::string_view text) {
   return breaks;
 }
 
+namespace {
+
+// How far past the opportunities it knows a cursor walks to an asked offset, and how far back from one it looks for
+// a place to start a walk from, before it leaves the search to ICU.
+constexpr std::size_t WALK_BYTES = 4096;
+
+std::int32_t line_break_class(char32_t c) { return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK); }
+
+bool is_letter(std::int32_t lb) { return lb == U_LB_ALPHABETIC || lb == U_LB_HEBREW_LETTER; }
+
+// What may stand before the space of a certain opportunity: letters, digits, and the punctuation that ends words.
+bool ends_word(std::int32_t lb) {
+  return is_letter(lb) || lb == U_LB_NUMERIC || lb == U_LB_BREAK_AFTER || lb == U_LB_INFIX_NUMERIC ||
+         lb == U_LB_EXCLAMATION;
+}
+
+// Whether a line may end before the character at `at` whatever the text holds before `at - 2`: one space between a
+// letter, digit or word-ending punctuation and a letter. The rules that keep a run of spaces with what follows it all
+// need an opening bracket, a quotation mark, a closing bracket or a ZW or B2 character just before the run, or a
+// closing, separating, joining or space character just after it; the characters around this space rule them out.
+bool certain_opportunity(std::string_view text, std::size_t at) {
+  if (at < 2 || at >= text.size() || text[at - 1] != ' ') return false;
+  std::size_t before = at - 2;
+  while (before > 0 && at - 1 - before < 4 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80) --before;
+  const Decoded previous = decode(text, before);
+  if (before + previous.length != at - 1) return false;
+  return ends_word(line_break_class(previous.code_point)) && is_letter(line_break_class(decode(text, at).code_point));
+}
+
+// The last such opportunity at or before `at` and not before `floor`.
+std::optional<std::size_t> certain_opportunity_at_or_before(std::string_view text, std::size_t at, std::size_t floor) {
+  for (std::size_t p = at + 1; p-- > floor;) {
+    if (certain_opportunity(text, p)) return p;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// The iterator runs over the text from `window` on, an opportunity (or 0) that it takes as the text's start: the
+// algorithm finds the same opportunities after one as from the start. Walked from there, it knows every
+// opportunity from `known.front()` to `known.back()` and stands at the last.
 struct LineBreakCursor::Iterator {
   UBreakIterator* breaks = nullptr;
   UText utf8 = UTEXT_INITIALIZER;
+  std::size_t window = 0;
+  std::vector<std::size_t> known{0};
   ~Iterator() {
     ubrk_close(breaks);
     utext_close(&utf8);
+  }
+
+  void open(std::string_view text, std::size_t start) {
+    UErrorCode error = U_ZERO_ERROR;
+    utext_openUTF8(&utf8, text.data() + start, static_cast<int64_t>(text.size() - start), &error);
+    ubrk_setUText(breaks, &utf8, &error);
+    if (U_FAILURE(error)) {
+      ubrk_close(breaks);
+      breaks = nullptr;
+      return;
+    }
+    ubrk_first(breaks);
+    window = start;
+    known.assign(1, start);
+  }
+
+  // The last opportunity before `offset`, or at it when `inclusive`; 0 when there is none.
+  std::size_t last(std::string_view text, std::size_t offset, bool inclusive) {
+    const std::size_t lowest = inclusive ? offset : offset - 1;  // the least of the opportunities to know
+    if (lowest < known.front() || lowest > known.back() + WALK_BYTES) {
+      const std::size_t floor = lowest > WALK_BYTES ? lowest - WALK_BYTES : 0;
+      if (const std::optional<std::size_t> start = certain_opportunity_at_or_before(text, lowest, floor)) {
+        open(text, *start);
+      } else {
+        return asked_of_icu(text, offset, inclusive);
+      }
+      if (breaks == nullptr) return 0;
+    }
+    walk_past(offset - 1);
+    const auto after = inclusive ? std::ranges::upper_bound(known, offset) : std::ranges::lower_bound(known, offset);
+    return after == known.begin() ? 0 : *(after - 1);
+  }
+
+  // Walks on until an opportunity after `offset` is known, or the text ends.
+  void walk_past(std::size_t offset) {
+    while (known.back() <= offset) {
+      const int32_t next = ubrk_next(breaks);
+      if (next == UBRK_DONE) break;
+      known.push_back(window + static_cast<std::size_t>(next));
+    }
+  }
+
+  // ICU's own search from wherever its rules let it start, in the window when the offset lies in it.
+  std::size_t asked_of_icu(std::string_view text, std::size_t offset, bool inclusive) {
+    if (offset < window || (offset == window && !inclusive)) open(text, 0);
+    if (breaks == nullptr) return 0;
+    const auto local = static_cast<int32_t>(offset - window);
+    std::size_t found = 0;
+    if (inclusive && ubrk_isBoundary(breaks, local)) {
+      found = offset;
+    } else {
+      const int32_t preceding = ubrk_preceding(breaks, local);
+      found = preceding == UBRK_DONE ? window : window + static_cast<std::size_t>(preceding);
+    }
+    // The iterator stands at what it found, which the walk goes on from.
+    if (found == window) ubrk_first(breaks);
+    known.assign(1, found);
+    return found;
   }
 };
 
@@ -73,29 +181,41 @@ LineBreakCursor::LineBreakCursor(std::string_view text) : text_(text), iterator_
   // A copy of the thread's iterator, which keeps the loaded rules: the cursor may live while `line_breaks` runs.
   UErrorCode error = U_ZERO_ERROR;
   iterator_->breaks = ubrk_clone(line_iterator.get(), &error);
-  utext_openUTF8(&iterator_->utf8, text.data(), static_cast<int64_t>(text.size()), &error);
-  if (iterator_->breaks != nullptr) ubrk_setUText(iterator_->breaks, &iterator_->utf8, &error);
   if (U_FAILURE(error)) {
     ubrk_close(iterator_->breaks);
     iterator_->breaks = nullptr;
+    return;
   }
+  iterator_->open(text, 0);
 }
 
 LineBreakCursor::~LineBreakCursor() = default;
 
 std::size_t LineBreakCursor::at_or_before(std::size_t offset) {
   if (offset >= text_.size()) return text_.size();
-  if (iterator_->breaks != nullptr && offset > 0 && ubrk_isBoundary(iterator_->breaks, static_cast<int32_t>(offset))) {
-    return offset;
-  }
-  return before(offset);
+  if (iterator_->breaks == nullptr || offset == 0) return 0;
+  return iterator_->last(text_, offset, true);
 }
 
 std::size_t LineBreakCursor::before(std::size_t offset) {
   if (offset > text_.size()) return text_.size();
   if (iterator_->breaks == nullptr || offset == 0) return 0;
-  const int32_t found = ubrk_preceding(iterator_->breaks, static_cast<int32_t>(offset));
-  return found == UBRK_DONE ? 0 : static_cast<std::size_t>(found);
+  return iterator_->last(text_, offset, false);
+}
+
+std::size_t LineBreakCursor::after(std::size_t offset) {
+  if (offset >= text_.size() || iterator_->breaks == nullptr) return text_.size();
+  // Knows the opportunities around `offset`, then walks past it.
+  if (offset > 0) {
+    iterator_->last(text_, offset, true);
+  } else if (iterator_->known.front() != 0) {
+    iterator_->open(text_, 0);
+  }
+  if (iterator_->breaks == nullptr) return text_.size();
+  iterator_->walk_past(offset);
+  const std::vector<std::size_t>& known = iterator_->known;
+  const auto found = std::ranges::upper_bound(known, offset);
+  return found == known.end() ? text_.size() : *found;
 }
 
 }  // namespace unicode

@@ -32,6 +32,8 @@ class LineBreakCursor {
   std::size_t at_or_before(std::size_t offset);
   // The last opportunity before `offset`; 0 when there is none.
   std::size_t before(std::size_t offset);
+  // The first opportunity after `offset` (a character boundary); the text's length when there is none.
+  std::size_t after(std::size_t offset);
 
  private:
   struct Iterator;

@@ -212,6 +212,30 @@ std::vector<std::tuple<std::uint32_t, long, long>> placed(const ui::LineLayout& 
   return out;
 }
 
+TEST(QtTextSystem, AGraphemeUnderThousandsOfMarksShowsItsFirstSixtyFour) {
+  ensure_qt_app();
+  ui::QtTextSystem text;
+  const auto marks = [](std::size_t n) {
+    std::string out;
+    for (std::size_t k = 0; k < n; ++k) out += "\u0301";
+    return out;
+  };
+  // Laid out as the same line with only the first 64 code points of each grapheme: one letter and 63 marks, 64
+  // marks after a space, and a grapheme of 64 that keeps all of them.
+  const std::string overlong = "x" + marks(5000) + " " + marks(3000) + "y" + marks(63) + "z";
+  const std::string shown = "x" + marks(63) + " " + marks(64) + "y" + marks(63) + "z";
+  const ui::LineLayout line = text.layout_line(overlong, 16, one_run(text, overlong.size(), "DejaVu Sans"));
+  const ui::LineLayout expected = text.layout_line(shown, 16, one_run(text, shown.size(), "DejaVu Sans"));
+  EXPECT_FLOAT_EQ(line.width, expected.width);
+  ASSERT_EQ(line.carets.size(), expected.carets.size());
+  const std::vector<std::size_t> starts = {0, 1 + 2 * 5000, 2 + 2 * 8000, 3 + 2 * 8063};
+  for (std::size_t k = 0; k < line.carets.size(); ++k) {
+    EXPECT_EQ(line.carets[k].index, starts[k]);
+    EXPECT_FLOAT_EQ(line.carets[k].x, expected.carets[k].x);
+  }
+  EXPECT_EQ(placed(line), placed(expected));
+}
+
 TEST(QtTextSystem, LongLinesOfEitherDirectionLayOutAsTheWholeLineWould) {
   ensure_qt_app();
   ui::QtTextSystem text;
@@ -288,6 +312,8 @@ TEST(QtTextSystem, LongLinesOfEitherDirectionLayOutAsTheWholeLineWould) {
     std::vector<ui::FontRun> font_runs;
     for (const FamilyRun& run : runs) font_runs.push_back({run.len, text.font_id(ui::Font::named(run.family))});
     const ui::LineLayout line = text.layout_line(s, 16, font_runs);
+    // Measured alone, the line is as wide as laid out.
+    EXPECT_EQ(text.line_width(s, 16, font_runs), line.width) << s;
     std::vector<FamilyRun> cut = runs;
     std::size_t before = 0;
     for (std::size_t k = 0; k + 1 < cut.size(); ++k) before += cut[k].len;

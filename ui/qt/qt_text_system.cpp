@@ -21,8 +21,26 @@ namespace ui {
 
 namespace {
 
+// The shaper places each combining mark against the marks before it in its cluster, so a cluster costs the square of
+// its length: one letter under fifty thousand marks takes a second. A grapheme is shaped from its first this many
+// code points; the marks after them, which stack on those far past any row, are not shown.
+constexpr std::size_t MAX_SHAPED_CODE_POINTS = 64;
+
+// Whether `text` may hold a grapheme longer than MAX_SHAPED_CODE_POINTS. Every code point of a grapheme but its
+// base lies beyond ASCII and takes two bytes or more, so such a grapheme holds, on one side of its base, a run of
+// at least that many bytes beyond ASCII.
+bool may_hold_overlong_grapheme(std::string_view text) {
+  std::size_t run = 0;
+  for (const char c : text) {
+    run = static_cast<unsigned char>(c) < 0x80 ? 0 : run + 1;
+    if (run >= MAX_SHAPED_CODE_POINTS) return true;
+  }
+  return false;
+}
+
 // The UTF-16 form of a UTF-8 text with the UTF-16 offset of every byte offset that starts a character (and of
-// the end). Invalid bytes become one U+FFFD each, so offsets stay in step with the byte text.
+// the end). Invalid bytes become one U+FFFD each, so offsets stay in step with the byte text. The code points of a
+// grapheme past its first MAX_SHAPED_CODE_POINTS are left out, at the offset of the grapheme's end.
 struct Utf16Text {
   QString text;
   std::vector<int> offset_of_byte;
@@ -32,17 +50,27 @@ Utf16Text to_utf16(std::string_view text) {
   Utf16Text out;
   out.offset_of_byte.assign(text.size() + 1, 0);
   out.text.reserve(static_cast<qsizetype>(text.size()));
-  for (std::size_t i = 0; i < text.size();) {
-    unicode::Decoded d = unicode::decode(text, i);
-    for (std::size_t k = 0; k < d.length; ++k) out.offset_of_byte[i + k] = static_cast<int>(out.text.size());
-    char32_t cp = d.code_point;
-    if (cp > 0xFFFF) {
-      out.text.append(QChar(QChar::highSurrogate(cp)));
-      out.text.append(QChar(QChar::lowSurrogate(cp)));
-    } else {
-      out.text.append(QChar(static_cast<char16_t>(cp)));
+  // The characters of the bytes [from, to), the first `kept` of them in the UTF-16 text.
+  const auto append = [&](std::size_t from, std::size_t to, std::size_t kept) {
+    for (std::size_t i = from; i < to;) {
+      const unicode::Decoded d = unicode::decode(text, i);
+      for (std::size_t k = 0; k < d.length; ++k) out.offset_of_byte[i + k] = static_cast<int>(out.text.size());
+      i += d.length;
+      if (kept == 0) continue;
+      --kept;
+      const char32_t cp = d.code_point;
+      if (cp > 0xFFFF) {
+        out.text.append(QChar(QChar::highSurrogate(cp)));
+        out.text.append(QChar(QChar::lowSurrogate(cp)));
+      } else {
+        out.text.append(QChar(static_cast<char16_t>(cp)));
+      }
     }
-    i += d.length;
+  };
+  if (may_hold_overlong_grapheme(text)) {
+    for (const unicode::Segment g : unicode::Graphemes(text)) append(g.start, g.end, MAX_SHAPED_CODE_POINTS);
+  } else {
+    append(0, text.size(), text.size());
   }
   out.offset_of_byte[text.size()] = static_cast<int>(out.text.size());
   return out;
@@ -336,7 +364,16 @@ QRawFont QtTextSystem::raw_font(FontId id) const {
   return QRawFont::fromFont(QFont());
 }
 
-LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_size, std::span<const FontRun> runs) {
+LineLayout QtTextSystem::layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
+  return lay_out(text, font_size, runs, false);
+}
+
+Pixels QtTextSystem::line_width(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
+  return lay_out(text, font_size, runs, true).width;
+}
+
+LineLayout QtTextSystem::lay_out(std::string_view text, Pixels requested_size, std::span<const FontRun> runs,
+                                 bool width_only) {
   const Pixels font_size = renderable(requested_size);
   // A point size at the layout's resolution (QFont's pixel sizes are whole numbers; the font engine may still
   // round the size it renders at). Each font is sized once for all the pieces of the line.
@@ -369,10 +406,12 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_siz
   line.len = text.size();
   const Pieces pieces = pieces_of(text);
   // At most a caret a byte and about a glyph a byte: a long line grows its lists once rather than by doubling.
-  line.carets.reserve(text.size());
-  line.glyphs.reserve(text.size());
-  prefer_large_pages(line.carets);
-  prefer_large_pages(line.glyphs);
+  if (!width_only) {
+    line.carets.reserve(text.size());
+    line.glyphs.reserve(text.size());
+    prefer_large_pages(line.carets);
+    prefer_large_pages(line.glyphs);
+  }
   // Each piece is laid out from x = 0 and then moved to its place: after the pieces before it in a
   // left-to-right line, before them in a right-to-left one.
   struct Placed {
@@ -385,13 +424,17 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_siz
   for (std::size_t piece_end : pieces.ends) {
     const Placed begin{line.carets.size(), line.glyphs.size(), 0};
     const std::optional<Pixels> width =
-        lay_out_piece(text, piece_start, piece_end, ranges, sized, pieces.direction, line);
+        lay_out_piece(text, piece_start, piece_end, ranges, sized, pieces.direction, width_only, line);
     if (!width && piece_start == 0) return line;
     placed.push_back({begin.carets, begin.glyphs, width.value_or(0)});
     piece_start = piece_end;
   }
   Pixels total = 0;
   for (const Placed& piece : placed) total += piece.width;
+  if (width_only) {
+    line.width = total;
+    return line;
+  }
   Pixels before = 0;
   for (std::size_t k = 0; k < placed.size(); ++k) {
     const std::size_t caret_end = k + 1 < placed.size() ? placed[k + 1].carets : line.carets.size();
@@ -415,7 +458,7 @@ LineLayout QtTextSystem::layout_line(std::string_view text, Pixels requested_siz
 std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::size_t from, std::size_t to,
                                                   const std::vector<Range>& ranges,
                                                   const std::function<QFont(FontId)>& sized,
-                                                  Qt::LayoutDirection direction, LineLayout& line) {
+                                                  Qt::LayoutDirection direction, bool width_only, LineLayout& line) {
   const std::string_view piece = text.substr(from, to - from);
   Utf16Text utf16 = to_utf16(piece);
   // The runs that fall in the piece, in its own offsets.
@@ -450,6 +493,7 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
   QTextLine qline = layout.createLine();
   layout.endLayout();
   if (!qline.isValid()) return std::nullopt;
+  if (width_only) return static_cast<Pixels>(qline.horizontalAdvance());
 
   line.ascent = std::max(line.ascent, static_cast<Pixels>(qline.ascent()));
   line.descent = std::max(line.descent, static_cast<Pixels>(qline.descent()));

@@ -20,6 +20,7 @@ class QtTextSystem : public PlatformTextSystem {
   std::string default_ui_font_family() const override;
   FontId font_id(const Font& font) override;
   LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) override;
+  Pixels line_width(std::string_view text, Pixels font_size, std::span<const FontRun> runs) override;
 
   // The face of a font id handed out in a layout's glyphs; a default face for an unknown id.
   QRawFont raw_font(FontId id) const;
@@ -36,11 +37,13 @@ class QtTextSystem : public PlatformTextSystem {
   };
   QFont qfont(const Font& font) const;
   FontId face_id(const QRawFont& raw);
+  // The line laid out, or only its width when `width_only` (no carets, glyphs or heights).
+  LineLayout lay_out(std::string_view text, Pixels font_size, std::span<const FontRun> runs, bool width_only);
   // Lays out bytes [from, to) of `text` in the fonts of `ranges` and the line's `direction`, appends its carets
-  // and glyphs to `line` from x = 0, and gives its width; nothing when Qt gives no line.
+  // and glyphs to `line` from x = 0 unless `width_only`, and gives its width; nothing when Qt gives no line.
   std::optional<Pixels> lay_out_piece(std::string_view text, std::size_t from, std::size_t to,
                                       const std::vector<Range>& ranges, const std::function<QFont(FontId)>& sized,
-                                      Qt::LayoutDirection direction, LineLayout& line);
+                                      Qt::LayoutDirection direction, bool width_only, LineLayout& line);
 
   std::vector<Face> faces_;
   std::vector<std::pair<Font, FontId>> requested_;

@@ -26,6 +26,10 @@ class PlatformTextSystem {
   // platform cannot render (none at all, or far too large) is laid out at the nearest it can, which the layout's
   // `font_size` gives.
   virtual LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) = 0;
+  // The width of the line `layout_line` gives, found without its carets and glyphs where the platform can.
+  virtual Pixels line_width(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
+    return layout_line(text, font_size, runs).width;
+  }
 };
 
 }  // namespace ui

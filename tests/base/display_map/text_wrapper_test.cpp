@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <random>
@@ -10,6 +11,8 @@
 
 #include "base/input/editor/display_map/line_wrap.h"
 #include "base/input/editor/display_map/text_system_measurement.h"
+#include "lib/unicode/grapheme.h"
+#include "lib/unicode/line_break.h"
 #include "tests/support/monospace_measurement.h"
 #include "ui/text/monospace_text_system.h"
 
@@ -234,6 +237,86 @@ TEST(TextWrapper, EditsInALongParagraphRewrapOnlyTheRowsTheyReach) {
   }
 }
 
+// The rows of one line by the plainest greedy fill: the longest run of graphemes from the row's start that fits
+// (at least one), ended at the last line-break opportunity inside it that ends a grapheme, on the first row only one
+// beyond the indent.
+std::vector<std::string> greedy_rows(const std::string& line, float width) {
+  const std::size_t indent = std::min(line.find_first_not_of(' '), line.size());
+  const float indent_width = MonospaceMeasurement::width_of(line.substr(0, indent));
+  std::vector<std::size_t> ends;
+  for (const unicode::Segment g : unicode::Graphemes(line)) ends.push_back(g.end);
+  std::vector<std::size_t> opportunities;
+  for (const unicode::LineBreak& b : unicode::line_breaks(line)) {
+    if (unicode::is_grapheme_boundary(line, b.offset)) opportunities.push_back(b.offset);
+  }
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  while (true) {
+    const float available = start == 0 ? width : width - indent_width;
+    auto end = std::ranges::upper_bound(ends, start);
+    while (end + 1 != ends.end() &&
+           MonospaceMeasurement::width_of(line.substr(start, *(end + 1) - start)) <= available) {
+      ++end;
+    }
+    if (*end == line.size()) break;
+    std::size_t row_end = *end;
+    const auto opportunity = std::ranges::upper_bound(opportunities, *end);
+    if (opportunity != opportunities.begin()) {
+      const std::size_t o = *(opportunity - 1);
+      if (o > start && (start > 0 || o > indent)) row_end = o;
+    }
+    rows.push_back(line.substr(start, row_end - start));
+    start = row_end;
+  }
+  rows.push_back(line.substr(start));
+  return rows;
+}
+
+TEST(TextWrapper, RowsAreTheGreedyFillOfTheirLine) {
+  // Words of every length, some longer than a row, punctuation that may not start a row, brackets and quotes with
+  // spaces, combining marks (no width), no-break spaces, CJK, and runs of spaces.
+  std::mt19937 random(3);
+  const std::vector<std::string> pieces = {"word ",
+                                           "a ",
+                                           "longerthanarowofeighty ",
+                                           "medium-sized ",
+                                           " ! ",
+                                           "( ",
+                                           " )",
+                                           "\u201C ",
+                                           "e\u0301",
+                                           "\u00A0",
+                                           "\u4E2D\u6587",
+                                           "-",
+                                           "    ",
+                                           "x",
+                                           ", ",
+                                           "extraordinarily "};
+  for (int round = 0; round < 40; ++round) {
+    std::string line = round % 4 == 0 ? "   " : "";
+    const std::size_t length = 200 + random() % 3000;
+    while (line.size() < length) line += pieces[random() % pieces.size()];
+    const float width = static_cast<float>(60 + random() % 700);
+    MonospaceMeasurement measurement;
+    ASSERT_EQ(rows_of(wrapped(line, width, true, measurement)), greedy_rows(line, width))
+        << "round " << round << ", width " << width;
+  }
+}
+
+TEST(TextWrapper, AFullWrapMeasuresEachRowAFewTimes) {
+  // Rows of about sixty characters: finding each row's end from the one before it takes a few measurements, not
+  // one for every doubling of the row's length and as many to bisect.
+  std::mt19937 random(9);
+  const std::vector<std::string> words = {"a ", "the ", "draft ", "keeps ", "its ", "shape ", "while ", "writers "};
+  std::string line;
+  while (line.size() < 20000) line += words[random() % words.size()];
+  MonospaceMeasurement measurement;
+  const TextWrapper wrapper = wrapped(line, 600, true, measurement);
+  const std::size_t rows = wrapper.row_count();
+  ASSERT_GT(rows, 300u);
+  EXPECT_LT(static_cast<std::size_t>(measurement.shaped), 4 * rows);
+}
+
 TEST(TextWrapper, LongestLineIsTheFirstOfTheLongest) {
   MonospaceMeasurement measurement;
   const TextWrapper wrapper = wrapped("ab\nabcd\nabc\nabcd", std::nullopt, true, measurement);
@@ -345,6 +428,43 @@ TEST(TextWrapper, FontSpansMeasureRowsInTheirWeight) {
     return w;
   }();
   EXPECT_EQ(wrapper.lines().items(), fresh.lines().items());
+}
+
+TEST(TextWrapper, FontSpansChangedInALongParagraphRewrapOnlyTheRowsTheyReach) {
+  const FontOverride bold{ui::FONT_WEIGHT_BOLD, std::nullopt};
+  std::mt19937 random(4);
+  const std::vector<std::string> words = {"a ", "word ", "paragraph ", "x", "longerthanarowofeighty ", "  "};
+  std::string text = "  ";
+  while (text.size() < 12000) text += words[random() % words.size()];
+  text += "\nnext line";
+  const std::size_t line_end = text.find('\n');
+  MonospaceMeasurement measurement;
+  TextWrapper wrapper = wrapped(text, 120, true, measurement);
+  std::vector<FontSpan> spans;
+  for (int step = 0; step < 150; ++step) {
+    // A stretch made bold or plain again, now and then several at once far apart.
+    for (int k = random() % 5 == 0 ? 3 : 1; k > 0; --k) {
+      if (!spans.empty() && random() % 2 == 0) {
+        spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(random() % spans.size()));
+        continue;
+      }
+      const std::size_t start = 2 + random() % (line_end - 40);
+      const std::size_t end = start + 1 + random() % 30;
+      if (std::ranges::any_of(spans, [&](const FontSpan& s) { return s.start < end && start < s.end; })) continue;
+      spans.insert(std::ranges::upper_bound(spans, start, {}, &FontSpan::start), FontSpan{start, end, bold});
+    }
+    const auto list = std::make_shared<const std::vector<FontSpan>>(spans);
+    const int shaped = measurement.shaped;
+    wrapper.set_font_spans(list, static_cast<std::uint64_t>(step), measurement);
+    const int rewrap = measurement.shaped - shaped;
+    TextWrapper fresh(ui::Font{}, 16, 120);
+    fresh.set_font_spans(list, 0, measurement);
+    fresh.initialize(wrapper.text(), measurement);
+    const int full = measurement.shaped - shaped - rewrap;
+    ASSERT_EQ(wrapper.lines().items(), fresh.lines().items()) << step;
+    // The paragraph is a thousand rows; a few changed stretches reach a few of them each.
+    EXPECT_LT(rewrap, full / 4) << step;
+  }
 }
 
 TEST(FontSpans, AdjustAcrossAnEdit) {

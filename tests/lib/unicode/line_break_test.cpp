@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <thread>
@@ -60,38 +61,62 @@ TEST(LineBreaks, WorkOnSeveralThreadsAtOnce) {
   EXPECT_EQ(same, std::vector<char>(4, 1));
 }
 
+// Pieces whose opportunities hang on what comes before or after them: spaces before closing punctuation, brackets
+// and quotes with spaces inside, combining marks, numbers with signs, hyphens, joiners, Hebrew, CJK and Thai.
+const std::vector<std::string> PIECES = {"word",
+                                         "x",
+                                         " ",
+                                         "  ",
+                                         "(",
+                                         ")",
+                                         "[",
+                                         "\"",
+                                         "\u201C",
+                                         "\u201D",
+                                         "«",
+                                         "!",
+                                         "?",
+                                         ".",
+                                         ",",
+                                         "-",
+                                         "—",
+                                         "\u0301",
+                                         "12",
+                                         "$",
+                                         "%",
+                                         "/",
+                                         "|",
+                                         "\u00A0",
+                                         "\u2060",
+                                         "\u200D",
+                                         "\u05D0\u05D1",
+                                         "\u4E2D\u6587",
+                                         "\u0E20\u0E32\u0E29\u0E32",
+                                         "`",
+                                         "<a>",
+                                         "\n",
+                                         "\u200B",
+                                         "\U0001F600"};
+
+std::string random_text(std::mt19937& random, int pieces) {
+  std::string text;
+  for (int i = 0; i < pieces; ++i) text += PIECES[random() % PIECES.size()];
+  return text;
+}
+
+// The last of the walked opportunities before `at`, or at it when `inclusive`; 0 when there is none.
+std::size_t walked_before(const std::vector<LineBreak>& walked, std::size_t at, bool inclusive) {
+  std::size_t found = 0;
+  for (const LineBreak& b : walked) {
+    if (b.offset < at || (inclusive && b.offset == at)) found = b.offset;
+  }
+  return found;
+}
+
 TEST(LineBreaks, FoundWhereAskedAsAWalkFromTheStartFindsThem) {
-  // Pieces whose opportunities hang on what comes before or after them: spaces before closing punctuation,
-  // brackets and quotes with spaces inside, combining marks, numbers with signs, hyphens, CJK and Thai.
-  const std::vector<std::string> pieces = {"word",
-                                           " ",
-                                           "  ",
-                                           "(",
-                                           ")",
-                                           "\"",
-                                           "«",
-                                           "!",
-                                           "?",
-                                           "-",
-                                           "—",
-                                           "\u0301",
-                                           "12",
-                                           "$",
-                                           "%",
-                                           "/",
-                                           "\u4E2D\u6587",
-                                           "\u0E20\u0E32\u0E29\u0E32",
-                                           "`",
-                                           "|",
-                                           "<a>",
-                                           "\n",
-                                           "\u200B",
-                                           "\U0001F600"};
   std::mt19937 random(11);
   for (int round = 0; round < 300; ++round) {
-    std::string text;
-    const int n = 1 + static_cast<int>(random() % 40);
-    for (int i = 0; i < n; ++i) text += pieces[random() % pieces.size()];
+    const std::string text = random_text(random, 1 + static_cast<int>(random() % 40));
     const std::vector<LineBreak> walked = line_breaks(text);
     LineBreakCursor cursor(text);
     // From the end backwards and then at random, as a re-wrap asks.
@@ -100,11 +125,30 @@ TEST(LineBreaks, FoundWhereAskedAsAWalkFromTheStartFindsThem) {
     for (int i = 0; i < 20; ++i) offsets.push_back(random() % (text.size() + 1));
     for (std::size_t at : offsets) {
       if (!starts_char(text, at)) continue;
-      std::size_t expected = 0;
-      for (const LineBreak& b : walked) {
-        if (b.offset <= at) expected = b.offset;
+      ASSERT_EQ(cursor.at_or_before(at), walked_before(walked, at, true)) << "at " << at << " of \"" << text << "\"";
+    }
+  }
+}
+
+TEST(LineBreaks, FoundAnywhereInALongTextAsAWalkFromTheStartFindsThem) {
+  // Texts longer than a cursor walks before it starts afresh nearer the asked offset, asked in a random order.
+  std::mt19937 random(5);
+  for (int round = 0; round < 12; ++round) {
+    const std::string text = random_text(random, 3000);
+    const std::vector<LineBreak> walked = line_breaks(text);
+    LineBreakCursor cursor(text);
+    for (int i = 0; i < 600; ++i) {
+      std::size_t at = random() % (text.size() + 1);
+      while (!starts_char(text, at)) --at;
+      if (i % 3 == 2) {
+        const auto next = std::ranges::find_if(walked, [at](const LineBreak& b) { return b.offset > at; });
+        ASSERT_EQ(cursor.after(at), next == walked.end() ? text.size() : next->offset)
+            << "after " << at << " of round " << round;
+        continue;
       }
-      ASSERT_EQ(cursor.at_or_before(at), expected) << "at " << at << " of \"" << text << "\"";
+      const bool inclusive = i % 3 == 0;
+      ASSERT_EQ(inclusive ? cursor.at_or_before(at) : cursor.before(at), walked_before(walked, at, inclusive))
+          << (inclusive ? "at or before " : "before ") << at << " of round " << round;
     }
   }
 }

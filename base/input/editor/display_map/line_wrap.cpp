@@ -165,6 +165,7 @@ class LineUnits {
   void start_row(std::size_t row_start) {
     row_start_ = row_start;
     ends_.clear();
+    opportunities_.clear();
   }
   std::size_t known(std::size_t count) {
     while (ends_.size() < count) {
@@ -176,6 +177,21 @@ class LineUnits {
     return std::min(count, ends_.size());
   }
   std::size_t unit_end(std::size_t k) const { return ends_[k]; }
+  // How many of the row's first `count` opportunities the line has: those after the row's start that end a
+  // grapheme (only there may a row end), the line's end the last.
+  // Those past `limit` are left out.
+  std::size_t known_opportunities(std::size_t count, std::size_t limit) {
+    while (opportunities_.size() < count) {
+      const std::size_t from = opportunities_.empty() ? row_start_ : opportunities_.back();
+      if (from >= line_.size()) break;
+      std::size_t next = breaks_.after(from);
+      while (next < line_.size() && !unicode::is_grapheme_boundary(line_, next)) next = breaks_.after(next);
+      if (next > limit) break;
+      opportunities_.push_back(next);
+    }
+    return std::min(count, opportunities_.size());
+  }
+  std::size_t opportunity(std::size_t k) const { return opportunities_[k]; }
   // Opportunities count only where a grapheme ends; those at or before the row's start are never used.
   std::size_t opportunity_at_or_before(std::size_t at) {
     std::size_t found = breaks_.at_or_before(at);
@@ -193,6 +209,7 @@ class LineUnits {
   LineMeasurer& measurer_;
   std::size_t row_start_ = 0;
   std::vector<std::size_t> ends_;
+  std::vector<std::size_t> opportunities_;
 };
 
 // How rows are filled: the width, and the indent of continuation rows (its byte count and its width).
@@ -202,35 +219,98 @@ struct Fill {
   float indent_width = 0;
 };
 
-// Greedy fill of one row of a line of `n` bytes: the row takes the longest run of units that fits (found by
-// galloping, then bisecting), ended at the last break opportunity inside it when there is one. On the first row an
-// opportunity counts only beyond the indent. None when the rest of the line is the last row.
+// The largest count of the items that `fits` (true up to some count, false beyond it), 0 when none does: found by
+// galloping from `guess` up or down, then bisecting. `known(count)` gives how many of the first `count` items there
+// are, finding them as asked.
+template <class Known, class Fits>
+std::size_t fitting_count(Known&& known, Fits&& fits, std::size_t guess) {
+  guess = known(std::max<std::size_t>(guess, 1));
+  if (guess == 0) return 0;
+  std::size_t lo = 0;
+  std::size_t hi = 0;
+  if (fits(guess)) {
+    lo = guess;
+    for (std::size_t step = 1;; step *= 2) {
+      const std::size_t next = known(lo + step);
+      if (next == lo) return lo;
+      if (!fits(next)) {
+        hi = next;
+        break;
+      }
+      lo = next;
+    }
+  } else {
+    hi = guess;
+    for (std::size_t step = 1; hi > 1; step *= 2) {
+      const std::size_t next = hi > step ? hi - step : 1;
+      if (fits(next)) {
+        lo = next;
+        break;
+      }
+      hi = next;
+    }
+  }
+  while (lo + 1 < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+// Greedy fill of one row of a line of `n` bytes: the row takes the longest run of units that fits, ended at the
+// last break opportunity inside it when there is one. On the first row an opportunity counts only beyond the
+// indent. None when the rest of the line is the last row.
 template <class Units>
-std::optional<std::size_t> next_row_end(Units& units, std::size_t n, const Fill& fill, std::size_t row_start) {
+std::optional<std::size_t> next_row_end_by_units(Units& units, std::size_t n, const Fill& fill, std::size_t row_start) {
   units.start_row(row_start);
   if (units.known(1) == 0) return std::nullopt;
   const float available = row_start == 0 ? fill.wrap_width : fill.wrap_width - fill.indent_width;
   auto fits = [&](std::size_t count) { return units.width(row_start, units.unit_end(count - 1)) <= available; };
-  std::size_t lo = 0;
-  std::size_t hi = 1;
   // No text has a negative width, so with no room at all every row is one unit: found without shaping.
-  if (available > 0) {
-    while (fits(hi)) {
-      lo = hi;
-      const std::size_t more = units.known(2 * hi);
-      if (more == hi) break;
-      hi = more;
-    }
-    while (lo + 1 < hi) {
-      const std::size_t mid = (lo + hi) / 2;
-      (fits(mid) ? lo : hi) = mid;
-    }
-  }
-  const std::size_t fitting_end = units.unit_end(std::max<std::size_t>(lo, 1) - 1);
+  const std::size_t count = available > 0 ? fitting_count([&](std::size_t c) { return units.known(c); }, fits, 1) : 0;
+  const std::size_t fitting_end = units.unit_end(std::max<std::size_t>(count, 1) - 1);
   if (fitting_end == n) return std::nullopt;
   const std::size_t opportunity = units.opportunity_at_or_before(fitting_end);
   if (opportunity > row_start && (row_start > 0 || opportunity > fill.indent)) return opportunity;
   return fitting_end;
+}
+
+std::optional<std::size_t> next_row_end(PieceUnits& units, std::size_t n, const Fill& fill, std::size_t row_start,
+                                        std::size_t /*guess*/) {
+  return next_row_end_by_units(units, n, fill, row_start);
+}
+
+// The same fill for a plain line, searched among the row's opportunities first: a row that has one ends at the last
+// that fits (a text is never narrower than its start, so that is the last opportunity up to the longest run of units
+// that fits), and the search starts at the opportunity nearest `guess` bytes on, the length of a row near it. A row
+// takes a few measurements rather than one for each doubling of its length.
+std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const Fill& fill, std::size_t row_start,
+                                        std::size_t guess) {
+  units.start_row(row_start);
+  const float available = row_start == 0 ? fill.wrap_width : fill.wrap_width - fill.indent_width;
+  // Opportunities are looked at only within twice the guessed length: a row never measures far past its end.
+  const std::size_t limit = row_start + std::max<std::size_t>(2 * guess, 256);
+  if (available > 0 && units.known_opportunities(1, limit) == 1) {
+    std::size_t guess_count = 1;
+    while (units.known_opportunities(guess_count + 1, limit) > guess_count &&
+           units.opportunity(guess_count) <= row_start + guess) {
+      ++guess_count;
+    }
+    const auto fits = [&](std::size_t count) {
+      return units.width(row_start, units.opportunity(count - 1)) <= available;
+    };
+    const std::size_t count =
+        fitting_count([&](std::size_t c) { return units.known_opportunities(c, limit); }, fits, guess_count);
+    // When every opportunity within the limit fits, the row may end past it: the search by units decides.
+    const bool beyond =
+        count > 0 && units.known_opportunities(count + 1, limit) == count && units.opportunity(count - 1) != n;
+    if (count > 0 && !beyond) {
+      const std::size_t opportunity = units.opportunity(count - 1);
+      if (opportunity == n) return std::nullopt;
+      if (row_start > 0 || opportunity > fill.indent) return opportunity;
+    }
+  }
+  return next_row_end_by_units(units, n, fill, row_start);
 }
 
 // Row after row from the line's start. Stops after `max_rows` ends.
@@ -239,7 +319,9 @@ std::vector<WrapBoundary> fill_rows(Units& units, std::size_t n, const Fill& fil
   std::vector<WrapBoundary> ends;
   std::size_t row_start = 0;
   while (ends.size() < max_rows) {
-    const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start);
+    // Each row's search starts at the length of the row before it.
+    const std::size_t guess = ends.size() < 2 ? 0 : ends.back().ix - ends[ends.size() - 2].ix;
+    const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start, guess);
     if (!end) break;
     ends.push_back({*end, static_cast<std::uint32_t>(fill.indent)});
     row_start = *end;
@@ -369,7 +451,13 @@ LineItem rewrap_line(const LineItem& old, std::string_view line, std::size_t sta
   // Old row ends k, for k of the rows but the last.
   const std::size_t old_ends = old.row_count() - 1;
   std::size_t row_start = old.row(first_row).start;
-  while (const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start)) {
+  // Each row's search starts at the length of the old row that started nearest.
+  const auto guess = [&](std::size_t start) {
+    const std::size_t at = start < edited.start ? start : start + edited.end - edit_end;
+    const ByteRange row = old.row(old.row_of(std::min(at, old.len()), false).value_or(old.row_count() - 1));
+    return row.end - row.start;
+  };
+  while (const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start, guess(row_start))) {
     ends.push_back(*end);
     // A whole row after the edit that ends where an old row ended (moved by the edit): the fill from there goes
     // over the same text as before, so the old rows follow.

@@ -87,7 +87,7 @@ float TextSystemMeasurement::width(std::string_view text, std::span<const ui::Fo
   if (const auto older = older_widths_.find(key_); older != older_widths_.end()) {
     width = older->second;
   } else {
-    width = text_system_.layout_line(text, font_size, runs).width;
+    width = text_system_.line_width(text, font_size, runs);
   }
   if (recent_widths_.size() == WIDTHS_PER_GENERATION) {
     older_widths_ = std::move(recent_widths_);

@@ -108,14 +108,33 @@ void TextWrapper::adjust_font_spans(ByteRange edited, std::size_t inserted_len) 
 }
 
 void TextWrapper::rewrap_lines_of(const std::vector<ByteRange>& ranges, TextMeasurement& measurement) {
-  std::vector<std::size_t> lines;
-  lines.reserve(ranges.size());
-  for (const ByteRange& range : ranges) lines.push_back(text_.offset_to_point(std::min(range.start, text_.len())).row);
-  std::sort(lines.begin(), lines.end());
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  // Ranges near each other in one line are re-wrapped together; each stretch is mended as an edit of the line
+  // would be, so a long paragraph re-wraps the rows around its changes and not all of them.
+  constexpr std::size_t NEAR = 1024;
+  struct Stretch {
+    std::size_t line;
+    ByteRange range;
+  };
+  std::vector<Stretch> stretches;
+  stretches.reserve(ranges.size());
+  for (const ByteRange& range : ranges) {
+    const std::size_t start = std::min(range.start, text_.len());
+    const std::size_t line = text_.offset_to_point(start).row;
+    stretches.push_back({line, {start, std::clamp(range.end, start, text_.line_end(line))}});
+  }
+  std::ranges::sort(stretches, [](const Stretch& a, const Stretch& b) { return a.range.start < b.range.start; });
+  std::vector<Stretch> merged;
+  for (const Stretch& stretch : stretches) {
+    if (!merged.empty() && merged.back().line == stretch.line &&
+        stretch.range.start <= merged.back().range.end + NEAR) {
+      merged.back().range.end = std::max(merged.back().range.end, stretch.range.end);
+    } else {
+      merged.push_back(stretch);
+    }
+  }
   const rope::Rope text = text_;
-  for (std::size_t line : lines) {
-    update(text, {text.line_start(line), text.line_end(line)}, text.line_len(line), measurement);
+  for (const Stretch& stretch : merged) {
+    update(text, stretch.range, stretch.range.end - stretch.range.start, measurement);
   }
 }
 

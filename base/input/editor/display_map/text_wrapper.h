@@ -51,7 +51,7 @@ class TextWrapper {
   void set_inline_metrics(InlineMetrics metrics, TextMeasurement& measurement);
   // Moves the metrics across an edit, before `update` learns of it.
   void adjust_inline_metrics(ByteRange edited, std::size_t inserted_len);
-  // Replaces the stretches shown in another weight or style and re-wraps only the lines where they changed.
+  // Replaces the stretches shown in another weight or style and re-wraps only the rows where they changed.
   // `source` names the state of what they were read from (a revision), which font_spans_source() gives back.
   void set_font_spans(FontSpans spans, std::uint64_t source, TextMeasurement& measurement);
   // Moves those stretches across an edit, before `update` learns of it.
@@ -91,7 +91,7 @@ class TextWrapper {
 
  private:
   void rewrap_all(TextMeasurement& measurement);
-  // Re-wraps each line that holds the start of a range.
+  // Re-wraps the rows around each range, in the line that holds its start.
   void rewrap_lines_of(const std::vector<ByteRange>& ranges, TextMeasurement& measurement);
 
   rope::Rope text_;
