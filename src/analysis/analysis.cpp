@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,23 +37,41 @@ struct Line {
   LineAnalysis analysis;
 };
 
+// The items of the lines between the first `head` and the last `tail` of `lines`, each moved to its line's start,
+// without the first `front` and the last `back` of them.
+template <class Item>
+std::vector<Item> middle_items(std::span<const Line> lines, std::size_t head, std::size_t tail,
+                               std::vector<Item> LineAnalysis::*member, std::size_t front, std::size_t back) {
+  std::vector<Item> middle;
+  const std::size_t last = lines.size() - tail;
+  for (std::size_t k = head; k < last; ++k) {
+    const std::vector<Item>& own = lines[k].analysis.*member;
+    const std::size_t from = k == head ? front : 0;
+    const std::size_t to = own.size() - (k + 1 == last ? back : 0);
+    middle.insert(middle.end(), own.begin() + static_cast<std::ptrdiff_t>(from),
+                  own.begin() + static_cast<std::ptrdiff_t>(to));
+    if constexpr (std::is_same_v<Item, Finding>) {
+      move_findings(std::span(middle).last(to - from), lines[k].start);
+    } else {
+      move_records(std::span(middle).last(to - from), lines[k].start);
+    }
+  }
+  return middle;
+}
+
 // The records of the last run, of its lines in order (`all`), made those of `lines`: the records of the first
 // `head` and the last `tail` lines stay, the tail's moved by `moved`, and the lines' between replace the rest, each
-// moved to its line's start. False, with nothing changed, when the kept lines hold more records than `all`.
+// moved to its line's start; of those, the first `front` and the last `back` are the last run's already (the last
+// moved too). False, with nothing changed, when the kept lines hold more records than `all`.
 template <class Record>
 bool splice_records(std::vector<Record>& all, std::span<const Line> lines, std::size_t head, std::size_t tail,
-                    std::vector<Record> LineAnalysis::*member, std::size_t moved) {
-  std::size_t kept_front = 0;
+                    std::vector<Record> LineAnalysis::*member, std::size_t moved, std::size_t front, std::size_t back) {
+  std::size_t kept_front = front;
   for (std::size_t k = 0; k < head; ++k) kept_front += (lines[k].analysis.*member).size();
-  std::size_t kept_back = 0;
+  std::size_t kept_back = back;
   for (std::size_t k = lines.size() - tail; k < lines.size(); ++k) kept_back += (lines[k].analysis.*member).size();
   if (kept_front + kept_back > all.size()) return false;
-  std::vector<Record> middle;
-  for (std::size_t k = head; k < lines.size() - tail; ++k) {
-    const std::vector<Record>& own = lines[k].analysis.*member;
-    middle.insert(middle.end(), own.begin(), own.end());
-    move_records(std::span(middle).last(own.size()), lines[k].start);
-  }
+  std::vector<Record> middle = middle_items(lines, head, tail, member, front, back);
   const auto from = all.begin() + static_cast<std::ptrdiff_t>(kept_front);
   const auto to = all.end() - static_cast<std::ptrdiff_t>(kept_back);
   move_records(std::span(to, all.end()), moved);
@@ -213,11 +232,21 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   }
   // The records of the lines kept at the start and at the end stay; those of the lines between are made anew.
   const std::size_t moved = source.size() - old_size;  // wraps when the text shrank
+  // When the edited line, read again, is the only one between, the items it shares with its last reading stay too.
+  ItemCounts front;
+  ItemCounts back;
+  if (edited_line == head && head + 1 + tail == lines.size() && lines.size() == old_lines) {
+    front = lines[head].analysis.same_front;
+    back = lines[head].analysis.same_back;
+  }
   bool records = memory.records;
   if (records) {
-    records = splice_records(memory.hashtags, lines, head, tail, &LineAnalysis::hashtags, moved) &&
-              splice_records(memory.ai_words, lines, head, tail, &LineAnalysis::ai_words, moved) &&
-              splice_records(memory.openings, lines, head, tail, &LineAnalysis::openings, moved);
+    records = splice_records(memory.hashtags, lines, head, tail, &LineAnalysis::hashtags, moved, front.hashtags,
+                             back.hashtags) &&
+              splice_records(memory.ai_words, lines, head, tail, &LineAnalysis::ai_words, moved, front.ai_words,
+                             back.ai_words) &&
+              splice_records(memory.openings, lines, head, tail, &LineAnalysis::openings, moved, front.openings,
+                             back.openings);
   }
   if (records) {
     run.hashtags = std::move(memory.hashtags);
@@ -228,17 +257,13 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   if (memory.lines_first && last.size() == memory.all_findings && !last.empty()) {
     // The last findings are the lines' own in order, then the document rules': the head's stay, the middle's are
     // replaced, the tail's move with the text, and the document rules run again.
-    std::size_t head_findings = 0;
+    std::size_t head_findings = front.findings;
     for (std::size_t k = 0; k < head; ++k) head_findings += lines[k].analysis.findings.size();
-    std::size_t tail_findings = 0;
+    std::size_t tail_findings = back.findings;
     for (std::size_t k = lines.size() - tail; k < lines.size(); ++k) tail_findings += lines[k].analysis.findings.size();
     last.erase(last.begin() + static_cast<std::ptrdiff_t>(memory.findings), last.end());
-    std::vector<Finding> middle;
-    for (std::size_t k = head; k < lines.size() - tail; ++k) {
-      const std::vector<Finding>& own = lines[k].analysis.findings;
-      middle.insert(middle.end(), own.begin(), own.end());
-      move_findings(std::span(middle).last(own.size()), lines[k].start);
-    }
+    std::vector<Finding> middle =
+        middle_items(lines, head, tail, &LineAnalysis::findings, front.findings, back.findings);
     const std::size_t from = head_findings;
     const std::size_t to = memory.findings - tail_findings;
     if (middle.size() > to - from) {

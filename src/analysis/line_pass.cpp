@@ -113,7 +113,9 @@ LineAnalysis line_result(Run& run, LineReader& reader, std::vector<PieceRecord> 
           result.letters,
           count_characters(run.source),
           count_lines(run.prose),
-          std::move(records)};
+          std::move(records),
+          {},
+          {}};
 }
 
 }  // namespace
@@ -161,6 +163,12 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
   std::vector<PieceRecord> records;
   records.reserve(now.size());
   auto& result = run.result;
+  result.findings.reserve(was.findings.size() + 16);
+  run.hashtags.reserve(was.hashtags.size());
+  run.ai_words.reserve(was.ai_words.size());
+  run.openings.reserve(was.openings.size() + 16);
+  ItemCounts front;  // of the pieces kept before any was read again
+  ItemCounts back;   // of the pieces kept after the last one read again
   // Where the next kept piece's items start in the last reading's lists.
   std::size_t cursor = 0;
   std::size_t findings = 0, hashtags = 0, ai_words = 0, openings = 0;
@@ -173,6 +181,7 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
     const bool keep = j != NONE && (before_edit ? !read_again : run.paragraph.judged && j > 0 && old[j - 1].judged);
     if (!keep) {
       read_again = true;
+      back = {};
       read_piece(run, now[i], records);
       continue;
     }
@@ -188,6 +197,11 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
     take_shifted(was.hashtags, hashtags, record.hashtags, run.hashtags, offset);
     take_shifted(was.ai_words, ai_words, record.ai_words, run.ai_words, offset);
     take_shifted(was.openings, openings, record.openings, run.openings, offset);
+    ItemCounts& same = before_edit && !read_again ? front : back;
+    same.findings += record.findings;
+    same.hashtags += record.hashtags;
+    same.ai_words += record.ai_words;
+    same.openings += record.openings;
     result.words += record.words;
     result.sentences += record.sentences;
     result.letters += record.letters;
@@ -195,7 +209,10 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
     records.push_back(record);
     records.back().range = now[i];
   }
-  return line_result(run, reader, std::move(records));
+  LineAnalysis line = line_result(run, reader, std::move(records));
+  line.same_front = front;
+  line.same_back = back;
+  return line;
 }
 
 void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm> terms,

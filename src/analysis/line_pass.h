@@ -32,6 +32,14 @@ struct PieceRecord {
   bool judged = false;                // whether its paragraph was judged too long once it was read
 };
 
+// How many items of each list of a line's analysis.
+struct ItemCounts {
+  std::size_t findings = 0;
+  std::size_t hashtags = 0;
+  std::size_t ai_words = 0;
+  std::size_t openings = 0;
+};
+
 // What the sentence pass found on one line, in offsets from the line's start.
 struct LineAnalysis {
   std::vector<Finding> findings;
@@ -44,6 +52,11 @@ struct LineAnalysis {
   std::uint64_t characters = 0;  // without the line feed that ends the line
   std::uint64_t lines = 0;       // the lines of its prose that hold anything but white space
   std::vector<PieceRecord> pieces;
+  // When read again after an edit: the items at the start of each list that are those of the last reading, and the
+  // items at the end that are those of the last reading moved with the text. Whoever holds copies of the last
+  // reading's items need only replace the ones between.
+  ItemCounts same_front;
+  ItemCounts same_back;
 };
 
 // What one reader of lines keeps from line to line: the facts of the words it has met and the buffers of the
