@@ -30,6 +30,11 @@ TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
   std::vector<std::string> documents = random_edits::documents();
   // Long lines keep the pieces of their sentences away from an edit.
   std::ranges::move(random_edits::long_line_documents(), std::back_inserter(documents));
+  // One paragraph long enough to be judged keeps also the pieces after an edit, and hands on only what changed.
+  std::string one_line;
+  for (int k = 0; k < 60; ++k)
+    one_line += "The report was written very quickly. We utilize it, and it is really good. ";
+  documents.push_back(std::move(one_line));
   for (std::string text : documents) {
     random_edits::Editor editor(seed++);
     analysis::Analyzer analyzer;
