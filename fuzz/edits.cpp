@@ -19,6 +19,7 @@
 
 #include "fuzz/analysis_check.h"
 #include "fuzz/check.h"
+#include "fuzz/reading_check.h"
 #include "lib/text/shared_ends.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis/analysis.h"
@@ -69,13 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     syntax::Reread reread;
     parsed = syntax::reparse(std::move(parsed), edit, text, &reread);
     const syntax::Document whole = syntax::parse(text);
-    KELDO_FUZZ_CHECK(parsed.spans == whole.spans);
-    KELDO_FUZZ_CHECK(parsed.prose == whole.prose);
-    KELDO_FUZZ_CHECK(parsed.blocks == whole.blocks);
-    KELDO_FUZZ_CHECK(parsed.definitions == whole.definitions);
-    KELDO_FUZZ_CHECK(parsed.labels == whole.labels);
-    KELDO_FUZZ_CHECK(reread.start <= reread.old_end && reread.old_end <= old_size);
-    KELDO_FUZZ_CHECK(reread.start <= reread.end && reread.end <= text.size());
+    fuzz::check_read_as_whole(parsed, whole, reread, old_size, text.size());
 
     const std::string old_prose = prose;
     const keldo_text::TextEdit prose_edit = parsed.update_prose_view(prose, text, reread);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/check.h"
+#include "fuzz/reading_check.h"
 #include "src/document/syntax.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,13 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   syntax::Reread reread;
   const syntax::Document read_in_part = syntax::reparse(old, old_text, text, &reread);
   const syntax::Document whole = syntax::parse(text);
-  KELDO_FUZZ_CHECK(read_in_part.spans == whole.spans);
-  KELDO_FUZZ_CHECK(read_in_part.prose == whole.prose);
-  KELDO_FUZZ_CHECK(read_in_part.blocks == whole.blocks);
-  KELDO_FUZZ_CHECK(read_in_part.definitions == whole.definitions);
-  KELDO_FUZZ_CHECK(read_in_part.labels == whole.labels);
-  KELDO_FUZZ_CHECK(reread.start <= reread.end && reread.end <= text.size());
-  KELDO_FUZZ_CHECK(reread.start <= reread.old_end && reread.old_end <= old_text.size());
+  fuzz::check_read_as_whole(read_in_part, whole, reread, old_text.size(), text.size());
   read_in_part.update_prose_view(view, text, reread);
   KELDO_FUZZ_CHECK(view == whole.prose_view(text));
   return 0;
