@@ -5,6 +5,7 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -71,6 +72,25 @@ constexpr std::size_t WALK_BYTES = 4096;
 std::int32_t line_break_class(char32_t c) { return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK); }
 
 bool is_letter(std::int32_t lb) { return lb == U_LB_ALPHABETIC || lb == U_LB_HEBREW_LETTER; }
+
+// Whether the byte is an ASCII character of the alphabetic class: between two of them a line never ends, whatever
+// stands around them.
+bool is_ascii_alphabetic(char byte) {
+  static const auto table = [] {
+    std::array<bool, 128> alphabetic{};
+    for (char32_t c = 0; c < 128; ++c) alphabetic[c] = line_break_class(c) == U_LB_ALPHABETIC;
+    return alphabetic;
+  }();
+  const auto c = static_cast<unsigned char>(byte);
+  return c < 128 && table[c];
+}
+
+// Where the run of ASCII alphabetic characters that ends the text starts (the text's length when there is none).
+std::size_t final_alphabetic_run(std::string_view text) {
+  std::size_t start = text.size();
+  while (start > 0 && is_ascii_alphabetic(text[start - 1])) --start;
+  return start;
+}
 
 // What may stand before the space of a certain opportunity: letters, digits, and the punctuation that ends words.
 bool ends_word(std::int32_t lb) {
@@ -173,7 +193,8 @@ struct LineBreakCursor::Iterator {
   }
 };
 
-LineBreakCursor::LineBreakCursor(std::string_view text) : text_(text), iterator_(std::make_unique<Iterator>()) {
+LineBreakCursor::LineBreakCursor(std::string_view text)
+    : text_(text), final_letters_(final_alphabetic_run(text)), iterator_(std::make_unique<Iterator>()) {
   thread_local LineIterator line_iterator;
   if (line_iterator.get() == nullptr || text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
     return;
@@ -191,20 +212,26 @@ LineBreakCursor::LineBreakCursor(std::string_view text) : text_(text), iterator_
 
 LineBreakCursor::~LineBreakCursor() = default;
 
+// Inside a final run of letters the opportunities are those at or before its start and the text's end, which ICU
+// would find only by walking the run from a place its rules may start at: a long line without opportunities would
+// be walked whole on every re-wrap.
 std::size_t LineBreakCursor::at_or_before(std::size_t offset) {
   if (offset >= text_.size()) return text_.size();
+  offset = std::min(offset, final_letters_);
   if (iterator_->breaks == nullptr || offset == 0) return 0;
   return iterator_->last(text_, offset, true);
 }
 
 std::size_t LineBreakCursor::before(std::size_t offset) {
   if (offset > text_.size()) return text_.size();
+  if (offset > final_letters_) return at_or_before(final_letters_);
   if (iterator_->breaks == nullptr || offset == 0) return 0;
   return iterator_->last(text_, offset, false);
 }
 
 std::size_t LineBreakCursor::after(std::size_t offset) {
   if (offset >= text_.size() || iterator_->breaks == nullptr) return text_.size();
+  if (offset > final_letters_) return text_.size();
   // Knows the opportunities around `offset`, then walks past it.
   if (offset > 0) {
     iterator_->last(text_, offset, true);

@@ -38,6 +38,8 @@ class LineBreakCursor {
  private:
   struct Iterator;
   std::string_view text_;
+  // Where the run of letters that ends the text starts: no opportunity lies inside it.
+  std::size_t final_letters_ = 0;
   std::unique_ptr<Iterator> iterator_;
 };
 

@@ -153,5 +153,23 @@ TEST(LineBreaks, FoundAnywhereInALongTextAsAWalkFromTheStartFindsThem) {
   }
 }
 
+TEST(LineBreaks, AfterAnOffsetInALineEndingInLettersAsAWalkFromTheStartFindsThem) {
+  // A text that ends in a long run of letters and backticks has its last opportunity at its end; what stands before
+  // the run decides the opportunities up to it.
+  const std::string run = "`a`b``Zq" + std::string(6000, 'x') + "``";
+  for (const std::string prefix : {"", "word ", "(", "\u200B", "\u0301", "12", "a-", "\"x", "\u4E00", "\u200D"}) {
+    const std::string text = prefix + run;
+    const std::vector<LineBreak> walked = line_breaks(text);
+    LineBreakCursor cursor(text);
+    for (std::size_t at = text.size(); at-- > 0;) {
+      if (!starts_char(text, at)) continue;
+      const auto next = std::ranges::find_if(walked, [at](const LineBreak& b) { return b.offset > at; });
+      ASSERT_EQ(cursor.after(at), next->offset) << "after " << at << " behind \"" << prefix << "\"";
+      ASSERT_EQ(cursor.at_or_before(at), walked_before(walked, at, true)) << "at " << at << " behind \"" << prefix;
+      ASSERT_EQ(cursor.before(at), walked_before(walked, at, false)) << "before " << at << " behind \"" << prefix;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace unicode
