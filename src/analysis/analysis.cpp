@@ -116,6 +116,7 @@ struct Analyzer::Memory {
   std::vector<HashtagRecord> hashtags;
   std::vector<AiWordRecord> ai_words;
   std::vector<OpeningRecord> openings;
+  FindingsChange change;
 };
 
 Analyzer::Analyzer() : memory_(std::make_unique<Memory>()) {}
@@ -126,6 +127,8 @@ Analyzer& Analyzer::operator=(Analyzer&&) noexcept = default;
 Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms) {
   return analyze(source, prose, terms, {});
 }
+
+const FindingsChange& Analyzer::change() const { return memory_->change; }
 
 Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
                            std::vector<Finding> last) {
@@ -254,6 +257,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     run.openings = std::move(memory.openings);
   }
   memory.records = false;
+  FindingsChange change{false, 0, 0, 0, edit};
   if (memory.lines_first && last.size() == memory.all_findings && !last.empty()) {
     // The last findings are the lines' own in order, then the document rules': the head's stay, the middle's are
     // replaced, the tail's move with the text, and the document rules run again.
@@ -276,6 +280,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     move_findings(std::span(last).subspan(from + middle.size()), moved);
     run.result.findings = std::move(last);
     for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, false, !records);
+    change = {true, head_findings, tail_findings, 0, edit};
   } else {
     run.result.findings.reserve(memory.findings + memory.findings / 8);
     for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, true, !records);
@@ -285,6 +290,10 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   memory.findings = run.result.findings.size();
   Analysis result = finish(run, &memory.lines_first);
   memory.all_findings = result.findings.size();
+  // The document rules dropped some of the lines' findings: the lines' own are no longer all at the start.
+  change.known = change.known && memory.lines_first;
+  change.lines = memory.findings;
+  memory.change = change;
   // The document rules only read the records: they are kept for the next run.
   memory.hashtags = std::move(run.hashtags);
   memory.ai_words = std::move(run.ai_words);
