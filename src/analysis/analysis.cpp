@@ -37,25 +37,30 @@ struct Line {
   LineAnalysis analysis;
 };
 
+// Calls `each(items, line_start)` with the items of each line between the first `head` and the last `tail` of
+// `lines`, in order, without the first `front` and the last `back` of them.
+template <class Item, class Each>
+void each_middle_line(std::span<const Line> lines, std::size_t head, std::size_t tail,
+                      std::vector<Item> LineAnalysis::*member, std::size_t front, std::size_t back, Each&& each) {
+  const std::size_t last = lines.size() - tail;
+  for (std::size_t k = head; k < last; ++k) {
+    const std::vector<Item>& own = lines[k].analysis.*member;
+    const std::size_t from = k == head ? front : 0;
+    const std::size_t to = own.size() - (k + 1 == last ? back : 0);
+    each(std::span(own).subspan(from, to - from), lines[k].start);
+  }
+}
+
 // The items of the lines between the first `head` and the last `tail` of `lines`, each moved to its line's start,
 // without the first `front` and the last `back` of them.
 template <class Item>
 std::vector<Item> middle_items(std::span<const Line> lines, std::size_t head, std::size_t tail,
                                std::vector<Item> LineAnalysis::*member, std::size_t front, std::size_t back) {
   std::vector<Item> middle;
-  const std::size_t last = lines.size() - tail;
-  for (std::size_t k = head; k < last; ++k) {
-    const std::vector<Item>& own = lines[k].analysis.*member;
-    const std::size_t from = k == head ? front : 0;
-    const std::size_t to = own.size() - (k + 1 == last ? back : 0);
-    middle.insert(middle.end(), own.begin() + static_cast<std::ptrdiff_t>(from),
-                  own.begin() + static_cast<std::ptrdiff_t>(to));
-    if constexpr (std::is_same_v<Item, Finding>) {
-      move_findings(std::span(middle).last(to - from), lines[k].start);
-    } else {
-      move_records(std::span(middle).last(to - from), lines[k].start);
-    }
-  }
+  each_middle_line(lines, head, tail, member, front, back, [&](std::span<const Item> items, std::size_t start) {
+    middle.insert(middle.end(), items.begin(), items.end());
+    move_records(std::span(middle).last(items.size()), start);
+  });
   return middle;
 }
 
@@ -266,18 +271,27 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     std::size_t tail_findings = back.findings;
     for (std::size_t k = lines.size() - tail; k < lines.size(); ++k) tail_findings += lines[k].analysis.findings.size();
     last.erase(last.begin() + static_cast<std::ptrdiff_t>(memory.findings), last.end());
-    std::vector<Finding> middle =
-        middle_items(lines, head, tail, &LineAnalysis::findings, front.findings, back.findings);
+    // The middle's findings are copied over the ones they replace, whose memory is at hand, rather than into a
+    // list of their own: a long line holds hundreds of thousands.
+    std::size_t middle = 0;
+    each_middle_line(lines, head, tail, &LineAnalysis::findings, front.findings, back.findings,
+                     [&](std::span<const Finding> items, std::size_t) { middle += items.size(); });
     const std::size_t from = head_findings;
     const std::size_t to = memory.findings - tail_findings;
-    if (middle.size() > to - from) {
-      last.insert(last.begin() + static_cast<std::ptrdiff_t>(to), middle.size() - (to - from), Finding{});
+    if (middle > to - from) {
+      last.insert(last.begin() + static_cast<std::ptrdiff_t>(to), middle - (to - from), Finding{});
     } else {
-      last.erase(last.begin() + static_cast<std::ptrdiff_t>(from + middle.size()),
+      last.erase(last.begin() + static_cast<std::ptrdiff_t>(from + middle),
                  last.begin() + static_cast<std::ptrdiff_t>(to));
     }
-    std::move(middle.begin(), middle.end(), last.begin() + static_cast<std::ptrdiff_t>(from));
-    move_findings(std::span(last).subspan(from + middle.size()), moved);
+    std::size_t at = from;
+    each_middle_line(lines, head, tail, &LineAnalysis::findings, front.findings, back.findings,
+                     [&](std::span<const Finding> items, std::size_t start) {
+                       std::ranges::copy(items, last.begin() + static_cast<std::ptrdiff_t>(at));
+                       move_findings(std::span(last).subspan(at, items.size()), start);
+                       at += items.size();
+                     });
+    move_findings(std::span(last).subspan(from + middle), moved);
     run.result.findings = std::move(last);
     for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, false, !records);
     change = {true, head_findings, tail_findings, 0, edit};

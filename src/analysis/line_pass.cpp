@@ -163,6 +163,8 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
   std::vector<PieceRecord> records;
   records.reserve(now.size());
   auto& result = run.result;
+  result.findings = std::move(reader.spare_findings);
+  result.findings.clear();
   result.findings.reserve(was.findings.size() + 16);
   run.hashtags.reserve(was.hashtags.size());
   run.ai_words.reserve(was.ai_words.size());
@@ -210,6 +212,8 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
     records.back().range = now[i];
   }
   LineAnalysis line = line_result(run, reader, std::move(records));
+  reader.spare_findings = std::move(was.findings);
+  reader.spare_findings.clear();
   line.same_front = front;
   line.same_back = back;
   return line;

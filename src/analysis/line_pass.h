@@ -64,6 +64,9 @@ struct LineAnalysis {
 struct LineReader {
   WordFactsCache word_facts;
   PieceBuffers buffers;
+  // The memory of the findings of the line read again last, for the next line read again: a long line holds
+  // hundreds of thousands of findings, and memory that large the system hands out anew every time.
+  std::vector<Finding> spare_findings;
 };
 
 // Runs the sentence pass over every piece of a line: `source` and `prose` hold no line feed at the same offset.
