@@ -1,6 +1,8 @@
 #include "src/analysis/analysis.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -17,16 +19,32 @@
 namespace analysis {
 namespace {
 
+// How many findings of each kind.
+using KindCounts = std::array<std::uint64_t, static_cast<std::size_t>(Kind::Term) + 1>;
+
+void count_kinds(std::span<const Finding> findings, KindCounts& counts, std::uint64_t sign = 1) {
+  for (const auto& finding : findings) counts[static_cast<std::size_t>(finding.kind)] += sign;
+}
+
 // The document rules over the records of every line, then the grade and the counters. `lines_first` tells whether
-// the findings still begin with every line's own, none dropped.
-Analysis finish(Run& run, bool* lines_first = nullptr) {
+// the findings still begin with every line's own, none dropped; `line_kinds`, when given, counts the kinds of the
+// findings the lines hold, so that only the document rules' are counted.
+Analysis finish(Run& run, bool* lines_first = nullptr, const KindCounts* line_kinds = nullptr) {
+  const std::size_t lines = run.result.findings.size();
   const bool dropped = report_ai_words(run);
   if (lines_first != nullptr) *lines_first = !dropped;
   report_repeated_openings(run);
   report_hashtags(run);
   auto& result = run.result;
   result.grade = reading_grade(result.letters, result.words, result.sentences);
-  for (const auto& finding : result.findings) ++counter_for(result, finding.kind);
+  KindCounts kinds{};
+  if (line_kinds != nullptr && !dropped) {
+    kinds = *line_kinds;
+    count_kinds(std::span(result.findings).subspan(lines), kinds);
+  } else {
+    count_kinds(result.findings, kinds);
+  }
+  for (std::size_t k = 0; k < kinds.size(); ++k) counter_for(result, static_cast<Kind>(k)) += kinds[k];
   return std::move(result);
 }
 
@@ -111,6 +129,7 @@ struct Analyzer::Memory {
   std::string prose;
   std::vector<Line> lines;
   std::size_t findings = 0;      // of the last run, before the document rules
+  KindCounts line_kinds{};       // of those findings
   std::size_t all_findings = 0;  // of the last run
   bool lines_first = false;      // whether the last run's findings began with every line's own, in order
   std::vector<std::string> terms;
@@ -278,6 +297,8 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
                      [&](std::span<const Finding> items, std::size_t) { middle += items.size(); });
     const std::size_t from = head_findings;
     const std::size_t to = memory.findings - tail_findings;
+    // What the middle held is counted out, what it holds now in.
+    count_kinds(std::span(last).subspan(from, to - from), memory.line_kinds, static_cast<std::uint64_t>(-1));
     if (middle > to - from) {
       last.insert(last.begin() + static_cast<std::ptrdiff_t>(to), middle - (to - from), Finding{});
     } else {
@@ -292,17 +313,20 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
                        at += items.size();
                      });
     move_findings(std::span(last).subspan(from + middle), moved);
+    count_kinds(std::span(last).subspan(from, middle), memory.line_kinds);
     run.result.findings = std::move(last);
     for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, false, !records);
     change = {true, head_findings, tail_findings, 0, edit};
   } else {
     run.result.findings.reserve(memory.findings + memory.findings / 8);
     for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, true, !records);
+    memory.line_kinds = {};
+    count_kinds(run.result.findings, memory.line_kinds);
   }
   memory.lines = std::move(lines);
   memory.size = source.size();
   memory.findings = run.result.findings.size();
-  Analysis result = finish(run, &memory.lines_first);
+  Analysis result = finish(run, &memory.lines_first, &memory.line_kinds);
   memory.all_findings = result.findings.size();
   // The document rules dropped some of the lines' findings: the lines' own are no longer all at the start.
   change.known = change.known && memory.lines_first;
