@@ -31,14 +31,14 @@ void count_kinds(std::span<const Finding> findings, KindCounts& counts, std::uin
 // findings the lines hold, so that only the document rules' are counted.
 Analysis finish(Run& run, bool* lines_first = nullptr, const KindCounts* line_kinds = nullptr) {
   const std::size_t lines = run.result.findings.size();
-  const bool dropped = report_ai_words(run);
-  if (lines_first != nullptr) *lines_first = !dropped;
-  report_repeated_openings(run);
+  const std::size_t dropped = report_ai_words(run);
+  if (lines_first != nullptr) *lines_first = dropped == 0;
+  report_repeated_openings(run, lines - dropped);
   report_hashtags(run);
   auto& result = run.result;
   result.grade = reading_grade(result.letters, result.words, result.sentences);
   KindCounts kinds{};
-  if (line_kinds != nullptr && !dropped) {
+  if (line_kinds != nullptr && dropped == 0) {
     kinds = *line_kinds;
     count_kinds(std::span(result.findings).subspan(lines), kinds);
   } else {

@@ -266,6 +266,22 @@ void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm>
   }
 }
 
+std::size_t line_start_at(std::string_view source, std::string_view prose, std::size_t at) {
+  for (std::size_t k = std::min(at, source.size()); k > 0;) {
+    k = source.rfind('\n', k - 1);
+    if (k == std::string_view::npos) return 0;
+    if (prose[k] == '\n') return k + 1;
+  }
+  return 0;
+}
+
+std::size_t next_line_start(std::string_view source, std::string_view prose, std::size_t at) {
+  for (std::size_t k = source.find('\n', at); k != std::string_view::npos; k = source.find('\n', k + 1)) {
+    if (prose[k] == '\n') return k + 1;
+  }
+  return source.size();
+}
+
 void move_findings(std::span<Finding> findings, std::size_t offset) {
   for (Finding& finding : findings) shift(finding, offset);
 }

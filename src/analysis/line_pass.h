@@ -112,6 +112,11 @@ void for_each_line(std::string_view source, std::string_view prose, Each&& each)
   each(start, source.size());
 }
 
+// The start of the line (as `for_each_line` cuts them) that holds `at`, and the start of the line after it (the
+// text's size for the last line). Every finding and record of the analysis lies within one line.
+std::size_t line_start_at(std::string_view source, std::string_view prose, std::size_t at);
+std::size_t next_line_start(std::string_view source, std::string_view prose, std::size_t at);
+
 // Adds copies of the findings (unless `with_findings` is false), records (unless `with_records` is false) and counts of
 // the line at document.source[start, end) to a document run, moved to the line's place; a line that does not end the
 // document also counts its line feed among the characters.

@@ -6,6 +6,7 @@
 
 #include "lib/text/shared_ends.h"
 #include "src/analysis/analysis.h"
+#include "src/analysis/line_pass.h"
 #include "src/text_change/text_change_marks.h"
 
 namespace text_change {
@@ -40,30 +41,6 @@ Item item_of(const analysis::Finding& finding) { return {finding.range, finding.
 bool same(const Item& was, const analysis::Finding& finding, const TextEdit& edit) {
   const std::optional<ByteRange> range = moved(was.range, edit);
   return range && *range == finding.range && was.kind == finding.kind && was.list == mark_list(finding);
-}
-
-// The lines the analysis reads on their own end at the line feeds that both the text and its prose view hold.
-bool line_end(std::string_view source, std::string_view prose, std::size_t at) {
-  return source[at] == '\n' && prose[at] == '\n';
-}
-
-// The start of the line that holds `at`.
-std::size_t line_start(std::string_view source, std::string_view prose, std::size_t at) {
-  for (std::size_t k = std::min(at, source.size()); k > 0; --k) {
-    k = source.rfind('\n', k - 1);
-    if (k == std::string_view::npos) return 0;
-    if (line_end(source, prose, k)) return k + 1;
-  }
-  return 0;
-}
-
-// The start of the line after the one that holds `at`; past the text's end for the last line, so that what the
-// edit left at the very end of the text counts as on it.
-std::size_t next_line_start(std::string_view source, std::string_view prose, std::size_t at) {
-  for (std::size_t k = source.find('\n', at); k != std::string_view::npos; k = source.find('\n', k + 1)) {
-    if (line_end(source, prose, k)) return k + 1;
-  }
-  return source.size() + 1;
 }
 
 // The stretch of the findings that changed: the last run's [old_from, old_to) of `old` (the items), this run's
@@ -193,8 +170,10 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   if (!low) {
     splices.words.keep_front = words_.size();
   } else {
-    const std::size_t from = line_start(source, prose, *low);
-    const std::size_t to = next_line_start(source, prose, std::min(high - 1, source.size()));
+    const std::size_t from = analysis::line_start_at(source, prose, *low);
+    // Past the text's end for the last line, so that what the edit left at the very end counts as on it.
+    std::size_t to = analysis::next_line_start(source, prose, std::min(high - 1, source.size()));
+    if (to == source.size()) ++to;
     const auto starts_before = [](std::size_t at) { return [at](ByteRange range) { return range.start < at; }; };
     const auto word_front =
         static_cast<std::size_t>(std::ranges::partition_point(words_, starts_before(from)) - words_.begin());
