@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
-#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -186,83 +185,53 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     memory.terms.assign(terms.begin(), terms.end());
     memory.prepared = prepare_terms(terms);
   }
-  // A line of the last run is taken again when it and the line feeds around it lie in the text that this version
-  // shares with the last at its start, or at its end (there moved by the change in length).
-  const auto prefix = edit.start;
-  const auto suffix = old_size - edit.old_end;
-  const auto shared_end = source.size() - suffix;  // the shared end starts here in this version
-
-  std::vector<Line> lines;
-  lines.reserve(memory.lines.size() + 1);
-  std::vector<std::size_t> unread;    // the lines to read again
-  std::vector<std::size_t> was_line;  // for each line, the last run's line it was, or NOT_KEPT
-  was_line.reserve(memory.lines.size() + 1);
-  constexpr std::size_t NOT_KEPT = static_cast<std::size_t>(-1);
-  auto old = memory.lines.begin();
-  for_each_line(source, prose, [&](std::size_t start, std::size_t end) {
-    const auto length = end - start;
-    std::optional<std::size_t> was;  // where the line started in the last version
-    if (end < prefix) {
-      was = start;
-    } else if (start > shared_end) {
-      was = start - shared_end + (old_size - suffix);
-    }
-    while (was && old != memory.lines.end() && old->start < *was) ++old;
-    if (was && old != memory.lines.end() && old->start == *was && old->end - old->start == length) {
-      was_line.push_back(static_cast<std::size_t>(old - memory.lines.begin()));
-      lines.push_back({start, end, std::move(old->analysis)});
-      ++old;
-    } else {
-      was_line.push_back(NOT_KEPT);
-      unread.push_back(lines.size());
-      lines.push_back({start, end, {}});
-    }
+  // The last run's lines that end before the edit stay as they were, and those that start after it (with the line
+  // feed before them) move with the text: only the lines between are cut anew and read again.
+  std::vector<Line>& lines = memory.lines;
+  const std::size_t old_lines = lines.size();
+  const auto head = static_cast<std::size_t>(
+      std::ranges::partition_point(lines, [&](const Line& line) { return line.end < edit.start; }) - lines.begin());
+  const auto tail = static_cast<std::size_t>(
+      lines.end() - std::ranges::partition_point(lines, [&](const Line& line) { return line.start <= edit.old_end; }));
+  const std::size_t moved = source.size() - old_size;  // wraps when the text shrank
+  const std::size_t from = head == 0 ? 0 : lines[head - 1].end + 1;
+  const std::size_t to = tail == 0 ? source.size() : lines[old_lines - tail].start + moved - 1;
+  std::vector<Line> middle;
+  for_each_line(source.substr(from, to - from), prose.substr(from, to - from), [&](std::size_t start, std::size_t end) {
+    middle.push_back({from + start, from + end, {}});
   });
   // The line that holds the whole edit, when it was one line before it too: its pieces away from the edit keep
   // what they found.
   Line* edited = nullptr;
-  std::size_t edited_line = NOT_KEPT;
-  if (!edit.changes_nothing()) {
-    const auto holder = std::ranges::partition_point(lines, [&](const Line& line) { return line.end < edit.end; });
-    if (holder != lines.end() && holder->start <= edit.start) {
-      const auto was =
-          std::ranges::partition_point(memory.lines, [&](const Line& line) { return line.start < holder->start; });
-      if (was != memory.lines.end() && was->start == holder->start &&
-          was->end == holder->end - (source.size() - old_size)) {
-        edited = &*was;
-        edited_line = static_cast<std::size_t>(holder - lines.begin());
-      }
-    }
+  if (!edit.changes_nothing() && middle.size() == 1 && old_lines - head - tail == 1 &&
+      lines[head].start == middle[0].start && lines[head].end + moved == middle[0].end) {
+    edited = &lines[head];
   }
   std::vector<LineToRead> reads;
-  reads.reserve(unread.size());
-  for (const auto k : unread) {
-    auto& line = lines[k];
+  reads.reserve(middle.size());
+  for (auto& line : middle) {
     const auto length = line.end - line.start;
     reads.push_back({source.substr(line.start, length), prose.substr(line.start, length), &line.analysis, nullptr, {}});
-    if (k == edited_line) {
+    if (edited != nullptr) {
       reads.back().was = &edited->analysis;
       reads.back().edit = {edit.start - line.start, edit.old_end - line.start, edit.end - line.start};
     }
   }
   read_lines(reads, memory.prepared, memory.readers);
+  for (std::size_t k = old_lines - tail; k < old_lines; ++k) {
+    lines[k].start += moved;
+    lines[k].end += moved;
+  }
+  const auto replaced =
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(head), lines.end() - static_cast<std::ptrdiff_t>(tail));
+  lines.insert(replaced, std::make_move_iterator(middle.begin()), std::make_move_iterator(middle.end()));
 
   Run run(source, prose, memory.prepared, memory.readers.front().word_facts);
-  // The lines kept at the start and at the end, each where it was among the last run's lines.
-  const std::size_t old_lines = memory.lines.size();
-  std::size_t head = 0;
-  while (head < lines.size() && was_line[head] == head) ++head;
-  std::size_t tail = 0;
-  while (tail < lines.size() - head && tail < old_lines - std::min(head, old_lines) &&
-         was_line[lines.size() - 1 - tail] == old_lines - 1 - tail) {
-    ++tail;
-  }
   // The records of the lines kept at the start and at the end stay; those of the lines between are made anew.
-  const std::size_t moved = source.size() - old_size;  // wraps when the text shrank
   // When the edited line, read again, is the only one between, the items it shares with its last reading stay too.
   ItemCounts front;
   ItemCounts back;
-  if (edited_line == head && head + 1 + tail == lines.size() && lines.size() == old_lines) {
+  if (edited != nullptr) {
     front = lines[head].analysis.same_front;
     back = lines[head].analysis.same_back;
   }
@@ -323,7 +292,6 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     memory.line_kinds = {};
     count_kinds(run.result.findings, memory.line_kinds);
   }
-  memory.lines = std::move(lines);
   memory.size = source.size();
   memory.findings = run.result.findings.size();
   Analysis result = finish(run, &memory.lines_first, &memory.line_kinds);
