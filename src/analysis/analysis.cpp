@@ -54,6 +54,18 @@ struct Line {
   LineAnalysis analysis;
 };
 
+// Makes the `removed` items of `all` from `at` on `added` items: those that stay keep their place (and their
+// memory, to be overwritten), so that only a change in number moves the items after them.
+template <class Item>
+void resize_stretch(std::vector<Item>& all, std::size_t at, std::size_t removed, std::size_t added) {
+  const auto end = all.begin() + static_cast<std::ptrdiff_t>(at + removed);
+  if (added > removed) {
+    all.insert(end, added - removed, Item{});
+  } else {
+    all.erase(end - static_cast<std::ptrdiff_t>(removed - added), end);
+  }
+}
+
 // Calls `each(items, line_start)` with the items of each line between the first `head` and the last `tail` of
 // `lines`, in order, without the first `front` and the last `back` of them.
 template <class Item, class Each>
@@ -222,9 +234,8 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     lines[k].start += moved;
     lines[k].end += moved;
   }
-  const auto replaced =
-      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(head), lines.end() - static_cast<std::ptrdiff_t>(tail));
-  lines.insert(replaced, std::make_move_iterator(middle.begin()), std::make_move_iterator(middle.end()));
+  resize_stretch(lines, head, old_lines - head - tail, middle.size());
+  std::ranges::move(middle, lines.begin() + static_cast<std::ptrdiff_t>(head));
 
   Run run(source, prose, memory.prepared, memory.readers.front().word_facts);
   // The records of the lines kept at the start and at the end stay; those of the lines between are made anew.
@@ -268,12 +279,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     const std::size_t to = memory.findings - tail_findings;
     // What the middle held is counted out, what it holds now in.
     count_kinds(std::span(last).subspan(from, to - from), memory.line_kinds, static_cast<std::uint64_t>(-1));
-    if (middle > to - from) {
-      last.insert(last.begin() + static_cast<std::ptrdiff_t>(to), middle - (to - from), Finding{});
-    } else {
-      last.erase(last.begin() + static_cast<std::ptrdiff_t>(from + middle),
-                 last.begin() + static_cast<std::ptrdiff_t>(to));
-    }
+    resize_stretch(last, from, to - from, middle);
     std::size_t at = from;
     each_middle_line(lines, head, tail, &LineAnalysis::findings, front.findings, back.findings,
                      [&](std::span<const Finding> items, std::size_t start) {
