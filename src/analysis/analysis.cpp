@@ -141,6 +141,7 @@ struct Analyzer::Memory {
   std::vector<Line> lines;
   std::size_t findings = 0;      // of the last run, before the document rules
   KindCounts line_kinds{};       // of those findings
+  LineCounts counts;             // of the lines
   std::size_t all_findings = 0;  // of the last run
   bool lines_first = false;      // whether the last run's findings began with every line's own, in order
   std::vector<std::string> terms;
@@ -194,6 +195,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   memory.prose.clear();
   if (!std::ranges::equal(memory.terms, terms)) {
     memory.lines.clear();  // every line was read with the old terms
+    memory.counts = {};
     memory.terms.assign(terms.begin(), terms.end());
     memory.prepared = prepare_terms(terms);
   }
@@ -229,7 +231,11 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
       reads.back().edit = {edit.start - line.start, edit.old_end - line.start, edit.end - line.start};
     }
   }
+  // The lines' counts are kept for the document: those of the lines between are counted out, and in again once read.
+  for (std::size_t k = head; k < old_lines - tail; ++k)
+    memory.counts.count(lines[k].analysis, static_cast<std::uint64_t>(-1));
   read_lines(reads, memory.prepared, memory.readers);
+  for (const Line& line : middle) memory.counts.count(line.analysis);
   for (std::size_t k = old_lines - tail; k < old_lines; ++k) {
     lines[k].start += moved;
     lines[k].end += moved;
@@ -290,14 +296,17 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     move_findings(std::span(last).subspan(from + middle), moved);
     count_kinds(std::span(last).subspan(from, middle), memory.line_kinds);
     run.result.findings = std::move(last);
-    for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, false, !records);
+    if (!records) {
+      for (const auto& line : lines) add_line_items(run, line.analysis, line.start, false, true);
+    }
     change = {true, head_findings, tail_findings, 0, edit};
   } else {
     run.result.findings.reserve(memory.findings + memory.findings / 8);
-    for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, true, !records);
+    for (const auto& line : lines) add_line_items(run, line.analysis, line.start, true, !records);
     memory.line_kinds = {};
     count_kinds(run.result.findings, memory.line_kinds);
   }
+  memory.counts.add_to(run.result, lines.size());
   memory.size = source.size();
   memory.findings = run.result.findings.size();
   Analysis result = finish(run, &memory.lines_first, &memory.line_kinds);

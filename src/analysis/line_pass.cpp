@@ -286,20 +286,28 @@ void move_findings(std::span<Finding> findings, std::size_t offset) {
   for (Finding& finding : findings) shift(finding, offset);
 }
 
-void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end, bool with_findings,
-              bool with_records) {
-  auto& result = document.result;
-  if (end < document.source.size()) ++result.characters;  // the line feed after the line
-  result.words += line.words;
-  result.sentences += line.sentences;
-  result.letters += line.letters;
-  result.lines += line.lines;
-  result.characters += line.characters;
-  if (with_findings) append_shifted(line.findings, result.findings, start);
+void add_line_items(Run& document, const LineAnalysis& line, std::size_t start, bool with_findings, bool with_records) {
+  if (with_findings) append_shifted(line.findings, document.result.findings, start);
   if (!with_records) return;
   append_shifted(line.hashtags, document.hashtags, start);
   append_shifted(line.ai_words, document.ai_words, start);
   append_shifted(line.openings, document.openings, start);
+}
+
+void LineCounts::count(const LineAnalysis& line, std::uint64_t sign) {
+  words += sign * line.words;
+  sentences += sign * line.sentences;
+  letters += sign * line.letters;
+  characters += sign * line.characters;
+  lines += sign * line.lines;
+}
+
+void LineCounts::add_to(Counters& result, std::size_t line_count) const {
+  result.words += words;
+  result.sentences += sentences;
+  result.letters += letters;
+  result.lines += lines;
+  result.characters += characters + (line_count > 0 ? line_count - 1 : 0);  // the line feeds between the lines
 }
 
 }  // namespace analysis
