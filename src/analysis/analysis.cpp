@@ -301,7 +301,15 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     }
     change = {true, head_findings, tail_findings, 0, edit};
   } else {
-    run.result.findings.reserve(memory.findings + memory.findings / 8);
+    // Made at its size, the document rules' findings (one at most for each record) included: a line may hold
+    // hundreds of thousands of findings, which a list that doubles as it grows would copy many times over.
+    std::size_t findings = 0;
+    for (const auto& line : lines) {
+      const LineAnalysis& analysis = line.analysis;
+      findings +=
+          analysis.findings.size() + analysis.ai_words.size() + analysis.openings.size() + analysis.hashtags.size();
+    }
+    run.result.findings.reserve(findings);
     for (const auto& line : lines) add_line_items(run, line.analysis, line.start, true, !records);
     memory.line_kinds = {};
     count_kinds(run.result.findings, memory.line_kinds);
