@@ -68,36 +68,9 @@ BENCHMARK(analyzer_first_read)
     ->Complexity(benchmark::oN);
 
 // A letter typed in the middle of a paragraph halfway down and deleted again, in turn; each version's prose view
-// is made beforehand, as the document model makes it before the analysis.
-void analyze_after_keystroke(benchmark::State& state) {
-  const Input input(static_cast<int>(state.range(0)));
-  const std::string& text = input.text;
-  const std::size_t caret = text.find(' ', text.find("\n\n", text.size() / 2) + 22);
-  const std::string typed = text.substr(0, caret) + "x" + text.substr(caret);
-  const std::string typed_prose = syntax::parse(typed).prose_view(typed);
-  analysis::Analyzer analyzer;
-  analyzer.analyze(text, input.prose, input.terms);
-  bool type = true;
-  analysis::Analysis last;
-  for (auto _ : state) {
-    auto result =
-        type ? analyzer.analyze(typed, typed_prose, input.terms) : analyzer.analyze(text, input.prose, input.terms);
-    benchmark::DoNotOptimize(result.findings.data());
-    last = std::move(result);
-    type = !type;
-  }
-  report(state, last);
-}
-BENCHMARK(analyze_after_keystroke)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-
-// The same keystrokes as the root view hands them on: the analyzer is told the edit and given back the findings of
-// its last run, instead of comparing the texts.
-void analyze_told_keystroke(benchmark::State& state) {
+// is made beforehand, as the document model makes it before the analysis. `told`: the analyzer is told the edit
+// and given back the findings of its last run, as the root view hands them on, instead of comparing the texts.
+void type_keystrokes(benchmark::State& state, bool told) {
   const Input input(static_cast<int>(state.range(0)));
   const std::string& text = input.text;
   const std::size_t caret = text.find(' ', text.find("\n\n", text.size() / 2) + 22);
@@ -107,20 +80,27 @@ void analyze_told_keystroke(benchmark::State& state) {
   analysis::Analysis last = analyzer.analyze(text, input.prose, input.terms);
   bool type = true;
   for (auto _ : state) {
+    const std::string& now = type ? typed : text;
+    const std::string& prose = type ? typed_prose : input.prose;
     const keldo_text::TextEdit edit =
         type ? keldo_text::TextEdit{caret, caret, caret + 1} : keldo_text::TextEdit{caret, caret + 1, caret};
-    last = type ? analyzer.analyze(typed, typed_prose, input.terms, std::move(last.findings), edit)
-                : analyzer.analyze(text, input.prose, input.terms, std::move(last.findings), edit);
+    last = told ? analyzer.analyze(now, prose, input.terms, std::move(last.findings), edit)
+                : analyzer.analyze(now, prose, input.terms);
     benchmark::DoNotOptimize(last.findings.data());
     type = !type;
   }
   report(state, last);
 }
-BENCHMARK(analyze_told_keystroke)
+
+void analyze_after_keystroke(benchmark::State& state) { type_keystrokes(state, false); }
+BENCHMARK(analyze_after_keystroke)
     ->Arg(1'000)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+void analyze_told_keystroke(benchmark::State& state) { type_keystrokes(state, true); }
+BENCHMARK(analyze_told_keystroke)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
