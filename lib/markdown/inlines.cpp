@@ -103,6 +103,15 @@ struct InlineParsing::Memory {
   std::vector<int> items_to_visit;                   // while bare addresses are unwrapped from a link's text
   std::string text_value;                            // a text node's value or an alternative text being made
   std::string values;                                // the values of the items and targets (see `Value`)
+
+  // The bytes the lists hold room for.
+  std::size_t capacity_bytes() const {
+    return items.capacity() * sizeof(Item) + targets.capacity() * sizeof(Target) +
+           delimiters.capacity() * sizeof(Delimiter) + brackets.capacity() * sizeof(Bracket) +
+           (last_backtick_run.capacity() + backtick_runs_seen.capacity()) * sizeof(std::size_t) +
+           nodes_to_fill.capacity() * sizeof(std::pair<int, Node*>) + items_to_visit.capacity() * sizeof(int) +
+           text_value.capacity() + values.capacity();
+  }
 };
 
 namespace {
@@ -917,10 +926,37 @@ std::span<const Node> InlineParser::build() {
 
 }  // namespace
 
-InlineParsing::InlineParsing(const Definitions& definitions, bool gfm)
-    : definitions_(definitions), gfm_(gfm), memory_(std::make_unique<Memory>()) {}
+namespace {
 
-InlineParsing::~InlineParsing() = default;
+// The working memory of the parse last finished on this thread, up to a bound, for the next to take: a paragraph
+// read again at every key (as an editor does) then works in memory already mapped. Its lists grow with the
+// paragraph (an item for each run of text or bracket), and asking the system for them anew each time cost more
+// than the reading itself.
+struct SpareMemory {
+  static constexpr std::size_t MAX_BYTES = std::size_t{32} << 20;
+  std::unique_ptr<InlineParsing::Memory> memory;
+  ~SpareMemory() { spare_memory_closed = true; }
+  // Set once the thread's spare is gone: a parse that ends after it (at exit) frees its own.
+  static thread_local bool spare_memory_closed;
+};
+thread_local bool SpareMemory::spare_memory_closed = false;
+thread_local SpareMemory spare_memory;
+
+std::unique_ptr<InlineParsing::Memory> take_spare_memory() {
+  if (SpareMemory::spare_memory_closed || !spare_memory.memory) return std::make_unique<InlineParsing::Memory>();
+  return std::move(spare_memory.memory);
+}
+
+}  // namespace
+
+InlineParsing::InlineParsing(const Definitions& definitions, bool gfm)
+    : definitions_(definitions), gfm_(gfm), memory_(take_spare_memory()) {}
+
+InlineParsing::~InlineParsing() {
+  if (SpareMemory::spare_memory_closed || spare_memory.memory || memory_->capacity_bytes() > SpareMemory::MAX_BYTES)
+    return;
+  spare_memory.memory = std::move(memory_);
+}
 
 std::span<const Node> InlineParsing::parse(const InlineContent& content, bool table_cell, Arena& arena,
                                            std::string_view source) {
