@@ -118,11 +118,12 @@ namespace {
 
 class InlineParser {
  public:
-  InlineParser(const InlineContent& content, const Definitions& definitions, bool gfm, bool table_cell,
-               InlineParsing::Memory& memory, Arena& arena, std::string_view source)
+  InlineParser(const InlineContent& content, const Definitions& definitions, std::vector<LabelLookup>* lookups,
+               bool gfm, bool table_cell, InlineParsing::Memory& memory, Arena& arena, std::string_view source)
       : text_(without_trailing_white_space(content.text)),
         map_(content.map),
         definitions_(definitions),
+        lookups_(lookups),
         gfm_(gfm),
         table_cell_(table_cell),
         items_(memory.items),
@@ -177,6 +178,12 @@ class InlineParser {
   std::optional<std::size_t> html_end(std::size_t pos);
   std::optional<std::size_t> closing_backticks(std::size_t from, std::size_t length);
   std::optional<std::size_t> inline_link_end(std::size_t after, Target& target);
+  // Whether a definition has the label the reference at [start, end) asks for; the question is noted.
+  bool defined(const std::string& identifier, bool footnote, std::size_t start, std::size_t end) {
+    if (lookups_ != nullptr)
+      lookups_->push_back({map_.start_of(start), map_.end_of(end), label_key(identifier, footnote)});
+    return footnote ? definitions_.has_footnote(identifier) : definitions_.has_link(identifier);
+  }
   int add_target(Target target) {
     targets_.push_back(std::move(target));
     return static_cast<int>(targets_.size() - 1);
@@ -216,6 +223,7 @@ class InlineParser {
   std::string_view text_;
   const SourceMap& map_;
   const Definitions& definitions_;
+  std::vector<LabelLookup>* lookups_;
   bool gfm_;
   bool table_cell_;
 
@@ -536,7 +544,7 @@ std::size_t InlineParser::handle_open_bracket(std::size_t pos, bool image) {
     if (p < text_.size() && p > pos + 2 && text_[p] == ']') {
       std::string_view label = text_.substr(pos + 2, p - pos - 2);
       std::string identifier = normalize_label(label);
-      if (definitions_.has_footnote(identifier)) {
+      if (defined(identifier, true, pos, p + 1)) {
         int note = add_item(NodeType::FootnoteReference, pos, p + 1);
         Target target;
         target.label = add_value(label);
@@ -616,7 +624,7 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
     }
     if (end) {
       identifier = normalize_label(label);
-      if (!definitions_.has_link(identifier)) {
+      if (!defined(identifier, false, items_[bracket.item].start, *end)) {
         end.reset();
       } else {
         reference = true;
@@ -949,8 +957,8 @@ std::unique_ptr<InlineParsing::Memory> take_spare_memory() {
 
 }  // namespace
 
-InlineParsing::InlineParsing(const Definitions& definitions, bool gfm)
-    : definitions_(definitions), gfm_(gfm), memory_(take_spare_memory()) {}
+InlineParsing::InlineParsing(const Definitions& definitions, bool gfm, std::vector<LabelLookup>* lookups)
+    : definitions_(definitions), gfm_(gfm), lookups_(lookups), memory_(take_spare_memory()) {}
 
 InlineParsing::~InlineParsing() {
   if (SpareMemory::spare_memory_closed || spare_memory.memory || memory_->capacity_bytes() > SpareMemory::MAX_BYTES)
@@ -960,7 +968,7 @@ InlineParsing::~InlineParsing() {
 
 std::span<const Node> InlineParsing::parse(const InlineContent& content, bool table_cell, Arena& arena,
                                            std::string_view source) {
-  return InlineParser(content, definitions_, gfm_, table_cell, *memory_, arena, source).parse();
+  return InlineParser(content, definitions_, lookups_, gfm_, table_cell, *memory_, arena, source).parse();
 }
 
 }  // namespace markdown
