@@ -294,11 +294,31 @@ std::size_t first_from(const std::vector<T>& items, std::size_t at) {
                                   items.begin());
 }
 
+// Whether block `i` of `document` begins with "[" on the line right after a link reference definition that is the
+// block before it, both `moved` bytes later in `text`. A paragraph open there holds only definitions, which take
+// nothing of the lines after them (a title on the next line cannot begin with "["): what follows reads as if the
+// text began at block `i`, as in a run of definitions on lines of their own.
+bool follows_definition(const Document& document, std::string_view text, std::size_t i, std::size_t moved) {
+  if (i == 0 || i >= document.blocks.size()) return false;
+  const Range previous = document.blocks[i - 1];
+  const std::size_t at = document.blocks[i].start + moved;
+  if (at >= text.size() || text[at] != '[' || line_end(text, previous.end + moved) != at) return false;
+  const std::size_t d = first_from(document.definitions, previous.start);
+  return d < document.definitions.size() && !document.definitions[d].footnote &&
+         document.definitions[d].start == previous.start && document.definitions[d].end == previous.end;
+}
+
 // Moves `first`, past the last block that must be read (0 when there is none before it), back to the first block
-// of a reading: one that starts afresh, so that the text before it reads as before, or the first block. Answers
-// where the reading starts; nothing when no such block is near, or where the reading would start at front matter.
-std::optional<std::size_t> window_start(const std::vector<Range>& blocks, std::string_view text, std::size_t& first) {
-  for (std::size_t tried = 0; first > 0 && !starts_afresh(text, blocks[first - 1].start);) {
+// of a reading: one that starts afresh, so that the text before it reads as before, or that follows a definition
+// and begins before `edit` (which then leaves the definition as it was), or the first block. Answers where the
+// reading starts; nothing when no such block is near, or where the reading would start at front matter.
+std::optional<std::size_t> window_start(const Document& document, std::string_view text, std::size_t& first,
+                                        std::size_t edit) {
+  const std::vector<Range>& blocks = document.blocks;
+  const auto starts_here = [&](std::size_t i) {
+    return starts_afresh(text, blocks[i].start) || (blocks[i].start < edit && follows_definition(document, text, i, 0));
+  };
+  for (std::size_t tried = 0; first > 0 && !starts_here(first - 1);) {
     if (++tried == MAX_BLOCKS_TRIED) return std::nullopt;
     --first;
   }
@@ -307,22 +327,35 @@ std::optional<std::size_t> window_start(const std::vector<Range>& blocks, std::s
   return 0;
 }
 
+// Where a reading ends: at the start of a block, or at the text's end. `after_definition`: the block there follows
+// a definition, which the reading must show too.
+struct WindowEnd {
+  std::size_t end = 0;
+  bool after_definition = false;
+};
+
 // Moves `last`, the first block that may be kept, on to one that starts afresh in `text`, where the blocks start
-// `moved` bytes later (the reading ends before it), or past the last block. Answers where the reading ends; nothing
-// when no such block is near.
-std::optional<std::size_t> window_end(const std::vector<Range>& blocks, std::string_view text, std::size_t& last,
-                                      std::size_t moved) {
-  for (std::size_t tried = 0; last < blocks.size() && !starts_afresh(text, blocks[last].start + moved); ++last) {
+// `moved` bytes later, or that follows a definition starting at or after `edit_end` (the end of the edit in the old
+// text), or past the last block. Nothing when no such block is near.
+std::optional<WindowEnd> window_end(const Document& document, std::string_view text, std::size_t& last,
+                                    std::size_t moved, std::size_t edit_end) {
+  const std::vector<Range>& blocks = document.blocks;
+  for (std::size_t tried = 0; last < blocks.size(); ++last) {
+    if (starts_afresh(text, blocks[last].start + moved)) return WindowEnd{blocks[last].start + moved, false};
+    if (last > 0 && blocks[last - 1].start >= edit_end && follows_definition(document, text, last, moved))
+      return WindowEnd{blocks[last].start + moved, true};
     if (++tried == MAX_BLOCKS_TRIED) return std::nullopt;
   }
-  return last < blocks.size() ? blocks[last].start + moved : text.size();
+  return WindowEnd{text.size(), false};
 }
 
 // The model of the blocks of `text` from `start` to `end`, as offsets from `start`, their references reaching the
 // labels of `outside` too. It is read with the first line after it: its blocks are the whole text's only when that
-// line starts a block of its own, outside any fence left open; nothing where it does not.
-std::optional<Document> read_window(std::string_view text, std::size_t start, std::size_t end,
+// line starts a block of its own, outside any fence left open, and where the window ends after a definition, when
+// the reading shows it there too; nothing where it does not.
+std::optional<Document> read_window(std::string_view text, std::size_t start, const WindowEnd& window_end,
                                     const markdown::Definitions& outside) {
+  const std::size_t end = window_end.end;
   const std::string_view window = text.substr(start, (end < text.size() ? line_end(text, end) : end) - start);
   std::vector<markdown::LabelLookup> lookups;
   markdown::Options options;
@@ -330,7 +363,11 @@ std::optional<Document> read_window(std::string_view text, std::size_t start, st
   options.outside = &outside;
   options.lookups = &lookups;
   const Node root = markdown::parse(window, options);
-  if (end < text.size() && (root.children.empty() || root.children.back().start != end - start)) return std::nullopt;
+  const std::span<const Node> blocks = root.children;
+  if (end < text.size() && (blocks.empty() || blocks.back().start != end - start)) return std::nullopt;
+  if (window_end.after_definition && (blocks.size() < 2 || blocks[blocks.size() - 2].type != NodeType::Definition ||
+                                      line_end(window, blocks[blocks.size() - 2].end) != end - start))
+    return std::nullopt;
   Document part = model(root, window, std::move(lookups));
   if (end < text.size()) {
     part.spans.resize(first_from(part.spans, end - start));
@@ -360,7 +397,8 @@ std::vector<std::uint64_t> changed_labels(const markdown::Definitions& was, cons
 
 // A stretch of whole top-level blocks read again: the blocks [first, last), the bytes [start, end).
 struct Window {
-  std::size_t first = 0, last = 0, start = 0, end = 0;
+  std::size_t first = 0, last = 0, start = 0;
+  WindowEnd end;
 };
 
 // Replaces the items of `field` inside each of `windows` (in order, apart) with those of the part read there.
@@ -380,7 +418,7 @@ void replace_windows(std::vector<T> Document::*field, Document& document, std::s
       item.end += windows[i].start;
       out.push_back(item);
     }
-    kept = first_from(items, windows[i].end);
+    kept = first_from(items, windows[i].end.end);
   }
   out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
   items = std::move(out);
@@ -398,8 +436,8 @@ bool reread_label_users(Document& document, std::string_view text, std::span<con
     if (!windows.empty() && block < windows.back().last) continue;
     // The window ends at a block that starts afresh, where the next one can start.
     Window window{block + 1, block + 1};
-    const std::optional<std::size_t> start = window_start(blocks, text, window.first);
-    const std::optional<std::size_t> end = start ? window_end(blocks, text, window.last, 0) : std::nullopt;
+    const std::optional<std::size_t> start = window_start(document, text, window.first, std::string_view::npos);
+    const std::optional<WindowEnd> end = start ? window_end(document, text, window.last, 0, 0) : std::nullopt;
     if (!end) return false;
     window.start = *start;
     window.end = *end;
@@ -423,9 +461,9 @@ bool reread_label_users(Document& document, std::string_view text, std::span<con
   replace_windows(&Document::lookups, document, windows, parts);
   for (const Window& window : windows) {
     if (window.start < reread.start) reread.start = window.start;
-    if (window.end > reread.end) {
-      reread.old_end += window.end - reread.end;
-      reread.end = window.end;
+    if (window.end.end > reread.end) {
+      reread.old_end += window.end.end - reread.end;
+      reread.end = window.end.end;
     }
   }
   return true;
@@ -487,8 +525,8 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   // only moved.
   std::size_t first = first_from(blocks, prefix + 1);
   std::size_t last = first_from(blocks, old_end);
-  const std::optional<std::size_t> start = window_start(blocks, text, first);
-  const std::optional<std::size_t> end = start ? window_end(blocks, text, last, moved) : std::nullopt;
+  const std::optional<std::size_t> start = window_start(old, text, first, prefix);
+  const std::optional<WindowEnd> end = start ? window_end(old, text, last, moved, old_end) : std::nullopt;
   if (!end) return std::nullopt;
 
   // Its references reach the labels the old text defined: those of the text after the edit, unless the window's
@@ -507,7 +545,7 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   splice(old.lookups, first_from(old.lookups, *start), first_from(old.lookups, old_window_end), part->lookups, *start,
          moved);
   splice(old.blocks, first, last, part->blocks, *start, moved);
-  Reread read = {*start, old_window_end, *end};
+  Reread read = {*start, old_window_end, end->end};
   if (!definitions_kept) {
     // A label gained or lost makes or unmakes references wherever they are: the blocks whose references asked for
     // one are read again with the labels of the new text (the window's own too, read with the old ones).

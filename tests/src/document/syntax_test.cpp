@@ -261,6 +261,21 @@ TEST(SyntaxDocument, EditsInATextWithDefinitionsReadInPartAndALabelChangeRereads
                                      {"the last paragraph split", " with a", 0, "\n\n", true},
                                      {"a definition's destination edited", "[source 20]: /u", 14, "x", true},
                                      {"a note's label changed", "[^20]", 3, "21", true, "Intro"}});
+
+  // Definitions as a writer keeps them, one a line with no blank line between: a window may start or end at any
+  // definition of the run that begins with "[" on the line after another.
+  std::string run = "Intro citing [source 20] and [source 5].\n\n";
+  for (int n = 1; n <= 40; ++n) run += "[source " + std::to_string(n) + "]: /u\n";
+  run += "\nLast paragraph.\n";
+  expect_edits_read_as_whole(run, {{"a letter typed in a cited label", "source 20]:", 0, "x", true, "Last paragraph"},
+                                   {"a letter typed in a label no one cites", "source 30]:", 0, "x", true, "Intro"},
+                                   {"a destination edited", "/u\n[source 21]", 1, "x", true, "Intro"},
+                                   {"a definition inserted", "[source 21]", 0, "[new]: /n\n", true, "Intro"},
+                                   {"a definition deleted", "[source 21]", 16, "", true, "Intro"},
+                                   {"the first definition edited", "source 1]", 0, "x", true, "Last paragraph"},
+                                   {"the last definition edited", "source 40]", 0, "x", true, "Intro"},
+                                   {"a title on the next line", "[source 21]", 0, "'title'\n", true, "Intro"},
+                                   {"a line of text in the run", "[source 21]", 0, "x", false}});
 }
 
 TEST(SyntaxDocument, AFenceOnTheFirstLineIsReadWholeUnlessItClosesBeforeTheEdit) {
