@@ -434,8 +434,9 @@ bool reread_label_users(Document& document, std::string_view text, std::span<con
     if (!std::ranges::binary_search(changed, lookup.key)) continue;
     const std::size_t block = first_from(blocks, lookup.start + 1) - 1;  // the block it lies in
     if (!windows.empty() && block < windows.back().last) continue;
-    // The window ends at a block that starts afresh, where the next one can start.
-    Window window{block + 1, block + 1};
+    // The window ends where the next one can start.
+    Window window;
+    window.first = window.last = block + 1;
     const std::optional<std::size_t> start = window_start(document, text, window.first, std::string_view::npos);
     const std::optional<WindowEnd> end = start ? window_end(document, text, window.last, 0, 0) : std::nullopt;
     if (!end) return false;
