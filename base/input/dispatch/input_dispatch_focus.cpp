@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
 
 namespace base::input::state {

@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/dispatch/actions.h"
 #include "base/input/editing/editing_commands_indent.h"
 #include "base/input/editing/editing_commands_pairs.h"
 #include "base/input/editing/text_input_client.h"
 #include "base/input/editor/lsp/features.h"
 #include "base/input/movement/movement.h"
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/actions.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
 #include "base/input/state/layout_mode_input.h"
 

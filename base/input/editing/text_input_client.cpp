@@ -13,7 +13,7 @@
 #include "base/input/editing/editing_commands_pairs.h"
 #include "base/input/model/rope_ext.h"
 #include "base/input/movement/movement.h"
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
 #include "lib/unicode/utf8.h"
 

@@ -14,8 +14,8 @@
 
 #include "base/input/editor/display_map/line_layout.h"
 #include "base/input/editor/display_map/text_wrapper.h"
+#include "base/input/model/inline_tokens.h"
 #include "base/input/model/range.h"
-#include "base/input/tokens/inline_tokens.h"
 #include "lib/rope/rope.h"
 #include "ui/text/text_system.h"
 

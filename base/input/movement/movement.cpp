@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/input/editor/display_map/last_layout.h"
 #include "base/input/movement/movement_rows.h"
 #include "base/input/movement/movement_scroll.h"
 #include "base/input/movement/movement_words.h"
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
-#include "base/input/state/last_layout.h"
 
 namespace base::input::state {
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "base/input/dispatch/actions.h"
 #include "base/input/editor/lsp/features.h"
 #include "base/input/movement/movement_rows.h"
 #include "base/input/movement/movement_scroll.h"
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/actions.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
 
 namespace base::input::state {

@@ -1,4 +1,4 @@
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/blink_cursor_input.h"
 
 #include <charconv>
 #include <optional>

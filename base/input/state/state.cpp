@@ -15,7 +15,7 @@
 #include "base/input/model/rope_ext.h"
 #include "base/input/model/selection.h"
 #include "base/input/movement/movement.h"
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/blink_cursor_input.h"
 
 namespace base::input::state {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "base/input/editor/decorations.h"
-#include "base/input/editor/lsp/hooks.h"
-#include "base/input/editor/lsp/lsp.h"
-#include "base/input/editor/lsp/overlay.h"
+#include "base/input/editor/lsp_state/hooks.h"
+#include "base/input/editor/lsp_state/lsp.h"
+#include "base/input/editor/lsp_state/overlay.h"
 #include "base/input/model/range.h"
 #include "ui/task.h"
 

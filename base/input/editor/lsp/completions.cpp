@@ -7,14 +7,14 @@
 #include <variant>
 #include <vector>
 
-#include "base/input/dispatch/actions.h"
 #include "base/input/editing/text_input_client.h"
 #include "base/input/editor/lsp/context_menu.h"
 #include "base/input/editor/lsp/features.h"
 #include "base/input/editor/lsp/providers.h"
 #include "base/input/model/rope_ext.h"
 #include "base/input/movement/movement.h"
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/actions.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/state.h"
 #include "lib/unicode/properties.h"
 
