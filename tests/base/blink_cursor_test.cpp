@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/input/dispatch/input_dispatch_focus.h"
 #include "base/input/state/blink_cursor_input.h"
 #include "tests/support/input_harness.h"
 #include "ui/test_platform/test_app_context.h"

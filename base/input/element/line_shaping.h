@@ -53,9 +53,6 @@ std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float f
                                             const std::optional<layout::WhitespaceIndicators>& indicators,
                                             bool masked = false, const PartialRows* partial = nullptr);
 
-// One "•" for each character of `text`.
-std::string bullets_for(std::string_view text);
-
 // The placeholder's lines as the rows of one laid-out line.
 LineLayout shape_placeholder(ui::TextSystem& text_system, float font_size, std::string_view placeholder,
                              std::span<const ui::TextRun> runs,

@@ -20,6 +20,7 @@
 #include "base/input/element/range_paths.h"
 #include "base/input/element/token_chips.h"
 #include "base/input/element/window_listeners.h"
+#include "base/input/mask/masked_text.h"
 #include "base/input/movement/caret_follow.h"
 #include "base/input/movement/movement_scroll.h"
 #include "base/input/tokens/token_chip_input.h"

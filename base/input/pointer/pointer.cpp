@@ -16,7 +16,7 @@
 #include "base/input/editor/display_map/line_measurer.h"
 #include "base/input/editor/display_map/line_wrap.h"
 #include "base/input/editor/lsp/features.h"
-#include "base/input/element/line_shaping.h"
+#include "base/input/mask/masked_text.h"
 #include "base/input/model/selection.h"
 #include "base/input/movement/columnar_selection.h"
 #include "base/input/movement/movement.h"

@@ -245,8 +245,20 @@ void hide_context_menu(Extras& extras, Cx& cx) {
   state::hide_context_menu(extras, cx);
 }
 
+template <class State, class Action, class Window, class Cx>
+bool handle_action_for_context_menu(State& editor, const Action& action, Window& window, Cx& cx) {
+  return state::handle_action_for_context_menu(editor, action, window, cx);
+}
+
+template <class State, class Window, class Cx>
+bool accept_inline_completion(State& editor, Window& window, Cx& cx) {
+  return state::accept_inline_completion(editor, window, cx);
+}
+
 template void on_text_typed(state::Editor&, std::string_view, ui::Window&, state::EditorCx&);
 template void clear_inline_completion(state::Editor&, state::EditorCx&);
 template void hide_context_menu(kind::EditorExtras&, state::EditorCx&);
+template bool handle_action_for_context_menu(state::Editor&, const ui::Action&, ui::Window&, state::EditorCx&);
+template bool accept_inline_completion(state::Editor&, ui::Window&, state::EditorCx&);
 
 }  // namespace base::input::lsp::hooks
