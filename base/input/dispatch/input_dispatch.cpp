@@ -9,7 +9,7 @@
 #include "base/input/editing/deletion.h"
 #include "base/input/editing/editing_commands.h"
 #include "base/input/editing/search_commands.h"
-#include "base/input/editor/lsp/features.h"
+#include "base/input/lsp/features.h"
 #include "base/input/movement/movement_commands.h"
 #include "base/input/state/actions.h"
 #include "base/input/state/instantiate_modes.h"

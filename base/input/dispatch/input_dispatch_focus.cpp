@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/input/editing/text_input_client.h"
-#include "base/input/editor/lsp/features.h"
+#include "base/input/lsp/features.h"
 #include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/input/editing/text_input_client.h"
-#include "base/input/editor/lsp/context_menu.h"
-#include "base/input/editor/lsp/features.h"
-#include "base/input/editor/lsp/providers.h"
+#include "base/input/lsp/context_menu.h"
+#include "base/input/lsp/features.h"
+#include "base/input/lsp/providers.h"
 #include "base/input/model/rope_ext.h"
 #include "base/input/movement/movement.h"
 #include "base/input/state/actions.h"

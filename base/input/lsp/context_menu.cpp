@@ -1,12 +1,12 @@
-#include "base/input/editor/lsp/context_menu.h"
+#include "base/input/lsp/context_menu.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "base/input/editor/lsp/features.h"
 #include "base/input/editor/lsp_state/positions.h"
+#include "base/input/lsp/features.h"
 #include "base/input/movement/movement.h"
 #include "base/input/state/actions.h"
 #include "base/input/state/state.h"

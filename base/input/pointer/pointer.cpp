@@ -15,7 +15,7 @@
 #include "base/input/editing/clipboard.h"
 #include "base/input/editor/display_map/line_measurer.h"
 #include "base/input/editor/display_map/line_wrap.h"
-#include "base/input/editor/lsp/features.h"
+#include "base/input/lsp/features.h"
 #include "base/input/mask/masked_text.h"
 #include "base/input/model/selection.h"
 #include "base/input/movement/columnar_selection.h"
