@@ -254,8 +254,8 @@ class InputBaseState {
 // Defined in state.cpp for the three modes; no other file instantiates the state as a whole. The members that
 // reach above the state are defined and instantiated beside what they use: the constructor and `on_blur` with the
 // focus wiring (dispatch/input_dispatch_focus.cpp), the text replacement with the typing path
-// (editing/replace_text.cpp), and `set_selected_range`, `select_to_with_affinity` and `add_cursor_at` with the
-// motion primitives (movement/selecting.cpp).
+// (editing/text_input_client.cpp), and `set_selected_range`, `select_to_with_affinity` and `add_cursor_at` with the
+// motion primitives (movement/movement.cpp).
 extern template class InputBaseState<kind::InputMode>;
 extern template class InputBaseState<kind::TextareaMode>;
 extern template class InputBaseState<kind::EditorMode>;
