@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/input/editor/decoration_collection.h"
+#include "base/input/state/decoration_collection.h"
 #include "base/input/state/state_event.h"
 #include "lib/text/shared_ends.h"
 #include "src/analysis/analysis.h"

@@ -16,7 +16,7 @@
 
 #include "base/init.h"
 #include "base/input/editing/text_input_client.h"
-#include "base/input/render/blink_cursor.h"
+#include "base/input/state/blink_cursor.h"
 #include "base/input/state/state.h"
 #include "src/review/review.h"
 #include "src/shell/app_actions.h"

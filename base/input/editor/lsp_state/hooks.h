@@ -18,5 +18,11 @@ void clear_inline_completion(State& editor, Cx& cx);
 // Closes both menus and drops their pending request.
 template <class Extras, class Cx>
 void hide_context_menu(Extras& extras, Cx& cx);
+// Offers a key's action to the open menu; true when the menu took it.
+template <class State, class Action, class Window, class Cx>
+bool handle_action_for_context_menu(State& editor, const Action& action, Window& window, Cx& cx);
+// Inserts the shown inline completion at the caret; false when none is shown.
+template <class State, class Window, class Cx>
+bool accept_inline_completion(State& editor, Window& window, Cx& cx);
 
 }  // namespace base::input::lsp::hooks

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/input/editor/lsp/protocol.h"
+#include "base/input/editor/lsp_state/protocol.h"
 #include "base/input/model/range.h"
 #include "base/shared_string.h"
 #include "ui/task.h"

@@ -7,14 +7,14 @@
 #include <variant>
 #include <vector>
 
-#include "base/input/dispatch/actions.h"
 #include "base/input/editing/text_input_client.h"
-#include "base/input/editor/lsp/context_menu.h"
-#include "base/input/editor/lsp/features.h"
-#include "base/input/editor/lsp/providers.h"
+#include "base/input/lsp/context_menu.h"
+#include "base/input/lsp/features.h"
+#include "base/input/lsp/providers.h"
 #include "base/input/model/rope_ext.h"
 #include "base/input/movement/movement.h"
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/actions.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/state.h"
 #include "lib/unicode/properties.h"
 
@@ -245,8 +245,20 @@ void hide_context_menu(Extras& extras, Cx& cx) {
   state::hide_context_menu(extras, cx);
 }
 
+template <class State, class Action, class Window, class Cx>
+bool handle_action_for_context_menu(State& editor, const Action& action, Window& window, Cx& cx) {
+  return state::handle_action_for_context_menu(editor, action, window, cx);
+}
+
+template <class State, class Window, class Cx>
+bool accept_inline_completion(State& editor, Window& window, Cx& cx) {
+  return state::accept_inline_completion(editor, window, cx);
+}
+
 template void on_text_typed(state::Editor&, std::string_view, ui::Window&, state::EditorCx&);
 template void clear_inline_completion(state::Editor&, state::EditorCx&);
 template void hide_context_menu(kind::EditorExtras&, state::EditorCx&);
+template bool handle_action_for_context_menu(state::Editor&, const ui::Action&, ui::Window&, state::EditorCx&);
+template bool accept_inline_completion(state::Editor&, ui::Window&, state::EditorCx&);
 
 }  // namespace base::input::lsp::hooks

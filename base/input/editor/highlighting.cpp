@@ -1,4 +1,4 @@
-#include "base/input/state/highlighting.h"
+#include "base/input/editor/highlighting.h"
 
 namespace base::input::highlighting {
 

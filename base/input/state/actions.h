@@ -1,8 +1,8 @@
 #pragma once
 
 // The actions of the text input. Each registers itself under "input::" and its type name before `main`; all but
-// Enter are unit types. Key bindings produce them (key_bindings.h) and the input's listeners answer them
-// (input_dispatch.h).
+// Enter are unit types. Key bindings produce them (dispatch/key_bindings.h) and the input's listeners answer them
+// (dispatch/input_dispatch.h).
 
 #include <string_view>
 

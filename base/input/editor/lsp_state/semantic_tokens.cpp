@@ -1,4 +1,4 @@
-#include "base/input/editor/lsp/semantic_tokens.h"
+#include "base/input/editor/lsp_state/semantic_tokens.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "base/input/editor/editor.h"
+#include "base/input/field/editor.h"
 
 #include "base/input/render/render.h"
 

@@ -1,9 +1,9 @@
-#include "base/input/editor/lsp/lsp.h"
+#include "base/input/editor/lsp_state/lsp.h"
 
 #include <algorithm>
 
-#include "base/input/editor/lsp/positions.h"
-#include "base/input/state/highlighting.h"
+#include "base/input/editor/highlighting.h"
+#include "base/input/editor/lsp_state/positions.h"
 
 namespace base::input::lsp {
 

@@ -1,4 +1,4 @@
-#include "base/input/editor/lsp/document_colors.h"
+#include "base/input/editor/lsp_state/document_colors.h"
 
 #include <algorithm>
 #include <cmath>

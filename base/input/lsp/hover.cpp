@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/input/editing/text_input_client.h"
-#include "base/input/editor/lsp/features.h"
-#include "base/input/editor/lsp/positions.h"
-#include "base/input/editor/lsp/providers.h"
+#include "base/input/editor/lsp_state/positions.h"
+#include "base/input/lsp/features.h"
+#include "base/input/lsp/providers.h"
 #include "base/input/model/rope_ext.h"
 #include "base/input/movement/movement.h"
 #include "base/input/state/state.h"

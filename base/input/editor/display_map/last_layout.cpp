@@ -1,4 +1,4 @@
-#include "base/input/state/last_layout.h"
+#include "base/input/editor/display_map/last_layout.h"
 
 #include <algorithm>
 #include <cmath>

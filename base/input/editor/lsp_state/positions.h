@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "base/input/editor/lsp/protocol.h"
+#include "base/input/editor/lsp_state/protocol.h"
 #include "base/input/model/range.h"
 #include "lib/rope/rope.h"
 

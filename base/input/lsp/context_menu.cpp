@@ -1,14 +1,14 @@
-#include "base/input/editor/lsp/context_menu.h"
+#include "base/input/lsp/context_menu.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "base/input/dispatch/actions.h"
-#include "base/input/editor/lsp/features.h"
-#include "base/input/editor/lsp/positions.h"
+#include "base/input/editor/lsp_state/positions.h"
+#include "base/input/lsp/features.h"
 #include "base/input/movement/movement.h"
+#include "base/input/state/actions.h"
 #include "base/input/state/state.h"
 #include "base/theme/theme.h"
 #include "ui/element/anchored.h"

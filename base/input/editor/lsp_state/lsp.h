@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/editor/lsp/document_colors.h"
-#include "base/input/editor/lsp/semantic_tokens.h"
+#include "base/input/editor/lsp_state/document_colors.h"
+#include "base/input/editor/lsp_state/semantic_tokens.h"
 #include "base/input/model/range.h"
 #include "lib/rope/rope.h"
 #include "ui/task.h"

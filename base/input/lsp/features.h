@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/input/editor/lsp/protocol.h"
+#include "base/input/editor/lsp_state/protocol.h"
 #include "base/input/model/range.h"
 #include "base/input/state/state_mode.h"
 #include "ui/element/hitbox.h"

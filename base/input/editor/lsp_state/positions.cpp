@@ -1,4 +1,4 @@
-#include "base/input/editor/lsp/positions.h"
+#include "base/input/editor/lsp_state/positions.h"
 
 #include <algorithm>
 

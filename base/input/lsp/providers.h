@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/input/editor/lsp/protocol.h"
+#include "base/input/editor/lsp_state/protocol.h"
 #include "base/input/model/range.h"
 #include "base/input/state/state_mode.h"
 #include "base/shared_string.h"

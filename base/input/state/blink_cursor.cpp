@@ -1,4 +1,4 @@
-#include "base/input/render/blink_cursor.h"
+#include "base/input/state/blink_cursor.h"
 
 namespace base::input::blink_cursor {
 

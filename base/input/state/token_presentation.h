@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "base/input/model/inline_tokens.h"
 #include "base/input/model/range.h"
-#include "base/input/tokens/inline_tokens.h"
 #include "ui/element/element.h"
 #include "ui/geometry.h"
 #include "ui/keystroke.h"

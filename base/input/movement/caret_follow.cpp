@@ -1,4 +1,4 @@
-#include "base/input/element/caret_follow.h"
+#include "base/input/movement/caret_follow.h"
 
 #include <algorithm>
 #include <cmath>

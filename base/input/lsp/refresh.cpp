@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/editor/lsp/features.h"
-#include "base/input/editor/lsp/providers.h"
+#include "base/input/lsp/features.h"
+#include "base/input/lsp/providers.h"
 #include "base/input/state/state.h"
 
 namespace base::input::state {

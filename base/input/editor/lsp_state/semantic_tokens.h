@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/editor/lsp/protocol.h"
+#include "base/input/editor/lsp_state/protocol.h"
 #include "base/shared_string.h"
 
 namespace base::input::lsp {

@@ -1,10 +1,10 @@
-#include "base/input/editor/lsp/overlays.h"
+#include "base/input/lsp/overlays.h"
 
 #include <optional>
 #include <utility>
 
 #include "base/input/editing/text_input_client.h"
-#include "base/input/editor/lsp/context_menu.h"
+#include "base/input/lsp/context_menu.h"
 #include "base/input/state/state.h"
 #include "base/theme/theme.h"
 #include "ui/element/anchored.h"
