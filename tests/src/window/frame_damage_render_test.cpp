@@ -90,11 +90,23 @@ std::string save_pair(const QImage& repainted, const QImage& whole, int frame) {
   return name + "_*.png";
 }
 
+// One paragraph wrapped over many rows, nearly all of it one sentence too long to read easily, whose highlight runs
+// over those rows.
+std::string long_sentence() {
+  std::string text = "# Notes\n\nThe report";
+  for (int i = 0; i < 40; ++i) text += " and the team that wrote the plan checked the numbers of the quarter";
+  return text + ".\n";
+}
+
 class FrameDamage : public testing::TestWithParam<float> {
  protected:
   // The document drawn with the program's keys and Qt's text at the test's scale, the caret in the middle of the
   // third paragraph's first line and the pointer over the footer; returns the text system the frames use.
-  std::shared_ptr<ui::QtTextSystem> open(Shell& shell) {
+  std::shared_ptr<ui::QtTextSystem> open(Shell& shell) { return open(shell, document(), "report", "team"); }
+
+  // The same for `text`, the caret before the first `at` that follows the first `after` past the 200th byte.
+  std::shared_ptr<ui::QtTextSystem> open(Shell& shell, const std::string& text, const std::string& after,
+                                         const std::string& at) {
     harness::ensure_qt_app();
     // The program's keys, so that Backspace, Home and the selecting keys act as they do for the writer.
     base::init(shell.cx.app());
@@ -104,8 +116,8 @@ class FrameDamage : public testing::TestWithParam<float> {
     shell.window.set_viewport_size(WINDOW);
     shell.window.set_scale_factor(GetParam());
     shell.renderer.emplace(ui::WindowRenderer::for_view(shell.window, qt, *shell.root));
-    shell.set_text(document());
-    const std::size_t caret = shell.text().find("team", shell.text().find("report", 200));
+    shell.set_text(text);
+    const std::size_t caret = shell.text().find(at, shell.text().find(after, 200));
     shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
       e.set_selected_range({caret, caret}, c);
     });
@@ -197,6 +209,33 @@ TEST_P(FrameDamage, RepaintingWhatChangedGivesTheWholeFramesPixels) {
     }
   }
   EXPECT_GT(frame, static_cast<int>(steps.size()) - 2);
+}
+
+// A letter typed in the middle of a highlight that runs over many rows changes the highlight in the letter's row:
+// that row is repainted, not every row the highlight covers, and the pixels are a whole painting's.
+TEST_P(FrameDamage, ALetterInAHighlightOverManyRowsRepaintsItsRow) {
+  const float scale = GetParam();
+  Shell shell;
+  const auto qt = open(shell, long_sentence(), "quarter", "checked");
+  ui::ScenePainter painter(*qt);
+  const QRect window(0, 0, static_cast<int>(WINDOW.width), static_cast<int>(WINDOW.height));
+  const ui::Hsla background = shell.view().theme.background;
+  ui::Scene shown = shell.renderer->scene();
+  QImage pixels = painter.render(shown, WINDOW, scale, background);
+  for (const char* key : {"x", "backspace", "y"}) {
+    SCOPED_TRACE(key);
+    shell.cx.simulate_keystrokes(shell.window, key);
+    shell.draw();
+    const QRegion region = ui::damage_region(ui::scene_damage(shown, shell.renderer->scene()), window, scale);
+    shown = shell.renderer->scene();
+    painter.repaint(pixels, shown, region, background);
+    EXPECT_LT(area(region), area(QRegion(window)) / 10);
+    const QImage whole = painter.render(shown, WINDOW, scale, background);
+    if (differ(pixels, whole)) {
+      ADD_FAILURE() << "the frame differs from a whole painting; see " << save_pair(pixels, whole, 0);
+      pixels = whole;
+    }
+  }
 }
 
 // Idle, the caret's blink repaints the caret and nothing else: no view is notified or rendered, no frame is drawn,
