@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPoint>
 #include <QRegion>
 #include <chrono>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/init.h"
@@ -96,6 +98,18 @@ std::string long_sentence() {
   std::string text = "# Notes\n\nThe report";
   for (int i = 0; i < 40; ++i) text += " and the team that wrote the plan checked the numbers of the quarter";
   return text + ".\n";
+}
+
+// Where the scene's largest filled outline (a highlight) paints.
+ui::Bounds widest_fill(const ui::Scene& scene) {
+  ui::Bounds widest;
+  for (const ui::SceneEntry& entry : scene.entries()) {
+    const auto* path = std::get_if<ui::Path>(&entry.primitive);
+    if (path == nullptr || path->stroke) continue;
+    const ui::Bounds bounds = ui::paint_bounds(entry.primitive);
+    if (bounds.size.width * bounds.size.height > widest.size.width * widest.size.height) widest = bounds;
+  }
+  return widest;
 }
 
 class FrameDamage : public testing::TestWithParam<float> {
@@ -229,7 +243,13 @@ TEST_P(FrameDamage, ALetterInAHighlightOverManyRowsRepaintsItsRow) {
     const QRegion region = ui::damage_region(ui::scene_damage(shown, shell.renderer->scene()), window, scale);
     shown = shell.renderer->scene();
     painter.repaint(pixels, shown, region, background);
-    EXPECT_LT(area(region), area(QRegion(window)) / 10);
+    EXPECT_LT(area(region), area(QRegion(window)) / 4);
+    // The highlight's first and last rows, right of the card that follows the caret, stay as they were.
+    const ui::Bounds highlight = widest_fill(shown);
+    ASSERT_GT(highlight.size.height, 200);
+    const int right = static_cast<int>(highlight.origin.x + highlight.size.width) - 20;
+    EXPECT_FALSE(region.contains(QPoint(right, static_cast<int>(highlight.origin.y) + 4)));
+    EXPECT_FALSE(region.contains(QPoint(right, static_cast<int>(highlight.origin.y + highlight.size.height) - 4)));
     const QImage whole = painter.render(shown, WINDOW, scale, background);
     if (differ(pixels, whole)) {
       ADD_FAILURE() << "the frame differs from a whole painting; see " << save_pair(pixels, whole, 0);
