@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,8 +48,24 @@ struct RangeDecoration {
 // it, strictly inside grows it; a range wholly inside a replacement covers the new text.
 std::optional<ByteRange> adjust_range(ByteRange range, ByteRange replaced, std::size_t inserted);
 
+// `x` moved by what that edit added or took away (x + inserted - removed), held at 0 below and at the largest
+// value above.
+inline std::size_t shifted_offset(std::size_t x, ByteRange replaced, std::size_t inserted) {
+  const std::size_t removed = replaced.end > replaced.start ? replaced.end - replaced.start : 0;
+  if (inserted >= removed) {
+    const std::size_t growth = inserted - removed;
+    return x > std::numeric_limits<std::size_t>::max() - growth ? std::numeric_limits<std::size_t>::max() : x + growth;
+  }
+  const std::size_t shrink = removed - inserted;
+  return x < shrink ? 0 : x - shrink;
+}
+
 // Where that edit moves a range's end `end`. Never lowers one end below another it was above or equal to.
-std::size_t moved_end(std::size_t end, ByteRange replaced, std::size_t inserted);
+inline std::size_t moved_end(std::size_t end, ByteRange replaced, std::size_t inserted) {
+  if (end <= replaced.start) return end;
+  if (replaced.start < replaced.end && end < replaced.end) return replaced.start + inserted;
+  return shifted_offset(end, replaced, inserted);
+}
 
 template <class Decoration>
 class DecorationCollections;
@@ -249,9 +266,19 @@ class DecorationCollections {
       ++revision_;
       std::vector<std::size_t> gone;
       for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::optional<ByteRange> range = adjust_range(entries[i].range, replaced, inserted);
-        if (range) {
-          entries[i].range = *range;
+        ByteRange& range = entries[i].range;
+        // Most decorations lie wholly before the edit (and stay) or wholly after it (and move along).
+        if (range.end <= replaced.start) continue;
+        std::optional<ByteRange> moved;
+        if (range.start > replaced.start && range.start >= replaced.end) {
+          const ByteRange along{shifted_offset(range.start, replaced, inserted),
+                                shifted_offset(range.end, replaced, inserted)};
+          if (along.start < along.end) moved = along;
+        } else {
+          moved = adjust_range(range, replaced, inserted);
+        }
+        if (moved) {
+          range = *moved;
         } else {
           gone.push_back(i);
         }
