@@ -6,6 +6,8 @@
 #include "src/editing_view/editing_view.h"
 #include "ui/context.h"
 
+namespace editing_view {
+
 const rewrite::Suggested* Suggestion::ready() const {
   const auto* ready = std::get_if<Ready>(&state);
   return ready ? &ready->suggested : nullptr;
@@ -31,9 +33,7 @@ Rewrite::Rewrite(edit_request::Request request, edit_request::Source source, std
       suggestion{Suggestion::Streaming{}},
       cancellation(std::make_shared<rewrite::Cancellation>()) {}
 
-Rewrite::~Rewrite() { editing::stop(*cancellation); }
-
-namespace editing {
+Rewrite::~Rewrite() { stop(*cancellation); }
 
 void stop(rewrite::Cancellation& cancellation) {
   cancellation.cancel();
@@ -73,9 +73,8 @@ void run_suggestion(edit_request::Request request, std::shared_ptr<const rewrite
   (void)sender.send(std::move(final_message));
 }
 
-ui::Task<void> receive_progress(ui::WeakEntity<editing_view::EditingView> view, ui::App& app,
-                                ui::Receiver<Progress> receiver, std::uint64_t id, bool explain) {
-  using editing_view::EditingView;
+ui::Task<void> receive_progress(ui::WeakEntity<EditingView> view, ui::App& app, ui::Receiver<Progress> receiver,
+                                std::uint64_t id, bool explain) {
   for (;;) {
     std::optional<Progress> message = co_await receiver.next();
     if (!message) co_return;
@@ -88,8 +87,7 @@ ui::Task<void> receive_progress(ui::WeakEntity<editing_view::EditingView> view, 
   }
 }
 
-bool apply_progress(editing_view::EditingView& view, Progress message, std::uint64_t id, bool explain,
-                    ui::Context<editing_view::EditingView>& cx) {
+bool apply_progress(EditingView& view, Progress message, std::uint64_t id, bool explain, ui::Context<EditingView>& cx) {
   Rewrite* panel = view.rewrite.get();
   if (panel == nullptr || panel->cancellation->id() != id || panel->cancellation->cancelled()) return false;
   if (explain) {
@@ -102,4 +100,4 @@ bool apply_progress(editing_view::EditingView& view, Progress message, std::uint
   return true;
 }
 
-}  // namespace editing
+}  // namespace editing_view

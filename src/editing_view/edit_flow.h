@@ -2,8 +2,8 @@
 // The state of one model-backed edit and the road of a model call into it. The editing menu (`EditingMenu`)
 // remembers the document and the selection it was opened on; the suggestion panel (`Rewrite`) holds the request,
 // the document it was built from and where its answer goes, the answer as it streams in (`Suggestion`) and the call
-// that feeds it. A call runs on the background executor and sends `editing::Progress` messages over a channel of
-// its own to a foreground task, which applies them to the `editing_view::EditingView` only while its panel is
+// that feeds it. A call runs on the background executor and sends `Progress` messages over a channel of
+// its own to a foreground task, which applies them to the `EditingView` only while its panel is
 // still fed by that very call.
 
 #include <cstdint>
@@ -31,8 +31,8 @@
 #include "ui/task.h"
 
 namespace editing_view {
+
 class EditingView;
-}
 
 // The open editing menu: its instruction field and the document and selection it was opened on.
 struct EditingMenu {
@@ -88,8 +88,6 @@ struct Rewrite {
   ~Rewrite();
 };
 
-namespace editing {
-
 // The 40 ms between two partial messages of a call.
 inline constexpr std::chrono::milliseconds PARTIAL_INTERVAL{40};
 
@@ -137,12 +135,11 @@ void run_suggestion(edit_request::Request request, std::shared_ptr<const rewrite
 
 // The foreground half: applies each message to the view until the final one, the end of the channel, or the
 // view's release.
-ui::Task<void> receive_progress(ui::WeakEntity<editing_view::EditingView> view, ui::App& app,
-                                ui::Receiver<Progress> receiver, std::uint64_t id, bool explain);
+ui::Task<void> receive_progress(ui::WeakEntity<EditingView> view, ui::App& app, ui::Receiver<Progress> receiver,
+                                std::uint64_t id, bool explain);
 
 // One message into the open panel, when the panel is still fed by call `id` and that call was not cancelled;
 // otherwise it is dropped without a redraw. Whether it was applied.
-bool apply_progress(editing_view::EditingView& view, Progress message, std::uint64_t id, bool explain,
-                    ui::Context<editing_view::EditingView>& cx);
+bool apply_progress(EditingView& view, Progress message, std::uint64_t id, bool explain, ui::Context<EditingView>& cx);
 
-}  // namespace editing
+}  // namespace editing_view

@@ -105,7 +105,7 @@ void EditingView::fetch_output(bool explain, Cx& cx) {
     request = panel.request;
   }
 
-  editing::stop(*panel.cancellation);
+  stop(*panel.cancellation);
   panel.cancellation = std::make_shared<rewrite::Cancellation>();
   const std::uint64_t id = panel.cancellation->id();
   if (explain) {
@@ -119,19 +119,18 @@ void EditingView::fetch_output(bool explain, Cx& cx) {
   }
 
   ui::App& app = cx.app();
-  auto [sender, receiver] = ui::unbounded_channel<editing::Progress>(app.foreground_executor());
-  editing::Clock now = [dispatcher = app.foreground_executor().dispatcher()] { return dispatcher->now(); };
+  auto [sender, receiver] = ui::unbounded_channel<Progress>(app.foreground_executor());
+  Clock now = [dispatcher = app.foreground_executor().dispatcher()] { return dispatcher->now(); };
   app.background_executor()
       .spawn([request = std::move(*request),
               cancellation = std::shared_ptr<const rewrite::Cancellation>(panel.cancellation),
-              sender = std::move(sender), suggester = app.default_global<editing::Suggester>(),
-              now = std::move(now)]() mutable {
-        editing::run_suggestion(std::move(request), std::move(cancellation), std::move(sender), suggester, now);
+              sender = std::move(sender), suggester = app.default_global<Suggester>(), now = std::move(now)]() mutable {
+        run_suggestion(std::move(request), std::move(cancellation), std::move(sender), suggester, now);
       })
       .detach();
   panel.task =
       cx.spawn([receiver = std::move(receiver), id, explain](ui::WeakEntity<EditingView> self, ui::App& app) mutable {
-        return editing::receive_progress(std::move(self), app, std::move(receiver), id, explain);
+        return receive_progress(std::move(self), app, std::move(receiver), id, explain);
       });
   cx.notify();
 }

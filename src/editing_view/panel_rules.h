@@ -10,9 +10,9 @@
 #include "src/editing/edit_kind.h"
 #include "src/editing/reprompt.h"
 
-struct Suggestion;
-
 namespace editing_view {
+
+struct Suggestion;
 
 using edit_request::EditKind;
 

@@ -21,6 +21,7 @@ namespace {
 
 using edit_request::EditKind;
 using editing_view::EditingView;
+using editing_view::Suggestion;
 using harness::expect_pixel;
 using shell_test::Shell;
 
@@ -32,7 +33,7 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
   void SetUp() override {
     harness::ensure_qt_app();
     shell.cx.app().set_asset_source(std::make_shared<harness::SquareIcons>());
-    editing::Suggester answers;
+    editing_view::Suggester answers;
     answers.suggest = [](const edit_request::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
       return std::expected<rewrite::Suggested, std::string>(
           rewrite::Suggested{"The team wrote the report. They checked it with care before the deadline.", {}});

@@ -34,6 +34,8 @@ using namespace std::chrono_literals;
 using edit_request::EditKind;
 using edit_request::Reprompt;
 using editing_view::EditingView;
+using editing_view::Rewrite;
+using editing_view::Suggestion;
 using shell_test::Shell;
 
 // One moment of a scripted call: the model works for `wait` (the test clock moves, the UI runs), then has the
@@ -60,7 +62,7 @@ struct EditFlow : testing::Test {
     // The component library's keys first (those of the text fields among them), then the application's.
     base::init(shell.cx.app());
     shell.cx.app().bind_keys(shell::key_table());
-    editing::Suggester suggester;
+    editing_view::Suggester suggester;
     suggester.suggest = [this](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
                                const rewrite::OnText& on_text) -> std::expected<rewrite::Suggested, std::string> {
       if (calls.empty()) {
@@ -307,16 +309,16 @@ TEST_F(EditFlow, AReplacedCallsAnswerNeverReachesThePanel) {
   // Whatever still arrives under an old call's id, or under a stopped one's, is dropped.
   const std::uint64_t current = panel().cancellation->id();
   auto late = [](std::string text) {
-    return editing::Progress{Suggestion{Suggestion::Ready{{std::move(text), {}}}}, {}};
+    return editing_view::Progress{Suggestion{Suggestion::Ready{{std::move(text), {}}}}, {}};
   };
   bool applied = true;
   act_on_edit([&](EditingView& e, EditingView::Cx& c) {
-    applied = editing::apply_progress(e, late("Late."), current - 1, false, c);
+    applied = editing_view::apply_progress(e, late("Late."), current - 1, false, c);
   });
   EXPECT_FALSE(applied);
   act_on_edit([&](EditingView& e, EditingView::Cx&) { e.rewrite->cancellation->cancel(); });
   act_on_edit([&](EditingView& e, EditingView::Cx& c) {
-    applied = editing::apply_progress(e, late("Late."), current, false, c);
+    applied = editing_view::apply_progress(e, late("Late."), current, false, c);
   });
   EXPECT_FALSE(applied);
   EXPECT_EQ(panel().suggestion.ready()->text, "New answer.");

@@ -72,7 +72,7 @@ TEST(DeepMarkdown, APastedTextIsMarkedAndOpensInThePreview) {
 TEST(DeepMarkdown, AModelsReplyShowsAsFormattedFeedback) {
   for (const auto& [text, shown] : deep_texts()) {
     Shell shell;
-    editing::Suggester answers;
+    editing_view::Suggester answers;
     answers.suggest = [&](const edit_request::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
       return std::expected<rewrite::Suggested, std::string>(rewrite::Suggested{text, {}});
     };

@@ -162,7 +162,7 @@ TEST(KeyboardUse, OnboardingIsReachableFromTheKeyboard) {
 // The editing menu on a short text, with a model that answers at once.
 struct Menu {
   Menu() {
-    editing::Suggester suggester;
+    editing_view::Suggester suggester;
     suggester.suggest = [this](const edit_request::Request& request, const rewrite::Cancellation&,
                                const rewrite::OnText&) -> std::expected<rewrite::Suggested, std::string> {
       asked.push_back(request);

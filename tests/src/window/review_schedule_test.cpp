@@ -155,7 +155,7 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
   ScriptedCheck check;
   check.install(shell);
   std::vector<edit_request::EditKind> asked;
-  editing::Suggester suggester;
+  editing_view::Suggester suggester;
   suggester.suggest = [&](const edit_request::Request& request, const rewrite::Cancellation&,
                           const rewrite::OnText&) -> std::expected<rewrite::Suggested, std::string> {
     asked.push_back(request.kind);
