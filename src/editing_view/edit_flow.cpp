@@ -24,8 +24,7 @@ const std::string& Suggestion::shown_text() const {
   return *failed();
 }
 
-Rewrite::Rewrite(edit_request::Request request, edit_request::Source source, std::string document,
-                 std::uint64_t version)
+Rewrite::Rewrite(editing::Request request, editing::Source source, std::string document, std::uint64_t version)
     : request(std::move(request)),
       source(source),
       document(std::move(document)),
@@ -40,7 +39,7 @@ void stop(rewrite::Cancellation& cancellation) {
   keldo_apple_cancel(cancellation.id());
 }
 
-PartialSender::PartialSender(const edit_request::Request& request, const rewrite::Cancellation& cancellation,
+PartialSender::PartialSender(const editing::Request& request, const rewrite::Cancellation& cancellation,
                              ui::Sender<Progress> sender, Clock now)
     : request_(request), cancellation_(cancellation), sender_(std::move(sender)), now_(std::move(now)) {}
 
@@ -56,7 +55,7 @@ void PartialSender::operator()(std::string_view text) {
   last_sent_ = now;
 }
 
-void run_suggestion(edit_request::Request request, std::shared_ptr<const rewrite::Cancellation> cancellation,
+void run_suggestion(editing::Request request, std::shared_ptr<const rewrite::Cancellation> cancellation,
                     ui::Sender<Progress> sender, const Suggester& suggester, const Clock& now) {
   Progress final_message;
   {

@@ -71,8 +71,8 @@ struct Suggestion {
 
 // The open suggestion panel. Dropping it stops the call that feeds it, so no model call outlives its panel.
 struct Rewrite {
-  edit_request::Request request;
-  edit_request::Source source;
+  editing::Request request;
+  editing::Source source;
   std::string document;   // the whole text the request was built from
   std::uint64_t version;  // the editor's `text_version` when `document` was read
   Suggestion suggestion;
@@ -82,7 +82,7 @@ struct Rewrite {
   std::shared_ptr<rewrite::Cancellation> cancellation;  // of the call feeding the panel now
   ui::Task<void> task;                                  // receives that call's messages
 
-  Rewrite(edit_request::Request request, edit_request::Source source, std::string document, std::uint64_t version);
+  Rewrite(editing::Request request, editing::Source source, std::string document, std::uint64_t version);
   Rewrite(const Rewrite&) = delete;
   Rewrite& operator=(const Rewrite&) = delete;
   ~Rewrite();
@@ -101,8 +101,8 @@ struct Progress {
 // Called on a background thread; `on_text` may be called on any thread.
 struct Suggester {
   using Suggest = std::function<std::expected<rewrite::Suggested, std::string>(
-      const edit_request::Request&, const rewrite::Cancellation&, const rewrite::OnText&)>;
-  Suggest suggest = [](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
+      const editing::Request&, const rewrite::Cancellation&, const rewrite::OnText&)>;
+  Suggest suggest = [](const editing::Request& request, const rewrite::Cancellation& cancellation,
                        const rewrite::OnText& on_text) { return rewrite::suggest(request, cancellation, on_text); };
 };
 
@@ -115,12 +115,12 @@ using Clock = std::function<ui::Instant()>;
 // are cumulative, so a skipped one loses nothing), and nothing once the call was cancelled. Thread-safe.
 class PartialSender {
  public:
-  PartialSender(const edit_request::Request& request, const rewrite::Cancellation& cancellation,
-                ui::Sender<Progress> sender, Clock now);
+  PartialSender(const editing::Request& request, const rewrite::Cancellation& cancellation, ui::Sender<Progress> sender,
+                Clock now);
   void operator()(std::string_view text);
 
  private:
-  const edit_request::Request& request_;
+  const editing::Request& request_;
   const rewrite::Cancellation& cancellation_;
   ui::Sender<Progress> sender_;
   Clock now_;
@@ -130,7 +130,7 @@ class PartialSender {
 
 // The background half of a call: runs `request` to its end, streaming through a `PartialSender`, then sends the
 // final message. Blocks its thread for the whole call; the sender goes when it returns, which ends the channel.
-void run_suggestion(edit_request::Request request, std::shared_ptr<const rewrite::Cancellation> cancellation,
+void run_suggestion(editing::Request request, std::shared_ptr<const rewrite::Cancellation> cancellation,
                     ui::Sender<Progress> sender, const Suggester& suggester, const Clock& now);
 
 // The foreground half: applies each message to the view until the final one, the end of the channel, or the

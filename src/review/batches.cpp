@@ -50,7 +50,7 @@ std::vector<Batch> batches(std::string_view text, std::string_view prose) {
   std::vector<Batch> gathered;
   Batch open;
   std::size_t open_characters = 0;
-  for (const ByteRange block : edit_request::blocks(text)) {
+  for (const ByteRange block : editing::blocks(text)) {
     for (std::size_t start = block.start; start < block.end;) {
       const std::size_t end = piece_end(text, start, block.end);
       const ProseCount counted = count(prose.substr(start, end - start));

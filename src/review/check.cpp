@@ -103,8 +103,8 @@ std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot,
   std::vector<Issue> issues;
   for (const Batch& batch : batches(snapshot.text, prose)) {
     if (cancellation.cancelled()) return std::unexpected(rewrite::STOPPED);
-    const edit_request::Request request(edit_request::EditKind::CheckWriting, "", input(batch, prose), snapshot.model,
-                                        snapshot.terms);
+    const editing::Request request(editing::EditKind::CheckWriting, "", input(batch, prose), snapshot.model,
+                                   snapshot.terms);
     const auto output = ask(request, cancellation);
     if (!output) return std::unexpected(output.error());
     const auto reply = Reply::read(unfenced(*output));

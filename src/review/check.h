@@ -11,7 +11,7 @@
 #include "src/review/batches.h"
 #include "src/review/issue.h"
 
-namespace edit_request {
+namespace editing {
 struct Request;
 }
 namespace rewrite {
@@ -27,7 +27,7 @@ inline constexpr const char* UNMATCHED =
 
 // Runs one request to its final text, or the sentence that says why there is none.
 using Ask =
-    std::function<std::expected<std::string, std::string>(const edit_request::Request&, const rewrite::Cancellation&)>;
+    std::function<std::expected<std::string, std::string>(const editing::Request&, const rewrite::Cancellation&)>;
 
 // The issues of the snapshot's text sorted by range, or the sentence that ends the check ("Stopped." once
 // `cancellation` is set). Blocks while the model runs; the model is asked through `ask` (the application passes

@@ -73,10 +73,10 @@ struct Setting;
 namespace keldo_writer {
 struct ShownFix;
 }
-namespace edit_request {
+namespace editing {
 struct Request;
 struct Source;
-}  // namespace edit_request
+}  // namespace editing
 
 // The counters of the last analysis, shown by the footer.
 using Counts = analysis::Counters;
@@ -275,7 +275,7 @@ class KeldoWriter {
 
   // ---- the model-backed edit's side in the root view
   // The suggestion panel for `request`, built from the current `text`.
-  void begin_edit(edit_request::Request request, edit_request::Source source, std::string text, Cx& cx);
+  void begin_edit(editing::Request request, editing::Source source, std::string text, Cx& cx);
   // What the root view does for each event of the edit.
   void on_editing_event(const editing_view::EditingEvent& event, ui::Window& window, Cx& cx);
   // The palette, the document font, the model and the terms the edit draws and asks with.

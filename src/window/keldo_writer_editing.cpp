@@ -46,7 +46,7 @@ editing_view::Setting KeldoWriter::editing_setting() const {
   return {theme, font, person.model.local_model(), person.terms};
 }
 
-void KeldoWriter::begin_edit(edit_request::Request request, edit_request::Source source, std::string text, Cx& cx) {
+void KeldoWriter::begin_edit(editing::Request request, editing::Source source, std::string text, Cx& cx) {
   const std::uint64_t version = editor.read(cx.app()).text_version;
   editing_.update(cx.app(), [&](editing_view::EditingView& edit, editing_view::EditingView::Cx& ecx) {
     edit.setting = editing_setting();
@@ -56,7 +56,7 @@ void KeldoWriter::begin_edit(edit_request::Request request, edit_request::Source
 
 void KeldoWriter::fix_finding(const analysis::Finding& finding, ui::Window&, Cx& cx) {
   std::string text = editor.read(cx.app()).text.to_string();
-  auto built = edit_request::Request::for_finding(text, finding, person.model.local_model(), person.terms);
+  auto built = editing::Request::for_finding(text, finding, person.model.local_model(), person.terms);
   if (!built) {
     pill.notice = Notice{std::move(built.error()), cx.app().now()};
     cx.notify();
@@ -78,9 +78,9 @@ void KeldoWriter::fix_writing_issue(const writing_feedback::Issue& issue, ui::Wi
     return shown.fingerprint == issue.fingerprint && shown.range == issue.range;
   });
   if (!current) return;
-  auto built = edit_request::Request::for_writing_issue(text, issue.range.start, issue.range.end,
-                                                        keldo_writer::category_label(issue.category), issue.reason,
-                                                        person.model.local_model(), person.terms);
+  auto built = editing::Request::for_writing_issue(text, issue.range.start, issue.range.end,
+                                                   keldo_writer::category_label(issue.category), issue.reason,
+                                                   person.model.local_model(), person.terms);
   if (!built) {
     pill.notice = Notice{std::move(built.error()), cx.app().now()};
     cx.notify();

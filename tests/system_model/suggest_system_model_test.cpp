@@ -11,8 +11,8 @@
 
 namespace {
 
-using edit_request::EditKind;
-using edit_request::Request;
+using editing::EditKind;
+using editing::Request;
 
 Request polish(std::string_view text) {
   return {EditKind::Polish, text, {{"document", text}, {"prompt", ""}}, nullptr, {}};

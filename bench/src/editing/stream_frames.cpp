@@ -74,7 +74,7 @@ struct Stream : bench_support::RootWindow {
     root->update(cx.app(), [&](KeldoWriter& view, KeldoWriter::Cx& c) {
       view.open_editing(window, c);
       view.editing().update(c.app(), [](editing_view::EditingView& edit, editing_view::EditingView::Cx& ec) {
-        edit.run_action(edit_request::EditKind::Polish, ec);
+        edit.run_action(editing::EditKind::Polish, ec);
       });
     });
     const editing_view::Rewrite& panel = *root->read(cx.app()).editing().read(cx.app()).rewrite;

@@ -57,7 +57,7 @@ void writing_check(benchmark::State& state) {
   std::vector<std::string> replies;
   for (const auto& batch : writing_feedback::batches(text, prose)) replies.push_back(reply_for(batch, prose));
   std::size_t next = 0;
-  const writing_feedback::Ask scripted = [&](const edit_request::Request&, const rewrite::Cancellation&) {
+  const writing_feedback::Ask scripted = [&](const editing::Request&, const rewrite::Cancellation&) {
     return std::expected<std::string, std::string>(replies[next++ % replies.size()]);
   };
   const writing_feedback::Snapshot snapshot{text, {"GitHub", "Wi-Fi", "Keldo Writer"}, nullptr};

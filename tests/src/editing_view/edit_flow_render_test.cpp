@@ -19,7 +19,7 @@
 
 namespace {
 
-using edit_request::EditKind;
+using editing::EditKind;
 using editing_view::EditingView;
 using editing_view::Suggestion;
 using harness::expect_pixel;
@@ -34,7 +34,7 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
     harness::ensure_qt_app();
     shell.cx.app().set_asset_source(std::make_shared<harness::SquareIcons>());
     editing_view::Suggester answers;
-    answers.suggest = [](const edit_request::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
+    answers.suggest = [](const editing::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
       return std::expected<rewrite::Suggested, std::string>(
           rewrite::Suggested{"The team wrote the report. They checked it with care before the deadline.", {}});
     };

@@ -31,8 +31,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using edit_request::EditKind;
-using edit_request::Reprompt;
+using editing::EditKind;
+using editing::Reprompt;
 using editing_view::EditingView;
 using editing_view::Rewrite;
 using editing_view::Suggestion;
@@ -53,7 +53,7 @@ struct Call {
 
 // What the model was asked, and whether the call had been stopped by the time it ended.
 struct Seen {
-  edit_request::Request request;
+  editing::Request request;
   bool stopped = false;
 };
 
@@ -63,7 +63,7 @@ struct EditFlow : testing::Test {
     base::init(shell.cx.app());
     shell.cx.app().bind_keys(shell::key_table());
     editing_view::Suggester suggester;
-    suggester.suggest = [this](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
+    suggester.suggest = [this](const editing::Request& request, const rewrite::Cancellation& cancellation,
                                const rewrite::OnText& on_text) -> std::expected<rewrite::Suggested, std::string> {
       if (calls.empty()) {
         ADD_FAILURE() << "an unscripted call";
@@ -291,10 +291,10 @@ TEST_F(EditFlow, AReplacedCallsAnswerNeverReachesThePanel) {
            [&] {
              // The finding card's fix replaces the panel while this call still runs.
              answer("New answer.");
-             edit_request::Request again = panel().request;
+             editing::Request again = panel().request;
              const std::string text = shell.text();
              const std::uint64_t version = shell.editor().text_version;
-             const auto source = edit_request::Source::of(text, {0, 12});
+             const auto source = editing::Source::of(text, {0, 12});
              act_on_edit([&](EditingView& e, EditingView::Cx& c) { e.begin_edit(again, source, text, version, c); });
              EXPECT_EQ(panel().suggestion.shown_text(), "New answer.");
            }},
@@ -341,7 +341,7 @@ TEST_F(EditFlow, RetriesCarryEachFollowUpGoalAndRecordTheEarlierOutput) {
     answer("Attempt " + std::to_string(i + 1) + ".");
     shell.click(buttons[i].first);
     ASSERT_EQ(seen.size(), i + 2);
-    const edit_request::Request& asked = seen.back().request;
+    const editing::Request& asked = seen.back().request;
     EXPECT_EQ(asked.reprompt, buttons[i].second) << buttons[i].first;
     ASSERT_EQ(asked.history.size(), i + 1);
     EXPECT_EQ(asked.history.back().second, i == 0 ? "Short words." : "Attempt " + std::to_string(i) + ".");

@@ -6,7 +6,7 @@
 
 namespace {
 
-using edit_request::EditKind;
+using editing::EditKind;
 using editing_view::RewriteButtons;
 using editing_view::Suggestion;
 

@@ -57,7 +57,7 @@ TEST_F(CheckOnLlama, TheModelsIssueIsPlacedOnTheDocument) {
   // One thread: the model is tiny, and spinning threads stall on a machine that is busy anyway.
   models::Runner runner(models::start_backend, 1);
   const writing_feedback::Ask ask =
-      [&](const edit_request::Request& request,
+      [&](const editing::Request& request,
           const rewrite::Cancellation& cancellation) -> std::expected<std::string, std::string> {
     auto suggested = rewrite::suggest(
         request, cancellation, [](std::string_view) {}, runner);

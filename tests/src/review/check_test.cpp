@@ -22,8 +22,8 @@ struct Script {
   std::function<void(std::size_t)> on_request{};  // called with the request's index before it is answered
 
   writing_feedback::Ask ask() {
-    return [this](const edit_request::Request& request, const rewrite::Cancellation&) {
-      EXPECT_EQ(request.kind, edit_request::EditKind::CheckWriting);
+    return [this](const editing::Request& request, const rewrite::Cancellation&) {
+      EXPECT_EQ(request.kind, editing::EditKind::CheckWriting);
       EXPECT_TRUE(request.text.empty());
       blocks.push_back(request.input.value().at("contextBlocks"));
       if (on_request) on_request(blocks.size() - 1);
@@ -111,7 +111,7 @@ TEST(WritingCheck, CutsParagraphsIntoPiecesAndBatches) {
 TEST(WritingCheck, SendsTheProseViewAndTheSnapshotsModelAndTerms) {
   const std::string text = "Its **late** and `code` here.";
   std::vector<std::string> seen;
-  const writing_feedback::Ask ask = [&](const edit_request::Request& request, const rewrite::Cancellation&) {
+  const writing_feedback::Ask ask = [&](const editing::Request& request, const rewrite::Cancellation&) {
     EXPECT_EQ(request.model, &models::MODELS[1]);
     EXPECT_EQ(request.terms, std::vector<std::string>{"GitHub"});
     seen.push_back(request.input.value().at("contextBlocks").at(0).at("text").get<std::string>());

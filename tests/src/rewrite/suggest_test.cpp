@@ -18,8 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using edit_request::EditKind;
-using edit_request::Request;
+using editing::EditKind;
+using editing::Request;
 using models::LocalModel;
 using tiny_gguf::Successors;
 

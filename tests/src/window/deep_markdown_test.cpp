@@ -73,7 +73,7 @@ TEST(DeepMarkdown, AModelsReplyShowsAsFormattedFeedback) {
   for (const auto& [text, shown] : deep_texts()) {
     Shell shell;
     editing_view::Suggester answers;
-    answers.suggest = [&](const edit_request::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
+    answers.suggest = [&](const editing::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
       return std::expected<rewrite::Suggested, std::string>(rewrite::Suggested{text, {}});
     };
     shell.cx.app().set_global(std::move(answers));
@@ -81,7 +81,7 @@ TEST(DeepMarkdown, AModelsReplyShowsAsFormattedFeedback) {
     shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
       v.open_editing(shell.window, c);
       v.editing().update(c.app(), [&](editing_view::EditingView& e, editing_view::EditingView::Cx& ec) {
-        e.run_action(edit_request::EditKind::WritingFeedback, ec);
+        e.run_action(editing::EditKind::WritingFeedback, ec);
       });
     });
     shell.draw();

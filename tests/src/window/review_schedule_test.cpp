@@ -154,9 +154,9 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
   Shell shell({"Georgia"}, SETTINGS);
   ScriptedCheck check;
   check.install(shell);
-  std::vector<edit_request::EditKind> asked;
+  std::vector<editing::EditKind> asked;
   editing_view::Suggester suggester;
-  suggester.suggest = [&](const edit_request::Request& request, const rewrite::Cancellation&,
+  suggester.suggest = [&](const editing::Request& request, const rewrite::Cancellation&,
                           const rewrite::OnText&) -> std::expected<rewrite::Suggested, std::string> {
     asked.push_back(request.kind);
     return rewrite::Suggested{.text = "It's late.", .synonyms = {}};
@@ -174,7 +174,7 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
   fix();
   ASSERT_TRUE(edit().rewrite);
   EXPECT_EQ(edit().rewrite->source.range, (keldo_text::ByteRange{0, 9}));  // the issue's sentence
-  EXPECT_EQ(asked, std::vector{edit_request::EditKind::FixWritingIssue});
+  EXPECT_EQ(asked, std::vector{editing::EditKind::FixWritingIssue});
   // No check runs while the panel is open; closing it makes one due again.
   EXPECT_EQ(label(shell), std::nullopt);
   shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
