@@ -25,8 +25,8 @@ ReviewTask::~ReviewTask() {
 Checker& checker(ui::App& app) {
   Checker& found = app.default_global<Checker>();
   if (!found.run) {
-    found.run = [](const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation& cancellation) {
-      return writing_feedback::check(snapshot, cancellation, rewrite::final_text);
+    found.run = [](const review::Snapshot& snapshot, const rewrite::Cancellation& cancellation) {
+      return review::check(snapshot, cancellation, rewrite::final_text);
     };
   }
   return found;

@@ -21,12 +21,12 @@ class App;
 
 namespace feedback_view {
 
-using CheckResult = std::expected<std::vector<writing_feedback::Issue>, std::string>;
+using CheckResult = std::expected<std::vector<review::Issue>, std::string>;
 
-// How a check runs, kept in the app's globals: `writing_feedback::check` on the model unless a test sets its own.
+// How a check runs, kept in the app's globals: `review::check` on the model unless a test sets its own.
 // Called on a background thread.
 struct Checker {
-  std::function<CheckResult(const writing_feedback::Snapshot&, const rewrite::Cancellation&)> run;
+  std::function<CheckResult(const review::Snapshot&, const rewrite::Cancellation&)> run;
 };
 // The app's checker, given the model's check first if no one set one.
 Checker& checker(ui::App& app);

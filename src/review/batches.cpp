@@ -4,7 +4,7 @@
 #include "lib/unicode/utf8.h"
 #include "src/editing/blocks.h"
 
-namespace writing_feedback {
+namespace review {
 namespace {
 
 using keldo_text::ByteRange;
@@ -70,4 +70,4 @@ std::vector<Batch> batches(std::string_view text, std::string_view prose) {
   return gathered;
 }
 
-}  // namespace writing_feedback
+}  // namespace review

@@ -11,7 +11,7 @@
 #include "src/editing/request.h"
 #include "src/models/cancellation.h"
 
-namespace writing_feedback {
+namespace review {
 namespace {
 
 constexpr std::size_t MAX_REASON_BYTES = 2000;
@@ -120,4 +120,4 @@ std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot,
   return issues;
 }
 
-}  // namespace writing_feedback
+}  // namespace review

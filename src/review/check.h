@@ -18,7 +18,7 @@ namespace rewrite {
 class Cancellation;
 }
 
-namespace writing_feedback {
+namespace review {
 
 inline constexpr const char* UNREADABLE =
     "The model returned an unreadable writing check. The next text change will try again.";
@@ -44,4 +44,4 @@ std::string_view unfenced(std::string_view output);
 std::expected<std::vector<Issue>, std::string> locate(const Reply& reply, const Batch& batch, std::string_view text,
                                                       std::string_view prose);
 
-}  // namespace writing_feedback
+}  // namespace review

@@ -32,7 +32,7 @@ Output run_local_model(const editing::Request& request, std::string_view system,
     return std::unexpected("Download " + std::string(model.name) + " in Settings \u2192 Editing model first.");
   }
   std::optional<std::string> schema;
-  if (editing::traits(request.kind).json_reply) schema = json_text::compact(writing_feedback::schema());
+  if (editing::traits(request.kind).json_reply) schema = json_text::compact(review::schema());
   return runner.stream(model, system, user, cancellation, partial, schema);
 }
 

@@ -18,7 +18,7 @@
 #include "ui/element/div.h"
 #include "ui/geometry.h"
 
-namespace writing_feedback {
+namespace review {
 enum class Category : std::uint8_t;
 }
 
@@ -70,8 +70,8 @@ ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& documen
                      float zoom, FindingCardActions actions);
 
 // The card for one writing-review issue: its category and reason, "✦ Fix it for me" and "Ignore".
-ui::Div review_issue_card(writing_feedback::Category category, std::string_view reason, const theme::Theme& theme,
-                          float zoom, Click fix_it_for_me, Click ignore);
+ui::Div review_issue_card(review::Category category, std::string_view reason, const theme::Theme& theme, float zoom,
+                          Click fix_it_for_me, Click ignore);
 
 // The card for a misspelt word: one row per guess ("spelling-replacement", i), or "No suggestions.", and
 // "learn-spelling".

@@ -61,10 +61,10 @@ namespace settings_view {
 struct SettingsEvent;
 enum class Section : std::uint8_t;
 }  // namespace settings_view
-namespace writing_feedback {
+namespace review {
 struct Review;
 struct Issue;
-}  // namespace writing_feedback
+}  // namespace review
 namespace editing_view {
 class EditingView;
 struct EditingEvent;
@@ -147,7 +147,7 @@ class KeldoWriter {
   void fix_finding(const analysis::Finding& finding, ui::Window& window, Cx& cx);
   // "✦ Fix it for me" on a review issue's card: the model's fix of the issue, only while the review's issues belong
   // to the current text; or the notice why not.
-  void fix_writing_issue(const writing_feedback::Issue& issue, ui::Window& window, Cx& cx);
+  void fix_writing_issue(const review::Issue& issue, ui::Window& window, Cx& cx);
 
   ui::AnyElement render(ui::Window& window, Cx& cx);
   // Whether the last frame drew a card at the caret.
@@ -162,7 +162,7 @@ class KeldoWriter {
   std::unique_ptr<keldo_writer::DocumentMarks> marks_;
 
  public:
-  std::shared_ptr<writing_feedback::Review> review;
+  std::shared_ptr<review::Review> review;
 
  private:
   feedback_view::RunningReview running_review_;

@@ -65,7 +65,7 @@ void KeldoWriter::fix_finding(const analysis::Finding& finding, ui::Window&, Cx&
   begin_edit(std::move(built->first), built->second, std::move(text), cx);
 }
 
-void KeldoWriter::fix_writing_issue(const writing_feedback::Issue& issue, ui::Window&, Cx& cx) {
+void KeldoWriter::fix_writing_issue(const review::Issue& issue, ui::Window&, Cx& cx) {
   // An issue found in an older text is never sent: its range may cover other words now. The review observes every
   // change, so the issue must also still be one of the review's, which a change clears.
   const Editor& state = editor.read(cx.app());
@@ -74,7 +74,7 @@ void KeldoWriter::fix_writing_issue(const writing_feedback::Issue& issue, ui::Wi
     return;
   }
   std::string text = state.text.to_string();
-  const bool current = std::ranges::any_of(review->issues, [&](const writing_feedback::Issue& shown) {
+  const bool current = std::ranges::any_of(review->issues, [&](const review::Issue& shown) {
     return shown.fingerprint == issue.fingerprint && shown.range == issue.range;
   });
   if (!current) return;

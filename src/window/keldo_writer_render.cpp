@@ -84,7 +84,7 @@ std::optional<CardPlace> card_place_at(const KeldoWriter::Editor& editor, std::s
 // text, and where its card hangs: under the caret, which may lie far from the issue's start (scrolled out of view
 // for a long issue).
 struct IssueAtCaret {
-  const writing_feedback::Issue* issue = nullptr;
+  const review::Issue* issue = nullptr;
   std::optional<CardPlace> place;
 };
 
@@ -118,7 +118,7 @@ struct KeldoWriter::Frame {
     for (const auto& issue : view.review->issues) ranges.push_back({issue.range.start, issue.range.end});
     const auto found = innermost_at(ranges, caret);
     if (!found) return {};
-    const writing_feedback::Issue& issue = view.review->issues[*found];
+    const review::Issue& issue = view.review->issues[*found];
     const auto at_caret = base::input::state::range_to_bounds(state, {caret, caret});
     if (!at_caret) return {&issue, std::nullopt};
     return {&issue, CardPlace{issue_card_origin(*at_caret, state.last_bounds, ISSUE_CARD_WIDTH * settings::ZOOM),
@@ -224,7 +224,7 @@ struct KeldoWriter::Frame {
     return footer({.counts = view.marks().counts,
                    .model_line = model_line(view.person.model),
                    .review_label = view.review ? view.review->label() : std::nullopt,
-                   .review_checking = view.review && view.review->status == writing_feedback::Status::Checking},
+                   .review_checking = view.review && view.review->status == review::Status::Checking},
                   view.theme, settings::ZOOM);
   }
 };

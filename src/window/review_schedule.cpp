@@ -19,9 +19,9 @@
 struct KeldoWriter::ReviewRun {
   static ui::Task<void> run(std::shared_ptr<rewrite::Cancellation> cancellation, uint64_t revision,
                             ui::WeakEntity<KeldoWriter> self, ui::App& app) {
-    co_await app.timer(writing_feedback::PAUSE);
+    co_await app.timer(review::PAUSE);
     // Start: the check begins only if nothing changed since this task was made.
-    std::optional<writing_feedback::Snapshot> snapshot;
+    std::optional<review::Snapshot> snapshot;
     feedback_view::Checker run;
     const auto started = self.update(app, [&](KeldoWriter& view, Cx& cx) {
       // The text is copied for the check only now, and only when the marks hold the editor's.
@@ -42,7 +42,7 @@ struct KeldoWriter::ReviewRun {
     // Finish: a result for an older revision changes nothing, but the list shown is filtered again all the same.
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
       view.review->complete(revision, std::move(result));
-      writing_feedback::drop_covered(view.review->issues, view.marks().findings);
+      review::drop_covered(view.review->issues, view.marks().findings);
       view.rebuild_review_marks(app);
       cx.notify();
     });
@@ -51,7 +51,7 @@ struct KeldoWriter::ReviewRun {
 
 void KeldoWriter::schedule_writing_feedback(Cx& cx) {
   ui::App& app = cx.app();
-  if (!review) review = std::make_shared<writing_feedback::Review>();
+  if (!review) review = std::make_shared<review::Review>();
   const Editor& state = editor.read(app);
   // The review observes the text the marks follow, known by its content version; while they lag behind the editor,
   // the analysis of the change on its way observes it.

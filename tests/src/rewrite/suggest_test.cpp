@@ -131,7 +131,7 @@ TEST_F(Suggest, TheWritingCheckAnswersInTheReviewFormat) {
   rewrite::Cancellation cancellation;
   const auto suggested = run(request, cancellation);
   ASSERT_TRUE(suggested) << suggested.error();
-  EXPECT_TRUE(writing_feedback::Reply::read(suggested->text)) << suggested->text;
+  EXPECT_TRUE(review::Reply::read(suggested->text)) << suggested->text;
 }
 
 TEST_F(Suggest, ModelsThatCannotRunSayWhatToDo) {

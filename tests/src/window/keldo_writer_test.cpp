@@ -310,7 +310,7 @@ TEST(KeldoWriter, TicksThatFindNothingChangedDoNoWork) {
   shell.set_text(SENTENCE);
   shell.window.blur();
   // What the edit starts runs out first: its spelling check and its writing review.
-  shell.cx.advance_clock(writing_feedback::PAUSE + text_change::SPELLING_DELAY);
+  shell.cx.advance_clock(review::PAUSE + text_change::SPELLING_DELAY);
   shell.answer(shell.spelling->pending.size() - 1, {});
   shell.cx.run_until_parked();
   for (int frames = 0; shell.window.needs_frame() && frames < 4; ++frames) shell.draw();

@@ -16,8 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using base::input::decorations::RangeDecoration;
+using review::Issue;
 using shell_test::Shell;
-using writing_feedback::Issue;
 
 constexpr const char* SETTINGS = R"({"onboarding_complete": true})";
 
@@ -27,8 +27,8 @@ struct ScriptedCheck {
   std::function<void(const rewrite::Cancellation&)> during;
 
   void install(Shell& shell) {
-    shell.cx.app().set_global(feedback_view::Checker{
-        [this](const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation& cancellation) {
+    shell.cx.app().set_global(
+        feedback_view::Checker{[this](const review::Snapshot& snapshot, const rewrite::Cancellation& cancellation) {
           ++runs;
           if (during) during(cancellation);
           feedback_view::CheckResult issues = std::vector<Issue>{};
@@ -197,7 +197,7 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
 TEST(ReviewSchedule, TheIssueCardHangsUnderTheCaretEvenWhenTheIssueStartsOutOfView) {
   Shell shell({"Georgia"}, SETTINGS);
   shell.cx.app().set_global(feedback_view::Checker{
-      [](const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation&) -> feedback_view::CheckResult {
+      [](const review::Snapshot& snapshot, const rewrite::Cancellation&) -> feedback_view::CheckResult {
         const std::size_t end = snapshot.text.size();
         return std::vector<Issue>{{"This whole passage rambles.", {0, end}, {1}, {}}};
       }});

@@ -59,8 +59,8 @@ TEST_P(ShellPartsRender, CardsOverTheirPage) {
                 .p(ui::px(16))
                 .items(ui::AlignItems::Start)
                 .child(ui::div().id("finding").child(finding_card(adverb, rope::Rope(DOC), t, 1, {})))
-                .child(review_issue_card(writing_feedback::Category::Clarity, "The sentence says the same thing twice.",
-                                         t, 1, nullptr, nullptr))
+                .child(review_issue_card(review::Category::Clarity, "The sentence says the same thing twice.", t, 1,
+                                         nullptr, nullptr))
                 .child(spelling_card({"world", "would", "word"}, t, 1, nullptr, nullptr)));
       },
       {940, 260}, std::make_shared<ui::QtTextSystem>());
