@@ -5,7 +5,7 @@
 #include "src/review/reply.h"
 #include "src/window/window_layout.h"
 
-namespace keldo_writer {
+namespace window {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::string_view category_label(review::Category category) {
   return "";
 }
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -5,7 +5,7 @@
 #include "src/window/card_at_caret.h"
 #include "ui/element/text.h"
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 using namespace ui;
@@ -185,4 +185,4 @@ ui::Div spelling_card(const std::vector<std::string>& guesses, const theme::Them
                                    .child(text("Learn spelling")));
 }
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -22,7 +22,7 @@ namespace review {
 enum class Category : std::uint8_t;
 }
 
-namespace keldo_writer {
+namespace window {
 
 inline constexpr float FINDING_CARD_WIDTH = 260;  // × zoom; the spelling card too
 inline constexpr float ISSUE_CARD_WIDTH = 340;    // × zoom
@@ -78,4 +78,4 @@ ui::Div review_issue_card(review::Category category, std::string_view reason, co
 ui::Div spelling_card(const std::vector<std::string>& guesses, const theme::Theme& theme, float zoom,
                       std::function<void(std::size_t, ui::Window&, ui::App&)> replace, Click learn);
 
-}  // namespace keldo_writer
+}  // namespace window

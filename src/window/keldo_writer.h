@@ -46,9 +46,6 @@ using Misspelling = ::keldo_text::ByteRange;
 namespace text_change {
 struct UpdateStatus;
 }
-namespace keldo_writer {
-struct DocumentMarks;
-}
 namespace ui {
 class AnyElement;
 struct Keystroke;
@@ -70,16 +67,15 @@ class EditingView;
 struct EditingEvent;
 struct Setting;
 }  // namespace editing_view
-namespace keldo_writer {
-struct ShownFix;
-}
 namespace editing {
 struct Request;
 struct Source;
 }  // namespace editing
 
-// The counters of the last analysis, shown by the footer.
-using Counts = analysis::Counters;
+namespace window {
+
+struct DocumentMarks;
+struct ShownFix;
 
 class KeldoWriter {
  public:
@@ -96,7 +92,7 @@ class KeldoWriter {
   static ui::Entity<KeldoWriter> create(ui::Window& window, ui::App& app, std::vector<std::string> installed_fonts);
 
   // The marks laid over the document: decorations, the analysis with its findings and counts, the misspellings.
-  const keldo_writer::DocumentMarks& marks() const { return *marks_; }
+  const window::DocumentMarks& marks() const { return *marks_; }
   // The model-backed edit, the editing menu and the suggestion panel: a view of its own.
   const ui::Entity<editing_view::EditingView>& editing() const { return editing_; }
 
@@ -125,7 +121,7 @@ class KeldoWriter {
   void open_settings(settings_view::Section section, ui::Window& window, Cx& cx);
   // "apply-fix" and ("alternative", i): the fix as one undoable edit, while its range still holds what the
   // card showed; otherwise nothing.
-  void apply_fix(const keldo_writer::ShownFix& shown, ui::Window& window, Cx& cx);
+  void apply_fix(const window::ShownFix& shown, ui::Window& window, Cx& cx);
   // ("spelling-replacement", i): `guess` in place of the misspelt `word` at `range`, while it is still there.
   void replace_spelling(std::string_view word, spelling::Misspelling range, std::string guess, ui::Window& window,
                         Cx& cx);
@@ -159,7 +155,7 @@ class KeldoWriter {
   ui::Entity<Editor> editor;
 
  private:
-  std::unique_ptr<keldo_writer::DocumentMarks> marks_;
+  std::unique_ptr<window::DocumentMarks> marks_;
 
  public:
   std::shared_ptr<review::Review> review;
@@ -180,11 +176,11 @@ class KeldoWriter {
   ui::Entity<editing_view::EditingView> editing_;
 
  public:
-  keldo_writer::WhatsNewPanel whats_new;
-  keldo_writer::PillState pill;
+  window::WhatsNewPanel whats_new;
+  window::PillState pill;
   std::optional<LeaveQuestion> leave_question;
   ui::FocusHandle focus_handle;
-  keldo_writer::TitlebarPointer titlebar;
+  window::TitlebarPointer titlebar;
   bool writing_mode = false;
 
  private:
@@ -287,9 +283,11 @@ class KeldoWriter {
   struct ReviewRun;
 
   // ---- what only the root view's own files read
-  keldo_writer::InstalledFonts fonts_;
+  window::InstalledFonts fonts_;
   ui::Task<void> ticker_;
   std::vector<ui::Subscription> subscriptions_;
   // The last render drew a card at the caret.
   bool card_drawn_ = false;
 };
+
+}  // namespace window

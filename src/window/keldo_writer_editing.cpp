@@ -17,6 +17,8 @@
 #include "ui/context.h"
 #include "ui/window.h"
 
+namespace window {
+
 void KeldoWriter::open_editing(ui::Window& window, Cx& cx) {
   if (settings || whats_new) return;
   ui::App& app = cx.app();
@@ -79,7 +81,7 @@ void KeldoWriter::fix_writing_issue(const review::Issue& issue, ui::Window&, Cx&
   });
   if (!current) return;
   auto built = editing::Request::for_writing_issue(text, issue.range.start, issue.range.end,
-                                                   keldo_writer::category_label(issue.category), issue.reason,
+                                                   window::category_label(issue.category), issue.reason,
                                                    person.model.local_model(), person.terms);
   if (!built) {
     pill.notice = Notice{std::move(built.error()), cx.app().now()};
@@ -104,3 +106,5 @@ void KeldoWriter::on_editing_event(const editing_view::EditingEvent& event, ui::
   }
   cx.notify();
 }
+
+}  // namespace window

@@ -13,6 +13,8 @@
 #include "ui/context.h"
 #include "ui/window.h"
 
+namespace window {
+
 void KeldoWriter::analyze(Cx& cx, const base::input::state::InputEvent::Change* change) {
   ui::App& app = cx.app();
   const Editor& state = editor.read(app);
@@ -71,10 +73,10 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
     return;
   }
   std::string word = state.text.slice(hit->start, hit->end);
-  std::optional<keldo_writer::SpellingSuggestion>& shown = marks_->spelling_suggestion;
+  std::optional<window::SpellingSuggestion>& shown = marks_->spelling_suggestion;
   if (shown && shown->range == *hit && shown->word == word) return;
   std::vector<std::string> guesses = app.default_global<text_change::SpellChecker>().suggestions(word);
-  shown = keldo_writer::SpellingSuggestion{std::move(word), std::move(guesses), *hit};
+  shown = window::SpellingSuggestion{std::move(word), std::move(guesses), *hit};
 }
 
 void KeldoWriter::replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx) {
@@ -114,3 +116,5 @@ void KeldoWriter::tick(const text_change::UpdateStatus& status, Cx& cx) {
     cx.notify();
   }
 }
+
+}  // namespace window

@@ -15,6 +15,8 @@
 #include "src/window/keldo_writer.h"
 #include "ui/context.h"
 
+namespace window {
+
 // The running check: waits out the pause, runs the check on the background executor and shows its issues.
 struct KeldoWriter::ReviewRun {
   static ui::Task<void> run(std::shared_ptr<rewrite::Cancellation> cancellation, uint64_t revision,
@@ -25,7 +27,7 @@ struct KeldoWriter::ReviewRun {
     feedback_view::Checker run;
     const auto started = self.update(app, [&](KeldoWriter& view, Cx& cx) {
       // The text is copied for the check only now, and only when the marks hold the editor's.
-      const keldo_writer::DocumentMarks& marks = *view.marks_;
+      const window::DocumentMarks& marks = *view.marks_;
       if (marks.text_version == view.editor.read(app).text_version) {
         snapshot = view.review->begin(revision, app.now(), marks.content_version, marks.text);
       }
@@ -81,7 +83,7 @@ void KeldoWriter::rebuild_review_marks(ui::App& app) {
   const bool current = review && review->observed && running_review_.text_version == editor.read(app).text_version;
   std::vector<base::input::decorations::RangeDecoration> issue_marks;
   if (review) {
-    for (const auto& range : keldo_writer::review_mark_ranges(review->issues, writing_mode, current)) {
+    for (const auto& range : window::review_mark_ranges(review->issues, writing_mode, current)) {
       issue_marks.push_back({range, theme.mark_review, false});
     }
   }
@@ -94,3 +96,5 @@ void KeldoWriter::ignore_review_issue(const digest::Sha256& fingerprint, Cx& cx)
   rebuild_review_marks(cx.app());
   cx.notify();
 }
+
+}  // namespace window

@@ -2,7 +2,7 @@
 
 #include "src/program/version.h"
 
-namespace keldo_writer {
+namespace window {
 
 std::optional<Pill> update_pill(const PillInputs& in) {
   Pill pill;
@@ -24,9 +24,9 @@ std::optional<Pill> update_pill(const PillInputs& in) {
   return pill;
 }
 
-CheckForUpdates check_for_updates(bool checker_running, bool update_waiting, bool& checking_updates,
-                                  std::optional<std::string>& dismissed_update) {
-  CheckForUpdates out;
+UpdateCheckOutcome check_for_updates(bool checker_running, bool update_waiting, bool& checking_updates,
+                                     std::optional<std::string>& dismissed_update) {
+  UpdateCheckOutcome out;
   if (checker_running) {
     if (!update_waiting) {
       out.ask_checker = true;
@@ -39,4 +39,4 @@ CheckForUpdates check_for_updates(bool checker_running, bool update_waiting, boo
   return out;
 }
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -7,13 +7,13 @@
 
 #include "ui/clock.h"
 
+namespace window {
+
 // A transient status text for the writer and when it was set.
 struct Notice {
   std::string text;
   ui::Instant set_at;
 };
-
-namespace keldo_writer {
 
 // What the update pill may show: a waiting update, a running manual check, a transient notice, the version just
 // updated to; and the text the writer dismissed, which stays hidden until the pill has something else to say.
@@ -49,11 +49,11 @@ std::optional<Pill> update_pill(const PillInputs& in);
 // `CheckForUpdates` over the root view's fields. With the checker running and nothing waiting, a check is
 // asked for (the result says so) and `checking_updates` set; without a checker, the notice says why nothing
 // happens. Either way a dismissed pill shows again.
-struct CheckForUpdates {
+struct UpdateCheckOutcome {
   bool ask_checker = false;
   std::optional<std::string> notice;
 };
-CheckForUpdates check_for_updates(bool checker_running, bool update_waiting, bool& checking_updates,
-                                  std::optional<std::string>& dismissed_update);
+UpdateCheckOutcome check_for_updates(bool checker_running, bool update_waiting, bool& checking_updates,
+                                     std::optional<std::string>& dismissed_update);
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -65,6 +65,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
+using window::KeldoWriter;
+
 constexpr const char* SENTENCE = "The report was written by the team. Teh end.";
 
 void type(QWidget* target, const QString& text) {

@@ -28,6 +28,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr ui::Size WINDOW{1000, 760};

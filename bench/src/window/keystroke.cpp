@@ -40,6 +40,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 

@@ -19,6 +19,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 using editing::EditKind;
 using editing_view::EditingView;
 using editing_view::Suggestion;

@@ -30,6 +30,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 using namespace std::chrono_literals;
 using editing::EditKind;
 using editing::Reprompt;

@@ -25,6 +25,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 namespace fs = std::filesystem;
 using models::LocalModel;
 using settings_test::Panel;

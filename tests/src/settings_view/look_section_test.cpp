@@ -10,6 +10,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 using settings_test::Panel;
 using settings_view::listed_fonts;
 

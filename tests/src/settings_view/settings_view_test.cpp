@@ -18,6 +18,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 using settings_test::Panel;
 using settings_view::Section;
 
@@ -38,7 +40,7 @@ TEST(SettingsPanel, OpensWithItsKeyOrTheMenuAndClosesWithEscapeOrABackdropPress)
   EXPECT_EQ(p.window.focused_id(), p.editor().focus_handle.id());
 
   // The menu's row dispatches the same action.
-  p.window.dispatch_action(*ui::make_action(app_actions::OpenSettings{}));
+  p.window.dispatch_action(*ui::make_action(window::OpenSettings{}));
   p.cx.run_until_parked();
   p.draw();
   ASSERT_TRUE(p.open());

@@ -11,6 +11,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 using settings_test::Panel;
 using settings_view::Section;
 using namespace std::chrono_literals;
@@ -135,7 +137,7 @@ TEST_F(Updates, TheLoopRunsOnlyWhileTheSectionIsShown) {
 TEST_F(Updates, WhatsNewAndRestartGoToTheRootView) {
   int restarts = 0;
   Panel p(shell_test::SET_UP, {"Georgia", "Mono"}, [&](ui::App& app) {
-    keldo_writer::NotesSource source;
+    window::NotesSource source;
     source.restart = [&] {
       ++restarts;
       return false;  // nothing could be put in place: the application goes on

@@ -21,6 +21,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 using shell_test::Shell;
 
 constexpr std::size_t DEPTH = 20000;
@@ -63,7 +65,7 @@ TEST(DeepMarkdown, APastedTextIsMarkedAndOpensInThePreview) {
     shell.set_text(text);
     shell.draw();
     EXPECT_FALSE(shell.entries(shell.view().marks().syntax_marks).empty()) << text.substr(0, 12);
-    shell.act(app_actions::TogglePreview{});
+    shell.act(window::TogglePreview{});
     ASSERT_TRUE(shell.view().preview) << text.substr(0, 12);
     EXPECT_TRUE(drew(shell, shown)) << text.substr(0, 12);
   }
@@ -96,7 +98,7 @@ TEST(DeepMarkdown, BelowTheNestingLimitBlocksAreDrawnOneAfterTheOther) {
   std::string text;
   for (std::size_t level = 1; level <= 40; ++level) text += repeat("> ", level) + "p" + std::to_string(level) + "\n\n";
   text += repeat("- ", 40) + "item\n\n" + repeat("> ", 3) + "```\ncode\n```\n";
-  preview::Preview p = preview::Preview::open(text);
+  window::preview::Preview p = window::preview::Preview::open(text);
   harness::Harness h(
       [&] {
         view_parts::MarkdownBuilder b{test_themes::LIGHT, 19, 33};
@@ -114,7 +116,7 @@ TEST(DeepMarkdown, BelowTheNestingLimitBlocksAreDrawnOneAfterTheOther) {
 }
 
 TEST(DeepMarkdown, InlineNestingFlattensWithEveryStyleAndLink) {
-  preview::Preview p = preview::Preview::open(repeat("[**", DEPTH) + "x" + repeat("**](u)", DEPTH));
+  window::preview::Preview p = window::preview::Preview::open(repeat("[**", DEPTH) + "x" + repeat("**](u)", DEPTH));
   view_parts::MarkdownBuilder b{test_themes::LIGHT};
   std::string text;
   std::vector<ui::Highlight> highlights;

@@ -8,7 +8,7 @@
 #include "tests/support/themes.h"
 #include "ui/platform.h"
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 using analysis::Finding;
@@ -205,4 +205,4 @@ TEST(CardPlacement, BelowTheAnchorsLineAndInsideTheEditor) {
 }
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace window

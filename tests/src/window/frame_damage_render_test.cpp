@@ -34,6 +34,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 using shell_test::Shell;
 
 constexpr ui::Size WINDOW{900, 560};

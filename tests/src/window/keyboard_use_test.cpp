@@ -20,6 +20,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 using settings_test::Panel;
 
 // The element the focus ring is drawn around, by its own id ("zoom-plus", "alternative0"); empty when none.

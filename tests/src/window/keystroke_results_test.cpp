@@ -26,6 +26,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 using base::input::decorations::clip_decorations;
 using shell_test::Shell;
 

@@ -14,6 +14,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 using namespace std::chrono_literals;
 using base::input::decorations::RangeDecoration;
 using review::Issue;
