@@ -6,7 +6,6 @@
 #include "base/input/state/state.h"
 #include "src/editing_view/editing_view.h"
 #include "src/settings_view/settings_view.h"
-#include "src/text_change/text_change.h"
 #include "src/window/document_marks.h"
 #include "src/window/whats_new_source.h"
 #include "ui/context.h"
@@ -85,9 +84,9 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
   theme = theme::Theme::for_appearance(window.appearance());
   ticker_ = cx.spawn([](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
     for (;;) {
-      co_await app.timer(text_change::TICK);
+      co_await app.timer(window::TICK);
       const window::NotesSource& updater = app.default_global<window::NotesSource>();
-      const text_change::UpdateStatus status{
+      const window::UpdateStatus status{
           .ready = updater.ready(), .checking = updater.checking(), .failure = updater.failure()};
       if (!self.update(app, [&](KeldoWriter& view, Cx& cx) { view.tick(status, cx); })) co_return;
     }

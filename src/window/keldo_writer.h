@@ -43,9 +43,6 @@ struct Counters;
 namespace spelling {
 using Misspelling = ::keldo_text::ByteRange;
 }
-namespace text_change {
-struct UpdateStatus;
-}
 namespace ui {
 class AnyElement;
 struct Keystroke;
@@ -191,7 +188,7 @@ class KeldoWriter {
   // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
   void replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx);
   // The ticker's step: the update status texts and the notice's expiry.
-  void tick(const text_change::UpdateStatus& status, Cx& cx);
+  void tick(const window::UpdateStatus& status, Cx& cx);
   // Replaces `range` with `replacement` while the document still holds `expected` there; otherwise nothing.
   void replace_if_still_holds(keldo_text::ByteRange range, std::string_view expected, std::string replacement,
                               ui::Window& window, Cx& cx);

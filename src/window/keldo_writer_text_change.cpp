@@ -90,9 +90,9 @@ void KeldoWriter::replace(keldo_text::ByteRange range, std::string text, ui::Win
   focus_editor(window, cx.app());
 }
 
-void KeldoWriter::tick(const text_change::UpdateStatus& status, Cx& cx) {
+void KeldoWriter::tick(const window::UpdateStatus& status, Cx& cx) {
   if (status.ready) {
-    std::string text = text_change::ready_text(*status.ready);
+    std::string text = window::ready_text(*status.ready);
     if (pill.update_ready != text) {
       pill.update_ready = std::move(text);
       cx.notify();
@@ -106,12 +106,11 @@ void KeldoWriter::tick(const text_change::UpdateStatus& status, Cx& cx) {
     pill.checking_updates = false;
     // A check that failed says so rather than passing for up to date.
     if (!pill.update_ready) {
-      pill.notice =
-          Notice{status.failure ? update::failure_text(*status.failure) : text_change::up_to_date_text(), now};
+      pill.notice = Notice{status.failure ? update::failure_text(*status.failure) : window::up_to_date_text(), now};
     }
     cx.notify();
   }
-  if (pill.notice && now - pill.notice->set_at > text_change::NOTICE_LIFETIME) {
+  if (pill.notice && now - pill.notice->set_at > window::NOTICE_LIFETIME) {
     pill.notice.reset();
     cx.notify();
   }

@@ -4,6 +4,10 @@
 
 namespace window {
 
+std::string ready_text(std::string_view version) { return "Keldo Writer " + std::string(version) + " is ready"; }
+
+std::string up_to_date_text() { return "Keldo Writer " + std::string(program::VERSION) + " is up to date"; }
+
 std::optional<Pill> update_pill(const PillInputs& in) {
   Pill pill;
   if (in.update_ready) {

@@ -1,19 +1,39 @@
 #pragma once
-// The update pill's state in the root view, what the pill says as a plain function of it, and what
-// `CheckForUpdates` does to it.
+// The update pill's state in the root view, what the one-second ticker learns from the updater to keep it, what
+// the pill says as a plain function of it, and what `CheckForUpdates` does to it.
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/clock.h"
 
 namespace window {
+
+// The ticker's period.
+inline constexpr std::chrono::seconds TICK{1};
+// A notice is removed once strictly more than this has passed since it was set.
+inline constexpr std::chrono::seconds NOTICE_LIFETIME{3};
 
 // A transient status text for the writer and when it was set.
 struct Notice {
   std::string text;
   ui::Instant set_at;
 };
+
+// What the ticker learns from the updater: the version of an update waiting to be installed, whether a check
+// asked for by the writer is still under way, and why the last check failed.
+struct UpdateStatus {
+  std::optional<std::string> ready;
+  bool checking = false;
+  std::optional<std::string> failure;
+};
+
+// "Keldo Writer <version> is ready".
+std::string ready_text(std::string_view version);
+// "Keldo Writer <running version> is up to date".
+std::string up_to_date_text();
 
 // What the update pill may show: a waiting update, a running manual check, a transient notice, the version just
 // updated to; and the text the writer dismissed, which stays hidden until the pill has something else to say.

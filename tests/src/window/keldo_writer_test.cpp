@@ -273,7 +273,7 @@ TEST(KeldoWriter, TickerKeepsTheUpdateTextsAndRemovesANoticeAfterThreeSeconds) {
   EXPECT_FALSE(shell.view().pill.notice);
 
   // The updater says `status`; the ticker's next step, a second later, reads it.
-  auto tick = [&](text_change::UpdateStatus status) {
+  auto tick = [&](window::UpdateStatus status) {
     window::NotesSource& updater = shell.cx.app().default_global<window::NotesSource>();
     updater.ready = [status] { return status.ready; };
     updater.checking = [status] { return status.checking; };
@@ -325,7 +325,7 @@ TEST(KeldoWriter, TicksThatFindNothingChangedDoNoWork) {
   const ui::Subscription counting =
       shell.cx.app().observe_entity(shell.root->entity_id(), [&notified](ui::App&) { ++notified; });
   for (int tick = 0; tick < 5; ++tick) {
-    shell.cx.advance_clock(text_change::TICK);
+    shell.cx.advance_clock(window::TICK);
     EXPECT_FALSE(shell.window.needs_frame()) << "tick " << tick;
   }
   EXPECT_EQ(notified, 0);
