@@ -30,16 +30,16 @@ Rewrite::Rewrite(editing::Request request, editing::Source source, std::string d
       document(std::move(document)),
       version(version),
       suggestion{Suggestion::Streaming{}},
-      cancellation(std::make_shared<rewrite::Cancellation>()) {}
+      cancellation(std::make_shared<models::Cancellation>()) {}
 
 Rewrite::~Rewrite() { stop(*cancellation); }
 
-void stop(rewrite::Cancellation& cancellation) {
+void stop(models::Cancellation& cancellation) {
   cancellation.cancel();
   keldo_apple_cancel(cancellation.id());
 }
 
-PartialSender::PartialSender(const editing::Request& request, const rewrite::Cancellation& cancellation,
+PartialSender::PartialSender(const editing::Request& request, const models::Cancellation& cancellation,
                              ui::Sender<Progress> sender, Clock now)
     : request_(request), cancellation_(cancellation), sender_(std::move(sender)), now_(std::move(now)) {}
 
@@ -55,7 +55,7 @@ void PartialSender::operator()(std::string_view text) {
   last_sent_ = now;
 }
 
-void run_suggestion(editing::Request request, std::shared_ptr<const rewrite::Cancellation> cancellation,
+void run_suggestion(editing::Request request, std::shared_ptr<const models::Cancellation> cancellation,
                     ui::Sender<Progress> sender, const Suggester& suggester, const Clock& now) {
   Progress final_message;
   {

@@ -76,11 +76,11 @@ struct Rewrite {
   std::string document;   // the whole text the request was built from
   std::uint64_t version;  // the editor's `text_version` when `document` was read
   Suggestion suggestion;
-  rewrite::Changes changes;                             // for the current `suggestion`
-  std::optional<Suggestion> explanation;                // absent until asked for
-  ui::ScrollHandle scroll;                              // of the panel's content, "rewrite-content"
-  std::shared_ptr<rewrite::Cancellation> cancellation;  // of the call feeding the panel now
-  ui::Task<void> task;                                  // receives that call's messages
+  rewrite::Changes changes;                            // for the current `suggestion`
+  std::optional<Suggestion> explanation;               // absent until asked for
+  ui::ScrollHandle scroll;                             // of the panel's content, "rewrite-content"
+  std::shared_ptr<models::Cancellation> cancellation;  // of the call feeding the panel now
+  ui::Task<void> task;                                 // receives that call's messages
 
   Rewrite(editing::Request request, editing::Source source, std::string document, std::uint64_t version);
   Rewrite(const Rewrite&) = delete;
@@ -101,13 +101,13 @@ struct Progress {
 // Called on a background thread; `on_text` may be called on any thread.
 struct Suggester {
   using Suggest = std::function<std::expected<rewrite::Suggested, std::string>(
-      const editing::Request&, const rewrite::Cancellation&, const rewrite::OnText&)>;
-  Suggest suggest = [](const editing::Request& request, const rewrite::Cancellation& cancellation,
+      const editing::Request&, const models::Cancellation&, const rewrite::OnText&)>;
+  Suggest suggest = [](const editing::Request& request, const models::Cancellation& cancellation,
                        const rewrite::OnText& on_text) { return rewrite::suggest(request, cancellation, on_text); };
 };
 
 // Tells a call to stop: its flag, then the system model's bridge by its identifier.
-void stop(rewrite::Cancellation& cancellation);
+void stop(models::Cancellation& cancellation);
 
 using Clock = std::function<ui::Instant()>;
 
@@ -115,13 +115,13 @@ using Clock = std::function<ui::Instant()>;
 // are cumulative, so a skipped one loses nothing), and nothing once the call was cancelled. Thread-safe.
 class PartialSender {
  public:
-  PartialSender(const editing::Request& request, const rewrite::Cancellation& cancellation, ui::Sender<Progress> sender,
+  PartialSender(const editing::Request& request, const models::Cancellation& cancellation, ui::Sender<Progress> sender,
                 Clock now);
   void operator()(std::string_view text);
 
  private:
   const editing::Request& request_;
-  const rewrite::Cancellation& cancellation_;
+  const models::Cancellation& cancellation_;
   ui::Sender<Progress> sender_;
   Clock now_;
   std::mutex mutex_;
@@ -130,7 +130,7 @@ class PartialSender {
 
 // The background half of a call: runs `request` to its end, streaming through a `PartialSender`, then sends the
 // final message. Blocks its thread for the whole call; the sender goes when it returns, which ends the channel.
-void run_suggestion(editing::Request request, std::shared_ptr<const rewrite::Cancellation> cancellation,
+void run_suggestion(editing::Request request, std::shared_ptr<const models::Cancellation> cancellation,
                     ui::Sender<Progress> sender, const Suggester& suggester, const Clock& now);
 
 // The foreground half: applies each message to the view until the final one, the end of the channel, or the

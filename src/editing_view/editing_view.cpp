@@ -106,7 +106,7 @@ void EditingView::fetch_output(bool explain, Cx& cx) {
   }
 
   stop(*panel.cancellation);
-  panel.cancellation = std::make_shared<rewrite::Cancellation>();
+  panel.cancellation = std::make_shared<models::Cancellation>();
   const std::uint64_t id = panel.cancellation->id();
   if (explain) {
     panel.explanation = Suggestion{Suggestion::Streaming{}};
@@ -123,7 +123,7 @@ void EditingView::fetch_output(bool explain, Cx& cx) {
   Clock now = [dispatcher = app.foreground_executor().dispatcher()] { return dispatcher->now(); };
   app.background_executor()
       .spawn([request = std::move(*request),
-              cancellation = std::shared_ptr<const rewrite::Cancellation>(panel.cancellation),
+              cancellation = std::shared_ptr<const models::Cancellation>(panel.cancellation),
               sender = std::move(sender), suggester = app.default_global<Suggester>(), now = std::move(now)]() mutable {
         run_suggestion(std::move(request), std::move(cancellation), std::move(sender), suggester, now);
       })

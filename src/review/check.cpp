@@ -97,12 +97,12 @@ std::expected<std::vector<Issue>, std::string> locate(const Reply& reply, const 
   return located;
 }
 
-std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot,
-                                                     const rewrite::Cancellation& cancellation, const Ask& ask) {
+std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot, const models::Cancellation& cancellation,
+                                                     const Ask& ask) {
   const std::string prose = syntax::parse(snapshot.text).prose_view(snapshot.text);
   std::vector<Issue> issues;
   for (const Batch& batch : batches(snapshot.text, prose)) {
-    if (cancellation.cancelled()) return std::unexpected(rewrite::STOPPED);
+    if (cancellation.cancelled()) return std::unexpected(models::STOPPED);
     const editing::Request request(editing::EditKind::CheckWriting, "", input(batch, prose), snapshot.model,
                                    snapshot.terms);
     const auto output = ask(request, cancellation);
@@ -113,7 +113,7 @@ std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot,
     if (!located) return std::unexpected(located.error());
     std::ranges::move(*located, std::back_inserter(issues));
   }
-  if (cancellation.cancelled()) return std::unexpected(rewrite::STOPPED);
+  if (cancellation.cancelled()) return std::unexpected(models::STOPPED);
   std::ranges::stable_sort(issues, [](const Issue& a, const Issue& b) {
     return a.range.start != b.range.start ? a.range.start < b.range.start : a.range.end < b.range.end;
   });

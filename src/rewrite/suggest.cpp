@@ -17,7 +17,7 @@ namespace {
 using Output = std::expected<std::string, std::string>;
 
 Output run_system_model(const editing::Request& request, std::string_view system, std::string_view user,
-                        const Cancellation& cancellation, const models::OnText& partial) {
+                        const models::Cancellation& cancellation, const models::OnText& partial) {
   if (auto reason = models::system_model_unavailable()) {
     return std::unexpected(*reason + " Pick another model in Settings \u2192 Editing model.");
   }
@@ -26,7 +26,8 @@ Output run_system_model(const editing::Request& request, std::string_view system
 }
 
 Output run_local_model(const editing::Request& request, std::string_view system, std::string_view user,
-                       const Cancellation& cancellation, const models::OnText& partial, models::Runner& runner) {
+                       const models::Cancellation& cancellation, const models::OnText& partial,
+                       models::Runner& runner) {
   const models::LocalModel& model = *request.model;
   if (!model.installed()) {
     return std::unexpected("Download " + std::string(model.name) + " in Settings \u2192 Editing model first.");
@@ -38,7 +39,7 @@ Output run_local_model(const editing::Request& request, std::string_view system,
 
 }  // namespace
 
-std::expected<Suggested, std::string> suggest(const editing::Request& request, const Cancellation& cancellation,
+std::expected<Suggested, std::string> suggest(const editing::Request& request, const models::Cancellation& cancellation,
                                               const OnText& on_text, models::Runner& runner) {
   if (auto running = cancellation.check(); !running) return std::unexpected(running.error());
   const std::string system = request.instructions();
@@ -51,7 +52,8 @@ std::expected<Suggested, std::string> suggest(const editing::Request& request, c
   return validate(request, *output);
 }
 
-std::expected<std::string, std::string> final_text(const editing::Request& request, const Cancellation& cancellation) {
+std::expected<std::string, std::string> final_text(const editing::Request& request,
+                                                   const models::Cancellation& cancellation) {
   auto suggested = suggest(request, cancellation, [](std::string_view) {});
   if (!suggested) return std::unexpected(std::move(suggested.error()));
   return std::move(suggested->text);

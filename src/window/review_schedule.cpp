@@ -19,7 +19,7 @@ namespace window {
 
 // The running check: waits out the pause, runs the check on the background executor and shows its issues.
 struct KeldoWriter::ReviewRun {
-  static ui::Task<void> run(std::shared_ptr<rewrite::Cancellation> cancellation, uint64_t revision,
+  static ui::Task<void> run(std::shared_ptr<models::Cancellation> cancellation, uint64_t revision,
                             ui::WeakEntity<KeldoWriter> self, ui::App& app) {
     co_await app.timer(review::PAUSE);
     // Start: the check begins only if nothing changed since this task was made.
@@ -69,7 +69,7 @@ void KeldoWriter::schedule_writing_feedback(Cx& cx) {
   if (changed) {
     running_review_.task.reset();
     if (review->due) {
-      auto cancellation = std::make_shared<rewrite::Cancellation>();
+      auto cancellation = std::make_shared<models::Cancellation>();
       auto task = cx.spawn([cancellation, revision = review->revision](ui::WeakEntity<KeldoWriter> self, ui::App& app) {
         return ReviewRun::run(cancellation, revision, std::move(self), app);
       });

@@ -392,7 +392,7 @@ void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target
   opened.root->update(app,
                       [&](KeldoWriter& view, KeldoWriter::Cx&) { view.person.model = settings::Model::local(model); });
   editing_view::Suggester paced;
-  paced.suggest = [](const editing::Request& request, const rewrite::Cancellation& cancellation,
+  paced.suggest = [](const editing::Request& request, const models::Cancellation& cancellation,
                      const rewrite::OnText& on_text) {
     return rewrite::suggest(request, cancellation, [&](std::string_view text) {
       on_text(text);

@@ -57,14 +57,14 @@ void writing_check(benchmark::State& state) {
   std::vector<std::string> replies;
   for (const auto& batch : review::batches(text, prose)) replies.push_back(reply_for(batch, prose));
   std::size_t next = 0;
-  const review::Ask scripted = [&](const editing::Request&, const rewrite::Cancellation&) {
+  const review::Ask scripted = [&](const editing::Request&, const models::Cancellation&) {
     return std::expected<std::string, std::string>(replies[next++ % replies.size()]);
   };
   const review::Snapshot snapshot{text, {"GitHub", "Wi-Fi", "Keldo Writer"}, nullptr};
   std::size_t found = 0;
   for (auto _ : state) {
     next = 0;
-    rewrite::Cancellation cancellation;
+    models::Cancellation cancellation;
     auto issues = review::check(snapshot, cancellation, scripted);
     if (!issues) {
       state.SkipWithError(issues.error().c_str());

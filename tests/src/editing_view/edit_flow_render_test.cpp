@@ -36,7 +36,7 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
     harness::ensure_qt_app();
     shell.cx.app().set_asset_source(std::make_shared<harness::SquareIcons>());
     editing_view::Suggester answers;
-    answers.suggest = [](const editing::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
+    answers.suggest = [](const editing::Request&, const models::Cancellation&, const rewrite::OnText&) {
       return std::expected<rewrite::Suggested, std::string>(
           rewrite::Suggested{"The team wrote the report. They checked it with care before the deadline.", {}});
     };

@@ -65,7 +65,7 @@ struct EditFlow : testing::Test {
     base::init(shell.cx.app());
     shell.cx.app().bind_keys(shell::key_table());
     editing_view::Suggester suggester;
-    suggester.suggest = [this](const editing::Request& request, const rewrite::Cancellation& cancellation,
+    suggester.suggest = [this](const editing::Request& request, const models::Cancellation& cancellation,
                                const rewrite::OnText& on_text) -> std::expected<rewrite::Suggested, std::string> {
       if (calls.empty()) {
         ADD_FAILURE() << "an unscripted call";
@@ -83,7 +83,7 @@ struct EditFlow : testing::Test {
         if (step.then) step.then();
       }
       seen[index].stopped = cancellation.cancelled();
-      if (cancellation.cancelled()) return std::unexpected(std::string(rewrite::STOPPED));
+      if (cancellation.cancelled()) return std::unexpected(std::string(models::STOPPED));
       return call.answer;
     };
     shell.cx.app().set_global(std::move(suggester));

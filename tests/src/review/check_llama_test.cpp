@@ -57,14 +57,14 @@ TEST_F(CheckOnLlama, TheModelsIssueIsPlacedOnTheDocument) {
   // One thread: the model is tiny, and spinning threads stall on a machine that is busy anyway.
   models::Runner runner(models::start_backend, 1);
   const review::Ask ask = [&](const editing::Request& request,
-                              const rewrite::Cancellation& cancellation) -> std::expected<std::string, std::string> {
+                              const models::Cancellation& cancellation) -> std::expected<std::string, std::string> {
     auto suggested = rewrite::suggest(
         request, cancellation, [](std::string_view) {}, runner);
     if (!suggested) return std::unexpected(suggested.error());
     return suggested->text;
   };
   const std::string text = "We has 0 apples and 0 pears.\n\n```\n0\n```\n";
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   const auto issues = review::check({text, {}, &row_}, cancellation, ask);
   ASSERT_TRUE(issues) << issues.error();
   ASSERT_EQ(issues->size(), 1u);

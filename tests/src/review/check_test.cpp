@@ -22,7 +22,7 @@ struct Script {
   std::function<void(std::size_t)> on_request{};  // called with the request's index before it is answered
 
   review::Ask ask() {
-    return [this](const editing::Request& request, const rewrite::Cancellation&) {
+    return [this](const editing::Request& request, const models::Cancellation&) {
       EXPECT_EQ(request.kind, editing::EditKind::CheckWriting);
       EXPECT_TRUE(request.text.empty());
       blocks.push_back(request.input.value().at("contextBlocks"));
@@ -34,7 +34,7 @@ struct Script {
 };
 
 Result run(std::string_view text, Script& script) {
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   return review::check(Snapshot{std::string(text), {}, nullptr}, cancellation, script.ask());
 }
 
@@ -111,13 +111,13 @@ TEST(WritingCheck, CutsParagraphsIntoPiecesAndBatches) {
 TEST(WritingCheck, SendsTheProseViewAndTheSnapshotsModelAndTerms) {
   const std::string text = "Its **late** and `code` here.";
   std::vector<std::string> seen;
-  const review::Ask ask = [&](const editing::Request& request, const rewrite::Cancellation&) {
+  const review::Ask ask = [&](const editing::Request& request, const models::Cancellation&) {
     EXPECT_EQ(request.model, &models::MODELS[1]);
     EXPECT_EQ(request.terms, std::vector<std::string>{"GitHub"});
     seen.push_back(request.input.value().at("contextBlocks").at(0).at("text").get<std::string>());
     return std::expected<std::string, std::string>(R"({"issues":[]})");
   };
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   const Result result = review::check(Snapshot{text, {"GitHub"}, &models::MODELS[1]}, cancellation, ask);
   ASSERT_TRUE(result) << result.error();
   EXPECT_EQ(seen, std::vector<std::string>{"Its   late   and        here."});
@@ -263,22 +263,22 @@ TEST(WritingCheck, AFailureEndsTheWholeCheck) {
   }
   {
     SCOPED_TRACE("cancelled while the second batch runs");
-    rewrite::Cancellation cancellation;
+    models::Cancellation cancellation;
     Script script{{first}};
     script.on_request = [&](std::size_t index) {
       if (index == 1) cancellation.cancel();
     };
     EXPECT_EQ(review::check(Snapshot{text, {}, nullptr}, cancellation, script.ask()),
-              Result(std::unexpected(rewrite::STOPPED)));
+              Result(std::unexpected(models::STOPPED)));
     EXPECT_EQ(script.blocks.size(), 2u);
   }
   {
     SCOPED_TRACE("cancelled before the first batch");
-    rewrite::Cancellation cancellation;
+    models::Cancellation cancellation;
     cancellation.cancel();
     Script script;
     EXPECT_EQ(review::check(Snapshot{text, {}, nullptr}, cancellation, script.ask()),
-              Result(std::unexpected(rewrite::STOPPED)));
+              Result(std::unexpected(models::STOPPED)));
     EXPECT_TRUE(script.blocks.empty());
   }
 }

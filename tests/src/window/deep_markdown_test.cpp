@@ -75,7 +75,7 @@ TEST(DeepMarkdown, AModelsReplyShowsAsFormattedFeedback) {
   for (const auto& [text, shown] : deep_texts()) {
     Shell shell;
     editing_view::Suggester answers;
-    answers.suggest = [&](const editing::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
+    answers.suggest = [&](const editing::Request&, const models::Cancellation&, const rewrite::OnText&) {
       return std::expected<rewrite::Suggested, std::string>(rewrite::Suggested{text, {}});
     };
     shell.cx.app().set_global(std::move(answers));

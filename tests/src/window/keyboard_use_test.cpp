@@ -165,7 +165,7 @@ TEST(KeyboardUse, OnboardingIsReachableFromTheKeyboard) {
 struct Menu {
   Menu() {
     editing_view::Suggester suggester;
-    suggester.suggest = [this](const editing::Request& request, const rewrite::Cancellation&,
+    suggester.suggest = [this](const editing::Request& request, const models::Cancellation&,
                                const rewrite::OnText&) -> std::expected<rewrite::Suggested, std::string> {
       asked.push_back(request);
       return rewrite::Suggested{"A better text.", {}};

@@ -26,11 +26,11 @@ constexpr const char* SETTINGS = R"({"onboarding_complete": true})";
 // A check that reports "late" in every text that holds it, and counts its runs.
 struct ScriptedCheck {
   int runs = 0;
-  std::function<void(const rewrite::Cancellation&)> during;
+  std::function<void(const models::Cancellation&)> during;
 
   void install(Shell& shell) {
     shell.cx.app().set_global(
-        feedback_view::Checker{[this](const review::Snapshot& snapshot, const rewrite::Cancellation& cancellation) {
+        feedback_view::Checker{[this](const review::Snapshot& snapshot, const models::Cancellation& cancellation) {
           ++runs;
           if (during) during(cancellation);
           feedback_view::CheckResult issues = std::vector<Issue>{};
@@ -83,7 +83,7 @@ TEST(ReviewSchedule, TypingCancelsARunningCheckAndItsResultIsDropped) {
   ScriptedCheck check;
   check.install(shell);
   bool cancelled = false;
-  check.during = [&](const rewrite::Cancellation& cancellation) {
+  check.during = [&](const models::Cancellation& cancellation) {
     if (check.runs > 1) return;
     EXPECT_EQ(label(shell), "Checking writing\u2026");
     shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
@@ -158,7 +158,7 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
   check.install(shell);
   std::vector<editing::EditKind> asked;
   editing_view::Suggester suggester;
-  suggester.suggest = [&](const editing::Request& request, const rewrite::Cancellation&,
+  suggester.suggest = [&](const editing::Request& request, const models::Cancellation&,
                           const rewrite::OnText&) -> std::expected<rewrite::Suggested, std::string> {
     asked.push_back(request.kind);
     return rewrite::Suggested{.text = "It's late.", .synonyms = {}};
@@ -199,7 +199,7 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
 TEST(ReviewSchedule, TheIssueCardHangsUnderTheCaretEvenWhenTheIssueStartsOutOfView) {
   Shell shell({"Georgia"}, SETTINGS);
   shell.cx.app().set_global(feedback_view::Checker{
-      [](const review::Snapshot& snapshot, const rewrite::Cancellation&) -> feedback_view::CheckResult {
+      [](const review::Snapshot& snapshot, const models::Cancellation&) -> feedback_view::CheckResult {
         const std::size_t end = snapshot.text.size();
         return std::vector<Issue>{{"This whole passage rambles.", {0, end}, {1}, {}}};
       }});
@@ -251,7 +251,7 @@ TEST(ReviewSchedule, TheIssueCardHangsUnderTheCaretEvenWhenTheIssueStartsOutOfVi
 namespace {
 
 TEST(ReviewSchedule, DroppingTheTaskCancelsItsCheck) {
-  auto cancellation = std::make_shared<rewrite::Cancellation>();
+  auto cancellation = std::make_shared<models::Cancellation>();
   {
     feedback_view::ReviewTask task(ui::Task<void>(), cancellation);
     EXPECT_FALSE(cancellation->cancelled());
