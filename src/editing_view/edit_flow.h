@@ -2,9 +2,9 @@
 // The state of one model-backed edit and the road of a model call into it. The editing menu (`EditingMenu`)
 // remembers the document and the selection it was opened on; the suggestion panel (`Rewrite`) holds the request,
 // the document it was built from and where its answer goes, the answer as it streams in (`Suggestion`) and the call
-// that feeds it. A call runs on the background executor and sends `Progress` messages over a channel of
-// its own to a foreground task, which applies them to the `EditingView` only while its panel is
-// still fed by that very call.
+// that feeds it. A call runs on the background executor and sends `Progress` messages over a channel of its own
+// to a foreground task, which applies them to the `EditingView` only while its panel is still fed by that very
+// call.
 
 #include <cstdint>
 #include <expected>

@@ -89,7 +89,7 @@ class KeldoWriter {
   static ui::Entity<KeldoWriter> create(ui::Window& window, ui::App& app, std::vector<std::string> installed_fonts);
 
   // The marks laid over the document: decorations, the analysis with its findings and counts, the misspellings.
-  const window::DocumentMarks& marks() const { return *marks_; }
+  const DocumentMarks& marks() const { return *marks_; }
   // The model-backed edit, the editing menu and the suggestion panel: a view of its own.
   const ui::Entity<editing_view::EditingView>& editing() const { return editing_; }
 
@@ -118,7 +118,7 @@ class KeldoWriter {
   void open_settings(settings_view::Section section, ui::Window& window, Cx& cx);
   // "apply-fix" and ("alternative", i): the fix as one undoable edit, while its range still holds what the
   // card showed; otherwise nothing.
-  void apply_fix(const window::ShownFix& shown, ui::Window& window, Cx& cx);
+  void apply_fix(const ShownFix& shown, ui::Window& window, Cx& cx);
   // ("spelling-replacement", i): `guess` in place of the misspelt `word` at `range`, while it is still there.
   void replace_spelling(std::string_view word, spelling::Misspelling range, std::string guess, ui::Window& window,
                         Cx& cx);
@@ -152,7 +152,7 @@ class KeldoWriter {
   ui::Entity<Editor> editor;
 
  private:
-  std::unique_ptr<window::DocumentMarks> marks_;
+  std::unique_ptr<DocumentMarks> marks_;
 
  public:
   std::shared_ptr<review::Review> review;
@@ -173,11 +173,11 @@ class KeldoWriter {
   ui::Entity<editing_view::EditingView> editing_;
 
  public:
-  window::WhatsNewPanel whats_new;
-  window::PillState pill;
+  WhatsNewPanel whats_new;
+  PillState pill;
   std::optional<LeaveQuestion> leave_question;
   ui::FocusHandle focus_handle;
-  window::TitlebarPointer titlebar;
+  TitlebarPointer titlebar;
   bool writing_mode = false;
 
  private:
@@ -188,7 +188,7 @@ class KeldoWriter {
   // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
   void replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx);
   // The ticker's step: the update status texts and the notice's expiry.
-  void tick(const window::UpdateStatus& status, Cx& cx);
+  void tick(const UpdateStatus& status, Cx& cx);
   // Replaces `range` with `replacement` while the document still holds `expected` there; otherwise nothing.
   void replace_if_still_holds(keldo_text::ByteRange range, std::string_view expected, std::string replacement,
                               ui::Window& window, Cx& cx);
@@ -280,7 +280,7 @@ class KeldoWriter {
   struct ReviewRun;
 
   // ---- what only the root view's own files read
-  window::InstalledFonts fonts_;
+  InstalledFonts fonts_;
   ui::Task<void> ticker_;
   std::vector<ui::Subscription> subscriptions_;
   // The last render drew a card at the caret.

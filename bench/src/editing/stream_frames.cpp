@@ -28,9 +28,8 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using Clock = std::chrono::steady_clock;
+using window::KeldoWriter;
 
 constexpr ui::Size WINDOW{1000, 760};
 constexpr std::size_t PARTIALS = 40;

@@ -40,10 +40,9 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
+using window::KeldoWriter;
 
 constexpr ui::Size WINDOW{1000, 760};
 constexpr std::size_t LONG_PARAGRAPH_BYTES = 340'000;

@@ -19,13 +19,12 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using editing::EditKind;
 using editing_view::EditingView;
 using editing_view::Suggestion;
 using harness::expect_pixel;
 using shell_test::Shell;
+using window::KeldoWriter;
 
 constexpr ui::Size WINDOW{1000, 700};
 constexpr const char* TEXT = "The report was written by the team. It was very carefully checked before the deadline.";

@@ -30,8 +30,6 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using namespace std::chrono_literals;
 using editing::EditKind;
 using editing::Reprompt;
@@ -39,6 +37,7 @@ using editing_view::EditingView;
 using editing_view::Rewrite;
 using editing_view::Suggestion;
 using shell_test::Shell;
+using window::KeldoWriter;
 
 // One moment of a scripted call: the model works for `wait` (the test clock moves, the UI runs), then has the
 // answer so far `text`, then the test looks or acts.

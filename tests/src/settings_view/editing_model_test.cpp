@@ -25,13 +25,12 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 namespace fs = std::filesystem;
 using models::LocalModel;
 using settings_test::Panel;
 using settings_view::Section;
 using namespace std::chrono_literals;
+using window::KeldoWriter;
 
 std::string random_bytes(std::size_t size) {
   std::mt19937 rng(11);

@@ -18,10 +18,9 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using settings_test::Panel;
 using settings_view::Section;
+using window::KeldoWriter;
 
 TEST(SettingsPanel, OpensWithItsKeyOrTheMenuAndClosesWithEscapeOrABackdropPress) {
   Panel p;

@@ -11,11 +11,10 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using settings_test::Panel;
 using settings_view::Section;
 using namespace std::chrono_literals;
+using window::KeldoWriter;
 
 const std::filesystem::path ROOT = "/nowhere/keldo-writer";
 

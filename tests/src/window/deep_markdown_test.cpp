@@ -21,9 +21,8 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using shell_test::Shell;
+using window::KeldoWriter;
 
 constexpr std::size_t DEPTH = 20000;
 

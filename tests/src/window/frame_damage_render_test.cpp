@@ -34,9 +34,8 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using shell_test::Shell;
+using window::KeldoWriter;
 
 constexpr ui::Size WINDOW{900, 560};
 

@@ -24,10 +24,9 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using namespace std::chrono_literals;
 using shell_test::Shell;
+using window::KeldoWriter;
 
 // Replaces the spell checker's learning with a list of the words it was given.
 std::shared_ptr<std::vector<std::string>> record_learning(Shell& shell) {

@@ -14,13 +14,12 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using namespace std::chrono_literals;
 using settings_test::Panel;
 using settings_view::Section;
 using settings_view::SettingsEvent;
 using update::notes::Note;
+using window::KeldoWriter;
 
 // A notes source with scripted answers that records what was reported as presented.
 struct Script {

@@ -26,12 +26,11 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using namespace std::chrono_literals;
 using base::input::decorations::RangeDecoration;
 using base::input::decorations::TextDecoration;
 using shell_test::Shell;
+using window::KeldoWriter;
 
 // A passive sentence with a misspelt word: the analysis marks the passive at once.
 constexpr std::string_view SENTENCE = "The report was written by the team. Teh end.";

@@ -20,9 +20,8 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using settings_test::Panel;
+using window::KeldoWriter;
 
 // The element the focus ring is drawn around, by its own id ("zoom-plus", "alternative0"); empty when none.
 std::string ringed(Panel& p) {

@@ -14,12 +14,11 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using namespace std::chrono_literals;
 using base::input::decorations::RangeDecoration;
 using review::Issue;
 using shell_test::Shell;
+using window::KeldoWriter;
 
 constexpr const char* SETTINGS = R"({"onboarding_complete": true})";
 

@@ -20,9 +20,8 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using shell_test::Shell;
+using window::KeldoWriter;
 
 constexpr ui::Size WINDOW{1000, 640};
 

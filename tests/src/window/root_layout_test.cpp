@@ -24,10 +24,9 @@
 
 namespace {
 
-using window::KeldoWriter;
-
 using namespace std::chrono_literals;
 using shell_test::Shell;
+using window::KeldoWriter;
 
 std::optional<ui::Bounds> element(Shell& shell, std::initializer_list<const char*> path) {
   ui::GlobalElementId id{ui::ElementId("keldo-writer")};
