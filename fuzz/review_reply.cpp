@@ -9,21 +9,21 @@
 #include "src/review/reply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto reply = writing_feedback::Reply::read(fuzz::text_of(data, size));
+  const auto reply = review::Reply::read(fuzz::text_of(data, size));
   if (!reply) {
     KELDO_FUZZ_CHECK(!reply.error().empty());
     return 0;
   }
   nlohmann::ordered_json issues = nlohmann::ordered_json::array();
-  for (const writing_feedback::ReportedIssue& issue : reply->issues) {
-    KELDO_FUZZ_CHECK(!writing_feedback::label(issue.category).empty());
+  for (const review::ReportedIssue& issue : reply->issues) {
+    KELDO_FUZZ_CHECK(!review::label(issue.category).empty());
     issues.push_back({{"blockId", issue.block_id},
                       {"quote", issue.quote},
                       {"occurrence", issue.occurrence},
-                      {"category", writing_feedback::json_name(issue.category)},
+                      {"category", review::json_name(issue.category)},
                       {"reason", issue.reason}});
   }
-  const auto again = writing_feedback::Reply::read(nlohmann::ordered_json{{"issues", issues}}.dump());
+  const auto again = review::Reply::read(nlohmann::ordered_json{{"issues", issues}}.dump());
   KELDO_FUZZ_CHECK(again.has_value() && again->issues == reply->issues);
   return 0;
 }

@@ -28,7 +28,7 @@ struct RootWindow {
     base::init(cx.app());
     cx.app().bind_keys(shell::key_table());
     window.set_viewport_size(size);
-    root.emplace(KeldoWriter::create(window, cx.app(), {}));
+    root.emplace(window::KeldoWriter::create(window, cx.app(), {}));
     renderer.emplace(ui::WindowRenderer::for_view(window, text_system, *root));
   }
   ~RootWindow() {
@@ -40,17 +40,18 @@ struct RootWindow {
 
   // The document in the editor, with the bytes from `start` to `end` selected.
   void set_document(std::string_view document, std::size_t start, std::size_t end) {
-    root->read(cx.app()).editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-      e.replace_text_in_ranges({{{0, 0}, std::string(document)}}, window, c);
-      e.set_selected_range({start, end}, c);
-    });
+    root->read(cx.app()).editor.update(cx.app(),
+                                       [&](window::KeldoWriter::Editor& e, window::KeldoWriter::Editor::Cx& c) {
+                                         e.replace_text_in_ranges({{{0, 0}, std::string(document)}}, window, c);
+                                         e.set_selected_range({start, end}, c);
+                                       });
   }
 
   WriterHome home;
   ui::TestAppContext cx;
   ui::Window& window = cx.open_window();
   std::shared_ptr<ui::QtTextSystem> text_system = std::make_shared<ui::QtTextSystem>();
-  std::optional<ui::Entity<KeldoWriter>> root;
+  std::optional<ui::Entity<window::KeldoWriter>> root;
   std::optional<ui::WindowRenderer> renderer;
 };
 

@@ -2,7 +2,7 @@
 
 #include "src/editing/text_range.h"
 
-namespace edit_request {
+namespace editing {
 
 std::vector<ByteRange> blocks(std::string_view text) {
   std::vector<ByteRange> found;
@@ -27,4 +27,4 @@ std::vector<ByteRange> blocks(std::string_view text) {
   return found;
 }
 
-}  // namespace edit_request
+}  // namespace editing

@@ -7,7 +7,7 @@
 
 #include "ui/panic.h"
 
-namespace edit_request {
+namespace editing {
 namespace {
 
 // Shared by the two simplifying kinds, the sentence fix of a hard-to-read finding and the menu action.
@@ -99,4 +99,4 @@ std::string_view label(EditKind kind) { return traits(kind).label; }
 
 std::string_view instruction(EditKind kind) { return traits(kind).instruction; }
 
-}  // namespace edit_request
+}  // namespace editing

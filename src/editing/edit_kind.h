@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace edit_request {
+namespace editing {
 
 enum class EditKind : std::uint8_t {
 #define EDIT_KIND(name, value, ...) name = value,
@@ -55,4 +55,4 @@ const Traits& traits(EditKind kind);
 std::string_view label(EditKind kind);
 std::string_view instruction(EditKind kind);
 
-}  // namespace edit_request
+}  // namespace editing

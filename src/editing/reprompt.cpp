@@ -6,7 +6,7 @@
 
 #include "ui/panic.h"
 
-namespace edit_request {
+namespace editing {
 namespace {
 
 struct RepromptText {
@@ -35,4 +35,4 @@ std::string_view name(Reprompt reprompt) { return texts(reprompt).name; }
 
 std::string_view follow_up(Reprompt reprompt) { return texts(reprompt).follow_up; }
 
-}  // namespace edit_request
+}  // namespace editing

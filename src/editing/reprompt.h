@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace edit_request {
+namespace editing {
 
 enum class Reprompt : std::uint8_t {
   Initial = 0,
@@ -22,4 +22,4 @@ std::string_view name(Reprompt reprompt);
 // The sentence that asks for this goal; empty for the initial attempt.
 std::string_view follow_up(Reprompt reprompt);
 
-}  // namespace edit_request
+}  // namespace editing

@@ -5,7 +5,7 @@
 #include "lib/json/compact.h"
 #include "lib/unicode/trim.h"
 
-namespace edit_request {
+namespace editing {
 namespace {
 
 // The editor's standing rules, before every task.
@@ -62,4 +62,4 @@ void Request::retry(std::string_view output, Reprompt next) {
   reprompt = next;
 }
 
-}  // namespace edit_request
+}  // namespace editing

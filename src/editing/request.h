@@ -25,7 +25,7 @@ namespace models {
 struct LocalModel;
 }
 
-namespace edit_request {
+namespace editing {
 
 struct Request;
 
@@ -76,4 +76,4 @@ struct Request {
   void retry(std::string_view output, Reprompt next);
 };
 
-}  // namespace edit_request
+}  // namespace editing

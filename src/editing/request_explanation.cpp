@@ -2,7 +2,7 @@
 
 #include "src/editing/request.h"
 
-namespace edit_request {
+namespace editing {
 
 Request Request::explanation(std::string_view rewrite) const {
   using json = nlohmann::ordered_json;
@@ -23,4 +23,4 @@ Request Request::explanation(std::string_view rewrite) const {
   return Request(EditKind::ExplainChanges, text, std::move(about), model, terms);
 }
 
-}  // namespace edit_request
+}  // namespace editing

@@ -9,7 +9,7 @@
 #include "src/editing/request.h"
 #include "src/editing/text_range.h"
 
-namespace edit_request {
+namespace editing {
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -83,7 +83,7 @@ Built Request::for_action(std::string_view text, std::size_t selection_start, st
   const ByteRange whole{0, text.size()};
   const ByteRange target = selection.is_empty() ? whole : selection;
 
-  const Traits& traits = edit_request::traits(kind);
+  const Traits& traits = editing::traits(kind);
   std::expected<Target, std::string> built;
   switch (traits.input) {
     case ActionInput::Document:
@@ -111,4 +111,4 @@ Built Request::for_action(std::string_view text, std::size_t selection_start, st
   return std::pair{Request(kind, slice(text, range), std::move(built->input), model, terms), Source::of(text, range)};
 }
 
-}  // namespace edit_request
+}  // namespace editing

@@ -5,7 +5,7 @@
 #include "src/editing/request.h"
 #include "src/editing/text_range.h"
 
-namespace edit_request {
+namespace editing {
 
 Built Request::for_finding(std::string_view text, const analysis::Finding& finding, const models::LocalModel* model,
                            std::span<const std::string> terms) {
@@ -51,4 +51,4 @@ Built Request::for_finding(std::string_view text, const analysis::Finding& findi
   return std::pair{Request(kind, sentence, std::move(input), model, terms), Source::of(text, context)};
 }
 
-}  // namespace edit_request
+}  // namespace editing

@@ -7,7 +7,7 @@
 #include "src/editing/request.h"
 #include "src/editing/text_range.h"
 
-namespace edit_request {
+namespace editing {
 namespace {
 
 // How many neighbouring paragraphs go along on each side as read-only context.
@@ -121,4 +121,4 @@ Built Request::for_writing_issue(std::string_view text, std::size_t start, std::
                    Source::of(text, target)};
 }
 
-}  // namespace edit_request
+}  // namespace editing

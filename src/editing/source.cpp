@@ -5,7 +5,7 @@
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 
-namespace edit_request {
+namespace editing {
 namespace {
 
 // Characters after which an inserted word follows without a space: openings and joiners.
@@ -41,4 +41,4 @@ std::expected<std::string, std::string> Source::replacement(std::string_view doc
   return replacement;
 }
 
-}  // namespace edit_request
+}  // namespace editing

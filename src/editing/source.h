@@ -10,7 +10,7 @@
 #include "lib/digest/sha256.h"
 #include "lib/text/byte_range.h"
 
-namespace edit_request {
+namespace editing {
 
 // Why a suggestion is refused when the document changed while it was open.
 inline constexpr std::string_view TEXT_CHANGED =
@@ -28,4 +28,4 @@ struct Source {
   std::expected<std::string, std::string> replacement(std::string_view document, std::string replacement) const;
 };
 
-}  // namespace edit_request
+}  // namespace editing

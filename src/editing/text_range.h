@@ -9,7 +9,7 @@
 #include "lib/unicode/trim.h"
 #include "lib/unicode/utf8.h"
 
-namespace edit_request {
+namespace editing {
 
 using ByteRange = keldo_text::ByteRange;
 
@@ -27,4 +27,4 @@ inline std::string_view slice(std::string_view text, ByteRange range) {
 // Nothing but white space (or nothing at all).
 inline bool is_blank(std::string_view text) { return unicode::trim_trailing_white_space(text).empty(); }
 
-}  // namespace edit_request
+}  // namespace editing

@@ -6,6 +6,8 @@
 #include "src/editing_view/editing_view.h"
 #include "ui/context.h"
 
+namespace editing_view {
+
 const rewrite::Suggested* Suggestion::ready() const {
   const auto* ready = std::get_if<Ready>(&state);
   return ready ? &ready->suggested : nullptr;
@@ -22,25 +24,22 @@ const std::string& Suggestion::shown_text() const {
   return *failed();
 }
 
-Rewrite::Rewrite(edit_request::Request request, edit_request::Source source, std::string document,
-                 std::uint64_t version)
+Rewrite::Rewrite(editing::Request request, editing::Source source, std::string document, std::uint64_t version)
     : request(std::move(request)),
       source(source),
       document(std::move(document)),
       version(version),
       suggestion{Suggestion::Streaming{}},
-      cancellation(std::make_shared<rewrite::Cancellation>()) {}
+      cancellation(std::make_shared<models::Cancellation>()) {}
 
-Rewrite::~Rewrite() { editing::stop(*cancellation); }
+Rewrite::~Rewrite() { stop(*cancellation); }
 
-namespace editing {
-
-void stop(rewrite::Cancellation& cancellation) {
+void stop(models::Cancellation& cancellation) {
   cancellation.cancel();
   keldo_apple_cancel(cancellation.id());
 }
 
-PartialSender::PartialSender(const edit_request::Request& request, const rewrite::Cancellation& cancellation,
+PartialSender::PartialSender(const editing::Request& request, const models::Cancellation& cancellation,
                              ui::Sender<Progress> sender, Clock now)
     : request_(request), cancellation_(cancellation), sender_(std::move(sender)), now_(std::move(now)) {}
 
@@ -56,7 +55,7 @@ void PartialSender::operator()(std::string_view text) {
   last_sent_ = now;
 }
 
-void run_suggestion(edit_request::Request request, std::shared_ptr<const rewrite::Cancellation> cancellation,
+void run_suggestion(editing::Request request, std::shared_ptr<const models::Cancellation> cancellation,
                     ui::Sender<Progress> sender, const Suggester& suggester, const Clock& now) {
   Progress final_message;
   {
@@ -73,9 +72,8 @@ void run_suggestion(edit_request::Request request, std::shared_ptr<const rewrite
   (void)sender.send(std::move(final_message));
 }
 
-ui::Task<void> receive_progress(ui::WeakEntity<editing_view::EditingView> view, ui::App& app,
-                                ui::Receiver<Progress> receiver, std::uint64_t id, bool explain) {
-  using editing_view::EditingView;
+ui::Task<void> receive_progress(ui::WeakEntity<EditingView> view, ui::App& app, ui::Receiver<Progress> receiver,
+                                std::uint64_t id, bool explain) {
   for (;;) {
     std::optional<Progress> message = co_await receiver.next();
     if (!message) co_return;
@@ -88,8 +86,7 @@ ui::Task<void> receive_progress(ui::WeakEntity<editing_view::EditingView> view, 
   }
 }
 
-bool apply_progress(editing_view::EditingView& view, Progress message, std::uint64_t id, bool explain,
-                    ui::Context<editing_view::EditingView>& cx) {
+bool apply_progress(EditingView& view, Progress message, std::uint64_t id, bool explain, ui::Context<EditingView>& cx) {
   Rewrite* panel = view.rewrite.get();
   if (panel == nullptr || panel->cancellation->id() != id || panel->cancellation->cancelled()) return false;
   if (explain) {
@@ -102,4 +99,4 @@ bool apply_progress(editing_view::EditingView& view, Progress message, std::uint
   return true;
 }
 
-}  // namespace editing
+}  // namespace editing_view

@@ -2,9 +2,9 @@
 // The state of one model-backed edit and the road of a model call into it. The editing menu (`EditingMenu`)
 // remembers the document and the selection it was opened on; the suggestion panel (`Rewrite`) holds the request,
 // the document it was built from and where its answer goes, the answer as it streams in (`Suggestion`) and the call
-// that feeds it. A call runs on the background executor and sends `editing::Progress` messages over a channel of
-// its own to a foreground task, which applies them to the `editing_view::EditingView` only while its panel is
-// still fed by that very call.
+// that feeds it. A call runs on the background executor and sends `Progress` messages over a channel of its own
+// to a foreground task, which applies them to the `EditingView` only while its panel is still fed by that very
+// call.
 
 #include <cstdint>
 #include <expected>
@@ -31,8 +31,8 @@
 #include "ui/task.h"
 
 namespace editing_view {
+
 class EditingView;
-}
 
 // The open editing menu: its instruction field and the document and selection it was opened on.
 struct EditingMenu {
@@ -71,24 +71,22 @@ struct Suggestion {
 
 // The open suggestion panel. Dropping it stops the call that feeds it, so no model call outlives its panel.
 struct Rewrite {
-  edit_request::Request request;
-  edit_request::Source source;
+  editing::Request request;
+  editing::Source source;
   std::string document;   // the whole text the request was built from
   std::uint64_t version;  // the editor's `text_version` when `document` was read
   Suggestion suggestion;
-  rewrite::Changes changes;                             // for the current `suggestion`
-  std::optional<Suggestion> explanation;                // absent until asked for
-  ui::ScrollHandle scroll;                              // of the panel's content, "rewrite-content"
-  std::shared_ptr<rewrite::Cancellation> cancellation;  // of the call feeding the panel now
-  ui::Task<void> task;                                  // receives that call's messages
+  rewrite::Changes changes;                            // for the current `suggestion`
+  std::optional<Suggestion> explanation;               // absent until asked for
+  ui::ScrollHandle scroll;                             // of the panel's content, "rewrite-content"
+  std::shared_ptr<models::Cancellation> cancellation;  // of the call feeding the panel now
+  ui::Task<void> task;                                 // receives that call's messages
 
-  Rewrite(edit_request::Request request, edit_request::Source source, std::string document, std::uint64_t version);
+  Rewrite(editing::Request request, editing::Source source, std::string document, std::uint64_t version);
   Rewrite(const Rewrite&) = delete;
   Rewrite& operator=(const Rewrite&) = delete;
   ~Rewrite();
 };
-
-namespace editing {
 
 // The 40 ms between two partial messages of a call.
 inline constexpr std::chrono::milliseconds PARTIAL_INTERVAL{40};
@@ -103,13 +101,13 @@ struct Progress {
 // Called on a background thread; `on_text` may be called on any thread.
 struct Suggester {
   using Suggest = std::function<std::expected<rewrite::Suggested, std::string>(
-      const edit_request::Request&, const rewrite::Cancellation&, const rewrite::OnText&)>;
-  Suggest suggest = [](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
+      const editing::Request&, const models::Cancellation&, const rewrite::OnText&)>;
+  Suggest suggest = [](const editing::Request& request, const models::Cancellation& cancellation,
                        const rewrite::OnText& on_text) { return rewrite::suggest(request, cancellation, on_text); };
 };
 
 // Tells a call to stop: its flag, then the system model's bridge by its identifier.
-void stop(rewrite::Cancellation& cancellation);
+void stop(models::Cancellation& cancellation);
 
 using Clock = std::function<ui::Instant()>;
 
@@ -117,13 +115,13 @@ using Clock = std::function<ui::Instant()>;
 // are cumulative, so a skipped one loses nothing), and nothing once the call was cancelled. Thread-safe.
 class PartialSender {
  public:
-  PartialSender(const edit_request::Request& request, const rewrite::Cancellation& cancellation,
-                ui::Sender<Progress> sender, Clock now);
+  PartialSender(const editing::Request& request, const models::Cancellation& cancellation, ui::Sender<Progress> sender,
+                Clock now);
   void operator()(std::string_view text);
 
  private:
-  const edit_request::Request& request_;
-  const rewrite::Cancellation& cancellation_;
+  const editing::Request& request_;
+  const models::Cancellation& cancellation_;
   ui::Sender<Progress> sender_;
   Clock now_;
   std::mutex mutex_;
@@ -132,17 +130,16 @@ class PartialSender {
 
 // The background half of a call: runs `request` to its end, streaming through a `PartialSender`, then sends the
 // final message. Blocks its thread for the whole call; the sender goes when it returns, which ends the channel.
-void run_suggestion(edit_request::Request request, std::shared_ptr<const rewrite::Cancellation> cancellation,
+void run_suggestion(editing::Request request, std::shared_ptr<const models::Cancellation> cancellation,
                     ui::Sender<Progress> sender, const Suggester& suggester, const Clock& now);
 
 // The foreground half: applies each message to the view until the final one, the end of the channel, or the
 // view's release.
-ui::Task<void> receive_progress(ui::WeakEntity<editing_view::EditingView> view, ui::App& app,
-                                ui::Receiver<Progress> receiver, std::uint64_t id, bool explain);
+ui::Task<void> receive_progress(ui::WeakEntity<EditingView> view, ui::App& app, ui::Receiver<Progress> receiver,
+                                std::uint64_t id, bool explain);
 
 // One message into the open panel, when the panel is still fed by call `id` and that call was not cancelled;
 // otherwise it is dropped without a redraw. Whether it was applied.
-bool apply_progress(editing_view::EditingView& view, Progress message, std::uint64_t id, bool explain,
-                    ui::Context<editing_view::EditingView>& cx);
+bool apply_progress(EditingView& view, Progress message, std::uint64_t id, bool explain, ui::Context<EditingView>& cx);
 
-}  // namespace editing
+}  // namespace editing_view

@@ -63,7 +63,7 @@ void EditingView::close_editing(Cx& cx) {
   cx.notify();
 }
 
-void EditingView::run_action(edit_request::EditKind kind, Cx& cx) {
+void EditingView::run_action(editing::EditKind kind, Cx& cx) {
   if (!menu) return;
   ui::App& app = cx.app();
   EditingMenu& open = *menu;
@@ -73,8 +73,8 @@ void EditingView::run_action(edit_request::EditKind kind, Cx& cx) {
     return;
   }
   const std::string instruction = open.input.read(app).text.to_string();
-  auto built = edit_request::Request::for_action(open.text, open.selection.start, open.selection.end, kind, instruction,
-                                                 setting.model, setting.terms);
+  auto built = editing::Request::for_action(open.text, open.selection.start, open.selection.end, kind, instruction,
+                                            setting.model, setting.terms);
   if (!built) {
     open.error = std::move(built.error());
     cx.notify();
@@ -84,7 +84,7 @@ void EditingView::run_action(edit_request::EditKind kind, Cx& cx) {
   begin_edit(std::move(built->first), built->second, std::move(closed->text), closed->version, cx);
 }
 
-void EditingView::begin_edit(edit_request::Request request, edit_request::Source source, std::string document,
+void EditingView::begin_edit(editing::Request request, editing::Source source, std::string document,
                              std::uint64_t version, Cx& cx) {
   // Replacing an open panel stops its call.
   rewrite = std::make_shared<Rewrite>(std::move(request), source, std::move(document), version);
@@ -96,7 +96,7 @@ void EditingView::begin_edit(edit_request::Request request, edit_request::Source
 void EditingView::fetch_output(bool explain, Cx& cx) {
   if (!rewrite) return;
   Rewrite& panel = *rewrite;
-  std::optional<edit_request::Request> request;
+  std::optional<editing::Request> request;
   if (explain) {
     const rewrite::Suggested* finished = panel.suggestion.ready();
     if (!finished) return;
@@ -105,8 +105,8 @@ void EditingView::fetch_output(bool explain, Cx& cx) {
     request = panel.request;
   }
 
-  editing::stop(*panel.cancellation);
-  panel.cancellation = std::make_shared<rewrite::Cancellation>();
+  stop(*panel.cancellation);
+  panel.cancellation = std::make_shared<models::Cancellation>();
   const std::uint64_t id = panel.cancellation->id();
   if (explain) {
     panel.explanation = Suggestion{Suggestion::Streaming{}};
@@ -119,19 +119,18 @@ void EditingView::fetch_output(bool explain, Cx& cx) {
   }
 
   ui::App& app = cx.app();
-  auto [sender, receiver] = ui::unbounded_channel<editing::Progress>(app.foreground_executor());
-  editing::Clock now = [dispatcher = app.foreground_executor().dispatcher()] { return dispatcher->now(); };
+  auto [sender, receiver] = ui::unbounded_channel<Progress>(app.foreground_executor());
+  Clock now = [dispatcher = app.foreground_executor().dispatcher()] { return dispatcher->now(); };
   app.background_executor()
       .spawn([request = std::move(*request),
-              cancellation = std::shared_ptr<const rewrite::Cancellation>(panel.cancellation),
-              sender = std::move(sender), suggester = app.default_global<editing::Suggester>(),
-              now = std::move(now)]() mutable {
-        editing::run_suggestion(std::move(request), std::move(cancellation), std::move(sender), suggester, now);
+              cancellation = std::shared_ptr<const models::Cancellation>(panel.cancellation),
+              sender = std::move(sender), suggester = app.default_global<Suggester>(), now = std::move(now)]() mutable {
+        run_suggestion(std::move(request), std::move(cancellation), std::move(sender), suggester, now);
       })
       .detach();
   panel.task =
       cx.spawn([receiver = std::move(receiver), id, explain](ui::WeakEntity<EditingView> self, ui::App& app) mutable {
-        return editing::receive_progress(std::move(self), app, std::move(receiver), id, explain);
+        return receive_progress(std::move(self), app, std::move(receiver), id, explain);
       });
   cx.notify();
 }
@@ -151,7 +150,7 @@ void EditingView::accept_edit(std::string text, Cx& cx) {
     cx.notify();
   };
   // While the document is the one the request was built from, its text is the one kept with the panel.
-  if (document_version != rewrite->version) return refuse(std::string(edit_request::TEXT_CHANGED));
+  if (document_version != rewrite->version) return refuse(std::string(editing::TEXT_CHANGED));
   const std::string& current = rewrite->document;
   auto replacement = rewrite->source.replacement(current, std::move(text));
   if (!replacement) return refuse(std::move(replacement.error()));
@@ -165,7 +164,7 @@ void EditingView::accept_edit(std::string text, Cx& cx) {
   cx.notify();
 }
 
-void EditingView::retry_suggestion(edit_request::Reprompt next, Cx& cx) {
+void EditingView::retry_suggestion(editing::Reprompt next, Cx& cx) {
   if (!rewrite || rewrite->suggestion.streaming()) return;
   if (const rewrite::Suggested* finished = rewrite->suggestion.ready()) {
     rewrite->request.retry(finished->text, next);

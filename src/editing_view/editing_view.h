@@ -82,19 +82,19 @@ class EditingView {
   void open_menu(Document document, ui::Window& window, Cx& cx);
   // Opens the suggestion panel for `request`, built from `document` at `version` (replacing an open one, which
   // stops its call), and starts its model call; emits `Opened`.
-  void begin_edit(edit_request::Request request, edit_request::Source source, std::string document,
-                  std::uint64_t version, Cx& cx);
+  void begin_edit(editing::Request request, editing::Source source, std::string document, std::uint64_t version,
+                  Cx& cx);
 
   // ---- the menu's and the panel's own steps
   // CloseEditing, "edit-close" and a press on the menu's backdrop; emits `Closed`.
   void close_editing(Cx& cx);
   // A menu button: the request for `kind` on the text and selection the menu was opened on, in a new panel; or the
   // sentence that says why not, in the menu.
-  void run_action(edit_request::EditKind kind, Cx& cx);
+  void run_action(editing::EditKind kind, Cx& cx);
   // (Re)starts the open panel's call: the suggestion, or with `explain` the explanation of a finished one.
   void fetch_output(bool explain, Cx& cx);
   // "Try again" and the follow-up goals: asks again with the goal `next`.
-  void retry_suggestion(edit_request::Reprompt next, Cx& cx);
+  void retry_suggestion(editing::Reprompt next, Cx& cx);
   // CloseRewrite, "rewrite-close" and a press on the panel's backdrop: stops the panel's call; emits `Closed`.
   void close_rewrite(Cx& cx);
   // UseSuggestion and "rewrite-use": accepts a finished suggestion that replaces text and changes something.

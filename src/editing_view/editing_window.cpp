@@ -24,13 +24,13 @@ namespace {
 using namespace ui;
 using editing_view::EditingView;
 using Cx = EditingView::Cx;
-using edit_request::EditKind;
+using editing::EditKind;
 using view_parts::keep_press;
 using view_parts::text_box;
 
 // "edit-" and the kind's label; a click runs the kind.
 Div action_button(EditKind kind, const theme::Theme& theme, Cx& cx) {
-  const std::string label(edit_request::label(kind));
+  const std::string label(editing::label(kind));
   return view_parts::button(ElementId("edit-" + label), label, false, true, theme)
       .on_click(
           cx.listener([kind](EditingView& view, const ClickEvent&, Window&, Cx& c) { view.run_action(kind, c); }));

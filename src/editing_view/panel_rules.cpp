@@ -4,15 +4,15 @@
 
 namespace editing_view {
 
-bool is_feedback_kind(EditKind kind) { return edit_request::traits(kind).reply == edit_request::Reply::Feedback; }
+bool is_feedback_kind(EditKind kind) { return editing::traits(kind).reply == editing::Reply::Feedback; }
 
-bool is_rewrite_kind(EditKind kind) { return edit_request::traits(kind).replaces_source(); }
+bool is_rewrite_kind(EditKind kind) { return editing::traits(kind).replaces_source(); }
 
 bool may_accept(EditKind kind, const std::optional<std::string>& finished, std::string_view original) {
   return is_rewrite_kind(kind) && finished && *finished != original;
 }
 
-bool offers_follow_ups(EditKind kind) { return edit_request::traits(kind).follow_ups; }
+bool offers_follow_ups(EditKind kind) { return editing::traits(kind).follow_ups; }
 
 RewriteButtons rewrite_buttons(EditKind kind, const Suggestion& suggestion,
                                const std::optional<Suggestion>& explanation, std::string_view request_text) {
@@ -26,7 +26,7 @@ RewriteButtons rewrite_buttons(EditKind kind, const Suggestion& suggestion,
   }
   buttons.copy = finished != nullptr;
   if (is_rewrite_kind(kind)) {
-    const bool continuation = edit_request::traits(kind).reply == edit_request::Reply::Continuation;
+    const bool continuation = editing::traits(kind).reply == editing::Reply::Continuation;
     buttons.use = continuation ? "Insert continuation" : "Use suggestion";
     buttons.use_enabled = finished && finished->text != request_text;
   }

@@ -10,11 +10,11 @@
 #include "src/editing/edit_kind.h"
 #include "src/editing/reprompt.h"
 
-struct Suggestion;
-
 namespace editing_view {
 
-using edit_request::EditKind;
+struct Suggestion;
+
+using editing::EditKind;
 
 // The menu's first row, then its "Tone and style" row; the custom instruction has a button of its own.
 inline constexpr std::array<EditKind, 6> FIRST_ROW = {EditKind::Simplify,         EditKind::Proofread,
@@ -37,15 +37,15 @@ bool offers_follow_ups(EditKind kind);
 
 // A follow-up button: the goal, its element id and its text.
 struct FollowUp {
-  edit_request::Reprompt goal;
+  editing::Reprompt goal;
   std::string_view id;
   std::string_view label;
 };
 inline constexpr std::array<FollowUp, 4> FOLLOW_UPS = {{
-    {edit_request::Reprompt::ReduceReadingLevel, "reduce-reading-level", "Make it easier"},
-    {edit_request::Reprompt::RestoreMissingDetails, "restore-missing-details", "Restore details"},
-    {edit_request::Reprompt::RestoreOriginalWording, "restore-original-wording", "Keep my wording"},
-    {edit_request::Reprompt::FixChoppySentences, "fix-choppy-sentences", "Improve flow"},
+    {editing::Reprompt::ReduceReadingLevel, "reduce-reading-level", "Make it easier"},
+    {editing::Reprompt::RestoreMissingDetails, "restore-missing-details", "Restore details"},
+    {editing::Reprompt::RestoreOriginalWording, "restore-original-wording", "Keep my wording"},
+    {editing::Reprompt::FixChoppySentences, "fix-choppy-sentences", "Improve flow"},
 }};
 
 // The panel's button row for one state of the answer. A button without a label is not drawn.

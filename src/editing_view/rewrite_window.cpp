@@ -25,8 +25,8 @@ namespace {
 using namespace ui;
 using editing_view::EditingView;
 using Cx = EditingView::Cx;
-using edit_request::EditKind;
-using edit_request::Reply;
+using editing::EditKind;
+using editing::Reply;
 using view_parts::text_box;
 
 // A bordered card with a title line over its body; `lead` stands before the title.
@@ -65,7 +65,7 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
   const float z = settings::ZOOM;
   const theme::Theme& theme = setting.theme;
   const EditKind kind = panel.request.kind;
-  const Reply reply = edit_request::traits(kind).reply;
+  const Reply reply = editing::traits(kind).reply;
   const Suggestion& answer = panel.suggestion;
   const rewrite::Suggested* finished = answer.ready();
   const bool feedback = editing_view::is_feedback_kind(kind);
@@ -78,7 +78,7 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
                      .gap(px(16 * z))
                      .padding({px(24 * z), px(24 * z), px(8 * z), px(24 * z)})
                      .overflow_y_scroll(panel.scroll)
-                     .child(text_box(20 * z, FONT_WEIGHT_SEMIBOLD).child(text(std::string(edit_request::label(kind)))))
+                     .child(text_box(20 * z, FONT_WEIGHT_SEMIBOLD).child(text(std::string(editing::label(kind)))))
                      .child(text_box(12 * z, std::nullopt, theme.muted)
                                 .child(text(std::string(view_parts::model_name(panel.request.model)))));
   if (finished && finished->text == panel.request.text && !feedback) {
@@ -169,7 +169,7 @@ ui::AnyElement EditingView::rewrite_window(const Rewrite& panel, Cx& cx) {
   auto try_again = view_parts::button("rewrite-another", "Try again", false, shown.try_again, theme);
   if (shown.try_again) {
     std::move(try_again).on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&, Cx& c) {
-      view.retry_suggestion(edit_request::Reprompt::TryAgain, c);
+      view.retry_suggestion(editing::Reprompt::TryAgain, c);
     }));
   }
   std::move(buttons).child(std::move(try_again));

@@ -10,7 +10,7 @@
 
 namespace feedback_view {
 
-ReviewTask::ReviewTask(ui::Task<void> task, std::shared_ptr<rewrite::Cancellation> cancellation)
+ReviewTask::ReviewTask(ui::Task<void> task, std::shared_ptr<models::Cancellation> cancellation)
     : task(std::move(task)), cancellation(std::move(cancellation)) {}
 
 ReviewTask::~ReviewTask() {
@@ -25,8 +25,8 @@ ReviewTask::~ReviewTask() {
 Checker& checker(ui::App& app) {
   Checker& found = app.default_global<Checker>();
   if (!found.run) {
-    found.run = [](const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation& cancellation) {
-      return writing_feedback::check(snapshot, cancellation, rewrite::final_text);
+    found.run = [](const review::Snapshot& snapshot, const models::Cancellation& cancellation) {
+      return review::check(snapshot, cancellation, rewrite::final_text);
     };
   }
   return found;

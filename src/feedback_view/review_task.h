@@ -12,7 +12,7 @@
 #include "src/review/issue.h"
 #include "ui/task.h"
 
-namespace rewrite {
+namespace models {
 class Cancellation;
 }
 namespace ui {
@@ -21,12 +21,12 @@ class App;
 
 namespace feedback_view {
 
-using CheckResult = std::expected<std::vector<writing_feedback::Issue>, std::string>;
+using CheckResult = std::expected<std::vector<review::Issue>, std::string>;
 
-// How a check runs, kept in the app's globals: `writing_feedback::check` on the model unless a test sets its own.
+// How a check runs, kept in the app's globals: `review::check` on the model unless a test sets its own.
 // Called on a background thread.
 struct Checker {
-  std::function<CheckResult(const writing_feedback::Snapshot&, const rewrite::Cancellation&)> run;
+  std::function<CheckResult(const review::Snapshot&, const models::Cancellation&)> run;
 };
 // The app's checker, given the model's check first if no one set one.
 Checker& checker(ui::App& app);
@@ -35,9 +35,9 @@ Checker& checker(ui::App& app);
 // with the check on the background thread.
 struct ReviewTask {
   ui::Task<void> task;
-  std::shared_ptr<rewrite::Cancellation> cancellation;
+  std::shared_ptr<models::Cancellation> cancellation;
 
-  ReviewTask(ui::Task<void> task, std::shared_ptr<rewrite::Cancellation> cancellation);
+  ReviewTask(ui::Task<void> task, std::shared_ptr<models::Cancellation> cancellation);
   ReviewTask(const ReviewTask&) = delete;
   ReviewTask& operator=(const ReviewTask&) = delete;
   // Cancels the check (its flag, then a running generation of the system model) before the task is dropped.

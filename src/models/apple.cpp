@@ -12,7 +12,7 @@ namespace {
 
 // What the bridge's callback needs of the call; valid while the call blocks.
 struct SnapshotContext {
-  const rewrite::Cancellation& cancellation;
+  const models::Cancellation& cancellation;
   const OnText& on_text;
 };
 
@@ -25,7 +25,7 @@ std::optional<std::string> system_model_unavailable() {
 }
 
 std::expected<std::string, std::string> system_model_review(std::string_view instructions, std::string_view prompt,
-                                                            const rewrite::Cancellation& cancellation) {
+                                                            const models::Cancellation& cancellation) {
   return system_model_stream(
       instructions, prompt, cancellation, [](const std::string&) {}, true);
 }
@@ -37,7 +37,7 @@ std::string take_bridge_text(char* text) {
 }
 
 std::expected<std::string, std::string> system_model_stream(std::string_view instructions, std::string_view prompt,
-                                                            const rewrite::Cancellation& cancellation,
+                                                            const models::Cancellation& cancellation,
                                                             const OnText& on_text, bool structured) {
   for (std::string_view text : {instructions, prompt}) {
     if (auto nul = text.find('\0'); nul != std::string_view::npos) {

@@ -20,7 +20,7 @@ std::optional<std::string> system_model_unavailable();
 
 // The structured writing review: the JSON text of the answer, or an error sentence.
 std::expected<std::string, std::string> system_model_review(std::string_view instructions, std::string_view prompt,
-                                                            const rewrite::Cancellation& cancellation);
+                                                            const models::Cancellation& cancellation);
 
 using OnText = std::function<void(const std::string&)>;
 
@@ -28,7 +28,7 @@ using OnText = std::function<void(const std::string&)>;
 // cancellation's flag and then call keldo_apple_cancel with its identifier: the flag ends the generation at its
 // next callback even before the bridge has registered it, the call interrupts the model while it computes.
 std::expected<std::string, std::string> system_model_stream(std::string_view instructions, std::string_view prompt,
-                                                            const rewrite::Cancellation& cancellation,
+                                                            const models::Cancellation& cancellation,
                                                             const OnText& on_text, bool structured);
 
 // Copies a string the bridge handed out (invalid UTF-8 replaced by U+FFFD) and frees it. Never given NULL.

@@ -1,6 +1,6 @@
 #include "src/models/cancellation.h"
 
-namespace rewrite {
+namespace models {
 namespace {
 std::atomic<uint64_t> next_id{1};
 }
@@ -12,4 +12,4 @@ std::expected<void, std::string> Cancellation::check() const {
   return {};
 }
 
-}  // namespace rewrite
+}  // namespace models

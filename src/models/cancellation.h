@@ -8,7 +8,7 @@
 #include <expected>
 #include <string>
 
-namespace rewrite {
+namespace models {
 
 inline constexpr const char* STOPPED = "Stopped.";
 
@@ -30,4 +30,4 @@ class Cancellation {
   std::atomic<bool> cancelled_{false};
 };
 
-}  // namespace rewrite
+}  // namespace models

@@ -45,8 +45,6 @@ struct Runner::State {
 
 namespace {
 
-const std::string STOPPED = rewrite::STOPPED;
-
 // The length of the longest valid UTF-8 prefix of `text`; shorter than the text also when it ends inside a
 // character that the next token completes.
 size_t valid_utf8_prefix(std::string_view text) {
@@ -61,7 +59,7 @@ size_t valid_utf8_prefix(std::string_view text) {
 
 // Whether the request that noted `snapshot` must stop: its own flag, or any unload or quit since it began.
 struct Watch {
-  const rewrite::Cancellation& cancel;
+  const models::Cancellation& cancel;
   const std::atomic<uint64_t>& counter;
   uint64_t snapshot;
 
@@ -295,7 +293,7 @@ Runner::Runner(BackendStart start, int32_t threads) : state_(std::make_shared<St
 Runner::~Runner() { shutdown(); }
 
 Result Runner::stream(const LocalModel& model, std::string_view system, std::string_view user,
-                      const rewrite::Cancellation& cancel, const OnText& on_text,
+                      const models::Cancellation& cancel, const OnText& on_text,
                       std::optional<std::string_view> schema) {
   State& s = *state_;
   if (cancel.cancelled()) return std::unexpected(STOPPED);
@@ -352,7 +350,7 @@ Runner& runner() {
 }
 
 Result stream(const LocalModel& model, std::string_view system, std::string_view user,
-              const rewrite::Cancellation& cancel, const OnText& on_text, std::optional<std::string_view> schema) {
+              const models::Cancellation& cancel, const OnText& on_text, std::optional<std::string_view> schema) {
   return runner().stream(model, system, user, cancel, on_text, schema);
 }
 

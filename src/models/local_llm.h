@@ -45,7 +45,7 @@ class Runner {
   // Generates an answer to `system` and `user` with `model`, calling `on_text` with the whole answer so far
   // (never a delta) on the calling thread; `schema`, a JSON Schema text, constrains the answer. Blocks.
   Result stream(const LocalModel& model, std::string_view system, std::string_view user,
-                const rewrite::Cancellation& cancel, const OnText& on_text,
+                const models::Cancellation& cancel, const OnText& on_text,
                 std::optional<std::string_view> schema = std::nullopt);
   // Stops any running generation and frees `model` soon after, if it is the loaded one. Never blocks.
   void unload(const LocalModel& model);
@@ -64,7 +64,7 @@ Runner& runner();
 
 // The process-wide runner's entry points.
 Result stream(const LocalModel& model, std::string_view system, std::string_view user,
-              const rewrite::Cancellation& cancel, const OnText& on_text,
+              const models::Cancellation& cancel, const OnText& on_text,
               std::optional<std::string_view> schema = std::nullopt);
 void unload(const LocalModel& model);
 void shutdown();

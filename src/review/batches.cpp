@@ -4,7 +4,7 @@
 #include "lib/unicode/utf8.h"
 #include "src/editing/blocks.h"
 
-namespace writing_feedback {
+namespace review {
 namespace {
 
 using keldo_text::ByteRange;
@@ -50,7 +50,7 @@ std::vector<Batch> batches(std::string_view text, std::string_view prose) {
   std::vector<Batch> gathered;
   Batch open;
   std::size_t open_characters = 0;
-  for (const ByteRange block : edit_request::blocks(text)) {
+  for (const ByteRange block : editing::blocks(text)) {
     for (std::size_t start = block.start; start < block.end;) {
       const std::size_t end = piece_end(text, start, block.end);
       const ProseCount counted = count(prose.substr(start, end - start));
@@ -70,4 +70,4 @@ std::vector<Batch> batches(std::string_view text, std::string_view prose) {
   return gathered;
 }
 
-}  // namespace writing_feedback
+}  // namespace review

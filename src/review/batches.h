@@ -8,7 +8,7 @@
 
 #include "lib/text/byte_range.h"
 
-namespace writing_feedback {
+namespace review {
 
 inline constexpr std::size_t PIECE_CHARACTERS = 3000;
 inline constexpr std::size_t BATCH_CHARACTERS = 3000;
@@ -27,4 +27,4 @@ using Batch = std::vector<Piece>;
 // of `text` (the same length). A text without a letter or digit in its prose gives no batch.
 std::vector<Batch> batches(std::string_view text, std::string_view prose);
 
-}  // namespace writing_feedback
+}  // namespace review

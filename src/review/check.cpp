@@ -11,7 +11,7 @@
 #include "src/editing/request.h"
 #include "src/models/cancellation.h"
 
-namespace writing_feedback {
+namespace review {
 namespace {
 
 constexpr std::size_t MAX_REASON_BYTES = 2000;
@@ -97,14 +97,14 @@ std::expected<std::vector<Issue>, std::string> locate(const Reply& reply, const 
   return located;
 }
 
-std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot,
-                                                     const rewrite::Cancellation& cancellation, const Ask& ask) {
+std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot, const models::Cancellation& cancellation,
+                                                     const Ask& ask) {
   const std::string prose = syntax::parse(snapshot.text).prose_view(snapshot.text);
   std::vector<Issue> issues;
   for (const Batch& batch : batches(snapshot.text, prose)) {
-    if (cancellation.cancelled()) return std::unexpected(rewrite::STOPPED);
-    const edit_request::Request request(edit_request::EditKind::CheckWriting, "", input(batch, prose), snapshot.model,
-                                        snapshot.terms);
+    if (cancellation.cancelled()) return std::unexpected(models::STOPPED);
+    const editing::Request request(editing::EditKind::CheckWriting, "", input(batch, prose), snapshot.model,
+                                   snapshot.terms);
     const auto output = ask(request, cancellation);
     if (!output) return std::unexpected(output.error());
     const auto reply = Reply::read(unfenced(*output));
@@ -113,11 +113,11 @@ std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot,
     if (!located) return std::unexpected(located.error());
     std::ranges::move(*located, std::back_inserter(issues));
   }
-  if (cancellation.cancelled()) return std::unexpected(rewrite::STOPPED);
+  if (cancellation.cancelled()) return std::unexpected(models::STOPPED);
   std::ranges::stable_sort(issues, [](const Issue& a, const Issue& b) {
     return a.range.start != b.range.start ? a.range.start < b.range.start : a.range.end < b.range.end;
   });
   return issues;
 }
 
-}  // namespace writing_feedback
+}  // namespace review

@@ -11,14 +11,14 @@
 #include "src/review/batches.h"
 #include "src/review/issue.h"
 
-namespace edit_request {
+namespace editing {
 struct Request;
 }
-namespace rewrite {
+namespace models {
 class Cancellation;
 }
 
-namespace writing_feedback {
+namespace review {
 
 inline constexpr const char* UNREADABLE =
     "The model returned an unreadable writing check. The next text change will try again.";
@@ -27,13 +27,13 @@ inline constexpr const char* UNMATCHED =
 
 // Runs one request to its final text, or the sentence that says why there is none.
 using Ask =
-    std::function<std::expected<std::string, std::string>(const edit_request::Request&, const rewrite::Cancellation&)>;
+    std::function<std::expected<std::string, std::string>(const editing::Request&, const models::Cancellation&)>;
 
 // The issues of the snapshot's text sorted by range, or the sentence that ends the check ("Stopped." once
 // `cancellation` is set). Blocks while the model runs; the model is asked through `ask` (the application passes
 // `rewrite::final_text`).
-std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot,
-                                                     const rewrite::Cancellation& cancellation, const Ask& ask);
+std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot, const models::Cancellation& cancellation,
+                                                     const Ask& ask);
 
 // The reply inside a model's text: trimmed, and unwrapped from a fence of three backquotes (optionally followed
 // by "json") when the fence is closed.
@@ -44,4 +44,4 @@ std::string_view unfenced(std::string_view output);
 std::expected<std::vector<Issue>, std::string> locate(const Reply& reply, const Batch& batch, std::string_view text,
                                                       std::string_view prose);
 
-}  // namespace writing_feedback
+}  // namespace review

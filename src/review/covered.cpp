@@ -4,7 +4,7 @@
 
 #include "src/analysis/result.h"
 
-namespace writing_feedback {
+namespace review {
 namespace {
 
 bool qualifies(const analysis::Finding& finding) {
@@ -30,4 +30,4 @@ void drop_covered(std::vector<Issue>& issues, std::span<const analysis::Finding>
   });
 }
 
-}  // namespace writing_feedback
+}  // namespace review

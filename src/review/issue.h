@@ -13,7 +13,7 @@ namespace models {
 struct LocalModel;
 }
 
-namespace writing_feedback {
+namespace review {
 
 struct Snapshot {
   std::string text;  // the whole document (Markdown)
@@ -30,4 +30,4 @@ struct Issue {
   bool operator==(const Issue&) const = default;
 };
 
-}  // namespace writing_feedback
+}  // namespace review

@@ -3,7 +3,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-namespace writing_feedback {
+namespace review {
 namespace {
 
 constexpr std::array<std::string_view, 4> JSON_NAMES{"grammar", "mechanics", "clarity", "word-choice"};
@@ -98,4 +98,4 @@ nlohmann::ordered_json schema() {
   };
 }
 
-}  // namespace writing_feedback
+}  // namespace review

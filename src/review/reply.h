@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace writing_feedback {
+namespace review {
 
 enum class Category : uint8_t { Grammar = 0, Mechanics = 1, Clarity = 2, WordChoice = 3 };
 
@@ -43,4 +43,4 @@ struct Reply {
 // The JSON Schema of a reply, keys in a fixed order, the same on every call.
 nlohmann::ordered_json schema();
 
-}  // namespace writing_feedback
+}  // namespace review

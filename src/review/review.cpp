@@ -6,7 +6,7 @@
 #include "lib/unicode/utf8.h"
 #include "src/models/local_models.h"
 
-namespace writing_feedback {
+namespace review {
 namespace {
 
 // The first `characters` characters of `text`.
@@ -83,4 +83,4 @@ void Review::ignore(const digest::Sha256& fingerprint) {
   std::erase_if(issues, [&](const Issue& issue) { return issue.fingerprint == fingerprint; });
 }
 
-}  // namespace writing_feedback
+}  // namespace review

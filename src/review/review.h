@@ -17,7 +17,7 @@
 #include "src/review/issue.h"
 #include "ui/clock.h"
 
-namespace writing_feedback {
+namespace review {
 
 inline constexpr std::chrono::seconds PAUSE{3};
 // How much of a failure's sentence the status line shows, in characters.
@@ -58,4 +58,4 @@ struct Review {
   void ignore(const digest::Sha256& fingerprint);
 };
 
-}  // namespace writing_feedback
+}  // namespace review

@@ -11,7 +11,7 @@
 namespace rewrite {
 namespace {
 
-using edit_request::Reply;
+using editing::Reply;
 using keldo_text::ByteRange;
 
 std::vector<ByteRange> tokens(std::string_view text) {
@@ -60,9 +60,9 @@ Changes word_changes(std::string_view before, std::string_view after, std::chron
   return changes;
 }
 
-Changes Changes::for_request(const edit_request::Request& request, std::string_view text) {
+Changes Changes::for_request(const editing::Request& request, std::string_view text) {
   if (text.empty()) return {};
-  switch (edit_request::traits(request.kind).reply) {
+  switch (editing::traits(request.kind).reply) {
     case Reply::Replacement:
       return word_changes(request.text, text, DIFF_DEADLINE);
     case Reply::Continuation:

@@ -9,7 +9,7 @@
 
 #include "lib/text/byte_range.h"
 
-namespace edit_request {
+namespace editing {
 struct Request;
 }
 
@@ -29,7 +29,7 @@ struct Changes {
 
   // The changes between `request`'s text and `text`: none for kinds whose output is no rewrite of the request's
   // text, the whole of `text` for a continuation, otherwise the word diff.
-  static Changes for_request(const edit_request::Request& request, std::string_view text);
+  static Changes for_request(const editing::Request& request, std::string_view text);
 };
 
 // The word diff of two texts; the search for the fewest changes may take `budget` from the moment the words are

@@ -28,8 +28,8 @@ const std::pair<std::string_view, std::string_view>* opening_pair(std::string_vi
 
 }  // namespace
 
-std::string_view display_text(const edit_request::Request& request, std::string_view text, bool final) {
-  if (!edit_request::traits(request.kind).unquoted) return text;
+std::string_view display_text(const editing::Request& request, std::string_view text, bool final) {
+  if (!editing::traits(request.kind).unquoted) return text;
   if (opening_pair(unicode::trim_leading_white_space(request.text))) return text;  // the writer's own quotation
   const std::string_view trimmed = unicode::trim_white_space(text);
   const auto* pair = opening_pair(trimmed);

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace edit_request {
+namespace editing {
 struct Request;
 }
 
@@ -13,6 +13,6 @@ namespace rewrite {
 // A view into `text`. Streaming (`final` false) hides an opening mark as soon as it arrives; the final mode
 // removes only a complete pair. Kinds whose output is not a rewrite of the writer's text, and requests whose text
 // itself starts with a quotation, keep the text as it is.
-std::string_view display_text(const edit_request::Request& request, std::string_view text, bool final);
+std::string_view display_text(const editing::Request& request, std::string_view text, bool final);
 
 }  // namespace rewrite

@@ -10,7 +10,7 @@
 #include "src/models/cancellation.h"
 #include "src/rewrite/suggested.h"
 
-namespace edit_request {
+namespace editing {
 struct Request;
 }
 namespace models {
@@ -25,11 +25,11 @@ using OnText = std::function<void(std::string_view)>;
 
 // The suggestion, or the sentence that says why there is none ("Stopped." once `cancellation` is set). A catalogue
 // model runs on `runner`, the process-wide one unless a test brings its own.
-std::expected<Suggested, std::string> suggest(const edit_request::Request& request, const Cancellation& cancellation,
+std::expected<Suggested, std::string> suggest(const editing::Request& request, const models::Cancellation& cancellation,
                                               const OnText& on_text, models::Runner& runner = models::runner());
 
 // The final text of `request` alone, for a caller that shows no partial text (the writing check).
-std::expected<std::string, std::string> final_text(const edit_request::Request& request,
-                                                   const Cancellation& cancellation);
+std::expected<std::string, std::string> final_text(const editing::Request& request,
+                                                   const models::Cancellation& cancellation);
 
 }  // namespace rewrite

@@ -16,7 +16,7 @@
 namespace rewrite {
 namespace {
 
-using edit_request::Reply;
+using editing::Reply;
 using Refusal = std::unexpected<std::string>;
 
 constexpr std::size_t MAX_SYNONYMS = 6;
@@ -44,7 +44,7 @@ std::string_view trim_trailing(std::string_view text, std::initializer_list<std:
 }
 
 // The passage a continuation must not repeat.
-std::optional<std::string> repeats_passage(const edit_request::Request& request, std::string_view text) {
+std::optional<std::string> repeats_passage(const editing::Request& request, std::string_view text) {
   const auto& input = request.input.value();
   const auto document = input.find("document");
   std::string_view passage;
@@ -96,7 +96,7 @@ std::optional<std::vector<markdown::NodeType>> block_types(std::string_view text
 }
 
 // Whether the text copies read-only context of a writing-issue fix that the edit target does not hold itself.
-bool includes_context(const edit_request::Request& request, std::string_view text) {
+bool includes_context(const editing::Request& request, std::string_view text) {
   const auto& input = request.input.value();
   for (const char* key : {"contextBefore", "contextAfter"}) {
     const auto list = input.find(key);
@@ -115,8 +115,8 @@ bool includes_context(const edit_request::Request& request, std::string_view tex
 
 }  // namespace
 
-std::expected<Suggested, std::string> validate(const edit_request::Request& request, std::string_view output) {
-  const edit_request::Traits& kind = edit_request::traits(request.kind);
+std::expected<Suggested, std::string> validate(const editing::Request& request, std::string_view output) {
+  const editing::Traits& kind = editing::traits(request.kind);
   std::string_view text = display_text(request, output, true);
   text = kind.reply == Reply::Continuation ? unicode::trim_trailing_white_space(text) : unicode::trim_white_space(text);
   if (unicode::trim_white_space(text).empty()) return Refusal("The suggestion is empty.");

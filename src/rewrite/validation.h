@@ -10,7 +10,7 @@
 
 #include "src/rewrite/suggested.h"
 
-namespace edit_request {
+namespace editing {
 struct Request;
 }
 
@@ -21,6 +21,6 @@ inline constexpr std::size_t MAX_SUGGESTION_BYTES = 1'000'000;
 
 // Cleans the model's whole `output` for `request` (quotation marks, white space at the ends) and checks it. A
 // rewrite comes back with the request text's own leading and trailing white space around it.
-std::expected<Suggested, std::string> validate(const edit_request::Request& request, std::string_view output);
+std::expected<Suggested, std::string> validate(const editing::Request& request, std::string_view output);
 
 }  // namespace rewrite

@@ -30,6 +30,8 @@ namespace shell {
 
 namespace {
 
+using window::KeldoWriter;
+
 // The hooks live as long as the application.
 struct AppHooks {
   ui::Subscription quit;
@@ -78,7 +80,7 @@ void start_app(ui::App& app) {
   base::init(app);
   app.bind_keys(shell::key_table());
   app.set_menus({shell::app_menu()});
-  app.on_action<app_actions::Quit>([](const app_actions::Quit&, ui::App& app) { app.quit(); });
+  app.on_action<window::Quit>([](const window::Quit&, ui::App& app) { app.quit(); });
   AppHooks hooks;
   // Whatever ends the application: a generation, a model download and an update check still running stop first
   // (a download keeps its partial file for later), then a ready update is put in place.

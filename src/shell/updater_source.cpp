@@ -7,8 +7,8 @@
 
 namespace shell {
 
-keldo_writer::NotesSource updater_source() {
-  keldo_writer::NotesSource source;
+window::NotesSource updater_source() {
+  window::NotesSource source;
   source.notes = update::notes::notes;
   source.spotlights = update::notes::spotlights;
   source.presented = update::notes::presented;

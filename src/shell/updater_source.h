@@ -6,6 +6,6 @@
 
 namespace shell {
 
-keldo_writer::NotesSource updater_source();
+window::NotesSource updater_source();
 
 }  // namespace shell

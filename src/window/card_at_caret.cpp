@@ -5,7 +5,7 @@
 #include "src/review/reply.h"
 #include "src/window/window_layout.h"
 
-namespace keldo_writer {
+namespace window {
 
 namespace {
 
@@ -62,18 +62,18 @@ bool shows_rewrite_button(const analysis::Finding& finding) {
 
 float card_left(float anchor_x, float right, float width) { return total_min(anchor_x, right - width); }
 
-std::string_view category_label(writing_feedback::Category category) {
+std::string_view category_label(review::Category category) {
   switch (category) {
-    case writing_feedback::Category::Grammar:
+    case review::Category::Grammar:
       return "Grammar";
-    case writing_feedback::Category::Mechanics:
+    case review::Category::Mechanics:
       return "Mechanics";
-    case writing_feedback::Category::Clarity:
+    case review::Category::Clarity:
       return "Clarity";
-    case writing_feedback::Category::WordChoice:
+    case review::Category::WordChoice:
       return "Word choice";
   }
   return "";
 }
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -11,11 +11,11 @@
 
 #include "src/analysis/result.h"
 
-namespace writing_feedback {
+namespace review {
 enum class Category : std::uint8_t;
 }
 
-namespace keldo_writer {
+namespace window {
 
 // Among the ranges holding the caret (both ends count), the shortest; the first of equally short ones.
 std::optional<std::size_t> innermost_at(std::span<const analysis::ByteRange> ranges, std::uint64_t caret);
@@ -44,6 +44,6 @@ bool shows_rewrite_button(const analysis::Finding& finding);
 float card_left(float anchor_x, float right, float width);
 
 // "Grammar", "Mechanics", "Clarity" or "Word choice" for the review's categories 0 to 3; empty for any other.
-std::string_view category_label(writing_feedback::Category category);
+std::string_view category_label(review::Category category);
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -11,7 +11,7 @@
 #include "src/text_change/text_change.h"
 #include "src/theme/theme.h"
 
-namespace keldo_writer {
+namespace window {
 
 keldo_text::TextEdit DocumentMarks::follow(const rope::Rope& now, std::uint64_t version,
                                            const base::input::state::InputEvent::Change* change) {
@@ -107,4 +107,4 @@ std::string DocumentMarks::spelling_text(std::span<const std::string> terms) con
   return spelling::exclude_terms(text, prose, terms);
 }
 
-}  // namespace keldo_writer
+}  // namespace window

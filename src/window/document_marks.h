@@ -30,7 +30,7 @@ namespace ui {
 class App;
 }
 
-namespace keldo_writer {
+namespace window {
 
 // The spelling card's state: the misspelt word at the caret, the checker's guesses and the word's range.
 struct SpellingSuggestion {
@@ -89,4 +89,4 @@ struct DocumentMarks {
   std::optional<text_change::SyntaxStyles> syntax_styles_;
 };
 
-}  // namespace keldo_writer
+}  // namespace window

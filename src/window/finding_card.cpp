@@ -5,7 +5,7 @@
 #include "src/window/card_at_caret.h"
 #include "ui/element/text.h"
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 using namespace ui;
@@ -131,8 +131,8 @@ ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& documen
   return card;
 }
 
-ui::Div review_issue_card(writing_feedback::Category category, std::string_view reason, const theme::Theme& theme,
-                          float zoom, Click fix_it_for_me, Click ignore) {
+ui::Div review_issue_card(review::Category category, std::string_view reason, const theme::Theme& theme, float zoom,
+                          Click fix_it_for_me, Click ignore) {
   auto clicked = [](Click f) {
     return [f = std::move(f)](const ClickEvent&, Window& w, App& a) {
       if (f) f(w, a);
@@ -185,4 +185,4 @@ ui::Div spelling_card(const std::vector<std::string>& guesses, const theme::Them
                                    .child(text("Learn spelling")));
 }
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -18,11 +18,11 @@
 #include "ui/element/div.h"
 #include "ui/geometry.h"
 
-namespace writing_feedback {
+namespace review {
 enum class Category : std::uint8_t;
 }
 
-namespace keldo_writer {
+namespace window {
 
 inline constexpr float FINDING_CARD_WIDTH = 260;  // × zoom; the spelling card too
 inline constexpr float ISSUE_CARD_WIDTH = 340;    // × zoom
@@ -70,12 +70,12 @@ ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& documen
                      float zoom, FindingCardActions actions);
 
 // The card for one writing-review issue: its category and reason, "✦ Fix it for me" and "Ignore".
-ui::Div review_issue_card(writing_feedback::Category category, std::string_view reason, const theme::Theme& theme,
-                          float zoom, Click fix_it_for_me, Click ignore);
+ui::Div review_issue_card(review::Category category, std::string_view reason, const theme::Theme& theme, float zoom,
+                          Click fix_it_for_me, Click ignore);
 
 // The card for a misspelt word: one row per guess ("spelling-replacement", i), or "No suggestions.", and
 // "learn-spelling".
 ui::Div spelling_card(const std::vector<std::string>& guesses, const theme::Theme& theme, float zoom,
                       std::function<void(std::size_t, ui::Window&, ui::App&)> replace, Click learn);
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -7,7 +7,7 @@
 #include "src/view_parts/spinner.h"
 #include "ui/element/text.h"
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 struct ChipCategory {
@@ -136,4 +136,4 @@ ui::Div footer(const FooterInputs& in, const theme::Theme& theme, float zoom) {
   return out;
 }
 
-}  // namespace keldo_writer
+}  // namespace window

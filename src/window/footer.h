@@ -14,7 +14,7 @@
 #include "src/theme/theme.h"
 #include "ui/element/div.h"
 
-namespace keldo_writer {
+namespace window {
 
 // The counters of the last analysis. Their eight finding counters are categories 0 to 7 of the chips.
 using Counts = analysis::Counters;
@@ -47,4 +47,4 @@ struct FooterInputs {
 // The element "footer".
 ui::Div footer(const FooterInputs& in, const theme::Theme& theme, float zoom);
 
-}  // namespace keldo_writer
+}  // namespace window

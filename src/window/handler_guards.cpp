@@ -1,6 +1,6 @@
 #include "src/window/handler_guards.h"
 
-namespace keldo_writer {
+namespace window {
 
 bool range_still_holds(const rope::Rope& text, analysis::ByteRange range, std::string_view word) {
   if (range.start > range.end || range.end > text.len() || range.end - range.start != word.size()) return false;
@@ -8,4 +8,4 @@ bool range_still_holds(const rope::Rope& text, analysis::ByteRange range, std::s
   return text.slice(range.start, range.end) == word;
 }
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -9,7 +9,7 @@
 #include "lib/rope/rope.h"
 #include "src/analysis/result.h"
 
-namespace keldo_writer {
+namespace window {
 
 // The document still holds `word` at `range`, and the range lies on character boundaries: a value copied
 // when a card was drawn may be acted on.
@@ -34,4 +34,4 @@ std::vector<analysis::ByteRange> review_mark_ranges(const std::vector<Issue>& is
   return out;
 }
 
-}  // namespace keldo_writer
+}  // namespace window

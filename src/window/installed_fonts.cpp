@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-namespace keldo_writer {
+namespace window {
 
 namespace {
 
@@ -24,4 +24,4 @@ std::optional<base::SharedString> InstalledFonts::find(std::string_view family) 
   return base::SharedString(family);
 }
 
-}  // namespace keldo_writer
+}  // namespace window

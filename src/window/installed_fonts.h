@@ -9,7 +9,7 @@
 
 #include "base/shared_string.h"
 
-namespace keldo_writer {
+namespace window {
 
 struct InstalledFonts {
   // `families` are the text system's names; the preferred default is looked up once, here.
@@ -23,4 +23,4 @@ struct InstalledFonts {
   std::optional<base::SharedString> preferred;
 };
 
-}  // namespace keldo_writer
+}  // namespace window

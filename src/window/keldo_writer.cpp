@@ -6,11 +6,12 @@
 #include "base/input/state/state.h"
 #include "src/editing_view/editing_view.h"
 #include "src/settings_view/settings_view.h"
-#include "src/text_change/text_change.h"
 #include "src/window/document_marks.h"
 #include "src/window/whats_new_source.h"
 #include "ui/context.h"
 #include "ui/window.h"
+
+namespace window {
 
 namespace {
 
@@ -26,7 +27,7 @@ KeldoWriter::~KeldoWriter() = default;
 
 KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fonts)
     : editor(Editor::create(window, cx.app())),
-      marks_(std::make_unique<keldo_writer::DocumentMarks>()),
+      marks_(std::make_unique<window::DocumentMarks>()),
       editing_(editing_view::EditingView::create(cx.app())),
       focus_handle(cx.focus_handle()),
       fonts_(std::move(fonts)) {
@@ -83,9 +84,9 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
   theme = theme::Theme::for_appearance(window.appearance());
   ticker_ = cx.spawn([](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
     for (;;) {
-      co_await app.timer(text_change::TICK);
-      const keldo_writer::NotesSource& updater = app.default_global<keldo_writer::NotesSource>();
-      const text_change::UpdateStatus status{
+      co_await app.timer(window::TICK);
+      const window::NotesSource& updater = app.default_global<window::NotesSource>();
+      const window::UpdateStatus status{
           .ready = updater.ready(), .checking = updater.checking(), .failure = updater.failure()};
       if (!self.update(app, [&](KeldoWriter& view, Cx& cx) { view.tick(status, cx); })) co_return;
     }
@@ -98,7 +99,7 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
 
   // What opens first, once the view stands in its window: the onboarding on a first run, else the spotlight notes
   // of a new version the writer has not seen; otherwise the pill says when the version changed.
-  keldo_writer::NotesSource& notes = app.default_global<keldo_writer::NotesSource>();
+  window::NotesSource& notes = app.default_global<window::NotesSource>();
   const bool first = notes.first_install();
   notes.started(first);
   auto in_window = [window = window.handle()](auto open) {
@@ -151,3 +152,5 @@ void KeldoWriter::focus_editor(ui::Window& window, ui::App& app) const {
   state.blink_cursor.update(app, [](base::input::blink_cursor::BlinkCursor& blink,
                                     base::input::blink_cursor::BlinkCursor::Cx& cx) { blink.start(cx); });
 }
+
+}  // namespace window

@@ -43,12 +43,6 @@ struct Counters;
 namespace spelling {
 using Misspelling = ::keldo_text::ByteRange;
 }
-namespace text_change {
-struct UpdateStatus;
-}
-namespace keldo_writer {
-struct DocumentMarks;
-}
 namespace ui {
 class AnyElement;
 struct Keystroke;
@@ -61,25 +55,24 @@ namespace settings_view {
 struct SettingsEvent;
 enum class Section : std::uint8_t;
 }  // namespace settings_view
-namespace writing_feedback {
+namespace review {
 struct Review;
 struct Issue;
-}  // namespace writing_feedback
+}  // namespace review
 namespace editing_view {
 class EditingView;
 struct EditingEvent;
 struct Setting;
 }  // namespace editing_view
-namespace keldo_writer {
-struct ShownFix;
-}
-namespace edit_request {
+namespace editing {
 struct Request;
 struct Source;
-}  // namespace edit_request
+}  // namespace editing
 
-// The counters of the last analysis, shown by the footer.
-using Counts = analysis::Counters;
+namespace window {
+
+struct DocumentMarks;
+struct ShownFix;
 
 class KeldoWriter {
  public:
@@ -96,7 +89,7 @@ class KeldoWriter {
   static ui::Entity<KeldoWriter> create(ui::Window& window, ui::App& app, std::vector<std::string> installed_fonts);
 
   // The marks laid over the document: decorations, the analysis with its findings and counts, the misspellings.
-  const keldo_writer::DocumentMarks& marks() const { return *marks_; }
+  const DocumentMarks& marks() const { return *marks_; }
   // The model-backed edit, the editing menu and the suggestion panel: a view of its own.
   const ui::Entity<editing_view::EditingView>& editing() const { return editing_; }
 
@@ -125,7 +118,7 @@ class KeldoWriter {
   void open_settings(settings_view::Section section, ui::Window& window, Cx& cx);
   // "apply-fix" and ("alternative", i): the fix as one undoable edit, while its range still holds what the
   // card showed; otherwise nothing.
-  void apply_fix(const keldo_writer::ShownFix& shown, ui::Window& window, Cx& cx);
+  void apply_fix(const ShownFix& shown, ui::Window& window, Cx& cx);
   // ("spelling-replacement", i): `guess` in place of the misspelt `word` at `range`, while it is still there.
   void replace_spelling(std::string_view word, spelling::Misspelling range, std::string guess, ui::Window& window,
                         Cx& cx);
@@ -147,7 +140,7 @@ class KeldoWriter {
   void fix_finding(const analysis::Finding& finding, ui::Window& window, Cx& cx);
   // "✦ Fix it for me" on a review issue's card: the model's fix of the issue, only while the review's issues belong
   // to the current text; or the notice why not.
-  void fix_writing_issue(const writing_feedback::Issue& issue, ui::Window& window, Cx& cx);
+  void fix_writing_issue(const review::Issue& issue, ui::Window& window, Cx& cx);
 
   ui::AnyElement render(ui::Window& window, Cx& cx);
   // Whether the last frame drew a card at the caret.
@@ -159,10 +152,10 @@ class KeldoWriter {
   ui::Entity<Editor> editor;
 
  private:
-  std::unique_ptr<keldo_writer::DocumentMarks> marks_;
+  std::unique_ptr<DocumentMarks> marks_;
 
  public:
-  std::shared_ptr<writing_feedback::Review> review;
+  std::shared_ptr<review::Review> review;
 
  private:
   feedback_view::RunningReview running_review_;
@@ -180,11 +173,11 @@ class KeldoWriter {
   ui::Entity<editing_view::EditingView> editing_;
 
  public:
-  keldo_writer::WhatsNewPanel whats_new;
-  keldo_writer::PillState pill;
+  WhatsNewPanel whats_new;
+  PillState pill;
   std::optional<LeaveQuestion> leave_question;
   ui::FocusHandle focus_handle;
-  keldo_writer::TitlebarPointer titlebar;
+  TitlebarPointer titlebar;
   bool writing_mode = false;
 
  private:
@@ -195,7 +188,7 @@ class KeldoWriter {
   // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
   void replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx);
   // The ticker's step: the update status texts and the notice's expiry.
-  void tick(const text_change::UpdateStatus& status, Cx& cx);
+  void tick(const UpdateStatus& status, Cx& cx);
   // Replaces `range` with `replacement` while the document still holds `expected` there; otherwise nothing.
   void replace_if_still_holds(keldo_text::ByteRange range, std::string_view expected, std::string replacement,
                               ui::Window& window, Cx& cx);
@@ -275,7 +268,7 @@ class KeldoWriter {
 
   // ---- the model-backed edit's side in the root view
   // The suggestion panel for `request`, built from the current `text`.
-  void begin_edit(edit_request::Request request, edit_request::Source source, std::string text, Cx& cx);
+  void begin_edit(editing::Request request, editing::Source source, std::string text, Cx& cx);
   // What the root view does for each event of the edit.
   void on_editing_event(const editing_view::EditingEvent& event, ui::Window& window, Cx& cx);
   // The palette, the document font, the model and the terms the edit draws and asks with.
@@ -287,9 +280,11 @@ class KeldoWriter {
   struct ReviewRun;
 
   // ---- what only the root view's own files read
-  keldo_writer::InstalledFonts fonts_;
+  InstalledFonts fonts_;
   ui::Task<void> ticker_;
   std::vector<ui::Subscription> subscriptions_;
   // The last render drew a card at the caret.
   bool card_drawn_ = false;
 };
+
+}  // namespace window

@@ -17,6 +17,8 @@
 #include "ui/context.h"
 #include "ui/window.h"
 
+namespace window {
+
 void KeldoWriter::open_editing(ui::Window& window, Cx& cx) {
   if (settings || whats_new) return;
   ui::App& app = cx.app();
@@ -46,7 +48,7 @@ editing_view::Setting KeldoWriter::editing_setting() const {
   return {theme, font, person.model.local_model(), person.terms};
 }
 
-void KeldoWriter::begin_edit(edit_request::Request request, edit_request::Source source, std::string text, Cx& cx) {
+void KeldoWriter::begin_edit(editing::Request request, editing::Source source, std::string text, Cx& cx) {
   const std::uint64_t version = editor.read(cx.app()).text_version;
   editing_.update(cx.app(), [&](editing_view::EditingView& edit, editing_view::EditingView::Cx& ecx) {
     edit.setting = editing_setting();
@@ -56,7 +58,7 @@ void KeldoWriter::begin_edit(edit_request::Request request, edit_request::Source
 
 void KeldoWriter::fix_finding(const analysis::Finding& finding, ui::Window&, Cx& cx) {
   std::string text = editor.read(cx.app()).text.to_string();
-  auto built = edit_request::Request::for_finding(text, finding, person.model.local_model(), person.terms);
+  auto built = editing::Request::for_finding(text, finding, person.model.local_model(), person.terms);
   if (!built) {
     pill.notice = Notice{std::move(built.error()), cx.app().now()};
     cx.notify();
@@ -65,7 +67,7 @@ void KeldoWriter::fix_finding(const analysis::Finding& finding, ui::Window&, Cx&
   begin_edit(std::move(built->first), built->second, std::move(text), cx);
 }
 
-void KeldoWriter::fix_writing_issue(const writing_feedback::Issue& issue, ui::Window&, Cx& cx) {
+void KeldoWriter::fix_writing_issue(const review::Issue& issue, ui::Window&, Cx& cx) {
   // An issue found in an older text is never sent: its range may cover other words now. The review observes every
   // change, so the issue must also still be one of the review's, which a change clears.
   const Editor& state = editor.read(cx.app());
@@ -74,13 +76,13 @@ void KeldoWriter::fix_writing_issue(const writing_feedback::Issue& issue, ui::Wi
     return;
   }
   std::string text = state.text.to_string();
-  const bool current = std::ranges::any_of(review->issues, [&](const writing_feedback::Issue& shown) {
+  const bool current = std::ranges::any_of(review->issues, [&](const review::Issue& shown) {
     return shown.fingerprint == issue.fingerprint && shown.range == issue.range;
   });
   if (!current) return;
-  auto built = edit_request::Request::for_writing_issue(text, issue.range.start, issue.range.end,
-                                                        keldo_writer::category_label(issue.category), issue.reason,
-                                                        person.model.local_model(), person.terms);
+  auto built = editing::Request::for_writing_issue(text, issue.range.start, issue.range.end,
+                                                   window::category_label(issue.category), issue.reason,
+                                                   person.model.local_model(), person.terms);
   if (!built) {
     pill.notice = Notice{std::move(built.error()), cx.app().now()};
     cx.notify();
@@ -104,3 +106,5 @@ void KeldoWriter::on_editing_event(const editing_view::EditingEvent& event, ui::
   }
   cx.notify();
 }
+
+}  // namespace window

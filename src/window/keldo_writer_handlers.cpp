@@ -21,6 +21,8 @@
 #include "ui/input_events.h"
 #include "ui/window.h"
 
+namespace window {
+
 void KeldoWriter::toggle_preview(ui::Window& window, Cx& cx) {
   ui::App& app = cx.app();
   const std::string text = editor.read(app).text.to_string();
@@ -45,7 +47,7 @@ void KeldoWriter::close_preview(ui::Window& window, Cx& cx) {
 bool KeldoWriter::scroll_preview(const ui::Keystroke& key, ui::Window& window, Cx& cx) {
   if (!preview || !focus_handle.is_focused(window)) return false;
   ui::ScrollHandle& scroll = preview.scroll;
-  const float line = keldo_writer::document_metrics(person.font_size, settings::ZOOM).line_height;
+  const float line = window::document_metrics(person.font_size, settings::ZOOM).line_height;
   const auto y =
       preview::key_scroll(key, scroll.offset().y, scroll.bounds().size.height, scroll.max_offset().height, line);
   if (!y) return false;
@@ -66,9 +68,9 @@ void KeldoWriter::toggle_writing_mode(ui::Window&, Cx& cx) {
 }
 
 void KeldoWriter::check_for_updates(ui::Window&, Cx& cx) {
-  keldo_writer::NotesSource& updater = cx.app().default_global<keldo_writer::NotesSource>();
-  keldo_writer::CheckForUpdates check = keldo_writer::check_for_updates(
-      updater.running(), pill.update_ready.has_value(), pill.checking_updates, pill.dismissed_update);
+  window::NotesSource& updater = cx.app().default_global<window::NotesSource>();
+  window::UpdateCheckOutcome check = window::check_for_updates(updater.running(), pill.update_ready.has_value(),
+                                                               pill.checking_updates, pill.dismissed_update);
   if (check.ask_checker) updater.check_now();
   if (check.notice) pill.notice = Notice{std::move(*check.notice), cx.app().now()};
   cx.notify();
@@ -76,11 +78,11 @@ void KeldoWriter::check_for_updates(ui::Window&, Cx& cx) {
 
 void KeldoWriter::replace_if_still_holds(keldo_text::ByteRange range, std::string_view expected,
                                          std::string replacement, ui::Window& window, Cx& cx) {
-  if (!keldo_writer::range_still_holds(editor.read(cx.app()).text, range, expected)) return;
+  if (!window::range_still_holds(editor.read(cx.app()).text, range, expected)) return;
   replace(range, std::move(replacement), window, cx);
 }
 
-void KeldoWriter::apply_fix(const keldo_writer::ShownFix& shown, ui::Window& window, Cx& cx) {
+void KeldoWriter::apply_fix(const window::ShownFix& shown, ui::Window& window, Cx& cx) {
   replace_if_still_holds(shown.fix.range, shown.drawn, std::string(shown.fix.replacement), window, cx);
 }
 
@@ -104,7 +106,7 @@ void KeldoWriter::replace_spelling(std::string_view word, spelling::Misspelling 
 
 void KeldoWriter::learn_spelling(std::string_view word, spelling::Misspelling range, ui::Window& window, Cx& cx) {
   ui::App& app = cx.app();
-  if (!keldo_writer::range_still_holds(editor.read(app).text, range, word)) return;
+  if (!window::range_still_holds(editor.read(app).text, range, word)) return;
   app.default_global<text_change::SpellChecker>().learn(word);
   // Closes the card and clears the underlines at once; the check that follows no longer marks the word.
   analyze(cx);
@@ -124,3 +126,5 @@ void KeldoWriter::show_update_notes(bool shows_updated, ui::Window& window, Cx& 
 void KeldoWriter::text_area_mouse_down(const ui::MouseDownEvent& event, ui::Window& window, Cx& cx) {
   if (event.button == ui::MouseButton::Left) focus_editor(window, cx.app());
 }
+
+}  // namespace window

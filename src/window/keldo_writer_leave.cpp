@@ -7,6 +7,8 @@
 #include "ui/context.h"
 #include "ui/window.h"
 
+namespace window {
+
 namespace {
 
 // The step itself, once nothing is left to ask.
@@ -20,7 +22,7 @@ void leave_now(KeldoWriter::Leave how, ui::Window& window, KeldoWriter::Cx& cx) 
       return;
     case KeldoWriter::Leave::Restart:
       // When no update could be put in place, the application goes on and the panel stays.
-      if (cx.app().default_global<keldo_writer::NotesSource>().restart()) cx.app().quit();
+      if (cx.app().default_global<window::NotesSource>().restart()) cx.app().quit();
       return;
   }
 }
@@ -58,3 +60,5 @@ void KeldoWriter::switch_leave_button(Cx& cx) {
   leave_question->leave_focused = !leave_question->leave_focused;
   cx.notify();
 }
+
+}  // namespace window

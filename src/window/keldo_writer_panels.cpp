@@ -13,9 +13,11 @@
 #include "ui/context.h"
 #include "ui/window.h"
 
+namespace window {
+
 namespace {
 
-base::SharedString default_family(const keldo_writer::InstalledFonts& fonts) {
+base::SharedString default_family(const window::InstalledFonts& fonts) {
   return fonts.preferred.value_or(base::SharedString(settings_view::SYSTEM_FONT));
 }
 
@@ -76,7 +78,7 @@ void KeldoWriter::on_settings_event(const settings_view::SettingsEvent& event, u
 }
 
 void KeldoWriter::open_whats_new(bool explicit_request, ui::Window& window, Cx& cx) {
-  keldo_writer::NotesSource& source = cx.app().default_global<keldo_writer::NotesSource>();
+  window::NotesSource& source = cx.app().default_global<window::NotesSource>();
   std::vector<update::notes::Note> notes;
   if (explicit_request) {
     notes = source.notes(source.ready());
@@ -108,3 +110,5 @@ void KeldoWriter::close_whats_new(ui::Window& window, Cx& cx) {
   focus_editor(window, cx.app());
   cx.notify();
 }
+
+}  // namespace window

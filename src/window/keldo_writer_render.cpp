@@ -39,9 +39,10 @@
 #include "ui/input_events.h"
 #include "ui/window.h"
 
+namespace window {
+
 namespace {
 
-using namespace keldo_writer;
 using Cx = KeldoWriter::Cx;
 
 // A callback for an element drawn this frame: runs `f` inside an update of the view, which it reaches through a
@@ -84,7 +85,7 @@ std::optional<CardPlace> card_place_at(const KeldoWriter::Editor& editor, std::s
 // text, and where its card hangs: under the caret, which may lie far from the issue's start (scrolled out of view
 // for a long issue).
 struct IssueAtCaret {
-  const writing_feedback::Issue* issue = nullptr;
+  const review::Issue* issue = nullptr;
   std::optional<CardPlace> place;
 };
 
@@ -118,7 +119,7 @@ struct KeldoWriter::Frame {
     for (const auto& issue : view.review->issues) ranges.push_back({issue.range.start, issue.range.end});
     const auto found = innermost_at(ranges, caret);
     if (!found) return {};
-    const writing_feedback::Issue& issue = view.review->issues[*found];
+    const review::Issue& issue = view.review->issues[*found];
     const auto at_caret = base::input::state::range_to_bounds(state, {caret, caret});
     if (!at_caret) return {&issue, std::nullopt};
     return {&issue, CardPlace{issue_card_origin(*at_caret, state.last_bounds, ISSUE_CARD_WIDTH * settings::ZOOM),
@@ -180,14 +181,14 @@ struct KeldoWriter::Frame {
         .edit_text = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.open_editing(w, c); }),
         .writing_mode = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }),
         .preview = on_view<>(cx, [](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); })};
-    return keldo_writer::titlebar({.hovered = view.titlebar.hovered,
-                                   .editing_menu_open = view.editing().read(cx.app()).menu != nullptr,
-                                   .writing_mode = view.writing_mode,
-                                   .preview_open = view.preview.document.has_value(),
-                                   .shortcuts = {.edit_text = shortcut_of<app_actions::OpenEditing>(cx.app()),
-                                                 .writing_mode = shortcut_of<app_actions::ToggleWritingMode>(cx.app()),
-                                                 .preview = shortcut_of<app_actions::TogglePreview>(cx.app())}},
-                                  view.theme, settings::ZOOM, std::move(handlers));
+    return window::titlebar({.hovered = view.titlebar.hovered,
+                             .editing_menu_open = view.editing().read(cx.app()).menu != nullptr,
+                             .writing_mode = view.writing_mode,
+                             .preview_open = view.preview.document.has_value(),
+                             .shortcuts = {.edit_text = shortcut_of<window::OpenEditing>(cx.app()),
+                                           .writing_mode = shortcut_of<window::ToggleWritingMode>(cx.app()),
+                                           .preview = shortcut_of<window::TogglePreview>(cx.app())}},
+                            view.theme, settings::ZOOM, std::move(handlers));
   }
 
   // The editor area: the document editor filling a centred box; a press anywhere in it focuses the editor.
@@ -224,7 +225,7 @@ struct KeldoWriter::Frame {
     return footer({.counts = view.marks().counts,
                    .model_line = model_line(view.person.model),
                    .review_label = view.review ? view.review->label() : std::nullopt,
-                   .review_checking = view.review && view.review->status == writing_feedback::Status::Checking},
+                   .review_checking = view.review && view.review->status == review::Status::Checking},
                   view.theme, settings::ZOOM);
   }
 };
@@ -240,8 +241,7 @@ std::optional<ui::AnyElement> KeldoWriter::spelling_card(Cx& cx) {
   });
   auto learn = on_view<>(
       cx, [kept = *shown](KeldoWriter& v, ui::Window& w, Cx& c) { v.learn_spelling(kept.word, kept.range, w, c); });
-  return ui::AnyElement(
-      card_overlay(*place, keldo_writer::spelling_card(shown->suggestions, theme, z, replace, learn), z));
+  return ui::AnyElement(card_overlay(*place, window::spelling_card(shown->suggestions, theme, z, replace, learn), z));
 }
 
 std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding, Cx& cx) {
@@ -259,11 +259,11 @@ std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding,
 }
 
 std::optional<ui::AnyElement> KeldoWriter::update_pill(bool& notice, Cx& cx) {
-  auto shown = keldo_writer::update_pill({.update_ready = pill.update_ready,
-                                          .checking_updates = pill.checking_updates,
-                                          .notice = pill.notice ? std::optional(pill.notice->text) : std::nullopt,
-                                          .updated = pill.updated,
-                                          .dismissed_update = pill.dismissed_update});
+  auto shown = window::update_pill({.update_ready = pill.update_ready,
+                                    .checking_updates = pill.checking_updates,
+                                    .notice = pill.notice ? std::optional(pill.notice->text) : std::nullopt,
+                                    .updated = pill.updated,
+                                    .dismissed_update = pill.dismissed_update});
   if (!shown) return std::nullopt;
   notice = shown->notice;
   PillActions actions{
@@ -273,7 +273,7 @@ std::optional<ui::AnyElement> KeldoWriter::update_pill(bool& notice, Cx& cx) {
                                     Cx& c) { v.show_update_notes(shows_updated, w, c); }),
       .dismiss = on_view<const std::string&>(
           cx, [](KeldoWriter& v, const std::string& text, ui::Window& w, Cx& c) { v.dismiss_update(text, w, c); })};
-  return ui::AnyElement(keldo_writer::pill(*shown, theme, std::move(actions)));
+  return ui::AnyElement(window::pill(*shown, theme, std::move(actions)));
 }
 
 ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
@@ -344,31 +344,28 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .text_style(root_text)
           .track_focus(focus_handle)
           .key_context(key_context(Frame::open_panels(*this, cx.app())))
-          .on_action<app_actions::TogglePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); }))
-          .on_action<app_actions::ClosePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_preview(w, c); }))
-          .on_action<app_actions::WhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_whats_new(true, w, c); }))
-          .on_action<app_actions::CloseWhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_whats_new(w, c); }))
-          .on_action<app_actions::CheckForUpdates>(
-              act([](KeldoWriter& v, Window& w, Cx& c) { v.check_for_updates(w, c); }))
-          .on_action<app_actions::OpenSettings>(
+          .on_action<window::TogglePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_preview(w, c); }))
+          .on_action<window::ClosePreview>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_preview(w, c); }))
+          .on_action<window::WhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_whats_new(true, w, c); }))
+          .on_action<window::CloseWhatsNew>(act([](KeldoWriter& v, Window& w, Cx& c) { v.close_whats_new(w, c); }))
+          .on_action<window::CheckForUpdates>(act([](KeldoWriter& v, Window& w, Cx& c) { v.check_for_updates(w, c); }))
+          .on_action<window::OpenSettings>(
               act([](KeldoWriter& v, Window& w, Cx& c) { v.open_settings(settings_view::Section::Look, w, c); }))
-          .on_action<app_actions::ZoomIn>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(1, w, c); }))
-          .on_action<app_actions::ZoomOut>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(-1, w, c); }))
-          .on_action<app_actions::ZoomReset>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(0, w, c); }))
-          .on_action<app_actions::OpenEditing>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_editing(w, c); }))
+          .on_action<window::ZoomIn>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(1, w, c); }))
+          .on_action<window::ZoomOut>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(-1, w, c); }))
+          .on_action<window::ZoomReset>(act([](KeldoWriter& v, Window& w, Cx& c) { v.zoom(0, w, c); }))
+          .on_action<window::OpenEditing>(act([](KeldoWriter& v, Window& w, Cx& c) { v.open_editing(w, c); }))
           // The edit's own keys: the root view's focus carries their key contexts, and the edit takes them.
           .on_actions(editing_view::EditingView::key_listeners(editing_.downgrade()))
-          .on_action<app_actions::ToggleWritingMode>(
+          .on_action<window::ToggleWritingMode>(
               act([](KeldoWriter& v, Window& w, Cx& c) { v.toggle_writing_mode(w, c); }))
-          .on_action<app_actions::Quit>(act([](KeldoWriter& v, Window& w, Cx& c) { v.leave(Leave::Quit, w, c); }))
-          .on_action<app_actions::CancelLeave>(
-              act([](KeldoWriter& v, Window& w, Cx& c) { v.answer_leave(false, w, c); }))
-          .on_action<app_actions::PressLeaveButton>(act([](KeldoWriter& v, Window& w, Cx& c) {
+          .on_action<window::Quit>(act([](KeldoWriter& v, Window& w, Cx& c) { v.leave(Leave::Quit, w, c); }))
+          .on_action<window::CancelLeave>(act([](KeldoWriter& v, Window& w, Cx& c) { v.answer_leave(false, w, c); }))
+          .on_action<window::PressLeaveButton>(act([](KeldoWriter& v, Window& w, Cx& c) {
             v.answer_leave(v.leave_question && v.leave_question->leave_focused, w, c);
           }))
-          .on_action<app_actions::SwitchLeaveButton>(
-              act([](KeldoWriter& v, Window&, Cx& c) { v.switch_leave_button(c); }))
-          .on_action<app_actions::FocusCard>(act([](KeldoWriter& v, Window& w, Cx& c) { v.focus_card(w, c); }))
+          .on_action<window::SwitchLeaveButton>(act([](KeldoWriter& v, Window&, Cx& c) { v.switch_leave_button(c); }))
+          .on_action<window::FocusCard>(act([](KeldoWriter& v, Window& w, Cx& c) { v.focus_card(w, c); }))
           .on_key_down([weak = cx.weak_entity()](const KeyDownEvent& e, DispatchPhase phase, Window& w, App& a) {
             if (phase != DispatchPhase::Bubble || e.keystroke.key != "escape" || e.keystroke.modifiers.any()) return;
             const bool done =
@@ -402,3 +399,5 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .when(notice_pill.has_value(),
                 [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*notice_pill)); }));
 }
+
+}  // namespace window

@@ -13,6 +13,8 @@
 #include "ui/context.h"
 #include "ui/window.h"
 
+namespace window {
+
 void KeldoWriter::analyze(Cx& cx, const base::input::state::InputEvent::Change* change) {
   ui::App& app = cx.app();
   const Editor& state = editor.read(app);
@@ -71,10 +73,10 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
     return;
   }
   std::string word = state.text.slice(hit->start, hit->end);
-  std::optional<keldo_writer::SpellingSuggestion>& shown = marks_->spelling_suggestion;
+  std::optional<window::SpellingSuggestion>& shown = marks_->spelling_suggestion;
   if (shown && shown->range == *hit && shown->word == word) return;
   std::vector<std::string> guesses = app.default_global<text_change::SpellChecker>().suggestions(word);
-  shown = keldo_writer::SpellingSuggestion{std::move(word), std::move(guesses), *hit};
+  shown = window::SpellingSuggestion{std::move(word), std::move(guesses), *hit};
 }
 
 void KeldoWriter::replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx) {
@@ -88,9 +90,9 @@ void KeldoWriter::replace(keldo_text::ByteRange range, std::string text, ui::Win
   focus_editor(window, cx.app());
 }
 
-void KeldoWriter::tick(const text_change::UpdateStatus& status, Cx& cx) {
+void KeldoWriter::tick(const window::UpdateStatus& status, Cx& cx) {
   if (status.ready) {
-    std::string text = text_change::ready_text(*status.ready);
+    std::string text = window::ready_text(*status.ready);
     if (pill.update_ready != text) {
       pill.update_ready = std::move(text);
       cx.notify();
@@ -104,13 +106,14 @@ void KeldoWriter::tick(const text_change::UpdateStatus& status, Cx& cx) {
     pill.checking_updates = false;
     // A check that failed says so rather than passing for up to date.
     if (!pill.update_ready) {
-      pill.notice =
-          Notice{status.failure ? update::failure_text(*status.failure) : text_change::up_to_date_text(), now};
+      pill.notice = Notice{status.failure ? update::failure_text(*status.failure) : window::up_to_date_text(), now};
     }
     cx.notify();
   }
-  if (pill.notice && now - pill.notice->set_at > text_change::NOTICE_LIFETIME) {
+  if (pill.notice && now - pill.notice->set_at > window::NOTICE_LIFETIME) {
     pill.notice.reset();
     cx.notify();
   }
 }
+
+}  // namespace window

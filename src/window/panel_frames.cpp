@@ -8,7 +8,7 @@
 #include "src/window/release_notes.h"
 #include "ui/element/text.h"
 
-namespace keldo_writer {
+namespace window {
 using namespace ui;
 using view_parts::button;
 using view_parts::keep_press;
@@ -151,4 +151,4 @@ ui::Div settings_overlay(ui::AnyElement view, bool onboarding, const theme::Them
       .child(std::move(frame));
 }
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -13,7 +13,7 @@
 #include "ui/element/element.h"
 #include "ui/layout/scroll_handle.h"
 
-namespace keldo_writer {
+namespace window {
 
 using PanelAction = std::function<void(ui::Window&, ui::App&)>;
 
@@ -41,4 +41,4 @@ ui::Div leave_question_overlay(const LeaveQuestionView& question, const theme::T
 ui::Div settings_overlay(ui::AnyElement view, bool onboarding, const theme::Theme& theme, float zoom,
                          PanelAction backdrop_press);
 
-}  // namespace keldo_writer
+}  // namespace window

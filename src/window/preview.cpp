@@ -6,7 +6,7 @@
 #include "src/view_parts/markdown_builder.h"
 #include "ui/element/div.h"
 
-namespace preview {
+namespace window::preview {
 
 using namespace ui;
 
@@ -40,4 +40,4 @@ Div frame(const Preview& preview, view_parts::MarkdownBuilder& builder, const st
                  .child(base::scrollbar::Scrollbar::over(scroll).axes(base::scrollbar::ScrollbarAxes::Vertical)));
 }
 
-}  // namespace preview
+}  // namespace window::preview

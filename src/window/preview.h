@@ -13,7 +13,7 @@ namespace view_parts {
 struct MarkdownBuilder;
 }
 
-namespace preview {
+namespace window::preview {
 
 // The area that takes the editor's place: the element "preview", which scrolls by the builder's line height and
 // centres a column at most 924·z wide, with the document font when one is set, holding the blocks `block_gap`
@@ -21,4 +21,4 @@ namespace preview {
 ui::Div frame(const Preview& preview, view_parts::MarkdownBuilder& builder, const std::optional<std::string>& font,
               float zoom, float block_gap, ui::ScrollHandle scroll);
 
-}  // namespace preview
+}  // namespace window::preview

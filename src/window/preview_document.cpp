@@ -4,7 +4,7 @@
 
 #include "src/document/syntax.h"
 
-namespace preview {
+namespace window::preview {
 
 using markdown::Node;
 using markdown::NodeType;
@@ -21,4 +21,4 @@ Toggled toggle(std::optional<Preview>& preview, bool suggestion_open, std::strin
   return Toggled::Opened;
 }
 
-}  // namespace preview
+}  // namespace window::preview

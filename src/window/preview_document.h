@@ -8,7 +8,7 @@
 
 #include "lib/markdown/node.h"
 
-namespace preview {
+namespace window::preview {
 
 // The document's syntax tree at the moment the preview opened; it is not parsed again while open.
 struct Preview {
@@ -24,4 +24,4 @@ enum class Toggled : std::uint8_t { Unchanged, Opened, Closed };
 // The caller then moves the focus (to the root view when opened, to the editor when closed) and redraws.
 Toggled toggle(std::optional<Preview>& preview, bool suggestion_open, std::string_view text);
 
-}  // namespace preview
+}  // namespace window::preview

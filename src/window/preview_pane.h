@@ -7,7 +7,7 @@
 #include "src/window/preview_document.h"
 #include "ui/layout/scroll_handle.h"
 
-namespace preview {
+namespace window::preview {
 
 struct Pane {
   std::optional<Preview> document;  // none while the preview is closed
@@ -16,4 +16,4 @@ struct Pane {
   explicit operator bool() const { return document.has_value(); }
 };
 
-}  // namespace preview
+}  // namespace window::preview

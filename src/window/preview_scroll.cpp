@@ -4,7 +4,7 @@
 
 #include "ui/keystroke.h"
 
-namespace preview {
+namespace window::preview {
 
 std::optional<float> key_scroll(const ui::Keystroke& key, float offset, float viewport, float max_offset, float line) {
   const ui::Modifiers m = key.modifiers;
@@ -32,4 +32,4 @@ std::optional<float> key_scroll(const ui::Keystroke& key, float offset, float vi
   return std::clamp(offset + by, -max_offset, 0.0f);
 }
 
-}  // namespace preview
+}  // namespace window::preview

@@ -8,11 +8,11 @@ namespace ui {
 struct Keystroke;
 }
 
-namespace preview {
+namespace window::preview {
 
 // The preview's vertical offset after `key` (offsets are zero or negative, as the scroll handle keeps them), for
 // a view `viewport` high over content that scrolls `max_offset` at most, with lines `line` high; none for a key
 // that does not scroll.
 std::optional<float> key_scroll(const ui::Keystroke& key, float offset, float viewport, float max_offset, float line);
 
-}  // namespace preview
+}  // namespace window::preview

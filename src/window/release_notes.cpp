@@ -9,7 +9,7 @@
 #include "ui/element/img.h"
 #include "ui/element/text.h"
 
-namespace keldo_writer {
+namespace window {
 
 namespace {
 
@@ -110,4 +110,4 @@ ui::Div release_notes(const update::notes::Note& note, const theme::Theme& theme
   return stack;
 }
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -10,7 +10,7 @@
 #include "src/update/changelog.h"
 #include "ui/element/div.h"
 
-namespace keldo_writer {
+namespace window {
 
 // A changelog date "2025-03-05" as "Mar 5": the year present, the month 1 to 12 and the day a 32-bit number
 // (each an optional "+" and digits); any other date as written.
@@ -19,4 +19,4 @@ std::string date_text(std::string_view date);
 // The element of one note; `theme` is a copy of the root view's palette.
 ui::Div release_notes(const update::notes::Note& note, const theme::Theme& theme);
 
-}  // namespace keldo_writer
+}  // namespace window

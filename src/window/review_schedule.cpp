@@ -15,17 +15,19 @@
 #include "src/window/keldo_writer.h"
 #include "ui/context.h"
 
+namespace window {
+
 // The running check: waits out the pause, runs the check on the background executor and shows its issues.
 struct KeldoWriter::ReviewRun {
-  static ui::Task<void> run(std::shared_ptr<rewrite::Cancellation> cancellation, uint64_t revision,
+  static ui::Task<void> run(std::shared_ptr<models::Cancellation> cancellation, uint64_t revision,
                             ui::WeakEntity<KeldoWriter> self, ui::App& app) {
-    co_await app.timer(writing_feedback::PAUSE);
+    co_await app.timer(review::PAUSE);
     // Start: the check begins only if nothing changed since this task was made.
-    std::optional<writing_feedback::Snapshot> snapshot;
+    std::optional<review::Snapshot> snapshot;
     feedback_view::Checker run;
     const auto started = self.update(app, [&](KeldoWriter& view, Cx& cx) {
       // The text is copied for the check only now, and only when the marks hold the editor's.
-      const keldo_writer::DocumentMarks& marks = *view.marks_;
+      const window::DocumentMarks& marks = *view.marks_;
       if (marks.text_version == view.editor.read(app).text_version) {
         snapshot = view.review->begin(revision, app.now(), marks.content_version, marks.text);
       }
@@ -42,7 +44,7 @@ struct KeldoWriter::ReviewRun {
     // Finish: a result for an older revision changes nothing, but the list shown is filtered again all the same.
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
       view.review->complete(revision, std::move(result));
-      writing_feedback::drop_covered(view.review->issues, view.marks().findings);
+      review::drop_covered(view.review->issues, view.marks().findings);
       view.rebuild_review_marks(app);
       cx.notify();
     });
@@ -51,7 +53,7 @@ struct KeldoWriter::ReviewRun {
 
 void KeldoWriter::schedule_writing_feedback(Cx& cx) {
   ui::App& app = cx.app();
-  if (!review) review = std::make_shared<writing_feedback::Review>();
+  if (!review) review = std::make_shared<review::Review>();
   const Editor& state = editor.read(app);
   // The review observes the text the marks follow, known by its content version; while they lag behind the editor,
   // the analysis of the change on its way observes it.
@@ -67,7 +69,7 @@ void KeldoWriter::schedule_writing_feedback(Cx& cx) {
   if (changed) {
     running_review_.task.reset();
     if (review->due) {
-      auto cancellation = std::make_shared<rewrite::Cancellation>();
+      auto cancellation = std::make_shared<models::Cancellation>();
       auto task = cx.spawn([cancellation, revision = review->revision](ui::WeakEntity<KeldoWriter> self, ui::App& app) {
         return ReviewRun::run(cancellation, revision, std::move(self), app);
       });
@@ -81,7 +83,7 @@ void KeldoWriter::rebuild_review_marks(ui::App& app) {
   const bool current = review && review->observed && running_review_.text_version == editor.read(app).text_version;
   std::vector<base::input::decorations::RangeDecoration> issue_marks;
   if (review) {
-    for (const auto& range : keldo_writer::review_mark_ranges(review->issues, writing_mode, current)) {
+    for (const auto& range : window::review_mark_ranges(review->issues, writing_mode, current)) {
       issue_marks.push_back({range, theme.mark_review, false});
     }
   }
@@ -94,3 +96,5 @@ void KeldoWriter::ignore_review_issue(const digest::Sha256& fingerprint, Cx& cx)
   rebuild_review_marks(cx.app());
   cx.notify();
 }
+
+}  // namespace window

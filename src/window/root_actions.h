@@ -7,7 +7,7 @@
 
 #include "ui/action.h"
 
-namespace app_actions {
+namespace window {
 
 KELDO_UI_UNIT_ACTION("keldo_writer", Quit);
 KELDO_UI_UNIT_ACTION("keldo_writer", TogglePreview);
@@ -34,4 +34,4 @@ inline constexpr std::string_view PREVIEW_CONTEXT = "Preview";
 inline constexpr std::string_view WHATS_NEW_CONTEXT = "WhatsNew";
 inline constexpr std::string_view LEAVE_QUESTION_CONTEXT = "LeaveQuestion";
 
-}  // namespace app_actions
+}  // namespace window

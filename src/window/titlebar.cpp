@@ -9,7 +9,7 @@
 #include "ui/element/text.h"
 #include "ui/element/view.h"
 
-namespace keldo_writer {
+namespace window {
 
 std::string TitlebarTooltip::text_for(std::string_view label, std::string_view shortcut) {
   return std::string(label) + "  " + std::string(shortcut);
@@ -115,4 +115,4 @@ ui::Div titlebar(const TitlebarState& state, const theme::Theme& theme, float zo
   return out;
 }
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -9,7 +9,7 @@
 #include "ui/context.h"
 #include "ui/element/div.h"
 
-namespace keldo_writer {
+namespace window {
 
 // The tooltip of a titlebar button: its label, two spaces, its shortcut.
 struct TitlebarTooltip {
@@ -53,4 +53,4 @@ struct TitlebarHandlers {
 // The element "titlebar": 40 px high, the title "Untitled" and the three buttons at its right.
 ui::Div titlebar(const TitlebarState& state, const theme::Theme& theme, float zoom, TitlebarHandlers handlers);
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -1,6 +1,6 @@
 #include "src/window/titlebar_drag.h"
 
-namespace keldo_writer {
+namespace window {
 
 TitlebarRequest titlebar_press(bool& drag_armed, int click_count) {
   drag_armed = click_count == 1;
@@ -13,4 +13,4 @@ TitlebarRequest titlebar_move(bool& drag_armed, bool left_button_held) {
   return TitlebarRequest::BeginMove;
 }
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace keldo_writer {
+namespace window {
 
 // What a press or move on the titlebar asks of the platform.
 enum class TitlebarRequest : std::uint8_t { None, DoubleClickAction, BeginMove };
@@ -12,4 +12,4 @@ TitlebarRequest titlebar_press(bool& drag_armed, int click_count);
 // The first move with the left button held after an armed press starts the window move, once.
 TitlebarRequest titlebar_move(bool& drag_armed, bool left_button_held);
 
-}  // namespace keldo_writer
+}  // namespace window

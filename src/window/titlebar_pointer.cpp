@@ -4,7 +4,7 @@
 #include "ui/input_events.h"
 #include "ui/window.h"
 
-namespace keldo_writer {
+namespace window {
 
 void TitlebarPointer::press(const ui::MouseDownEvent& event, ui::Window& window) {
   if (event.button != ui::MouseButton::Left) return;
@@ -22,4 +22,4 @@ void TitlebarPointer::release(const ui::MouseUpEvent& event) {
   if (event.button == ui::MouseButton::Left) drag_armed = false;
 }
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -10,7 +10,7 @@ struct MouseMoveEvent;
 struct MouseUpEvent;
 }  // namespace ui
 
-namespace keldo_writer {
+namespace window {
 
 struct TitlebarPointer {
   bool hovered = false;
@@ -21,4 +21,4 @@ struct TitlebarPointer {
   void release(const ui::MouseUpEvent& event);
 };
 
-}  // namespace keldo_writer
+}  // namespace window

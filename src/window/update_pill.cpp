@@ -2,7 +2,7 @@
 
 #include "ui/element/text.h"
 
-namespace keldo_writer {
+namespace window {
 
 ui::Div pill(const Pill& shown, const theme::Theme& theme, PillActions actions) {
   using namespace ui;
@@ -80,4 +80,4 @@ ui::Div pill(const Pill& shown, const theme::Theme& theme, PillActions actions) 
           .child(text("×")));
 }
 
-}  // namespace keldo_writer
+}  // namespace window

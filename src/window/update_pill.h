@@ -10,7 +10,7 @@
 #include "src/window/update_pill_text.h"
 #include "ui/element/div.h"
 
-namespace keldo_writer {
+namespace window {
 
 struct PillActions {
   std::function<void(ui::Window&, ui::App&)> restart;                           // "update-restart"
@@ -20,4 +20,4 @@ struct PillActions {
 
 ui::Div pill(const Pill& pill, const theme::Theme& theme, PillActions actions);
 
-}  // namespace keldo_writer
+}  // namespace window

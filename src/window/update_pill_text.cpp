@@ -2,7 +2,11 @@
 
 #include "src/program/version.h"
 
-namespace keldo_writer {
+namespace window {
+
+std::string ready_text(std::string_view version) { return "Keldo Writer " + std::string(version) + " is ready"; }
+
+std::string up_to_date_text() { return "Keldo Writer " + std::string(program::VERSION) + " is up to date"; }
 
 std::optional<Pill> update_pill(const PillInputs& in) {
   Pill pill;
@@ -24,9 +28,9 @@ std::optional<Pill> update_pill(const PillInputs& in) {
   return pill;
 }
 
-CheckForUpdates check_for_updates(bool checker_running, bool update_waiting, bool& checking_updates,
-                                  std::optional<std::string>& dismissed_update) {
-  CheckForUpdates out;
+UpdateCheckOutcome check_for_updates(bool checker_running, bool update_waiting, bool& checking_updates,
+                                     std::optional<std::string>& dismissed_update) {
+  UpdateCheckOutcome out;
   if (checker_running) {
     if (!update_waiting) {
       out.ask_checker = true;
@@ -39,4 +43,4 @@ CheckForUpdates check_for_updates(bool checker_running, bool update_waiting, boo
   return out;
 }
 
-}  // namespace keldo_writer
+}  // namespace window

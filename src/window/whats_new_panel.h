@@ -8,7 +8,7 @@
 #include "ui/focus.h"
 #include "ui/layout/scroll_handle.h"
 
-namespace keldo_writer {
+namespace window {
 
 struct WhatsNewPanel {
   std::optional<std::vector<update::notes::Note>> notes;  // none while the panel is closed
@@ -19,4 +19,4 @@ struct WhatsNewPanel {
   explicit operator bool() const { return notes.has_value(); }
 };
 
-}  // namespace keldo_writer
+}  // namespace window

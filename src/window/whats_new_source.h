@@ -11,7 +11,7 @@
 
 #include "src/update/changelog.h"
 
-namespace keldo_writer {
+namespace window {
 
 struct NotesSource {
   using Notes = std::vector<update::notes::Note>;
@@ -44,4 +44,4 @@ struct NotesSource {
   std::function<bool()> restart = [] { return false; };
 };
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace keldo_writer {
+namespace window {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::string_view key_context(const OpenPanels& open) {
 
 int chrome_fade_millis(bool hovered) { return hovered ? 150 : 300; }
 
-}  // namespace keldo_writer
+}  // namespace window

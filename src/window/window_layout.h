@@ -8,7 +8,7 @@
 
 #include "ui/geometry/edges.h"
 
-namespace keldo_writer {
+namespace window {
 
 // Minimum and maximum in the floats' total order (-NaN < -inf < … < +inf < +NaN), so a NaN never wins by accident
 // of argument order.
@@ -48,4 +48,4 @@ std::string_view key_context(const OpenPanels& open);
 // The titlebar chrome fades in over 150 ms while hovered, out over 300 ms otherwise.
 int chrome_fade_millis(bool hovered);
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -65,6 +65,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
+using window::KeldoWriter;
+
 constexpr const char* SENTENCE = "The report was written by the team. Teh end.";
 
 void type(QWidget* target, const QString& text) {
@@ -370,7 +372,7 @@ void quit_while_streaming(ui::App& app, const MainWindow& opened, QWidget* targe
   click(target, *polish);
   poll(
       [&app, &opened] {
-        const Rewrite* panel = opened.root->read(app).editing().read(app).rewrite.get();
+        const editing_view::Rewrite* panel = opened.root->read(app).editing().read(app).rewrite.get();
         if (!panel || !panel->suggestion.streaming() || panel->suggestion.shown_text().empty()) return false;
         std::printf("edit: quitting while streaming: %s\n", panel->suggestion.shown_text().c_str());
         quit_at = std::chrono::steady_clock::now();
@@ -389,8 +391,8 @@ void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target
   if (!model.installed()) return app.quit();
   opened.root->update(app,
                       [&](KeldoWriter& view, KeldoWriter::Cx&) { view.person.model = settings::Model::local(model); });
-  editing::Suggester paced;
-  paced.suggest = [](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
+  editing_view::Suggester paced;
+  paced.suggest = [](const editing::Request& request, const models::Cancellation& cancellation,
                      const rewrite::OnText& on_text) {
     return rewrite::suggest(request, cancellation, [&](std::string_view text) {
       on_text(text);
@@ -428,13 +430,13 @@ void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target
   };
   poll(
       [&app, &opened, target, screenshot, give_up] {
-        const Rewrite* panel = opened.root->read(app).editing().read(app).rewrite.get();
+        const editing_view::Rewrite* panel = opened.root->read(app).editing().read(app).rewrite.get();
         if (!panel || !panel->suggestion.streaming() || panel->suggestion.shown_text().size() < 4) return false;
         std::printf("edit: streaming: %s\n", panel->suggestion.shown_text().c_str());
         std::printf("streaming saved: %s\n", target->grab().save(screenshot + "-streaming.png") ? "yes" : "no");
         poll(
             [&app, &opened, target, screenshot] {
-              const Rewrite* panel = opened.root->read(app).editing().read(app).rewrite.get();
+              const editing_view::Rewrite* panel = opened.root->read(app).editing().read(app).rewrite.get();
               if (!panel || panel->suggestion.streaming()) return false;
               std::printf("edit: finished: %s\n", panel->suggestion.shown_text().c_str());
               target->grab().save(screenshot + "-finished.png");

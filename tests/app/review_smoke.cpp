@@ -34,13 +34,13 @@ void key(QWidget* target, int code, const QString& text = {}) {
 }
 
 // Reports "Its" as a grammar issue wherever it stands.
-feedback_view::CheckResult scripted_check(const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation&) {
-  std::vector<writing_feedback::Issue> issues;
+feedback_view::CheckResult scripted_check(const review::Snapshot& snapshot, const models::Cancellation&) {
+  std::vector<review::Issue> issues;
   if (const std::size_t at = snapshot.text.find("Its "); at != std::string::npos) {
     issues.push_back({"\u201cIts\u201d is possessive; here the sentence needs \u201cIt\u2019s\u201d (it is).",
                       {at, at + 3},
                       {1},
-                      writing_feedback::Category::Grammar});
+                      review::Category::Grammar});
   }
   std::printf("checked: %zu issue(s)\n", issues.size());
   return issues;

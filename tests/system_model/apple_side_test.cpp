@@ -34,7 +34,7 @@ class AppleSide : public ::testing::Test {
 
 TEST_F(AppleSide, StreamsEveryTextOnTheBridgesThreadAndAnswersWithTheLast) {
   scripted_bridge::set({.snapshots = {"Hel", "Hello \xff"}});
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   auto answer = models::system_model_stream("Be brief.", "Hi", cancellation, record, false);
   ASSERT_TRUE(answer) << answer.error();
   EXPECT_EQ(*answer, "Hello \xEF\xBF\xBD");
@@ -52,13 +52,13 @@ TEST_F(AppleSide, StreamsEveryTextOnTheBridgesThreadAndAnswersWithTheLast) {
   // A stream without a snapshot is an empty answer, not a failure.
   scripted_bridge::set({});
   seen_.clear();
-  EXPECT_EQ(models::system_model_stream("I", "P", rewrite::Cancellation(), record, false), "");
+  EXPECT_EQ(models::system_model_stream("I", "P", models::Cancellation(), record, false), "");
   EXPECT_EQ(seen(), std::vector<std::string>{""});
 }
 
 TEST_F(AppleSide, AFlagSetBeforeTheTaskIsRegisteredEndsItAtTheOpeningCall) {
   scripted_bridge::set({.snapshots = {"never"}});
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   cancellation.cancel();
   keldo_apple_cancel(cancellation.id());  // nothing is registered yet: ignored
   EXPECT_EQ(models::system_model_stream("I", "P", cancellation, record, false).error(), "Stopped.");
@@ -68,7 +68,7 @@ TEST_F(AppleSide, AFlagSetBeforeTheTaskIsRegisteredEndsItAtTheOpeningCall) {
 TEST_F(AppleSide, ACallbackThatRefusesStopsTheGenerationMidStream) {
   // The flag set while text streams: the next snapshot's callback returns false.
   scripted_bridge::set({.snapshots = {"a", "ab", "abc"}});
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   auto answer = models::system_model_stream(
       "I", "P", cancellation,
       [&](const std::string& text) {
@@ -81,7 +81,7 @@ TEST_F(AppleSide, ACallbackThatRefusesStopsTheGenerationMidStream) {
 
   // A receiver that throws ends it the same way; nothing unwinds into the bridge.
   auto thrown = models::system_model_stream(
-      "I", "P", rewrite::Cancellation(),
+      "I", "P", models::Cancellation(),
       [](const std::string& text) {
         if (text == "ab") throw std::runtime_error("full");
       },
@@ -91,7 +91,7 @@ TEST_F(AppleSide, ACallbackThatRefusesStopsTheGenerationMidStream) {
 
 TEST_F(AppleSide, CancellingInterruptsOnlyTheGenerationItNames) {
   scripted_bridge::set({.snapshots = {"draft"}, .compute_until_cancelled = true});
-  rewrite::Cancellation first, second;
+  models::Cancellation first, second;
   auto one =
       std::async(std::launch::async, [&] { return models::system_model_stream("I", "1", first, record, false); });
   auto two =
@@ -112,14 +112,14 @@ TEST_F(AppleSide, StructuredReviewsAnswerJsonAndSeeOnlyTheOpeningCall) {
   const std::string json =
       R"({"issues":[{"blockId":"0","quote":"q","occurrence":1,"category":"grammar","reason":"r"}]})";
   scripted_bridge::set({.snapshots = {"ignored"}, .review = json});
-  EXPECT_EQ(models::system_model_stream("Review.", "Blocks", rewrite::Cancellation(), record, true), json);
+  EXPECT_EQ(models::system_model_stream("Review.", "Blocks", models::Cancellation(), record, true), json);
   EXPECT_EQ(seen(), std::vector<std::string>{""});
   EXPECT_TRUE(scripted_bridge::calls().at(0).structured);
-  EXPECT_EQ(models::system_model_review("Review.", "Blocks", rewrite::Cancellation()), json);
+  EXPECT_EQ(models::system_model_review("Review.", "Blocks", models::Cancellation()), json);
 
   // An answer that arrives after a cancellation request is dropped.
   scripted_bridge::set({.review = json, .compute_until_cancelled = true});
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   auto review =
       std::async(std::launch::async, [&] { return models::system_model_review("Review.", "Blocks", cancellation); });
   ASSERT_TRUE(scripted_bridge::wait_computing(1));
@@ -130,14 +130,14 @@ TEST_F(AppleSide, StructuredReviewsAnswerJsonAndSeeOnlyTheOpeningCall) {
 
 TEST_F(AppleSide, FailuresAndNulBytesAreErrors) {
   scripted_bridge::set({.snapshots = {"part"}, .error = "busy"});
-  EXPECT_EQ(models::system_model_stream("I", "P", rewrite::Cancellation(), record, false).error(),
+  EXPECT_EQ(models::system_model_stream("I", "P", models::Cancellation(), record, false).error(),
             "Apple's on-device model failed: busy");
 
   scripted_bridge::set({});
   const std::string with_nul("twelve bytes\0after", 18);
-  EXPECT_EQ(models::system_model_stream("I", with_nul, rewrite::Cancellation(), record, false).error(),
+  EXPECT_EQ(models::system_model_stream("I", with_nul, models::Cancellation(), record, false).error(),
             "nul byte found in provided data at position: 12");
-  EXPECT_EQ(models::system_model_stream(with_nul, "P", rewrite::Cancellation(), record, false).error(),
+  EXPECT_EQ(models::system_model_stream(with_nul, "P", models::Cancellation(), record, false).error(),
             "nul byte found in provided data at position: 12");
   EXPECT_TRUE(scripted_bridge::calls().empty()) << "the bridge is not called";
 }

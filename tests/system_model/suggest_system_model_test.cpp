@@ -11,8 +11,8 @@
 
 namespace {
 
-using edit_request::EditKind;
-using edit_request::Request;
+using editing::EditKind;
+using editing::Request;
 
 Request polish(std::string_view text) {
   return {EditKind::Polish, text, {{"document", text}, {"prompt", ""}}, nullptr, {}};
@@ -20,7 +20,7 @@ Request polish(std::string_view text) {
 
 class SuggestOnSystemModel : public ::testing::Test {
  protected:
-  std::expected<rewrite::Suggested, std::string> run(const Request& request, rewrite::Cancellation& cancellation,
+  std::expected<rewrite::Suggested, std::string> run(const Request& request, models::Cancellation& cancellation,
                                                      const std::function<void(std::string_view)>& also = {}) {
     return rewrite::suggest(request, cancellation, [&](std::string_view text) {
       std::lock_guard guard(lock_);
@@ -36,7 +36,7 @@ class SuggestOnSystemModel : public ::testing::Test {
 TEST_F(SuggestOnSystemModel, StreamsTheDisplayTextAndValidatesTheAnswer) {
   scripted_bridge::set({.snapshots = {"\"", "\"Hi", "\"Hi world.\""}});
   const Request request = polish("  Hello world.");
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   const auto suggested = run(request, cancellation);
   ASSERT_TRUE(suggested) << suggested.error();
   EXPECT_EQ(suggested->text, "  Hi world.");
@@ -53,7 +53,7 @@ TEST_F(SuggestOnSystemModel, TheWritingCheckAsksForTheStructuredReview) {
   scripted_bridge::set({.snapshots = {"ignored"}, .review = json});
   const Request request(EditKind::CheckWriting, "",
                         nlohmann::ordered_json{{"contextBlocks", nlohmann::ordered_json::array()}}, nullptr, {});
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   const auto suggested = run(request, cancellation);
   ASSERT_TRUE(suggested) << suggested.error();
   EXPECT_EQ(suggested->text, json);
@@ -63,7 +63,7 @@ TEST_F(SuggestOnSystemModel, TheWritingCheckAsksForTheStructuredReview) {
 
 TEST_F(SuggestOnSystemModel, AnUnavailableModelGivesItsReasonWithoutAGeneration) {
   scripted_bridge::set({.unavailable = "This Mac can't run Apple's on-device model."});
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   EXPECT_EQ(run(polish("Hello."), cancellation).error(),
             "This Mac can't run Apple's on-device model. Pick another model in Settings \u2192 Editing model.");
   EXPECT_TRUE(scripted_bridge::calls().empty());
@@ -72,7 +72,7 @@ TEST_F(SuggestOnSystemModel, AnUnavailableModelGivesItsReasonWithoutAGeneration)
 TEST_F(SuggestOnSystemModel, CancellingStopsEvenAnAnswerThatArrived) {
   // The flag is set while the last text streams: the bridge still answers, the request does not.
   scripted_bridge::set({.snapshots = {"Hi", "Hi world."}});
-  rewrite::Cancellation late;
+  models::Cancellation late;
   EXPECT_EQ(run(polish("Hello world."), late,
                 [&](std::string_view text) {
                   if (text == "Hi world.") late.cancel();
@@ -82,7 +82,7 @@ TEST_F(SuggestOnSystemModel, CancellingStopsEvenAnAnswerThatArrived) {
 
   // Interrupted while the model computes.
   scripted_bridge::set({.snapshots = {"Hi"}, .compute_until_cancelled = true});
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   auto running = std::async(std::launch::async, [&] { return run(polish("Hello world."), cancellation); });
   ASSERT_TRUE(scripted_bridge::wait_computing(1));
   cancellation.cancel();

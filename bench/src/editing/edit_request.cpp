@@ -13,27 +13,27 @@ namespace {
 
 const std::vector<std::string> TERMS = {"GitHub", "Wi-Fi", "Keldo Writer"};
 
-void whole_document_request(benchmark::State& state, edit_request::EditKind kind) {
+void whole_document_request(benchmark::State& state, editing::EditKind kind) {
   const std::string text = bench_support::corpus(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto built = edit_request::Request::for_action(text, 0, 0, kind, "", nullptr, TERMS);
+    auto built = editing::Request::for_action(text, 0, 0, kind, "", nullptr, TERMS);
     if (!built) state.SkipWithError(built.error().c_str());
     benchmark::DoNotOptimize(built);
   }
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 
-void polish_request(benchmark::State& state) { whole_document_request(state, edit_request::EditKind::Polish); }
+void polish_request(benchmark::State& state) { whole_document_request(state, editing::EditKind::Polish); }
 BENCHMARK(polish_request)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
 void writing_feedback_request(benchmark::State& state) {
-  whole_document_request(state, edit_request::EditKind::WritingFeedback);
+  whole_document_request(state, editing::EditKind::WritingFeedback);
 }
 BENCHMARK(writing_feedback_request)->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
 void polish_prompt(benchmark::State& state) {
   const std::string text = bench_support::corpus(static_cast<int>(state.range(0)));
-  const auto built = edit_request::Request::for_action(text, 0, 0, edit_request::EditKind::Polish, "", nullptr, TERMS);
+  const auto built = editing::Request::for_action(text, 0, 0, editing::EditKind::Polish, "", nullptr, TERMS);
   if (!built) {
     state.SkipWithError(built.error().c_str());
     return;

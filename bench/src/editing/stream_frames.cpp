@@ -29,6 +29,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using window::KeldoWriter;
 
 constexpr ui::Size WINDOW{1000, 760};
 constexpr std::size_t PARTIALS = 40;
@@ -74,25 +75,26 @@ struct Stream : bench_support::RootWindow {
     root->update(cx.app(), [&](KeldoWriter& view, KeldoWriter::Cx& c) {
       view.open_editing(window, c);
       view.editing().update(c.app(), [](editing_view::EditingView& edit, editing_view::EditingView::Cx& ec) {
-        edit.run_action(edit_request::EditKind::Polish, ec);
+        edit.run_action(editing::EditKind::Polish, ec);
       });
     });
-    const Rewrite& panel = *root->read(cx.app()).editing().read(cx.app()).rewrite;
+    const editing_view::Rewrite& panel = *root->read(cx.app()).editing().read(cx.app()).rewrite;
     id = panel.cancellation->id();
     request_bytes = panel.request.text.size();
     for (std::string& text : snapshots(revised(panel.request.text), PARTIALS)) {
       rewrite::Changes changes = rewrite::Changes::for_request(panel.request, text);
-      messages.push_back({Suggestion{Suggestion::Streaming{std::move(text)}}, std::move(changes)});
+      messages.push_back(
+          {editing_view::Suggestion{editing_view::Suggestion::Streaming{std::move(text)}}, std::move(changes)});
     }
     renderer->draw();
   }
 
   // One message into the panel and the frame that shows it; how long the UI thread took.
-  Clock::duration frame(const editing::Progress& message) {
+  Clock::duration frame(const editing_view::Progress& message) {
     const Clock::time_point start = Clock::now();
     root->read(cx.app()).editing().update(cx.app(),
                                           [&](editing_view::EditingView& edit, editing_view::EditingView::Cx& c) {
-                                            editing::apply_progress(edit, message, id, false, c);
+                                            editing_view::apply_progress(edit, message, id, false, c);
                                           });
     renderer->draw();
     return Clock::now() - start;
@@ -100,7 +102,7 @@ struct Stream : bench_support::RootWindow {
 
   std::uint64_t id = 0;
   std::size_t request_bytes = 0;
-  std::vector<editing::Progress> messages;
+  std::vector<editing_view::Progress> messages;
 };
 
 void BM_StreamIntoPanel(benchmark::State& state) {

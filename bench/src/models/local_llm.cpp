@@ -50,7 +50,7 @@ const fs::path& model_path() {
 
 // One answer of the runner; the number of tokens it generated.
 size_t runner_answer(models::Runner& runner) {
-  rewrite::Cancellation cancel;
+  models::Cancellation cancel;
   size_t calls = 0;
   auto answer = runner.stream(MODEL, SYSTEM, USER, cancel, [&calls](const std::string&) { ++calls; });
   if (!answer) std::abort();

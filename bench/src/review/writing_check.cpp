@@ -27,12 +27,12 @@ uint64_t occurrence_at(std::string_view text, std::string_view quote, std::size_
 }
 
 // Six issues spread over the batch's pieces, each quoting two or three words of its prose.
-std::string reply_for(const writing_feedback::Batch& batch, std::string_view prose) {
+std::string reply_for(const review::Batch& batch, std::string_view prose) {
   constexpr int ISSUES = 6;
   constexpr const char* CATEGORIES[] = {"grammar", "mechanics", "clarity", "word-choice"};
   nlohmann::json issues = nlohmann::json::array();
   for (int i = 0; issues.size() < ISSUES && i < 4 * ISSUES; ++i) {
-    const writing_feedback::Piece& piece = batch[static_cast<std::size_t>(i) % batch.size()];
+    const review::Piece& piece = batch[static_cast<std::size_t>(i) % batch.size()];
     const std::string_view text = prose.substr(piece.range.start, piece.range.end - piece.range.start);
     std::size_t at = text.size() * static_cast<std::size_t>(i % ISSUES + 1) / (ISSUES + 2);
     while (at < text.size() && (at == 0 || text[at - 1] != ' ' || !std::isalpha(static_cast<unsigned char>(text[at]))))
@@ -55,17 +55,17 @@ void writing_check(benchmark::State& state) {
   const std::string text = bench_support::corpus(static_cast<int>(state.range(0)));
   const std::string prose = syntax::parse(text).prose_view(text);
   std::vector<std::string> replies;
-  for (const auto& batch : writing_feedback::batches(text, prose)) replies.push_back(reply_for(batch, prose));
+  for (const auto& batch : review::batches(text, prose)) replies.push_back(reply_for(batch, prose));
   std::size_t next = 0;
-  const writing_feedback::Ask scripted = [&](const edit_request::Request&, const rewrite::Cancellation&) {
+  const review::Ask scripted = [&](const editing::Request&, const models::Cancellation&) {
     return std::expected<std::string, std::string>(replies[next++ % replies.size()]);
   };
-  const writing_feedback::Snapshot snapshot{text, {"GitHub", "Wi-Fi", "Keldo Writer"}, nullptr};
+  const review::Snapshot snapshot{text, {"GitHub", "Wi-Fi", "Keldo Writer"}, nullptr};
   std::size_t found = 0;
   for (auto _ : state) {
     next = 0;
-    rewrite::Cancellation cancellation;
-    auto issues = writing_feedback::check(snapshot, cancellation, scripted);
+    models::Cancellation cancellation;
+    auto issues = review::check(snapshot, cancellation, scripted);
     if (!issues) {
       state.SkipWithError(issues.error().c_str());
       return;

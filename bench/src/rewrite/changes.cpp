@@ -38,13 +38,13 @@ std::pair<std::string, std::string> edited(int words, uint32_t seed) {
   return {before, after};
 }
 
-edit_request::Request proofread(std::string_view text) {
-  return {edit_request::EditKind::Proofread, text, nlohmann::ordered_json::object(), nullptr, {}};
+editing::Request proofread(std::string_view text) {
+  return {editing::EditKind::Proofread, text, nlohmann::ordered_json::object(), nullptr, {}};
 }
 
 void BM_ChangesForRequest(benchmark::State& state) {
   const auto [before, after] = edited(static_cast<int>(state.range(0)), 1);
-  const edit_request::Request request = proofread(before);
+  const editing::Request request = proofread(before);
   // A search that had reached the deadline would mark more than one without any.
   const rewrite::Changes unhurried = rewrite::word_changes(before, after, std::chrono::hours(1));
   bool reached_deadline = false;
@@ -64,7 +64,7 @@ void BM_ChangesForAnUnrelatedAnswer(benchmark::State& state) {
   const std::string before = bench_support::corpus(10000);
   std::string after = before;
   std::shuffle(after.begin(), after.end(), std::mt19937(5));
-  const edit_request::Request request = proofread(before);
+  const editing::Request request = proofread(before);
   for (auto _ : state) benchmark::DoNotOptimize(rewrite::Changes::for_request(request, after));
 }
 BENCHMARK(BM_ChangesForAnUnrelatedAnswer)->Unit(benchmark::kMillisecond);

@@ -43,6 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
+using window::KeldoWriter;
 
 constexpr std::size_t SIZE = 128u << 20;
 

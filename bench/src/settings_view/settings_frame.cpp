@@ -33,6 +33,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 struct Window {
   // `families` in place of the font database's own, when given.
   explicit Window(std::optional<std::vector<std::string>> families = std::nullopt) {

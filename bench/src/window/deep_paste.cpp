@@ -19,6 +19,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 constexpr ui::Size WINDOW{1000, 760};
 
 std::string repeat(std::string_view piece, std::size_t times) {

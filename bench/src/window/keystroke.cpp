@@ -42,6 +42,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
+using window::KeldoWriter;
 
 constexpr ui::Size WINDOW{1000, 760};
 constexpr std::size_t LONG_PARAGRAPH_BYTES = 340'000;

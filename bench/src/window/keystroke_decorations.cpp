@@ -20,6 +20,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 struct Bench {
   Bench() {
     root.emplace(KeldoWriter::create(window, cx.app(), {}));

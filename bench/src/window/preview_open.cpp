@@ -19,6 +19,8 @@
 
 namespace {
 
+using window::KeldoWriter;
+
 constexpr std::size_t PARAGRAPH_BYTES = 682 * 1024;
 constexpr ui::Size WINDOW{1200, 800};
 

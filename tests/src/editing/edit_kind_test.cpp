@@ -8,7 +8,7 @@
 
 #include "src/editing/reprompt.h"
 
-namespace edit_request {
+namespace editing {
 namespace {
 
 // The instructions are long fixed texts: each is pinned by its first words and its length in bytes, and the
@@ -172,4 +172,4 @@ TEST(EditKindDeathTest, ValueSeventeenIsNoKind) {
 }
 
 }  // namespace
-}  // namespace edit_request
+}  // namespace editing

@@ -8,7 +8,7 @@
 #include "src/editing/request.h"
 #include "src/models/local_models.h"
 
-namespace edit_request {
+namespace editing {
 namespace {
 
 using keldo_text::ByteRange;
@@ -198,4 +198,4 @@ TEST(ForAction, TheInputMayTakeTwoHundredThousandBytesOfJson) {
 }
 
 }  // namespace
-}  // namespace edit_request
+}  // namespace editing

@@ -9,7 +9,7 @@
 #include "src/editing/request.h"
 #include "src/models/local_models.h"
 
-namespace edit_request {
+namespace editing {
 namespace {
 
 using analysis::Kind;
@@ -264,4 +264,4 @@ TEST(Explanation, AsksAboutTheRequestAndItsSuggestion) {
 }
 
 }  // namespace
-}  // namespace edit_request
+}  // namespace editing

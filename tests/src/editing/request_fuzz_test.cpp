@@ -13,7 +13,7 @@
 #include "src/analysis/result.h"
 #include "src/editing/request.h"
 
-namespace edit_request {
+namespace editing {
 namespace {
 
 constexpr int ROUNDS = 5'000;
@@ -162,4 +162,4 @@ TEST(RequestFuzz, WritingIssuesBuildARequestOrSayWhyNot) {
 }
 
 }  // namespace
-}  // namespace edit_request
+}  // namespace editing

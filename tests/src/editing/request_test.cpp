@@ -8,7 +8,7 @@
 
 #include "src/models/local_models.h"
 
-namespace edit_request {
+namespace editing {
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -100,4 +100,4 @@ TEST(Request, CopiesDoNotShareTheirInput) {
 }
 
 }  // namespace
-}  // namespace edit_request
+}  // namespace editing

@@ -7,7 +7,7 @@
 
 #include "src/editing/blocks.h"
 
-namespace edit_request {
+namespace editing {
 namespace {
 
 using keldo_text::ByteRange;
@@ -89,4 +89,4 @@ TEST(SourceReplacement, AnyEditOfTheDocumentRefusesTheSuggestion) {
 }
 
 }  // namespace
-}  // namespace edit_request
+}  // namespace editing

@@ -19,10 +19,12 @@
 
 namespace {
 
-using edit_request::EditKind;
+using editing::EditKind;
 using editing_view::EditingView;
+using editing_view::Suggestion;
 using harness::expect_pixel;
 using shell_test::Shell;
+using window::KeldoWriter;
 
 constexpr ui::Size WINDOW{1000, 700};
 constexpr const char* TEXT = "The report was written by the team. It was very carefully checked before the deadline.";
@@ -32,8 +34,8 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
   void SetUp() override {
     harness::ensure_qt_app();
     shell.cx.app().set_asset_source(std::make_shared<harness::SquareIcons>());
-    editing::Suggester answers;
-    answers.suggest = [](const edit_request::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
+    editing_view::Suggester answers;
+    answers.suggest = [](const editing::Request&, const models::Cancellation&, const rewrite::OnText&) {
       return std::expected<rewrite::Suggested, std::string>(
           rewrite::Suggested{"The team wrote the report. They checked it with care before the deadline.", {}});
     };

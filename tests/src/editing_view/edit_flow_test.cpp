@@ -31,10 +31,13 @@
 namespace {
 
 using namespace std::chrono_literals;
-using edit_request::EditKind;
-using edit_request::Reprompt;
+using editing::EditKind;
+using editing::Reprompt;
 using editing_view::EditingView;
+using editing_view::Rewrite;
+using editing_view::Suggestion;
 using shell_test::Shell;
+using window::KeldoWriter;
 
 // One moment of a scripted call: the model works for `wait` (the test clock moves, the UI runs), then has the
 // answer so far `text`, then the test looks or acts.
@@ -51,7 +54,7 @@ struct Call {
 
 // What the model was asked, and whether the call had been stopped by the time it ended.
 struct Seen {
-  edit_request::Request request;
+  editing::Request request;
   bool stopped = false;
 };
 
@@ -60,8 +63,8 @@ struct EditFlow : testing::Test {
     // The component library's keys first (those of the text fields among them), then the application's.
     base::init(shell.cx.app());
     shell.cx.app().bind_keys(shell::key_table());
-    editing::Suggester suggester;
-    suggester.suggest = [this](const edit_request::Request& request, const rewrite::Cancellation& cancellation,
+    editing_view::Suggester suggester;
+    suggester.suggest = [this](const editing::Request& request, const models::Cancellation& cancellation,
                                const rewrite::OnText& on_text) -> std::expected<rewrite::Suggested, std::string> {
       if (calls.empty()) {
         ADD_FAILURE() << "an unscripted call";
@@ -79,7 +82,7 @@ struct EditFlow : testing::Test {
         if (step.then) step.then();
       }
       seen[index].stopped = cancellation.cancelled();
-      if (cancellation.cancelled()) return std::unexpected(std::string(rewrite::STOPPED));
+      if (cancellation.cancelled()) return std::unexpected(std::string(models::STOPPED));
       return call.answer;
     };
     shell.cx.app().set_global(std::move(suggester));
@@ -289,10 +292,10 @@ TEST_F(EditFlow, AReplacedCallsAnswerNeverReachesThePanel) {
            [&] {
              // The finding card's fix replaces the panel while this call still runs.
              answer("New answer.");
-             edit_request::Request again = panel().request;
+             editing::Request again = panel().request;
              const std::string text = shell.text();
              const std::uint64_t version = shell.editor().text_version;
-             const auto source = edit_request::Source::of(text, {0, 12});
+             const auto source = editing::Source::of(text, {0, 12});
              act_on_edit([&](EditingView& e, EditingView::Cx& c) { e.begin_edit(again, source, text, version, c); });
              EXPECT_EQ(panel().suggestion.shown_text(), "New answer.");
            }},
@@ -307,16 +310,16 @@ TEST_F(EditFlow, AReplacedCallsAnswerNeverReachesThePanel) {
   // Whatever still arrives under an old call's id, or under a stopped one's, is dropped.
   const std::uint64_t current = panel().cancellation->id();
   auto late = [](std::string text) {
-    return editing::Progress{Suggestion{Suggestion::Ready{{std::move(text), {}}}}, {}};
+    return editing_view::Progress{Suggestion{Suggestion::Ready{{std::move(text), {}}}}, {}};
   };
   bool applied = true;
   act_on_edit([&](EditingView& e, EditingView::Cx& c) {
-    applied = editing::apply_progress(e, late("Late."), current - 1, false, c);
+    applied = editing_view::apply_progress(e, late("Late."), current - 1, false, c);
   });
   EXPECT_FALSE(applied);
   act_on_edit([&](EditingView& e, EditingView::Cx&) { e.rewrite->cancellation->cancel(); });
   act_on_edit([&](EditingView& e, EditingView::Cx& c) {
-    applied = editing::apply_progress(e, late("Late."), current, false, c);
+    applied = editing_view::apply_progress(e, late("Late."), current, false, c);
   });
   EXPECT_FALSE(applied);
   EXPECT_EQ(panel().suggestion.ready()->text, "New answer.");
@@ -339,7 +342,7 @@ TEST_F(EditFlow, RetriesCarryEachFollowUpGoalAndRecordTheEarlierOutput) {
     answer("Attempt " + std::to_string(i + 1) + ".");
     shell.click(buttons[i].first);
     ASSERT_EQ(seen.size(), i + 2);
-    const edit_request::Request& asked = seen.back().request;
+    const editing::Request& asked = seen.back().request;
     EXPECT_EQ(asked.reprompt, buttons[i].second) << buttons[i].first;
     ASSERT_EQ(asked.history.size(), i + 1);
     EXPECT_EQ(asked.history.back().second, i == 0 ? "Short words." : "Attempt " + std::to_string(i) + ".");

@@ -6,8 +6,9 @@
 
 namespace {
 
-using edit_request::EditKind;
+using editing::EditKind;
 using editing_view::RewriteButtons;
+using editing_view::Suggestion;
 
 Suggestion streaming(std::string text = "") { return {Suggestion::Streaming{std::move(text)}}; }
 Suggestion ready(std::string text) { return {Suggestion::Ready{{std::move(text), {}}}}; }

@@ -10,7 +10,7 @@ TEST(AppleOnLinux, TheSystemModelIsNeverAvailable) {
   const auto reason = models::system_model_unavailable();
   ASSERT_TRUE(reason);
   EXPECT_EQ(*reason, "The system's on-device model is not available on Linux.");
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   bool called = false;
   auto answer = models::system_model_stream(
       "I", "P", cancellation, [&](const std::string&) { called = true; }, false);

@@ -5,7 +5,7 @@
 namespace {
 
 TEST(Cancellation, ChecksSayStoppedOnceCancelledAndIdentifiersNeverRepeat) {
-  rewrite::Cancellation first, second;
+  models::Cancellation first, second;
   EXPECT_LT(first.id(), second.id());
   EXPECT_TRUE(first.check());
   first.cancel();

@@ -80,7 +80,7 @@ class LocalRunner : public ::testing::Test {
 
   models::Result run(const LocalModel& model, std::string_view user, std::vector<std::string>* texts = nullptr,
                      std::optional<std::string_view> schema = std::nullopt) {
-    rewrite::Cancellation cancel;
+    models::Cancellation cancel;
     return runner_.stream(
         model, "You edit.", user, cancel,
         [texts](const std::string& text) {
@@ -158,12 +158,12 @@ TEST_F(LocalRunner, ChatTemplateFailuresNameTheModel) {
 
 TEST_F(LocalRunner, PromptLimitIsInclusiveAndOutputLimitDiscardsTheText) {
   const size_t overhead = 26;  // BOS and the turn template around an empty system text and user text
-  auto fits = runner_.stream(ENDS, "", std::string(models::MAX_PROMPT_TOKENS - overhead, 'a'), rewrite::Cancellation(),
+  auto fits = runner_.stream(ENDS, "", std::string(models::MAX_PROMPT_TOKENS - overhead, 'a'), models::Cancellation(),
                              [](const std::string&) {});
   ASSERT_TRUE(fits) << fits.error();
   EXPECT_EQ(*fits, "");
   auto too_long = runner_.stream(ENDS, "", std::string(models::MAX_PROMPT_TOKENS - overhead + 1, 'a'),
-                                 rewrite::Cancellation(), [](const std::string&) {});
+                                 models::Cancellation(), [](const std::string&) {});
   ASSERT_FALSE(too_long);
   EXPECT_EQ(too_long.error(),
             "This passage and its context are too long for the local model. Select a shorter passage.");
@@ -218,7 +218,7 @@ TEST_F(LocalRunner, ModelsAreReusedAndReplacedNeverKeptTwice) {
 }
 
 // Runs REPEATS on a thread and calls `interrupt` from inside its callback once it is streaming.
-models::Result interrupted_by(models::Runner& runner, const rewrite::Cancellation& cancel,
+models::Result interrupted_by(models::Runner& runner, const models::Cancellation& cancel,
                               const std::function<void()>& interrupt) {
   bool done = false;
   return runner.stream(REPEATS, "", "Go on.", cancel, [&](const std::string&) {
@@ -228,14 +228,14 @@ models::Result interrupted_by(models::Runner& runner, const rewrite::Cancellatio
 }
 
 TEST_F(LocalRunner, CancelFlagUnloadAndShutdownStopAGeneration) {
-  rewrite::Cancellation by_flag;
+  models::Cancellation by_flag;
   EXPECT_EQ(interrupted_by(runner_, by_flag, [&] { by_flag.cancel(); }).error(), STOPPED);
 
-  rewrite::Cancellation by_unload;
+  models::Cancellation by_unload;
   EXPECT_EQ(interrupted_by(runner_, by_unload, [&] { runner_.unload(REPEATS); }).error(), STOPPED);
   wait_for_loaded(std::nullopt);
 
-  rewrite::Cancellation by_shutdown;
+  models::Cancellation by_shutdown;
   std::thread quitter;
   EXPECT_EQ(interrupted_by(runner_, by_shutdown, [&] { quitter = std::thread([&] { runner_.shutdown(); }); }).error(),
             STOPPED);
@@ -245,12 +245,12 @@ TEST_F(LocalRunner, CancelFlagUnloadAndShutdownStopAGeneration) {
 }
 
 TEST_F(LocalRunner, AnAlreadyCancelledRequestDoesNotWaitForTheLock) {
-  rewrite::Cancellation first;
+  models::Cancellation first;
   std::promise<void> streaming;
   std::future<models::Result> running =
       std::async(std::launch::async, [&] { return interrupted_by(runner_, first, [&] { streaming.set_value(); }); });
   streaming.get_future().wait();
-  rewrite::Cancellation second;
+  models::Cancellation second;
   second.cancel();
   EXPECT_EQ(runner_.stream(ENDS, "", "x", second, [](const std::string&) {}).error(), STOPPED);
   first.cancel();
@@ -259,7 +259,7 @@ TEST_F(LocalRunner, AnAlreadyCancelledRequestDoesNotWaitForTheLock) {
 
 // Quitting or stopping while a model file is read ends the read instead of waiting for the whole model.
 TEST_F(LocalRunner, AStopWhileTheModelLoadsEndsTheLoad) {
-  rewrite::Cancellation cancel;
+  models::Cancellation cancel;
   // The backend starts right before the load, so the stop arrives while nothing is loaded yet.
   models::Runner runner(
       [&cancel] {
@@ -278,12 +278,12 @@ TEST_F(LocalRunner, CancellingInterruptsALongPromptDecode) {
   ASSERT_TRUE(run(SLOW, prompt));
   const auto whole = std::chrono::steady_clock::now() - started;
 
-  using Interrupt = void (*)(models::Runner&, rewrite::Cancellation&);
-  const Interrupt by_flag = [](models::Runner&, rewrite::Cancellation& c) { c.cancel(); };
-  const Interrupt by_unload = [](models::Runner& r, rewrite::Cancellation&) { r.unload(SLOW); };
-  const Interrupt by_shutdown = [](models::Runner& r, rewrite::Cancellation&) { r.shutdown(); };  // last
+  using Interrupt = void (*)(models::Runner&, models::Cancellation&);
+  const Interrupt by_flag = [](models::Runner&, models::Cancellation& c) { c.cancel(); };
+  const Interrupt by_unload = [](models::Runner& r, models::Cancellation&) { r.unload(SLOW); };
+  const Interrupt by_shutdown = [](models::Runner& r, models::Cancellation&) { r.shutdown(); };  // last
   for (Interrupt interrupt : {by_flag, by_unload, by_shutdown}) {
-    rewrite::Cancellation cancel;
+    models::Cancellation cancel;
     const auto begun = std::chrono::steady_clock::now();
     std::thread canceller([&] {
       std::this_thread::sleep_for(whole / 10);
@@ -304,7 +304,7 @@ TEST(LocalRunnerStart, AStartUpErrorIsRepeatedForEveryRequestWithoutARetry) {
     return std::unexpected("no compute device was found");
   });
   for (int i = 0; i < 2; ++i) {
-    rewrite::Cancellation cancel;
+    models::Cancellation cancel;
     auto result = runner.stream(models::MODELS[0], "", "x", cancel, [](const std::string&) {});
     EXPECT_EQ(result.error(), "Could not start the local model: no compute device was found");
   }
@@ -322,7 +322,7 @@ TEST(LocalRunnerStart, ALlamaLibraryThatDoesNotOpenFailsTheRequestWithItsReason)
   };
   for (const auto& [file, error] : cases) {
     models::Runner runner([file] { return models::start_backend_from(file); });
-    rewrite::Cancellation cancel;
+    models::Cancellation cancel;
     auto result = runner.stream(models::MODELS[0], "", "x", cancel, [](const std::string&) {});
     EXPECT_EQ(result.error(), error) << file;
   }

@@ -56,20 +56,19 @@ class CheckOnLlama : public ::testing::Test {
 TEST_F(CheckOnLlama, TheModelsIssueIsPlacedOnTheDocument) {
   // One thread: the model is tiny, and spinning threads stall on a machine that is busy anyway.
   models::Runner runner(models::start_backend, 1);
-  const writing_feedback::Ask ask =
-      [&](const edit_request::Request& request,
-          const rewrite::Cancellation& cancellation) -> std::expected<std::string, std::string> {
+  const review::Ask ask = [&](const editing::Request& request,
+                              const models::Cancellation& cancellation) -> std::expected<std::string, std::string> {
     auto suggested = rewrite::suggest(
         request, cancellation, [](std::string_view) {}, runner);
     if (!suggested) return std::unexpected(suggested.error());
     return suggested->text;
   };
   const std::string text = "We has 0 apples and 0 pears.\n\n```\n0\n```\n";
-  rewrite::Cancellation cancellation;
-  const auto issues = writing_feedback::check({text, {}, &row_}, cancellation, ask);
+  models::Cancellation cancellation;
+  const auto issues = review::check({text, {}, &row_}, cancellation, ask);
   ASSERT_TRUE(issues) << issues.error();
   ASSERT_EQ(issues->size(), 1u);
-  const writing_feedback::Issue& issue = issues->front();
+  const review::Issue& issue = issues->front();
   EXPECT_EQ(issue.range, (keldo_text::ByteRange{7, 8}));
   EXPECT_EQ(text.substr(issue.range.start, issue.range.end - issue.range.start), "0");
   EXPECT_EQ(issue.reason, "0");

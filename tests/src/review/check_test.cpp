@@ -10,9 +10,9 @@
 
 namespace {
 
-using writing_feedback::Category;
-using writing_feedback::Issue;
-using writing_feedback::Snapshot;
+using review::Category;
+using review::Issue;
+using review::Snapshot;
 using Result = std::expected<std::vector<Issue>, std::string>;
 
 // A model that answers from a script, one reply per request, and keeps every request's context blocks.
@@ -21,9 +21,9 @@ struct Script {
   std::vector<nlohmann::ordered_json> blocks{};   // "contextBlocks" of each request
   std::function<void(std::size_t)> on_request{};  // called with the request's index before it is answered
 
-  writing_feedback::Ask ask() {
-    return [this](const edit_request::Request& request, const rewrite::Cancellation&) {
-      EXPECT_EQ(request.kind, edit_request::EditKind::CheckWriting);
+  review::Ask ask() {
+    return [this](const editing::Request& request, const models::Cancellation&) {
+      EXPECT_EQ(request.kind, editing::EditKind::CheckWriting);
       EXPECT_TRUE(request.text.empty());
       blocks.push_back(request.input.value().at("contextBlocks"));
       if (on_request) on_request(blocks.size() - 1);
@@ -34,8 +34,8 @@ struct Script {
 };
 
 Result run(std::string_view text, Script& script) {
-  rewrite::Cancellation cancellation;
-  return writing_feedback::check(Snapshot{std::string(text), {}, nullptr}, cancellation, script.ask());
+  models::Cancellation cancellation;
+  return review::check(Snapshot{std::string(text), {}, nullptr}, cancellation, script.ask());
 }
 
 std::string issue_json(std::string_view block, std::string_view quote, int occurrence,
@@ -111,14 +111,14 @@ TEST(WritingCheck, CutsParagraphsIntoPiecesAndBatches) {
 TEST(WritingCheck, SendsTheProseViewAndTheSnapshotsModelAndTerms) {
   const std::string text = "Its **late** and `code` here.";
   std::vector<std::string> seen;
-  const writing_feedback::Ask ask = [&](const edit_request::Request& request, const rewrite::Cancellation&) {
+  const review::Ask ask = [&](const editing::Request& request, const models::Cancellation&) {
     EXPECT_EQ(request.model, &models::MODELS[1]);
     EXPECT_EQ(request.terms, std::vector<std::string>{"GitHub"});
     seen.push_back(request.input.value().at("contextBlocks").at(0).at("text").get<std::string>());
     return std::expected<std::string, std::string>(R"({"issues":[]})");
   };
-  rewrite::Cancellation cancellation;
-  const Result result = writing_feedback::check(Snapshot{text, {"GitHub"}, &models::MODELS[1]}, cancellation, ask);
+  models::Cancellation cancellation;
+  const Result result = review::check(Snapshot{text, {"GitHub"}, &models::MODELS[1]}, cancellation, ask);
   ASSERT_TRUE(result) << result.error();
   EXPECT_EQ(seen, std::vector<std::string>{"Its   late   and        here."});
 }
@@ -148,7 +148,7 @@ TEST(WritingCheck, ReadsFencedAndUnfencedReplies) {
       ASSERT_TRUE(result) << result.error();
       EXPECT_EQ(ranges(*result), (Ranges{{0, 3}}));
     } else {
-      EXPECT_EQ(result, std::unexpected(writing_feedback::UNREADABLE));
+      EXPECT_EQ(result, std::unexpected(review::UNREADABLE));
     }
   }
 }
@@ -166,7 +166,7 @@ TEST(WritingCheck, LocatesQuotesByOccurrenceAndDropsWhatItCannotPlace) {
     for (auto [start, end] : expected) issues.push_back({"", {start, end}, {}, Category::Grammar});
     return Result(issues);
   };
-  const Result unmatched = std::unexpected(writing_feedback::UNMATCHED);
+  const Result unmatched = std::unexpected(review::UNMATCHED);
   const std::vector<Case> cases{
       {"the first occurrence", {issue_json("0", "Its", 1)}, found({{0, 3}})},
       {"the second occurrence", {issue_json("0", "Its", 2)}, found({{10, 13}})},
@@ -250,7 +250,7 @@ TEST(WritingCheck, AFailureEndsTheWholeCheck) {
   {
     SCOPED_TRACE("a later batch that matches nothing discards the earlier issues");
     Script script{{first, reply({issue_json("0", "Its", 1)})}};
-    EXPECT_EQ(run(text, script), Result(std::unexpected(writing_feedback::UNMATCHED)));
+    EXPECT_EQ(run(text, script), Result(std::unexpected(review::UNMATCHED)));
     EXPECT_EQ(script.blocks.size(), 2u);
   }
   {
@@ -263,22 +263,22 @@ TEST(WritingCheck, AFailureEndsTheWholeCheck) {
   }
   {
     SCOPED_TRACE("cancelled while the second batch runs");
-    rewrite::Cancellation cancellation;
+    models::Cancellation cancellation;
     Script script{{first}};
     script.on_request = [&](std::size_t index) {
       if (index == 1) cancellation.cancel();
     };
-    EXPECT_EQ(writing_feedback::check(Snapshot{text, {}, nullptr}, cancellation, script.ask()),
-              Result(std::unexpected(rewrite::STOPPED)));
+    EXPECT_EQ(review::check(Snapshot{text, {}, nullptr}, cancellation, script.ask()),
+              Result(std::unexpected(models::STOPPED)));
     EXPECT_EQ(script.blocks.size(), 2u);
   }
   {
     SCOPED_TRACE("cancelled before the first batch");
-    rewrite::Cancellation cancellation;
+    models::Cancellation cancellation;
     cancellation.cancel();
     Script script;
-    EXPECT_EQ(writing_feedback::check(Snapshot{text, {}, nullptr}, cancellation, script.ask()),
-              Result(std::unexpected(rewrite::STOPPED)));
+    EXPECT_EQ(review::check(Snapshot{text, {}, nullptr}, cancellation, script.ask()),
+              Result(std::unexpected(models::STOPPED)));
     EXPECT_TRUE(script.blocks.empty());
   }
 }

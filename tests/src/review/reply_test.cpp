@@ -8,8 +8,8 @@
 
 namespace {
 
-using writing_feedback::Category;
-using writing_feedback::Reply;
+using review::Category;
+using review::Reply;
 
 TEST(ReviewReply, SchemaIsExactAndStable) {
   const std::string expected =
@@ -19,9 +19,9 @@ TEST(ReviewReply, SchemaIsExactAndStable) {
       R"("blockId":{"type":"string"},"quote":{"type":"string"},"occurrence":{"type":"integer","minimum":1},)"
       R"("category":{"type":"string","enum":["grammar","mechanics","clarity","word-choice"]},)"
       R"("reason":{"type":"string"}}}}}})";
-  EXPECT_EQ(writing_feedback::schema().dump(), expected);
-  EXPECT_EQ(json_text::compact(writing_feedback::schema()), expected);  // as the local model receives it
-  EXPECT_EQ(writing_feedback::schema(), writing_feedback::schema());
+  EXPECT_EQ(review::schema().dump(), expected);
+  EXPECT_EQ(json_text::compact(review::schema()), expected);  // as the local model receives it
+  EXPECT_EQ(review::schema(), review::schema());
 }
 
 TEST(ReviewReply, CategoriesHaveTheirNamesAndLabels) {
@@ -32,11 +32,11 @@ TEST(ReviewReply, CategoriesHaveTheirNamesAndLabels) {
       {Category::WordChoice, "word-choice", "Word choice"},
   };
   for (const auto& [category, name, label] : rows) {
-    EXPECT_EQ(writing_feedback::json_name(category), name);
-    EXPECT_EQ(writing_feedback::label(category), label);
-    EXPECT_EQ(writing_feedback::category_named(name), category);
+    EXPECT_EQ(review::json_name(category), name);
+    EXPECT_EQ(review::label(category), label);
+    EXPECT_EQ(review::category_named(name), category);
   }
-  EXPECT_EQ(writing_feedback::category_named("Grammar"), std::nullopt);
+  EXPECT_EQ(review::category_named("Grammar"), std::nullopt);
 }
 
 TEST(ReviewReply, ReadsIssuesWithTheirKeysInAnyOrderAndExtraKeys) {
@@ -45,8 +45,7 @@ TEST(ReviewReply, ReadsIssuesWithTheirKeysInAnyOrderAndExtraKeys) {
       {"blockId":"0","quote":"alot","occurrence":1,"category":"word-choice","reason":"Two words."}]})");
   ASSERT_TRUE(reply) << reply.error();
   ASSERT_EQ(reply->issues.size(), 2u);
-  EXPECT_EQ(reply->issues[0],
-            (writing_feedback::ReportedIssue{"14", "It good", 2, Category::Grammar, "Missing verb."}));
+  EXPECT_EQ(reply->issues[0], (review::ReportedIssue{"14", "It good", 2, Category::Grammar, "Missing verb."}));
   EXPECT_EQ(reply->issues[1].category, Category::WordChoice);
 }
 

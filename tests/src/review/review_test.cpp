@@ -12,10 +12,10 @@
 namespace {
 
 using namespace std::chrono_literals;
-using writing_feedback::Category;
-using writing_feedback::Issue;
-using writing_feedback::Review;
-using writing_feedback::Status;
+using review::Category;
+using review::Issue;
+using review::Review;
+using review::Status;
 
 const ui::Instant T0{};
 
@@ -30,7 +30,7 @@ struct Reviewed : Review {
     const std::uint64_t number = numbers.try_emplace(text, numbers.size() + 1).first->second;
     return observe(number, text, model, terms, enabled_now, now);
   }
-  std::optional<writing_feedback::Snapshot> start(uint64_t for_revision, ui::Instant now) {
+  std::optional<review::Snapshot> start(uint64_t for_revision, ui::Instant now) {
     return begin(for_revision, now, numbers.at(text), text);
   }
 };
@@ -200,13 +200,13 @@ TEST(Review, RuleFindingsCoverIssuesByKind) {
     SCOPED_TRACE(c.name);
     std::vector<Issue> issues{issue(5, 8, 1), issue(20, 30, 2)};
     const std::vector<analysis::Finding> findings{c.finding};
-    writing_feedback::drop_covered(issues, findings);
+    review::drop_covered(issues, findings);
     std::vector<Issue> expected{issue(20, 30, 2)};
     if (!c.covered) expected.insert(expected.begin(), issue(5, 8, 1));
     EXPECT_EQ(issues, expected);
   }
   std::vector<Issue> issues{issue(5, 8, 1)};
-  writing_feedback::drop_covered(issues, std::vector{with_choices});
+  review::drop_covered(issues, std::vector{with_choices});
   EXPECT_TRUE(issues.empty());  // a list of fix choices is a fix too
 }
 

@@ -12,12 +12,12 @@
 
 namespace {
 
-using edit_request::EditKind;
+using editing::EditKind;
 using keldo_text::ByteRange;
 using rewrite::Changes;
 
 Changes changes(EditKind kind, std::string_view before, std::string_view after) {
-  const edit_request::Request request(kind, before, nlohmann::ordered_json::object(), nullptr, {});
+  const editing::Request request(kind, before, nlohmann::ordered_json::object(), nullptr, {});
   return Changes::for_request(request, after);
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-using edit_request::EditKind;
+using editing::EditKind;
 
 TEST(DisplayText, RemovesWrappingQuotationMarks) {
   struct Case {
@@ -45,7 +45,7 @@ TEST(DisplayText, RemovesWrappingQuotationMarks) {
       {EditKind::ExplainChanges, "Hi.", "\u201CHi.\u201D", true, "\u201CHi.\u201D"},
   };
   for (const Case& c : cases) {
-    const edit_request::Request request(c.kind, c.request_text, nlohmann::ordered_json::object(), nullptr, {});
+    const editing::Request request(c.kind, c.request_text, nlohmann::ordered_json::object(), nullptr, {});
     EXPECT_EQ(rewrite::display_text(request, c.text, c.final), c.shown)
         << static_cast<int>(c.kind) << " [" << c.request_text << "] [" << c.text << "] final " << c.final;
   }

@@ -18,8 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using edit_request::EditKind;
-using edit_request::Request;
+using editing::EditKind;
+using editing::Request;
 using models::LocalModel;
 using tiny_gguf::Successors;
 
@@ -72,7 +72,7 @@ class Suggest : public ::testing::Test {
     return std::move(built->first);
   }
 
-  std::expected<rewrite::Suggested, std::string> run(const Request& request, rewrite::Cancellation& cancellation,
+  std::expected<rewrite::Suggested, std::string> run(const Request& request, models::Cancellation& cancellation,
                                                      const std::function<void(std::string_view)>& also = {}) {
     return rewrite::suggest(
         request, cancellation,
@@ -94,7 +94,7 @@ class Suggest : public ::testing::Test {
 
 TEST_F(Suggest, AValidAnswerBecomesASuggestionWithItsChanges) {
   const Request request = polish("Hello world.", &answers_);
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   const auto suggested = run(request, cancellation);
   ASSERT_TRUE(suggested) << suggested.error();
   EXPECT_EQ(*suggested, (rewrite::Suggested{"Hi world.", {}}));
@@ -106,21 +106,21 @@ TEST_F(Suggest, AValidAnswerBecomesASuggestionWithItsChanges) {
 }
 
 TEST_F(Suggest, AnAnswerThatLosesALinkIsRefused) {
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   const auto suggested = run(polish("Hello [world](https://example.com).", &answers_), cancellation);
   ASSERT_FALSE(suggested);
   EXPECT_EQ(suggested.error(), "This suggestion changes code, links or HTML. Try again or edit that part yourself.");
 }
 
 TEST_F(Suggest, CancellingWhileTheModelStreamsStops) {
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   const auto suggested =
       run(polish("Hello world.", &repeats_), cancellation, [&](std::string_view) { cancellation.cancel(); });
   ASSERT_FALSE(suggested);
   EXPECT_EQ(suggested.error(), "Stopped.");
   EXPECT_EQ(partial_, std::vector<std::string>{"a"});
 
-  rewrite::Cancellation before;
+  models::Cancellation before;
   before.cancel();
   EXPECT_EQ(run(polish("Hello world.", &answers_), before).error(), "Stopped.");
 }
@@ -128,16 +128,16 @@ TEST_F(Suggest, CancellingWhileTheModelStreamsStops) {
 TEST_F(Suggest, TheWritingCheckAnswersInTheReviewFormat) {
   const nlohmann::ordered_json input = {{"contextBlocks", {{{"id", "0"}, {"text", "Its late."}}}}};
   const Request request(EditKind::CheckWriting, "", input, &quotes_, {});
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   const auto suggested = run(request, cancellation);
   ASSERT_TRUE(suggested) << suggested.error();
-  EXPECT_TRUE(writing_feedback::Reply::read(suggested->text)) << suggested->text;
+  EXPECT_TRUE(review::Reply::read(suggested->text)) << suggested->text;
 }
 
 TEST_F(Suggest, ModelsThatCannotRunSayWhatToDo) {
   LocalModel missing = answers_;
   missing.bytes += 1;  // a file of another size is not the installed model
-  rewrite::Cancellation cancellation;
+  models::Cancellation cancellation;
   EXPECT_EQ(run(polish("Hello world.", &missing), cancellation).error(),
             "Download " + std::string(missing.name) + " in Settings \u2192 Editing model first.");
   // The system's on-device model does not exist on Linux.

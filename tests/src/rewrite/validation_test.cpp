@@ -8,7 +8,7 @@
 
 namespace {
 
-using edit_request::EditKind;
+using editing::EditKind;
 using nlohmann::ordered_json;
 
 const std::string EMPTY = "The suggestion is empty.";
@@ -23,7 +23,7 @@ const std::string STRUCTURE = "The suggestion changed the paragraph structure. T
 const std::string ISSUE_MARKUP = "The suggestion contains issue markup. Try again.";
 const std::string NEIGHBOUR = "The suggestion included a neighboring paragraph. Try again.";
 
-edit_request::Request request(EditKind kind, std::string_view text, ordered_json input = nullptr) {
+editing::Request request(EditKind kind, std::string_view text, ordered_json input = nullptr) {
   if (input.is_null()) input = {{"document", text}, {"prompt", ""}};
   return {kind, text, std::move(input), nullptr, {}};
 }
@@ -38,7 +38,7 @@ constexpr std::string_view THREE_SENTENCES = "One sentence here. Second sentence
 TEST(Validation, EachStepRefusesWithItsSentenceOrPasses) {
   struct Case {
     std::string name;
-    edit_request::Request request;
+    editing::Request request;
     std::string output;
     std::string expected;  // the suggestion's text, or the refusal
     bool refused;

@@ -30,6 +30,7 @@ using models::LocalModel;
 using settings_test::Panel;
 using settings_view::Section;
 using namespace std::chrono_literals;
+using window::KeldoWriter;
 
 std::string random_bytes(std::size_t size) {
   std::mt19937 rng(11);

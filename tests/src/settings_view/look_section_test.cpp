@@ -12,6 +12,7 @@ namespace {
 
 using settings_test::Panel;
 using settings_view::listed_fonts;
+using window::KeldoWriter;
 
 TEST(LookSection, ZoomStepsThroughItsLimitsAndResets) {
   Panel p(R"({"zoom": 0.6})");

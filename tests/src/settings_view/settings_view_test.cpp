@@ -20,6 +20,7 @@ namespace {
 
 using settings_test::Panel;
 using settings_view::Section;
+using window::KeldoWriter;
 
 TEST(SettingsPanel, OpensWithItsKeyOrTheMenuAndClosesWithEscapeOrABackdropPress) {
   Panel p;
@@ -38,7 +39,7 @@ TEST(SettingsPanel, OpensWithItsKeyOrTheMenuAndClosesWithEscapeOrABackdropPress)
   EXPECT_EQ(p.window.focused_id(), p.editor().focus_handle.id());
 
   // The menu's row dispatches the same action.
-  p.window.dispatch_action(*ui::make_action(app_actions::OpenSettings{}));
+  p.window.dispatch_action(*ui::make_action(window::OpenSettings{}));
   p.cx.run_until_parked();
   p.draw();
   ASSERT_TRUE(p.open());

@@ -14,6 +14,7 @@ namespace {
 using settings_test::Panel;
 using settings_view::Section;
 using namespace std::chrono_literals;
+using window::KeldoWriter;
 
 const std::filesystem::path ROOT = "/nowhere/keldo-writer";
 
@@ -135,7 +136,7 @@ TEST_F(Updates, TheLoopRunsOnlyWhileTheSectionIsShown) {
 TEST_F(Updates, WhatsNewAndRestartGoToTheRootView) {
   int restarts = 0;
   Panel p(shell_test::SET_UP, {"Georgia", "Mono"}, [&](ui::App& app) {
-    keldo_writer::NotesSource source;
+    window::NotesSource source;
     source.restart = [&] {
       ++restarts;
       return false;  // nothing could be put in place: the application goes on

@@ -12,7 +12,7 @@ using analysis::ByteRange;
 using analysis::Finding;
 using analysis::Fix;
 using analysis::Kind;
-using keldo_writer::finding;
+using window::finding;
 
 TEST(FindingMarks, ColoursGroupTheKinds) {
   theme::Theme t = theme::Theme::for_appearance(ui::WindowAppearance::Light);

@@ -6,7 +6,7 @@
 
 #include "tests/src/window/finding_fixture.h"
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 using analysis::ByteRange;
@@ -82,4 +82,4 @@ TEST(CardAtCaret, CardStopsAtTheRightEdge) {
 }
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace window

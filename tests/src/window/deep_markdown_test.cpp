@@ -22,6 +22,7 @@
 namespace {
 
 using shell_test::Shell;
+using window::KeldoWriter;
 
 constexpr std::size_t DEPTH = 20000;
 
@@ -63,7 +64,7 @@ TEST(DeepMarkdown, APastedTextIsMarkedAndOpensInThePreview) {
     shell.set_text(text);
     shell.draw();
     EXPECT_FALSE(shell.entries(shell.view().marks().syntax_marks).empty()) << text.substr(0, 12);
-    shell.act(app_actions::TogglePreview{});
+    shell.act(window::TogglePreview{});
     ASSERT_TRUE(shell.view().preview) << text.substr(0, 12);
     EXPECT_TRUE(drew(shell, shown)) << text.substr(0, 12);
   }
@@ -72,8 +73,8 @@ TEST(DeepMarkdown, APastedTextIsMarkedAndOpensInThePreview) {
 TEST(DeepMarkdown, AModelsReplyShowsAsFormattedFeedback) {
   for (const auto& [text, shown] : deep_texts()) {
     Shell shell;
-    editing::Suggester answers;
-    answers.suggest = [&](const edit_request::Request&, const rewrite::Cancellation&, const rewrite::OnText&) {
+    editing_view::Suggester answers;
+    answers.suggest = [&](const editing::Request&, const models::Cancellation&, const rewrite::OnText&) {
       return std::expected<rewrite::Suggested, std::string>(rewrite::Suggested{text, {}});
     };
     shell.cx.app().set_global(std::move(answers));
@@ -81,7 +82,7 @@ TEST(DeepMarkdown, AModelsReplyShowsAsFormattedFeedback) {
     shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
       v.open_editing(shell.window, c);
       v.editing().update(c.app(), [&](editing_view::EditingView& e, editing_view::EditingView::Cx& ec) {
-        e.run_action(edit_request::EditKind::WritingFeedback, ec);
+        e.run_action(editing::EditKind::WritingFeedback, ec);
       });
     });
     shell.draw();
@@ -96,7 +97,7 @@ TEST(DeepMarkdown, BelowTheNestingLimitBlocksAreDrawnOneAfterTheOther) {
   std::string text;
   for (std::size_t level = 1; level <= 40; ++level) text += repeat("> ", level) + "p" + std::to_string(level) + "\n\n";
   text += repeat("- ", 40) + "item\n\n" + repeat("> ", 3) + "```\ncode\n```\n";
-  preview::Preview p = preview::Preview::open(text);
+  window::preview::Preview p = window::preview::Preview::open(text);
   harness::Harness h(
       [&] {
         view_parts::MarkdownBuilder b{test_themes::LIGHT, 19, 33};
@@ -114,7 +115,7 @@ TEST(DeepMarkdown, BelowTheNestingLimitBlocksAreDrawnOneAfterTheOther) {
 }
 
 TEST(DeepMarkdown, InlineNestingFlattensWithEveryStyleAndLink) {
-  preview::Preview p = preview::Preview::open(repeat("[**", DEPTH) + "x" + repeat("**](u)", DEPTH));
+  window::preview::Preview p = window::preview::Preview::open(repeat("[**", DEPTH) + "x" + repeat("**](u)", DEPTH));
   view_parts::MarkdownBuilder b{test_themes::LIGHT};
   std::string text;
   std::vector<ui::Highlight> highlights;

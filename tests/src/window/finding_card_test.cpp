@@ -8,7 +8,7 @@
 #include "tests/support/themes.h"
 #include "ui/platform.h"
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 using analysis::Finding;
@@ -121,8 +121,8 @@ TEST(ReviewIssueCard, ShowsCategoryReasonAndTwoButtons) {
   int fixes = 0, ignores = 0;
   harness::Harness h([&] {
     return ui::AnyElement(ui::div().id("slot").child(review_issue_card(
-        writing_feedback::Category::WordChoice, "Pick a plainer word.", LIGHT, 1,
-        [&](ui::Window&, ui::App&) { ++fixes; }, [&](ui::Window&, ui::App&) { ++ignores; })));
+        review::Category::WordChoice, "Pick a plainer word.", LIGHT, 1, [&](ui::Window&, ui::App&) { ++fixes; },
+        [&](ui::Window&, ui::App&) { ++ignores; })));
   });
   EXPECT_EQ(h.bounds({"slot"})->size.width, 340);
   EXPECT_TRUE(h.find_text("Word choice"));
@@ -205,4 +205,4 @@ TEST(CardPlacement, BelowTheAnchorsLineAndInsideTheEditor) {
 }
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace window

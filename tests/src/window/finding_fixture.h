@@ -7,7 +7,7 @@
 
 #include "src/analysis/result.h"
 
-namespace keldo_writer {
+namespace window {
 
 inline analysis::Finding finding(analysis::Kind kind, analysis::ByteRange range,
                                  std::optional<analysis::Fix> fix = std::nullopt,
@@ -15,4 +15,4 @@ inline analysis::Finding finding(analysis::Kind kind, analysis::ByteRange range,
   return {std::move(fixes), std::move(fix), std::nullopt, range, range, kind};
 }
 
-}  // namespace keldo_writer
+}  // namespace window

@@ -6,7 +6,7 @@
 #include "tests/support/themes.h"
 #include "ui/platform.h"
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 using test_themes::LIGHT;
@@ -121,4 +121,4 @@ TEST(Footer, ReviewSpinnerScalesWithZoomAndShowsOnlyWhileChecking) {
 }
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace window

@@ -37,6 +37,7 @@
 namespace {
 
 using shell_test::Shell;
+using window::KeldoWriter;
 
 constexpr ui::Size WINDOW{900, 560};
 
@@ -265,7 +266,7 @@ TEST_P(FrameDamage, ABlinkRepaintsOnlyTheCaretWithoutRenderingAView) {
   Shell shell;
   const auto qt = open(shell);
   // What the text started runs out first: its spelling check and its writing review.
-  shell.cx.advance_clock(writing_feedback::PAUSE + text_change::SPELLING_DELAY);
+  shell.cx.advance_clock(review::PAUSE + text_change::SPELLING_DELAY);
   shell.answer(shell.spelling->pending.size() - 1, {});
   for (int frames = 0; shell.window.needs_frame() && frames < 4; ++frames) shell.draw();
   ASSERT_FALSE(shell.window.needs_frame());

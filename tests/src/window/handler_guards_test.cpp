@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 using analysis::ByteRange;
@@ -45,4 +45,4 @@ TEST(Handlers, IgnoringAnIssueDropsEveryIssueWithItsFingerprint) {
 }
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace window

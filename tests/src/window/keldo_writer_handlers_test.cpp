@@ -26,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using shell_test::Shell;
+using window::KeldoWriter;
 
 // Replaces the spell checker's learning with a list of the words it was given.
 std::shared_ptr<std::vector<std::string>> record_learning(Shell& shell) {
@@ -71,7 +72,7 @@ void undo(Shell& shell) {
 TEST(KeldoWriterHandlers, AFixAndAGuessEachReplaceTheirRangeAsOneUndoStep) {
   Shell shell;
   shell.set_text("We utilize the tools.");
-  const keldo_writer::ShownFix shown{{"Use “use”", "use", {3, 10}}, "utilize"};
+  const window::ShownFix shown{{"Use “use”", "use", {3, 10}}, "utilize"};
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.apply_fix(shown, shell.window, cx); });
   EXPECT_EQ(shell.text(), "We use the tools.");
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
@@ -97,7 +98,7 @@ TEST(KeldoWriterHandlers, AFixDuringACompositionLandsOnTheFlaggedWord) {
   shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
     base::input::state::replace_and_mark_text_in_range(e, std::nullopt, "ka", std::nullopt, shell.window, c);
   });
-  const keldo_writer::ShownFix shown{{"Use “use”", "use", {3, 10}}, "utilize"};
+  const window::ShownFix shown{{"Use “use”", "use", {3, 10}}, "utilize"};
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.apply_fix(shown, shell.window, cx); });
   EXPECT_EQ(shell.text(), "We use the tools. ka");
   EXPECT_FALSE(shell.editor().marked_range);
@@ -186,9 +187,9 @@ TEST(KeldoWriterHandlers, ZoomStepsWithinItsLimitsStoresTheZoomAndAppliesIt) {
     float zoom;
   } steps[] = {{+1, 3.0f}, {+1, 3.0f}, {-1, 2.9f}, {0, 1.0f}, {-1, 0.9f}, {+1, 1.0f}};
   for (const auto& s : steps) {
-    if (s.step > 0) shell.act(app_actions::ZoomIn{});
-    if (s.step < 0) shell.act(app_actions::ZoomOut{});
-    if (s.step == 0) shell.act(app_actions::ZoomReset{});
+    if (s.step > 0) shell.act(window::ZoomIn{});
+    if (s.step < 0) shell.act(window::ZoomOut{});
+    if (s.step == 0) shell.act(window::ZoomReset{});
     EXPECT_FLOAT_EQ(settings::ZOOM, s.zoom) << s.step;
     EXPECT_FLOAT_EQ(shell.view().person.zoom, s.zoom) << s.step;
     EXPECT_FLOAT_EQ(settings::load().zoom, s.zoom) << s.step;
@@ -201,7 +202,7 @@ TEST(KeldoWriterHandlers, AZoomThatCannotBeSavedStillAppliesAndSaysWhy) {
   Shell shell;
   std::filesystem::create_directories(shell.home.path / "settings.json.tmp");
   ::testing::internal::CaptureStderr();
-  shell.act(app_actions::ZoomIn{});
+  shell.act(window::ZoomIn{});
   const std::string err = ::testing::internal::GetCapturedStderr();
   const std::string cause = std::make_error_code(std::errc::is_a_directory).message();
   EXPECT_FLOAT_EQ(settings::ZOOM, 1.1f);
@@ -214,20 +215,20 @@ TEST(KeldoWriterHandlers, AZoomThatCannotBeSavedStillAppliesAndSaysWhy) {
 TEST(KeldoWriterHandlers, PreviewOpensWithTheViewsFocusAndClosesBackToTheEditor) {
   Shell shell;
   shell.set_text("# Title");
-  shell.act(app_actions::ClosePreview{});  // never opens it
+  shell.act(window::ClosePreview{});  // never opens it
   EXPECT_FALSE(shell.view().preview);
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
 
-  shell.act(app_actions::TogglePreview{});
+  shell.act(window::TogglePreview{});
   ASSERT_TRUE(shell.view().preview);
   EXPECT_FALSE(shell.view().preview.document->root.children.empty());
   EXPECT_EQ(shell.window.focused_id(), shell.view().focus_handle.id());
-  shell.act(app_actions::TogglePreview{});
+  shell.act(window::TogglePreview{});
   EXPECT_FALSE(shell.view().preview);
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
 
-  shell.act(app_actions::TogglePreview{});
-  shell.act(app_actions::ClosePreview{});
+  shell.act(window::TogglePreview{});
+  shell.act(window::ClosePreview{});
   EXPECT_FALSE(shell.view().preview);
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
   EXPECT_TRUE(shell.editor().blink_cursor.read(shell.cx.app()).visible);
@@ -238,12 +239,12 @@ TEST(KeldoWriterHandlers, WritingModeHidesTheFindingMarksUntilToggledBack) {
   shell.set_text("The report was written by the team.");
   const auto words = shell.entries(shell.view().marks().word_marks);
   ASSERT_FALSE(words.empty());
-  shell.act(app_actions::ToggleWritingMode{});
+  shell.act(window::ToggleWritingMode{});
   EXPECT_TRUE(shell.view().writing_mode);
   EXPECT_TRUE(shell.entries(shell.view().marks().word_marks).empty());
   EXPECT_TRUE(shell.entries(shell.view().marks().sentence_marks).empty());
   EXPECT_FALSE(shell.view().marks().findings.empty());  // the footer still counts them
-  shell.act(app_actions::ToggleWritingMode{});
+  shell.act(window::ToggleWritingMode{});
   EXPECT_FALSE(shell.view().writing_mode);
   EXPECT_EQ(shell.entries(shell.view().marks().word_marks), words);
 }
@@ -258,7 +259,7 @@ TEST(KeldoWriterHandlers, CheckForUpdatesWithoutAnUpdaterSaysSoAndShowsADismisse
   shell.draw();
   shell.click("update-dismiss");
   EXPECT_EQ(shell.view().pill.dismissed_update, "Updated to 0.1.5");
-  shell.act(app_actions::CheckForUpdates{});
+  shell.act(window::CheckForUpdates{});
   EXPECT_FALSE(shell.view().pill.dismissed_update);
   EXPECT_FALSE(shell.view().pill.checking_updates);
   ASSERT_TRUE(shell.view().pill.notice);

@@ -78,24 +78,24 @@ struct Shell {
       return std::vector<std::string>{"guess"};
     };
     cx.app().set_global(std::move(checker));
-    root.emplace(KeldoWriter::create(window, cx.app(), std::move(fonts)));
+    root.emplace(window::KeldoWriter::create(window, cx.app(), std::move(fonts)));
     renderer.emplace(ui::WindowRenderer::for_view(window, std::make_shared<ui::MonospaceTextSystem>(), *root));
     draw();
   }
 
-  const KeldoWriter& view() { return root->read(cx.app()); }
-  const KeldoWriter::Editor& editor() { return view().editor.read(cx.app()); }
+  const window::KeldoWriter& view() { return root->read(cx.app()); }
+  const window::KeldoWriter::Editor& editor() { return view().editor.read(cx.app()); }
   std::string text() { return editor().text.to_string(); }
 
   template <class F>
   void update(F f) {
-    root->update(cx.app(), [&](KeldoWriter& view, KeldoWriter::Cx& c) { f(view, c); });
+    root->update(cx.app(), [&](window::KeldoWriter& view, window::KeldoWriter::Cx& c) { f(view, c); });
     cx.run_until_parked();
   }
 
   // Replaces the whole text as one typed edit.
   void set_text(std::string_view text) {
-    view().editor.update(cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+    view().editor.update(cx.app(), [&](window::KeldoWriter::Editor& e, window::KeldoWriter::Editor::Cx& c) {
       e.replace_text_in_ranges({{{0, e.text.len()}, std::string(text)}}, window, c);
     });
     cx.run_until_parked();
@@ -166,7 +166,7 @@ struct Shell {
   ui::TestAppContext cx;
   std::shared_ptr<ScriptedSpelling> spelling = std::make_shared<ScriptedSpelling>();
   ui::Window& window = cx.open_window();
-  std::optional<ui::Entity<KeldoWriter>> root;
+  std::optional<ui::Entity<window::KeldoWriter>> root;
   std::optional<ui::WindowRenderer> renderer;
 };
 

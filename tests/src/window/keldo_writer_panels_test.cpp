@@ -19,6 +19,7 @@ using settings_test::Panel;
 using settings_view::Section;
 using settings_view::SettingsEvent;
 using update::notes::Note;
+using window::KeldoWriter;
 
 // A notes source with scripted answers that records what was reported as presented.
 struct Script {
@@ -36,7 +37,7 @@ struct Script {
 
 std::function<void(ui::App&)> install(const std::shared_ptr<Script>& script) {
   return [script](ui::App& app) {
-    keldo_writer::NotesSource source;
+    window::NotesSource source;
     source.notes = [script](const std::optional<std::string>& upper) {
       script->asked_up_to.push_back(upper);
       return script->notes;
@@ -105,7 +106,7 @@ TEST(RootPanels, WhatsNewShowsTheNotesAndClosesOnlyByItsButtonsAndKeys) {
   script->notes = {note("0.1.5", true), note("0.1.4", false)};
   Panel p("{}", {"Georgia"}, install(script));
   for (const char* how : {"whats-new-close", "whats-new-done", "escape", "enter"}) {
-    p.act(app_actions::WhatsNew{});
+    p.act(window::WhatsNew{});
     ASSERT_TRUE(p.view().whats_new) << how;
     EXPECT_EQ(root_context(p), "WhatsNew");
     EXPECT_TRUE(p.shows("What's new in Keldo Writer") && p.shows("0.1.5") && p.shows("0.1.4")) << how;
@@ -123,7 +124,7 @@ TEST(RootPanels, WhatsNewShowsTheNotesAndClosesOnlyByItsButtonsAndKeys) {
   // Only notes with a spotlight are recorded as presented.
   EXPECT_EQ(script->presented.front(), std::vector<std::string>{"0.1.5"});
   const ui::Bounds frame = [&] {
-    p.act(app_actions::WhatsNew{});
+    p.act(window::WhatsNew{});
     return *p.find("whats-new");
   }();
   // 880 × 760 at most, and inside the window's 1.5 rem margin (the window is 800 high).
@@ -136,12 +137,12 @@ TEST(RootPanels, WhatsNewShowsTheNotesAndClosesOnlyByItsButtonsAndKeys) {
 
 TEST(RootPanels, AskingForNotesWhenThereAreNoneOpensTheUpdatesSection) {
   Panel p;
-  p.act(app_actions::WhatsNew{});
+  p.act(window::WhatsNew{});
   ASSERT_TRUE(p.open());
   EXPECT_EQ(p.panel().section, Section::Updates);
   EXPECT_FALSE(p.view().whats_new);
   // Asked again while the panel is open: nothing visible changes.
-  p.act(app_actions::WhatsNew{});
+  p.act(window::WhatsNew{});
   EXPECT_EQ(p.panel().section, Section::Updates);
 
   // The panel's own request closes it and, with still no notes, opens it again on Updates.
@@ -215,7 +216,7 @@ TEST(RootPanels, NotesAskedForReachUpToAWaitingUpdate) {
   script->notes = {note("0.1.6", false)};
   script->ready = "0.1.6";
   Panel p("{}", {"Georgia"}, install(script));
-  p.act(app_actions::WhatsNew{});
+  p.act(window::WhatsNew{});
   EXPECT_EQ(script->asked_up_to, std::vector<std::optional<std::string>>{"0.1.6"});
   EXPECT_TRUE(p.view().whats_new);
 }
@@ -240,7 +241,7 @@ TEST(RootPanels, TheSettingsOverlayLiesAboveWhatsNewAndTheNotesCloseBackToTheEdi
   Panel p("{}", {"Georgia"}, install(script));
   p.set_text("# Notes");
   p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.toggle_preview(p.window, cx); });
-  p.act(app_actions::WhatsNew{});
+  p.act(window::WhatsNew{});
   p.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.open_settings(Section::Look, p.window, cx); });
   p.draw();
   ASSERT_TRUE(p.has("whats-new-scrim") && p.has("settings-scrim"));

@@ -30,6 +30,7 @@ using namespace std::chrono_literals;
 using base::input::decorations::RangeDecoration;
 using base::input::decorations::TextDecoration;
 using shell_test::Shell;
+using window::KeldoWriter;
 
 // A passive sentence with a misspelt word: the analysis marks the passive at once.
 constexpr std::string_view SENTENCE = "The report was written by the team. Teh end.";
@@ -66,7 +67,7 @@ TEST(KeldoWriter, ConstructionCreatesTheSixSetsLoadsTheSettingsAndFocusesTheEdit
   EXPECT_FALSE(shell.editor().mode.code_editor()->line_numbers);
   EXPECT_FALSE(view.settings.onboarding);
   EXPECT_EQ(view.theme, theme::Theme::for_appearance(ui::WindowAppearance::Light));
-  EXPECT_EQ(view.marks().counts, Counts{});
+  EXPECT_EQ(view.marks().counts, analysis::Counters{});
   EXPECT_TRUE(view.marks().findings.empty());
   EXPECT_FALSE(view.writing_mode || view.pill.updated || view.pill.checking_updates || view.pill.notice ||
                view.pill.update_ready);
@@ -107,7 +108,7 @@ TEST(KeldoWriter, DefaultFontIsTheFirstPreferredFamilyInstalledByExactName) {
   for (const auto& c : cases) {
     Shell shell(c.installed);
     // The view's document font with no family in the record: the preferred default of its installed fonts.
-    const std::optional<base::SharedString> font = keldo_writer::InstalledFonts(c.installed).preferred;
+    const std::optional<base::SharedString> font = window::InstalledFonts(c.installed).preferred;
     EXPECT_EQ(font.has_value(), c.font.has_value()) << c.installed.size();
     if (font && c.font) {
       EXPECT_EQ(font->view(), *c.font);
@@ -172,7 +173,7 @@ TEST(KeldoWriter, EveryChangeIsAnalysedAtOnceAndMarkedInTheEditor) {
   shell.set_text("**Bold** was written by me.");
   const auto syntax = shell.entries(view.marks().syntax_marks);
   EXPECT_FALSE(syntax.empty());
-  shell.act(app_actions::ToggleWritingMode{});
+  shell.act(window::ToggleWritingMode{});
   ASSERT_TRUE(view.writing_mode);
   EXPECT_TRUE(shell.entries(view.marks().word_marks).empty());
   EXPECT_TRUE(shell.entries(view.marks().sentence_marks).empty());
@@ -253,7 +254,7 @@ TEST(KeldoWriter, ReplaceIsOneUndoableEditThatIsAnalysedAgain) {
   Shell shell;
   shell.set_text(SENTENCE);
   // A fix whose range still holds what its card showed ("Teh") is the replacement.
-  const keldo_writer::ShownFix shown{{"Use \u201cThe\u201d", "The", {36, 39}}, "Teh"};
+  const window::ShownFix shown{{"Use \u201cThe\u201d", "The", {36, 39}}, "Teh"};
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.apply_fix(shown, shell.window, cx); });
   EXPECT_EQ(shell.text(), "The report was written by the team. The end.");
   EXPECT_EQ(marked(shell.view().marks().findings), expected_findings(shell.text()));
@@ -262,15 +263,17 @@ TEST(KeldoWriter, ReplaceIsOneUndoableEditThatIsAnalysedAgain) {
 
 TEST(KeldoWriter, TickerKeepsTheUpdateTextsAndRemovesANoticeAfterThreeSeconds) {
   Shell shell;
-  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.pill.notice = Notice{"Saved", cx.app().now()}; });
+  shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) {
+    view.pill.notice = window::Notice{"Saved", cx.app().now()};
+  });
   shell.cx.advance_clock(3s);  // exactly three seconds is not yet more than three
   EXPECT_TRUE(shell.view().pill.notice);
   shell.cx.advance_clock(1s);
   EXPECT_FALSE(shell.view().pill.notice);
 
   // The updater says `status`; the ticker's next step, a second later, reads it.
-  auto tick = [&](text_change::UpdateStatus status) {
-    keldo_writer::NotesSource& updater = shell.cx.app().default_global<keldo_writer::NotesSource>();
+  auto tick = [&](window::UpdateStatus status) {
+    window::NotesSource& updater = shell.cx.app().default_global<window::NotesSource>();
     updater.ready = [status] { return status.ready; };
     updater.checking = [status] { return status.checking; };
     updater.failure = [status] { return status.failure; };
@@ -310,7 +313,7 @@ TEST(KeldoWriter, TicksThatFindNothingChangedDoNoWork) {
   shell.set_text(SENTENCE);
   shell.window.blur();
   // What the edit starts runs out first: its spelling check and its writing review.
-  shell.cx.advance_clock(writing_feedback::PAUSE + text_change::SPELLING_DELAY);
+  shell.cx.advance_clock(review::PAUSE + text_change::SPELLING_DELAY);
   shell.answer(shell.spelling->pending.size() - 1, {});
   shell.cx.run_until_parked();
   for (int frames = 0; shell.window.needs_frame() && frames < 4; ++frames) shell.draw();
@@ -321,7 +324,7 @@ TEST(KeldoWriter, TicksThatFindNothingChangedDoNoWork) {
   const ui::Subscription counting =
       shell.cx.app().observe_entity(shell.root->entity_id(), [&notified](ui::App&) { ++notified; });
   for (int tick = 0; tick < 5; ++tick) {
-    shell.cx.advance_clock(text_change::TICK);
+    shell.cx.advance_clock(window::TICK);
     EXPECT_FALSE(shell.window.needs_frame()) << "tick " << tick;
   }
   EXPECT_EQ(notified, 0);

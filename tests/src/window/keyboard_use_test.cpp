@@ -21,6 +21,7 @@
 namespace {
 
 using settings_test::Panel;
+using window::KeldoWriter;
 
 // The element the focus ring is drawn around, by its own id ("zoom-plus", "alternative0"); empty when none.
 std::string ringed(Panel& p) {
@@ -162,8 +163,8 @@ TEST(KeyboardUse, OnboardingIsReachableFromTheKeyboard) {
 // The editing menu on a short text, with a model that answers at once.
 struct Menu {
   Menu() {
-    editing::Suggester suggester;
-    suggester.suggest = [this](const edit_request::Request& request, const rewrite::Cancellation&,
+    editing_view::Suggester suggester;
+    suggester.suggest = [this](const editing::Request& request, const models::Cancellation&,
                                const rewrite::OnText&) -> std::expected<rewrite::Suggested, std::string> {
       asked.push_back(request);
       return rewrite::Suggested{"A better text.", {}};
@@ -177,7 +178,7 @@ struct Menu {
   bool field_focused() { return edit().menu->input.read(p.cx.app()).focus_handle.is_focused(p.window); }
 
   Panel p;
-  std::vector<edit_request::Request> asked;
+  std::vector<editing::Request> asked;
 };
 
 TEST(KeyboardUse, TheEditingMenuTakesACustomInstructionFromTheKeyboard) {
@@ -197,7 +198,7 @@ TEST(KeyboardUse, TheEditingMenuTakesACustomInstructionFromTheKeyboard) {
   m.p.cx.run_until_parked();
   m.p.draw();
   ASSERT_EQ(m.asked.size(), 1u);
-  EXPECT_EQ(m.asked[0].kind, edit_request::EditKind::Custom);
+  EXPECT_EQ(m.asked[0].kind, editing::EditKind::Custom);
   ASSERT_TRUE(m.edit().rewrite);
 
   // The panel: Tab reaches its buttons, and Enter presses the focused one rather than accepting.

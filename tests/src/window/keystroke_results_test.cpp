@@ -28,6 +28,7 @@ namespace {
 
 using base::input::decorations::clip_decorations;
 using shell_test::Shell;
+using window::KeldoWriter;
 
 // The entries of one of the editor's decoration sets.
 template <class Decoration>

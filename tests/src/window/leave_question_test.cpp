@@ -101,7 +101,7 @@ TEST(LeaveQuestion, AnEmptyWindowClosesAtOnce) {
 TEST(LeaveQuestion, RestartingToUpdateSaysTheTextWillBeLost) {
   auto restarts = std::make_shared<int>(0);
   Panel p("{}", {"Georgia"}, [restarts](ui::App& app) {
-    keldo_writer::NotesSource source;
+    window::NotesSource source;
     source.restart = [restarts] {
       ++*restarts;
       return true;

@@ -8,7 +8,7 @@
 #include "ui/element/text.h"
 #include "ui/platform.h"
 
-namespace preview {
+namespace window::preview {
 namespace {
 
 using view_parts::MarkdownBuilder;
@@ -50,4 +50,4 @@ TEST(PreviewFrame, CentresAColumnAtMost924TimesZoomWide) {
 }
 
 }  // namespace
-}  // namespace preview
+}  // namespace window::preview

@@ -6,7 +6,7 @@
 #include "tests/support/themes.h"
 #include "ui/platform.h"
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 using update::notes::Item;
@@ -104,4 +104,4 @@ TEST(ReleaseNotes, ANoteOfFixesOnlyHasNoBoxes) {
 }
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace window

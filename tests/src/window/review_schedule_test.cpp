@@ -16,19 +16,20 @@ namespace {
 
 using namespace std::chrono_literals;
 using base::input::decorations::RangeDecoration;
+using review::Issue;
 using shell_test::Shell;
-using writing_feedback::Issue;
+using window::KeldoWriter;
 
 constexpr const char* SETTINGS = R"({"onboarding_complete": true})";
 
 // A check that reports "late" in every text that holds it, and counts its runs.
 struct ScriptedCheck {
   int runs = 0;
-  std::function<void(const rewrite::Cancellation&)> during;
+  std::function<void(const models::Cancellation&)> during;
 
   void install(Shell& shell) {
-    shell.cx.app().set_global(feedback_view::Checker{
-        [this](const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation& cancellation) {
+    shell.cx.app().set_global(
+        feedback_view::Checker{[this](const review::Snapshot& snapshot, const models::Cancellation& cancellation) {
           ++runs;
           if (during) during(cancellation);
           feedback_view::CheckResult issues = std::vector<Issue>{};
@@ -81,7 +82,7 @@ TEST(ReviewSchedule, TypingCancelsARunningCheckAndItsResultIsDropped) {
   ScriptedCheck check;
   check.install(shell);
   bool cancelled = false;
-  check.during = [&](const rewrite::Cancellation& cancellation) {
+  check.during = [&](const models::Cancellation& cancellation) {
     if (check.runs > 1) return;
     EXPECT_EQ(label(shell), "Checking writing\u2026");
     shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
@@ -154,9 +155,9 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
   Shell shell({"Georgia"}, SETTINGS);
   ScriptedCheck check;
   check.install(shell);
-  std::vector<edit_request::EditKind> asked;
-  editing::Suggester suggester;
-  suggester.suggest = [&](const edit_request::Request& request, const rewrite::Cancellation&,
+  std::vector<editing::EditKind> asked;
+  editing_view::Suggester suggester;
+  suggester.suggest = [&](const editing::Request& request, const models::Cancellation&,
                           const rewrite::OnText&) -> std::expected<rewrite::Suggested, std::string> {
     asked.push_back(request.kind);
     return rewrite::Suggested{.text = "It's late.", .synonyms = {}};
@@ -174,7 +175,7 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
   fix();
   ASSERT_TRUE(edit().rewrite);
   EXPECT_EQ(edit().rewrite->source.range, (keldo_text::ByteRange{0, 9}));  // the issue's sentence
-  EXPECT_EQ(asked, std::vector{edit_request::EditKind::FixWritingIssue});
+  EXPECT_EQ(asked, std::vector{editing::EditKind::FixWritingIssue});
   // No check runs while the panel is open; closing it makes one due again.
   EXPECT_EQ(label(shell), std::nullopt);
   shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
@@ -197,7 +198,7 @@ TEST(ReviewSchedule, FixItAsksTheModelWhileTheIssueBelongsToTheTextAndChecksWait
 TEST(ReviewSchedule, TheIssueCardHangsUnderTheCaretEvenWhenTheIssueStartsOutOfView) {
   Shell shell({"Georgia"}, SETTINGS);
   shell.cx.app().set_global(feedback_view::Checker{
-      [](const writing_feedback::Snapshot& snapshot, const rewrite::Cancellation&) -> feedback_view::CheckResult {
+      [](const review::Snapshot& snapshot, const models::Cancellation&) -> feedback_view::CheckResult {
         const std::size_t end = snapshot.text.size();
         return std::vector<Issue>{{"This whole passage rambles.", {0, end}, {1}, {}}};
       }});
@@ -249,7 +250,7 @@ TEST(ReviewSchedule, TheIssueCardHangsUnderTheCaretEvenWhenTheIssueStartsOutOfVi
 namespace {
 
 TEST(ReviewSchedule, DroppingTheTaskCancelsItsCheck) {
-  auto cancellation = std::make_shared<rewrite::Cancellation>();
+  auto cancellation = std::make_shared<models::Cancellation>();
   {
     feedback_view::ReviewTask task(ui::Task<void>(), cancellation);
     EXPECT_FALSE(cancellation->cancelled());

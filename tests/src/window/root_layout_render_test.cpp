@@ -21,6 +21,7 @@
 namespace {
 
 using shell_test::Shell;
+using window::KeldoWriter;
 
 constexpr ui::Size WINDOW{1000, 640};
 
@@ -97,7 +98,7 @@ TEST_P(RootFrames, FindingCardAtTheCaret) {
 
 TEST_P(RootFrames, Preview) {
   shell.set_text(MARKDOWN);
-  shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.document = preview::Preview::open(MARKDOWN); });
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.document = window::preview::Preview::open(MARKDOWN); });
   QImage image = frame("window_preview");
   ASSERT_TRUE(element("preview"));
   expect_pixel(image, {4, 200}, theme().background);

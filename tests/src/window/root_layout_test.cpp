@@ -26,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using shell_test::Shell;
+using window::KeldoWriter;
 
 std::optional<ui::Bounds> element(Shell& shell, std::initializer_list<const char*> path) {
   ui::GlobalElementId id{ui::ElementId("keldo-writer")};
@@ -111,13 +112,15 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
       {"writing mode",
        [](KeldoWriter& v, ui::Window&, KeldoWriter::Cx& cx) {
          v.writing_mode = true;
-         v.pill.notice = Notice{"Saved", cx.app().now()};
+         v.pill.notice = window::Notice{"Saved", cx.app().now()};
        },
        {"titlebar", "text", "update-dismiss"},
        {"footer", "learn-spelling", "preview"},
        "Editing"},
       {"preview",
-       [](KeldoWriter& v, ui::Window&, KeldoWriter::Cx&) { v.preview.document = preview::Preview::open("# Title"); },
+       [](KeldoWriter& v, ui::Window&, KeldoWriter::Cx&) {
+         v.preview.document = window::preview::Preview::open("# Title");
+       },
        {"titlebar", "preview", "footer"},
        {"text", "learn-spelling"},
        "Preview"},
@@ -125,7 +128,7 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
        [](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& cx) {
          v.open_editing(w, cx);
          v.whats_new.notes = std::vector<update::notes::Note>{};
-         v.preview.document = preview::Preview::open("");
+         v.preview.document = window::preview::Preview::open("");
        },
        {"titlebar", "preview", "footer"},
        {"text", "learn-spelling"},
@@ -151,7 +154,7 @@ TEST(WindowLayout, TreeAndKeyContextFollowTheState) {
 
 TEST(WindowLayout, PiecesStackFromTitlebarToFooterWithThePillAboveIt) {
   Shell shell;
-  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.pill.notice = Notice{"Saved", cx.app().now()}; });
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.pill.notice = window::Notice{"Saved", cx.app().now()}; });
   show(shell, {1000, 700});
   auto bar = element(shell, {"titlebar"});
   auto text = element(shell, {"text"});
@@ -190,7 +193,7 @@ TEST(WindowLayout, TextColumnAndSizesFollowTheWidthAndZoom) {
     show(shell, {c.width, 700});
     // The text fills the column inside the padding, below the 40 px titlebar: the editor's gutter and end gap lie
     // in the padding.
-    const auto frame = keldo_writer::editor_frame_padding(c.padding, true);
+    const auto frame = window::editor_frame_padding(c.padding, true);
     EXPECT_EQ(shell.editor().padding, frame) << c.width << " at " << c.zoom;
     ASSERT_TRUE(shell.editor().last_bounds);
     EXPECT_EQ(shell.editor().last_bounds->origin, (ui::Point{frame.left, 40 + c.padding.top}));
@@ -202,7 +205,8 @@ TEST(WindowLayout, TextColumnAndSizesFollowTheWidthAndZoom) {
     EXPECT_FLOAT_EQ(words->font_size, c.text_size);
     EXPECT_FLOAT_EQ(words->origin.x, c.padding.left) << c.width << " at " << c.zoom;
     // The preview's text starts where the editor's does: toggling it moves nothing sideways.
-    shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.document = preview::Preview::open("Words"); });
+    shell.update(
+        [](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.document = window::preview::Preview::open("Words"); });
     show(shell, {c.width, 700});
     ASSERT_TRUE(run_with(shell, "Words"));
     EXPECT_FLOAT_EQ(run_with(shell, "Words")->origin.x, c.padding.left) << "preview, " << c.width << " at " << c.zoom;
@@ -227,7 +231,8 @@ TEST(WindowLayout, DocumentFontAndTextSizeFromTheSettingsReachTheEditorAndThePre
   EXPECT_FLOAT_EQ(shell.editor().last_layout->line_height, 24.0f * 33 / 19);
   EXPECT_FLOAT_EQ(run_with(shell, "Words")->font_size, 24);
 
-  shell.update([](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.document = preview::Preview::open("Prose here"); });
+  shell.update(
+      [](KeldoWriter& v, KeldoWriter::Cx&) { v.preview.document = window::preview::Preview::open("Prose here"); });
   show(shell);
   EXPECT_FLOAT_EQ(run_with(shell, "Prose here")->font_size, 24);
 }
@@ -277,12 +282,12 @@ TEST(WindowLayout, ThePreviewScrollsAsTheEditorDoesAndItsEndShowsWhole) {
   std::string text;
   for (int i = 0; i < 300; ++i) text += "Paragraph " + std::to_string(i) + ".\n\n";
   shell.set_text(text);
-  shell.act(app_actions::TogglePreview{});
+  shell.act(window::TogglePreview{});
   show(shell, {800, 500});
   const ui::ScrollHandle scroll = shell.view().preview.scroll;  // shares the view's state
   const auto area = shell.find("preview");
   ASSERT_TRUE(area);
-  const float line = keldo_writer::document_metrics(std::nullopt, 1).line_height;
+  const float line = window::document_metrics(std::nullopt, 1).line_height;
   const float page = area->size.height - line;
 
   // A notch of the wheel moves it one line of the document, as in the editor.
@@ -348,7 +353,7 @@ TEST(WindowLayout, ClicksPointerAndKeysReachTheRootViewsHandlers) {
   Shell shell;
   shell.cx.app().bind_keys(shell::key_table());
   misspelt_at_caret(shell);
-  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.pill.notice = Notice{"Saved", cx.app().now()}; });
+  shell.update([](KeldoWriter& v, KeldoWriter::Cx& cx) { v.pill.notice = window::Notice{"Saved", cx.app().now()}; });
   show(shell);
   auto event = [&](const ui::WindowEvent& e) {
     shell.cx.simulate_event(shell.window, e);

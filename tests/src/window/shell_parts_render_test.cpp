@@ -17,7 +17,7 @@
 // The system's font configuration library keeps a cache for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 using analysis::Fix;
@@ -59,8 +59,8 @@ TEST_P(ShellPartsRender, CardsOverTheirPage) {
                 .p(ui::px(16))
                 .items(ui::AlignItems::Start)
                 .child(ui::div().id("finding").child(finding_card(adverb, rope::Rope(DOC), t, 1, {})))
-                .child(review_issue_card(writing_feedback::Category::Clarity, "The sentence says the same thing twice.",
-                                         t, 1, nullptr, nullptr))
+                .child(review_issue_card(review::Category::Clarity, "The sentence says the same thing twice.", t, 1,
+                                         nullptr, nullptr))
                 .child(spelling_card({"world", "would", "word"}, t, 1, nullptr, nullptr)));
       },
       {940, 260}, std::make_shared<ui::QtTextSystem>());
@@ -99,7 +99,7 @@ TEST_P(ShellPartsRender, FooterHoveredAndPill) {
 
 TEST_P(ShellPartsRender, Preview) {
   auto t = theme();
-  auto p = preview::Preview::open(MARKDOWN);
+  auto p = window::preview::Preview::open(MARKDOWN);
   auto metrics = document_metrics(std::nullopt, 1);
   harness::Harness h(
       [&] {
@@ -109,7 +109,7 @@ TEST_P(ShellPartsRender, Preview) {
                                   .flex_col()
                                   .bg(t.background)
                                   .text([&](ui::TextStyleRefinement& s) { s.color = t.text; })
-                                  .child(preview::frame(p, b, std::nullopt, 1, metrics.block_gap, {})));
+                                  .child(window::preview::frame(p, b, std::nullopt, 1, metrics.block_gap, {})));
       },
       {800, 1250}, std::make_shared<ui::QtTextSystem>());
   QImage image = h.png("preview" + suffix(), t.background);
@@ -123,7 +123,7 @@ TEST_P(ShellPartsRender, Preview) {
 
 TEST_P(ShellPartsRender, QuoteBarLeavesTheOtherEdgesBare) {
   auto t = theme();
-  auto p = preview::Preview::open("> Quoted words stay\n> in italics.");
+  auto p = window::preview::Preview::open("> Quoted words stay\n> in italics.");
   harness::Harness h(
       [&] {
         view_parts::MarkdownBuilder b{t, 19, 33};
@@ -150,4 +150,4 @@ INSTANTIATE_TEST_SUITE_P(Palettes, ShellPartsRender,
                          testing::Values(ui::WindowAppearance::Light, ui::WindowAppearance::Dark));
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace window

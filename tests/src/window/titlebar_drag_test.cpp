@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 TEST(Handlers, TitlebarDragAndDoubleClick) {
@@ -21,4 +21,4 @@ TEST(Handlers, TitlebarDragAndDoubleClick) {
 }
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace window

@@ -8,7 +8,7 @@
 #include "tests/support/themes.h"
 #include "ui/platform.h"
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 using test_themes::LIGHT;
@@ -120,4 +120,4 @@ TEST(TitlebarButton, TooltipReadsLabelTwoSpacesShortcut) {
 }
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace window

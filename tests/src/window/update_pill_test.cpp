@@ -6,7 +6,7 @@
 #include "tests/support/themes.h"
 #include "ui/platform.h"
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 using test_themes::LIGHT;
@@ -62,4 +62,4 @@ TEST(UpdatePillElement, OtherTextsShowOnlyWhatApplies) {
 }
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace window

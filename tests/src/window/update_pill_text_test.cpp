@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 TEST(UpdatePill, TextIsTheFirstThatApplies) {
@@ -48,4 +48,4 @@ TEST(UpdatePill, CheckForUpdates) {
 }
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace window

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace keldo_writer {
+namespace window {
 namespace {
 
 TEST(RootLayout, EditorPaddingCentresAColumnButKeepsAMinimumMargin) {
@@ -49,4 +49,4 @@ TEST(RootLayout, KeyContextIsTheTopmostPanelThatTakesKeys) {
 }
 
 }  // namespace
-}  // namespace keldo_writer
+}  // namespace window
