@@ -20,10 +20,10 @@
 
 namespace {
 
-void check_document(const syntax::Document& document, std::string_view text, std::string_view prose) {
-  for (const syntax::Span& span : document.spans) KELDO_FUZZ_CHECK(span.start < span.end && span.end <= text.size());
+void check_document(const document::Document& document, std::string_view text, std::string_view prose) {
+  for (const document::Span& span : document.spans) KELDO_FUZZ_CHECK(span.start < span.end && span.end <= text.size());
   std::size_t previous_end = 0;
-  for (const syntax::Range& range : document.prose) {
+  for (const document::Range& range : document.prose) {
     KELDO_FUZZ_CHECK(range.start >= previous_end && range.start <= range.end && range.end <= text.size());
     previous_end = range.end;
   }
@@ -58,7 +58,7 @@ void check_analysis(const analysis::Analysis& result, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text = fuzz::text_of(data, size);
   const std::vector<std::string> terms = fuzz::take_terms(text);
-  const syntax::Document document = syntax::parse(text);
+  const document::Document document = document::parse(text);
   const std::string prose = document.prose_view(text);
   check_document(document, text, prose);
   const analysis::Analysis result = analysis::analyze(text, prose, terms);
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     edited.erase(at, 3);
   }
-  const std::string edited_prose = syntax::parse(edited).prose_view(edited);
+  const std::string edited_prose = document::parse(edited).prose_view(edited);
   const analysis::Analysis fresh = analysis::analyze(edited, edited_prose, terms);
   const analysis::Analysis next = analyzer.analyze(edited, edited_prose, terms, std::move(kept.findings));
   KELDO_FUZZ_CHECK(fuzz::same_analysis(fresh, next));

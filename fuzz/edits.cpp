@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> terms = fuzz::take_terms(given);
   std::string text = unicode::valid_utf8(given);
 
-  syntax::Document parsed = syntax::parse(text);
+  document::Document parsed = document::parse(text);
   std::string prose = parsed.prose_view(text);
   analysis::Analyzer analyzer;
   std::vector<analysis::Finding> findings = analyzer.analyze(text, prose, terms).findings;
@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t old_size = text.size();
     const keldo_text::TextEdit edit = apply_edit(text, script);
 
-    syntax::Reread reread;
-    parsed = syntax::reparse(std::move(parsed), edit, text, &reread);
-    const syntax::Document whole = syntax::parse(text);
+    document::Reread reread;
+    parsed = document::reparse(std::move(parsed), edit, text, &reread);
+    const document::Document whole = document::parse(text);
     fuzz::check_read_as_whole(parsed, whole, reread, old_size, text.size());
 
     const std::string old_prose = prose;

@@ -24,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = old_text;
   text.replace(at, std::min(removed_seed, old_text.size() - at), insert);
 
-  const syntax::Document old = syntax::parse(old_text);
+  const document::Document old = document::parse(old_text);
   std::string view = old.prose_view(old_text);
-  syntax::Reread reread;
-  const syntax::Document read_in_part = syntax::reparse(old, old_text, text, &reread);
-  const syntax::Document whole = syntax::parse(text);
+  document::Reread reread;
+  const document::Document read_in_part = document::reparse(old, old_text, text, &reread);
+  const document::Document whole = document::parse(text);
   fuzz::check_read_as_whole(read_in_part, whole, reread, old_text.size(), text.size());
   read_in_part.update_prose_view(view, text, reread);
   KELDO_FUZZ_CHECK(view == whole.prose_view(text));

@@ -9,8 +9,8 @@
 
 namespace fuzz {
 
-inline void check_read_as_whole(const syntax::Document& part, const syntax::Document& whole,
-                                const syntax::Reread& reread, std::size_t old_size, std::size_t new_size) {
+inline void check_read_as_whole(const document::Document& part, const document::Document& whole,
+                                const document::Reread& reread, std::size_t old_size, std::size_t new_size) {
   KELDO_FUZZ_CHECK(part.spans == whole.spans);
   KELDO_FUZZ_CHECK(part.prose == whole.prose);
   KELDO_FUZZ_CHECK(part.blocks == whole.blocks);

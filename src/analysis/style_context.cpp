@@ -4,7 +4,7 @@
 
 #include "src/analysis/sentences.h"
 
-namespace style_context {
+namespace analysis::style_context {
 namespace {
 
 constexpr std::string_view AFTER_MEANINGFUL_JUST[] = {
@@ -96,4 +96,4 @@ std::string_view redundancy_reason(std::string_view shorter, std::string_view om
          "rather than a new fact.";
 }
 
-}  // namespace style_context
+}  // namespace analysis::style_context

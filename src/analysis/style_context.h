@@ -9,7 +9,7 @@
 
 #include "src/analysis/surface.h"
 
-namespace style_context {
+namespace analysis::style_context {
 
 // Whether the word at `index` of `words` (the sentence's lowercase words) is used meaningfully among its
 // neighbours. A neighbour counts only when nothing but spaces and tabs separates it from the word.
@@ -22,4 +22,4 @@ bool depends_on_neighbours(std::string_view word);
 // lower case (`omitted` may be empty).
 std::string_view redundancy_reason(std::string_view shorter, std::string_view omitted);
 
-}  // namespace style_context
+}  // namespace analysis::style_context

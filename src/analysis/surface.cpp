@@ -10,7 +10,7 @@
 #include "src/analysis/fixes.h"
 #include "src/analysis/sentences.h"
 
-namespace surface {
+namespace analysis::surface {
 namespace {
 
 using analysis::ByteRange;
@@ -462,4 +462,4 @@ bool is_emoji(std::string_view text) {
          (c >= 0x2B00 && c <= 0x2BFF);
 }
 
-}  // namespace surface
+}  // namespace analysis::surface

@@ -13,7 +13,7 @@
 
 #include "src/analysis/result.h"
 
-namespace surface {
+namespace analysis::surface {
 
 // One word of a piece: its offset relative to the piece and its slice of the prose view.
 struct Word {
@@ -82,4 +82,4 @@ std::optional<char> plain_letter(char32_t c);
 // Whether the first character of `text` is an emoji.
 bool is_emoji(std::string_view text);
 
-}  // namespace surface
+}  // namespace analysis::surface

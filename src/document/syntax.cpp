@@ -13,7 +13,7 @@
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 
-namespace syntax {
+namespace document {
 namespace {
 
 using markdown::Node;
@@ -631,4 +631,4 @@ std::string Document::prose_view(std::string_view text) const {
   return view;
 }
 
-}  // namespace syntax
+}  // namespace document

@@ -14,7 +14,7 @@
 #include "lib/text/byte_range.h"
 #include "lib/text/shared_ends.h"
 
-namespace syntax {
+namespace document {
 
 // The kinds of styled stretch, one byte.
 enum class SpanKind : uint8_t {
@@ -108,4 +108,4 @@ void visit(const markdown::Node& node, std::string_view text, Document& document
 // else over the whole node. Internal.
 void edge_markers(std::size_t start, std::size_t end, std::optional<Range> inner, Document& document);
 
-}  // namespace syntax
+}  // namespace document

@@ -19,7 +19,7 @@ ui::AnyElement EditingView::formatted_feedback(std::string_view text, float text
   const float z = settings::ZOOM;
   view_parts::MarkdownBuilder builder{setting.theme, text_size * z, line_height * z};
   // A half-finished construct shows as the parser reads it; text it cannot parse shows as nothing.
-  std::optional<markdown::Node> root = syntax::ast(text);
+  std::optional<markdown::Node> root = document::ast(text);
   return ui::AnyElement(ui::div()
                             .flex_col()
                             .gap(ui::px(0.4f * line_height * z))

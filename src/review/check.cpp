@@ -99,7 +99,7 @@ std::expected<std::vector<Issue>, std::string> locate(const Reply& reply, const 
 
 std::expected<std::vector<Issue>, std::string> check(const Snapshot& snapshot, const models::Cancellation& cancellation,
                                                      const Ask& ask) {
-  const std::string prose = syntax::parse(snapshot.text).prose_view(snapshot.text);
+  const std::string prose = document::parse(snapshot.text).prose_view(snapshot.text);
   std::vector<Issue> issues;
   for (const Batch& batch : batches(snapshot.text, prose)) {
     if (cancellation.cancelled()) return std::unexpected(models::STOPPED);

@@ -79,7 +79,7 @@ Visit visit(const Node& node) {
 // thread's.
 std::vector<std::string> keys(std::string_view text) {
   std::vector<std::string> found;
-  const std::optional<Node> root = syntax::ast(text);
+  const std::optional<Node> root = document::ast(text);
   if (!root) return found;
   std::vector<const Node*> pending{&*root};
   while (!pending.empty()) {

@@ -81,14 +81,16 @@ bool is_excerpt(std::string_view original, std::string_view text) {
   if (analysis::sentence_ranges(original).size() < 2) return false;
   const auto original_words = analysis::words_of(original), text_words = analysis::words_of(text);
   if (text_words.empty() || text_words.size() >= original_words.size()) return false;
-  const auto same_word = [](const surface::Word& a, const surface::Word& b) { return a.text == b.text; };
+  const auto same_word = [](const analysis::surface::Word& a, const analysis::surface::Word& b) {
+    return a.text == b.text;
+  };
   return std::search(original_words.begin(), original_words.end(), text_words.begin(), text_words.end(), same_word) !=
          original_words.end();
 }
 
 // The types of the top-level blocks; none when the text cannot be parsed.
 std::optional<std::vector<markdown::NodeType>> block_types(std::string_view text) {
-  const std::optional<markdown::Node> root = syntax::ast(text);
+  const std::optional<markdown::Node> root = document::ast(text);
   if (!root) return std::nullopt;
   std::vector<markdown::NodeType> types;
   for (const markdown::Node& child : root->children) types.push_back(child.type);

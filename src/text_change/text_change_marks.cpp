@@ -48,31 +48,31 @@ FindingMarks finding_marks(std::span<const analysis::Finding> findings, const th
   return marks;
 }
 
-ui::HighlightStyle syntax_style(syntax::SpanKind kind, const theme::Theme& theme) {
+ui::HighlightStyle syntax_style(document::SpanKind kind, const theme::Theme& theme) {
   ui::HighlightStyle style;
   switch (kind) {
-    case syntax::SpanKind::Heading:
-    case syntax::SpanKind::Strong:
+    case document::SpanKind::Heading:
+    case document::SpanKind::Strong:
       style.font_weight = ui::FONT_WEIGHT_BOLD;
       break;
-    case syntax::SpanKind::Emphasis:
-    case syntax::SpanKind::Quote:
+    case document::SpanKind::Emphasis:
+    case document::SpanKind::Quote:
       style.font_style = ui::FontStyle::Italic;
       break;
-    case syntax::SpanKind::Delete:
+    case document::SpanKind::Delete:
       style.strikethrough = ui::StrikethroughStyle{theme.muted, 1};
       break;
-    case syntax::SpanKind::Code:
+    case document::SpanKind::Code:
       style.background_color = theme.border;
       break;
-    case syntax::SpanKind::Link:
+    case document::SpanKind::Link:
       style.color = theme.accent;
       style.underline = ui::UnderlineStyle{theme.accent, 1, false};
       break;
-    case syntax::SpanKind::Marker:
+    case document::SpanKind::Marker:
       style.color = theme.faint;
       break;
-    case syntax::SpanKind::ListMarker:
+    case document::SpanKind::ListMarker:
       style.color = theme.accent;
       break;
   }
@@ -81,20 +81,20 @@ ui::HighlightStyle syntax_style(syntax::SpanKind kind, const theme::Theme& theme
 
 SyntaxStyles syntax_styles(const theme::Theme& theme) {
   SyntaxStyles styles;
-  for (std::size_t k = 0; k < styles.size(); ++k) styles[k] = syntax_style(static_cast<syntax::SpanKind>(k), theme);
+  for (std::size_t k = 0; k < styles.size(); ++k) styles[k] = syntax_style(static_cast<document::SpanKind>(k), theme);
   return styles;
 }
 
-std::vector<TextDecoration> syntax_marks(std::span<const syntax::Span> spans, const SyntaxStyles& styles) {
+std::vector<TextDecoration> syntax_marks(std::span<const document::Span> spans, const SyntaxStyles& styles) {
   std::vector<TextDecoration> marks;
   marks.reserve(spans.size());
-  for (const syntax::Span& span : spans) {
+  for (const document::Span& span : spans) {
     marks.push_back(TextDecoration{{span.start, span.end}, styles[static_cast<std::size_t>(span.kind)]});
   }
   return marks;
 }
 
-std::vector<TextDecoration> syntax_marks(const syntax::Document& document, const theme::Theme& theme) {
+std::vector<TextDecoration> syntax_marks(const document::Document& document, const theme::Theme& theme) {
   // The style of every kind, made once per document rather than once per span.
   return syntax_marks(document.spans, syntax_styles(theme));
 }

@@ -28,13 +28,13 @@ struct FindingMarks {
 FindingMarks finding_marks(std::span<const analysis::Finding> findings, const theme::Theme& theme, bool writing_mode);
 
 // How a Markdown span is styled in the editor.
-ui::HighlightStyle syntax_style(syntax::SpanKind kind, const theme::Theme& theme);
+ui::HighlightStyle syntax_style(document::SpanKind kind, const theme::Theme& theme);
 // The style of every span kind, in the order of their numbers.
-using SyntaxStyles = std::array<ui::HighlightStyle, static_cast<std::size_t>(syntax::SpanKind::ListMarker) + 1>;
+using SyntaxStyles = std::array<ui::HighlightStyle, static_cast<std::size_t>(document::SpanKind::ListMarker) + 1>;
 SyntaxStyles syntax_styles(const theme::Theme& theme);
 // One styled entry per span, in their order.
-std::vector<TextDecoration> syntax_marks(std::span<const syntax::Span> spans, const SyntaxStyles& styles);
-std::vector<TextDecoration> syntax_marks(const syntax::Document& document, const theme::Theme& theme);
+std::vector<TextDecoration> syntax_marks(std::span<const document::Span> spans, const SyntaxStyles& styles);
+std::vector<TextDecoration> syntax_marks(const document::Document& document, const theme::Theme& theme);
 
 // A wavy 1 px underline in the danger colour under every misspelt range.
 std::vector<TextDecoration> spelling_marks(std::span<const spelling::Misspelling> misspellings,

@@ -39,8 +39,8 @@ keldo_text::TextEdit DocumentMarks::follow(const rope::Rope& now, std::uint64_t 
 
 void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const std::string> terms,
                             const theme::Theme& palette, bool writing_mode, ui::App& app) {
-  syntax::Reread reread;
-  parsed = syntax::reparse(std::move(parsed), edit, text, &reread);
+  document::Reread reread;
+  parsed = document::reparse(std::move(parsed), edit, text, &reread);
   const keldo_text::TextEdit prose_edit = parsed.update_prose_view(prose, text, reread);
   analysis::Analysis result =
       analyzer.analyze(text, prose, terms, std::move(findings), keldo_text::covering(edit, prose_edit));
@@ -82,13 +82,13 @@ void DocumentMarks::mark_findings(const theme::Theme& palette, bool writing_mode
   }
 }
 
-void DocumentMarks::mark_syntax(const syntax::Reread& reread, const theme::Theme& palette, ui::App& app) {
-  const std::vector<syntax::Span>& spans = parsed.spans;
+void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::Theme& palette, ui::App& app) {
+  const std::vector<document::Span>& spans = parsed.spans;
   // The spans are grouped by top-level block in the text's order, and those read again are the blocks' from
   // `reread.start` to `reread.end`.
   const auto first_from = [&](std::size_t at) {
     return static_cast<std::size_t>(
-        std::ranges::partition_point(spans, [at](const syntax::Span& span) { return span.start < at; }) -
+        std::ranges::partition_point(spans, [at](const document::Span& span) { return span.start < at; }) -
         spans.begin());
   };
   const std::size_t first = first_from(reread.start);

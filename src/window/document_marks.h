@@ -63,7 +63,7 @@ struct DocumentMarks {
   bool followed = false;  // whether `text` was ever read
   // Counts the changes of `text`'s content: an edit that put back the very bytes it replaced does not count.
   std::uint64_t content_version = 0;
-  syntax::Document parsed;
+  document::Document parsed;
   std::string prose;  // its prose view
 
   // Brings `text` to the editor's `now` at `version`: by `change`, the edit the editor reported, when it leads from
@@ -81,7 +81,7 @@ struct DocumentMarks {
  private:
   // Brings the syntax marks to `parsed`, whose spans `reread` says were read again: the marks of the spans before
   // and after them, which the editor moved with its edits, are kept; all are made anew when the palette changed.
-  void mark_syntax(const syntax::Reread& reread, const theme::Theme& palette, ui::App& app);
+  void mark_syntax(const document::Reread& reread, const theme::Theme& palette, ui::App& app);
   // Brings the sentence, word and removal marks to `findings`, making only those of the findings that changed.
   void mark_findings(const theme::Theme& palette, bool writing_mode, ui::App& app);
   text_change::FollowedMarks followed_marks_;

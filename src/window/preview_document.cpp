@@ -10,7 +10,7 @@ using markdown::Node;
 using markdown::NodeType;
 
 Preview Preview::open(std::string_view text) {
-  auto tree = syntax::ast(text);
+  auto tree = document::ast(text);
   return {tree ? std::move(*tree) : Node(NodeType::Root, 0, 0)};
 }
 

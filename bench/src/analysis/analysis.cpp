@@ -18,7 +18,7 @@ using bench_support::corpus;
 
 // A document of `words` words of prose, its prose view and the writer's terms.
 struct Input {
-  explicit Input(int words) : text(corpus(words)), prose(syntax::parse(text).prose_view(text)) {}
+  explicit Input(int words) : text(corpus(words)), prose(document::parse(text).prose_view(text)) {}
   std::string text;
   std::string prose;
   std::vector<std::string> terms = {"GitHub", "Wi-Fi", "Keldo Writer"};
@@ -75,7 +75,7 @@ void type_keystrokes(benchmark::State& state, bool told) {
   const std::string& text = input.text;
   const std::size_t caret = text.find(' ', text.find("\n\n", text.size() / 2) + 22);
   const std::string typed = text.substr(0, caret) + "x" + text.substr(caret);
-  const std::string typed_prose = syntax::parse(typed).prose_view(typed);
+  const std::string typed_prose = document::parse(typed).prose_view(typed);
   analysis::Analyzer analyzer;
   analysis::Analysis last = analyzer.analyze(text, input.prose, input.terms);
   bool type = true;

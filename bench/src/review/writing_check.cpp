@@ -53,7 +53,7 @@ std::string reply_for(const review::Batch& batch, std::string_view prose) {
 
 void writing_check(benchmark::State& state) {
   const std::string text = bench_support::corpus(static_cast<int>(state.range(0)));
-  const std::string prose = syntax::parse(text).prose_view(text);
+  const std::string prose = document::parse(text).prose_view(text);
   std::vector<std::string> replies;
   for (const auto& batch : review::batches(text, prose)) replies.push_back(reply_for(batch, prose));
   std::size_t next = 0;

@@ -6,7 +6,7 @@
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 
-namespace inflect {
+namespace analysis::inflect {
 namespace {
 
 // Function words that never take an ending.
@@ -184,4 +184,4 @@ std::string_view doubled(std::string_view base) {
   return repeats ? base.substr(last_start) : std::string_view{};
 }
 
-}  // namespace inflect
+}  // namespace analysis::inflect

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace inflect {
+namespace analysis::inflect {
 
 // The three endings a word form can carry.
 enum class Ending : uint8_t {
@@ -48,4 +48,4 @@ std::optional<std::string> inflect(std::string_view base, Ending ending, bool pa
 // The letter to repeat before "ed" or "ing" ("stop" → "p"), or the empty text when none is repeated.
 std::string_view doubled(std::string_view base);
 
-}  // namespace inflect
+}  // namespace analysis::inflect

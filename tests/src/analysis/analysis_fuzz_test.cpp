@@ -25,7 +25,7 @@ void expect_on_boundaries(std::string_view text, ByteRange range, std::string_vi
 
 // Analyses the text as Markdown and as raw prose, and checks every range and counter of both results.
 void expect_sound(const std::string& text, const std::vector<std::string>& terms = {"GitHub", "Wi-Fi"}) {
-  const auto prose = syntax::parse(text).prose_view(text);
+  const auto prose = document::parse(text).prose_view(text);
   ASSERT_EQ(prose.size(), text.size());
   for (const auto& view : {std::string_view(prose), std::string_view(text)}) {
     const auto result = analysis::analyze(text, view, terms);

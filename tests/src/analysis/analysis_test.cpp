@@ -15,7 +15,7 @@ using analysis::Finding;
 using analysis::Kind;
 
 Analysis analyze_markdown(std::string_view text, const std::vector<std::string>& terms = {}) {
-  const auto prose = syntax::parse(text).prose_view(text);
+  const auto prose = document::parse(text).prose_view(text);
   return analysis::analyze(text, prose, terms);
 }
 

@@ -44,7 +44,7 @@ TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
       random_edits::Editor::apply(text, editor.next(text));
       // The terms change now and then, and with them what every line finds.
       const auto& terms = term_lists[(k / 50) % term_lists.size()];
-      const std::string prose = syntax::parse(text).prose_view(text);
+      const std::string prose = document::parse(text).prose_view(text);
       // The last findings are mostly given back for the analyzer to keep what it can of them, now and then not.
       analysis::Analysis kept =
           analyzer.analyze(text, prose, terms, k % 7 == 3 ? std::vector<analysis::Finding>{} : std::move(last));

@@ -63,7 +63,7 @@ TEST(SentenceRanges, TableRowsAreCutIntoCellsAtTheirSyntaxPipes) {
       {"no | table here", {"no | table here"}},
   };
   for (const auto& [source, cells] : cases) {
-    const auto prose = syntax::parse(source).prose_view(source);
+    const auto prose = document::parse(source).prose_view(source);
     const analysis::LineStarts lines(source);
     std::vector<ByteRange> found;
     for (const auto sentence : analysis::sentence_ranges(prose)) {

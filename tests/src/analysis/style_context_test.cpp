@@ -15,9 +15,9 @@ bool meaningful_in(std::string_view text, std::string_view word) {
   const auto words = analysis::words_of(text);
   std::vector<std::string> lower;
   for (const auto& w : words) lower.push_back(analysis::lowercase_word(w.text));
-  const surface::Sentence sentence{text, text, words, lower, 0};
+  const analysis::surface::Sentence sentence{text, text, words, lower, 0};
   const auto index = std::find(lower.begin(), lower.end(), word) - lower.begin();
-  return style_context::meaningful(lower, static_cast<std::size_t>(index), sentence);
+  return analysis::style_context::meaningful(lower, static_cast<std::size_t>(index), sentence);
 }
 
 TEST(StyleContext, MeaningfulInConstructionsThatCarryMeaning) {
@@ -77,9 +77,9 @@ TEST(StyleContext, RedundancyReasonFollowsTheOmittedAndShorterWords) {
       {"gift", "", "The shorter wording retains"},
   };
   for (const auto& [shorter, omitted, begins] : cases) {
-    EXPECT_TRUE(style_context::redundancy_reason(shorter, omitted).starts_with(begins)) << shorter << omitted;
+    EXPECT_TRUE(analysis::style_context::redundancy_reason(shorter, omitted).starts_with(begins)) << shorter << omitted;
   }
-  EXPECT_EQ(style_context::redundancy_reason("atm", "machine"),
+  EXPECT_EQ(analysis::style_context::redundancy_reason("atm", "machine"),
             "The abbreviation already includes the meaning of the extra noun. Saying both can repeat the same "
             "information.");
 }

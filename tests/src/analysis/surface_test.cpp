@@ -16,15 +16,15 @@ using analysis::ByteRange;
 struct Piece {
   std::string source;
   std::string prose;
-  std::vector<surface::Word> words;
+  std::vector<analysis::surface::Word> words;
   std::vector<std::string> lower;
 
   explicit Piece(std::string markdown) : source(std::move(markdown)) {
-    prose = syntax::parse(source).prose_view(source);
+    prose = document::parse(source).prose_view(source);
     words = analysis::words_of(prose);
     for (const auto& word : words) lower.push_back(analysis::lowercase_word(word.text));
   }
-  surface::Sentence sentence() const { return {source, prose, words, lower, 0}; }
+  analysis::surface::Sentence sentence() const { return {source, prose, words, lower, 0}; }
 };
 
 ByteRange range_of(std::string_view text, std::string_view part) {
@@ -92,18 +92,18 @@ TEST(SurfaceRules, PlainLetterMapsStyledLettersDigitsAndLetterlikeSymbols) {
       {U'a', std::nullopt},
   };
   for (const auto& [styled, plain] : cases) {
-    EXPECT_EQ(surface::plain_letter(styled), plain) << static_cast<std::uint32_t>(styled);
+    EXPECT_EQ(analysis::surface::plain_letter(styled), plain) << static_cast<std::uint32_t>(styled);
   }
 }
 
 TEST(SurfaceRules, IsEmojiLooksAtTheFirstCharacterOnly) {
-  EXPECT_TRUE(surface::is_emoji("🎉 party"));
-  EXPECT_TRUE(surface::is_emoji("☀️"));
-  EXPECT_TRUE(surface::is_emoji("⌚"));
-  EXPECT_TRUE(surface::is_emoji("⬛"));
-  EXPECT_FALSE(surface::is_emoji("a🎉"));
-  EXPECT_FALSE(surface::is_emoji(""));
-  EXPECT_FALSE(surface::is_emoji("\xf0\x9f"));  // a cut-off emoji is an invalid byte
+  EXPECT_TRUE(analysis::surface::is_emoji("🎉 party"));
+  EXPECT_TRUE(analysis::surface::is_emoji("☀️"));
+  EXPECT_TRUE(analysis::surface::is_emoji("⌚"));
+  EXPECT_TRUE(analysis::surface::is_emoji("⬛"));
+  EXPECT_FALSE(analysis::surface::is_emoji("a🎉"));
+  EXPECT_FALSE(analysis::surface::is_emoji(""));
+  EXPECT_FALSE(analysis::surface::is_emoji("\xf0\x9f"));  // a cut-off emoji is an invalid byte
 }
 
 TEST(SurfaceRules, VagueLinksFindLinkTextsThatSayNothingAboutTheTarget) {
@@ -125,7 +125,8 @@ TEST(SurfaceRules, VagueLinksFindLinkTextsThatSayNothingAboutTheTarget) {
   };
   for (const auto& [source, found] : cases) {
     std::vector<std::string> texts;
-    for (const auto range : surface::vague_links(source, 0, source.size(), surface::vague_link_texts())) {
+    for (const auto range :
+         analysis::surface::vague_links(source, 0, source.size(), analysis::surface::vague_link_texts())) {
       texts.emplace_back(source.substr(range.start, range.end - range.start));
     }
     EXPECT_EQ(texts, found) << source;
@@ -136,11 +137,11 @@ TEST(SurfaceRules, TakenWordsAreSkippedAndReportedWordsTaken) {
   const Piece piece("WE ARE DONE the the");
   std::vector<std::uint8_t> taken(piece.words.size());
   taken[1] = 1;  // "ARE" belongs to an earlier finding: the capitals run breaks there
-  std::vector<surface::RuleFinding> capitals;
-  surface::capitals(piece.sentence(), taken, capitals);
+  std::vector<analysis::surface::RuleFinding> capitals;
+  analysis::surface::capitals(piece.sentence(), taken, capitals);
   EXPECT_TRUE(capitals.empty());
-  std::vector<surface::RuleFinding> doubled;
-  surface::doubled(piece.sentence(), taken, doubled);
+  std::vector<analysis::surface::RuleFinding> doubled;
+  analysis::surface::doubled(piece.sentence(), taken, doubled);
   ASSERT_EQ(doubled.size(), 1u);
   EXPECT_EQ(doubled[0].range, (ByteRange{16, 19}));
   EXPECT_EQ(taken, (std::vector<std::uint8_t>{0, 1, 0, 0, 1}));

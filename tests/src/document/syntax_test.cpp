@@ -12,18 +12,18 @@
 #include "lib/markdown/parser.h"
 #include "tests/support/small_stack.h"
 
-namespace syntax {
+namespace document {
 void PrintTo(const Span& s, std::ostream* out) {
   *out << "{" << s.start << ", " << s.end << ", " << static_cast<int>(s.kind) << "}";
 }
 void PrintTo(const Range& r, std::ostream* out) { *out << "{" << r.start << ", " << r.end << "}"; }
-}  // namespace syntax
+}  // namespace document
 
 namespace {
 
-using syntax::Range;
-using syntax::Span;
-using syntax::SpanKind;
+using document::Range;
+using document::Span;
+using document::SpanKind;
 
 constexpr SpanKind H = SpanKind::Heading, S = SpanKind::Strong, E = SpanKind::Emphasis, D = SpanKind::Delete,
                    C = SpanKind::Code, L = SpanKind::Link, Q = SpanKind::Quote, M = SpanKind::Marker,
@@ -73,7 +73,7 @@ TEST(SyntaxDocument, SpansProseAndView) {
       {"`é` x\r\ny", {{0, 4, C}, {0, 1, M}, {3, 4, M}}, {{4, 9}}, "     x\r\ny"},
   };
   for (const Case& c : cases) {
-    syntax::Document document = syntax::parse(c.text);
+    document::Document document = document::parse(c.text);
     EXPECT_EQ(document.spans, c.spans) << "text: " << c.text;
     EXPECT_EQ(document.prose, c.prose) << "text: " << c.text;
     std::string view = document.prose_view(c.text);
@@ -86,7 +86,7 @@ TEST(SyntaxDocument, ProseViewOfOneByteTextsAgreesWithTheCharacterWalk) {
   // A text of one-byte characters is copied range by range; the same text with a character of two bytes after it
   // is walked character by character. Both agree, whatever the ranges, even reversed or overlapping ones.
   const std::string text = "ab\ncd\ref gh\nij klmno\r\n";
-  syntax::Document document;
+  document::Document document;
   document.prose = {{2, 6}, {4, 9}, {1, 3}, {7, 7}, {12, 40}};
   const std::string walked = document.prose_view(text + "\xC3\xA9");
   EXPECT_EQ(document.prose_view(text), walked.substr(0, text.size()));
@@ -94,11 +94,11 @@ TEST(SyntaxDocument, ProseViewOfOneByteTextsAgreesWithTheCharacterWalk) {
 }
 
 TEST(SyntaxDocument, EdgeMarkers) {
-  syntax::Document document;
-  syntax::edge_markers(0, 10, Range{2, 8}, document);
-  syntax::edge_markers(0, 4, Range{0, 4}, document);
-  syntax::edge_markers(5, 9, std::nullopt, document);
-  syntax::edge_markers(3, 3, std::nullopt, document);
+  document::Document document;
+  document::edge_markers(0, 10, Range{2, 8}, document);
+  document::edge_markers(0, 4, Range{0, 4}, document);
+  document::edge_markers(5, 9, std::nullopt, document);
+  document::edge_markers(3, 3, std::nullopt, document);
   EXPECT_EQ(document.spans, (std::vector<Span>{{0, 2, M}, {8, 10, M}, {5, 9, M}}));
 }
 
@@ -120,7 +120,7 @@ const std::string BLOCKS =
     "    indented code\n\n"
     "Last paragraph, \xC3\xA9t\xC3\xA9.\n";
 
-void expect_same(const syntax::Document& got, const syntax::Document& full, const std::string& text) {
+void expect_same(const document::Document& got, const document::Document& full, const std::string& text) {
   EXPECT_EQ(got.spans, full.spans) << "text: " << text;
   EXPECT_EQ(got.prose, full.prose) << "text: " << text;
   EXPECT_EQ(got.blocks, full.blocks) << "text: " << text;
@@ -141,21 +141,21 @@ struct TextEdit {
 // Makes each edit of `base` and checks that reading it again in part (where `in_part`) and through `reparse` gives
 // the whole reading, the prose view too, and that reading the edit undone gives the base's.
 void expect_edits_read_as_whole(const std::string& base, const std::vector<TextEdit>& edits) {
-  const syntax::Document before = syntax::parse(base);
+  const document::Document before = document::parse(base);
   for (const TextEdit& edit : edits) {
     SCOPED_TRACE(edit.name);
     const std::size_t at = base.find(edit.at);
     ASSERT_NE(at, std::string::npos);
     std::string text = base;
     text.replace(at, std::min(edit.removed, text.size() - at), edit.inserted);
-    syntax::Document old = before;
-    const std::optional<syntax::Document> in_part =
-        syntax::reparse_blocks(old, keldo_text::edit_between(base, text), text);
+    document::Document old = before;
+    const std::optional<document::Document> in_part =
+        document::reparse_blocks(old, keldo_text::edit_between(base, text), text);
     EXPECT_EQ(in_part.has_value(), edit.in_part);
-    if (in_part) expect_same(*in_part, syntax::parse(text), text);
-    syntax::Reread reread;
-    const syntax::Document after = syntax::reparse(before, base, text, &reread);
-    expect_same(after, syntax::parse(text), text);
+    if (in_part) expect_same(*in_part, document::parse(text), text);
+    document::Reread reread;
+    const document::Document after = document::reparse(before, base, text, &reread);
+    expect_same(after, document::parse(text), text);
     if (!edit.kept.empty()) {
       const std::size_t kept = text.find(edit.kept);
       ASSERT_NE(kept, std::string::npos);
@@ -166,7 +166,7 @@ void expect_edits_read_as_whole(const std::string& base, const std::vector<TextE
     after.update_prose_view(view, text, reread);
     EXPECT_EQ(view, after.prose_view(text));
     // And back again.
-    expect_same(syntax::reparse(syntax::parse(text), text, base), before, base);
+    expect_same(document::reparse(document::parse(text), text, base), before, base);
   }
 }
 
@@ -297,9 +297,9 @@ TEST(SyntaxDocument, AFenceOnTheFirstLineIsReadWholeUnlessItClosesBeforeTheEdit)
     SCOPED_TRACE(c.name);
     std::string text = c.text;
     text.insert(text.find(c.at), c.inserted);
-    syntax::Document old = syntax::parse(c.text);
-    EXPECT_EQ(syntax::reparse_blocks(old, keldo_text::edit_between(c.text, text), text).has_value(), c.in_part);
-    expect_same(syntax::reparse(syntax::parse(c.text), c.text, text), syntax::parse(text), text);
+    document::Document old = document::parse(c.text);
+    EXPECT_EQ(document::reparse_blocks(old, keldo_text::edit_between(c.text, text), text).has_value(), c.in_part);
+    expect_same(document::reparse(document::parse(c.text), c.text, text), document::parse(text), text);
   }
 }
 
@@ -313,7 +313,7 @@ TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
   const std::vector<std::string> labels = {"[^x]: n\n", "[X]", "[^x]", "[a][x]"};
   std::mt19937 random(35);
   std::string text = BLOCKS;
-  syntax::Document model = syntax::parse(text);
+  document::Document model = document::parse(text);
   std::string view = model.prose_view(text);
   int in_part = 0;
   for (int step = 0; step < 3000; ++step) {
@@ -326,13 +326,14 @@ TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
       next.insert(at, piece < pieces.size() ? pieces[piece] : labels[piece - pieces.size()]);
     }
     if (next.size() > 4000) next.resize(1000);
-    syntax::Document old = model;
-    std::optional<syntax::Document> partial = syntax::reparse_blocks(old, keldo_text::edit_between(text, next), next);
+    document::Document old = model;
+    std::optional<document::Document> partial =
+        document::reparse_blocks(old, keldo_text::edit_between(text, next), next);
     in_part += partial.has_value() ? 1 : 0;
-    syntax::Reread reread;
-    model = syntax::reparse(std::move(model), text, next, &reread);
+    document::Reread reread;
+    model = document::reparse(std::move(model), text, next, &reread);
     text = std::move(next);
-    const syntax::Document full = syntax::parse(text);
+    const document::Document full = document::parse(text);
     expect_same(model, full, text);
     model.update_prose_view(view, text, reread);
     EXPECT_EQ(view, full.prose_view(text)) << "text: " << text;
@@ -345,7 +346,7 @@ TEST(SyntaxDocument, DeepDocumentsAreWalkedWithoutRecursion) {
   std::string text;
   for (int i = 0; i < 10000; ++i) text += "- ";
   text += "deep";
-  syntax::Document document = syntax::parse(text);
+  document::Document document = document::parse(text);
   EXPECT_EQ(document.spans.size(), 10000u);  // one list marker per item
   ASSERT_EQ(document.prose.size(), 1u);
   EXPECT_EQ(document.prose[0], (Range{text.size() - 4, text.size()}));
@@ -360,7 +361,7 @@ std::string repeat(std::string_view piece, std::size_t times) {
 }
 
 // The ">" bytes the model marks as quote markers.
-std::set<std::size_t> marked_quote_markers(const syntax::Document& document, std::string_view text) {
+std::set<std::size_t> marked_quote_markers(const document::Document& document, std::string_view text) {
   std::set<std::size_t> out;
   for (const Span& span : document.spans)
     if (span.kind == M && span.end == span.start + 1 && text[span.start] == '>') out.insert(span.start);
@@ -396,7 +397,7 @@ TEST(SyntaxDocument, NestedQuotesMarkWhatEachQuoteReadsHoweverDeep) {
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     for (std::size_t n = 1 + random() % 40; n > 0; --n) text += pieces[random() % std::size(pieces)];
-    const syntax::Document document = syntax::parse(text);
+    const document::Document document = document::parse(text);
     ASSERT_EQ(marked_quote_markers(document, text), markers_of_every_quote(text)) << "text: " << text;
   }
 }
@@ -416,7 +417,7 @@ TEST(SyntaxDocument, DeepNestingIsReadInTimeAndSpansLinearInTheDepth) {
   };
   for (const std::string& text : texts) {
     small_stack::run([&] {
-      const syntax::Document document = syntax::parse(text);
+      const document::Document document = document::parse(text);
       EXPECT_LE(document.spans.size(), 10 * depth) << text.substr(0, 20);
       // A quote deep inside others lies in their spans, of the same style: the editor gets a few, not thousands.
       EXPECT_LE(std::ranges::count_if(document.spans, [](const Span& span) { return span.kind == Q; }), 4)

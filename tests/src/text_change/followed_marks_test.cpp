@@ -26,7 +26,8 @@ using base::input::decorations::TextDecoration;
 
 // A document, its analyzer and its three sets of finding marks, as the root view keeps them.
 struct Document {
-  explicit Document(std::string text) : text(std::move(text)), prose(syntax::parse(this->text).prose_view(this->text)) {
+  explicit Document(std::string text)
+      : text(std::move(text)), prose(document::parse(this->text).prose_view(this->text)) {
     findings = analyzer.analyze(this->text, prose, {}).findings;
     FindingMarkSplices marks = followed.follow(findings, analyzer.change(), this->text, prose, theme, false);
     EXPECT_TRUE(marks.sentences.whole && marks.words.whole && marks.removals.whole);
@@ -54,7 +55,7 @@ struct Document {
     const std::string old_text = text;
     const std::string old_prose = prose;
     text.replace(start, end - start, inserted);
-    prose = syntax::parse(text).prose_view(text);
+    prose = document::parse(text).prose_view(text);
     const keldo_text::TextEdit told =
         keldo_text::covering({start, end, start + inserted.size()}, keldo_text::edit_between(old_prose, prose));
     findings = analyzer.analyze(text, prose, {}, std::move(findings), told).findings;

@@ -17,7 +17,7 @@ using test_themes::LIGHT;
 
 // The tree of `markdown`, or an empty root when the parser fails.
 markdown::Node tree(std::string_view markdown) {
-  auto parsed = syntax::ast(markdown);
+  auto parsed = document::ast(markdown);
   return parsed ? std::move(*parsed) : markdown::Node(markdown::NodeType::Root, 0, 0);
 }
 

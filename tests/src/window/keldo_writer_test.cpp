@@ -44,7 +44,7 @@ std::vector<std::tuple<analysis::Kind, std::uint64_t, std::uint64_t>> marked(
 }
 
 auto expected_findings(std::string_view text) {
-  const std::string prose = syntax::parse(text).prose_view(text);
+  const std::string prose = document::parse(text).prose_view(text);
   return marked(analysis::analyze(text, prose, {}).findings);
 }
 

@@ -81,7 +81,7 @@ TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis
       shell.cx.run_until_parked();
       const std::string text = shell.text();
       const KeldoWriter& view = shell.view();
-      const syntax::Document model = syntax::parse(text);
+      const document::Document model = document::parse(text);
       const analysis::Analysis fresh = analysis::analyze(text, model.prose_view(text), view.person.terms);
       ASSERT_EQ(view.marks().counts, static_cast<const analysis::Counters&>(fresh)) << text;
       ASSERT_EQ(view.marks().findings, fresh.findings) << text;

@@ -4,8 +4,8 @@
 
 namespace {
 
-using inflect::Ending;
-using inflect::Stem;
+using analysis::inflect::Ending;
+using analysis::inflect::Stem;
 
 TEST(Inflect, StemsListsCandidateBaseFormsInRuleOrder) {
   struct Case {
@@ -31,7 +31,7 @@ TEST(Inflect, StemsListsCandidateBaseFormsInRuleOrder) {
       {"naïves", {{"naïv", Ending::S}, {"naïve", Ending::S}}},
       {"", {}},
   };
-  for (const auto& [word, expected] : cases) EXPECT_EQ(inflect::stems(word), expected) << word;
+  for (const auto& [word, expected] : cases) EXPECT_EQ(analysis::inflect::stems(word), expected) << word;
 }
 
 TEST(Inflect, UndoubleDropsOneOfTwoEqualLastCharacters) {
@@ -49,7 +49,7 @@ TEST(Inflect, UndoubleDropsOneOfTwoEqualLastCharacters) {
       // Two different invalid bytes both read as U+FFFD but are not the same character.
       {"ab\xff\xfe", std::nullopt},
   };
-  for (const auto& [base, undoubled] : cases) EXPECT_EQ(inflect::stems::undouble(base), undoubled) << base;
+  for (const auto& [base, undoubled] : cases) EXPECT_EQ(analysis::inflect::stems::undouble(base), undoubled) << base;
 }
 
 TEST(Inflect, EndingOfFindsTheEndingOfTheFirstMatchingCandidate) {
@@ -69,7 +69,7 @@ TEST(Inflect, EndingOfFindsTheEndingOfTheFirstMatchingCandidate) {
       {"make", "make", std::nullopt},
       {"went", "go", std::nullopt},
   };
-  for (const auto& [word, base, ending] : cases) EXPECT_EQ(inflect::ending_of(word, base), ending) << word;
+  for (const auto& [word, base, ending] : cases) EXPECT_EQ(analysis::inflect::ending_of(word, base), ending) << word;
 }
 
 TEST(Inflect, InflectGivesTheFormWithAnEnding) {
@@ -108,7 +108,7 @@ TEST(Inflect, InflectGivesTheFormWithAnEnding) {
       {"with", Ending::Ing, false, std::nullopt},
   };
   for (const auto& [base, ending, participle, form] : cases) {
-    EXPECT_EQ(inflect::inflect(base, ending, participle), form) << base << ' ' << static_cast<int>(ending);
+    EXPECT_EQ(analysis::inflect::inflect(base, ending, participle), form) << base << ' ' << static_cast<int>(ending);
   }
 }
 
@@ -124,7 +124,7 @@ TEST(Inflect, DoubledRepeatsTheFinalConsonantAfterOneVowel) {
       {"help", ""},                                               // the consonant is not right after the vowel
       {"ski", ""},                                                // ends in a vowel
   };
-  for (const auto& [base, letter] : cases) EXPECT_EQ(inflect::doubled(base), letter) << base;
+  for (const auto& [base, letter] : cases) EXPECT_EQ(analysis::inflect::doubled(base), letter) << base;
 }
 
 }  // namespace
