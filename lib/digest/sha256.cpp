@@ -1,8 +1,18 @@
 #include "lib/digest/sha256.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 namespace digest {
+
+namespace {
+
+// Digests run on threads that may outlive main (a download verified, a cache name hashed, while the writer quits).
+// OpenSSL's own exit handler frees the locks such a thread would still take, so it is never installed: this runs
+// before main, ahead of anything else that starts the library, and the process's end frees what it holds.
+[[maybe_unused]] const bool STARTED_WITHOUT_EXIT_HANDLER = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+
+}  // namespace
 
 Sha256 sha256(std::string_view data) {
   Sha256 sum{};

@@ -96,7 +96,7 @@ class BlockParser {
         options_(options),
         arena_owner_(new Arena(text.size())),
         arena_(*arena_owner_),
-        inlines_(definitions_, options.gfm) {
+        inlines_(definitions_, options.gfm, options.lookups) {
     definitions_.outside = options.outside;
     // Most lines make a block (a table row one per cell); room for a quarter more spares most texts a move of
     // every block while the list grows.

@@ -103,17 +103,27 @@ struct InlineParsing::Memory {
   std::vector<int> items_to_visit;                   // while bare addresses are unwrapped from a link's text
   std::string text_value;                            // a text node's value or an alternative text being made
   std::string values;                                // the values of the items and targets (see `Value`)
+
+  // The bytes the lists hold room for.
+  std::size_t capacity_bytes() const {
+    return items.capacity() * sizeof(Item) + targets.capacity() * sizeof(Target) +
+           delimiters.capacity() * sizeof(Delimiter) + brackets.capacity() * sizeof(Bracket) +
+           (last_backtick_run.capacity() + backtick_runs_seen.capacity()) * sizeof(std::size_t) +
+           nodes_to_fill.capacity() * sizeof(std::pair<int, Node*>) + items_to_visit.capacity() * sizeof(int) +
+           text_value.capacity() + values.capacity();
+  }
 };
 
 namespace {
 
 class InlineParser {
  public:
-  InlineParser(const InlineContent& content, const Definitions& definitions, bool gfm, bool table_cell,
-               InlineParsing::Memory& memory, Arena& arena, std::string_view source)
+  InlineParser(const InlineContent& content, const Definitions& definitions, std::vector<LabelLookup>* lookups,
+               bool gfm, bool table_cell, InlineParsing::Memory& memory, Arena& arena, std::string_view source)
       : text_(without_trailing_white_space(content.text)),
         map_(content.map),
         definitions_(definitions),
+        lookups_(lookups),
         gfm_(gfm),
         table_cell_(table_cell),
         items_(memory.items),
@@ -168,6 +178,12 @@ class InlineParser {
   std::optional<std::size_t> html_end(std::size_t pos);
   std::optional<std::size_t> closing_backticks(std::size_t from, std::size_t length);
   std::optional<std::size_t> inline_link_end(std::size_t after, Target& target);
+  // Whether a definition has the label the reference at [start, end) asks for; the question is noted.
+  bool defined(const std::string& identifier, bool footnote, std::size_t start, std::size_t end) {
+    if (lookups_ != nullptr)
+      lookups_->push_back({map_.start_of(start), map_.end_of(end), label_key(identifier, footnote)});
+    return footnote ? definitions_.has_footnote(identifier) : definitions_.has_link(identifier);
+  }
   int add_target(Target target) {
     targets_.push_back(std::move(target));
     return static_cast<int>(targets_.size() - 1);
@@ -207,6 +223,7 @@ class InlineParser {
   std::string_view text_;
   const SourceMap& map_;
   const Definitions& definitions_;
+  std::vector<LabelLookup>* lookups_;
   bool gfm_;
   bool table_cell_;
 
@@ -527,7 +544,7 @@ std::size_t InlineParser::handle_open_bracket(std::size_t pos, bool image) {
     if (p < text_.size() && p > pos + 2 && text_[p] == ']') {
       std::string_view label = text_.substr(pos + 2, p - pos - 2);
       std::string identifier = normalize_label(label);
-      if (definitions_.has_footnote(identifier)) {
+      if (defined(identifier, true, pos, p + 1)) {
         int note = add_item(NodeType::FootnoteReference, pos, p + 1);
         Target target;
         target.label = add_value(label);
@@ -607,7 +624,7 @@ std::size_t InlineParser::handle_close_bracket(std::size_t pos) {
     }
     if (end) {
       identifier = normalize_label(label);
-      if (!definitions_.has_link(identifier)) {
+      if (!defined(identifier, false, items_[bracket.item].start, *end)) {
         end.reset();
       } else {
         reference = true;
@@ -917,14 +934,41 @@ std::span<const Node> InlineParser::build() {
 
 }  // namespace
 
-InlineParsing::InlineParsing(const Definitions& definitions, bool gfm)
-    : definitions_(definitions), gfm_(gfm), memory_(std::make_unique<Memory>()) {}
+namespace {
 
-InlineParsing::~InlineParsing() = default;
+// The working memory of the parse last finished on this thread, up to a bound, for the next to take: a paragraph
+// read again at every key (as an editor does) then works in memory already mapped. Its lists grow with the
+// paragraph (an item for each run of text or bracket), and asking the system for them anew each time cost more
+// than the reading itself.
+struct SpareMemory {
+  static constexpr std::size_t MAX_BYTES = std::size_t{32} << 20;
+  std::unique_ptr<InlineParsing::Memory> memory;
+  ~SpareMemory() { spare_memory_closed = true; }
+  // Set once the thread's spare is gone: a parse that ends after it (at exit) frees its own.
+  static thread_local bool spare_memory_closed;
+};
+thread_local bool SpareMemory::spare_memory_closed = false;
+thread_local SpareMemory spare_memory;
+
+std::unique_ptr<InlineParsing::Memory> take_spare_memory() {
+  if (SpareMemory::spare_memory_closed || !spare_memory.memory) return std::make_unique<InlineParsing::Memory>();
+  return std::move(spare_memory.memory);
+}
+
+}  // namespace
+
+InlineParsing::InlineParsing(const Definitions& definitions, bool gfm, std::vector<LabelLookup>* lookups)
+    : definitions_(definitions), gfm_(gfm), lookups_(lookups), memory_(take_spare_memory()) {}
+
+InlineParsing::~InlineParsing() {
+  if (SpareMemory::spare_memory_closed || spare_memory.memory || memory_->capacity_bytes() > SpareMemory::MAX_BYTES)
+    return;
+  spare_memory.memory = std::move(memory_);
+}
 
 std::span<const Node> InlineParsing::parse(const InlineContent& content, bool table_cell, Arena& arena,
                                            std::string_view source) {
-  return InlineParser(content, definitions_, gfm_, table_cell, *memory_, arena, source).parse();
+  return InlineParser(content, definitions_, lookups_, gfm_, table_cell, *memory_, arena, source).parse();
 }
 
 }  // namespace markdown

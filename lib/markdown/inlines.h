@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "lib/markdown/labels.h"
 #include "lib/markdown/node.h"
@@ -13,10 +14,11 @@
 namespace markdown {
 
 // Parses the inline content of a document's paragraphs, headings and table cells one after the other, keeping its
-// working memory from one to the next. `gfm` turns on strikethrough and bare addresses as links.
+// working memory from one to the next. `gfm` turns on strikethrough and bare addresses as links. `lookups`, when
+// given, learns each label a reference asks for.
 class InlineParsing {
  public:
-  InlineParsing(const Definitions& definitions, bool gfm);
+  InlineParsing(const Definitions& definitions, bool gfm, std::vector<LabelLookup>* lookups = nullptr);
   ~InlineParsing();
   InlineParsing(const InlineParsing&) = delete;
   InlineParsing& operator=(const InlineParsing&) = delete;
@@ -32,6 +34,7 @@ class InlineParsing {
  private:
   const Definitions& definitions_;
   bool gfm_;
+  std::vector<LabelLookup>* lookups_;
   std::unique_ptr<Memory> memory_;
 };
 

@@ -1,5 +1,7 @@
 #include "lib/markdown/labels.h"
 
+#include <functional>
+
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
@@ -31,6 +33,10 @@ std::string normalize_label(std::string_view label) {
   std::string out;
   folded.toUTF8String(out);
   return out;
+}
+
+std::uint64_t label_key(std::string_view identifier, bool footnote) {
+  return (static_cast<std::uint64_t>(std::hash<std::string_view>{}(identifier)) << 1) | (footnote ? 1 : 0);
 }
 
 }  // namespace markdown

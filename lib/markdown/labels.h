@@ -1,6 +1,8 @@
 #pragma once
 // Link and footnote labels: how a label is matched, and the definitions collected from the document.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,19 @@ namespace markdown {
 
 // The matching form of a label: Unicode case folding, inner white space collapsed to one space, trimmed.
 std::string normalize_label(std::string_view label);
+
+// A key of a normalised label and its kind (link or footnote): equal labels of one kind have equal keys. A hash:
+// two labels may share one.
+std::uint64_t label_key(std::string_view identifier, bool footnote);
+
+// A label a reference asked for while the text was read, whether a definition had it or not: the reference at
+// [start, end) reads differently only when its label gains or loses a definition.
+struct LabelLookup {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::uint64_t key = 0;
+  bool operator==(const LabelLookup&) const = default;
+};
 
 struct LinkTarget {
   std::string url;

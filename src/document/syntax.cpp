@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -218,9 +220,10 @@ bool visit_one(const Node& node, std::string_view text, Document& document, std:
   }
 }
 
-// The model of a parsed tree.
-Document model(const Node& root, std::string_view text) {
+// The model of a parsed tree, whose references asked for `lookups`.
+Document model(const Node& root, std::string_view text, std::vector<markdown::LabelLookup> lookups) {
   Document document;
+  document.lookups = std::move(lookups);
   document.blocks.reserve(root.children.size());
   for (const Node& block : root.children) document.blocks.push_back({block.start, block.end});
   visit(root, text, document);
@@ -291,6 +294,182 @@ std::size_t first_from(const std::vector<T>& items, std::size_t at) {
                                   items.begin());
 }
 
+// Whether block `i` of `document` begins with "[" on the line right after a link reference definition that is the
+// block before it, both `moved` bytes later in `text`. A paragraph open there holds only definitions, which take
+// nothing of the lines after them (a title on the next line cannot begin with "["): what follows reads as if the
+// text began at block `i`, as in a run of definitions on lines of their own.
+bool follows_definition(const Document& document, std::string_view text, std::size_t i, std::size_t moved) {
+  if (i == 0 || i >= document.blocks.size()) return false;
+  const Range previous = document.blocks[i - 1];
+  const std::size_t at = document.blocks[i].start + moved;
+  if (at >= text.size() || text[at] != '[' || line_end(text, previous.end + moved) != at) return false;
+  const std::size_t d = first_from(document.definitions, previous.start);
+  return d < document.definitions.size() && !document.definitions[d].footnote &&
+         document.definitions[d].start == previous.start && document.definitions[d].end == previous.end;
+}
+
+// Moves `first`, past the last block that must be read (0 when there is none before it), back to the first block
+// of a reading: one that starts afresh, so that the text before it reads as before, or that follows a definition
+// and begins before `edit` (which then leaves the definition as it was), or the first block. Answers where the
+// reading starts; nothing when no such block is near, or where the reading would start at front matter.
+std::optional<std::size_t> window_start(const Document& document, std::string_view text, std::size_t& first,
+                                        std::size_t edit) {
+  const std::vector<Range>& blocks = document.blocks;
+  const auto starts_here = [&](std::size_t i) {
+    return starts_afresh(text, blocks[i].start) || (blocks[i].start < edit && follows_definition(document, text, i, 0));
+  };
+  for (std::size_t tried = 0; first > 0 && !starts_here(first - 1);) {
+    if (++tried == MAX_BLOCKS_TRIED) return std::nullopt;
+    --first;
+  }
+  if (first > 0) return blocks[--first].start;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) return std::nullopt;  // front matter may begin
+  return 0;
+}
+
+// Where a reading ends: at the start of a block, or at the text's end. `after_definition`: the block there follows
+// a definition, which the reading must show too.
+struct WindowEnd {
+  std::size_t end = 0;
+  bool after_definition = false;
+};
+
+// Moves `last`, the first block that may be kept, on to one that starts afresh in `text`, where the blocks start
+// `moved` bytes later, or that follows a definition starting at or after `edit_end` (the end of the edit in the old
+// text), or past the last block. Nothing when no such block is near.
+std::optional<WindowEnd> window_end(const Document& document, std::string_view text, std::size_t& last,
+                                    std::size_t moved, std::size_t edit_end) {
+  const std::vector<Range>& blocks = document.blocks;
+  for (std::size_t tried = 0; last < blocks.size(); ++last) {
+    if (starts_afresh(text, blocks[last].start + moved)) return WindowEnd{blocks[last].start + moved, false};
+    if (last > 0 && blocks[last - 1].start >= edit_end && follows_definition(document, text, last, moved))
+      return WindowEnd{blocks[last].start + moved, true};
+    if (++tried == MAX_BLOCKS_TRIED) return std::nullopt;
+  }
+  return WindowEnd{text.size(), false};
+}
+
+// The model of the blocks of `text` from `start` to `end`, as offsets from `start`, their references reaching the
+// labels of `outside` too. It is read with the first line after it: its blocks are the whole text's only when that
+// line starts a block of its own, outside any fence left open, and where the window ends after a definition, when
+// the reading shows it there too; nothing where it does not.
+std::optional<Document> read_window(std::string_view text, std::size_t start, const WindowEnd& window_end,
+                                    const markdown::Definitions& outside) {
+  const std::size_t end = window_end.end;
+  const std::string_view window = text.substr(start, (end < text.size() ? line_end(text, end) : end) - start);
+  std::vector<markdown::LabelLookup> lookups;
+  markdown::Options options;
+  options.front_matter = false;
+  options.outside = &outside;
+  options.lookups = &lookups;
+  const Node root = markdown::parse(window, options);
+  const std::span<const Node> blocks = root.children;
+  if (end < text.size() && (blocks.empty() || blocks.back().start != end - start)) return std::nullopt;
+  if (window_end.after_definition && (blocks.size() < 2 || blocks[blocks.size() - 2].type != NodeType::Definition ||
+                                      line_end(window, blocks[blocks.size() - 2].end) != end - start))
+    return std::nullopt;
+  Document part = model(root, window, std::move(lookups));
+  if (end < text.size()) {
+    part.spans.resize(first_from(part.spans, end - start));
+    part.prose.resize(first_from(part.prose, end - start));
+    part.definitions.resize(first_from(part.definitions, end - start));
+    part.lookups.resize(first_from(part.lookups, end - start));
+    part.blocks.pop_back();
+  }
+  return part;
+}
+
+// The keys of the labels one of `was` and `now` defines and the other does not, in order.
+std::vector<std::uint64_t> changed_labels(const markdown::Definitions& was, const markdown::Definitions& now) {
+  std::vector<std::uint64_t> keys;
+  const auto only_in = [&](const std::unordered_set<std::string>& one, const std::unordered_set<std::string>& other,
+                           bool footnote) {
+    for (const std::string& label : one)
+      if (!other.contains(label)) keys.push_back(markdown::label_key(label, footnote));
+  };
+  only_in(was.links, now.links, false);
+  only_in(now.links, was.links, false);
+  only_in(was.footnotes, now.footnotes, true);
+  only_in(now.footnotes, was.footnotes, true);
+  std::ranges::sort(keys);
+  return keys;
+}
+
+// A stretch of whole top-level blocks read again: the blocks [first, last), the bytes [start, end).
+struct Window {
+  std::size_t first = 0, last = 0, start = 0;
+  WindowEnd end;
+};
+
+// Replaces the items of `field` inside each of `windows` (in order, apart) with those of the part read there.
+template <class T>
+void replace_windows(std::vector<T> Document::*field, Document& document, std::span<const Window> windows,
+                     std::span<const Document> parts) {
+  std::vector<T>& items = document.*field;
+  std::vector<T> out;
+  out.reserve(items.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const std::size_t from = first_from(items, windows[i].start);
+    out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(kept),
+               items.begin() + static_cast<std::ptrdiff_t>(from));
+    for (T item : parts[i].*field) {
+      item.start += windows[i].start;
+      item.end += windows[i].start;
+      out.push_back(item);
+    }
+    kept = first_from(items, windows[i].end.end);
+  }
+  out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
+  items = std::move(out);
+}
+
+// Reads again the blocks of `document` whose references asked for one of the `changed` labels, with the labels
+// it now defines, and widens `reread` to take them in. False where no window around one of them can be read alone.
+bool reread_label_users(Document& document, std::string_view text, std::span<const std::uint64_t> changed,
+                        Reread& reread) {
+  const std::vector<Range>& blocks = document.blocks;
+  std::vector<Window> windows;
+  for (const markdown::LabelLookup& lookup : document.lookups) {
+    if (!std::ranges::binary_search(changed, lookup.key)) continue;
+    const std::size_t block = first_from(blocks, lookup.start + 1) - 1;  // the block it lies in
+    if (!windows.empty() && block < windows.back().last) continue;
+    // The window ends where the next one can start.
+    Window window;
+    window.first = window.last = block + 1;
+    const std::optional<std::size_t> start = window_start(document, text, window.first, std::string_view::npos);
+    const std::optional<WindowEnd> end = start ? window_end(document, text, window.last, 0, 0) : std::nullopt;
+    if (!end) return false;
+    window.start = *start;
+    window.end = *end;
+    windows.push_back(window);
+  }
+  std::vector<Document> parts;
+  parts.reserve(windows.size());
+  for (const Window& window : windows) {
+    std::optional<Document> part = read_window(text, window.start, window.end, document.labels);
+    // Which labels are defined changes no block: a window whose blocks read otherwise was not read alone.
+    if (!part || part->blocks.size() != window.last - window.first) return false;
+    for (std::size_t i = 0; i < part->blocks.size(); ++i) {
+      const Range& block = blocks[window.first + i];
+      if (part->blocks[i].start + window.start != block.start || part->blocks[i].end + window.start != block.end)
+        return false;
+    }
+    parts.push_back(std::move(*part));
+  }
+  replace_windows(&Document::spans, document, windows, parts);
+  replace_windows(&Document::prose, document, windows, parts);
+  replace_windows(&Document::lookups, document, windows, parts);
+  for (const Window& window : windows) {
+    if (window.start < reread.start) reread.start = window.start;
+    if (window.end.end > reread.end) {
+      reread.old_end += window.end.end - reread.end;
+      reread.end = window.end.end;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void edge_markers(std::size_t start, std::size_t end, std::optional<Range> inner, Document& document) {
@@ -319,13 +498,11 @@ void visit(const Node& node, std::string_view text, Document& document) {
 std::optional<markdown::Node> ast(std::string_view text) { return markdown::parse(text); }
 
 Document parse(std::string_view text) {
-  Document document;
-  std::optional<markdown::Node> root = ast(text);
-  if (!root) {
-    document.prose.push_back({0, text.size()});
-    return document;
-  }
-  return model(*root, text);
+  std::vector<markdown::LabelLookup> lookups;
+  markdown::Options options;
+  options.lookups = &lookups;
+  const Node root = markdown::parse(text, options);
+  return model(root, text, std::move(lookups));
 }
 
 std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::string_view text, Reread* reread) {
@@ -345,59 +522,42 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   const std::size_t moved = text.size() - old_size;  // wraps when the text shrank
   const std::vector<Range>& blocks = old.blocks;
 
-  // The window read again starts at a block at or before the edit that starts afresh (the text before it is
-  // unchanged), or at the text's start.
-  std::size_t first = first_from(blocks, prefix + 1);  // the blocks before the window are kept
-  std::size_t tried = 0;
-  while (first > 0 && !starts_afresh(text, blocks[first - 1].start)) {
-    if (++tried == MAX_BLOCKS_TRIED) return std::nullopt;
-    --first;
-  }
-  std::size_t start = 0;
-  if (first > 0) {
-    start = blocks[--first].start;
-  } else if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-    return std::nullopt;  // front matter may begin
-  }
+  // The blocks before the window and from `last` on are kept; the text before it is unchanged, the text after it
+  // only moved.
+  std::size_t first = first_from(blocks, prefix + 1);
+  std::size_t last = first_from(blocks, old_end);
+  const std::optional<std::size_t> start = window_start(old, text, first, prefix);
+  const std::optional<WindowEnd> end = start ? window_end(old, text, last, moved, old_end) : std::nullopt;
+  if (!end) return std::nullopt;
 
-  // It ends before a block after the edit that starts afresh (the text from there on is unchanged), or at the
-  // text's end.
-  std::size_t last = first_from(blocks, old_end);  // the blocks from here on are kept
-  for (tried = 0; last < blocks.size() && !starts_afresh(text, blocks[last].start + moved); ++last) {
-    if (++tried == MAX_BLOCKS_TRIED) return std::nullopt;
-  }
-  const std::size_t end = last < blocks.size() ? blocks[last].start + moved : text.size();
-
-  // The window is read with the first line after it: the window's blocks are the whole text's only when that line
-  // starts a block of its own, outside any fence left open. Its references reach the labels the old text defined:
-  // those of the text after the edit, unless the window's own definitions changed them.
-  const std::string_view window = text.substr(start, (end < text.size() ? line_end(text, end) : end) - start);
-  markdown::Options options;
-  options.front_matter = false;
-  options.outside = &old.labels;
-  const Node root = markdown::parse(window, options);
-  Document part = model(root, window);
-  if (end < text.size()) {
-    if (root.children.empty() || root.children.back().start != end - start) return std::nullopt;
-    part.spans.resize(first_from(part.spans, end - start));
-    part.prose.resize(first_from(part.prose, end - start));
-    part.definitions.resize(first_from(part.definitions, end - start));
-    part.blocks.pop_back();
-  }
+  // Its references reach the labels the old text defined: those of the text after the edit, unless the window's
+  // own definitions changed them.
+  std::optional<Document> part = read_window(text, *start, *end, old.labels);
+  if (!part) return std::nullopt;
 
   const std::size_t old_window_end = last < blocks.size() ? blocks[last].start : old_size;
-  // Where the window's definitions changed, the labels defined must stay the same: a label gained or lost may
-  // make or unmake references anywhere, and the whole text is read instead.
-  const std::size_t definitions_from = first_from(old.definitions, start);
+  const std::size_t definitions_from = first_from(old.definitions, *start);
   const std::size_t definitions_to = first_from(old.definitions, old_window_end);
   const bool definitions_kept = same_labels(
-      std::span(old.definitions).subspan(definitions_from, definitions_to - definitions_from), part.definitions);
-  splice(old.definitions, definitions_from, definitions_to, part.definitions, start, moved);
-  if (!definitions_kept && labels_of(old.definitions) != old.labels) return std::nullopt;
-  splice(old.spans, first_from(old.spans, start), first_from(old.spans, old_window_end), part.spans, start, moved);
-  splice(old.prose, first_from(old.prose, start), first_from(old.prose, old_window_end), part.prose, start, moved);
-  splice(old.blocks, first, last, part.blocks, start, moved);
-  if (reread != nullptr) *reread = {start, old_window_end, end};
+      std::span(old.definitions).subspan(definitions_from, definitions_to - definitions_from), part->definitions);
+  splice(old.definitions, definitions_from, definitions_to, part->definitions, *start, moved);
+  splice(old.spans, first_from(old.spans, *start), first_from(old.spans, old_window_end), part->spans, *start, moved);
+  splice(old.prose, first_from(old.prose, *start), first_from(old.prose, old_window_end), part->prose, *start, moved);
+  splice(old.lookups, first_from(old.lookups, *start), first_from(old.lookups, old_window_end), part->lookups, *start,
+         moved);
+  splice(old.blocks, first, last, part->blocks, *start, moved);
+  Reread read = {*start, old_window_end, end->end};
+  if (!definitions_kept) {
+    // A label gained or lost makes or unmakes references wherever they are: the blocks whose references asked for
+    // one are read again with the labels of the new text (the window's own too, read with the old ones).
+    markdown::Definitions labels = labels_of(old.definitions);
+    if (labels != old.labels) {
+      const std::vector<std::uint64_t> changed = changed_labels(old.labels, labels);
+      old.labels = std::move(labels);
+      if (!reread_label_users(old, text, changed, read)) return std::nullopt;
+    }
+  }
+  if (reread != nullptr) *reread = read;
   return std::move(old);
 }
 

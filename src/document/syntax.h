@@ -67,6 +67,9 @@ struct Document {
   // reference depends on the labels defined anywhere in the text.
   std::vector<Definition> definitions;
   markdown::Definitions labels;
+  // The labels the references asked for, found or not, in document order: a block reads otherwise after a change of
+  // the labels defined only when one of its references asked for a label that changed.
+  std::vector<markdown::LabelLookup> lookups;
 
   // The text with everything but prose blanked: one space per byte, line feeds and carriage returns kept, so
   // every offset stays valid. `text` must be the text the document was parsed from.
@@ -86,8 +89,9 @@ Document parse(std::string_view text);
 
 // The document model of `text`, an edit of `old_text` whose model is `old`: only the blocks the edit can reach
 // are read again, with the labels defined in the rest of the text, the others are kept and moved with the text;
-// where the edit could change blocks elsewhere (fences, lists and the like) or changes which labels are defined,
-// the whole text is read. Equals `parse(text)`.
+// where the edit changes which labels are defined, so are the blocks whose references asked for a label gained or
+// lost. Where the edit could change blocks elsewhere (fences, lists and the like), the whole text is read. Equals
+// `parse(text)`.
 // `reread`, when given, learns what changed.
 Document reparse(Document old, std::string_view old_text, std::string_view text, Reread* reread = nullptr);
 // The same, told the `edit` that made `text` of the old text instead of comparing the two.

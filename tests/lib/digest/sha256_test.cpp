@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -42,3 +44,27 @@ TEST(Sha256, DigestsTheBytesGivenNotAString) {
 }
 
 }  // namespace
+
+// A digest taken on a thread that outlives main (a download being verified while the writer quits) must not meet a
+// library that exiting has already taken down.
+TEST(Sha256DeathTest, DigestsOnAThreadDuringExitEndCleanly) {
+  for (int exit = 0; exit < 8; ++exit) {
+    EXPECT_EXIT(
+        {
+          std::atomic<bool> hashing = false;
+          std::thread([&hashing] {
+            const std::string data(4096, 'x');
+            for (;;) {
+              digest::Sha256Stream stream;
+              stream.update(data);
+              (void)stream.finish();
+              (void)digest::sha256(data);
+              hashing = true;
+            }
+          }).detach();
+          while (!hashing) std::this_thread::yield();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}

@@ -126,6 +126,7 @@ void expect_same(const syntax::Document& got, const syntax::Document& full, cons
   EXPECT_EQ(got.blocks, full.blocks) << "text: " << text;
   EXPECT_EQ(got.definitions, full.definitions) << "text: " << text;
   EXPECT_TRUE(got.labels == full.labels) << "text: " << text;
+  EXPECT_EQ(got.lookups, full.lookups) << "text: " << text;
 }
 
 struct TextEdit {
@@ -133,7 +134,8 @@ struct TextEdit {
   std::string at;  // the edit starts where this first appears in the text
   std::size_t removed;
   std::string inserted;
-  bool in_part;  // read again in part rather than whole
+  bool in_part;           // read again in part rather than whole
+  std::string kept = {};  // text of the result that is not read again, when given
 };
 
 // Makes each edit of `base` and checks that reading it again in part (where `in_part`) and through `reparse` gives
@@ -154,6 +156,12 @@ void expect_edits_read_as_whole(const std::string& base, const std::vector<TextE
     syntax::Reread reread;
     const syntax::Document after = syntax::reparse(before, base, text, &reread);
     expect_same(after, syntax::parse(text), text);
+    if (!edit.kept.empty()) {
+      const std::size_t kept = text.find(edit.kept);
+      ASSERT_NE(kept, std::string::npos);
+      EXPECT_TRUE(kept + edit.kept.size() <= reread.start || kept >= reread.end)
+          << "read again: " << text.substr(reread.start, reread.end - reread.start);
+    }
     std::string view = before.prose_view(base);
     after.update_prose_view(view, text, reread);
     EXPECT_EQ(view, after.prose_view(text));
@@ -184,8 +192,8 @@ TEST(SyntaxDocument, AnEditReadsAgainOnlyWhatItReachesAndGivesTheWholeReading) {
       {"a code fence closed by deletion", "```\n\nFifth", 3, "", false},
       {"a raw HTML block opened", "Third", 0, "<!--\n", false},
       {"an HTML block of one paragraph", "Fourth", 0, "<div>\n", true},
-      {"a link reference definition", "Third", 0, "[ref]: /target\n\n", false},
-      {"a footnote definition", "Third", 0, "[^1]: note\n\n", false},
+      {"a link reference definition", "Third", 0, "[ref]: /target\n\n", true},
+      {"a footnote definition", "Third", 0, "[^1]: note\n\n", true, "Fourth"},
       {"front matter", "Intro", 0, "---\ntitle: x\n---\n\n", false},
       {"line endings of two bytes", "Third", 0, "Crlf\r\n\r\n", true},
       {"a list item that interrupted a paragraph made plain", "- an item", 2, "", true},
@@ -208,7 +216,7 @@ const std::string DEFINITIONS =
     "[^n1]: The note.\n    More of it.\n\n"
     "Last paragraph.\n";
 
-TEST(SyntaxDocument, EditsInATextWithDefinitionsReadInPartUnlessTheyChangeWhichLabelsAreDefined) {
+TEST(SyntaxDocument, EditsInATextWithDefinitionsReadInPartAndALabelChangeRereadsOnlyTheReferencesToIt) {
   const std::vector<TextEdit> edits = {
       {"a letter typed in a paragraph", "paragraph with", 0, "x", true},
       {"a letter typed in a reference's text", "docs][beta]", 0, "x", true},
@@ -228,14 +236,19 @@ TEST(SyntaxDocument, EditsInATextWithDefinitionsReadInPartUnlessTheyChangeWhichL
       {"a footnote's text edited", "The note", 0, "x", true},
       {"a definition's line joined by a paragraph", "\n\nMiddle", 1, "", true},
       {"a definition's text inside a paragraph", "[gamma] not", 7, "[gamma]: /g\n\n", true},
-      {"a definition added that an earlier reference uses", "Last", 0, "[^n2]: Two.\n\n", false},
-      {"a definition added that a later reference uses", "Middle", 0, "[gamma]: /g\n\n", false},
-      {"a definition in a quote added", "> A quote", 0, "> [gamma]: /g\n", false},
-      {"a definition removed that an earlier reference uses", "[BETA]", 19, "", false},
-      {"a definition removed that a later reference uses", "[Quoted]: /in-quote\n> ", 22, "", false},
-      {"a definition's label changed", "strasse]:", 7, "strass", false},
-      {"a definition in a list item made text", "[listed]:", 0, "x", false},
-      {"a footnote definition made text", "^n1]:", 1, "", false},
+      {"a definition added that an earlier reference uses", "Last", 0, "[^n2]: Two.\n\n", true, "Intro"},
+      {"a definition added that a later reference uses", "Middle", 0, "[gamma]: /g\n\n", true, "Later text"},
+      {"a definition in a quote added", "> A quote", 0, "> [gamma]: /g\n", true, "Intro"},
+      {"a definition removed that an earlier reference uses", "[BETA]", 19, "", true, "Last"},
+      {"a definition removed that a later reference uses", "[Quoted]: /in-quote\n> ", 22, "", true, "Later text"},
+      {"a definition's label changed", "strasse]:", 7, "strass", true, "Intro"},
+      {"a definition in a list item made text", "[listed]:", 0, "x", true, "Later text"},
+      {"a footnote definition made text", "^n1]:", 1, "", true, "Last paragraph"},
+      {"a definition added that no reference uses", "Last", 0, "[unused]: /u\n\n", true, "Later text"},
+      {"a duplicate definition's label changed", "ALPHA]: /again", 5, "x", true, "Intro"},
+      {"a letter typed into a label no reference uses", "ALPHA]: /again", 1, "AX", true, "Middle"},
+      {"a label typed that no reference uses yet", "ALPHA]: /again", 5, "gamm", true, "Middle"},
+      {"a label typed until a later reference uses it", "ALPHA]: /again", 5, "gamma", true, "Later text"},
   };
   expect_edits_read_as_whole(DEFINITIONS, edits);
 
@@ -247,7 +260,22 @@ TEST(SyntaxDocument, EditsInATextWithDefinitionsReadInPartUnlessTheyChangeWhichL
   expect_edits_read_as_whole(notes, {{"a letter typed in the last paragraph", "with a", 0, "x", true},
                                      {"the last paragraph split", " with a", 0, "\n\n", true},
                                      {"a definition's destination edited", "[source 20]: /u", 14, "x", true},
-                                     {"a note's label changed", "[^20]", 3, "21", false}});
+                                     {"a note's label changed", "[^20]", 3, "21", true, "Intro"}});
+
+  // Definitions as a writer keeps them, one a line with no blank line between: a window may start or end at any
+  // definition of the run that begins with "[" on the line after another.
+  std::string run = "Intro citing [source 20] and [source 5].\n\n";
+  for (int n = 1; n <= 40; ++n) run += "[source " + std::to_string(n) + "]: /u\n";
+  run += "\nLast paragraph.\n";
+  expect_edits_read_as_whole(run, {{"a letter typed in a cited label", "source 20]:", 0, "x", true, "Last paragraph"},
+                                   {"a letter typed in a label no one cites", "source 30]:", 0, "x", true, "Intro"},
+                                   {"a destination edited", "/u\n[source 21]", 1, "x", true, "Intro"},
+                                   {"a definition inserted", "[source 21]", 0, "[new]: /n\n", true, "Intro"},
+                                   {"a definition deleted", "[source 21]", 16, "", true, "Intro"},
+                                   {"the first definition edited", "source 1]", 0, "x", true, "Last paragraph"},
+                                   {"the last definition edited", "source 40]", 0, "x", true, "Intro"},
+                                   {"a title on the next line", "[source 21]", 0, "'title'\n", true, "Intro"},
+                                   {"a line of text in the run", "[source 21]", 0, "x", false}});
 }
 
 TEST(SyntaxDocument, AFenceOnTheFirstLineIsReadWholeUnlessItClosesBeforeTheEdit) {
