@@ -1,8 +1,8 @@
 #include "base/init.h"
 
 #include "base/actions.h"
-#include "base/input/dispatch/actions.h"
 #include "base/input/dispatch/key_bindings.h"
+#include "base/input/state/actions.h"
 #include "base/theme/theme.h"
 #include "base/widgets/focus_trap.h"
 #include "base/widgets/global_state.h"

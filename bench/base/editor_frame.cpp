@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "base/input/editor/lsp/positions.h"
-#include "base/input/state/highlighting.h"
+#include "base/input/editor/highlighting.h"
+#include "base/input/editor/lsp_state/positions.h"
 #include "bench/support/text_page.h"
 #include "tests/base/element/input_fixture.h"
 #include "ui/qt/qt_text_system.h"

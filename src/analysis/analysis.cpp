@@ -1,8 +1,9 @@
 #include "src/analysis/analysis.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
-#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -17,16 +18,32 @@
 namespace analysis {
 namespace {
 
+// How many findings of each kind.
+using KindCounts = std::array<std::uint64_t, static_cast<std::size_t>(Kind::Term) + 1>;
+
+void count_kinds(std::span<const Finding> findings, KindCounts& counts, std::uint64_t sign = 1) {
+  for (const auto& finding : findings) counts[static_cast<std::size_t>(finding.kind)] += sign;
+}
+
 // The document rules over the records of every line, then the grade and the counters. `lines_first` tells whether
-// the findings still begin with every line's own, none dropped.
-Analysis finish(Run& run, bool* lines_first = nullptr) {
-  const bool dropped = report_ai_words(run);
-  if (lines_first != nullptr) *lines_first = !dropped;
-  report_repeated_openings(run);
+// the findings still begin with every line's own, none dropped; `line_kinds`, when given, counts the kinds of the
+// findings the lines hold, so that only the document rules' are counted.
+Analysis finish(Run& run, bool* lines_first = nullptr, const KindCounts* line_kinds = nullptr) {
+  const std::size_t lines = run.result.findings.size();
+  const std::size_t dropped = report_ai_words(run);
+  if (lines_first != nullptr) *lines_first = dropped == 0;
+  report_repeated_openings(run, lines - dropped);
   report_hashtags(run);
   auto& result = run.result;
   result.grade = reading_grade(result.letters, result.words, result.sentences);
-  for (const auto& finding : result.findings) ++counter_for(result, finding.kind);
+  KindCounts kinds{};
+  if (line_kinds != nullptr && dropped == 0) {
+    kinds = *line_kinds;
+    count_kinds(std::span(result.findings).subspan(lines), kinds);
+  } else {
+    count_kinds(result.findings, kinds);
+  }
+  for (std::size_t k = 0; k < kinds.size(); ++k) counter_for(result, static_cast<Kind>(k)) += kinds[k];
   return std::move(result);
 }
 
@@ -37,25 +54,42 @@ struct Line {
   LineAnalysis analysis;
 };
 
+// Makes the `removed` items of `all` from `at` on `added` items: those that stay keep their place (and their
+// memory, to be overwritten), so that only a change in number moves the items after them.
+template <class Item>
+void resize_stretch(std::vector<Item>& all, std::size_t at, std::size_t removed, std::size_t added) {
+  const auto end = all.begin() + static_cast<std::ptrdiff_t>(at + removed);
+  if (added > removed) {
+    all.insert(end, added - removed, Item{});
+  } else {
+    all.erase(end - static_cast<std::ptrdiff_t>(removed - added), end);
+  }
+}
+
+// Calls `each(items, line_start)` with the items of each line between the first `head` and the last `tail` of
+// `lines`, in order, without the first `front` and the last `back` of them.
+template <class Item, class Each>
+void each_middle_line(std::span<const Line> lines, std::size_t head, std::size_t tail,
+                      std::vector<Item> LineAnalysis::*member, std::size_t front, std::size_t back, Each&& each) {
+  const std::size_t last = lines.size() - tail;
+  for (std::size_t k = head; k < last; ++k) {
+    const std::vector<Item>& own = lines[k].analysis.*member;
+    const std::size_t from = k == head ? front : 0;
+    const std::size_t to = own.size() - (k + 1 == last ? back : 0);
+    each(std::span(own).subspan(from, to - from), lines[k].start);
+  }
+}
+
 // The items of the lines between the first `head` and the last `tail` of `lines`, each moved to its line's start,
 // without the first `front` and the last `back` of them.
 template <class Item>
 std::vector<Item> middle_items(std::span<const Line> lines, std::size_t head, std::size_t tail,
                                std::vector<Item> LineAnalysis::*member, std::size_t front, std::size_t back) {
   std::vector<Item> middle;
-  const std::size_t last = lines.size() - tail;
-  for (std::size_t k = head; k < last; ++k) {
-    const std::vector<Item>& own = lines[k].analysis.*member;
-    const std::size_t from = k == head ? front : 0;
-    const std::size_t to = own.size() - (k + 1 == last ? back : 0);
-    middle.insert(middle.end(), own.begin() + static_cast<std::ptrdiff_t>(from),
-                  own.begin() + static_cast<std::ptrdiff_t>(to));
-    if constexpr (std::is_same_v<Item, Finding>) {
-      move_findings(std::span(middle).last(to - from), lines[k].start);
-    } else {
-      move_records(std::span(middle).last(to - from), lines[k].start);
-    }
-  }
+  each_middle_line(lines, head, tail, member, front, back, [&](std::span<const Item> items, std::size_t start) {
+    middle.insert(middle.end(), items.begin(), items.end());
+    move_records(std::span(middle).last(items.size()), start);
+  });
   return middle;
 }
 
@@ -106,6 +140,8 @@ struct Analyzer::Memory {
   std::string prose;
   std::vector<Line> lines;
   std::size_t findings = 0;      // of the last run, before the document rules
+  KindCounts line_kinds{};       // of those findings
+  LineCounts counts;             // of the lines
   std::size_t all_findings = 0;  // of the last run
   bool lines_first = false;      // whether the last run's findings began with every line's own, in order
   std::vector<std::string> terms;
@@ -116,6 +152,7 @@ struct Analyzer::Memory {
   std::vector<HashtagRecord> hashtags;
   std::vector<AiWordRecord> ai_words;
   std::vector<OpeningRecord> openings;
+  FindingsChange change;
 };
 
 Analyzer::Analyzer() : memory_(std::make_unique<Memory>()) {}
@@ -126,6 +163,8 @@ Analyzer& Analyzer::operator=(Analyzer&&) noexcept = default;
 Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms) {
   return analyze(source, prose, terms, {});
 }
+
+const FindingsChange& Analyzer::change() const { return memory_->change; }
 
 Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
                            std::vector<Finding> last) {
@@ -156,86 +195,60 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   memory.prose.clear();
   if (!std::ranges::equal(memory.terms, terms)) {
     memory.lines.clear();  // every line was read with the old terms
+    memory.counts = {};
     memory.terms.assign(terms.begin(), terms.end());
     memory.prepared = prepare_terms(terms);
   }
-  // A line of the last run is taken again when it and the line feeds around it lie in the text that this version
-  // shares with the last at its start, or at its end (there moved by the change in length).
-  const auto prefix = edit.start;
-  const auto suffix = old_size - edit.old_end;
-  const auto shared_end = source.size() - suffix;  // the shared end starts here in this version
-
-  std::vector<Line> lines;
-  lines.reserve(memory.lines.size() + 1);
-  std::vector<std::size_t> unread;    // the lines to read again
-  std::vector<std::size_t> was_line;  // for each line, the last run's line it was, or NOT_KEPT
-  was_line.reserve(memory.lines.size() + 1);
-  constexpr std::size_t NOT_KEPT = static_cast<std::size_t>(-1);
-  auto old = memory.lines.begin();
-  for_each_line(source, prose, [&](std::size_t start, std::size_t end) {
-    const auto length = end - start;
-    std::optional<std::size_t> was;  // where the line started in the last version
-    if (end < prefix) {
-      was = start;
-    } else if (start > shared_end) {
-      was = start - shared_end + (old_size - suffix);
-    }
-    while (was && old != memory.lines.end() && old->start < *was) ++old;
-    if (was && old != memory.lines.end() && old->start == *was && old->end - old->start == length) {
-      was_line.push_back(static_cast<std::size_t>(old - memory.lines.begin()));
-      lines.push_back({start, end, std::move(old->analysis)});
-      ++old;
-    } else {
-      was_line.push_back(NOT_KEPT);
-      unread.push_back(lines.size());
-      lines.push_back({start, end, {}});
-    }
+  // The last run's lines that end before the edit stay as they were, and those that start after it (with the line
+  // feed before them) move with the text: only the lines between are cut anew and read again.
+  std::vector<Line>& lines = memory.lines;
+  const std::size_t old_lines = lines.size();
+  const auto head = static_cast<std::size_t>(
+      std::ranges::partition_point(lines, [&](const Line& line) { return line.end < edit.start; }) - lines.begin());
+  const auto tail = static_cast<std::size_t>(
+      lines.end() - std::ranges::partition_point(lines, [&](const Line& line) { return line.start <= edit.old_end; }));
+  const std::size_t moved = source.size() - old_size;  // wraps when the text shrank
+  const std::size_t from = head == 0 ? 0 : lines[head - 1].end + 1;
+  const std::size_t to = tail == 0 ? source.size() : lines[old_lines - tail].start + moved - 1;
+  std::vector<Line> middle;
+  for_each_line(source.substr(from, to - from), prose.substr(from, to - from), [&](std::size_t start, std::size_t end) {
+    middle.push_back({from + start, from + end, {}});
   });
   // The line that holds the whole edit, when it was one line before it too: its pieces away from the edit keep
   // what they found.
   Line* edited = nullptr;
-  std::size_t edited_line = NOT_KEPT;
-  if (!edit.changes_nothing()) {
-    const auto holder = std::ranges::partition_point(lines, [&](const Line& line) { return line.end < edit.end; });
-    if (holder != lines.end() && holder->start <= edit.start) {
-      const auto was =
-          std::ranges::partition_point(memory.lines, [&](const Line& line) { return line.start < holder->start; });
-      if (was != memory.lines.end() && was->start == holder->start &&
-          was->end == holder->end - (source.size() - old_size)) {
-        edited = &*was;
-        edited_line = static_cast<std::size_t>(holder - lines.begin());
-      }
-    }
+  if (!edit.changes_nothing() && middle.size() == 1 && old_lines - head - tail == 1 &&
+      lines[head].start == middle[0].start && lines[head].end + moved == middle[0].end) {
+    edited = &lines[head];
   }
   std::vector<LineToRead> reads;
-  reads.reserve(unread.size());
-  for (const auto k : unread) {
-    auto& line = lines[k];
+  reads.reserve(middle.size());
+  for (auto& line : middle) {
     const auto length = line.end - line.start;
     reads.push_back({source.substr(line.start, length), prose.substr(line.start, length), &line.analysis, nullptr, {}});
-    if (k == edited_line) {
+    if (edited != nullptr) {
       reads.back().was = &edited->analysis;
       reads.back().edit = {edit.start - line.start, edit.old_end - line.start, edit.end - line.start};
     }
   }
+  // The lines' counts are kept for the document: those of the lines between are counted out, and in again once read.
+  for (std::size_t k = head; k < old_lines - tail; ++k)
+    memory.counts.count(lines[k].analysis, static_cast<std::uint64_t>(-1));
   read_lines(reads, memory.prepared, memory.readers);
+  for (const Line& line : middle) memory.counts.count(line.analysis);
+  for (std::size_t k = old_lines - tail; k < old_lines; ++k) {
+    lines[k].start += moved;
+    lines[k].end += moved;
+  }
+  resize_stretch(lines, head, old_lines - head - tail, middle.size());
+  std::ranges::move(middle, lines.begin() + static_cast<std::ptrdiff_t>(head));
 
   Run run(source, prose, memory.prepared, memory.readers.front().word_facts);
-  // The lines kept at the start and at the end, each where it was among the last run's lines.
-  const std::size_t old_lines = memory.lines.size();
-  std::size_t head = 0;
-  while (head < lines.size() && was_line[head] == head) ++head;
-  std::size_t tail = 0;
-  while (tail < lines.size() - head && tail < old_lines - std::min(head, old_lines) &&
-         was_line[lines.size() - 1 - tail] == old_lines - 1 - tail) {
-    ++tail;
-  }
   // The records of the lines kept at the start and at the end stay; those of the lines between are made anew.
-  const std::size_t moved = source.size() - old_size;  // wraps when the text shrank
   // When the edited line, read again, is the only one between, the items it shares with its last reading stay too.
   ItemCounts front;
   ItemCounts back;
-  if (edited_line == head && head + 1 + tail == lines.size() && lines.size() == old_lines) {
+  if (edited != nullptr) {
     front = lines[head].analysis.same_front;
     back = lines[head].analysis.same_back;
   }
@@ -254,6 +267,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     run.openings = std::move(memory.openings);
   }
   memory.records = false;
+  FindingsChange change{false, 0, 0, 0, edit};
   if (memory.lines_first && last.size() == memory.all_findings && !last.empty()) {
     // The last findings are the lines' own in order, then the document rules': the head's stay, the middle's are
     // replaced, the tail's move with the text, and the document rules run again.
@@ -262,29 +276,53 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     std::size_t tail_findings = back.findings;
     for (std::size_t k = lines.size() - tail; k < lines.size(); ++k) tail_findings += lines[k].analysis.findings.size();
     last.erase(last.begin() + static_cast<std::ptrdiff_t>(memory.findings), last.end());
-    std::vector<Finding> middle =
-        middle_items(lines, head, tail, &LineAnalysis::findings, front.findings, back.findings);
+    // The middle's findings are copied over the ones they replace, whose memory is at hand, rather than into a
+    // list of their own: a long line holds hundreds of thousands.
+    std::size_t middle = 0;
+    each_middle_line(lines, head, tail, &LineAnalysis::findings, front.findings, back.findings,
+                     [&](std::span<const Finding> items, std::size_t) { middle += items.size(); });
     const std::size_t from = head_findings;
     const std::size_t to = memory.findings - tail_findings;
-    if (middle.size() > to - from) {
-      last.insert(last.begin() + static_cast<std::ptrdiff_t>(to), middle.size() - (to - from), Finding{});
-    } else {
-      last.erase(last.begin() + static_cast<std::ptrdiff_t>(from + middle.size()),
-                 last.begin() + static_cast<std::ptrdiff_t>(to));
-    }
-    std::move(middle.begin(), middle.end(), last.begin() + static_cast<std::ptrdiff_t>(from));
-    move_findings(std::span(last).subspan(from + middle.size()), moved);
+    // What the middle held is counted out, what it holds now in.
+    count_kinds(std::span(last).subspan(from, to - from), memory.line_kinds, static_cast<std::uint64_t>(-1));
+    resize_stretch(last, from, to - from, middle);
+    std::size_t at = from;
+    each_middle_line(lines, head, tail, &LineAnalysis::findings, front.findings, back.findings,
+                     [&](std::span<const Finding> items, std::size_t start) {
+                       std::ranges::copy(items, last.begin() + static_cast<std::ptrdiff_t>(at));
+                       move_findings(std::span(last).subspan(at, items.size()), start);
+                       at += items.size();
+                     });
+    move_findings(std::span(last).subspan(from + middle), moved);
+    count_kinds(std::span(last).subspan(from, middle), memory.line_kinds);
     run.result.findings = std::move(last);
-    for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, false, !records);
+    if (!records) {
+      for (const auto& line : lines) add_line_items(run, line.analysis, line.start, false, true);
+    }
+    change = {true, head_findings, tail_findings, 0, edit};
   } else {
-    run.result.findings.reserve(memory.findings + memory.findings / 8);
-    for (const auto& line : lines) add_line(run, line.analysis, line.start, line.end, true, !records);
+    // Made at its size, the document rules' findings (one at most for each record) included: a line may hold
+    // hundreds of thousands of findings, which a list that doubles as it grows would copy many times over.
+    std::size_t findings = 0;
+    for (const auto& line : lines) {
+      const LineAnalysis& analysis = line.analysis;
+      findings +=
+          analysis.findings.size() + analysis.ai_words.size() + analysis.openings.size() + analysis.hashtags.size();
+    }
+    run.result.findings.reserve(findings);
+    for (const auto& line : lines) add_line_items(run, line.analysis, line.start, true, !records);
+    memory.line_kinds = {};
+    count_kinds(run.result.findings, memory.line_kinds);
   }
-  memory.lines = std::move(lines);
+  memory.counts.add_to(run.result, lines.size());
   memory.size = source.size();
   memory.findings = run.result.findings.size();
-  Analysis result = finish(run, &memory.lines_first);
+  Analysis result = finish(run, &memory.lines_first, &memory.line_kinds);
   memory.all_findings = result.findings.size();
+  // The document rules dropped some of the lines' findings: the lines' own are no longer all at the start.
+  change.known = change.known && memory.lines_first;
+  change.lines = memory.findings;
+  memory.change = change;
   // The document rules only read the records: they are kept for the next run.
   memory.hashtags = std::move(run.hashtags);
   memory.ai_words = std::move(run.ai_words);

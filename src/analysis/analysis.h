@@ -17,6 +17,16 @@ namespace analysis {
 // order. Never fails; the same inputs always give the same result.
 Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms);
 
+// How the findings of an analyzer's run differ from those of its run before: for whoever keeps something made of
+// each finding, so that only the changed findings are made again.
+struct FindingsChange {
+  bool known = false;         // when false, every finding is to be taken as new
+  std::size_t front = 0;      // the findings at the start that are the last run's, unchanged
+  std::size_t back = 0;       // the last of the lines' own findings that are the last run's, moved with the text
+  std::size_t lines = 0;      // this run's findings are first the lines' own, then the document rules'
+  keldo_text::TextEdit edit;  // the edit from the last run's text to this one
+};
+
 // The same analysis for one document as it changes: the lines whose text and prose did not change since the last
 // run are taken from that run instead of being read again, so a keystroke costs the analysis of its own line and
 // the document rules. Every result equals that of `analyze` on the same inputs.
@@ -36,6 +46,9 @@ class Analyzer {
   // comparing them with copies of the last ones (none are kept).
   Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
                    std::vector<Finding> last, const keldo_text::TextEdit& edit);
+
+  // How the last run's findings differ from those of the run before it.
+  const FindingsChange& change() const;
 
  private:
   struct Memory;

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <ranges>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis/fixes.h"
+#include "src/analysis/line_pass.h"
 
 namespace analysis {
 namespace {
@@ -80,12 +83,12 @@ void check_paragraph(Run& run, const Piece& piece, std::size_t first_finding, bo
   }
 }
 
-bool report_ai_words(Run& run) {
+std::size_t report_ai_words(Run& run) {
   std::unordered_set<std::string_view> lemmas;
   for (const auto& record : run.ai_words) lemmas.insert(record.lemma);
   const auto distinct = lemmas.size();
   const auto words = run.result.words;
-  if (distinct < 3 || (200 * distinct < 3 * words && run.ai_words.size() < 5)) return false;
+  if (distinct < 3 || (200 * distinct < 3 * words && run.ai_words.size() < 5)) return 0;
   std::unordered_map<std::uint64_t, std::uint64_t> word_ends;  // records are words: no two start alike
   for (const auto& record : run.ai_words) word_ends.emplace(record.range.start, record.range.end);
   const auto dropped = std::erase_if(run.result.findings, [&](const Finding& finding) {
@@ -96,10 +99,10 @@ bool report_ai_words(Run& run) {
   for (const auto& record : run.ai_words) {
     run.result.findings.push_back({{}, std::nullopt, std::nullopt, record.range, record.context, Kind::AiSoundingWord});
   }
-  return dropped > 0;
+  return dropped;
 }
 
-void report_repeated_openings(Run& run) {
+void report_repeated_openings(Run& run, std::size_t line_findings) {
   const auto& openings = run.openings;
   std::vector<std::size_t> repeated;  // the openings of three or more alike in a row, in order
   for (std::size_t first = 0; first < openings.size();) {
@@ -126,7 +129,23 @@ void report_repeated_openings(Run& run) {
   std::uint64_t furthest = 0;
   for (const auto k : by_start) furthest_end.push_back(furthest = std::max(furthest, range(k).end));
   std::vector<bool> taken(repeated.size());
-  for (const auto& finding : run.result.findings) {
+  // A finding overlaps an opening only on the opening's line: only the findings of those lines are looked at, found
+  // among the lines' own and among the AI-sounding words, each list in the text's order line by line.
+  const std::span<const Finding> findings = run.result.findings;
+  const auto before = [](std::size_t at) { return [at](const Finding& finding) { return finding.range.start < at; }; };
+  std::vector<std::span<const Finding>> near;
+  std::size_t line_end = 0;
+  for (const auto k : repeated) {
+    const auto start = openings[k].range.start;
+    if (start < line_end) continue;
+    const auto line = line_start_at(run.source, run.prose, start);
+    line_end = next_line_start(run.source, run.prose, start);
+    for (const auto part : {findings.first(line_findings), findings.subspan(line_findings)}) {
+      const auto first = std::ranges::partition_point(part, before(line));
+      near.emplace_back(first, std::partition_point(first, part.end(), before(line_end)));
+    }
+  }
+  for (const auto& finding : near | std::views::join) {
     if (!judged_by_word_rules(finding.kind)) continue;
     // Candidates start before the finding ends; walk back while one of them may still reach into it.
     auto at = static_cast<std::size_t>(

@@ -20,11 +20,12 @@ std::uint64_t reading_grade(std::uint64_t letters, std::uint64_t words, std::uin
 void check_paragraph(Run& run, const Piece& piece, std::size_t first_finding, bool structural);
 
 // When several distinct AI-sounding words stand close enough together, reports each of them in place of any
-// other finding on exactly that word. Answers whether it dropped any finding.
-bool report_ai_words(Run& run);
+// other finding on exactly that word. Answers how many findings it dropped.
+std::size_t report_ai_words(Run& run);
 
-// Three or more sentences in a row that open with the same words.
-void report_repeated_openings(Run& run);
+// Three or more sentences in a row that open with the same words. The findings are the lines' own, line by line,
+// up to `line_findings`, then the AI-sounding words in the text's order.
+void report_repeated_openings(Run& run, std::size_t line_findings);
 
 // Every hashtag after the third.
 void report_hashtags(Run& run);

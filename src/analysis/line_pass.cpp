@@ -163,6 +163,8 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
   std::vector<PieceRecord> records;
   records.reserve(now.size());
   auto& result = run.result;
+  result.findings = std::move(reader.spare_findings);
+  result.findings.clear();
   result.findings.reserve(was.findings.size() + 16);
   run.hashtags.reserve(was.hashtags.size());
   run.ai_words.reserve(was.ai_words.size());
@@ -210,6 +212,8 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
     records.back().range = now[i];
   }
   LineAnalysis line = line_result(run, reader, std::move(records));
+  reader.spare_findings = std::move(was.findings);
+  reader.spare_findings.clear();
   line.same_front = front;
   line.same_back = back;
   return line;
@@ -262,24 +266,48 @@ void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm>
   }
 }
 
+std::size_t line_start_at(std::string_view source, std::string_view prose, std::size_t at) {
+  for (std::size_t k = std::min(at, source.size()); k > 0;) {
+    k = source.rfind('\n', k - 1);
+    if (k == std::string_view::npos) return 0;
+    if (prose[k] == '\n') return k + 1;
+  }
+  return 0;
+}
+
+std::size_t next_line_start(std::string_view source, std::string_view prose, std::size_t at) {
+  for (std::size_t k = source.find('\n', at); k != std::string_view::npos; k = source.find('\n', k + 1)) {
+    if (prose[k] == '\n') return k + 1;
+  }
+  return source.size();
+}
+
 void move_findings(std::span<Finding> findings, std::size_t offset) {
   for (Finding& finding : findings) shift(finding, offset);
 }
 
-void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end, bool with_findings,
-              bool with_records) {
-  auto& result = document.result;
-  if (end < document.source.size()) ++result.characters;  // the line feed after the line
-  result.words += line.words;
-  result.sentences += line.sentences;
-  result.letters += line.letters;
-  result.lines += line.lines;
-  result.characters += line.characters;
-  if (with_findings) append_shifted(line.findings, result.findings, start);
+void add_line_items(Run& document, const LineAnalysis& line, std::size_t start, bool with_findings, bool with_records) {
+  if (with_findings) append_shifted(line.findings, document.result.findings, start);
   if (!with_records) return;
   append_shifted(line.hashtags, document.hashtags, start);
   append_shifted(line.ai_words, document.ai_words, start);
   append_shifted(line.openings, document.openings, start);
+}
+
+void LineCounts::count(const LineAnalysis& line, std::uint64_t sign) {
+  words += sign * line.words;
+  sentences += sign * line.sentences;
+  letters += sign * line.letters;
+  characters += sign * line.characters;
+  lines += sign * line.lines;
+}
+
+void LineCounts::add_to(Counters& result, std::size_t line_count) const {
+  result.words += words;
+  result.sentences += sentences;
+  result.letters += letters;
+  result.lines += lines;
+  result.characters += characters + (line_count > 0 ? line_count - 1 : 0);  // the line feeds between the lines
 }
 
 }  // namespace analysis

@@ -64,6 +64,9 @@ struct LineAnalysis {
 struct LineReader {
   WordFactsCache word_facts;
   PieceBuffers buffers;
+  // The memory of the findings of the line read again last, for the next line read again: a long line holds
+  // hundreds of thousands of findings, and memory that large the system hands out anew every time.
+  std::vector<Finding> spare_findings;
 };
 
 // Runs the sentence pass over every piece of a line: `source` and `prose` hold no line feed at the same offset.
@@ -109,11 +112,28 @@ void for_each_line(std::string_view source, std::string_view prose, Each&& each)
   each(start, source.size());
 }
 
-// Adds copies of the findings (unless `with_findings` is false), records (unless `with_records` is false) and counts of
-// the line at document.source[start, end) to a document run, moved to the line's place; a line that does not end the
-// document also counts its line feed among the characters.
-void add_line(Run& document, const LineAnalysis& line, std::size_t start, std::size_t end, bool with_findings = true,
-              bool with_records = true);
+// The start of the line (as `for_each_line` cuts them) that holds `at`, and the start of the line after it (the
+// text's size for the last line). Every finding and record of the analysis lies within one line.
+std::size_t line_start_at(std::string_view source, std::string_view prose, std::size_t at);
+std::size_t next_line_start(std::string_view source, std::string_view prose, std::size_t at);
+
+// Adds copies of the findings (unless `with_findings` is false) and records (unless `with_records` is false) of the
+// line that starts at `start` to a document run, moved to the line's place.
+void add_line_items(Run& document, const LineAnalysis& line, std::size_t start, bool with_findings, bool with_records);
+
+// What the lines of a document count together. A line that does not end the document also counts its line feed
+// among the characters, which `add_to` adds.
+struct LineCounts {
+  std::uint64_t words = 0;
+  std::uint64_t sentences = 0;
+  std::uint64_t letters = 0;
+  std::uint64_t characters = 0;
+  std::uint64_t lines = 0;
+  // Counts a line in, or with `sign` -1 out again.
+  void count(const LineAnalysis& line, std::uint64_t sign = 1);
+  // Adds the counts of a document of `line_count` lines to its result.
+  void add_to(Counters& result, std::size_t line_count) const;
+};
 
 // Moves records (hashtags, AI-sounding words, openings) `offset` bytes on, as findings.
 template <class Record>

@@ -119,17 +119,31 @@ void vague_link_texts(Run& run, Piece& piece) {
   }
 }
 
-void surface_rules(Run& run, Piece& piece) {
+void surface_rules(Run& run, Piece& piece, std::vector<surface::RuleFinding>& found) {
   const auto& sentence = piece.sentence;
   const surface::TakenMarks taken(piece.taken);
-  const std::vector<surface::RuleFinding> batches[] = {
-      surface::capitals(sentence, taken), surface::contrast(sentence, taken), surface::doubled(sentence, taken),
-      surface::punctuation(sentence),     surface::emoji(sentence),           surface::styled(sentence),
-      surface::placeholders(sentence),
+  // Each rule's findings are added before the next rule runs: the rules read only the words taken before them.
+  const auto take = [&] {
+    for (auto& rule_finding : found) {
+      add(piece, run.result.findings, rule_finding.kind, rule_finding.range, std::move(rule_finding.fix));
+    }
+    found.clear();
   };
-  for (const auto& batch : batches) {
-    for (const auto& found : batch) add(piece, run.result.findings, found.kind, found.range, found.fix);
-  }
+  found.clear();
+  surface::capitals(sentence, taken, found);
+  take();
+  surface::contrast(sentence, taken, found);
+  take();
+  surface::doubled(sentence, taken, found);
+  take();
+  surface::punctuation(sentence, found);
+  take();
+  surface::emoji(sentence, found);
+  take();
+  surface::styled(sentence, found);
+  take();
+  surface::placeholders(sentence, found);
+  take();
 }
 
 void passive_pairs(Piece& piece) {
@@ -292,7 +306,7 @@ void sentence_pass(Run& run, ByteRange range) {
   match_terms(piece, run.terms, findings);
   signs(run, piece);
   vague_link_texts(run, piece);
-  surface_rules(run, piece);
+  surface_rules(run, piece, buffers.rule_findings);
   for (std::size_t i = 0; i < count; ++i) {
     piece.meaningful[i] =
         piece.facts[i]->depends_on_neighbours && style_context::meaningful(piece_lower, i, piece.sentence) ? 1 : 0;

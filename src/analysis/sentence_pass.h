@@ -14,6 +14,7 @@
 #include "src/analysis/phrases.h"
 #include "src/analysis/result.h"
 #include "src/analysis/sentences.h"
+#include "src/analysis/surface.h"
 #include "src/analysis/terms.h"
 #include "src/analysis/word_facts.h"
 
@@ -57,6 +58,7 @@ struct PieceBuffers {
   std::vector<std::pair<std::size_t, std::size_t>> passives;
   PhraseMatches phrases;
   std::vector<DictionaryMatch> dictionary_matches;
+  std::vector<surface::RuleFinding> rule_findings;
 };
 
 // What one analysis run carries from piece to piece.

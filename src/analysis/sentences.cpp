@@ -245,16 +245,16 @@ bool starts_with_capital(std::string_view text) {
   return first.length > 0 && unicode::is_uppercase(first.code_point);
 }
 
-LineStarts::LineStarts(std::string_view text) {
-  if (text.empty()) return;
-  for (const char* at = text.data(); const void* found = std::memchr(at, '\n', text.data() + text.size() - at);) {
-    const auto* line_feed = static_cast<const char*>(found);
-    line_feeds_.push_back(static_cast<std::size_t>(line_feed - text.data()));
-    at = line_feed + 1;
-  }
-}
-
 std::size_t LineStarts::of(std::size_t offset) const {
+  if (!found_ && !text_.empty()) {
+    const std::string_view text = text_;
+    for (const char* at = text.data(); const void* found = std::memchr(at, '\n', text.data() + text.size() - at);) {
+      const auto* line_feed = static_cast<const char*>(found);
+      line_feeds_.push_back(static_cast<std::size_t>(line_feed - text.data()));
+      at = line_feed + 1;
+    }
+  }
+  found_ = true;
   const auto after = std::ranges::lower_bound(line_feeds_, offset);
   return after == line_feeds_.begin() ? 0 : *std::prev(after) + 1;
 }

@@ -52,15 +52,18 @@ std::string capitalized(std::string_view text);
 // `range` of `text` without the white space at either end.
 ByteRange trimmed(std::string_view text, ByteRange range);
 
-// The starts of the lines of a text, to find the line that holds an offset in logarithmic time.
+// The starts of the lines of a text, to find the line that holds an offset in logarithmic time. The line feeds are
+// found when first asked: a run over a whole document that reads no piece never asks.
 class LineStarts {
  public:
-  explicit LineStarts(std::string_view text);
+  explicit LineStarts(std::string_view text) : text_(text) {}
   // One past the last line feed before `offset`, or 0.
   std::size_t of(std::size_t offset) const;
 
  private:
-  std::vector<std::size_t> line_feeds_;
+  std::string_view text_;
+  mutable bool found_ = false;
+  mutable std::vector<std::size_t> line_feeds_;
 };
 
 // Whether two short texts, such as words, hold the same bytes: compared in place, since for a few bytes a library

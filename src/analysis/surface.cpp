@@ -151,8 +151,7 @@ bool Sentence::plain(ByteRange range) const {
 
 ByteRange Sentence::range_of(std::size_t i) const { return {start + words[i].offset, start + words[i].end()}; }
 
-std::vector<RuleFinding> punctuation(const Sentence& sentence) {
-  std::vector<RuleFinding> found;
+void punctuation(const Sentence& sentence, std::vector<RuleFinding>& found) {
   const auto text = sentence.text;
   // The next "!" and the next "?" are each searched for again only once the scan has passed them.
   auto exclamation = text.find('!');
@@ -173,7 +172,6 @@ std::vector<RuleFinding> punctuation(const Sentence& sentence) {
     }
     at = end;
   }
-  return found;
 }
 
 std::span<const std::string_view> vague_link_texts() { return VAGUE_LINK_TEXTS; }
@@ -228,8 +226,7 @@ std::vector<ByteRange> vague_links(std::string_view source, std::size_t start, s
   return found;
 }
 
-std::vector<RuleFinding> placeholders(const Sentence& sentence) {
-  std::vector<RuleFinding> found;
+void placeholders(const Sentence& sentence, std::vector<RuleFinding>& found) {
   const auto text = sentence.text;
   std::size_t closing = 0;
   bool closing_known = false;
@@ -250,13 +247,11 @@ std::vector<RuleFinding> placeholders(const Sentence& sentence) {
     found.push_back({Kind::LeftoverText, {sentence.start + open, sentence.start + closing + 1}, std::nullopt});
     at = closing + 1;
   }
-  return found;
 }
 
-std::vector<RuleFinding> emoji(const Sentence& sentence) {
-  std::vector<RuleFinding> found;
+void emoji(const Sentence& sentence, std::vector<RuleFinding>& found) {
   const auto text = sentence.text;
-  if (!has_non_ascii(text)) return found;
+  if (!has_non_ascii(text)) return;
   std::vector<unicode::Segment> run;
   const auto end_run = [&] {
     if (run.size() >= 3) {
@@ -282,13 +277,11 @@ std::vector<RuleFinding> emoji(const Sentence& sentence) {
     if (!spacing) end_run();
   }
   end_run();
-  return found;
 }
 
-std::vector<RuleFinding> styled(const Sentence& sentence) {
-  std::vector<RuleFinding> found;
+void styled(const Sentence& sentence, std::vector<RuleFinding>& found) {
   const auto text = sentence.text;
-  if (!has_non_ascii(text)) return found;
+  if (!has_non_ascii(text)) return;
   std::optional<ByteRange> run;  // offsets in `text`
   const auto end_run = [&] {
     if (!run) return;
@@ -326,11 +319,9 @@ std::vector<RuleFinding> styled(const Sentence& sentence) {
     at = next;
   }
   end_run();
-  return found;
 }
 
-std::vector<RuleFinding> doubled(const Sentence& sentence, TakenMarks taken) {
-  std::vector<RuleFinding> found;
+void doubled(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found) {
   for (std::size_t i = 1; i < sentence.words.size(); ++i) {
     if (taken[i] & 1) continue;
     const auto& word = sentence.lower[i];
@@ -345,11 +336,9 @@ std::vector<RuleFinding> doubled(const Sentence& sentence, TakenMarks taken) {
     found.push_back(std::move(finding));
     taken[i] |= 1;
   }
-  return found;
 }
 
-std::vector<RuleFinding> capitals(const Sentence& sentence, TakenMarks taken) {
-  std::vector<RuleFinding> found;
+void capitals(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found) {
   const auto count = sentence.words.size();
   const auto letters_of = [&](std::size_t i) {
     return (taken[i] & 1) ? std::size_t{0} : capital_letters(sentence.words[i].text);
@@ -383,11 +372,9 @@ std::vector<RuleFinding> capitals(const Sentence& sentence, TakenMarks taken) {
     }
     i = j;
   }
-  return found;
 }
 
-std::vector<RuleFinding> contrast(const Sentence& sentence, TakenMarks taken) {
-  std::vector<RuleFinding> found;
+void contrast(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found) {
   const auto& lower = sentence.lower;
   const auto count = lower.size();
   // Compared as views, which check the length before any byte: most words differ in length from the ones sought.
@@ -443,7 +430,6 @@ std::vector<RuleFinding> contrast(const Sentence& sentence, TakenMarks taken) {
       }
     }
   }
-  return found;
 }
 
 std::optional<char> plain_letter(char32_t c) {

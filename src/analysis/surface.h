@@ -53,8 +53,11 @@ struct RuleFinding {
 // One byte per word of the piece; bit 0 set means an earlier rule has claimed the word.
 using TakenMarks = std::span<std::uint8_t>;
 
+// Each rule below adds what it reports to the end of `found`: a piece of many words may hold thousands of
+// findings, and the caller keeps one list from piece to piece.
+
 // Runs of "!" and "?" with two or more of either; the fix keeps one mark of each kind.
-std::vector<RuleFinding> punctuation(const Sentence& sentence);
+void punctuation(const Sentence& sentence, std::vector<RuleFinding>& found);
 // The ranges of link texts in source[start, end) that say nothing about the target ("click here"), trimmed of
 // white space. Reads the document text, since the prose view blanks link syntax.
 std::vector<analysis::ByteRange> vague_links(std::string_view source, std::size_t start, std::size_t end,
@@ -62,17 +65,17 @@ std::vector<analysis::ByteRange> vague_links(std::string_view source, std::size_
 // The link texts that say nothing about where a link leads, lower case.
 std::span<const std::string_view> vague_link_texts();
 // Bracketed template words left in place ("[Your name]").
-std::vector<RuleFinding> placeholders(const Sentence& sentence);
+void placeholders(const Sentence& sentence, std::vector<RuleFinding>& found);
 // Three or more emoji in a row; the fix keeps the first.
-std::vector<RuleFinding> emoji(const Sentence& sentence);
+void emoji(const Sentence& sentence, std::vector<RuleFinding>& found);
 // Letters and digits borrowed from the mathematical, fullwidth and circled forms; the fix spells them plainly.
-std::vector<RuleFinding> styled(const Sentence& sentence);
+void styled(const Sentence& sentence, std::vector<RuleFinding>& found);
 // The second of two equal adjacent words; the fix removes it with the gap before it.
-std::vector<RuleFinding> doubled(const Sentence& sentence, TakenMarks taken);
+void doubled(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found);
 // Runs of words written all in capitals; the fix writes them in lower case.
-std::vector<RuleFinding> capitals(const Sentence& sentence, TakenMarks taken);
+void capitals(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found);
 // "no X, no Y, just Z" and "not just X, it's Y".
-std::vector<RuleFinding> contrast(const Sentence& sentence, TakenMarks taken);
+void contrast(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found);
 
 // The plain ASCII form of a styled letter or digit.
 std::optional<char> plain_letter(char32_t c);

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "base/input/field/input.h"
-#include "base/input/render/blink_cursor.h"
+#include "base/input/state/blink_cursor.h"
 #include "lib/unicode/case_map.h"
 #include "src/settings_view/font_letters.h"
 #include "src/settings_view/settings_view.h"

@@ -24,8 +24,31 @@ ui::Hsla mark_color(analysis::Kind kind, const theme::Theme& theme) {
   return kind_color(kind, theme);
 }
 
+ui::HighlightStyle removal_style(const theme::Theme& theme) {
+  ui::HighlightStyle struck;
+  struck.color = theme.muted;
+  struck.strikethrough = ui::StrikethroughStyle{theme.muted, 1};
+  return struck;
+}
+
 bool is_removal(const analysis::Finding& finding) {
   return finding.fixes.empty() && finding.fix && finding.fix->label == "Remove";
+}
+
+MarkList mark_list(const analysis::Finding& finding) {
+  if (finding.kind == analysis::Kind::HardToRead || finding.kind == analysis::Kind::VeryHardToRead) {
+    return MarkList::Sentences;
+  }
+  return is_removal(finding) ? MarkList::Removals : MarkList::Words;
+}
+
+MarkColors::MarkColors(const theme::Theme& theme) {
+  for (std::size_t k = 0; k < colors.size(); ++k) colors[k] = mark_color(static_cast<analysis::Kind>(k), theme);
+}
+
+ui::Hsla MarkColors::operator()(analysis::Kind kind, const theme::Theme& theme) const {
+  const auto k = static_cast<std::size_t>(kind);
+  return k < colors.size() ? colors[k] : mark_color(kind, theme);
 }
 
 std::vector<std::size_t> thinned_marks(std::span<const analysis::ByteRange> ranges) {

@@ -7,29 +7,6 @@
 
 namespace text_change {
 
-namespace {
-
-// The finding kinds and the span kinds, each numbered from 0.
-constexpr std::size_t KINDS = static_cast<std::size_t>(analysis::Kind::Term) + 1;
-
-bool is_sentence_finding(const analysis::Finding& finding) {
-  return finding.kind == analysis::Kind::HardToRead || finding.kind == analysis::Kind::VeryHardToRead;
-}
-
-// The mark colour of every kind, looked up once per list of findings rather than once per finding.
-struct MarkColors {
-  explicit MarkColors(const theme::Theme& theme) {
-    for (std::size_t k = 0; k < colors.size(); ++k) colors[k] = mark_color(static_cast<analysis::Kind>(k), theme);
-  }
-  ui::Hsla operator()(analysis::Kind kind, const theme::Theme& theme) const {
-    const auto k = static_cast<std::size_t>(kind);
-    return k < colors.size() ? colors[k] : mark_color(kind, theme);
-  }
-  std::array<ui::Hsla, KINDS> colors;
-};
-
-}  // namespace
-
 FindingMarks finding_marks(std::span<const analysis::Finding> findings, const theme::Theme& theme, bool writing_mode) {
   FindingMarks marks;
   if (writing_mode) return marks;
@@ -37,19 +14,15 @@ FindingMarks finding_marks(std::span<const analysis::Finding> findings, const th
   const auto range_mark = [&](const analysis::Finding& finding) {
     return RangeDecoration{finding.range, colors(finding.kind, theme), false};
   };
-  ui::HighlightStyle struck;
-  struck.color = theme.muted;
-  struck.strikethrough = ui::StrikethroughStyle{theme.muted, 1};
+  const ui::HighlightStyle struck = removal_style(theme);
   // Each finding's list is found first, so that every list is made at its size: a document holds tens of
   // thousands of findings, and the lists are made again after every keystroke.
-  enum class List : std::uint8_t { Sentences, Removals, Words };
+  using List = MarkList;
   std::vector<List> lists;
   lists.reserve(findings.size());
   std::array<std::size_t, 3> sizes{};
   for (const analysis::Finding& finding : findings) {
-    lists.push_back(is_sentence_finding(finding) ? List::Sentences
-                    : is_removal(finding)        ? List::Removals
-                                                 : List::Words);
+    lists.push_back(mark_list(finding));
     ++sizes[static_cast<std::size_t>(lists.back())];
   }
   marks.sentences.reserve(sizes[static_cast<std::size_t>(List::Sentences)]);

@@ -2,7 +2,7 @@
 
 #include "ui/platform.h"
 
-#include "base/input/state/highlighting.h"
+#include "base/input/editor/highlighting.h"
 
 namespace theme {
 namespace {

@@ -50,11 +50,36 @@ void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const st
   misspellings.clear();
   spelling_marks.clear(app);
 
-  text_change::FindingMarks marks = text_change::finding_marks(findings, palette, writing_mode);
-  sentence_marks.set(std::move(marks.sentences), app);
-  word_marks.set(std::move(marks.words), app);
-  removal_marks.set(std::move(marks.removals), app);
+  mark_findings(palette, writing_mode, app);
   mark_syntax(reread, palette, app);
+}
+
+namespace {
+
+// Hands a list of marks to its set: whole, or spliced into the marks the set holds. False when the set does not
+// hold the marks to keep.
+template <class Decoration>
+bool apply(const base::input::decorations::DecorationCollectionHandle<Decoration>& set,
+           text_change::MarkSplice<Decoration> splice, ui::App& app) {
+  if (splice.whole) {
+    set.set(std::move(splice.middle), app);
+    return true;
+  }
+  return set.splice(splice.keep_front, splice.keep_back, std::move(splice.middle), app);
+}
+
+}  // namespace
+
+void DocumentMarks::mark_findings(const theme::Theme& palette, bool writing_mode, ui::App& app) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    text_change::FindingMarkSplices marks =
+        followed_marks_.follow(findings, analyzer.change(), text, prose, palette, writing_mode);
+    const bool sentences = apply(sentence_marks, std::move(marks.sentences), app);
+    const bool words = apply(word_marks, std::move(marks.words), app);
+    const bool removals = apply(removal_marks, std::move(marks.removals), app);
+    if (sentences && words && removals) return;
+    followed_marks_.forget();  // the sets no longer hold the marks last made: all are made again
+  }
 }
 
 void DocumentMarks::mark_syntax(const syntax::Reread& reread, const theme::Theme& palette, ui::App& app) {

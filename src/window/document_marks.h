@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "base/input/editor/decoration_collection.h"
+#include "base/input/state/decoration_collection.h"
 #include "base/input/state/state_event.h"
 #include "lib/text/shared_ends.h"
 #include "src/analysis/analysis.h"
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"
 #include "src/spelling/spelling.h"
+#include "src/text_change/followed_marks.h"
 #include "src/text_change/text_change_marks.h"
 #include "ui/task.h"
 
@@ -81,6 +82,9 @@ struct DocumentMarks {
   // Brings the syntax marks to `parsed`, whose spans `reread` says were read again: the marks of the spans before
   // and after them, which the editor moved with its edits, are kept; all are made anew when the palette changed.
   void mark_syntax(const syntax::Reread& reread, const theme::Theme& palette, ui::App& app);
+  // Brings the sentence, word and removal marks to `findings`, making only those of the findings that changed.
+  void mark_findings(const theme::Theme& palette, bool writing_mode, ui::App& app);
+  text_change::FollowedMarks followed_marks_;
   // The styles the syntax marks were made with; none before the first marks.
   std::optional<text_change::SyntaxStyles> syntax_styles_;
 };

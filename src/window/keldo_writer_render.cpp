@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "base/input/editing/text_input_client.h"
-#include "base/input/editor/editor.h"
+#include "base/input/field/editor.h"
 #include "base/input/render/input_base.h"
 #include "base/input/state/state.h"
 #include "src/analysis/result.h"

@@ -1,4 +1,4 @@
-#include "base/input/pointer/auto_scroll.h"
+#include "base/auto_scroll.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "base/input/render/blink_cursor.h"
+#include "base/input/state/blink_cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/dispatch/input_dispatch_focus.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "tests/support/input_harness.h"
 #include "ui/test_platform/test_app_context.h"
 

@@ -1,4 +1,4 @@
-#include "base/input/editor/decoration_collection.h"
+#include "base/input/state/decoration_collection.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/input/editor/decoration_fonts.h"
+
 #include <optional>
 #include <random>
 #include <string>
@@ -178,6 +180,60 @@ TEST(DecorationCollections, IndexAgreesWithAScanThroughRandomEdits) {
       std::vector<int> got;
       for (const Mark* m : collections.intersecting(std::span(&query, 1))) got.push_back(m->tag);
       ASSERT_EQ(got, expected) << "round " << round << " edit " << edit;
+    }
+  }
+}
+
+// The fonts the collections keep as they change are the fonts read from all their decorations afresh: through
+// edits anywhere (inside, across and between decorations, deleting some wholly), splices and whole new lists, with
+// collections that overlap and override each other's weight or style, and decorations that set no font at all.
+TEST(DecorationCollections, KeptFontsAreTheFontsReadAfresh) {
+  std::mt19937 random(11);
+  auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  const auto decoration = [&] {
+    const std::size_t start = below(300);
+    TextDecoration d{{start, start + 1 + below(40)}, {}};
+    switch (below(4)) {
+      case 0:
+        d.style.font_weight = below(2) == 0 ? ui::FONT_WEIGHT_BOLD : ui::FONT_WEIGHT_MEDIUM;
+        break;
+      case 1:
+        d.style.font_style = ui::FontStyle::Italic;
+        break;
+      case 2:
+        d.style.font_weight = ui::FONT_WEIGHT_SEMIBOLD, d.style.font_style = ui::FontStyle::Normal;
+        break;
+      default:
+        d.style.color = ui::black();
+        break;
+    }
+    return d;
+  };
+  for (int round = 0; round < 30; ++round) {
+    DecorationCollections<TextDecoration> collections;
+    for (int id = 0; id < 3; ++id) {
+      std::vector<TextDecoration> list;
+      for (std::size_t n = below(20); n > 0; --n) list.push_back(decoration());
+      collections.create(list);
+    }
+    ASSERT_EQ(*collections.font_spans(), decoration_font_spans(collections));
+    for (int step = 0; step < 40; ++step) {
+      const DecorationCollectionId id = below(3);
+      const std::size_t held = collections.find(id)->entries.size();
+      if (step % 4 == 3) {
+        std::vector<TextDecoration> middle;
+        for (std::size_t n = below(4); n > 0; --n) middle.push_back(decoration());
+        const std::size_t front = below(held + 1);
+        ASSERT_TRUE(collections.splice(id, front, below(held - front + 1), middle));
+      } else if (step % 8 == 5) {
+        std::vector<TextDecoration> list;
+        for (std::size_t n = below(20); n > 0; --n) list.push_back(decoration());
+        collections.set(id, list);
+      } else {
+        const std::size_t at = below(340);
+        collections.adjust_for_edit({at, at + below(3) * below(12)}, below(4) * below(5));
+      }
+      ASSERT_EQ(*collections.font_spans(), decoration_font_spans(collections)) << "round " << round << " step " << step;
     }
   }
 }

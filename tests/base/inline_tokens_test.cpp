@@ -1,4 +1,4 @@
-#include "base/input/tokens/inline_tokens.h"
+#include "base/input/model/inline_tokens.h"
 
 #include <gtest/gtest.h>
 

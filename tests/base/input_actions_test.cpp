@@ -1,4 +1,4 @@
-#include "base/input/dispatch/actions.h"
+#include "base/input/state/actions.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "base/init.h"
 #include "base/input/dispatch/input_dispatch_focus.h"
 #include "base/input/dispatch/key_bindings.h"
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "tests/support/input_harness.h"
 #include "tests/support/key_dispatch.h"
 #include "ui/keymap.h"

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/dispatch/actions.h"
 #include "base/input/dispatch/key_bindings.h"
 #include "base/input/editing/text_input_client.h"
-#include "base/input/editor/editor.h"
+#include "base/input/field/editor.h"
 #include "base/input/field/input.h"
 #include "base/input/render/input_base.h"
+#include "base/input/state/actions.h"
 #include "base/input/textarea/textarea.h"
 #include "ui/element/window_renderer.h"
 #include "ui/test_platform/test_app_context.h"

@@ -1,4 +1,4 @@
-#include "base/input/editor/search_commands.h"
+#include "base/input/editing/search_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "base/input/dispatch/key_bindings.h"
 #include "base/input/editing/text_input_client.h"
 #include "base/input/editor/decoration_fonts.h"
-#include "base/input/state/last_layout.h"
+#include "base/input/editor/display_map/last_layout.h"
 #include "base/input/state/state.h"
 #include "tests/support/monospace_measurement.h"
 #include "ui/test_platform/test_app_context.h"

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "lib/diff/myers.h"
+#include "ui/scene/path_damage.h"
 #include "ui/scene/scene.h"
 
 namespace ui {
@@ -62,6 +63,57 @@ Bounds painted_area(const SceneEntry& entry) {
 }
 
 bool visible(const Bounds& b) { return b.size.width > 0 && b.size.height > 0; }
+
+const Path* filled_path(const SceneEntry& entry) {
+  const auto* path = std::get_if<Path>(&entry.primitive);
+  return path != nullptr && !path->stroke ? path : nullptr;
+}
+
+// Two filled outlines painted alike but for their shape: the rows where their shapes differ are all that changed.
+bool same_paint(const SceneEntry& a, const SceneEntry& b) {
+  return a.hidden == b.hidden && a.opacity == b.opacity && a.mask == b.mask && a.layer == b.layer &&
+         a.blink == b.blink && filled_path(a)->color == filled_path(b)->color;
+}
+
+// The entries of one stretch that changed between two kept ones, by their places among those compared.
+struct Changed {
+  struct Places {
+    std::size_t start, end;
+  } old_entries, new_entries;
+};
+
+// Adds the damage of one changed stretch. Its entries are damaged where they paint, except that filled outlines
+// the stretch holds in the same order and paint in both scenes (a highlight whose shape changed) are damaged only
+// in the rows where their edges differ: elsewhere the same outline paints in the same place among the entries.
+void damage_changed(std::span<const SceneEntry> a, const std::vector<Bounds>& a_areas, std::span<const SceneEntry> b,
+                    const std::vector<Bounds>& b_areas, const Changed& changed, Damage& damage) {
+  std::vector<std::size_t> a_paths, b_paths;
+  for (std::size_t i = changed.old_entries.start; i < changed.old_entries.end; ++i) {
+    if (filled_path(a[i]) != nullptr) a_paths.push_back(i);
+  }
+  for (std::size_t i = changed.new_entries.start; i < changed.new_entries.end; ++i) {
+    if (filled_path(b[i]) != nullptr) b_paths.push_back(i);
+  }
+  const bool paired =
+      a_paths.size() == b_paths.size() &&
+      std::ranges::equal(a_paths, b_paths, [&](std::size_t i, std::size_t j) { return same_paint(a[i], b[j]); });
+  if (!paired) a_paths.clear(), b_paths.clear();
+  for (std::size_t k = 0; k < a_paths.size(); ++k) {
+    const SceneEntry& before = a[a_paths[k]];
+    for (Bounds band : changed_fill_bands(*filled_path(before), *filled_path(b[b_paths[k]]))) {
+      if (before.mask) band = intersect(band, before.mask->bounds);
+      if (visible(band)) damage.areas.push_back(band);
+    }
+  }
+  const auto add = [&](const Changed::Places& places, const std::vector<Bounds>& areas,
+                       const std::vector<std::size_t>& paths) {
+    for (std::size_t i = places.start; i < places.end; ++i) {
+      if (visible(areas[i]) && !std::ranges::binary_search(paths, i)) damage.areas.push_back(areas[i]);
+    }
+  };
+  add(changed.old_entries, a_areas, a_paths);
+  add(changed.new_entries, b_areas, b_paths);
+}
 
 }  // namespace
 
@@ -118,14 +170,18 @@ Damage scene_damage(const Scene& before, const Scene& after) {
   }
 
   diff::Script script = diff::myers(a_symbols, b_symbols, MATCH_STEPS);
-  for (const diff::Op& op : script.ops) {
-    if (op.tag == diff::Tag::Equal) continue;
-    for (std::size_t i = op.old_start; i < op.old_end; ++i) {
-      if (visible(a_areas[i])) damage.areas.push_back(a_areas[i]);
+  // Each stretch of changed entries between two kept ones is damaged together.
+  for (auto op = script.ops.begin(); op != script.ops.end();) {
+    if (op->tag == diff::Tag::Equal) {
+      ++op;
+      continue;
     }
-    for (std::size_t i = op.new_start; i < op.new_end; ++i) {
-      if (visible(b_areas[i])) damage.areas.push_back(b_areas[i]);
+    Changed changed{{op->old_start, op->old_start}, {op->new_start, op->new_start}};
+    for (; op != script.ops.end() && op->tag != diff::Tag::Equal; ++op) {
+      changed.old_entries.end = op->old_end;
+      changed.new_entries.end = op->new_end;
     }
+    damage_changed(std::span(a).subspan(start), a_areas, std::span(b).subspan(start), b_areas, changed, damage);
   }
   return damage;
 }

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "base/actions.h"
-#include "base/input/dispatch/actions.h"
 #include "base/input/editing/clipboard.h"
 #include "base/input/editing/deletion.h"
 #include "base/input/editing/editing_commands.h"
-#include "base/input/editor/lsp/features.h"
-#include "base/input/editor/search_commands.h"
+#include "base/input/editing/search_commands.h"
+#include "base/input/lsp/features.h"
 #include "base/input/movement/movement_commands.h"
+#include "base/input/state/actions.h"
 #include "base/input/state/instantiate_modes.h"
 #include "base/input/tokens/input_dispatch_token.h"
 #include "ui/panic.h"

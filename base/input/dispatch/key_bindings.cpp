@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/actions.h"
-#include "base/input/dispatch/actions.h"
+#include "base/input/state/actions.h"
 #include "ui/app.h"
 #include "ui/keymap.h"
 

@@ -8,7 +8,7 @@
 #include "base/input/editing/editing_commands_pairs.h"
 #include "base/input/editing/text_input_client.h"
 #include "base/input/movement/movement.h"
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
 
 namespace base::input::state {

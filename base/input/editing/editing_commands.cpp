@@ -8,13 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/dispatch/actions.h"
 #include "base/input/editing/editing_commands_indent.h"
 #include "base/input/editing/editing_commands_pairs.h"
 #include "base/input/editing/text_input_client.h"
-#include "base/input/editor/lsp/features.h"
 #include "base/input/movement/movement.h"
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/actions.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
 #include "base/input/state/layout_mode_input.h"
 
@@ -77,8 +76,8 @@ void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& wind
     cx.propagate();
     emit_press_enter(cx, secondary, shift);
   } else {
-    if (handle_action_for_context_menu(self, *ui::make_action(Enter{.secondary = secondary, .shift = shift}), window,
-                                       cx)) {
+    if (M::handle_action_for_context_menu(self, *ui::make_action(Enter{.secondary = secondary, .shift = shift}), window,
+                                          cx)) {
       return;
     }
     M::clear_inline_completion(self, cx);
@@ -123,7 +122,7 @@ void enter(InputBaseState<M>& self, bool secondary, bool shift, ui::Window& wind
 template <kind::InputModeKind M>
 void escape(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   if constexpr (M::EDITOR) {
-    if (handle_action_for_context_menu(self, *ui::make_action(Escape{}), window, cx)) return;
+    if (M::handle_action_for_context_menu(self, *ui::make_action(Escape{}), window, cx)) return;
     M::hide_context_menu(self.extras, cx);
     cx.notify();
   }
@@ -175,7 +174,7 @@ template <kind::InputModeKind M>
 void indent_inline(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   // Tab takes a shown ghost completion before it indents.
   if constexpr (M::EDITOR) {
-    if (accept_inline_completion(self, window, cx)) return;
+    if (M::accept_inline_completion(self, window, cx)) return;
   }
   apply_indent(self, false, false, window, cx);
 }

@@ -3,28 +3,31 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <memory>
+#include <utility>
 
 namespace base::input::decorations {
 
 namespace tw = display_map::text_wrapper;
 
-std::vector<tw::FontSpan> decoration_font_spans(const DecorationCollections<TextDecoration>& collections) {
-  // The decorations that set a weight or a style, each with its place in the merge order.
-  struct Mark {
-    std::size_t start, end, rank;
-    tw::FontOverride font;
-  };
-  std::vector<Mark> marks;
-  std::size_t rank = 0;
-  for (auto it = collections.collections().rbegin(); it != collections.collections().rend(); ++it) {
-    for (const TextDecoration& d : it->second.entries) {
-      if (!d.style.font_weight && !d.style.font_style) continue;
-      marks.push_back({d.range.start, d.range.end, rank++, {d.style.font_weight, d.style.font_style}});
-    }
-  }
+namespace {
+
+// A decoration that sets a weight or a style, with its place in the merge order: the collections from the highest
+// id down, within one in the owner's order.
+struct Mark {
+  std::size_t start, end;
+  std::pair<std::size_t, std::size_t> rank;
+  tw::FontOverride font;
+};
+
+Mark mark_of(const TextDecoration& d, std::size_t collection, std::size_t position) {
+  return {d.range.start, d.range.end, {collection, position}, {d.style.font_weight, d.style.font_style}};
+}
+
+// A sweep over the marks' starts and ends, with the marks covering the stretch between two of them by rank: the
+// stretches where the font differs from the text's, neighbours with one font joined.
+std::vector<tw::FontSpan> sweep(const std::vector<Mark>& marks) {
   std::vector<tw::FontSpan> spans;
-  if (marks.empty()) return spans;
-  // A sweep over the starts and ends, with the marks covering the stretch between two of them by rank.
   struct Boundary {
     std::size_t at;
     bool opens;
@@ -37,7 +40,7 @@ std::vector<tw::FontSpan> decoration_font_spans(const DecorationCollections<Text
     boundaries.push_back({m.end, false, &m});
   }
   std::sort(boundaries.begin(), boundaries.end(), [](const Boundary& a, const Boundary& b) { return a.at < b.at; });
-  std::map<std::size_t, const Mark*> covering;
+  std::map<std::pair<std::size_t, std::size_t>, const Mark*> covering;
   for (std::size_t k = 0; k < boundaries.size();) {
     const std::size_t at = boundaries[k].at;
     for (; k < boundaries.size() && boundaries[k].at == at; ++k) {
@@ -61,6 +64,85 @@ std::vector<tw::FontSpan> decoration_font_spans(const DecorationCollections<Text
     }
   }
   return spans;
+}
+
+// The fonts of the bytes [from, to) alone, from the decorations reaching into them.
+std::vector<tw::FontSpan> fonts_within(const DecorationCollections<TextDecoration>& collections, std::size_t from,
+                                       std::size_t to) {
+  std::vector<Mark> marks;
+  std::vector<std::size_t> positions;
+  std::size_t collection = 0;
+  for (auto it = collections.collections().rbegin(); it != collections.collections().rend(); ++it, ++collection) {
+    const DecorationEntries<TextDecoration>& held = it->second;
+    positions.clear();
+    held.index.query(held.entries, from, to, positions);
+    for (std::size_t position : positions) {
+      const TextDecoration& d = held.entries[position];
+      if (!sets_font(d)) continue;
+      Mark m = mark_of(d, collection, position);
+      m.start = std::max(m.start, from);
+      m.end = std::min(m.end, to);
+      marks.push_back(m);
+    }
+  }
+  return sweep(marks);
+}
+
+// Appends a span, joined to the last one when they meet in one font.
+void append(std::vector<tw::FontSpan>& spans, const tw::FontSpan& span) {
+  if (!spans.empty() && spans.back().end == span.start && spans.back().font == span.font) {
+    spans.back().end = span.end;
+  } else {
+    spans.push_back(span);
+  }
+}
+
+}  // namespace
+
+std::vector<tw::FontSpan> decoration_font_spans(const DecorationCollections<TextDecoration>& collections) {
+  std::vector<Mark> marks;
+  std::size_t collection = 0;
+  for (auto it = collections.collections().rbegin(); it != collections.collections().rend(); ++it, ++collection) {
+    const std::vector<TextDecoration>& entries = it->second.entries;
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+      if (sets_font(entries[position])) marks.push_back(mark_of(entries[position], collection, position));
+    }
+  }
+  return sweep(marks);
+}
+
+tw::FontSpans all_font_spans(const DecorationCollections<TextDecoration>& collections) {
+  return std::make_shared<const std::vector<tw::FontSpan>>(decoration_font_spans(collections));
+}
+
+tw::FontSpans mended_font_spans(const DecorationCollections<TextDecoration>& collections, const tw::FontSpans& spans,
+                                std::vector<ByteRange> changed) {
+  std::ranges::sort(changed, {}, &ByteRange::start);
+  const std::vector<tw::FontSpan>& old = *spans;
+  std::vector<tw::FontSpan> out;
+  out.reserve(old.size() + 2 * changed.size());
+  std::size_t kept = 0;
+  for (std::size_t next = 0; next < changed.size();) {
+    // A stretch to read again: the changed ranges that meet, with every span touching them, so that what is kept
+    // of the spans lies wholly outside it.
+    std::size_t from = changed[next].start;
+    std::size_t to = changed[next].end;
+    while (kept < old.size() && old[kept].end < from) append(out, old[kept++]);
+    std::size_t touched = kept;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (; next < changed.size() && changed[next].start <= to; ++next) to = std::max(to, changed[next].end);
+      for (; touched < old.size() && old[touched].start <= to; ++touched) {
+        from = std::min(from, old[touched].start);
+        to = std::max(to, old[touched].end);
+        grew = true;
+      }
+    }
+    for (const tw::FontSpan& span : fonts_within(collections, from, to)) append(out, span);
+    kept = touched;
+  }
+  for (; kept < old.size(); ++kept) append(out, old[kept]);
+  return std::make_shared<const std::vector<tw::FontSpan>>(std::move(out));
 }
 
 }  // namespace base::input::decorations

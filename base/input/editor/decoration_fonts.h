@@ -2,6 +2,8 @@
 
 // The stretches of an editor's text that its text decorations show in another weight or style (headings, strong
 // and emphasised text): what the soft wrap measures rows in, so that a bold row fits the width it is wrapped to.
+// The collections keep them as they change (mended_font_spans, declared beside them, is defined here): a frame
+// reads them without going over every decoration.
 
 #include <vector>
 

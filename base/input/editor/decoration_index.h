@@ -51,6 +51,13 @@ class DecorationIndex {
     build(entries);
   }
 
+  // Moves every range end the maxima hold through `move`, a map that keeps the order of ends (an edit that removed
+  // no entry): the largest end of a subtree stays the largest once moved.
+  template <class Move>
+  void move_ends(Move move) {
+    for (std::size_t& end : max_end_) end = move(end);
+  }
+
   // Mends the index after the entries [first, first + removed) were replaced by `added` new ones, those after them
   // moving along: the kept entries stay in their order, and only the new ones are sorted into it.
   template <class Entry>

@@ -6,14 +6,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "base/input/editor/decoration_index.h"
+#include "base/input/editor/display_map/font_spans.h"
 #include "base/input/model/range.h"
 #include "lib/rope/rope.h"
 #include "lib/rope/utf8.h"
@@ -43,6 +47,39 @@ struct RangeDecoration {
 // the range disappears. Text inserted exactly at a range's start pushes it right, exactly at its end stays out of
 // it, strictly inside grows it; a range wholly inside a replacement covers the new text.
 std::optional<ByteRange> adjust_range(ByteRange range, ByteRange replaced, std::size_t inserted);
+
+// `x` moved by what that edit added or took away (x + inserted - removed), held at 0 below and at the largest
+// value above.
+inline std::size_t shifted_offset(std::size_t x, ByteRange replaced, std::size_t inserted) {
+  const std::size_t removed = replaced.end > replaced.start ? replaced.end - replaced.start : 0;
+  if (inserted >= removed) {
+    const std::size_t growth = inserted - removed;
+    return x > std::numeric_limits<std::size_t>::max() - growth ? std::numeric_limits<std::size_t>::max() : x + growth;
+  }
+  const std::size_t shrink = removed - inserted;
+  return x < shrink ? 0 : x - shrink;
+}
+
+// Where that edit moves a range's end `end`. Never lowers one end below another it was above or equal to.
+inline std::size_t moved_end(std::size_t end, ByteRange replaced, std::size_t inserted) {
+  if (end <= replaced.start) return end;
+  if (replaced.start < replaced.end && end < replaced.end) return replaced.start + inserted;
+  return shifted_offset(end, replaced, inserted);
+}
+
+template <class Decoration>
+class DecorationCollections;
+
+// Whether a text decoration shows its text in another weight or style (which the soft wrap measures rows in).
+inline bool sets_font(const TextDecoration& d) { return d.style.font_weight || d.style.font_style; }
+
+// `spans`, the fonts the text decorations gave the text, mended where the decorations changed: inside `changed`
+// (byte ranges of the text as it is now) the fonts are read again from `collections`, elsewhere they are kept.
+display_map::text_wrapper::FontSpans mended_font_spans(const DecorationCollections<TextDecoration>& collections,
+                                                       const display_map::text_wrapper::FontSpans& spans,
+                                                       std::vector<ByteRange> changed);
+// The same read whole.
+display_map::text_wrapper::FontSpans all_font_spans(const DecorationCollections<TextDecoration>& collections);
 
 // The decorations that survive entry: empty and reversed ranges dropped, the start moved back and the end forward
 // to character boundaries within the text, what became empty dropped. The given order is kept.
@@ -117,6 +154,7 @@ class DecorationCollections {
     const DecorationCollectionId id = next_id_++;
     collections_.emplace(id, DecorationEntries<Decoration>(std::move(clipped)));
     ++revision_;
+    if constexpr (KEEPS_FONTS) font_spans_ = all_font_spans(*this);
     return id;
   }
 
@@ -144,6 +182,16 @@ class DecorationCollections {
     const std::size_t removed = entries.size() - keep_front - keep_back;
     const auto from = entries.begin() + static_cast<std::ptrdiff_t>(keep_front);
     if (std::equal(from, from + static_cast<std::ptrdiff_t>(removed), middle.begin(), middle.end())) return false;
+    // The fonts can change only where a decoration that sets one leaves or arrives.
+    std::vector<ByteRange> font_changes;
+    if constexpr (KEEPS_FONTS) {
+      for (auto d = from; d != from + static_cast<std::ptrdiff_t>(removed); ++d) {
+        if (sets_font(*d)) font_changes.push_back(d->range);
+      }
+      for (const Decoration& d : middle) {
+        if (sets_font(d)) font_changes.push_back(d.range);
+      }
+    }
     const std::size_t overwritten = std::min(removed, middle.size());
     std::move(middle.begin(), middle.begin() + static_cast<std::ptrdiff_t>(overwritten), from);
     const auto rest = from + static_cast<std::ptrdiff_t>(overwritten);
@@ -155,27 +203,26 @@ class DecorationCollections {
     }
     it->second.index.splice(entries, keep_front, removed, middle.size());
     ++revision_;
+    if constexpr (KEEPS_FONTS) {
+      if (!font_changes.empty()) font_spans_ = mended_font_spans(*this, font_spans_, std::move(font_changes));
+    }
     return true;
   }
 
   // Moves every stored range for one replaced range of the old text. A collection whose decorations all end at or
   // before the edit is left byte for byte unchanged.
   void adjust_for_edit(ByteRange replaced, std::size_t inserted) {
-    for (auto& [id, collection] : collections_) {
-      std::vector<Decoration>& entries = collection.entries;
-      if (entries.empty() || replaced.start >= collection.index.max_end()) continue;
-      ++revision_;
-      std::vector<std::optional<std::size_t>> moved_to(entries.size());
-      std::size_t kept = 0;
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::optional<ByteRange> range = adjust_range(entries[i].range, replaced, inserted);
-        if (!range) continue;
-        entries[i].range = *range;
-        if (kept != i) entries[kept] = std::move(entries[i]);
-        moved_to[i] = kept++;
+    const std::uint64_t revision = revision_;
+    adjust_entries(replaced, inserted);
+    if constexpr (KEEPS_FONTS) {
+      // Away from the edit the fonts move with the text; at it they are read again.
+      if (revision != revision_ && !font_spans_->empty()) {
+        font_spans_ =
+            mended_font_spans(*this,
+                              std::make_shared<const std::vector<display_map::text_wrapper::FontSpan>>(
+                                  display_map::text_wrapper::adjust_font_spans(*font_spans_, replaced, inserted)),
+                              {ByteRange{replaced.start, replaced.start + inserted}});
       }
-      entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
-      collection.index.renumber(entries, moved_to);
     }
   }
 
@@ -203,11 +250,64 @@ class DecorationCollections {
     auto it = collections_.find(id);
     return it == collections_.end() ? nullptr : &it->second;
   }
+  // The weights and styles the text decorations give the text, as decoration_font_spans reads them, kept up to
+  // date by every change so that a frame reads them without going over every decoration.
+  const display_map::text_wrapper::FontSpans& font_spans() const { return font_spans_; }
 
  private:
+  static constexpr bool KEEPS_FONTS = std::is_same_v<Decoration, TextDecoration>;
+
+  // When no decoration of a collection disappears its index keeps its order and its maxima move as the ends do:
+  // moving an end never lowers it past another, so nothing is sorted or built again.
+  void adjust_entries(ByteRange replaced, std::size_t inserted) {
+    for (auto& [id, collection] : collections_) {
+      std::vector<Decoration>& entries = collection.entries;
+      if (entries.empty() || replaced.start >= collection.index.max_end()) continue;
+      ++revision_;
+      std::vector<std::size_t> gone;
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        ByteRange& range = entries[i].range;
+        // Most decorations lie wholly before the edit (and stay) or wholly after it (and move along).
+        if (range.end <= replaced.start) continue;
+        std::optional<ByteRange> moved;
+        if (range.start > replaced.start && range.start >= replaced.end) {
+          const ByteRange along{shifted_offset(range.start, replaced, inserted),
+                                shifted_offset(range.end, replaced, inserted)};
+          if (along.start < along.end) moved = along;
+        } else {
+          moved = adjust_range(range, replaced, inserted);
+        }
+        if (moved) {
+          range = *moved;
+        } else {
+          gone.push_back(i);
+        }
+      }
+      if (gone.empty()) {
+        collection.index.move_ends([&](std::size_t end) { return moved_end(end, replaced, inserted); });
+        continue;
+      }
+      std::vector<std::optional<std::size_t>> moved_to(entries.size());
+      std::size_t kept = 0;
+      auto next_gone = gone.begin();
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (next_gone != gone.end() && *next_gone == i) {
+          ++next_gone;
+          continue;
+        }
+        if (kept != i) entries[kept] = std::move(entries[i]);
+        moved_to[i] = kept++;
+      }
+      entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
+      collection.index.renumber(entries, moved_to);
+    }
+  }
+
   std::map<DecorationCollectionId, DecorationEntries<Decoration>> collections_;
   DecorationCollectionId next_id_ = 0;
   std::uint64_t revision_ = 0;
+  display_map::text_wrapper::FontSpans font_spans_ =
+      std::make_shared<const std::vector<display_map::text_wrapper::FontSpan>>();
 };
 
 }  // namespace base::input::decorations

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/input/editor/lsp/positions.h"
+#include "base/input/editor/lsp_state/positions.h"
 #include "base/input/state/state.h"
 
 namespace base::input::element {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/input/element/text_runs.h"
+#include "base/input/mask/masked_text.h"
 #include "ui/panic.h"
 
 namespace base::input::element {
@@ -51,14 +52,6 @@ std::vector<ui::TextRun> plain_runs(std::size_t len, const ui::Font& font, ui::H
   run.font = font;
   run.color = color;
   return {run};
-}
-
-std::string bullets_for(std::string_view text) {
-  std::string bullets;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) bullets += "•";
-  }
-  return bullets;
 }
 
 ByteRange window_bytes(const rope::Rope& text, const display_map::text_wrapper::TextWrapper& wrapper, std::size_t line,

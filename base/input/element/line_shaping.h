@@ -14,8 +14,8 @@
 
 #include "base/input/editor/display_map/line_layout.h"
 #include "base/input/editor/display_map/text_wrapper.h"
+#include "base/input/model/inline_tokens.h"
 #include "base/input/model/range.h"
-#include "base/input/tokens/inline_tokens.h"
 #include "lib/rope/rope.h"
 #include "ui/text/text_system.h"
 
@@ -52,9 +52,6 @@ std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float f
                                             std::span<const std::size_t> lines, std::span<const ui::TextRun> runs,
                                             const std::optional<layout::WhitespaceIndicators>& indicators,
                                             bool masked = false, const PartialRows* partial = nullptr);
-
-// One "•" for each character of `text`.
-std::string bullets_for(std::string_view text);
 
 // The placeholder's lines as the rows of one laid-out line.
 LineLayout shape_placeholder(ui::TextSystem& text_system, float font_size, std::string_view placeholder,

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/state/last_layout.h"
+#include "base/input/editor/display_map/last_layout.h"
 #include "ui/element/element.h"
 #include "ui/element/hitbox.h"
 #include "ui/geometry.h"

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "base/input/state/last_layout.h"
+#include "base/input/editor/display_map/last_layout.h"
 #include "ui/geometry.h"
 #include "ui/scene/primitives.h"
 

@@ -8,11 +8,8 @@
 #include <string>
 
 #include "base/input/editing/text_input_client.h"
-#include "base/input/editor/decoration_fonts.h"
 #include "base/input/editor/diagnostics/diagnostic_highlights.h"
 #include "base/input/editor/display_map/text_system_measurement.h"
-#include "base/input/editor/lsp/features.h"
-#include "base/input/element/caret_follow.h"
 #include "base/input/element/editor_scrollbar.h"
 #include "base/input/element/frame_highlights.h"
 #include "base/input/element/indent_guides.h"
@@ -21,6 +18,9 @@
 #include "base/input/element/range_paths.h"
 #include "base/input/element/token_chips.h"
 #include "base/input/element/window_listeners.h"
+#include "base/input/lsp/features.h"
+#include "base/input/mask/masked_text.h"
+#include "base/input/movement/caret_follow.h"
 #include "base/input/movement/movement_scroll.h"
 #include "base/input/tokens/token_chip_input.h"
 #include "ui/element/canvas.h"
@@ -400,10 +400,7 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
       const auto& decorated = input.extras.text_decorations;
       const std::uint64_t source = input.masked ? std::numeric_limits<std::uint64_t>::max() : decorated.revision();
       if (wrapper.font_spans_source() != source) {
-        wrapper.set_font_spans(input.masked ? nullptr
-                                            : std::make_shared<const std::vector<display_map::text_wrapper::FontSpan>>(
-                                                  decorations::decoration_font_spans(decorated)),
-                               source, measurement);
+        wrapper.set_font_spans(input.masked ? nullptr : decorated.font_spans(), source, measurement);
       }
     }
     wrapper.set_wrap_width(m.wrap_width, measurement);

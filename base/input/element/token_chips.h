@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/input/editor/display_map/token_layout_cache.h"
+#include "base/input/model/inline_tokens.h"
 #include "base/input/state/state.h"
-#include "base/input/tokens/inline_tokens.h"
-#include "base/input/tokens/token_presentation.h"
+#include "base/input/state/token_presentation.h"
 #include "ui/element/div.h"
 #include "ui/window.h"
 

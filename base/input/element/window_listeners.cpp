@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "base/input/editor/lsp/features.h"
+#include "base/input/lsp/features.h"
 #include "base/input/pointer/pointer.h"
 #include "base/input/state/instantiate_modes.h"
 #include "base/widgets/global_state.h"

@@ -4,7 +4,7 @@
 // carries the owner's presentation of inline tokens into the state and then shows the state itself.
 
 #include "base/input/state/state.h"
-#include "base/input/tokens/token_presentation.h"
+#include "base/input/state/token_presentation.h"
 #include "ui/element/element.h"
 
 namespace base::input::input {

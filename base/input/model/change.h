@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "base/input/model/inline_tokens.h"
 #include "base/input/model/range.h"
-#include "base/input/tokens/inline_tokens.h"
 
 namespace base::input::change {
 

@@ -6,11 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "base/input/dispatch/actions.h"
-#include "base/input/editor/lsp/features.h"
 #include "base/input/movement/movement_rows.h"
 #include "base/input/movement/movement_scroll.h"
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/actions.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
 
 namespace base::input::state {
@@ -303,7 +302,7 @@ void select_to_end(InputBaseState<M>& self, ui::Window&, ui::Context<InputBaseSt
 template <kind::InputModeKind M>
 void move_up(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   if constexpr (M::EDITOR) {
-    if (handle_action_for_context_menu(self, *ui::make_action(MoveUp{}), window, cx)) return;
+    if (M::handle_action_for_context_menu(self, *ui::make_action(MoveUp{}), window, cx)) return;
   }
   move_vertical(self, -1, true, cx);
 }
@@ -311,7 +310,7 @@ void move_up(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseS
 template <kind::InputModeKind M>
 void move_down(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
   if constexpr (M::EDITOR) {
-    if (handle_action_for_context_menu(self, *ui::make_action(MoveDown{}), window, cx)) return;
+    if (M::handle_action_for_context_menu(self, *ui::make_action(MoveDown{}), window, cx)) return;
   }
   move_vertical(self, 1, true, cx);
 }

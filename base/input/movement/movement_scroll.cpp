@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <optional>
 
-#include "base/input/element/caret_follow.h"
+#include "base/input/editor/display_map/last_layout.h"
+#include "base/input/movement/caret_follow.h"
 #include "base/input/movement/movement.h"
 #include "base/input/movement/movement_rows.h"
 #include "base/input/state/instantiate_modes.h"
-#include "base/input/state/last_layout.h"
 
 namespace base::input::state {
 

@@ -11,17 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "base/auto_scroll.h"
 #include "base/input/editing/clipboard.h"
 #include "base/input/editor/display_map/line_measurer.h"
 #include "base/input/editor/display_map/line_wrap.h"
-#include "base/input/editor/lsp/features.h"
-#include "base/input/element/line_shaping.h"
+#include "base/input/lsp/features.h"
+#include "base/input/mask/masked_text.h"
 #include "base/input/model/selection.h"
 #include "base/input/movement/columnar_selection.h"
 #include "base/input/movement/movement.h"
 #include "base/input/movement/movement_scroll.h"
-#include "base/input/pointer/auto_scroll.h"
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
 #include "base/widgets/global_state.h"
 #include "lib/unicode/grapheme.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "base/input/editor/lsp/features.h"
+#include "base/input/lsp/features.h"
 #include "base/input/pointer/pointer.h"
 #include "base/input/state/instantiate_modes.h"
 

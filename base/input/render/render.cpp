@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "base/input/dispatch/input_dispatch.h"
-#include "base/input/editor/lsp/overlays.h"
 #include "base/input/element/editor_scrollbar.h"
 #include "base/input/element/text_element.h"
+#include "base/input/lsp/overlays.h"
 #include "base/input/pointer/pointer.h"
 #include "base/input/pointer/pointer_hover.h"
 #include "base/input/state/instantiate_modes.h"

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "base/input/state/highlighting.h"
+#include "base/input/editor/highlighting.h"
 #include "base/input/state/state.h"
 #include "ui/element/div.h"
 #include "ui/element/view.h"

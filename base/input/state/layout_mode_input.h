@@ -2,7 +2,7 @@
 
 // The input's operations on its layout's highlighter and on its colour style.
 
-#include "base/input/state/highlighting.h"
+#include "base/input/editor/highlighting.h"
 #include "base/input/state/state.h"
 
 namespace base::input::state {

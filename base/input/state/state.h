@@ -17,29 +17,29 @@
 #include <utility>
 #include <vector>
 
+#include "base/auto_scroll.h"
 #include "base/input/editor/display_map/display_map.h"
+#include "base/input/editor/display_map/last_layout.h"
 #include "base/input/editor/display_map/token_layout_cache.h"
+#include "base/input/editor/highlighting.h"
 #include "base/input/editor/search.h"
-#include "base/input/element/longest_line.h"
-#include "base/input/element/scrollbar_metrics.h"
 #include "base/input/mask/mask_pattern.h"
 #include "base/input/model/change.h"
 #include "base/input/model/cursor.h"
+#include "base/input/model/inline_tokens.h"
 #include "base/input/model/range.h"
 #include "base/input/model/rope_ext.h"
 #include "base/input/model/selection.h"
 #include "base/input/model/undo_manager.h"
-#include "base/input/pointer/auto_scroll.h"
-#include "base/input/pointer/pointer_types.h"
-#include "base/input/render/blink_cursor.h"
-#include "base/input/state/highlighting.h"
-#include "base/input/state/last_layout.h"
+#include "base/input/state/blink_cursor.h"
 #include "base/input/state/layout_mode.h"
+#include "base/input/state/longest_line.h"
+#include "base/input/state/pointer_types.h"
+#include "base/input/state/scrollbar_metrics.h"
 #include "base/input/state/state_batch.h"
 #include "base/input/state/state_event.h"
 #include "base/input/state/state_mode.h"
-#include "base/input/tokens/inline_tokens.h"
-#include "base/input/tokens/token_presentation.h"
+#include "base/input/state/token_presentation.h"
 #include "base/regex.h"
 #include "base/shared_string.h"
 #include "lib/rope/rope.h"
@@ -251,7 +251,11 @@ class InputBaseState {
   std::vector<ui::Subscription> subscriptions_;
 };
 
-// Defined in state.cpp for the three modes; no other file instantiates the state.
+// Defined in state.cpp for the three modes; no other file instantiates the state as a whole. The members that
+// reach above the state are defined and instantiated beside what they use: the constructor and `on_blur` with the
+// focus wiring (dispatch/input_dispatch_focus.cpp), the text replacement with the typing path
+// (editing/text_input_client.cpp), and `set_selected_range`, `select_to_with_affinity` and `add_cursor_at` with the
+// motion primitives (movement/movement.cpp).
 extern template class InputBaseState<kind::InputMode>;
 extern template class InputBaseState<kind::TextareaMode>;
 extern template class InputBaseState<kind::EditorMode>;

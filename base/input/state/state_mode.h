@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "base/input/editor/decorations.h"
-#include "base/input/editor/lsp/hooks.h"
-#include "base/input/editor/lsp/lsp.h"
-#include "base/input/editor/lsp/overlay.h"
+#include "base/input/editor/lsp_state/hooks.h"
+#include "base/input/editor/lsp_state/lsp.h"
+#include "base/input/editor/lsp_state/overlay.h"
 #include "base/input/model/range.h"
 #include "ui/task.h"
 
@@ -52,6 +52,14 @@ struct DefaultHooks {
   static void clear_inline_completion(State&, Cx&) {}
   template <class State, class Window, class Cx>
   static void refresh_language_features(State&, Window&, Cx&) {}
+  template <class State, class Action, class Window, class Cx>
+  static bool handle_action_for_context_menu(State&, const Action&, Window&, Cx&) {
+    return false;
+  }
+  template <class State, class Window, class Cx>
+  static bool accept_inline_completion(State&, Window&, Cx&) {
+    return false;
+  }
 };
 
 // Every one-line field.
@@ -91,6 +99,14 @@ struct EditorMode : DefaultHooks {
   template <class State, class Window, class Cx>
   static void refresh_language_features(State& s, Window& window, Cx& cx) {
     lsp::hooks::refresh_language_features(s, window, cx);
+  }
+  template <class State, class Action, class Window, class Cx>
+  static bool handle_action_for_context_menu(State& s, const Action& action, Window& window, Cx& cx) {
+    return lsp::hooks::handle_action_for_context_menu(s, action, window, cx);
+  }
+  template <class State, class Window, class Cx>
+  static bool accept_inline_completion(State& s, Window& window, Cx& cx) {
+    return lsp::hooks::accept_inline_completion(s, window, cx);
   }
 };
 

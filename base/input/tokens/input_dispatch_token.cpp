@@ -4,8 +4,8 @@
 #include <utility>
 #include <variant>
 
-#include "base/input/dispatch/actions.h"
 #include "base/input/editing/text_input_client.h"
+#include "base/input/state/actions.h"
 #include "base/input/state/instantiate_modes.h"
 #include "ui/panic.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "base/input/state/state.h"
-#include "base/input/tokens/token_presentation.h"
+#include "base/input/state/token_presentation.h"
 #include "ui/dispatch_tree.h"
 
 namespace base::input::state {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-#include "base/input/render/blink_cursor_input.h"
+#include "base/input/state/blink_cursor_input.h"
 #include "base/input/state/instantiate_modes.h"
 #include "base/input/tokens/input_dispatch_token.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "base/input/state/state.h"
-#include "base/input/tokens/token_presentation.h"
+#include "base/input/state/token_presentation.h"
 #include "ui/element/div.h"
 #include "ui/input_events.h"
 

@@ -1,13 +1,14 @@
 // One run of the rule engine on prose documents of 1,000, 10,000 and 100,000 words, and how its cost grows
 // between them: the first analysis of a document (the one-pass reference on one core, and an analyzer's first
 // read, as when a document opens), and the analysis after a keystroke, where the analyzer reads again only the
-// line the keystroke changed (target: 2 ms at 10,000 words).
+// line the keystroke changed (target: 2 ms at 10,000 words), compared with the last text or told the edit.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "bench/support/prose_corpus.h"
+#include "lib/text/shared_ends.h"
 #include "src/analysis/analysis.h"
 #include "src/document/syntax.h"
 
@@ -67,31 +68,39 @@ BENCHMARK(analyzer_first_read)
     ->Complexity(benchmark::oN);
 
 // A letter typed in the middle of a paragraph halfway down and deleted again, in turn; each version's prose view
-// is made beforehand, as the document model makes it before the analysis.
-void analyze_after_keystroke(benchmark::State& state) {
+// is made beforehand, as the document model makes it before the analysis. `told`: the analyzer is told the edit
+// and given back the findings of its last run, as the root view hands them on, instead of comparing the texts.
+void type_keystrokes(benchmark::State& state, bool told) {
   const Input input(static_cast<int>(state.range(0)));
   const std::string& text = input.text;
   const std::size_t caret = text.find(' ', text.find("\n\n", text.size() / 2) + 22);
   const std::string typed = text.substr(0, caret) + "x" + text.substr(caret);
   const std::string typed_prose = syntax::parse(typed).prose_view(typed);
   analysis::Analyzer analyzer;
-  analyzer.analyze(text, input.prose, input.terms);
+  analysis::Analysis last = analyzer.analyze(text, input.prose, input.terms);
   bool type = true;
-  analysis::Analysis last;
   for (auto _ : state) {
-    auto result =
-        type ? analyzer.analyze(typed, typed_prose, input.terms) : analyzer.analyze(text, input.prose, input.terms);
-    benchmark::DoNotOptimize(result.findings.data());
-    last = std::move(result);
+    const std::string& now = type ? typed : text;
+    const std::string& prose = type ? typed_prose : input.prose;
+    const keldo_text::TextEdit edit =
+        type ? keldo_text::TextEdit{caret, caret, caret + 1} : keldo_text::TextEdit{caret, caret + 1, caret};
+    last = told ? analyzer.analyze(now, prose, input.terms, std::move(last.findings), edit)
+                : analyzer.analyze(now, prose, input.terms);
+    benchmark::DoNotOptimize(last.findings.data());
     type = !type;
   }
   report(state, last);
 }
+
+void analyze_after_keystroke(benchmark::State& state) { type_keystrokes(state, false); }
 BENCHMARK(analyze_after_keystroke)
     ->Arg(1'000)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+void analyze_told_keystroke(benchmark::State& state) { type_keystrokes(state, true); }
+BENCHMARK(analyze_told_keystroke)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

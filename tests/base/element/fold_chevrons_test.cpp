@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/input/dispatch/actions.h"
+#include "base/input/state/actions.h"
 #include "tests/base/element/rendered_editor.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/input/state/last_layout.h"
+#include "base/input/editor/display_map/last_layout.h"
 #include "ui/text/monospace_text_system.h"
 #include "ui/text/text_system.h"
 

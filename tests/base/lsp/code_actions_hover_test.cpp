@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "base/input/dispatch/actions.h"
+#include "base/input/state/actions.h"
 #include "tests/base/lsp/language_editor.h"
 #include "tests/base/lsp/scripted_providers.h"
 

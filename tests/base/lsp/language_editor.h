@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "base/input/dispatch/actions.h"
-#include "base/input/editor/lsp/context_menu.h"
+#include "base/input/lsp/context_menu.h"
+#include "base/input/state/actions.h"
 #include "tests/base/element/rendered_editor.h"
 
 namespace lsp_test {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "base/input/dispatch/actions.h"
-#include "base/input/state/highlighting.h"
+#include "base/input/editor/highlighting.h"
+#include "base/input/state/actions.h"
 #include "tests/base/lsp/language_editor.h"
 #include "tests/base/lsp/scripted_providers.h"
 #include "tests/support/image_pixels.h"

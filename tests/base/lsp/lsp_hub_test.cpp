@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "base/input/editor/lsp/document_colors.h"
-#include "base/input/editor/lsp/lsp.h"
-#include "base/input/editor/lsp/positions.h"
-#include "base/input/editor/lsp/semantic_tokens.h"
-#include "base/input/state/highlighting.h"
+#include "base/input/editor/highlighting.h"
+#include "base/input/editor/lsp_state/document_colors.h"
+#include "base/input/editor/lsp_state/lsp.h"
+#include "base/input/editor/lsp_state/positions.h"
+#include "base/input/editor/lsp_state/semantic_tokens.h"
 #include "tests/base/lsp/scripted_providers.h"
 #include "tests/support/input_harness.h"
 

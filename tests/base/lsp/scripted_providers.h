@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/editor/lsp/providers.h"
+#include "base/input/lsp/providers.h"
 #include "base/input/state/state.h"
 #include "ui/app.h"
 

@@ -136,8 +136,11 @@ TEST(SurfaceRules, TakenWordsAreSkippedAndReportedWordsTaken) {
   const Piece piece("WE ARE DONE the the");
   std::vector<std::uint8_t> taken(piece.words.size());
   taken[1] = 1;  // "ARE" belongs to an earlier finding: the capitals run breaks there
-  EXPECT_TRUE(surface::capitals(piece.sentence(), taken).empty());
-  const auto doubled = surface::doubled(piece.sentence(), taken);
+  std::vector<surface::RuleFinding> capitals;
+  surface::capitals(piece.sentence(), taken, capitals);
+  EXPECT_TRUE(capitals.empty());
+  std::vector<surface::RuleFinding> doubled;
+  surface::doubled(piece.sentence(), taken, doubled);
   ASSERT_EQ(doubled.size(), 1u);
   EXPECT_EQ(doubled[0].range, (ByteRange{16, 19}));
   EXPECT_EQ(taken, (std::vector<std::uint8_t>{0, 1, 0, 0, 1}));

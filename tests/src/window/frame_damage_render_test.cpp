@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPoint>
 #include <QRegion>
 #include <chrono>
 #include <cstdint>
@@ -12,11 +13,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/init.h"
 #include "base/input/editing/text_input_client.h"
-#include "base/input/render/blink_cursor.h"
+#include "base/input/state/blink_cursor.h"
 #include "base/input/state/state.h"
 #include "src/review/review.h"
 #include "src/shell/app_actions.h"
@@ -90,11 +92,35 @@ std::string save_pair(const QImage& repainted, const QImage& whole, int frame) {
   return name + "_*.png";
 }
 
+// One paragraph wrapped over many rows, nearly all of it one sentence too long to read easily, whose highlight runs
+// over those rows.
+std::string long_sentence() {
+  std::string text = "# Notes\n\nThe report";
+  for (int i = 0; i < 40; ++i) text += " and the team that wrote the plan checked the numbers of the quarter";
+  return text + ".\n";
+}
+
+// Where the scene's largest filled outline (a highlight) paints.
+ui::Bounds widest_fill(const ui::Scene& scene) {
+  ui::Bounds widest;
+  for (const ui::SceneEntry& entry : scene.entries()) {
+    const auto* path = std::get_if<ui::Path>(&entry.primitive);
+    if (path == nullptr || path->stroke) continue;
+    const ui::Bounds bounds = ui::paint_bounds(entry.primitive);
+    if (bounds.size.width * bounds.size.height > widest.size.width * widest.size.height) widest = bounds;
+  }
+  return widest;
+}
+
 class FrameDamage : public testing::TestWithParam<float> {
  protected:
   // The document drawn with the program's keys and Qt's text at the test's scale, the caret in the middle of the
   // third paragraph's first line and the pointer over the footer; returns the text system the frames use.
-  std::shared_ptr<ui::QtTextSystem> open(Shell& shell) {
+  std::shared_ptr<ui::QtTextSystem> open(Shell& shell) { return open(shell, document(), "report", "team"); }
+
+  // The same for `text`, the caret before the first `at` that follows the first `after` past the 200th byte.
+  std::shared_ptr<ui::QtTextSystem> open(Shell& shell, const std::string& text, const std::string& after,
+                                         const std::string& at) {
     harness::ensure_qt_app();
     // The program's keys, so that Backspace, Home and the selecting keys act as they do for the writer.
     base::init(shell.cx.app());
@@ -104,8 +130,8 @@ class FrameDamage : public testing::TestWithParam<float> {
     shell.window.set_viewport_size(WINDOW);
     shell.window.set_scale_factor(GetParam());
     shell.renderer.emplace(ui::WindowRenderer::for_view(shell.window, qt, *shell.root));
-    shell.set_text(document());
-    const std::size_t caret = shell.text().find("team", shell.text().find("report", 200));
+    shell.set_text(text);
+    const std::size_t caret = shell.text().find(at, shell.text().find(after, 200));
     shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
       e.set_selected_range({caret, caret}, c);
     });
@@ -197,6 +223,39 @@ TEST_P(FrameDamage, RepaintingWhatChangedGivesTheWholeFramesPixels) {
     }
   }
   EXPECT_GT(frame, static_cast<int>(steps.size()) - 2);
+}
+
+// A letter typed in the middle of a highlight that runs over many rows changes the highlight in the letter's row:
+// that row is repainted, not every row the highlight covers, and the pixels are a whole painting's.
+TEST_P(FrameDamage, ALetterInAHighlightOverManyRowsRepaintsItsRow) {
+  const float scale = GetParam();
+  Shell shell;
+  const auto qt = open(shell, long_sentence(), "quarter", "checked");
+  ui::ScenePainter painter(*qt);
+  const QRect window(0, 0, static_cast<int>(WINDOW.width), static_cast<int>(WINDOW.height));
+  const ui::Hsla background = shell.view().theme.background;
+  ui::Scene shown = shell.renderer->scene();
+  QImage pixels = painter.render(shown, WINDOW, scale, background);
+  for (const char* key : {"x", "backspace", "y"}) {
+    SCOPED_TRACE(key);
+    shell.cx.simulate_keystrokes(shell.window, key);
+    shell.draw();
+    const QRegion region = ui::damage_region(ui::scene_damage(shown, shell.renderer->scene()), window, scale);
+    shown = shell.renderer->scene();
+    painter.repaint(pixels, shown, region, background);
+    EXPECT_LT(area(region), area(QRegion(window)) / 4);
+    // The highlight's first and last rows, right of the card that follows the caret, stay as they were.
+    const ui::Bounds highlight = widest_fill(shown);
+    ASSERT_GT(highlight.size.height, 200);
+    const int right = static_cast<int>(highlight.origin.x + highlight.size.width) - 20;
+    EXPECT_FALSE(region.contains(QPoint(right, static_cast<int>(highlight.origin.y) + 4)));
+    EXPECT_FALSE(region.contains(QPoint(right, static_cast<int>(highlight.origin.y + highlight.size.height) - 4)));
+    const QImage whole = painter.render(shown, WINDOW, scale, background);
+    if (differ(pixels, whole)) {
+      ADD_FAILURE() << "the frame differs from a whole painting; see " << save_pair(pixels, whole, 0);
+      pixels = whole;
+    }
+  }
 }
 
 // Idle, the caret's blink repaints the caret and nothing else: no view is notified or rendered, no frame is drawn,

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/editor/decoration_collection.h"
+#include "base/input/state/decoration_collection.h"
 #include "base/input/state/state.h"
 #include "lib/unicode/utf8.h"
 #include "src/spelling/spelling.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ui/scene/scene.h"
@@ -103,3 +104,41 @@ TEST(SceneDamage, ABlinkDamagesWhereItsOwnEntriesPaint) {
   EXPECT_EQ(ui::show_blink(scene, CARET, true).areas, caret_areas);
   EXPECT_TRUE(ui::scene_damage(shown, scene).empty());
 }
+
+namespace {
+
+// A highlight over three rows (each 10 high, from x 0 to 100) whose middle row ends at `middle_end`.
+ui::Path highlight(float middle_end, std::optional<ui::Path::Stroke> stroke = std::nullopt) {
+  return {{{{20, 0},
+            {100, 0},
+            {100, 10},
+            {middle_end, 10},
+            {middle_end, 20},
+            {60, 20},
+            {60, 30},
+            {0, 30},
+            {0, 10},
+            {20, 10}}},
+          stroke,
+          ui::black()};
+}
+
+// A filled highlight that changed in one row damages that row (a pixel more for smoothed edges), across its width,
+// and not the rows where its edges stayed; a stroked one, whose joins reach along the outline, damages all of it.
+TEST(SceneDamage, AFilledOutlineDamagesOnlyTheRowsWhereItsEdgesChanged) {
+  ui::Scene before, after;
+  before.insert(box(200));
+  before.insert(highlight(100));
+  after.insert(box(200));
+  after.insert(highlight(80));
+  EXPECT_EQ(ui::scene_damage(before, after).areas, (std::vector<ui::Bounds>{{{-1, 9}, {102, 12}}}));
+
+  ui::Scene stroked_before, stroked_after;
+  stroked_before.insert(highlight(100, ui::Path::Stroke{}));
+  stroked_after.insert(highlight(80, ui::Path::Stroke{}));
+  const ui::Damage stroked = ui::scene_damage(stroked_before, stroked_after);
+  ASSERT_EQ(stroked.areas.size(), 2u);
+  EXPECT_EQ(stroked.areas[0].size.height, 32);
+}
+
+}  // namespace

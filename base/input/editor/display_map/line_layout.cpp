@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/input/state/last_layout.h"
+#include "base/input/editor/display_map/last_layout.h"
 #include "ui/panic.h"
 
 namespace base::input::display_map::inline_line {

@@ -10,7 +10,7 @@
 
 #include "base/input/editor/display_map/inline_metric.h"
 #include "base/input/editor/display_map/line_measurer.h"
-#include "base/input/tokens/inline_tokens.h"
+#include "base/input/model/inline_tokens.h"
 #include "lib/rope/rope.h"
 #include "ui/text/font.h"
 

@@ -1,0 +1,129 @@
+// The finding marks spliced after each edit equal the marks made whole from a fresh analysis, in sets that move
+// their marks with every edit as the editor's do.
+#include "src/text_change/followed_marks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/input/editor/decorations.h"
+#include "lib/rope/rope.h"
+#include "lib/text/shared_ends.h"
+#include "src/analysis/analysis.h"
+#include "src/document/syntax.h"
+#include "src/text_change/text_change_marks.h"
+#include "src/theme/theme.h"
+#include "ui/platform.h"
+
+namespace text_change {
+namespace {
+
+using base::input::decorations::clip_decorations;
+using base::input::decorations::DecorationCollections;
+using base::input::decorations::RangeDecoration;
+using base::input::decorations::TextDecoration;
+
+// A document, its analyzer and its three sets of finding marks, as the root view keeps them.
+struct Document {
+  explicit Document(std::string text) : text(std::move(text)), prose(syntax::parse(this->text).prose_view(this->text)) {
+    findings = analyzer.analyze(this->text, prose, {}).findings;
+    FindingMarkSplices marks = followed.follow(findings, analyzer.change(), this->text, prose, theme, false);
+    EXPECT_TRUE(marks.sentences.whole && marks.words.whole && marks.removals.whole);
+    const rope::Rope rope(this->text);
+    sentences = ranges.create(clip_decorations(rope, std::move(marks.sentences.middle)));
+    words = ranges.create(clip_decorations(rope, std::move(marks.words.middle)));
+    removals = texts.create(clip_decorations(rope, std::move(marks.removals.middle)));
+  }
+
+  // Replaces [start, end) with `inserted`: the sets move their marks, the analyzer is told the edit, and the marks
+  // of what changed are spliced in. False when a splice does not fit the set.
+  template <class Decoration>
+  static bool apply(DecorationCollections<Decoration>& sets, std::size_t id, MarkSplice<Decoration> splice,
+                    const rope::Rope& rope) {
+    if (splice.whole) {
+      sets.set(id, clip_decorations(rope, std::move(splice.middle)));
+      return true;
+    }
+    return sets.splice(id, splice.keep_front, splice.keep_back, clip_decorations(rope, std::move(splice.middle)))
+        .has_value();
+  }
+  bool edit(std::size_t start, std::size_t end, const std::string& inserted) {
+    ranges.adjust_for_edit({start, end}, inserted.size());
+    texts.adjust_for_edit({start, end}, inserted.size());
+    const std::string old_text = text;
+    const std::string old_prose = prose;
+    text.replace(start, end - start, inserted);
+    prose = syntax::parse(text).prose_view(text);
+    const keldo_text::TextEdit told =
+        keldo_text::covering({start, end, start + inserted.size()}, keldo_text::edit_between(old_prose, prose));
+    findings = analyzer.analyze(text, prose, {}, std::move(findings), told).findings;
+    FindingMarkSplices marks = followed.follow(findings, analyzer.change(), text, prose, theme, false);
+    const rope::Rope rope(text);
+    const bool fits = apply(ranges, sentences, std::move(marks.sentences), rope) &&
+                      apply(ranges, words, std::move(marks.words), rope) &&
+                      apply(texts, removals, std::move(marks.removals), rope);
+    return fits;
+  }
+
+  // The marks made whole from a fresh analysis of the text.
+  void expect_fresh_marks(const std::string& step) const {
+    const rope::Rope rope(text);
+    FindingMarks fresh = finding_marks(analysis::analyze(text, prose, {}).findings, theme, false);
+    EXPECT_EQ(ranges.find(sentences)->entries, clip_decorations(rope, fresh.sentences)) << step << "\n" << text;
+    EXPECT_EQ(ranges.find(words)->entries, clip_decorations(rope, fresh.words)) << step << "\n" << text;
+    EXPECT_EQ(texts.find(removals)->entries, clip_decorations(rope, fresh.removals)) << step << "\n" << text;
+  }
+
+  std::string text;
+  std::string prose;
+  theme::Theme theme = theme::Theme::for_appearance(ui::WindowAppearance::Light);
+  analysis::Analyzer analyzer;
+  std::vector<analysis::Finding> findings;
+  FollowedMarks followed;
+  DecorationCollections<RangeDecoration> ranges;
+  DecorationCollections<TextDecoration> texts;
+  std::size_t sentences = 0, words = 0, removals = 0;
+};
+
+// Adverbs and a doubled word (struck through), a long sentence, three openings alike (a document rule) and
+// hashtags past the third (struck through, by a document rule), over several lines.
+const std::string TEXT =
+    "We really walk the the long road.\n"
+    "\n"
+    "We quickly saw that the committee had been asked to consider the proposal that was finally submitted late on "
+    "the last day of the month by the members.\n"
+    "We talk. We very slowly sing the song song.\n"
+    "#one #two #three #four #five\n"
+    "The end came.";
+
+TEST(FollowedMarks, SplicedMarksEqualTheMarksMadeWhole) {
+  struct Step {
+    std::size_t start, end;
+    std::string inserted;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"typing at the text's start", {{0, 0, "Truly "}, {0, 6, ""}, {0, 0, "x"}}},
+      {"typing at the text's end", {{TEXT.size(), TEXT.size(), " Really"}, {TEXT.size(), TEXT.size() + 7, ""}}},
+      {"a deletion across a line", {{20, 60, ""}, {20, 20, "slowly "}}},
+      {"deleting a whole line", {{34, 35, ""}, {34, 34, "\n"}}},
+      {"an edit that ends a run of openings elsewhere", {{186, 188, "They"}, {186, 190, "We"}}},
+      {"a hashtag inserted before the others", {{0, 0, "#zero "}, {0, 6, ""}}},
+      {"typing a doubled word", {{4, 4, "really "}, {4, 11, ""}}},
+      {"deleting everything", {{0, TEXT.size(), ""}, {0, 0, "Very very good."}}},
+  };
+  for (const Case& c : cases) {
+    Document document(TEXT);
+    document.expect_fresh_marks(c.name);
+    for (const Step& step : c.steps) {
+      ASSERT_TRUE(document.edit(step.start, step.end, step.inserted)) << c.name;
+      document.expect_fresh_marks(c.name);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace text_change
