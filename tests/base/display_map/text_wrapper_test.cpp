@@ -430,6 +430,23 @@ TEST(TextWrapper, FontSpansMeasureRowsInTheirWeight) {
   EXPECT_EQ(wrapper.lines().items(), fresh.lines().items());
 }
 
+// A stretch made bold across line breaks changes the rows of every line it reaches, not only the first.
+TEST(TextWrapper, FontSpansAcrossLinesRewrapEveryLineTheyReach) {
+  const FontOverride bold{ui::FONT_WEIGHT_BOLD, std::nullopt};
+  // Line 0 [0, 19), line 1 [20, 39), line 2 [40, 59).
+  const std::string text = "aaaa bbbb cccc dddd\naaaa bbbb cccc dddd\naaaa bbbb cccc dddd";
+  MonospaceMeasurement measurement;
+  TextWrapper wrapper = wrapped(text, 100, true, measurement);
+  const auto list = std::make_shared<const std::vector<FontSpan>>(std::vector<FontSpan>{{15, 45, bold}});
+  wrapper.set_font_spans(list, 1, measurement);
+  TextWrapper fresh(ui::Font{}, 16, 100);
+  fresh.set_font_spans(list, 0, measurement);
+  fresh.initialize(rope::Rope(text), measurement);
+  EXPECT_EQ(rows_of(wrapper), rows_of(fresh));
+  EXPECT_EQ(rows_of(wrapper), (std::vector<std::string>{"aaaa bbbb ", "cccc dddd", "aaaa ", "bbbb ", "cccc ", "dddd",
+                                                        "aaaa ", "bbbb cccc ", "dddd"}));
+}
+
 TEST(TextWrapper, FontSpansChangedInALongParagraphRewrapOnlyTheRowsTheyReach) {
   const FontOverride bold{ui::FONT_WEIGHT_BOLD, std::nullopt};
   std::mt19937 random(4);

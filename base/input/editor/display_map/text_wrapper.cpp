@@ -118,9 +118,15 @@ void TextWrapper::rewrap_lines_of(const std::vector<ByteRange>& ranges, TextMeas
   std::vector<Stretch> stretches;
   stretches.reserve(ranges.size());
   for (const ByteRange& range : ranges) {
-    const std::size_t start = std::min(range.start, text_.len());
-    const std::size_t line = text_.offset_to_point(start).row;
-    stretches.push_back({line, {start, std::clamp(range.end, start, text_.line_end(line))}});
+    // A range across line breaks changes the rows of every line it reaches.
+    const std::size_t end = std::min(std::max(range.start, range.end), text_.len());
+    for (std::size_t start = std::min(range.start, text_.len());;) {
+      const std::size_t line = text_.offset_to_point(start).row;
+      const std::size_t line_end = text_.line_end(line);
+      stretches.push_back({line, {start, std::clamp(end, start, line_end)}});
+      if (end <= line_end || line + 1 >= text_.line_count()) break;
+      start = text_.line_start(line + 1);
+    }
   }
   std::ranges::sort(stretches, [](const Stretch& a, const Stretch& b) { return a.range.start < b.range.start; });
   std::vector<Stretch> merged;
