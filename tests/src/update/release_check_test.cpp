@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -265,7 +266,10 @@ int children() {
   for (const auto& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = read_file(entry.path() / "stat");
+    // A process may end while the walk reads it: the read fails, and it counts as gone.
+    std::ifstream file(entry.path() / "stat");
+    std::string stat;
+    std::getline(file, stat);
     // The parent's id is the second field after the name, which ends with the last ')'.
     const size_t name_end = stat.rfind(')');
     if (name_end == std::string::npos) continue;
