@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
+
+#include "base/input/editor/display_map/display_map.h"
 
 namespace base::input::decorations {
 
@@ -143,6 +146,13 @@ tw::FontSpans mended_font_spans(const DecorationCollections<TextDecoration>& col
   }
   for (; kept < old.size(); ++kept) append(out, old[kept]);
   return std::make_shared<const std::vector<tw::FontSpan>>(std::move(out));
+}
+
+void follow_decoration_fonts(display_map::DisplayMap& map, const DecorationCollections<TextDecoration>& collections,
+                             bool masked, tw::TextMeasurement& measurement) {
+  const std::uint64_t source = masked ? std::numeric_limits<std::uint64_t>::max() : collections.revision();
+  if (map.font_spans_source() == source) return;
+  map.set_font_spans(masked ? nullptr : collections.font_spans(), source, measurement);
 }
 
 }  // namespace base::input::decorations

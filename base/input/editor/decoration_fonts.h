@@ -10,6 +10,13 @@
 #include "base/input/editor/decorations.h"
 #include "base/input/editor/display_map/font_spans.h"
 
+namespace base::input::display_map {
+class DisplayMap;
+namespace text_wrapper {
+class TextMeasurement;
+}
+}  // namespace base::input::display_map
+
 namespace base::input::decorations {
 
 // The weight and style the decorations give each stretch of the text, merged as the frame's runs merge them:
@@ -17,5 +24,10 @@ namespace base::input::decorations {
 // earlier one. Only stretches that change the font are listed; neighbours with one font are joined.
 std::vector<display_map::text_wrapper::FontSpan> decoration_font_spans(
     const DecorationCollections<TextDecoration>& collections);
+
+// Hands the display map the fonts the decorations give the text, unless it holds those of their current revision; a
+// masked text shows bullets in the plain font. The rows of an edit still waiting are wrapped in them.
+void follow_decoration_fonts(display_map::DisplayMap& map, const DecorationCollections<TextDecoration>& collections,
+                             bool masked, display_map::text_wrapper::TextMeasurement& measurement);
 
 }  // namespace base::input::decorations

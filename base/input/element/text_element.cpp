@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 
 #include "base/input/editing/text_input_client.h"
+#include "base/input/editor/decoration_fonts.h"
 #include "base/input/editor/diagnostics/diagnostic_highlights.h"
 #include "base/input/editor/display_map/text_system_measurement.h"
 #include "base/input/element/editor_scrollbar.h"
@@ -382,7 +382,6 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   // The soft-wrap index learns the text, the font and the wrap width.
   display_map::text_wrapper::TextSystemMeasurement measurement(frame.text_system().platform());
   update(frame, [&](State& input, Cx&) {
-    auto& wrapper = input.display_map.wrapper();
     // Edits follow the text at once through the window's text system, which the kept measurement holds on to
     // (and which is taken anew when the window's changes); the rows catch up with any edit that did not.
     const auto* kept =
@@ -392,17 +391,14 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
       input.display_map.set_measurement(
           std::make_shared<display_map::text_wrapper::TextSystemMeasurement>(frame.text_system().shared_platform()));
     }
-    if (wrapper.initialized()) input.display_map.catch_up(input.text, measurement);
-    wrapper.set_font(m.font, m.font_size, measurement);
+    input.display_map.catch_up(input.text, measurement);
     if constexpr (M::EDITOR) {
-      // Rows are measured in the weights and styles the decorations show them in; a masked text shows bullets
-      // in the plain font.
-      const auto& decorated = input.extras.text_decorations;
-      const std::uint64_t source = input.masked ? std::numeric_limits<std::uint64_t>::max() : decorated.revision();
-      if (wrapper.font_spans_source() != source) {
-        wrapper.set_font_spans(input.masked ? nullptr : decorated.font_spans(), source, measurement);
-      }
+      // Rows are measured in the weights and styles the decorations show them in; the rows of an edit still
+      // waiting are wrapped in them: a paste is wrapped once.
+      decorations::follow_decoration_fonts(input.display_map, input.extras.text_decorations, input.masked, measurement);
     }
+    auto& wrapper = input.display_map.wrapper();
+    wrapper.set_font(m.font, m.font_size, measurement);
     wrapper.set_wrap_width(m.wrap_width, measurement);
     wrapper.set_wrapping_indent(input.wrapping_indent, measurement);
     if (!wrapper.initialized()) wrapper.initialize(input.text, measurement);

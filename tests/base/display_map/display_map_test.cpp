@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,87 @@ TEST_F(DisplayMapTest, SoftWrapRehidesTheFoldedRows) {
   EXPECT_EQ(map_.buffer_line_to_display_row_range(4), (RowRange{4, 6}));
   EXPECT_EQ(map_.display_row_to_buffer_line(5), 4u);
   EXPECT_EQ(map_.buffer_pos_to_display_pos(4, 4), (DisplayPosition{5, 1}));
+}
+
+// The input's edits through the map: each edit's rows wait for their first reader, and the fonts the frame gives
+// the new text are measured in by the first wrap. Rows always equal a fresh wrap of the text in its fonts, whether
+// the rows were read before the fonts came or not, and a pasted paragraph is measured once, not twice.
+TEST(DisplayMapEdits, AnEditsRowsWaitForTheFontsOfItsText) {
+  using text_wrapper::FontSpan;
+  const text_wrapper::FontOverride bold{ui::FONT_WEIGHT_BOLD, std::nullopt};
+  std::mt19937 random(7);
+  const std::vector<std::string> words = {"a ", "word ", "paragraph ", "x", "longerthanarowofeighty ", "  ", "\n"};
+  const auto prose = [&](std::size_t bytes) {
+    std::string out;
+    while (out.size() < bytes) out += words[random() % (words.size() - 1)];
+    return out;
+  };
+  // About one word in six of [from, to) bold, chosen afresh.
+  const auto bold_words = [&](const std::string& text, std::size_t from, std::size_t to) {
+    std::vector<FontSpan> spans;
+    for (std::size_t at = from; at < to;) {
+      const std::size_t end = std::min(text.find_first_of(" \n", at), to);
+      if (end > at && random() % 6 == 0) spans.push_back({at, end, bold});
+      at = end + 1;
+    }
+    return spans;
+  };
+  const auto measurement = std::make_shared<MonospaceMeasurement>();
+  const auto fresh_rows = [&](const std::string& text, const text_wrapper::FontSpans& spans) {
+    text_wrapper::TextWrapper fresh(ui::Font{}, 16, 120);
+    fresh.set_font_spans(spans, 0, *measurement);
+    fresh.initialize(rope::Rope(text), *measurement);
+    return fresh.lines().items();
+  };
+  // Follows one edit and gives the fonts, the rows read in between or not; returns the measurements it took.
+  const auto follow = [&](DisplayMap& map, const rope::Rope& old_text, ByteRange edited, const std::string& inserted,
+                          const rope::Rope& new_text, const text_wrapper::FontSpans& spans, std::uint64_t source,
+                          bool read_between) {
+    const int shaped = measurement->shaped;
+    map.follow_edit(old_text, edited, inserted, new_text);
+    if (read_between) {
+      EXPECT_EQ(map.wrapper().text().len(), new_text.len());
+    }
+    map.set_font_spans(spans, source, *measurement);
+    return measurement->shaped - shaped;
+  };
+
+  std::string text = prose(3000) + "\n" + prose(200);
+  std::vector<FontSpan> spans;
+  DisplayMap map(text_wrapper::TextWrapper(ui::Font{}, 16, 120));
+  map.wrapper().initialize(rope::Rope(text), *measurement);
+  map.set_measurement(measurement);
+  for (std::uint64_t step = 1; step <= 60; ++step) {
+    const bool paste = step % 10 == 0;
+    const std::size_t start = random() % (text.size() + 1);
+    const std::size_t end = std::min(text.size(), start + (random() % 3 == 0 ? random() % 400 : random() % 3));
+    const std::string inserted = paste ? prose(5000) : prose(random() % 4);
+    const rope::Rope old_text(text);
+    text.replace(start, end - start, inserted);
+    const rope::Rope new_text(text);
+    if (paste) {
+      // The pasted text gets its fonts; those around it stay as they were, moved by the edit.
+      std::vector<FontSpan> after = text_wrapper::adjust_font_spans(spans, {start, end}, inserted.size());
+      const std::vector<FontSpan> pasted = bold_words(text, start, start + inserted.size());
+      after.insert(std::ranges::upper_bound(after, start, {}, &FontSpan::start), pasted.begin(), pasted.end());
+      spans = std::move(after);
+    } else {
+      spans = bold_words(text, 0, text.size());
+    }
+    const auto list = std::make_shared<const std::vector<FontSpan>>(spans);
+    if (paste) {
+      // The same paste with its rows read before the fonts come is measured twice: plain, then in its fonts.
+      DisplayMap read_first = map;
+      const int twice = follow(read_first, old_text, {start, end}, inserted, new_text, list, step, true);
+      const int once = follow(map, old_text, {start, end}, inserted, new_text, list, step, false);
+      EXPECT_LT(once * 3, twice * 2) << "the paste of step " << step;
+      ASSERT_EQ(read_first.wrapper().lines().items(), map.wrapper().lines().items()) << step;
+    } else {
+      follow(map, old_text, {start, end}, inserted, new_text, list, step, step % 3 == 0);
+    }
+    ASSERT_EQ(map.wrapper().lines().items(), fresh_rows(text, list)) << step;
+    EXPECT_EQ(map.display_row_count(), map.wrapper().row_count());
+  }
 }
 
 TEST(FoldMap, NearestVisibleDisplayRow) {

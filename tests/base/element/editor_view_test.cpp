@@ -155,19 +155,21 @@ TEST(EditorView, WindowListenersNoteTouchesAndTakeLongPressesOverTheText) {
 }
 
 // A paste shows the caret's row in the frame right after it, with no further key: at the end of the text and in
-// its middle, five lines or 5,000.
+// its middle, five lines or 5,000, or one paragraph wrapped into thousands of rows.
 TEST(EditorView, PasteShowsTheCaretsRowInTheNextFrame) {
   struct Case {
     int lines;
     bool middle;
+    bool one_paragraph = false;
   };
-  for (const Case c : {Case{5, false}, Case{5, true}, Case{5000, false}, Case{5000, true}}) {
+  for (const Case c : {Case{5, false}, Case{5, true}, Case{5000, false}, Case{5000, true}, Case{5000, false, true},
+                       Case{5000, true, true}}) {
     RenderedEditor e;
     const std::size_t at = c.middle ? e.state().text.line_start(50) : e.state().text.len();
     e.update([&](Editor& s, EditorCx& cx) { s.set_selected_range({at, at}, cx); });
     e.draw();
     std::string pasted;
-    for (int i = 0; i < c.lines; ++i) pasted += "Pasted line " + std::to_string(i) + "\n";
+    for (int i = 0; i < c.lines; ++i) pasted += "Pasted line " + std::to_string(i) + (c.one_paragraph ? " " : "\n");
     e.update([&](Editor& s, EditorCx& cx) {
       state::insert_clipboard(s, ui::ClipboardItem::new_string(pasted), e.window, cx);
     });

@@ -54,6 +54,7 @@ std::size_t common_suffix(const rope::Rope& a, const rope::Rope& b, std::size_t 
 }  // namespace
 
 void DisplayMap::adjust_folds_for_edit(const rope::Rope& old_text, ByteRange edited, std::string_view inserted) {
+  settle();
   if (fold_map_.folded().empty() && fold_map_.candidates().empty()) return;
   const std::size_t first = old_text.offset_to_point(edited.start).row;
   const std::size_t last = old_text.offset_to_point(std::min(std::max(edited.start, edited.end), old_text.len())).row;
@@ -63,14 +64,16 @@ void DisplayMap::adjust_folds_for_edit(const rope::Rope& old_text, ByteRange edi
 
 void DisplayMap::on_text_changed(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len,
                                  text_wrapper::TextMeasurement& measurement) {
-  wrapper().adjust_inline_metrics(edited, inserted_len);
-  wrapper().adjust_font_spans(edited, inserted_len);
-  wrapper().update(new_text, edited, inserted_len, measurement);
-  refresh_folds();
+  settle();
+  held().adjust_inline_metrics(edited, inserted_len);
+  held().adjust_font_spans(edited, inserted_len);
+  held().update(new_text, edited, inserted_len, measurement);
+  refresh_folds_now();
 }
 
 void DisplayMap::follow_edit(const rope::Rope& old_text, ByteRange edited, std::string_view inserted,
                              const rope::Rope& new_text) {
+  settle();
   // The range the rope replaced: an insertion keeps both ends on one side of a character, a reversed range is the
   // empty range at its start.
   const std::size_t start = old_text.clip_offset(edited.start, rope::Bias::Left);
@@ -78,22 +81,50 @@ void DisplayMap::follow_edit(const rope::Rope& old_text, ByteRange edited, std::
       edited.start < edited.end ? std::max(start, old_text.clip_offset(edited.end, rope::Bias::Right)) : start;
   // Before the first full wrap only the folds follow, edit by edit: the rows come from that wrap, and a later
   // catch-up would see the edits of a batch as one range and drop the folds between them.
-  if (!wrapper().initialized()) {
+  if (!held().initialized()) {
     adjust_folds_for_edit(old_text, {start, end}, inserted);
     return;
   }
   if (!measurement_) return;
   // Rows wrapped for another text than the one edited (an edit that bypassed the map) are caught up whole.
-  if (!(wrapper().text() == old_text)) {
+  if (!(held().text() == old_text)) {
     catch_up(new_text, *measurement_);
     return;
   }
   adjust_folds_for_edit(old_text, {start, end}, inserted);
-  on_text_changed(new_text, {start, end}, inserted.size(), *measurement_);
+  // What the edit moved follows it now; the rows wait for their first reader (or for the fonts of the new text).
+  held().adjust_inline_metrics({start, end}, inserted.size());
+  held().adjust_font_spans({start, end}, inserted.size());
+  waiting_ = WaitingEdit{new_text, {start, end}, inserted.size()};
+}
+
+void DisplayMap::settle() const {
+  if (!waiting_) return;
+  const WaitingEdit edit = std::move(*waiting_);
+  waiting_.reset();
+  held().update(edit.text, edit.edited, edit.inserted_len, *measurement_);
+  refresh_folds_now();
+}
+
+void DisplayMap::set_font_spans(text_wrapper::FontSpans spans, std::uint64_t source,
+                                text_wrapper::TextMeasurement& measurement) {
+  if (!waiting_) {
+    held().set_font_spans(std::move(spans), source, measurement);
+    refresh_folds_now();
+    return;
+  }
+  const WaitingEdit edit = std::move(*waiting_);
+  waiting_.reset();
+  held().update_in_fonts(edit.text, edit.edited, edit.inserted_len, std::move(spans), source, measurement);
+  refresh_folds_now();
 }
 
 void DisplayMap::catch_up(const rope::Rope& text, text_wrapper::TextMeasurement& measurement) {
-  const rope::Rope old_text = wrapper().text();
+  // Before the first full wrap there is nothing to catch up: that wrap takes the text as it is. An edit of this
+  // very text keeps waiting for its fonts.
+  if (!held().initialized() || (waiting_ && waiting_->text == text)) return;
+  settle();
+  const rope::Rope old_text = held().text();
   if (old_text == text) return;
   std::size_t prefix = common_prefix(old_text, text);
   // Keep the edit on character boundaries of both texts.
@@ -110,19 +141,26 @@ void DisplayMap::catch_up(const rope::Rope& text, text_wrapper::TextMeasurement&
 }
 
 void DisplayMap::refresh_folds() {
+  settle();
+  refresh_folds_now();
+}
+
+void DisplayMap::refresh_folds_now() const {
   if (fold_map_.active()) {
-    fold_map_.rebuild(wrapper());
+    fold_map_.rebuild(held());
   } else {
-    fold_map_.mark_dirty(wrapper().row_count());
+    fold_map_.mark_dirty(held().row_count());
   }
 }
 
 void DisplayMap::toggle_fold(std::size_t line) {
+  settle();
   fold_map_.set_folded(line, !fold_map_.is_folded(line));
-  refresh_folds();
+  refresh_folds_now();
 }
 
 DisplayPosition DisplayMap::buffer_pos_to_display_pos(std::size_t line, std::size_t column) const {
+  settle();
   const WrapPosition position = wrap_map_.buffer_pos_to_wrap_pos(line, column);
   if (const std::optional<std::size_t> row = fold_map_.display_row_of(position.row)) return {*row, position.column};
   return {fold_map_.nearest_visible_display_row(position.row), 0};
@@ -145,6 +183,7 @@ std::optional<text_wrapper::RowRange> DisplayMap::buffer_line_to_display_row_ran
 }
 
 std::size_t DisplayMap::display_row_to_buffer_line(std::size_t display_row) const {
+  settle();
   return wrapper().wrap_row_to_buffer_line(fold_map_.wrap_row_of(display_row));
 }
 

@@ -101,6 +101,20 @@ void TextWrapper::set_font_spans(FontSpans spans, std::uint64_t source, TextMeas
   if (initialized_) rewrap_lines_of(changed, measurement);
 }
 
+void TextWrapper::update_in_fonts(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len,
+                                  FontSpans spans, std::uint64_t source, TextMeasurement& measurement) {
+  font_spans_source_ = source;
+  if (!spans) spans = std::make_shared<const std::vector<FontSpan>>();
+  std::vector<ByteRange> changed = changed_entry_ranges<FontSpan>(*font_spans_, *spans);
+  font_spans_ = std::move(spans);
+  update(new_text, edited, inserted_len, measurement);
+  // Every row up to the end of the inserted text was filled in the new fonts just now; changes elsewhere mend the
+  // rows around them.
+  const ByteRange inserted{edited.start, edited.start + inserted_len};
+  std::erase_if(changed, [&](const ByteRange& r) { return r.start >= inserted.start && r.end <= inserted.end; });
+  if (initialized_) rewrap_lines_of(changed, measurement);
+}
+
 void TextWrapper::adjust_font_spans(ByteRange edited, std::size_t inserted_len) {
   if (font_spans_->empty()) return;
   font_spans_ = std::make_shared<const std::vector<FontSpan>>(

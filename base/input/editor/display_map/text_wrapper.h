@@ -56,6 +56,10 @@ class TextWrapper {
   void set_font_spans(FontSpans spans, std::uint64_t source, TextMeasurement& measurement);
   // Moves those stretches across an edit, before `update` learns of it.
   void adjust_font_spans(ByteRange edited, std::size_t inserted_len);
+  // `update` and `set_font_spans` at once, the stretches given for `new_text` and those held already moved across
+  // the edit: the edit's rows are wrapped in the new fonts, so a paste whose fonts arrive with it is wrapped once.
+  void update_in_fonts(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len, FontSpans spans,
+                       std::uint64_t source, TextMeasurement& measurement);
   // The first full wrap of the text, made once, when the first frame knows the font.
   void initialize(const rope::Rope& text, TextMeasurement& measurement);
 
