@@ -143,6 +143,10 @@ TEST(DecorationCollections, IndexAgreesWithAScanThroughRandomEdits) {
       const std::size_t start = below(200);
       marks.push_back({{start, start + 1 + below(30)}, i});
     }
+    // Every other round hands over its marks in text order, as most owners do.
+    const bool in_text_order = round % 2 == 0;
+    const auto by_start = [](const Mark& m) { return m.range.start; };
+    if (in_text_order) std::ranges::stable_sort(marks, {}, by_start);
     DecorationCollections<Mark> collections;
     const DecorationCollectionId id = collections.create(marks);
     for (int edit = 0; edit < 30; ++edit) {
@@ -155,6 +159,7 @@ TEST(DecorationCollections, IndexAgreesWithAScanThroughRandomEdits) {
         const std::size_t start = below(200);
         fresh.push_back({{start, start + 1 + below(30)}, 1000 + edit});
       }
+      if (in_text_order) std::ranges::stable_sort(fresh, {}, by_start);
       std::vector<Mark> expected_entries = collections.find(id)->entries;
       const std::size_t held = expected_entries.size();
       const std::size_t front = below(held + 1);

@@ -22,9 +22,13 @@ class DecorationIndex {
     DecorationIndex index;
     index.order_.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) index.order_[i] = i;
-    std::sort(index.order_.begin(), index.order_.end(), [&](std::size_t x, std::size_t y) {
-      return entries[x].range.start != entries[y].range.start ? entries[x].range.start < entries[y].range.start : x < y;
-    });
+    // Owners mostly hand over their marks in text order, which is already the index's order.
+    if (!starts_ascend(entries, index.order_)) {
+      std::sort(index.order_.begin(), index.order_.end(), [&](std::size_t x, std::size_t y) {
+        return entries[x].range.start != entries[y].range.start ? entries[x].range.start < entries[y].range.start
+                                                                : x < y;
+      });
+    }
     index.build(entries);
     return index;
   }
@@ -65,8 +69,10 @@ class DecorationIndex {
     const auto start_of = [&](std::size_t position) { return entries[position].range.start; };
     std::vector<std::size_t> fresh(added);
     for (std::size_t i = 0; i < added; ++i) fresh[i] = first + i;
-    std::stable_sort(fresh.begin(), fresh.end(),
-                     [&](std::size_t x, std::size_t y) { return start_of(x) < start_of(y); });
+    if (!starts_ascend(entries, fresh)) {
+      std::stable_sort(fresh.begin(), fresh.end(),
+                       [&](std::size_t x, std::size_t y) { return start_of(x) < start_of(y); });
+    }
     std::vector<std::size_t> order;
     order.reserve(order_.size() - removed + added);
     auto next = fresh.begin();
@@ -84,6 +90,13 @@ class DecorationIndex {
   const std::vector<std::size_t>& order() const { return order_; }
 
  private:
+  // Whether the entries at `positions` start in ascending order (ties allowed), so that sorting them would keep
+  // them as they are.
+  template <class Entry>
+  static bool starts_ascend(const std::vector<Entry>& entries, const std::vector<std::size_t>& positions) {
+    return std::ranges::is_sorted(positions, {}, [&](std::size_t position) { return entries[position].range.start; });
+  }
+
   template <class Entry>
   void build(const std::vector<Entry>& entries) {
     max_end_.assign(order_.size(), 0);
