@@ -57,18 +57,22 @@ std::uint64_t reading_grade(std::uint64_t letters, std::uint64_t words, std::uin
   return static_cast<std::uint64_t>(std::max(std::round(x), 0.0));
 }
 
-void check_paragraph(Run& run, const Piece& piece, std::size_t first_finding, bool structural) {
-  auto& paragraph = run.paragraph;
-  const auto line = run.lines.of(piece.range_of(0).start);
+bool count_into_paragraph(Paragraph& paragraph, std::size_t line, std::size_t words, bool structural) {
   if (paragraph.line != line) {
-    paragraph = {line, 1, piece.size(), false};
-    return;
+    paragraph = {line, 1, words, false};
+    return false;
   }
   ++paragraph.pieces;
-  paragraph.words += piece.size();
+  paragraph.words += words;
   const bool long_paragraph = paragraph.pieces > MOST_PIECES || (paragraph.pieces >= 2 && paragraph.words > MOST_WORDS);
-  if (!long_paragraph || paragraph.judged || structural) return;
+  if (!long_paragraph || paragraph.judged || structural) return false;
   paragraph.judged = true;
+  return true;
+}
+
+void check_paragraph(Run& run, const Piece& piece, std::size_t first_finding, bool structural) {
+  const auto line = run.lines.of(piece.range_of(0).start);
+  if (!count_into_paragraph(run.paragraph, line, piece.size(), structural)) return;
   // Findings of earlier pieces lie within those pieces, so only this piece's own can overlap its words.
   auto& findings = run.result.findings;
   for (std::size_t i = 0; i < piece.size(); ++i) {

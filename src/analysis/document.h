@@ -14,6 +14,10 @@ namespace analysis {
 // The automated readability index, rounded half away from zero, never below 0; 0 without words or sentences.
 std::uint64_t reading_grade(std::uint64_t letters, std::uint64_t words, std::uint64_t sentences);
 
+// Counts a piece of `words` words whose first word is on the line that starts at `line` into its paragraph;
+// true when that makes the paragraph too long for the first time, which marks it judged.
+bool count_into_paragraph(Paragraph& paragraph, std::size_t line, std::size_t words, bool structural);
+
 // Counts a piece into its paragraph and, the first time the paragraph grows too long (more than five pieces, or
 // more than 150 words over at least two), reports it on the first free word of the piece. Findings from
 // `first_finding` on are the piece's own.

@@ -9,6 +9,7 @@
 
 #include "src/analysis/document.h"
 #include "src/analysis/helper_threads.h"
+#include "src/analysis/long_piece.h"
 
 namespace analysis {
 namespace {
@@ -76,7 +77,7 @@ void read_piece(Run& run, ByteRange piece, std::vector<PieceRecord>& records) {
                      static_cast<std::uint32_t>(run.ai_words.size() - ai_words),
                      static_cast<std::uint32_t>(run.openings.size() - openings), result.words - words,
                      result.sentences - sentences, result.letters - letters,
-                     static_cast<std::uint32_t>(paragraph_words), after.judged});
+                     static_cast<std::uint32_t>(paragraph_words), after.judged, index_piece(run, piece)});
 }
 
 // Counts a piece kept from the last reading into the paragraph, as its reading did.
@@ -174,6 +175,28 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
   // Where the next kept piece's items start in the last reading's lists.
   std::size_t cursor = 0;
   std::size_t findings = 0, hashtags = 0, ai_words = 0, openings = 0;
+  const auto reach = [&](std::size_t j) {
+    for (; cursor < j; ++cursor) {
+      findings += old[cursor].findings;
+      hashtags += old[cursor].hashtags;
+      ai_words += old[cursor].ai_words;
+      openings += old[cursor].openings;
+    }
+  };
+  // A long piece the edit lies within, the same piece in both readings, may be read again in part.
+  const auto in_part = [&](std::size_t i) {
+    if (i >= old.size() || !old[i].index || old[i].range.start != now[i].start ||
+        old[i].range.end + moved != now[i].end) {
+      return false;
+    }
+    reach(i);
+    const PieceRecord& record = old[i];
+    const PieceItems items{std::span(was.findings).subspan(findings, record.findings),
+                           std::span(was.hashtags).subspan(hashtags, record.hashtags),
+                           std::span(was.ai_words).subspan(ai_words, record.ai_words),
+                           std::span(was.openings).subspan(openings, record.openings)};
+    return read_in_part(run, now[i], record, items, edit, records);
+  };
   bool read_again = false;  // whether a piece before this one was read again
   for (std::size_t i = 0; i < now.size(); ++i) {
     const std::size_t j = kept[i];
@@ -184,15 +207,10 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
     if (!keep) {
       read_again = true;
       back = {};
-      read_piece(run, now[i], records);
+      if (!in_part(i)) read_piece(run, now[i], records);
       continue;
     }
-    for (; cursor < j; ++cursor) {
-      findings += old[cursor].findings;
-      hashtags += old[cursor].hashtags;
-      ai_words += old[cursor].ai_words;
-      openings += old[cursor].openings;
-    }
+    reach(j);
     const PieceRecord& record = old[j];
     const std::size_t offset = before_edit ? 0 : moved;
     take_shifted(was.findings, findings, record.findings, result.findings, offset);

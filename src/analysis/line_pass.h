@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "src/analysis/sentence_pass.h"
 
 namespace analysis {
+
+struct PieceIndex;
 
 // What one piece of a line added to the line's analysis, in the order the pieces were read: so that an edit of a
 // long line reads again only the pieces it reaches.
@@ -28,8 +31,9 @@ struct PieceRecord {
   std::uint64_t words = 0;
   std::uint64_t sentences = 0;
   std::uint64_t letters = 0;
-  std::uint32_t paragraph_words = 0;  // its words as its paragraph counts them; none when it was skipped
-  bool judged = false;                // whether its paragraph was judged too long once it was read
+  std::uint32_t paragraph_words = 0;        // its words as its paragraph counts them; none when it was skipped
+  bool judged = false;                      // whether its paragraph was judged too long once it was read
+  std::shared_ptr<const PieceIndex> index;  // of a long piece: how to read it again in part
 };
 
 // How many items of each list of a line's analysis.

@@ -307,6 +307,7 @@ void dictionary_pass(Piece& piece, std::vector<DictionaryMatch>& matches, std::v
       }
       if (usable && match.entry->kind == Kind::EngagementBait) {
         if (!charity) charity = any_word(piece, CHARITY_WORDS);
+        piece.read_whole = true;
         usable = !*charity;
       }
       range = {piece.range_of(i).start, piece.range_of(last).end};

@@ -22,6 +22,7 @@ struct Piece {
   std::vector<std::uint8_t> meaningful;  // used in a construction that carries meaning
   std::vector<const WordFacts*> facts;   // what the rules look up about each word
   std::vector<std::pair<std::size_t, std::size_t>> passives;  // ("be" word, participle) index pairs
+  bool read_whole = false;  // a rule read words anywhere in the piece, not only around what it found
 
   std::size_t size() const { return sentence.words.size(); }
   const std::string& lower(std::size_t i) const { return sentence.lower[i]; }

@@ -54,32 +54,7 @@ void add(Piece& piece, std::vector<Finding>& findings, Kind kind, ByteRange rang
 }
 
 void readability(Run& run, Piece& piece) {
-  std::uint64_t letters = 0;
-  const auto text = piece.sentence.text;
-  // The leading ASCII run, most often the whole piece, needs no decoding.
-  const auto ascii = unicode::ascii_prefix(text);
-  for (std::size_t at = 0; at < ascii; ++at) letters += counts_as_letter(static_cast<unsigned char>(text[at]));
-  for (std::size_t at = ascii; at < text.size();) {
-    const char c = text[at];
-    if (static_cast<unsigned char>(c) < 0x80) {  // most prose is ASCII
-      letters += counts_as_letter(static_cast<unsigned char>(c));
-      ++at;
-      continue;
-    }
-    const auto decoded = unicode::decode(text, at);
-    if (unicode::is_alphanumeric(decoded.code_point)) ++letters;
-    at += decoded.length;
-  }
-  const auto words = piece.size();
-  const auto grade = reading_grade(letters, words, 1);
-  if (grade >= VERY_HARD_GRADE && words >= LONG_SENTENCE_WORDS) {
-    add(piece, run.result.findings, Kind::VeryHardToRead, piece.context);
-  } else if ((grade >= HARD_GRADE && words >= LONG_SENTENCE_WORDS) || words >= VERY_LONG_SENTENCE_WORDS) {
-    add(piece, run.result.findings, Kind::HardToRead, piece.context);
-  }
-  run.result.sentences += 1;
-  run.result.words += words;
-  run.result.letters += letters;
+  judge_reading(run, piece.context, count_letters(piece.sentence.text), piece.size());
 }
 
 // Hashtags, cashtags and mentions take their word; hashtags are counted for the whole document.
@@ -119,7 +94,8 @@ void vague_link_texts(Run& run, Piece& piece) {
   }
 }
 
-void surface_rules(Run& run, Piece& piece, std::vector<surface::RuleFinding>& found) {
+template <class Ended>
+void surface_rules(Run& run, Piece& piece, std::vector<surface::RuleFinding>& found, Ended&& ended) {
   const auto& sentence = piece.sentence;
   const surface::TakenMarks taken(piece.taken);
   // Each rule's findings are added before the next rule runs: the rules read only the words taken before them.
@@ -132,18 +108,25 @@ void surface_rules(Run& run, Piece& piece, std::vector<surface::RuleFinding>& fo
   found.clear();
   surface::capitals(sentence, taken, found);
   take();
+  ended(Step::Capitals);
   surface::contrast(sentence, taken, found);
   take();
+  ended(Step::Contrast);
   surface::doubled(sentence, taken, found);
   take();
+  ended(Step::Doubled);
   surface::punctuation(sentence, found);
   take();
+  ended(Step::Punctuation);
   surface::emoji(sentence, found);
   take();
+  ended(Step::Emoji);
   surface::styled(sentence, found);
   take();
+  ended(Step::Styled);
   surface::placeholders(sentence, found);
   take();
+  ended(Step::Placeholders);
 }
 
 void passive_pairs(Piece& piece) {
@@ -270,7 +253,40 @@ void opening(Run& run, const Piece& piece, bool is_structural) {
 
 }  // namespace
 
-void sentence_pass(Run& run, ByteRange range) {
+std::uint64_t count_letters(std::string_view text) {
+  std::uint64_t letters = 0;
+  // The leading ASCII run, most often the whole piece, needs no decoding.
+  const auto ascii = unicode::ascii_prefix(text);
+  for (std::size_t at = 0; at < ascii; ++at) letters += counts_as_letter(static_cast<unsigned char>(text[at]));
+  for (std::size_t at = ascii; at < text.size();) {
+    const char c = text[at];
+    if (static_cast<unsigned char>(c) < 0x80) {  // most prose is ASCII
+      letters += counts_as_letter(static_cast<unsigned char>(c));
+      ++at;
+      continue;
+    }
+    const auto decoded = unicode::decode(text, at);
+    if (unicode::is_alphanumeric(decoded.code_point)) ++letters;
+    at += decoded.length;
+  }
+  return letters;
+}
+
+void judge_reading(Run& run, ByteRange context, std::uint64_t letters, std::size_t words) {
+  const auto grade = reading_grade(letters, words, 1);
+  std::optional<Kind> kind;
+  if (grade >= VERY_HARD_GRADE && words >= LONG_SENTENCE_WORDS) {
+    kind = Kind::VeryHardToRead;
+  } else if ((grade >= HARD_GRADE && words >= LONG_SENTENCE_WORDS) || words >= VERY_LONG_SENTENCE_WORDS) {
+    kind = Kind::HardToRead;
+  }
+  if (kind) run.result.findings.push_back({{}, std::nullopt, std::nullopt, context, context, *kind});
+  run.result.sentences += 1;
+  run.result.words += words;
+  run.result.letters += letters;
+}
+
+void sentence_pass(Run& run, ByteRange range, Reading reading) {
   const auto text = run.prose.substr(range.start, range.end - range.start);
   auto& buffers = run.buffers;
   auto& words = buffers.words;
@@ -297,16 +313,25 @@ void sentence_pass(Run& run, ByteRange range) {
               marks(buffers.covered),
               marks(buffers.meaningful),
               std::move(buffers.facts),
-              std::move(buffers.passives)};
+              std::move(buffers.passives),
+              false};
   piece.passives.clear();
   const auto first_finding = run.result.findings.size();
   auto& findings = run.result.findings;
+  const bool whole = reading == Reading::Whole;
+  auto& steps = buffers.steps;
+  const auto ended = [&](Step step) {
+    steps[static_cast<std::size_t>(step)] = static_cast<std::uint32_t>(findings.size() - first_finding);
+  };
 
-  readability(run, piece);
+  if (whole) readability(run, piece);
+  ended(Step::Readability);
   match_terms(piece, run.terms, findings);
+  ended(Step::Terms);
   signs(run, piece);
   vague_link_texts(run, piece);
-  surface_rules(run, piece, buffers.rule_findings);
+  ended(Step::VagueLinks);
+  surface_rules(run, piece, buffers.rule_findings, ended);
   for (std::size_t i = 0; i < count; ++i) {
     piece.meaningful[i] =
         piece.facts[i]->depends_on_neighbours && style_context::meaningful(piece_lower, i, piece.sentence) ? 1 : 0;
@@ -316,14 +341,23 @@ void sentence_pass(Run& run, ByteRange range) {
   phrase_matches(piece, phrases);
   mark_covered(piece, phrases);
   dictionary_pass(piece, buffers.dictionary_matches, findings);
+  ended(Step::Dictionary);
   passive_findings(run, piece);
+  ended(Step::Passive);
   lexicon_pass(piece, phrases, findings);
+  ended(Step::Lexicon);
   single_words(run, piece);
-  engagement_question(run, piece);
+  ended(Step::SingleWords);
+  if (whole) engagement_question(run, piece);
+  ended(Step::Engagement);
   ai_words(run, piece);
-  const bool is_structural = structural(run, piece);
-  check_paragraph(run, piece, first_finding, is_structural);
-  opening(run, piece, is_structural);
+  if (whole) {
+    const bool is_structural = structural(run, piece);
+    check_paragraph(run, piece, first_finding, is_structural);
+    opening(run, piece, is_structural);
+  }
+  ended(Step::Paragraph);
+  buffers.read_whole = piece.read_whole;
   buffers.taken = std::move(piece.taken);
   buffers.covered = std::move(piece.covered);
   buffers.meaningful = std::move(piece.meaningful);

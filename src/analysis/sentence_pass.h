@@ -2,6 +2,7 @@
 // The sentence pass: every rule that looks at one piece, in a fixed order that decides which rule wins a word,
 // and the records the document rules read afterwards.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,6 +47,30 @@ struct Paragraph {
   bool judged = false;
 };
 
+// The steps of the sentence pass that add findings, in the order they run: a piece's findings are those of each
+// step in turn, and within a step in the order of the text (but for the two stock contrasts, each in turn).
+enum class Step : std::uint8_t {
+  Readability,
+  Terms,
+  VagueLinks,
+  Capitals,
+  Contrast,
+  Doubled,
+  Punctuation,
+  Emoji,
+  Styled,
+  Placeholders,
+  Dictionary,
+  Passive,
+  Lexicon,
+  SingleWords,
+  Engagement,
+  Paragraph,
+};
+constexpr std::size_t STEP_COUNT = static_cast<std::size_t>(Step::Paragraph) + 1;
+// For each step, how many of the piece's findings the pass had added when the step ended.
+using StepEnds = std::array<std::uint32_t, STEP_COUNT>;
+
 // The words, lowercase words and marks of the piece being read: kept from piece to piece, so that each piece
 // reuses the memory of the last.
 struct PieceBuffers {
@@ -59,6 +84,10 @@ struct PieceBuffers {
   PhraseMatches phrases;
   std::vector<DictionaryMatch> dictionary_matches;
   std::vector<surface::RuleFinding> rule_findings;
+  // Of the piece read last: where each step's findings end, and whether a rule read words anywhere in the piece,
+  // not only around what it found.
+  StepEnds steps{};
+  bool read_whole = false;
 };
 
 // What one analysis run carries from piece to piece.
@@ -79,8 +108,20 @@ struct Run {
       : source(source), prose(prose), terms(terms), lines(source), word_facts(word_facts) {}
 };
 
+// How much of a piece the pass is given: the whole piece, or a part of a long one, for which the rules of the
+// whole sentence (its reading grade and counts, the engagement question, the paragraph check and the opening) do
+// not run.
+enum class Reading : std::uint8_t { Whole, Part };
+
 // Runs every sentence rule over the piece `range` of the prose view; a piece without words is skipped.
-void sentence_pass(Run& run, ByteRange range);
+void sentence_pass(Run& run, ByteRange range, Reading reading = Reading::Whole);
+
+// The letters, digits and underscores of a text, as the reading grade counts them.
+std::uint64_t count_letters(std::string_view text);
+
+// Judges how hard a piece of `letters` letters and `words` words is to read, with `context` as the finding's range
+// and context, and counts it into the run's counters.
+void judge_reading(Run& run, ByteRange context, std::uint64_t letters, std::size_t words);
 
 // Runs the sentence pass over every piece of every sentence of the run's prose view, in order.
 void sentence_passes(Run& run);

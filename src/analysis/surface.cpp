@@ -374,6 +374,11 @@ void capitals(const Sentence& sentence, TakenMarks taken, std::vector<RuleFindin
   }
 }
 
+bool opens_turned_contrast(std::span<const std::string> lower, std::size_t i) {
+  return i + 1 < lower.size() && (lower[i + 1] == "just" || lower[i + 1] == "merely") &&
+         analysis::is_listed(lower[i], CONTRAST_OPENERS);
+}
+
 void contrast(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found) {
   const auto& lower = sentence.lower;
   const auto count = lower.size();
@@ -420,9 +425,7 @@ void contrast(const Sentence& sentence, TakenMarks taken, std::vector<RuleFindin
   // "It's not just fast, it's cheap."
   for (std::size_t i = 0; i + 1 < count; ++i) {
     if ((taken[i] & 1) || (taken[i + 1] & 1)) continue;
-    if ((word(i + 1) != "just" && word(i + 1) != "merely") || !analysis::is_listed(lower[i], CONTRAST_OPENERS)) {
-      continue;
-    }
+    if (!opens_turned_contrast(lower, i)) continue;
     for (auto k = i + 3; k < count; ++k) {
       if (analysis::is_listed(lower[k], CONTRAST_TURNS) && gap_has(k, {":", ";", ",", "\u2013", "\u2014"})) {
         report(i, i + 1);

@@ -76,6 +76,8 @@ void doubled(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding
 void capitals(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found);
 // "no X, no Y, just Z" and "not just X, it's Y".
 void contrast(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found);
+// Whether the lowercase words i and i + 1 open "not just X, it's Y", whose turn may come anywhere after them.
+bool opens_turned_contrast(std::span<const std::string> lower, std::size_t i);
 
 // The plain ASCII form of a styled letter or digit.
 std::optional<char> plain_letter(char32_t c);
