@@ -183,14 +183,13 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
       openings += old[cursor].openings;
     }
   };
-  // A long piece the edit lies within, the same piece in both readings, may be read again in part.
+  // A long piece the edit lies within may be read again in part; so may a long piece beside the edit, read again
+  // for the few words at its near end that a rule reads beyond it.
   const auto in_part = [&](std::size_t i) {
-    if (i >= old.size() || !old[i].index || old[i].range.start != now[i].start ||
-        old[i].range.end + moved != now[i].end) {
-      return false;
-    }
-    reach(i);
-    const PieceRecord& record = old[i];
+    const std::size_t j = same[i] != NONE ? same[i] : i;
+    if (j >= old.size() || !old[j].index || cursor > j) return false;
+    reach(j);
+    const PieceRecord& record = old[j];
     const PieceItems items{std::span(was.findings).subspan(findings, record.findings),
                            std::span(was.hashtags).subspan(hashtags, record.hashtags),
                            std::span(was.ai_words).subspan(ai_words, record.ai_words),

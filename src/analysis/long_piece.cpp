@@ -89,12 +89,13 @@ void move_within(std::span<Item> from, ByteRange within, std::size_t offset, Byt
 // reading after them moved on: what a whole reading lists, in its order. Each step lists its items in the order
 // of the text, but for the stock contrasts, which list one kind and then the other; the second kind is found
 // only after the part, and keeps its place behind the first.
+// `shift` is the whole piece's move, `moved` that of what follows the edit within it.
 template <class Item>
-void splice(std::span<Item> was, std::span<Item> part, ByteRange old_cuts, ByteRange new_cuts, std::size_t moved,
-            ByteRange context, std::vector<Item>& to) {
-  move_within(was, {0, old_cuts.start}, 0, context, to);
+void splice(std::span<Item> was, std::span<Item> part, ByteRange old_cuts, ByteRange new_cuts, std::size_t shift,
+            std::size_t moved, ByteRange context, std::vector<Item>& to) {
+  move_within(was, {0, old_cuts.start}, shift, context, to);
   move_within(part, new_cuts, 0, context, to);
-  move_within(was, {old_cuts.end, static_cast<std::size_t>(-1)}, moved, context, to);
+  move_within(was, {old_cuts.end, static_cast<std::size_t>(-1)}, shift + moved, context, to);
 }
 
 // The findings of one step of a piece whose steps ended at `ends`.
@@ -137,23 +138,40 @@ std::shared_ptr<const PieceIndex> index_piece(const Run& run, ByteRange range) {
 bool read_in_part(Run& run, ByteRange range, const PieceRecord& was, const PieceItems& items,
                   const keldo_text::TextEdit& edit, std::vector<PieceRecord>& records) {
   if (!was.index || !run.terms.empty() || items.openings.size() != 1) return false;
-  if (edit.start <= range.start || edit.old_end > was.range.end) return false;
   const PieceIndex& index = *was.index;
   const auto& cuts = index.cuts;
-  const std::size_t start = edit.start - range.start;
-  const std::size_t old_end = edit.old_end - range.start;
-  const std::size_t moved = edit.end - edit.old_end;  // wraps when the piece shrank
+  const std::size_t old_length = was.range.end - was.range.start;
+  const std::size_t length = range.end - range.start;
+  const std::size_t shift = range.start - was.range.start;  // the whole piece's move, wrapping when back
+  // The edit in offsets from the piece's start: within it, or else empty at its end or its start, for a piece
+  // read again only for its words near an edit beside it.
+  std::size_t start = 0;
+  std::size_t old_end = 0;
+  std::size_t moved = 0;  // of what follows the edit within the piece, wrapping when back
+  bool from_start = false;
+  if (shift == 0 && edit.start > was.range.start && edit.old_end <= was.range.end &&
+      length == old_length + (edit.end - edit.old_end)) {
+    start = edit.start - was.range.start;
+    old_end = edit.old_end - was.range.start;
+    moved = edit.end - edit.old_end;
+  } else if (length != old_length) {
+    return false;
+  } else if (edit.old_end <= was.range.start && shift == edit.end - edit.old_end) {
+    from_start = true;
+  } else if (edit.start >= was.range.end && shift == 0) {
+    start = old_end = old_length;
+  } else {
+    return false;
+  }
   // The cuts whose quiet words the edit leaves as they were, with a byte of space between: the last before the
-  // edit and the first after it, or else the piece's end, where the part then ends too.
+  // edit and the first after it; or else the piece's start or end, where the part then starts or ends too.
   const auto after_first = std::ranges::partition_point(cuts, [&](const PieceCut& cut) { return cut.trail < start; });
   const auto second = std::ranges::partition_point(cuts, [&](const PieceCut& cut) { return cut.lead <= old_end; });
-  if (after_first == cuts.begin()) return false;
-  const PieceCut& cut1 = *(after_first - 1);
-  const std::size_t old_length = was.range.end - was.range.start;
+  if (after_first == cuts.begin() && !from_start) return false;
+  const PieceCut cut1 = from_start ? PieceCut{} : *(after_first - 1);
   const bool to_end = second == cuts.end();
   const PieceCut cut2 = to_end ? PieceCut{old_length, old_length, old_length, was.words, was.letters} : *second;
   // A link's or placeholder's brackets may hold any stretch of the piece.
-  const auto length = range.end - range.start;
   if (run.source.substr(range.start, length).find('[') != std::string_view::npos ||
       run.prose.substr(range.start, length).find('[') != std::string_view::npos) {
     return false;
@@ -173,14 +191,14 @@ bool read_in_part(Run& run, ByteRange range, const PieceRecord& was, const Piece
     return found != words.end() && found->offset == offset ? static_cast<std::size_t>(found - words.begin())
                                                            : words.size();
   };
-  const std::size_t first_word = word_at(cut1.at - cut1.lead);
+  const std::size_t first_word = from_start ? 0 : word_at(cut1.at - cut1.lead);
   const std::size_t end_word = to_end ? words.size() : word_at(cut2.at + moved - cut1.lead);
   if (first_word >= words.size() || (end_word >= words.size() && !to_end)) return false;
   const std::uint64_t part_letters = count_letters(run.prose.substr(range.start + cut1.at, cut2.at + moved - cut1.at));
   const std::uint64_t word_count = was.words - (cut2.words - cut1.words) + (end_word - first_word);
   const std::uint64_t letters = was.letters - (cut2.letters - cut1.letters) + part_letters;
-  const ByteRange old_cuts{range.start + cut1.at, range.start + cut2.at};
-  const ByteRange new_cuts{old_cuts.start, old_cuts.end + moved};
+  const ByteRange old_cuts{was.range.start + cut1.at, was.range.start + cut2.at};
+  const ByteRange new_cuts{range.start + cut1.at, range.start + cut2.at + moved};
   const StepEnds& part_steps = buffers.steps;
   const std::span<Finding> part_findings(part.result.findings);
   if ((!index.openers.empty() && index.openers.front() < cut1.at) || !openers(buffers, end_word, 0).empty()) {
@@ -206,16 +224,16 @@ bool read_in_part(Run& run, ByteRange range, const PieceRecord& was, const Piece
   for (std::size_t step = 1; step < STEP_COUNT; ++step) {
     if (step != static_cast<std::size_t>(Step::Paragraph)) {
       splice(step_findings(items.findings, index.steps, step), step_findings(part_findings, part_steps, step), old_cuts,
-             new_cuts, moved, context, findings);
+             new_cuts, shift, moved, context, findings);
     }
     kept->steps[step] = static_cast<std::uint32_t>(findings.size() - first_finding);
   }
-  splice(items.hashtags, std::span(part.hashtags), old_cuts, new_cuts, moved, context, run.hashtags);
-  splice(items.ai_words, std::span(part.ai_words), old_cuts, new_cuts, moved, context, run.ai_words);
-  move_within(items.openings, {0, static_cast<std::size_t>(-1)}, 0, context, run.openings);
+  splice(items.hashtags, std::span(part.hashtags), old_cuts, new_cuts, shift, moved, context, run.hashtags);
+  splice(items.ai_words, std::span(part.ai_words), old_cuts, new_cuts, shift, moved, context, run.ai_words);
+  move_within(items.openings, {0, static_cast<std::size_t>(-1)}, shift, context, run.openings);
 
   // The cuts before the part stay, the part is cut anew, and the cuts after it move with the text.
-  kept->cuts.assign(cuts.begin(), after_first);
+  kept->cuts.assign(cuts.begin(), from_start ? cuts.begin() : after_first);
   const auto part_text = run.prose.substr(part_range.start, part_range.end - part_range.start);
   std::size_t letters_at = cut1.at;
   std::uint64_t letters_before = cut1.letters;

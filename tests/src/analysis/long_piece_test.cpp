@@ -129,10 +129,11 @@ TEST(LongPiece, AnEditInsideALongSentenceReadInPartEqualsAWholeReading) {
   }
 }
 
-// Whatever the edit (one that ends the sentence, joins it to the next, opens a link, or lands near a cut), the
-// analyzer that reads long sentences in part gives after every edit what a fresh analysis gives.
+// Whatever the edit (one that ends the sentence, joins it to the next, opens a link, lands near a cut, or falls
+// in a short sentence beside the long one), the analyzer that reads long sentences in part gives after every edit
+// what a fresh analysis gives.
 TEST(LongPiece, EveryEditOfALongSentenceGivesTheFreshResult) {
-  std::string text = "# A title\n\n" + long_sentence(60) + ". And a short one.\n\nThe end.";
+  std::string text = "# A title\n\nIt starts. " + long_sentence(60) + ". And a short one.\n\nThe end.";
   random_edits::Editor editor(7);
   analysis::Analyzer analyzer;
   std::vector<analysis::Finding> last;
