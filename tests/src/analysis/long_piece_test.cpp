@@ -69,6 +69,15 @@ TEST(LongPiece, NoRuleReadsFurtherThanTheQuietWordsAroundACut) {
 TEST(LongPiece, AnEditInsideALongSentenceReadInPartEqualsAWholeReading) {
   const std::string before = long_sentence(80);
   const auto middle = before.size() / 2;
+  // The edges of the stretch read again: just after a cut's last quiet word and just before the next one's first.
+  std::vector<analysis::PieceCut> cuts;
+  {
+    analysis::LineReader reader;
+    cuts = analysis::analyze_line(before, before, {}, reader).pieces.at(0).index->cuts;
+  }
+  ASSERT_GT(cuts.size(), 10U);
+  const analysis::PieceCut& edge = cuts[cuts.size() / 2];
+  const std::size_t word_before_edge = before.rfind(' ', edge.trail - 1) + 1;
   const auto word_after = [&](std::size_t at) { return before.find(' ', at) + 1; };
   struct Case {
     const char* name;
@@ -89,6 +98,11 @@ TEST(LongPiece, AnEditInsideALongSentenceReadInPartEqualsAWholeReading) {
       {"a word deleted", word_after(middle), word_after(word_after(middle)), ""},
       {"a stretch of many cuts deleted", middle - 5000, middle + 5000, ""},
       {"a stretch pasted", middle, middle, before.substr(1000, 3000)},
+      {"the word before a stretch's edge doubled", edge.trail + 1, edge.trail + 1,
+       before.substr(word_before_edge, edge.trail - word_before_edge) + " "},
+      {"a letter typed just after a stretch's edge", edge.trail + 1, edge.trail + 1, "y"},
+      {"a letter typed just before the next cut's quiet words", cuts[cuts.size() / 2 + 1].lead - 1,
+       cuts[cuts.size() / 2 + 1].lead - 1, "y"},
       {"an emoji run and marks typed", word_after(middle), word_after(middle), "\U0001F600\U0001F600\U0001F600 !!, "},
   };
   for (const auto& edit : cases) {
