@@ -251,11 +251,12 @@ bool starts_afresh(std::string_view text, std::size_t at) {
 }
 
 // Whether the text's first line is a front matter fence, "---" or "+++", which a closing fence anywhere below
-// may close.
+// may close. Only the line's first bytes are read: the first line may be a paragraph of a megabyte.
 bool opens_front_matter(std::string_view text) {
-  std::string_view first = text.substr(0, text.find_first_of("\r\n"));
-  while (!first.empty() && (first.back() == ' ' || first.back() == '\t')) first.remove_suffix(1);
-  return first == "---" || first == "+++";
+  if (!text.starts_with("---") && !text.starts_with("+++")) return false;
+  std::size_t at = 3;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  return at == text.size() || text[at] == '\r' || text[at] == '\n';
 }
 
 // The offset just past the line at `at` and its line ending.
