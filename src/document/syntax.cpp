@@ -251,12 +251,12 @@ bool starts_afresh(std::string_view text, std::size_t at) {
 }
 
 // Whether the text's first line is a front matter fence, "---" or "+++", which a closing fence anywhere below
-// may close. Only the line's first bytes are read: the first line may be a paragraph of a megabyte.
+// may close.
 bool opens_front_matter(std::string_view text) {
+  // Read no further than the fence and its trailing blanks: the first line may be a whole long paragraph.
   if (!text.starts_with("---") && !text.starts_with("+++")) return false;
-  std::size_t at = 3;
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-  return at == text.size() || text[at] == '\r' || text[at] == '\n';
+  const std::size_t after = text.find_first_not_of(" \t", 3);
+  return after == std::string_view::npos || text[after] == '\r' || text[after] == '\n';
 }
 
 // The offset just past the line at `at` and its line ending.
