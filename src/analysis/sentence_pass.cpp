@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/memory/large_pages.h"
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis/document.h"
@@ -49,8 +50,8 @@ std::string_view written(const Piece& piece, std::size_t i) {
   return piece.sentence.source.substr(range.start, range.end - range.start);
 }
 
-void add(Piece& piece, std::vector<Finding>& findings, Kind kind, ByteRange range, std::optional<Fix> fix = {}) {
-  findings.push_back({{}, std::move(fix), std::nullopt, range, piece.context, kind});
+void add(Piece& piece, std::vector<Finding>& findings, Kind kind, ByteRange range, std::optional<Fix>&& fix = {}) {
+  surface::Report(findings, piece.context)(kind, range, std::move(fix));
 }
 
 void readability(Run& run, Piece& piece) {
@@ -119,31 +120,22 @@ void vague_link_texts(Run& run, Piece& piece) {
   }
 }
 
-void surface_rules(Run& run, Piece& piece, std::vector<surface::RuleFinding>& found) {
+void surface_rules(Run& run, Piece& piece) {
   const auto& sentence = piece.sentence;
   const surface::TakenMarks taken(piece.taken);
+  auto& findings = run.result.findings;
+  // The word rules report a word at most once: room for as many findings as the piece has words is made at once
+  // rather than by doubling again and again, moving what the list holds.
+  keldo_memory::make_room(findings, piece.size());
   // Each rule's findings are added before the next rule runs: the rules read only the words taken before them.
-  const auto take = [&] {
-    for (auto& rule_finding : found) {
-      add(piece, run.result.findings, rule_finding.kind, rule_finding.range, std::move(rule_finding.fix));
-    }
-    found.clear();
-  };
-  found.clear();
-  surface::capitals(sentence, taken, found);
-  take();
-  surface::contrast(sentence, taken, found);
-  take();
-  surface::doubled(sentence, taken, found);
-  take();
-  surface::punctuation(sentence, found);
-  take();
-  surface::emoji(sentence, found);
-  take();
-  surface::styled(sentence, found);
-  take();
-  surface::placeholders(sentence, found);
-  take();
+  const surface::Report report(findings, piece.context);
+  surface::capitals(sentence, taken, report);
+  surface::contrast(sentence, taken, report);
+  surface::doubled(sentence, taken, report);
+  surface::punctuation(sentence, report);
+  surface::emoji(sentence, report);
+  surface::styled(sentence, report);
+  surface::placeholders(sentence, report);
 }
 
 void passive_pairs(Piece& piece) {
@@ -306,7 +298,7 @@ void sentence_pass(Run& run, ByteRange range) {
   match_terms(piece, run.terms, findings);
   signs(run, piece);
   vague_link_texts(run, piece);
-  surface_rules(run, piece, buffers.rule_findings);
+  surface_rules(run, piece);
   for (std::size_t i = 0; i < count; ++i) {
     piece.meaningful[i] =
         piece.facts[i]->depends_on_neighbours && style_context::meaningful(piece_lower, i, piece.sentence) ? 1 : 0;
