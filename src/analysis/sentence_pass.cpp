@@ -20,6 +20,8 @@ constexpr std::size_t VERY_LONG_SENTENCE_WORDS = 26;
 constexpr std::uint64_t HARD_GRADE = 10;
 constexpr std::uint64_t VERY_HARD_GRADE = 14;
 constexpr std::size_t MOST_SKIPPED_BEFORE_PARTICIPLE = 3;
+// The words of a piece for which the surface rules make room for a finding a word at once.
+constexpr std::size_t MANY_WORDS = 4096;
 
 // Whether an ASCII character is one the reading grade counts as a letter: a letter, a digit or the underscore.
 // Worked out without branches (and so without a table), which lets the count over an ASCII run go wide.
@@ -124,9 +126,10 @@ void surface_rules(Run& run, Piece& piece) {
   const auto& sentence = piece.sentence;
   const surface::TakenMarks taken(piece.taken);
   auto& findings = run.result.findings;
-  // The word rules report a word at most once: room for as many findings as the piece has words is made at once
-  // rather than by doubling again and again, moving what the list holds.
-  keldo_memory::make_room(findings, piece.size());
+  // The word rules report a word at most once, and a piece of thousands of words may hold a finding a word (one word
+  // written over and over): room for that many is made at once rather than by doubling again and again, moving what
+  // the list holds. Shorter pieces let the list grow as it goes, so that a line of few findings holds no more room.
+  if (piece.size() >= MANY_WORDS) keldo_memory::make_room(findings, piece.size());
   // Each rule's findings are added before the next rule runs: the rules read only the words taken before them.
   const surface::Report report(findings, piece.context);
   surface::capitals(sentence, taken, report);
