@@ -166,8 +166,7 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
   auto& result = run.result;
   result.findings = std::move(reader.spare_findings);
   result.findings.clear();
-  result.findings.reserve(was.findings.size() + 16);
-  keldo_memory::prefer_large_pages(result.findings);
+  keldo_memory::make_room(result.findings, was.findings.size() + 16);
   run.hashtags.reserve(was.hashtags.size());
   run.ai_words.reserve(was.ai_words.size());
   run.openings.reserve(was.openings.size() + 16);
