@@ -51,16 +51,22 @@ std::string Rope::to_string() const { return slice(0, len()); }
 
 bool Rope::operator==(const Rope& other) const {
   if (tree_.shares_root_with(other.tree_)) return true;
-  if (len() != other.len()) return false;
-  Chunks mine = chunks();
-  Chunks theirs = other.chunks();
+  return len() == other.len() && same_bytes(0, other, 0, len());
+}
+
+bool Rope::same_bytes(std::size_t start, const Rope& other, std::size_t other_start, std::size_t length) const {
+  if (start > len() || length > len() - start || other_start > other.len() || length > other.len() - other_start) {
+    return false;
+  }
+  Chunks mine = chunks(start, start + length);
+  Chunks theirs = other.chunks(other_start, other_start + length);
   std::string_view a;
   std::string_view b;
   for (;;) {
     if (a.empty()) a = mine.next().value_or(std::string_view{});
     if (b.empty()) b = theirs.next().value_or(std::string_view{});
     if (a.empty() || b.empty()) return a.empty() && b.empty();
-    std::size_t n = std::min(a.size(), b.size());
+    const std::size_t n = std::min(a.size(), b.size());
     if (a.substr(0, n) != b.substr(0, n)) return false;
     a.remove_prefix(n);
     b.remove_prefix(n);

@@ -26,6 +26,9 @@ class Rope {
   std::string to_string() const;
   bool empty() const { return len() == 0; }
   bool operator==(const Rope& other) const;
+  // Whether `length` bytes from `start` here equal those from `other_start` in `other`, read in place. A range
+  // that runs past either text's end is not equal.
+  bool same_bytes(std::size_t start, const Rope& other, std::size_t other_start, std::size_t length) const;
 
   // Lengths, read from the tree's summary.
   const TextSummary& summary() const { return tree_.summary(); }

@@ -253,9 +253,10 @@ bool starts_afresh(std::string_view text, std::size_t at) {
 // Whether the text's first line is a front matter fence, "---" or "+++", which a closing fence anywhere below
 // may close.
 bool opens_front_matter(std::string_view text) {
-  std::string_view first = text.substr(0, text.find_first_of("\r\n"));
-  while (!first.empty() && (first.back() == ' ' || first.back() == '\t')) first.remove_suffix(1);
-  return first == "---" || first == "+++";
+  // Read no further than the fence and its trailing blanks: the first line may be a whole long paragraph.
+  if (!text.starts_with("---") && !text.starts_with("+++")) return false;
+  const std::size_t after = text.find_first_not_of(" \t", 3);
+  return after == std::string_view::npos || text[after] == '\r' || text[after] == '\n';
 }
 
 // The offset just past the line at `at` and its line ending.

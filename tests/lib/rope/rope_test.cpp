@@ -194,6 +194,8 @@ TEST(Rope, RandomEditsAgreeWithAPlainString) {
   std::string model = random_text(2000);
   Rope text(model);
   for (int step = 0; step < 1500; ++step) {
+    const std::string previous_model = model;
+    const Rope previous = text;
     std::size_t start = random() % (model.size() + 1);
     std::size_t end = start + random() % (step % 100 == 0 ? 3000 : 12);
     std::string inserted = random_text(random() % (step % 97 == 0 ? 600 : 4));
@@ -214,6 +216,16 @@ TEST(Rope, RandomEditsAgreeWithAPlainString) {
     ASSERT_EQ(text.char_to_offset(ref.chars(probe)), probe);
     ASSERT_EQ(text.utf16_to_offset(ref.utf16(probe)), probe);
     ASSERT_EQ(text.point_to_offset(ref.point(probe)), probe);
+
+    // A range compared in place with one of the text before the edit (often at the same offset, so both answers
+    // come up; now and then running past an end) agrees with the strings.
+    const std::size_t length = random() % (step % 50 == 0 ? 4000 : 40);
+    const std::size_t mine = random() % (model.size() + 2);
+    const std::size_t theirs = random() % 3 == 0 ? random() % (previous_model.size() + 2) : mine;
+    const bool fits = mine + length <= model.size() && theirs + length <= previous_model.size();
+    ASSERT_EQ(text.same_bytes(mine, previous, theirs, length),
+              fits && model.compare(mine, length, previous_model, theirs, length) == 0)
+        << mine << " " << theirs << " " << length;
   }
   EXPECT_EQ(text.to_string(), model);
   EXPECT_TRUE(text == Rope(model));

@@ -292,6 +292,9 @@ TEST(SyntaxDocument, AFenceOnTheFirstLineIsReadWholeUnlessItClosesBeforeTheEdit)
       {"a closed front matter kept", "---\ntitle: x\n---\n\nOne.\n\nTwo.\n", "Two.", "x", true},
       {"a second fence below closed front matter", "---\ntitle: x\n---\n\nOne.\n\nTwo.\n", "Two.\n", "\n---\n", true},
       {"a list at the top kept", "- item\n\nOne.\n\nTwo.\n", "Two.", "x", true},
+      {"an open fence with blanks after it", "--- \t\r\n\nOne.\n\nTwo.\n", "Two.\n", "\n---\n", false},
+      {"a rule longer than a fence kept", "----\n\nOne.\n\nTwo.\n", "Two.", "x", true},
+      {"a fence followed by a word kept", "--- x\n\nOne.\n\nTwo.\n", "Two.", "x", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -104,10 +104,12 @@ struct Models {
     p.cx.run_until_parked();
     p.draw();
   }
-  // Turns until `done` holds, while the download thread runs in real time; false after ten seconds.
+  // Turns until `done` holds, while the download thread runs in real time; false after a minute of the clock on
+  // the wall (a loaded machine with the sanitizers on draws each turn slowly, so counting turns is no deadline).
   template <class F>
   bool turn_until(F done) {
-    for (int i = 0; i < 1000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
       turn();
       if (done()) return true;
       std::this_thread::sleep_for(10ms);

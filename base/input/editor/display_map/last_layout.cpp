@@ -17,7 +17,11 @@ const display_map::text_wrapper::LineLayout* LastLayout::current_line(std::size_
   const display_map::text_wrapper::LineLayout* laid_out = line(row);
   if (laid_out == nullptr || !text || version == text_version) return laid_out;
   // Shapes depend on the line's text alone: a line that an edit moved but did not change keeps its layout.
-  return text->line(row) == current.line(row) ? laid_out : nullptr;
+  const std::size_t length = text->line_len(row);
+  return length == current.line_len(row) &&
+                 text->same_bytes(text->line_start(row), current, current.line_start(row), length)
+             ? laid_out
+             : nullptr;
 }
 
 LinePosition LastLayout::line_and_position_for_offset(std::size_t offset) const {
