@@ -101,12 +101,12 @@ class BlockParser {
     // Most lines make a block (a table row one per cell); room for a quarter more spares most texts a move of
     // every block while the list grows.
     std::size_t lines = 1;
-    // Counted in byte-wide sums of at most 255 lines, which the compiler makes one wide comparison per 16 bytes.
-    for (std::size_t at = 0; at < text.size(); at += 255) {
-      const std::size_t length = std::min<std::size_t>(255, text.size() - at);
-      uint8_t sum = 0;
-      for (std::size_t i = 0; i < length; ++i) sum = static_cast<uint8_t>(sum + (text[at + i] == '\n' ? 1 : 0));
-      lines += sum;
+    // Counted by memchr, which reads many bytes an instruction: a byte loop is not vectorised at -O2, and a
+    // paragraph read again at each key may be a megabyte long.
+    const char* const end = text.data() + text.size();
+    for (const char* at = text.data(); at != end; ++at, ++lines) {
+      at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+      if (at == nullptr) break;
     }
     blocks_.reserve(lines + lines / 4 + 16);
     lines_.reserve(lines);

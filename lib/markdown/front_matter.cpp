@@ -26,6 +26,8 @@ bool is_fence(std::string_view text, const RawLine& line, std::string_view fence
 }  // namespace
 
 std::optional<FrontMatter> scan_front_matter(std::string_view text) {
+  // Told by the first bytes before the first line is read: that line may be a paragraph of a megabyte.
+  if (!text.starts_with("---") && !text.starts_with("+++")) return std::nullopt;
   RawLine first = line_at(text, 0);
   NodeType type;
   std::string_view fence;

@@ -330,7 +330,9 @@ std::span<const Node> InlineParser::parse() {
       case 'h':
       case 'H': {
         bool www = ascii_lower(c) == 'w';
-        bool may_start = www ? may_start_www(text_, pos) : may_start_url(text_, pos);
+        // Most words begin with these letters: an address needs "ww" or "ht", which is told by one byte more.
+        const char second = pos + 1 < n ? ascii_lower(text_[pos + 1]) : '\0';
+        bool may_start = second == (www ? 'w' : 't') && (www ? may_start_www(text_, pos) : may_start_url(text_, pos));
         auto end = may_start ? scan_web_address(text_, pos) : std::nullopt;
         if (!end) {
           ++pos;
