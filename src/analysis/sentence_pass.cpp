@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/memory/large_pages.h"
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis/document.h"
@@ -19,6 +20,8 @@ constexpr std::size_t VERY_LONG_SENTENCE_WORDS = 26;
 constexpr std::uint64_t HARD_GRADE = 10;
 constexpr std::uint64_t VERY_HARD_GRADE = 14;
 constexpr std::size_t MOST_SKIPPED_BEFORE_PARTICIPLE = 3;
+// The words of a piece for which the surface rules make room for a finding a word at once.
+constexpr std::size_t MANY_WORDS = 4096;
 
 // Whether an ASCII character is one the reading grade counts as a letter: a letter, a digit or the underscore.
 // Worked out without branches (and so without a table), which lets the count over an ASCII run go wide.
@@ -49,8 +52,8 @@ std::string_view written(const Piece& piece, std::size_t i) {
   return piece.sentence.source.substr(range.start, range.end - range.start);
 }
 
-void add(Piece& piece, std::vector<Finding>& findings, Kind kind, ByteRange range, std::optional<Fix> fix = {}) {
-  findings.push_back({{}, std::move(fix), std::nullopt, range, piece.context, kind});
+void add(Piece& piece, std::vector<Finding>& findings, Kind kind, ByteRange range, std::optional<Fix>&& fix = {}) {
+  surface::Report(findings, piece.context)(kind, range, std::move(fix));
 }
 
 void readability(Run& run, Piece& piece) {
@@ -95,37 +98,29 @@ void vague_link_texts(Run& run, Piece& piece) {
 }
 
 template <class Ended>
-void surface_rules(Run& run, Piece& piece, std::vector<surface::RuleFinding>& found, Ended&& ended) {
+void surface_rules(Run& run, Piece& piece, Ended&& ended) {
   const auto& sentence = piece.sentence;
   const surface::TakenMarks taken(piece.taken);
+  auto& findings = run.result.findings;
+  // The word rules report a word at most once, and a piece of thousands of words may hold a finding a word (one word
+  // written over and over): room for that many is made at once rather than by doubling again and again, moving what
+  // the list holds. Shorter pieces let the list grow as it goes, so that a line of few findings holds no more room.
+  if (piece.size() >= MANY_WORDS) keldo_memory::make_room(findings, piece.size());
   // Each rule's findings are added before the next rule runs: the rules read only the words taken before them.
-  const auto take = [&] {
-    for (auto& rule_finding : found) {
-      add(piece, run.result.findings, rule_finding.kind, rule_finding.range, std::move(rule_finding.fix));
-    }
-    found.clear();
-  };
-  found.clear();
-  surface::capitals(sentence, taken, found);
-  take();
+  const surface::Report report(findings, piece.context);
+  surface::capitals(sentence, taken, report);
   ended(Step::Capitals);
-  surface::contrast(sentence, taken, found);
-  take();
+  surface::contrast(sentence, taken, report);
   ended(Step::Contrast);
-  surface::doubled(sentence, taken, found);
-  take();
+  surface::doubled(sentence, taken, report);
   ended(Step::Doubled);
-  surface::punctuation(sentence, found);
-  take();
+  surface::punctuation(sentence, report);
   ended(Step::Punctuation);
-  surface::emoji(sentence, found);
-  take();
+  surface::emoji(sentence, report);
   ended(Step::Emoji);
-  surface::styled(sentence, found);
-  take();
+  surface::styled(sentence, report);
   ended(Step::Styled);
-  surface::placeholders(sentence, found);
-  take();
+  surface::placeholders(sentence, report);
   ended(Step::Placeholders);
 }
 
@@ -280,7 +275,7 @@ void judge_reading(Run& run, ByteRange context, std::uint64_t letters, std::size
   } else if ((grade >= HARD_GRADE && words >= LONG_SENTENCE_WORDS) || words >= VERY_LONG_SENTENCE_WORDS) {
     kind = Kind::HardToRead;
   }
-  if (kind) run.result.findings.push_back({{}, std::nullopt, std::nullopt, context, context, *kind});
+  if (kind) surface::Report(run.result.findings, context)(*kind, context);
   run.result.sentences += 1;
   run.result.words += words;
   run.result.letters += letters;
@@ -331,7 +326,7 @@ void sentence_pass(Run& run, ByteRange range, Reading reading) {
   signs(run, piece);
   vague_link_texts(run, piece);
   ended(Step::VagueLinks);
-  surface_rules(run, piece, buffers.rule_findings, ended);
+  surface_rules(run, piece, ended);
   for (std::size_t i = 0; i < count; ++i) {
     piece.meaningful[i] =
         piece.facts[i]->depends_on_neighbours && style_context::meaningful(piece_lower, i, piece.sentence) ? 1 : 0;

@@ -83,7 +83,6 @@ struct PieceBuffers {
   std::vector<std::pair<std::size_t, std::size_t>> passives;
   PhraseMatches phrases;
   std::vector<DictionaryMatch> dictionary_matches;
-  std::vector<surface::RuleFinding> rule_findings;
   // Of the piece read last: where each step's findings end, and whether a rule read words anywhere in the piece,
   // not only around what it found.
   StepEnds steps{};
