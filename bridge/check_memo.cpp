@@ -1,0 +1,60 @@
+#include "bridge/check_memo.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace keldo_bridge {
+
+using ::keldo_text::ByteRange;
+
+ChangedLines changed_lines(std::string_view old_text, std::string_view new_text) {
+  if (old_text == new_text) return {old_text.size(), old_text.size(), old_text.size()};
+  const std::size_t shorter = std::min(old_text.size(), new_text.size());
+  const std::size_t prefix = static_cast<std::size_t>(
+      std::ranges::mismatch(old_text.substr(0, shorter), new_text.substr(0, shorter)).in1 - old_text.begin());
+  const auto old_tail = old_text.substr(prefix);
+  const auto new_tail = new_text.substr(prefix);
+  const std::size_t suffix = static_cast<std::size_t>(
+      std::ranges::mismatch(old_tail.rbegin(), old_tail.rend(), new_tail.rbegin(), new_tail.rend()).in1 -
+      old_tail.rbegin());
+
+  const std::size_t line_feed_before = new_text.rfind('\n', prefix == 0 ? 0 : prefix - 1);
+  ChangedLines lines;
+  lines.start = prefix == 0 || line_feed_before == std::string_view::npos ? 0 : line_feed_before + 1;
+  // The line feed that ends the stretch lies in the common suffix, so the stretch ends after a line feed in both
+  // texts alike.
+  const std::size_t line_feed_after = new_text.find('\n', new_text.size() - suffix);
+  if (line_feed_after == std::string_view::npos) {
+    lines.old_end = old_text.size();
+    lines.new_end = new_text.size();
+  } else {
+    lines.new_end = line_feed_after + 1;
+    lines.old_end = lines.new_end - new_text.size() + old_text.size();
+  }
+  return lines;
+}
+
+std::vector<ByteRange> CheckMemo::misspelt(std::string text, std::uint64_t dictionary, const Check& check) {
+  std::vector<ByteRange> found;
+  if (dictionary_ != dictionary) {
+    found = check(text);
+  } else {
+    const ChangedLines lines = changed_lines(text_, text);
+    auto kept = misspelt_.begin();
+    for (; kept != misspelt_.end() && kept->end <= lines.start; ++kept) found.push_back(*kept);
+    for (const ByteRange& range : check(std::string_view(text).substr(lines.start, lines.new_end - lines.start))) {
+      found.push_back({range.start + lines.start, range.end + lines.start});
+    }
+    // Words lie within one line, so none of the old answer straddles the stretch's ends.
+    kept = std::ranges::lower_bound(kept, misspelt_.end(), lines.old_end, {}, &ByteRange::start);
+    for (; kept != misspelt_.end(); ++kept) {
+      found.push_back({kept->start - lines.old_end + lines.new_end, kept->end - lines.old_end + lines.new_end});
+    }
+  }
+  dictionary_ = dictionary;
+  text_ = std::move(text);
+  misspelt_ = found;
+  return found;
+}
+
+}  // namespace keldo_bridge
