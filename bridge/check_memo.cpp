@@ -7,16 +7,36 @@ namespace keldo_bridge {
 
 using ::keldo_text::ByteRange;
 
+namespace {
+
+// Compared a block at a time (string views compare with memcmp): the texts are the whole document, and differ
+// in a few bytes.
+constexpr std::size_t BLOCK = 256;
+
+std::size_t common_prefix(std::string_view a, std::string_view b) {
+  const std::size_t most = std::min(a.size(), b.size());
+  std::size_t same = 0;
+  while (same + BLOCK <= most && a.substr(same, BLOCK) == b.substr(same, BLOCK)) same += BLOCK;
+  while (same < most && a[same] == b[same]) ++same;
+  return same;
+}
+
+std::size_t common_suffix(std::string_view a, std::string_view b) {
+  const std::size_t most = std::min(a.size(), b.size());
+  std::size_t same = 0;
+  while (same + BLOCK <= most && a.substr(a.size() - same - BLOCK, BLOCK) == b.substr(b.size() - same - BLOCK, BLOCK)) {
+    same += BLOCK;
+  }
+  while (same < most && a[a.size() - same - 1] == b[b.size() - same - 1]) ++same;
+  return same;
+}
+
+}  // namespace
+
 ChangedLines changed_lines(std::string_view old_text, std::string_view new_text) {
   if (old_text == new_text) return {old_text.size(), old_text.size(), old_text.size()};
-  const std::size_t shorter = std::min(old_text.size(), new_text.size());
-  const std::size_t prefix = static_cast<std::size_t>(
-      std::ranges::mismatch(old_text.substr(0, shorter), new_text.substr(0, shorter)).in1 - old_text.begin());
-  const auto old_tail = old_text.substr(prefix);
-  const auto new_tail = new_text.substr(prefix);
-  const std::size_t suffix = static_cast<std::size_t>(
-      std::ranges::mismatch(old_tail.rbegin(), old_tail.rend(), new_tail.rbegin(), new_tail.rend()).in1 -
-      old_tail.rbegin());
+  const std::size_t prefix = common_prefix(old_text, new_text);
+  const std::size_t suffix = common_suffix(old_text.substr(prefix), new_text.substr(prefix));
 
   const std::size_t line_feed_before = new_text.rfind('\n', prefix == 0 ? 0 : prefix - 1);
   ChangedLines lines;
@@ -34,8 +54,9 @@ ChangedLines changed_lines(std::string_view old_text, std::string_view new_text)
   return lines;
 }
 
-std::vector<ByteRange> CheckMemo::misspelt(std::string text, std::uint64_t dictionary, const Check& check) {
+const std::vector<ByteRange>& CheckMemo::misspelt(std::string text, std::uint64_t dictionary, const Check& check) {
   std::vector<ByteRange> found;
+  found.reserve(misspelt_.size() + 16);
   if (dictionary_ != dictionary) {
     found = check(text);
   } else {
@@ -53,8 +74,8 @@ std::vector<ByteRange> CheckMemo::misspelt(std::string text, std::uint64_t dicti
   }
   dictionary_ = dictionary;
   text_ = std::move(text);
-  misspelt_ = found;
-  return found;
+  misspelt_ = std::move(found);
+  return misspelt_;
 }
 
 }  // namespace keldo_bridge

@@ -4,6 +4,7 @@
 #include "bridge/spelling.h"
 
 #include <atomic>
+#include <charconv>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -155,6 +156,26 @@ std::string dump(const nlohmann::json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// The answer's JSON array, written directly: a document's answer may hold thousands of ranges, and building a
+// JSON value for each costs more than checking the few lines a pause follows.
+std::string ranges_answer(const std::vector<ByteRange>& ranges) {
+  std::string answer;
+  answer.reserve(2 + ranges.size() * 40);
+  answer += '[';
+  char number[24];
+  const auto append = [&](std::string_view name, std::size_t value) {
+    answer += name;
+    answer.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+  };
+  for (const ByteRange& range : ranges) {
+    append(answer.size() > 1 ? R"(,{"end":)" : R"({"end":)", range.end);
+    append(R"(,"start":)", range.start);
+    answer += '}';
+  }
+  answer += ']';
+  return answer;
+}
+
 // Runs on the checking thread only, which alone touches the memo.
 std::string check_answer(std::string text) {
   try {
@@ -164,11 +185,7 @@ std::string check_answer(std::string text) {
     if (!checker) return "!" + checker.error();
     const auto misspelt = forever<CheckMemo>().misspelt(
         std::move(text), changes, [&](std::string_view part) { return (*checker)->misspelt(part); });
-    nlohmann::json ranges = nlohmann::json::array();
-    for (const ByteRange& range : misspelt) {
-      ranges.push_back({{"start", range.start}, {"end", range.end}});
-    }
-    return dump(ranges);
+    return ranges_answer(misspelt);
   } catch (const std::exception& error) {
     // The completion is owed an answer whatever happens.
     return std::string("!The text could not be checked: ") + error.what();

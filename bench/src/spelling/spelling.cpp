@@ -1,5 +1,5 @@
-// Checking a whole document through the spell checker's C interface, as the spelling pass does 300 ms after the
-// writer stops typing.
+// The spelling check through the spell checker's C interface, as the spelling pass runs it 300 ms after the writer
+// stops typing: of a document unlike the last one checked, and of one that differs from it by one typed letter.
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
@@ -48,12 +48,40 @@ std::size_t check(const std::string& text) {
 }
 
 void BM_CheckDocument(benchmark::State& state) {
-  const std::string text = document(static_cast<std::size_t>(state.range(0)));
+  std::string text = document(static_cast<std::size_t>(state.range(0)));
   check("warm up");  // loads the dictionary outside the measurement
-  for (auto _ : state) benchmark::DoNotOptimize(check(text));
+  for (auto _ : state) {
+    // Another first and last letter each time: no line is left as the last check saw it.
+    text.front() = text.front() == 'T' ? 'A' : 'T';
+    text.back() = text.back() == '\n' ? 'x' : '\n';
+    benchmark::DoNotOptimize(check(text));
+  }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CheckDocument)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckDocument)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A letter typed in the middle of the document (and taken back the next time), then the pause.
+void BM_OneKeyThenPause(benchmark::State& state) {
+  std::string text = document(static_cast<std::size_t>(state.range(0)));
+  check("warm up");
+  check(text);
+  const std::size_t middle = text.size() / 2;
+  for (auto _ : state) {
+    if (text[middle] == 'q') {
+      text.erase(middle, 1);
+    } else {
+      text.insert(middle, 1, 'q');
+    }
+    benchmark::DoNotOptimize(check(text));
+  }
+}
+BENCHMARK(BM_OneKeyThenPause)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Guesses(benchmark::State& state) {
   check("warm up");
