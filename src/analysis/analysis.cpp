@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/memory/large_pages.h"
 #include "lib/text/shared_ends.h"
 #include "src/analysis/document.h"
 #include "src/analysis/line_pass.h"
@@ -309,7 +310,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
       findings +=
           analysis.findings.size() + analysis.ai_words.size() + analysis.openings.size() + analysis.hashtags.size();
     }
-    run.result.findings.reserve(findings);
+    keldo_memory::make_room(run.result.findings, findings);
     for (const auto& line : lines) add_line_items(run, line.analysis, line.start, true, !records);
     memory.line_kinds = {};
     count_kinds(run.result.findings, memory.line_kinds);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/memory/large_pages.h"
 #include "src/analysis/document.h"
 #include "src/analysis/helper_threads.h"
 
@@ -31,12 +32,12 @@ void shift(Record& record, std::size_t offset) {
   shift(record.context, offset);
 }
 
-// Appends copies of `from` to `to`, each moved `offset` bytes on.
+// Appends copies of `from` to `to`, each moved `offset` bytes on as it is copied: a line may hold hundreds of
+// thousands of findings, which a second pass would read again from memory.
 template <class Item>
 void append_shifted(const std::vector<Item>& from, std::vector<Item>& to, std::size_t offset) {
-  const auto first = to.size();
-  to.insert(to.end(), from.begin(), from.end());
-  for (auto k = first; k < to.size(); ++k) shift(to[k], offset);
+  keldo_memory::make_room(to, from.size());
+  for (const Item& item : from) shift(to.emplace_back(item), offset);
 }
 
 // The bytes after a line's opening markers (indentation, quote markers, a number) that every piece of the line
@@ -165,7 +166,7 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
   auto& result = run.result;
   result.findings = std::move(reader.spare_findings);
   result.findings.clear();
-  result.findings.reserve(was.findings.size() + 16);
+  keldo_memory::make_room(result.findings, was.findings.size() + 16);
   run.hashtags.reserve(was.hashtags.size());
   run.ai_words.reserve(was.ai_words.size());
   run.openings.reserve(was.openings.size() + 16);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/memory/large_pages.h"
 #include "lib/unicode/case_map.h"
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
@@ -267,6 +268,7 @@ void explain_redundancy(Finding& finding, std::string_view source) {
 
 void phrase_matches(const Piece& piece, PhraseMatches& matches) {
   matches.clear();
+  keldo_memory::make_room(matches, piece.size());  // one a word
   for (std::size_t i = 0; i < piece.size(); ++i) {
     const auto& facts = *piece.facts[i];
     // Most words start no phrase and no pattern: "not" and "it" are the patterns' only other first words.

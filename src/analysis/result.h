@@ -3,9 +3,10 @@
 // the result of one run.
 
 #include <array>
+#include <atomic>
 #include <concepts>
 #include <cstdint>
-#include <memory>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -21,39 +22,30 @@ namespace analysis {
 using ByteRange = ::keldo_text::ByteRange;
 
 // A text that never changes once made. The analyzer hands out a copy of every finding of the document after each
-// keystroke: a short text (a "Remove" label, most replacements) is held inside the object as a short string is,
-// so that copying, freeing and comparing it reads no other memory; a longer one (most "Use “…”" labels, a
-// finding's own explanation) is shared by its copies, which count a reference instead of allocating.
+// keystroke: a short text (a "Remove" label, most replacements) is held inside the object, so that copying,
+// freeing and comparing it reads no other memory; a longer one (most "Use “…”" labels, a finding's own
+// explanation) is shared by its copies, which count a reference instead of allocating. Sixteen bytes either way:
+// a paragraph may hold hundreds of thousands of findings, each with two or three of them.
 class SharedText {
  public:
-  SharedText() : inline_{} {}
+  SharedText() = default;
   SharedText(const std::string& text) : SharedText(std::string_view(text)) {}
   SharedText(const char* text) : SharedText(std::string_view(text)) {}
-  explicit SharedText(std::string_view text) : size_(text.size()), inline_{} {
-    if (size_ <= INLINE) {
-      text.copy(inline_, size_);
+  explicit SharedText(std::string_view text) {
+    if (text.size() <= INLINE) {
+      text.copy(bytes_.data(), text.size());
+      bytes_[INLINE] = static_cast<char>(text.size());
       return;
     }
-    auto chars = std::make_shared_for_overwrite<char[]>(size_);
-    text.copy(chars.get(), size_);
-    new (&shared_) std::shared_ptr<const char[]>(std::move(chars));
+    auto* block = new (::operator new(sizeof(Block) + text.size())) Block{{1}, text.size()};
+    text.copy(block->chars(), text.size());
+    std::memcpy(bytes_.data(), &block, sizeof block);
+    bytes_[INLINE] = SHARED;
   }
-  SharedText(const SharedText& other) noexcept : size_(other.size_), inline_{} {
-    if (size_ > INLINE) {
-      new (&shared_) std::shared_ptr<const char[]>(other.shared_);
-    } else {
-      other.view().copy(inline_, size_);
-    }
+  SharedText(const SharedText& other) noexcept : bytes_(other.bytes_) {
+    if (shared()) block()->references.fetch_add(1, std::memory_order_relaxed);
   }
-  SharedText(SharedText&& other) noexcept : size_(other.size_), inline_{} {
-    if (size_ > INLINE) {
-      new (&shared_) std::shared_ptr<const char[]>(std::move(other.shared_));
-      other.shared_.~shared_ptr();
-    } else {
-      other.view().copy(inline_, size_);
-    }
-    other.size_ = 0;
-  }
+  SharedText(SharedText&& other) noexcept : bytes_(other.bytes_) { other.bytes_ = {}; }
   SharedText& operator=(const SharedText& other) noexcept {
     if (this != &other) {
       this->~SharedText();
@@ -69,13 +61,21 @@ class SharedText {
     return *this;
   }
   ~SharedText() {
-    if (size_ > INLINE) shared_.~shared_ptr();
+    if (!shared()) return;
+    Block* held = block();
+    if (held->references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      held->~Block();
+      ::operator delete(held);
+    }
   }
 
-  std::string_view view() const { return {size_ > INLINE ? shared_.get() : inline_, size_}; }
+  std::string_view view() const {
+    if (shared()) return {block()->chars(), block()->size};
+    return {bytes_.data(), static_cast<std::size_t>(bytes_[INLINE])};
+  }
   operator std::string_view() const { return view(); }
-  bool empty() const { return size_ == 0; }
-  std::size_t size() const { return size_; }
+  bool empty() const { return size() == 0; }
+  std::size_t size() const { return shared() ? block()->size : static_cast<std::size_t>(bytes_[INLINE]); }
 
   friend bool operator==(const SharedText& a, const SharedText& b) { return a.view() == b.view(); }
   template <class Text>
@@ -83,13 +83,26 @@ class SharedText {
   friend bool operator==(const SharedText& a, const Text& b) { return a.view() == std::string_view(b); }
 
  private:
-  static constexpr std::size_t INLINE = 16;
-  std::size_t size_ = 0;
-  union {
-    char inline_[INLINE];                   // while size_ <= INLINE
-    std::shared_ptr<const char[]> shared_;  // while size_ > INLINE
+  // A shared text's count of holders and its characters, which follow it.
+  struct Block {
+    std::atomic<std::size_t> references;
+    std::size_t size;
+    char* chars() { return reinterpret_cast<char*>(this + 1); }
   };
+  static constexpr std::size_t INLINE = 15;
+  static constexpr char SHARED = static_cast<char>(0xFF);
+
+  bool shared() const { return bytes_[INLINE] == SHARED; }
+  Block* block() const {
+    Block* held = nullptr;
+    std::memcpy(&held, bytes_.data(), sizeof held);
+    return held;
+  }
+
+  // Held inside: the characters, then their count in the last byte. Shared: the block's address, then SHARED.
+  alignas(std::size_t) std::array<char, INLINE + 1> bytes_{};
 };
+static_assert(sizeof(SharedText) == 16);
 
 // One proposed replacement.
 struct Fix {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "lib/memory/large_pages.h"
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis/document.h"
@@ -19,6 +20,8 @@ constexpr std::size_t VERY_LONG_SENTENCE_WORDS = 26;
 constexpr std::uint64_t HARD_GRADE = 10;
 constexpr std::uint64_t VERY_HARD_GRADE = 14;
 constexpr std::size_t MOST_SKIPPED_BEFORE_PARTICIPLE = 3;
+// The words of a piece for which the surface rules make room for a finding a word at once.
+constexpr std::size_t MANY_WORDS = 4096;
 
 // Whether an ASCII character is one the reading grade counts as a letter: a letter, a digit or the underscore.
 // Worked out without branches (and so without a table), which lets the count over an ASCII run go wide.
@@ -49,8 +52,8 @@ std::string_view written(const Piece& piece, std::size_t i) {
   return piece.sentence.source.substr(range.start, range.end - range.start);
 }
 
-void add(Piece& piece, std::vector<Finding>& findings, Kind kind, ByteRange range, std::optional<Fix> fix = {}) {
-  findings.push_back({{}, std::move(fix), std::nullopt, range, piece.context, kind});
+void add(Piece& piece, std::vector<Finding>& findings, Kind kind, ByteRange range, std::optional<Fix>&& fix = {}) {
+  surface::Report(findings, piece.context)(kind, range, std::move(fix));
 }
 
 void readability(Run& run, Piece& piece) {
@@ -119,31 +122,23 @@ void vague_link_texts(Run& run, Piece& piece) {
   }
 }
 
-void surface_rules(Run& run, Piece& piece, std::vector<surface::RuleFinding>& found) {
+void surface_rules(Run& run, Piece& piece) {
   const auto& sentence = piece.sentence;
   const surface::TakenMarks taken(piece.taken);
+  auto& findings = run.result.findings;
+  // The word rules report a word at most once, and a piece of thousands of words may hold a finding a word (one word
+  // written over and over): room for that many is made at once rather than by doubling again and again, moving what
+  // the list holds. Shorter pieces let the list grow as it goes, so that a line of few findings holds no more room.
+  if (piece.size() >= MANY_WORDS) keldo_memory::make_room(findings, piece.size());
   // Each rule's findings are added before the next rule runs: the rules read only the words taken before them.
-  const auto take = [&] {
-    for (auto& rule_finding : found) {
-      add(piece, run.result.findings, rule_finding.kind, rule_finding.range, std::move(rule_finding.fix));
-    }
-    found.clear();
-  };
-  found.clear();
-  surface::capitals(sentence, taken, found);
-  take();
-  surface::contrast(sentence, taken, found);
-  take();
-  surface::doubled(sentence, taken, found);
-  take();
-  surface::punctuation(sentence, found);
-  take();
-  surface::emoji(sentence, found);
-  take();
-  surface::styled(sentence, found);
-  take();
-  surface::placeholders(sentence, found);
-  take();
+  const surface::Report report(findings, piece.context);
+  surface::capitals(sentence, taken, report);
+  surface::contrast(sentence, taken, report);
+  surface::doubled(sentence, taken, report);
+  surface::punctuation(sentence, report);
+  surface::emoji(sentence, report);
+  surface::styled(sentence, report);
+  surface::placeholders(sentence, report);
 }
 
 void passive_pairs(Piece& piece) {
@@ -306,7 +301,7 @@ void sentence_pass(Run& run, ByteRange range) {
   match_terms(piece, run.terms, findings);
   signs(run, piece);
   vague_link_texts(run, piece);
-  surface_rules(run, piece, buffers.rule_findings);
+  surface_rules(run, piece);
   for (std::size_t i = 0; i < count; ++i) {
     piece.meaningful[i] =
         piece.facts[i]->depends_on_neighbours && style_context::meaningful(piece_lower, i, piece.sentence) ? 1 : 0;

@@ -58,7 +58,6 @@ struct PieceBuffers {
   std::vector<std::pair<std::size_t, std::size_t>> passives;
   PhraseMatches phrases;
   std::vector<DictionaryMatch> dictionary_matches;
-  std::vector<surface::RuleFinding> rule_findings;
 };
 
 // What one analysis run carries from piece to piece.

@@ -151,7 +151,11 @@ bool Sentence::plain(ByteRange range) const {
 
 ByteRange Sentence::range_of(std::size_t i) const { return {start + words[i].offset, start + words[i].end()}; }
 
-void punctuation(const Sentence& sentence, std::vector<RuleFinding>& found) {
+analysis::Finding& Report::operator()(Kind kind, ByteRange range, std::optional<Fix>&& fix) const {
+  return findings_.emplace_back(std::vector<Fix>{}, std::move(fix), std::nullopt, range, context_, kind);
+}
+
+void punctuation(const Sentence& sentence, const Report& report) {
   const auto text = sentence.text;
   // The next "!" and the next "?" are each searched for again only once the scan has passed them.
   auto exclamation = text.find('!');
@@ -168,7 +172,7 @@ void punctuation(const Sentence& sentence, std::vector<RuleFinding>& found) {
     if (exclamations >= 2 || questions >= 2) {
       const std::string_view mark = questions == 0 ? "!" : exclamations == 0 ? "?" : "?!";
       const ByteRange range{sentence.start + at, sentence.start + end};
-      found.push_back({Kind::RepeatedPunctuation, range, Fix{use_label(mark), std::string(mark), range}});
+      report(Kind::RepeatedPunctuation, range, Fix{use_label(mark), std::string(mark), range});
     }
     at = end;
   }
@@ -226,7 +230,7 @@ std::vector<ByteRange> vague_links(std::string_view source, std::size_t start, s
   return found;
 }
 
-void placeholders(const Sentence& sentence, std::vector<RuleFinding>& found) {
+void placeholders(const Sentence& sentence, const Report& report) {
   const auto text = sentence.text;
   std::size_t closing = 0;
   bool closing_known = false;
@@ -244,12 +248,12 @@ void placeholders(const Sentence& sentence, std::vector<RuleFinding>& found) {
     const auto words = analysis::words_of(inner);
     if (words.empty() || !analysis::is_listed(unicode::lowercase(words.front().text), PLACEHOLDER_WORDS)) continue;
     if (closing + 1 < text.size() && (text[closing + 1] == '(' || text[closing + 1] == '[')) continue;
-    found.push_back({Kind::LeftoverText, {sentence.start + open, sentence.start + closing + 1}, std::nullopt});
+    report(Kind::LeftoverText, {sentence.start + open, sentence.start + closing + 1});
     at = closing + 1;
   }
 }
 
-void emoji(const Sentence& sentence, std::vector<RuleFinding>& found) {
+void emoji(const Sentence& sentence, const Report& report) {
   const auto text = sentence.text;
   if (!has_non_ascii(text)) return;
   std::vector<unicode::Segment> run;
@@ -257,8 +261,8 @@ void emoji(const Sentence& sentence, std::vector<RuleFinding>& found) {
     if (run.size() >= 3) {
       const auto first = text.substr(run.front().start, run.front().end - run.front().start);
       const ByteRange range{sentence.start + run.front().start, sentence.start + run.back().end};
-      found.push_back({Kind::EmojiRun, range,
-                       Fix{std::string("Keep \u201C").append(first).append("\u201D"), std::string(first), range}});
+      report(Kind::EmojiRun, range,
+             Fix{std::string("Keep \u201C").append(first).append("\u201D"), std::string(first), range});
     }
     run.clear();
   };
@@ -279,14 +283,13 @@ void emoji(const Sentence& sentence, std::vector<RuleFinding>& found) {
   end_run();
 }
 
-void styled(const Sentence& sentence, std::vector<RuleFinding>& found) {
+void styled(const Sentence& sentence, const Report& report) {
   const auto text = sentence.text;
   if (!has_non_ascii(text)) return;
   std::optional<ByteRange> run;  // offsets in `text`
   const auto end_run = [&] {
     if (!run) return;
     const ByteRange range{sentence.start + run->start, sentence.start + run->end};
-    RuleFinding finding{Kind::StyledUnicodeLetters, range, std::nullopt};
     std::string plain;
     bool mappable = true;
     for (auto at = run->start; at < run->end && mappable;) {
@@ -300,8 +303,8 @@ void styled(const Sentence& sentence, std::vector<RuleFinding>& found) {
       }
       at += decoded.length;
     }
+    auto& finding = report(Kind::StyledUnicodeLetters, range);
     if (mappable && sentence.plain(range)) finding.fix = Fix{use_label(plain), plain, range};
-    found.push_back(std::move(finding));
     run.reset();
   };
   for (std::size_t at = 0; at < text.size();) {
@@ -321,7 +324,7 @@ void styled(const Sentence& sentence, std::vector<RuleFinding>& found) {
   end_run();
 }
 
-void doubled(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found) {
+void doubled(const Sentence& sentence, TakenMarks taken, const Report& report) {
   for (std::size_t i = 1; i < sentence.words.size(); ++i) {
     if (taken[i] & 1) continue;
     const auto& word = sentence.lower[i];
@@ -331,14 +334,13 @@ void doubled(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding
     if (!analysis::only_spaces_and_tabs(sentence.gap(i))) continue;
     const auto range = sentence.range_of(i);
     const ByteRange removed{sentence.range_of(i - 1).end, range.end};
-    RuleFinding finding{Kind::RepeatedWord, range, std::nullopt};
-    if (sentence.plain(removed)) finding.fix = Fix{"Remove", "", removed};
-    found.push_back(std::move(finding));
+    auto& finding = report(Kind::RepeatedWord, range);
+    if (sentence.plain(removed)) finding.fix.emplace("Remove", "", removed);
     taken[i] |= 1;
   }
 }
 
-void capitals(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found) {
+void capitals(const Sentence& sentence, TakenMarks taken, const Report& report) {
   const auto count = sentence.words.size();
   const auto letters_of = [&](std::size_t i) {
     return (taken[i] & 1) ? std::size_t{0} : capital_letters(sentence.words[i].text);
@@ -365,16 +367,15 @@ void capitals(const Sentence& sentence, TakenMarks taken, std::vector<RuleFindin
         replacement += (k == 0 || keeps_capital(lower)) ? analysis::capitalized(lower) : lower;
       }
       const ByteRange range{sentence.range_of(i).start, sentence.range_of(j - 1).end};
-      RuleFinding finding{Kind::AllCaps, range, std::nullopt};
+      auto& finding = report(Kind::AllCaps, range);
       if (sentence.plain(range)) finding.fix = Fix{use_label(replacement), replacement, range};
-      found.push_back(std::move(finding));
       for (auto k = i; k < j; ++k) taken[k] |= 1;
     }
     i = j;
   }
 }
 
-void contrast(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found) {
+void contrast(const Sentence& sentence, TakenMarks taken, const Report& report) {
   const auto& lower = sentence.lower;
   const auto count = lower.size();
   // Compared as views, which check the length before any byte: most words differ in length from the ones sought.
@@ -386,8 +387,8 @@ void contrast(const Sentence& sentence, TakenMarks taken, std::vector<RuleFindin
     const auto gap = sentence.gap(i);
     return std::ranges::any_of(marks, [gap](std::string_view mark) { return gap.find(mark) != gap.npos; });
   };
-  const auto report = [&](std::size_t from, std::size_t to) {
-    found.push_back({Kind::StockPhrase, {sentence.range_of(from).start, sentence.range_of(to).end}, std::nullopt});
+  const auto report_stock = [&](std::size_t from, std::size_t to) {
+    report(Kind::StockPhrase, {sentence.range_of(from).start, sentence.range_of(to).end});
     for (auto k = from; k <= to; ++k) taken[k] |= 1;
   };
 
@@ -410,7 +411,7 @@ void contrast(const Sentence& sentence, TakenMarks taken, std::vector<RuleFindin
       if ((word(k) == "just" || word(k) == "only") && gap_has(k, {",", "\u2013", "\u2014"})) turn = k;
     }
     if (turn && chain >= 2 && !any_taken(c, *turn)) {
-      report(c, *turn);
+      report_stock(c, *turn);
       c = *turn + 1;
     } else {
       ++c;
@@ -425,7 +426,7 @@ void contrast(const Sentence& sentence, TakenMarks taken, std::vector<RuleFindin
     }
     for (auto k = i + 3; k < count; ++k) {
       if (analysis::is_listed(lower[k], CONTRAST_TURNS) && gap_has(k, {":", ";", ",", "\u2013", "\u2014"})) {
-        report(i, i + 1);
+        report_stock(i, i + 1);
         break;
       }
     }

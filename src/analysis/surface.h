@@ -42,22 +42,26 @@ struct Sentence {
   analysis::ByteRange range_of(std::size_t i) const;
 };
 
-// What a rule reports: a finding without its context, which the sentence pass adds.
-struct RuleFinding {
-  analysis::Kind kind = analysis::Kind::HardToRead;
-  analysis::ByteRange range;
-  std::optional<analysis::Fix> fix;
-  bool operator==(const RuleFinding&) const = default;
+// Where a rule reports: straight into the list of findings, each given its piece's context. A piece of many words
+// may hold hundreds of thousands of findings, and each is made once, in its place.
+class Report {
+ public:
+  Report(std::vector<analysis::Finding>& findings, analysis::ByteRange context)
+      : findings_(findings), context_(context) {}
+  // Adds a finding with `fix` as the choice offered first (or none), and returns it.
+  analysis::Finding& operator()(analysis::Kind kind, analysis::ByteRange range,
+                                std::optional<analysis::Fix>&& fix = std::nullopt) const;
+
+ private:
+  std::vector<analysis::Finding>& findings_;
+  analysis::ByteRange context_;
 };
 
 // One byte per word of the piece; bit 0 set means an earlier rule has claimed the word.
 using TakenMarks = std::span<std::uint8_t>;
 
-// Each rule below adds what it reports to the end of `found`: a piece of many words may hold thousands of
-// findings, and the caller keeps one list from piece to piece.
-
 // Runs of "!" and "?" with two or more of either; the fix keeps one mark of each kind.
-void punctuation(const Sentence& sentence, std::vector<RuleFinding>& found);
+void punctuation(const Sentence& sentence, const Report& report);
 // The ranges of link texts in source[start, end) that say nothing about the target ("click here"), trimmed of
 // white space. Reads the document text, since the prose view blanks link syntax.
 std::vector<analysis::ByteRange> vague_links(std::string_view source, std::size_t start, std::size_t end,
@@ -65,17 +69,17 @@ std::vector<analysis::ByteRange> vague_links(std::string_view source, std::size_
 // The link texts that say nothing about where a link leads, lower case.
 std::span<const std::string_view> vague_link_texts();
 // Bracketed template words left in place ("[Your name]").
-void placeholders(const Sentence& sentence, std::vector<RuleFinding>& found);
+void placeholders(const Sentence& sentence, const Report& report);
 // Three or more emoji in a row; the fix keeps the first.
-void emoji(const Sentence& sentence, std::vector<RuleFinding>& found);
+void emoji(const Sentence& sentence, const Report& report);
 // Letters and digits borrowed from the mathematical, fullwidth and circled forms; the fix spells them plainly.
-void styled(const Sentence& sentence, std::vector<RuleFinding>& found);
+void styled(const Sentence& sentence, const Report& report);
 // The second of two equal adjacent words; the fix removes it with the gap before it.
-void doubled(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found);
+void doubled(const Sentence& sentence, TakenMarks taken, const Report& report);
 // Runs of words written all in capitals; the fix writes them in lower case.
-void capitals(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found);
+void capitals(const Sentence& sentence, TakenMarks taken, const Report& report);
 // "no X, no Y, just Z" and "not just X, it's Y".
-void contrast(const Sentence& sentence, TakenMarks taken, std::vector<RuleFinding>& found);
+void contrast(const Sentence& sentence, TakenMarks taken, const Report& report);
 
 // The plain ASCII form of a styled letter or digit.
 std::optional<char> plain_letter(char32_t c);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace base::input::decorations {
@@ -125,7 +126,16 @@ TEST(DecorationCollections, SpliceKeepsTheEndsAndRefusesWhatItCannotKeep) {
   EXPECT_EQ(collections.find(id)->entries,
             (std::vector<Mark>{{{0, 2}, 1}, {{3, 4}, 5}, {{4, 7}, 6}, {{1, 8}, 7}, {{9, 12}, 4}}));
   EXPECT_EQ(collections.splice(id, 1, 1, {{{3, 4}, 5}, {{4, 7}, 6}, {{1, 8}, 7}}), false);  // the same middle
-  EXPECT_EQ(collections.splice(id, 4, 2, {}), std::nullopt);                                // more kept than held
+  // Narrowed, a splice keeps what it would put back unchanged at either end of its middle.
+  std::size_t keep_front = 1;
+  std::size_t keep_back = 1;
+  std::vector<Mark> middle{{{3, 4}, 5}, {{4, 8}, 9}, {{1, 8}, 7}};
+  EXPECT_TRUE(collections.narrow(id, keep_front, keep_back, middle));
+  EXPECT_EQ(std::pair(keep_front, keep_back), (std::pair<std::size_t, std::size_t>(2, 2)));
+  EXPECT_EQ(middle, (std::vector<Mark>{{{4, 8}, 9}}));
+  keep_front = 4;
+  EXPECT_FALSE(collections.narrow(id, keep_front, keep_back, middle));
+  EXPECT_EQ(collections.splice(id, 4, 2, {}), std::nullopt);  // more kept than held
   EXPECT_EQ(collections.splice(id + 1, 0, 0, {}), std::nullopt);
   EXPECT_EQ(collections.find(id)->entries.size(), 5u);
   EXPECT_EQ(collections.splice(id, 0, 4, {}), true);

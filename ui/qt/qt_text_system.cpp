@@ -11,8 +11,7 @@
 #include <iterator>
 #include <span>
 
-#include <sys/mman.h>
-
+#include "lib/memory/large_pages.h"
 #include "lib/unicode/grapheme.h"
 #include "lib/unicode/utf8.h"
 #include "ui/qt/glyph_carets.h"
@@ -285,18 +284,6 @@ Pieces pieces_of(std::string_view text) {
   return pieces;
 }
 
-// A long paragraph's caret and glyph lists take tens of megabytes that are written once, front to back. In small
-// pages the first write to each page costs a fault, which on some systems takes longer than laying the text out;
-// lists that long ask the system for large pages (it may refuse, which changes nothing but the speed).
-template <class T>
-void prefer_large_pages(const std::vector<T>& list) {
-  constexpr std::uintptr_t LARGE_PAGE = std::uintptr_t{2} << 20;
-  const auto start = reinterpret_cast<std::uintptr_t>(list.data());
-  const std::uintptr_t first = (start + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
-  const std::uintptr_t last = (start + list.capacity() * sizeof(T)) & ~(LARGE_PAGE - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 }  // namespace
 
 std::vector<std::string> QtTextSystem::all_font_names() const {
@@ -409,8 +396,9 @@ LineLayout QtTextSystem::lay_out(std::string_view text, Pixels requested_size, s
   if (!width_only) {
     line.carets.reserve(text.size());
     line.glyphs.reserve(text.size());
-    prefer_large_pages(line.carets);
-    prefer_large_pages(line.glyphs);
+    // Tens of megabytes for a long paragraph, written once.
+    keldo_memory::prefer_large_pages(line.carets);
+    keldo_memory::prefer_large_pages(line.glyphs);
   }
   // Each piece is laid out from x = 0 and then moved to its place: after the pieces before it in a
   // left-to-right line, before them in a right-to-left one.

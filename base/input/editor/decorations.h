@@ -107,12 +107,23 @@ std::vector<Decoration> clip_decorations(const rope::Rope& text, std::vector<Dec
 
 // How many decorations two lists share at their start, and then at their end.
 template <class Decoration>
-std::pair<std::size_t, std::size_t> shared_ends(const std::vector<Decoration>& a, const std::vector<Decoration>& b) {
+std::pair<std::size_t, std::size_t> shared_ends(std::span<const Decoration> a, std::span<const Decoration> b) {
   const std::size_t shorter = std::min(a.size(), b.size());
   std::size_t front = 0;
   while (front < shorter && a[front] == b[front]) ++front;
   std::size_t back = 0;
   while (back < shorter - front && a[a.size() - 1 - back] == b[b.size() - 1 - back]) ++back;
+  return {front, back};
+}
+
+// Cuts from `decorations`, in place, the ends it shares with `held`: what is left is the stretch that differs.
+// Returns how many were cut at the start and at the end.
+template <class Decoration>
+std::pair<std::size_t, std::size_t> cut_shared_ends(std::span<const Decoration> held,
+                                                    std::vector<Decoration>& decorations) {
+  const auto [front, back] = shared_ends(held, std::span<const Decoration>(decorations));
+  decorations.erase(decorations.end() - static_cast<std::ptrdiff_t>(back), decorations.end());
+  decorations.erase(decorations.begin(), decorations.begin() + static_cast<std::ptrdiff_t>(front));
   return {front, back};
 }
 
@@ -162,12 +173,27 @@ class DecorationCollections {
   // the id or the collection holds that list already (most sets are the same after a keystroke, their ranges moved
   // with the edit). Only the stretch between the ends the two lists share is replaced.
   bool set(DecorationCollectionId id, std::vector<Decoration> clipped) {
-    auto it = collections_.find(id);
-    if (it == collections_.end()) return false;
-    const auto [front, back] = shared_ends(it->second.entries, clipped);
-    clipped.erase(clipped.end() - static_cast<std::ptrdiff_t>(back), clipped.end());
-    clipped.erase(clipped.begin(), clipped.begin() + static_cast<std::ptrdiff_t>(front));
+    std::size_t front = 0;
+    std::size_t back = 0;
+    if (!narrow(id, front, back, clipped)) return false;
     return splice(id, front, back, std::move(clipped)).value_or(false);
+  }
+
+  // Narrows a splice to what differs: the decorations at either end of `middle` equal to those they would replace
+  // are cut from it, and `keep_front` and `keep_back` grow by as many. After an edit most of what an owner hands
+  // over again is what the set holds, moved with the edit. False when no collection has the id or it holds fewer
+  // decorations than it is to keep.
+  bool narrow(DecorationCollectionId id, std::size_t& keep_front, std::size_t& keep_back,
+              std::vector<Decoration>& middle) const {
+    const DecorationEntries<Decoration>* held = find(id);
+    if (held == nullptr) return false;
+    const std::span<const Decoration> entries(held->entries);
+    if (keep_front > entries.size() || keep_back > entries.size() - keep_front) return false;
+    const auto [front, back] =
+        cut_shared_ends(entries.subspan(keep_front, entries.size() - keep_front - keep_back), middle);
+    keep_front += front;
+    keep_back += back;
+    return true;
   }
 
   // Replaces all but the first `keep_front` and the last `keep_back` of a collection's decorations with `middle`
@@ -192,16 +218,22 @@ class DecorationCollections {
         if (sets_font(d)) font_changes.push_back(d.range);
       }
     }
-    const std::size_t overwritten = std::min(removed, middle.size());
-    std::move(middle.begin(), middle.begin() + static_cast<std::ptrdiff_t>(overwritten), from);
-    const auto rest = from + static_cast<std::ptrdiff_t>(overwritten);
-    if (middle.size() > removed) {
-      entries.insert(rest, std::make_move_iterator(middle.begin() + static_cast<std::ptrdiff_t>(overwritten)),
-                     std::make_move_iterator(middle.end()));
+    const std::size_t added = middle.size();
+    if (removed == entries.size()) {
+      // A whole new list (a paste's marks: hundreds of thousands) takes the old one's place without a copy.
+      entries = std::move(middle);
     } else {
-      entries.erase(rest, rest + static_cast<std::ptrdiff_t>(removed - overwritten));
+      const std::size_t overwritten = std::min(removed, added);
+      std::move(middle.begin(), middle.begin() + static_cast<std::ptrdiff_t>(overwritten), from);
+      const auto rest = from + static_cast<std::ptrdiff_t>(overwritten);
+      if (added > removed) {
+        entries.insert(rest, std::make_move_iterator(middle.begin() + static_cast<std::ptrdiff_t>(overwritten)),
+                       std::make_move_iterator(middle.end()));
+      } else {
+        entries.erase(rest, rest + static_cast<std::ptrdiff_t>(removed - overwritten));
+      }
     }
-    it->second.index.splice(entries, keep_front, removed, middle.size());
+    it->second.index.splice(entries, keep_front, removed, added);
     ++revision_;
     if constexpr (KEEPS_FONTS) {
       if (!font_changes.empty()) font_spans_ = mended_font_spans(*this, font_spans_, std::move(font_changes));

@@ -4,7 +4,6 @@
 // id. Creating a set and replacing its contents both notify the editor, so the next frame draws them; a handle
 // whose editor is gone does nothing.
 
-#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,35 +36,33 @@ class DecorationCollectionHandle {
   // Replaces the whole set; an empty list removes the marks. Only what differs from the set held is clipped and
   // replaced: after a keystroke most of a set is the same, its ranges moved with the edit.
   void set(std::vector<Decoration> decorations, ui::App& app) const {
-    (void)editor_.update(app, [&](state::Editor& editor, state::Editor::Cx& cx) {
-      DecorationCollections<Decoration>& collections = CollectionsOf<Decoration>::of(editor.extras);
-      const DecorationEntries<Decoration>* held = collections.find(id_);
-      if (held == nullptr) return;
-      const auto [front, back] = shared_ends(held->entries, decorations);
-      std::vector<Decoration> middle(std::make_move_iterator(decorations.begin() + static_cast<std::ptrdiff_t>(front)),
-                                     std::make_move_iterator(decorations.end() - static_cast<std::ptrdiff_t>(back)));
-      if (collections.splice(id_, front, back, clip_decorations(editor.text, std::move(middle))).value_or(false))
-        cx.notify();
-    });
+    (void)replace(0, 0, std::move(decorations), app);
   }
   void clear(ui::App& app) const { set({}, app); }
 
   // Replaces all but the first `keep_front` and the last `keep_back` decorations, as the editor moved them with its
-  // edits, with `middle`: for an owner that knows which of its decorations an edit reached. False when the set
-  // holds fewer decorations than it is to keep; the owner then sets it whole.
+  // edits, with `middle`: for an owner that knows which of its decorations an edit reached. Of `middle` too only
+  // what differs from the decorations it replaces is clipped and replaced. False when the set holds fewer
+  // decorations than it is to keep; the owner then sets it whole.
   bool splice(std::size_t keep_front, std::size_t keep_back, std::vector<Decoration> middle, ui::App& app) const {
+    return replace(keep_front, keep_back, std::move(middle), app);
+  }
+
+ private:
+  bool replace(std::size_t keep_front, std::size_t keep_back, std::vector<Decoration> middle, ui::App& app) const {
     bool fits = true;
     (void)editor_.update(app, [&](state::Editor& editor, state::Editor::Cx& cx) {
-      const std::optional<bool> changed =
-          CollectionsOf<Decoration>::of(editor.extras)
-              .splice(id_, keep_front, keep_back, clip_decorations(editor.text, std::move(middle)));
-      fits = changed.has_value();
-      if (changed.value_or(false)) cx.notify();
+      DecorationCollections<Decoration>& collections = CollectionsOf<Decoration>::of(editor.extras);
+      std::size_t front = keep_front;
+      std::size_t back = keep_back;
+      fits = collections.narrow(id_, front, back, middle);
+      if (!fits) return;
+      if (collections.splice(id_, front, back, clip_decorations(editor.text, std::move(middle))).value_or(false))
+        cx.notify();
     });
     return fits;
   }
 
- private:
   ui::WeakEntity<state::Editor> editor_;
   DecorationCollectionId id_ = 0;
 };

@@ -1,7 +1,8 @@
 // One run of the rule engine on prose documents of 1,000, 10,000 and 100,000 words, and how its cost grows
 // between them: the first analysis of a document (the one-pass reference on one core, and an analyzer's first
 // read, as when a document opens), and the analysis after a keystroke, where the analyzer reads again only the
-// line the keystroke changed (target: 2 ms at 10,000 words), compared with the last text or told the edit.
+// line the keystroke changed (target: 2 ms at 10,000 words), compared with the last text or told the edit; and an
+// analyzer's first run over one paragraph that holds a finding every word.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -66,6 +67,24 @@ BENCHMARK(analyzer_first_read)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Complexity(benchmark::oN);
+
+// A new analyzer's first run over one paragraph of 200,000 repetitions of "word ", as when that text is pasted
+// into an empty document: every word but the first is a doubled word, so the run makes a finding a word. Timed on
+// the process's processor time, helper threads included.
+void analyzer_repeated_word(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < 200'000; ++i) text += "word ";
+  const std::vector<std::string> terms;
+  analysis::analyze("word", "word", terms);  // builds the word tables once
+  std::size_t findings = 0;
+  for (auto _ : state) {
+    analysis::Analyzer analyzer;
+    const auto result = analyzer.analyze(text, text, terms);
+    findings = result.findings.size();
+  }
+  state.counters["findings"] = static_cast<double>(findings);
+}
+BENCHMARK(analyzer_repeated_word)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A letter typed in the middle of a paragraph halfway down and deleted again, in turn; each version's prose view
 // is made beforehand, as the document model makes it before the analysis. `told`: the analyzer is told the edit

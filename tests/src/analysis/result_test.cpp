@@ -26,8 +26,8 @@ TEST(AnalysisResult, KindTexts) {
 // Texts held inside the object and shared ones keep their characters through copies, moves and assignments
 // between the two, and a moved-from text is empty.
 TEST(AnalysisResult, SharedTextsKeepTheirCharactersThroughCopiesAndMoves) {
-  const std::string texts[] = {"", "Remove", std::string(16, 'a'), std::string(17, 'b'),
-                               "Use \u201Cunderstanding\u201D"};
+  const std::string texts[] = {
+      "", "Remove", std::string(15, 'c'), std::string(16, 'a'), std::string(17, 'b'), "Use \u201Cunderstanding\u201D"};
   for (const auto& text : texts) {
     for (const auto& other : texts) {
       analysis::SharedText original(text);

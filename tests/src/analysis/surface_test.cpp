@@ -137,13 +137,13 @@ TEST(SurfaceRules, TakenWordsAreSkippedAndReportedWordsTaken) {
   const Piece piece("WE ARE DONE the the");
   std::vector<std::uint8_t> taken(piece.words.size());
   taken[1] = 1;  // "ARE" belongs to an earlier finding: the capitals run breaks there
-  std::vector<analysis::surface::RuleFinding> capitals;
-  analysis::surface::capitals(piece.sentence(), taken, capitals);
-  EXPECT_TRUE(capitals.empty());
-  std::vector<analysis::surface::RuleFinding> doubled;
-  analysis::surface::doubled(piece.sentence(), taken, doubled);
-  ASSERT_EQ(doubled.size(), 1u);
-  EXPECT_EQ(doubled[0].range, (ByteRange{16, 19}));
+  std::vector<analysis::Finding> found;
+  analysis::surface::capitals(piece.sentence(), taken, {found, {}});
+  EXPECT_TRUE(found.empty());
+  analysis::surface::doubled(piece.sentence(), taken, {found, {0, 19}});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].range, (ByteRange{16, 19}));
+  EXPECT_EQ(found[0].context, (ByteRange{0, 19}));
   EXPECT_EQ(taken, (std::vector<std::uint8_t>{0, 1, 0, 0, 1}));
 }
 
