@@ -3,6 +3,8 @@
 
 #include "bridge/spelling.h"
 
+#include <atomic>
+#include <charconv>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/check_memo.h"
 #include "bridge/dictionaries.h"
 #include "bridge/learned_words.h"
 #include "bridge/spell_checker.h"
@@ -37,6 +40,10 @@ T& forever() {
   static T* value = new T;
   return *value;
 }
+
+// Counts the changes of the dictionaries' answers (another dictionary, a learned word), so that a check never
+// reuses an answer given before one.
+std::atomic<std::uint64_t> dictionary_changes{0};
 
 // The chosen dictionary, loaded on first use; without one, those of the writer's languages.
 struct Dictionary {
@@ -149,15 +156,36 @@ std::string dump(const nlohmann::json& json) {
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string check_answer(std::string_view text) {
+// The answer's JSON array, written directly: a document's answer may hold thousands of ranges, and building a
+// JSON value for each costs more than checking the few lines a pause follows.
+std::string ranges_answer(const std::vector<ByteRange>& ranges) {
+  std::string answer;
+  answer.reserve(2 + ranges.size() * 40);
+  answer += '[';
+  char number[24];
+  const auto append = [&](std::string_view name, std::size_t value) {
+    answer += name;
+    answer.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+  };
+  for (const ByteRange& range : ranges) {
+    append(answer.size() > 1 ? R"(,{"end":)" : R"({"end":)", range.end);
+    append(R"(,"start":)", range.start);
+    answer += '}';
+  }
+  answer += ']';
+  return answer;
+}
+
+// Runs on the checking thread only, which alone touches the memo.
+std::string check_answer(std::string text) {
   try {
+    // Read before the dictionary: a change made while this check runs makes the next one check everything.
+    const std::uint64_t changes = dictionary_changes.load();
     auto checker = loaded_checker();
     if (!checker) return "!" + checker.error();
-    nlohmann::json ranges = nlohmann::json::array();
-    for (const ByteRange& range : (*checker)->misspelt(text)) {
-      ranges.push_back({{"start", range.start}, {"end", range.end}});
-    }
-    return dump(ranges);
+    const auto misspelt = forever<CheckMemo>().misspelt(
+        std::move(text), changes, [&](std::string_view part) { return (*checker)->misspelt(part); });
+    return ranges_answer(misspelt);
   } catch (const std::exception& error) {
     // The completion is owed an answer whatever happens.
     return std::string("!The text could not be checked: ") + error.what();
@@ -178,8 +206,8 @@ extern "C" void keldo_spelling_check(const char* text, void* context, void (*com
   if (completion == nullptr) return;
   // Not cleaned of invalid bytes: the offsets of the answer are offsets into the caller's own text.
   std::string copy = text == nullptr ? std::string() : std::string(text);
-  forever<CheckingThread>().run([copy = std::move(copy), context, completion] {
-    deliver(std::make_unique<Delivery>(Delivery{completion, context, check_answer(copy)}));
+  forever<CheckingThread>().run([copy = std::move(copy), context, completion]() mutable {
+    deliver(std::make_unique<Delivery>(Delivery{completion, context, check_answer(std::move(copy))}));
   });
 }
 
@@ -198,6 +226,7 @@ extern "C" void keldo_spelling_learn(const char* word) {
   const std::string copy = copy_input(word);
   if (!learnable(copy)) return;
   if (auto checker = loaded_checker()) (*checker)->add(copy);
+  ++dictionary_changes;  // after the word is in: a check that reads the new count also sees the word
   const std::filesystem::path path = learned_words_path();
   std::lock_guard lock(list_mutex);
   if (auto added = add_learned_word(path, copy); !added) {
@@ -219,4 +248,5 @@ extern "C" void keldo_spelling_use_dictionary(const char* path) {
   dictionary.loaded = false;
   dictionary.checker.reset();
   dictionary.failure.clear();
+  ++dictionary_changes;
 }
