@@ -67,6 +67,66 @@ void resize_stretch(std::vector<Item>& all, std::size_t at, std::size_t removed,
   }
 }
 
+// Whether `was` is `now` moved `offset` bytes on (offsets wrap), but for its context.
+bool alike_moved(const Finding& was, const Finding& now, std::size_t offset) {
+  const auto on = [offset](ByteRange range) { return ByteRange{range.start + offset, range.end + offset}; };
+  const auto same_fix = [&](const Fix& a, const Fix& b) {
+    return a.range == on(b.range) && a.label == b.label && a.replacement == b.replacement;
+  };
+  return was.kind == now.kind && was.range == on(now.range) && was.explanation == now.explanation &&
+         was.fix.has_value() == now.fix.has_value() && (!was.fix || same_fix(*was.fix, *now.fix)) &&
+         std::ranges::equal(was.fixes, now.fixes, same_fix);
+}
+
+// Makes `was` the copy of `now` moved `offset` bytes on, counting the kinds out and in; true when only the context
+// needed to change.
+bool update_moved(Finding& was, const Finding& now, std::size_t offset, KindCounts& kinds) {
+  if (alike_moved(was, now, offset)) {
+    was.context = {now.context.start + offset, now.context.end + offset};
+    return true;
+  }
+  --kinds[static_cast<std::size_t>(was.kind)];
+  was = now;
+  move_findings(std::span(&was, 1), offset);
+  ++kinds[static_cast<std::size_t>(was.kind)];
+  return false;
+}
+
+// How many findings at either end of a stretch were updated where they stood.
+struct AlikeEnds {
+  std::size_t front = 0;
+  std::size_t back = 0;
+};
+
+// After this many findings in a row that differ, the findings of the two readings are taken to no longer stand
+// side by side: an edit added or removed some between.
+constexpr std::size_t UNALIKE_RUN = 8;
+
+// Updates the findings of `was` (one line's, from the last run) from the front and from the back to those of
+// `now` (the line read again, in offsets from its start) side by side, for as long as they mostly stay alike:
+// those at the front moved by `front_offset`, those at the back by `back_offset` (they move with the text later).
+// A long sentence read again in part changes only the context of most of its findings and a few around the edit,
+// which then cost no copy; the stretch between the ends is the caller's to replace.
+AlikeEnds update_alike(std::span<Finding> was, std::span<const Finding> now, std::size_t front_offset,
+                       std::size_t back_offset, KindCounts& kinds) {
+  const std::size_t both = std::min(was.size(), now.size());
+  const auto walk = [&](auto&& was_at, auto&& now_at, std::size_t limit, std::size_t offset) {
+    std::size_t unalike = 0;
+    std::size_t k = 0;
+    for (; k < limit && unalike < UNALIKE_RUN; ++k) {
+      unalike = update_moved(was_at(k), now_at(k), offset, kinds) ? 0 : unalike + 1;
+    }
+    return k - unalike;
+  };
+  AlikeEnds ends;
+  ends.front = walk([&](std::size_t k) -> Finding& { return was[k]; },
+                    [&](std::size_t k) -> const Finding& { return now[k]; }, both, front_offset);
+  ends.back =
+      walk([&](std::size_t k) -> Finding& { return was[was.size() - 1 - k]; },
+           [&](std::size_t k) -> const Finding& { return now[now.size() - 1 - k]; }, both - ends.front, back_offset);
+  return ends;
+}
+
 // Calls `each(items, line_start)` with the items of each line between the first `head` and the last `tail` of
 // `lines`, in order, without the first `front` and the last `back` of them.
 template <class Item, class Each>
@@ -282,17 +342,34 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     std::size_t middle = 0;
     each_middle_line(lines, head, tail, &LineAnalysis::findings, front.findings, back.findings,
                      [&](std::span<const Finding> items, std::size_t) { middle += items.size(); });
-    const std::size_t from = head_findings;
-    const std::size_t to = memory.findings - tail_findings;
+    std::size_t from = head_findings;
+    std::size_t to = memory.findings - tail_findings;
+    // One line read again in part keeps most of its findings, moved or with a new context: those are updated where
+    // they stand, and only the stretch between is replaced.
+    if (old_lines - head - tail == 1 && lines.size() - head - tail == 1) {
+      const Line& line = lines[head];
+      const auto items = std::span(line.analysis.findings).subspan(front.findings, middle);
+      const AlikeEnds ends = update_alike(std::span(last).subspan(from, to - from), items, line.start,
+                                          line.start - moved, memory.line_kinds);
+      from += ends.front;
+      to -= ends.back;
+      middle -= ends.front + ends.back;
+    }
     // What the middle held is counted out, what it holds now in.
     count_kinds(std::span(last).subspan(from, to - from), memory.line_kinds, static_cast<std::uint64_t>(-1));
     resize_stretch(last, from, to - from, middle);
     std::size_t at = from;
+    std::size_t skip = from - head_findings;  // of the middle's items, those updated where they stood
+    std::size_t left = middle;
     each_middle_line(lines, head, tail, &LineAnalysis::findings, front.findings, back.findings,
                      [&](std::span<const Finding> items, std::size_t start) {
-                       std::ranges::copy(items, last.begin() + static_cast<std::ptrdiff_t>(at));
-                       move_findings(std::span(last).subspan(at, items.size()), start);
-                       at += items.size();
+                       const std::size_t own = std::min(items.size() - std::min(skip, items.size()), left);
+                       const auto copied = items.subspan(std::min(skip, items.size()), own);
+                       skip -= std::min(skip, items.size());
+                       left -= own;
+                       std::ranges::copy(copied, last.begin() + static_cast<std::ptrdiff_t>(at));
+                       move_findings(std::span(last).subspan(at, copied.size()), start);
+                       at += copied.size();
                      });
     move_findings(std::span(last).subspan(from + middle), moved);
     count_kinds(std::span(last).subspan(from, middle), memory.line_kinds);
