@@ -49,6 +49,26 @@ struct Stretch {
   std::size_t old_from = 0, old_to = 0, from = 0, to = 0;
 };
 
+constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+// After this many findings in a row that differ, the findings of the two runs are taken to no longer stand side by
+// side: the edit added or removed some between.
+constexpr std::size_t UNALIKE_RUN = 8;
+
+// Two findings side by side that differ: the last run's at `old_at`, this run's at `at`, the `k`th compared from
+// the start or from the end.
+struct Unalike {
+  std::size_t old_at = 0, at = 0, k = 0;
+  bool from_back = false;
+};
+
+// Where one list's marks changed among the lines' findings compared side by side: the first and past the last
+// compared from the start, the first compared from the end, and whether any stands between.
+struct Changed {
+  std::size_t front = NONE, front_last = 0, back = NONE;
+  bool middle = false;
+};
+
 }  // namespace
 
 FindingMarkSplices FollowedMarks::whole(std::span<const analysis::Finding> findings, std::size_t lines,
@@ -90,16 +110,49 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   if (!followable) return whole(findings, lines, theme, writing_mode);
 
   // The lines' findings that changed lie between those the analyzer kept at the start and at the end; of those
-  // read again, the ones marked alike at either end changed only in what no mark shows.
+  // read again, the ones marked alike at either end changed only in what no mark shows. A long sentence read again
+  // changes a few findings away from the edit too (its own mark, which spans it), so the findings are compared side
+  // by side past such a few, and each list's marks are made again from its first changed finding to its last.
   const std::size_t old_lines = lines_.size();
-  std::size_t front = change.front;
-  std::size_t back = change.back;
-  while (front + back < lines && front + back < old_lines && same(lines_[front], findings[front], edit)) ++front;
-  while (front + back < lines && front + back < old_lines &&
-         same(lines_[old_lines - 1 - back], findings[lines - 1 - back], edit)) {
-    ++back;
+  const std::size_t both = std::min(lines, old_lines);
+  // The findings compared side by side that differ: where they stand in the last run's and in this one's.
+  std::vector<Unalike> unalike;
+  const auto walk = [&](std::size_t from, std::size_t limit, bool from_back) {
+    std::size_t differing = 0;  // in a row
+    std::size_t k = from;
+    for (; k < limit && differing < UNALIKE_RUN; ++k) {
+      const std::size_t old_at = from_back ? old_lines - 1 - k : k;
+      const std::size_t at = from_back ? lines - 1 - k : k;
+      if (same(lines_[old_at], findings[at], edit)) {
+        differing = 0;
+      } else {
+        ++differing;
+        unalike.push_back({old_at, at, k, from_back});
+      }
+    }
+    return k - differing;
+  };
+  const std::size_t front = walk(change.front, both - change.back, false);
+  const std::size_t back = walk(change.back, both - front, true);
+  // Those the walk passed before it gave up stand between the kept ends, or were kept from the other end.
+  std::erase_if(unalike, [&](const Unalike& u) { return u.k >= (u.from_back ? back : front); });
+  std::array<Changed, 3> changed{};
+  for (const Unalike& u : unalike) {
+    for (const MarkList list : {lines_[u.old_at].list, mark_list(findings[u.at])}) {
+      Changed& c = changed[static_cast<std::size_t>(list)];
+      if (u.from_back) {
+        c.back = std::min(c.back, u.k);
+      } else {
+        c.front = std::min(c.front, u.k);
+        c.front_last = std::max(c.front_last, u.k + 1);
+      }
+    }
   }
   const Stretch in_lines{front, old_lines - back, front, lines - back};
+  for (std::size_t k = in_lines.old_from; k < in_lines.old_to; ++k)
+    changed[static_cast<std::size_t>(lines_[k].list)].middle = true;
+  for (std::size_t k = in_lines.from; k < in_lines.to; ++k)
+    changed[static_cast<std::size_t>(mark_list(findings[k]))].middle = true;
   // The document rules' findings, made anew on every run, changed where they differ at neither end.
   const std::size_t rules = findings.size() - lines;
   const std::size_t old_rules = rules_.size();
@@ -113,41 +166,51 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
     ++rules_back;
   }
   const Stretch in_rules{rules_front, old_rules - rules_back, lines + rules_front, findings.size() - rules_back};
-  const bool lines_same = in_lines.old_from == in_lines.old_to && in_lines.from == in_lines.to;
   const bool rules_same = in_rules.old_from == in_rules.old_to && in_rules.from == in_rules.to;
 
   FindingMarkSplices splices;
   splices.sentences.whole = splices.words.whole = splices.removals.whole = false;
 
-  // Sentences and removals are drawn in the findings' order, the lines' then the rules': the marks of the findings
-  // between the first and the last that changed are made again.
+  // Sentences and removals are drawn in the findings' order, the lines' then the rules': the marks of the list's
+  // findings between its first and its last that changed are made again.
   const std::size_t old_all = old_lines + old_rules;
   const auto old_item = [&](std::size_t k) -> const Item& { return k < old_lines ? lines_[k] : rules_[k - old_lines]; };
-  std::size_t keep_front = lines_same && rules_same ? old_all : lines_same ? old_lines + rules_front : front;
-  std::size_t keep_back = lines_same && rules_same ? 0 : rules_same ? old_rules + back : rules_back;
-  std::array<std::size_t, 3> front_counts{};
-  std::array<std::size_t, 3> back_counts{};
-  for (std::size_t k = 0; k < keep_front; ++k) {
-    if (drawn(old_item(k).range)) ++front_counts[static_cast<std::size_t>(old_item(k).list)];
-  }
-  for (std::size_t k = old_all - keep_back; k < old_all; ++k) {
-    if (drawn(old_item(k).range)) ++back_counts[static_cast<std::size_t>(old_item(k).list)];
-  }
-  const auto sentences = static_cast<std::size_t>(MarkList::Sentences);
-  const auto removals = static_cast<std::size_t>(MarkList::Removals);
-  splices.sentences.keep_front = front_counts[sentences];
-  splices.sentences.keep_back = back_counts[sentences];
-  splices.removals.keep_front = front_counts[removals];
-  splices.removals.keep_back = back_counts[removals];
-  for (std::size_t k = keep_front; k < findings.size() - keep_back; ++k) {
-    const analysis::Finding& finding = findings[k];
-    const MarkList list = mark_list(finding);
-    if (list == MarkList::Sentences) {
-      splices.sentences.middle.push_back({finding.range, colors(finding.kind, theme), false});
-    } else if (list == MarkList::Removals) {
-      splices.removals.middle.push_back({finding.range, struck});
+  const auto splice_list = [&](MarkList list, auto& splice, auto&& mark) {
+    const Changed& c = changed[static_cast<std::size_t>(list)];
+    Stretch stretch{old_all, old_all, findings.size(), findings.size()};
+    if (c.front != NONE || c.middle || c.back != NONE) {
+      stretch.old_from = stretch.from = std::min(c.front, front);
+      if (!c.middle && c.back == NONE) {
+        stretch.old_to = stretch.to = c.front_last;
+      } else if (rules_same) {
+        const std::size_t kept = std::min(c.back, back);
+        stretch.old_to = old_lines - kept;
+        stretch.to = lines - kept;
+      }
+    } else if (!rules_same) {
+      stretch = {old_lines + rules_front, old_all, lines + rules_front, findings.size()};
     }
-  }
+    if (!rules_same) {
+      stretch.old_to = old_all - rules_back;
+      stretch.to = findings.size() - rules_back;
+    }
+    const auto counted = [&](std::size_t from, std::size_t to) {
+      std::size_t count = 0;
+      for (std::size_t k = from; k < to; ++k) count += old_item(k).list == list && drawn(old_item(k).range);
+      return count;
+    };
+    splice.keep_front = counted(0, stretch.old_from);
+    splice.keep_back = counted(stretch.old_to, old_all);
+    for (std::size_t k = stretch.from; k < stretch.to; ++k) {
+      if (mark_list(findings[k]) == list) splice.middle.push_back(mark(findings[k]));
+    }
+  };
+  splice_list(MarkList::Sentences, splices.sentences, [&](const analysis::Finding& finding) {
+    return base::input::decorations::RangeDecoration{finding.range, colors(finding.kind, theme), false};
+  });
+  splice_list(MarkList::Removals, splices.removals, [&](const analysis::Finding& finding) {
+    return base::input::decorations::TextDecoration{finding.range, struck};
+  });
 
   // Word marks are drawn in the text's order, thinned: those of the lines that hold a changed word finding are
   // made again. Every finding lies in its line, so no mark of another line hides one of these or is hidden by one.
@@ -157,6 +220,12 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
     low = std::min(low.value_or(start), start);
     high = std::max({high, end, start + 1});
   };
+  for (const Unalike& u : unalike) {
+    const Item& was = lines_[u.old_at];
+    if (was.list == MarkList::Words) reach(moved(was.range.start, edit, false), moved(was.range.end, edit, true));
+    const analysis::Finding& now = findings[u.at];
+    if (mark_list(now) == MarkList::Words) reach(now.range.start, now.range.end);
+  }
   for (const auto& [stretch, old] : {std::pair{in_lines, &lines_}, std::pair{in_rules, &rules_}}) {
     for (std::size_t k = stretch.old_from; k < stretch.old_to; ++k) {
       const Item& was = (*old)[k];
@@ -212,6 +281,7 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   // What the next run compares with.
   for (std::size_t k = old_lines - back; k < old_lines; ++k)
     lines_[k].range = moved(lines_[k].range, edit).value_or(lines_[k].range);
+  for (const Unalike& u : unalike) lines_[u.old_at] = item_of(findings[u.at]);
   std::vector<Item> middle;
   middle.reserve(in_lines.to - in_lines.from);
   for (std::size_t k = in_lines.from; k < in_lines.to; ++k) middle.push_back(item_of(findings[k]));
