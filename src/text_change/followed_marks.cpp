@@ -174,8 +174,7 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   // Sentences and removals are drawn in the findings' order, the lines' then the rules': the marks of the list's
   // findings between its first and its last that changed are made again.
   const std::size_t old_all = old_lines + old_rules;
-  const auto old_item = [&](std::size_t k) -> const Item& { return k < old_lines ? lines_[k] : rules_[k - old_lines]; };
-  const auto splice_list = [&](MarkList list, auto& splice, auto&& mark) {
+  const auto stretch_of = [&](MarkList list) {
     const Changed& c = changed[static_cast<std::size_t>(list)];
     Stretch stretch{old_all, old_all, findings.size(), findings.size()};
     if (c.front != NONE || c.middle || c.back != NONE) {
@@ -194,21 +193,38 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
       stretch.old_to = old_all - rules_back;
       stretch.to = findings.size() - rules_back;
     }
-    const auto counted = [&](std::size_t from, std::size_t to) {
-      std::size_t count = 0;
-      for (std::size_t k = from; k < to; ++k) count += old_item(k).list == list && drawn(old_item(k).range);
-      return count;
-    };
-    splice.keep_front = counted(0, stretch.old_from);
-    splice.keep_back = counted(stretch.old_to, old_all);
-    for (std::size_t k = stretch.from; k < stretch.to; ++k) {
-      if (mark_list(findings[k]) == list) splice.middle.push_back(mark(findings[k]));
+    return stretch;
+  };
+  std::array<Stretch, 3> stretches{};
+  const auto sentences = static_cast<std::size_t>(MarkList::Sentences);
+  const auto removals = static_cast<std::size_t>(MarkList::Removals);
+  stretches[sentences] = stretch_of(MarkList::Sentences);
+  stretches[removals] = stretch_of(MarkList::Removals);
+  // The marks kept at either end, counted in one pass: a document holds tens of thousands of findings.
+  std::array<std::size_t, 3> front_counts{};
+  std::array<std::size_t, 3> back_counts{};
+  std::size_t k = 0;
+  for (const std::vector<Item>* old : {&lines_, &rules_}) {
+    for (const Item& item : *old) {
+      const auto list = static_cast<std::size_t>(item.list);
+      if (drawn(item.range)) {
+        front_counts[list] += k < stretches[list].old_from;
+        back_counts[list] += k >= stretches[list].old_to;
+      }
+      ++k;
+    }
+  }
+  const auto splice_list = [&](std::size_t list, auto& splice, auto&& mark) {
+    splice.keep_front = front_counts[list];
+    splice.keep_back = back_counts[list];
+    for (std::size_t at = stretches[list].from; at < stretches[list].to; ++at) {
+      if (static_cast<std::size_t>(mark_list(findings[at])) == list) splice.middle.push_back(mark(findings[at]));
     }
   };
-  splice_list(MarkList::Sentences, splices.sentences, [&](const analysis::Finding& finding) {
+  splice_list(sentences, splices.sentences, [&](const analysis::Finding& finding) {
     return base::input::decorations::RangeDecoration{finding.range, colors(finding.kind, theme), false};
   });
-  splice_list(MarkList::Removals, splices.removals, [&](const analysis::Finding& finding) {
+  splice_list(removals, splices.removals, [&](const analysis::Finding& finding) {
     return base::input::decorations::TextDecoration{finding.range, struck};
   });
 
