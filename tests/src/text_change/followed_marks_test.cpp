@@ -60,6 +60,8 @@ struct Document {
         keldo_text::covering({start, end, start + inserted.size()}, keldo_text::edit_between(old_prose, prose));
     findings = analyzer.analyze(text, prose, {}, std::move(findings), told).findings;
     FindingMarkSplices marks = followed.follow(findings, analyzer.change(), text, prose, theme, false);
+    made = {marks.sentences.whole || marks.words.whole || marks.removals.whole, marks.sentences.middle.size(),
+            marks.removals.middle.size()};
     const rope::Rope rope(text);
     const bool fits = apply(ranges, sentences, std::move(marks.sentences), rope) &&
                       apply(ranges, words, std::move(marks.words), rope) &&
@@ -85,6 +87,11 @@ struct Document {
   DecorationCollections<RangeDecoration> ranges;
   DecorationCollections<TextDecoration> texts;
   std::size_t sentences = 0, words = 0, removals = 0;
+  // How many marks the last edit made anew, and whether any list was made whole.
+  struct Made {
+    bool whole = false;
+    std::size_t sentences = 0, removals = 0;
+  } made;
 };
 
 // Adverbs and a doubled word (struck through), a long sentence, three openings alike (a document rule) and
@@ -123,6 +130,22 @@ TEST(FollowedMarks, SplicedMarksEqualTheMarksMadeWhole) {
       ASSERT_TRUE(document.edit(step.start, step.end, step.inserted)) << c.name;
       document.expect_fresh_marks(c.name);
     }
+  }
+}
+
+// A key typed in a sentence of thousands of doubled words changes the sentence's own mark (it spans the sentence)
+// and the marks near the key: the marks between are kept, not made again.
+TEST(FollowedMarks, AKeyInALongSentenceRemakesOnlyTheMarksItChanged) {
+  std::string text;
+  for (int k = 0; k < 3000; ++k) text += "word ";
+  Document document(text);
+  ASSERT_GT(document.texts.find(document.removals)->entries.size(), 1000U);
+  for (const std::size_t at : {text.size(), text.size() / 2, text.size() / 2 + 3}) {
+    ASSERT_TRUE(document.edit(at, at, "x"));
+    EXPECT_FALSE(document.made.whole) << at;
+    EXPECT_LT(document.made.removals, 20U) << at;
+    EXPECT_LE(document.made.sentences, 1U) << at;
+    document.expect_fresh_marks("a key at " + std::to_string(at));
   }
 }
 
