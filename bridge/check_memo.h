@@ -31,8 +31,9 @@ class CheckMemo {
   // The misspelt words of a text, in text order, as byte ranges into it.
   using Check = std::function<std::vector<::keldo_text::ByteRange>(std::string_view)>;
 
-  // The misspelt words of `text`, equal to `check(text)`, valid until the next call. `dictionary` names the state of the dictionaries: the
-  // last answer is reused only under the same one, as a learned word or another dictionary changes answers.
+  // The misspelt words of `text`, equal to `check(text)`, valid until the next call. `dictionary` names the state of
+  // the dictionaries: the last answer is reused only under the same one, as a learned word or another dictionary
+  // changes answers.
   const std::vector<::keldo_text::ByteRange>& misspelt(std::string text, std::uint64_t dictionary, const Check& check);
 
  private:
