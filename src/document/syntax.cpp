@@ -221,12 +221,23 @@ bool visit_one(const Node& node, std::string_view text, Document& document, std:
 }
 
 // The model of a parsed tree, whose references asked for `lookups`.
-Document model(const Node& root, std::string_view text, std::vector<markdown::LabelLookup> lookups) {
-  Document document;
+// Makes `document` the model of a tree, in the memory its lists hold already.
+void model_into(const Node& root, std::string_view text, std::vector<markdown::LabelLookup> lookups,
+                Document& document) {
+  document.spans.clear();
+  document.prose.clear();
+  document.blocks.clear();
+  document.definitions.clear();
+  document.labels = {};
   document.lookups = std::move(lookups);
   document.blocks.reserve(root.children.size());
   for (const Node& block : root.children) document.blocks.push_back({block.start, block.end});
   visit(root, text, document);
+}
+
+Document model(const Node& root, std::string_view text, std::vector<markdown::LabelLookup> lookups) {
+  Document document;
+  model_into(root, text, std::move(lookups), document);
   return document;
 }
 
@@ -350,12 +361,12 @@ std::optional<WindowEnd> window_end(const Document& document, std::string_view t
   return WindowEnd{text.size(), false};
 }
 
-// The model of the blocks of `text` from `start` to `end`, as offsets from `start`, their references reaching the
-// labels of `outside` too. It is read with the first line after it: its blocks are the whole text's only when that
-// line starts a block of its own, outside any fence left open, and where the window ends after a definition, when
-// the reading shows it there too; nothing where it does not.
-std::optional<Document> read_window(std::string_view text, std::size_t start, const WindowEnd& window_end,
-                                    const markdown::Definitions& outside) {
+// Makes `part` the model of the blocks of `text` from `start` to `end`, as offsets from `start`, their references
+// reaching the labels of `outside` too. It is read with the first line after it: its blocks are the whole text's
+// only when that line starts a block of its own, outside any fence left open, and where the window ends after a
+// definition, when the reading shows it there too; false where it does not.
+bool read_window(std::string_view text, std::size_t start, const WindowEnd& window_end,
+                 const markdown::Definitions& outside, Document& part) {
   const std::size_t end = window_end.end;
   const std::string_view window = text.substr(start, (end < text.size() ? line_end(text, end) : end) - start);
   std::vector<markdown::LabelLookup> lookups;
@@ -365,11 +376,11 @@ std::optional<Document> read_window(std::string_view text, std::size_t start, co
   options.lookups = &lookups;
   const Node root = markdown::parse(window, options);
   const std::span<const Node> blocks = root.children;
-  if (end < text.size() && (blocks.empty() || blocks.back().start != end - start)) return std::nullopt;
+  if (end < text.size() && (blocks.empty() || blocks.back().start != end - start)) return false;
   if (window_end.after_definition && (blocks.size() < 2 || blocks[blocks.size() - 2].type != NodeType::Definition ||
                                       line_end(window, blocks[blocks.size() - 2].end) != end - start))
-    return std::nullopt;
-  Document part = model(root, window, std::move(lookups));
+    return false;
+  model_into(root, window, std::move(lookups), part);
   if (end < text.size()) {
     part.spans.resize(first_from(part.spans, end - start));
     part.prose.resize(first_from(part.prose, end - start));
@@ -377,7 +388,7 @@ std::optional<Document> read_window(std::string_view text, std::size_t start, co
     part.lookups.resize(first_from(part.lookups, end - start));
     part.blocks.pop_back();
   }
-  return part;
+  return true;
 }
 
 // The keys of the labels one of `was` and `now` defines and the other does not, in order.
@@ -448,15 +459,17 @@ bool reread_label_users(Document& document, std::string_view text, std::span<con
   std::vector<Document> parts;
   parts.reserve(windows.size());
   for (const Window& window : windows) {
-    std::optional<Document> part = read_window(text, window.start, window.end, document.labels);
+    Document part;
     // Which labels are defined changes no block: a window whose blocks read otherwise was not read alone.
-    if (!part || part->blocks.size() != window.last - window.first) return false;
-    for (std::size_t i = 0; i < part->blocks.size(); ++i) {
+    if (!read_window(text, window.start, window.end, document.labels, part) ||
+        part.blocks.size() != window.last - window.first)
+      return false;
+    for (std::size_t i = 0; i < part.blocks.size(); ++i) {
       const Range& block = blocks[window.first + i];
-      if (part->blocks[i].start + window.start != block.start || part->blocks[i].end + window.start != block.end)
+      if (part.blocks[i].start + window.start != block.start || part.blocks[i].end + window.start != block.end)
         return false;
     }
-    parts.push_back(std::move(*part));
+    parts.push_back(std::move(part));
   }
   replace_windows(&Document::spans, document, windows, parts);
   replace_windows(&Document::prose, document, windows, parts);
@@ -531,22 +544,27 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   const std::optional<WindowEnd> end = start ? window_end(old, text, last, moved, old_end) : std::nullopt;
   if (!end) return std::nullopt;
 
+  // The window's model is made in the memory of the last one: a paragraph of tens of thousands of spans, read again
+  // on every keystroke, would otherwise fill freshly mapped pages each time.
+  // Its memory grows at once to the size of the blocks it replaces, which most readings come close to.
+  const std::size_t old_window_end = last < blocks.size() ? blocks[last].start : old_size;
+  thread_local Document part;
+  part.spans.reserve(first_from(old.spans, old_window_end) - first_from(old.spans, *start));
+  part.prose.reserve(first_from(old.prose, old_window_end) - first_from(old.prose, *start));
   // Its references reach the labels the old text defined: those of the text after the edit, unless the window's
   // own definitions changed them.
-  std::optional<Document> part = read_window(text, *start, *end, old.labels);
-  if (!part) return std::nullopt;
+  if (!read_window(text, *start, *end, old.labels, part)) return std::nullopt;
 
-  const std::size_t old_window_end = last < blocks.size() ? blocks[last].start : old_size;
   const std::size_t definitions_from = first_from(old.definitions, *start);
   const std::size_t definitions_to = first_from(old.definitions, old_window_end);
   const bool definitions_kept = same_labels(
-      std::span(old.definitions).subspan(definitions_from, definitions_to - definitions_from), part->definitions);
-  splice(old.definitions, definitions_from, definitions_to, part->definitions, *start, moved);
-  splice(old.spans, first_from(old.spans, *start), first_from(old.spans, old_window_end), part->spans, *start, moved);
-  splice(old.prose, first_from(old.prose, *start), first_from(old.prose, old_window_end), part->prose, *start, moved);
-  splice(old.lookups, first_from(old.lookups, *start), first_from(old.lookups, old_window_end), part->lookups, *start,
+      std::span(old.definitions).subspan(definitions_from, definitions_to - definitions_from), part.definitions);
+  splice(old.definitions, definitions_from, definitions_to, part.definitions, *start, moved);
+  splice(old.spans, first_from(old.spans, *start), first_from(old.spans, old_window_end), part.spans, *start, moved);
+  splice(old.prose, first_from(old.prose, *start), first_from(old.prose, old_window_end), part.prose, *start, moved);
+  splice(old.lookups, first_from(old.lookups, *start), first_from(old.lookups, old_window_end), part.lookups, *start,
          moved);
-  splice(old.blocks, first, last, part->blocks, *start, moved);
+  splice(old.blocks, first, last, part.blocks, *start, moved);
   Reread read = {*start, old_window_end, end->end};
   if (!definitions_kept) {
     // A label gained or lost makes or unmakes references wherever they are: the blocks whose references asked for

@@ -85,12 +85,20 @@ SyntaxStyles syntax_styles(const theme::Theme& theme) {
   return styles;
 }
 
+TextDecoration syntax_mark(const document::Span& span, const SyntaxStyles& styles) {
+  return TextDecoration{{span.start, span.end}, styles[static_cast<std::size_t>(span.kind)]};
+}
+
+bool is_syntax_mark(const TextDecoration& mark, const document::Span& span, const SyntaxStyles& styles) {
+  // The range first: it tells most marks apart without comparing styles.
+  return mark.range.start == span.start && mark.range.end == span.end &&
+         mark.style == styles[static_cast<std::size_t>(span.kind)];
+}
+
 std::vector<TextDecoration> syntax_marks(std::span<const document::Span> spans, const SyntaxStyles& styles) {
   std::vector<TextDecoration> marks;
   marks.reserve(spans.size());
-  for (const document::Span& span : spans) {
-    marks.push_back(TextDecoration{{span.start, span.end}, styles[static_cast<std::size_t>(span.kind)]});
-  }
+  for (const document::Span& span : spans) marks.push_back(syntax_mark(span, styles));
   return marks;
 }
 

@@ -32,6 +32,9 @@ ui::HighlightStyle syntax_style(document::SpanKind kind, const theme::Theme& the
 // The style of every span kind, in the order of their numbers.
 using SyntaxStyles = std::array<ui::HighlightStyle, static_cast<std::size_t>(document::SpanKind::ListMarker) + 1>;
 SyntaxStyles syntax_styles(const theme::Theme& theme);
+// The styled entry of one span, and whether `mark` is it.
+TextDecoration syntax_mark(const document::Span& span, const SyntaxStyles& styles);
+bool is_syntax_mark(const TextDecoration& mark, const document::Span& span, const SyntaxStyles& styles);
 // One styled entry per span, in their order.
 std::vector<TextDecoration> syntax_marks(std::span<const document::Span> spans, const SyntaxStyles& styles);
 std::vector<TextDecoration> syntax_marks(const document::Document& document, const theme::Theme& theme);

@@ -94,9 +94,15 @@ void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::The
   const std::size_t first = first_from(reread.start);
   const std::size_t last = std::max(first, first_from(reread.end));
   text_change::SyntaxStyles styles = text_change::syntax_styles(palette);
+  // A block read again mostly yields the spans it had, moved with the edit as the editor moved their marks: only
+  // the marks of the spans that differ from those held are made.
+  const std::span<const document::Span> reread_spans = std::span(spans).subspan(first, last - first);
+  const auto same = [&](std::size_t i, const text_change::TextDecoration& held) {
+    return text_change::is_syntax_mark(held, reread_spans[i], styles);
+  };
+  const auto make = [&](std::size_t i) { return text_change::syntax_mark(reread_spans[i], styles); };
   if (syntax_styles_ == styles &&
-      syntax_marks.splice(first, spans.size() - last,
-                          text_change::syntax_marks(std::span(spans).subspan(first, last - first), styles), app)) {
+      syntax_marks.splice_made(first, spans.size() - last, reread_spans.size(), same, make, app)) {
     return;
   }
   syntax_marks.set(text_change::syntax_marks(spans, styles), app);

@@ -53,6 +53,48 @@ TEST(DecorationCollection, SetsClipToTheTextAndFollowEveryEdit) {
   EXPECT_TRUE(h.state().extras.text_decorations.find(texts->id())->entries.empty());
 }
 
+TEST(DecorationCollection, ASpliceMadeOnDemandMakesOnlyTheDecorationsThatDiffer) {
+  input_test::EditorHarness h(input_test::Start::Bare);
+  std::optional<TextDecorationCollection> texts;
+  h.update([&](Editor& e, Editor::Cx& c) {
+    e.set_value("one two three four", h.window, c);
+    texts = create_decorations_collection(e,
+                                          {TextDecoration{{0, 3}, {}}, TextDecoration{{4, 7}, {}},
+                                           TextDecoration{{8, 13}, {}}, TextDecoration{{14, 18}, {}}},
+                                          c);
+  });
+  const auto entries = [&] {
+    std::vector<ByteRange> ranges;
+    for (const TextDecoration& d : h.state().extras.text_decorations.find(texts->id())->entries)
+      ranges.push_back(d.range);
+    return ranges;
+  };
+  std::vector<std::size_t> made;
+  const auto splice = [&](std::size_t keep_front, std::size_t keep_back, const std::vector<ByteRange>& items) {
+    made.clear();
+    return texts->splice_made(
+        keep_front, keep_back, items.size(),
+        [&](std::size_t i, const TextDecoration& held) { return held.range == items[i]; },
+        [&](std::size_t i) {
+          made.push_back(i);
+          return TextDecoration{items[i], {}};
+        },
+        h.cx.app());
+  };
+  // The middle's ends equal to what the set holds are kept, not made; what is made is clipped to the text.
+  EXPECT_TRUE(splice(1, 0, {{4, 7}, {8, 99}, {14, 18}}));
+  EXPECT_EQ(made, (std::vector<std::size_t>{1}));
+  EXPECT_EQ(entries(), (std::vector<ByteRange>{{0, 3}, {4, 7}, {8, 18}, {14, 18}}));
+  // A middle shorter than the stretch it replaces.
+  EXPECT_TRUE(splice(0, 1, {{0, 3}, {5, 6}}));
+  EXPECT_EQ(made, (std::vector<std::size_t>{1}));
+  EXPECT_EQ(entries(), (std::vector<ByteRange>{{0, 3}, {5, 6}, {14, 18}}));
+  // More kept than held: refused, nothing made or changed.
+  EXPECT_FALSE(splice(2, 2, {{0, 1}}));
+  EXPECT_TRUE(made.empty());
+  EXPECT_EQ(entries().size(), 3u);
+}
+
 TEST(DecorationCollection, AHandleOutlivesItsEditorHarmlessly) {
   ui::TestAppContext cx;
   ui::Window& window = cx.open_window();

@@ -253,5 +253,19 @@ TEST(DecorationCollections, KeptFontsAreTheFontsReadAfresh) {
   }
 }
 
+TEST(DecorationCollections, AChangeThatLeavesTheFontsKeepsTheirList) {
+  DecorationCollections<TextDecoration> collections;
+  ui::HighlightStyle bold;
+  bold.font_weight = ui::FONT_WEIGHT_BOLD;
+  const DecorationCollectionId id = collections.create({{{0, 5}, bold}, {{8, 12}, bold}});
+  const display_map::text_wrapper::FontSpans before = collections.font_spans();
+  // One bold mark split in two still makes the same bold bytes.
+  ASSERT_TRUE(collections.splice(id, 0, 1, {{{0, 3}, bold}, {{3, 5}, bold}}));
+  EXPECT_EQ(collections.font_spans(), before);
+  ASSERT_TRUE(collections.splice(id, 0, 1, {{{0, 6}, bold}}));
+  EXPECT_NE(collections.font_spans(), before);
+  EXPECT_EQ(*collections.font_spans(), decoration_font_spans(collections));
+}
+
 }  // namespace
 }  // namespace base::input::decorations

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "base/input/editor/display_map/display_map.h"
@@ -122,15 +123,19 @@ tw::FontSpans mended_font_spans(const DecorationCollections<TextDecoration>& col
                                 std::vector<ByteRange> changed) {
   std::ranges::sort(changed, {}, &ByteRange::start);
   const std::vector<tw::FontSpan>& old = *spans;
-  std::vector<tw::FontSpan> out;
-  out.reserve(old.size() + 2 * changed.size());
+  // The stretches to read again: the changed ranges that meet, with every span touching them, so that what is kept
+  // of the spans lies wholly outside them. Each with the spans it replaces, [first, last) of the old ones.
+  struct Stretch {
+    std::size_t first, last;
+    std::vector<tw::FontSpan> fonts;
+  };
+  std::vector<Stretch> stretches;
+  bool same = true;
   std::size_t kept = 0;
   for (std::size_t next = 0; next < changed.size();) {
-    // A stretch to read again: the changed ranges that meet, with every span touching them, so that what is kept
-    // of the spans lies wholly outside it.
     std::size_t from = changed[next].start;
     std::size_t to = changed[next].end;
-    while (kept < old.size() && old[kept].end < from) append(out, old[kept++]);
+    while (kept < old.size() && old[kept].end < from) ++kept;
     std::size_t touched = kept;
     for (bool grew = true; grew;) {
       grew = false;
@@ -141,8 +146,20 @@ tw::FontSpans mended_font_spans(const DecorationCollections<TextDecoration>& col
         grew = true;
       }
     }
-    for (const tw::FontSpan& span : fonts_within(collections, from, to)) append(out, span);
+    Stretch stretch{kept, touched, fonts_within(collections, from, to)};
+    same = same && std::ranges::equal(stretch.fonts, std::span(old).subspan(kept, touched - kept));
+    stretches.push_back(std::move(stretch));
     kept = touched;
+  }
+  // Most changes leave the fonts as they were: the list is then kept, not copied.
+  if (same) return spans;
+  std::vector<tw::FontSpan> out;
+  out.reserve(old.size() + 2 * changed.size());
+  kept = 0;
+  for (const Stretch& stretch : stretches) {
+    for (; kept < stretch.first; ++kept) append(out, old[kept]);
+    for (const tw::FontSpan& span : stretch.fonts) append(out, span);
+    kept = stretch.last;
   }
   for (; kept < old.size(); ++kept) append(out, old[kept]);
   return std::make_shared<const std::vector<tw::FontSpan>>(std::move(out));

@@ -4,7 +4,9 @@
 // id. Creating a set and replacing its contents both notify the editor, so the next frame draws them; a handle
 // whose editor is gone does nothing.
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -48,19 +50,51 @@ class DecorationCollectionHandle {
     return replace(keep_front, keep_back, std::move(middle), app);
   }
 
+  // The same with a middle of `count` decorations made on demand, `make(i)` making the i-th: `same(i, held)` tells
+  // whether it would equal `held`, the decoration in its place, and those the set holds already at either end of
+  // the middle are never made. An owner whose items mostly come back unchanged (a paragraph's tens of thousands of
+  // syntax spans read again after a keystroke) so makes only the few that differ.
+  template <class Same, class Make>
+  bool splice_made(std::size_t keep_front, std::size_t keep_back, std::size_t count, const Same& same, const Make& make,
+                   ui::App& app) const {
+    bool fits = true;
+    (void)editor_.update(app, [&](state::Editor& editor, state::Editor::Cx& cx) {
+      const DecorationCollections<Decoration>& collections = CollectionsOf<Decoration>::of(editor.extras);
+      const DecorationEntries<Decoration>* held = collections.find(id_);
+      fits = held != nullptr && keep_front <= held->entries.size() && keep_back <= held->entries.size() - keep_front;
+      if (!fits) return;
+      const std::span<const Decoration> entries(held->entries);
+      const std::span<const Decoration> replaced = entries.subspan(keep_front, entries.size() - keep_front - keep_back);
+      const std::size_t shorter = std::min(count, replaced.size());
+      std::size_t front = 0;
+      while (front < shorter && same(front, replaced[front])) ++front;
+      std::size_t back = 0;
+      while (back < shorter - front && same(count - 1 - back, replaced[replaced.size() - 1 - back])) ++back;
+      std::vector<Decoration> middle;
+      middle.reserve(count - front - back);
+      for (std::size_t i = front; i < count - back; ++i) middle.push_back(make(i));
+      fits = replace_in(editor, cx, keep_front + front, keep_back + back, std::move(middle));
+    });
+    return fits;
+  }
+
  private:
   bool replace(std::size_t keep_front, std::size_t keep_back, std::vector<Decoration> middle, ui::App& app) const {
     bool fits = true;
     (void)editor_.update(app, [&](state::Editor& editor, state::Editor::Cx& cx) {
-      DecorationCollections<Decoration>& collections = CollectionsOf<Decoration>::of(editor.extras);
-      std::size_t front = keep_front;
-      std::size_t back = keep_back;
-      fits = collections.narrow(id_, front, back, middle);
-      if (!fits) return;
-      if (collections.splice(id_, front, back, clip_decorations(editor.text, std::move(middle))).value_or(false))
-        cx.notify();
+      fits = replace_in(editor, cx, keep_front, keep_back, std::move(middle));
     });
     return fits;
+  }
+
+  bool replace_in(state::Editor& editor, state::Editor::Cx& cx, std::size_t keep_front, std::size_t keep_back,
+                  std::vector<Decoration> middle) const {
+    DecorationCollections<Decoration>& collections = CollectionsOf<Decoration>::of(editor.extras);
+    if (!collections.narrow(id_, keep_front, keep_back, middle)) return false;
+    if (collections.splice(id_, keep_front, keep_back, clip_decorations(editor.text, std::move(middle)))
+            .value_or(false))
+      cx.notify();
+    return true;
   }
 
   ui::WeakEntity<state::Editor> editor_;
