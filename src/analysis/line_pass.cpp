@@ -10,7 +10,7 @@
 #include "lib/memory/large_pages.h"
 #include "src/analysis/document.h"
 #include "src/analysis/helper_threads.h"
-#include "src/analysis/long_piece.h"
+#include "src/analysis/long_sentence.h"
 
 namespace analysis {
 namespace {

@@ -1,4 +1,4 @@
-#include "src/analysis/long_piece.h"
+#include "src/analysis/long_sentence.h"
 
 #include <algorithm>
 #include <iterator>

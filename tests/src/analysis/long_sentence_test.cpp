@@ -1,6 +1,6 @@
 // An edit inside a sentence of thousands of words reads only the words around it, and finds exactly what a
 // reading of the whole sentence finds.
-#include "src/analysis/long_piece.h"
+#include "src/analysis/long_sentence.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ void expect_same_records(const std::vector<Record>& kept, const std::vector<Reco
   }
 }
 
-TEST(LongPiece, NoRuleReadsFurtherThanTheQuietWordsAroundACut) {
+TEST(LongSentence, NoRuleReadsFurtherThanTheQuietWordsAroundACut) {
   std::size_t longest = 0;
   for (const auto& [word, entries] : *analysis::DICTIONARY) {
     for (const auto& entry : entries) longest = std::max(longest, entry.words.size());
@@ -66,7 +66,7 @@ TEST(LongPiece, NoRuleReadsFurtherThanTheQuietWordsAroundACut) {
 }
 
 // Each edit of one long sentence, read in part from the whole reading before it, equals a whole reading after it.
-TEST(LongPiece, AnEditInsideALongSentenceReadInPartEqualsAWholeReading) {
+TEST(LongSentence, AnEditInsideALongSentenceReadInPartEqualsAWholeReading) {
   const std::string before = long_sentence(80);
   const auto middle = before.size() / 2;
   // The edges of the stretch read again: just after a cut's last quiet word and just before the next one's first.
@@ -146,7 +146,7 @@ TEST(LongPiece, AnEditInsideALongSentenceReadInPartEqualsAWholeReading) {
 // Whatever the edit (one that ends the sentence, joins it to the next, opens a link, lands near a cut, or falls
 // in a short sentence beside the long one), the analyzer that reads long sentences in part gives after every edit
 // what a fresh analysis gives.
-TEST(LongPiece, EveryEditOfALongSentenceGivesTheFreshResult) {
+TEST(LongSentence, EveryEditOfALongSentenceGivesTheFreshResult) {
   std::string text = "# A title\n\nIt starts. " + long_sentence(60) + ". And a short one.\n\nThe end.";
   random_edits::Editor editor(7);
   analysis::Analyzer analyzer;
