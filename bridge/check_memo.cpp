@@ -3,40 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "lib/text/shared_ends.h"
+
 namespace keldo_bridge {
 
 using ::keldo_text::ByteRange;
 
-namespace {
-
-// Compared a block at a time (string views compare with memcmp): the texts are the whole document, and differ
-// in a few bytes.
-constexpr std::size_t BLOCK = 256;
-
-std::size_t common_prefix(std::string_view a, std::string_view b) {
-  const std::size_t most = std::min(a.size(), b.size());
-  std::size_t same = 0;
-  while (same + BLOCK <= most && a.substr(same, BLOCK) == b.substr(same, BLOCK)) same += BLOCK;
-  while (same < most && a[same] == b[same]) ++same;
-  return same;
-}
-
-std::size_t common_suffix(std::string_view a, std::string_view b) {
-  const std::size_t most = std::min(a.size(), b.size());
-  std::size_t same = 0;
-  while (same + BLOCK <= most && a.substr(a.size() - same - BLOCK, BLOCK) == b.substr(b.size() - same - BLOCK, BLOCK)) {
-    same += BLOCK;
-  }
-  while (same < most && a[a.size() - same - 1] == b[b.size() - same - 1]) ++same;
-  return same;
-}
-
-}  // namespace
-
 ChangedLines changed_lines(std::string_view old_text, std::string_view new_text) {
   if (old_text == new_text) return {old_text.size(), old_text.size(), old_text.size()};
-  const std::size_t prefix = common_prefix(old_text, new_text);
-  const std::size_t suffix = common_suffix(old_text.substr(prefix), new_text.substr(prefix));
+  const ::keldo_text::TextEdit edit = ::keldo_text::edit_between(old_text, new_text);
+  const std::size_t prefix = edit.start;
+  const std::size_t suffix = new_text.size() - edit.end;
 
   const std::size_t line_feed_before = new_text.rfind('\n', prefix == 0 ? 0 : prefix - 1);
   ChangedLines lines;

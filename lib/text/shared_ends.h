@@ -34,6 +34,21 @@ inline std::size_t common_suffix(std::string_view a, std::string_view b, std::si
   return at;
 }
 
+// After this many items in a row that differ, two lists compared side by side are taken to no longer stand side
+// by side: an edit added or removed some between.
+inline constexpr std::size_t UNALIKE_RUN = 8;
+
+// How far two lists compared pair by pair from `from` (towards `limit`) stay side by side: the walk goes on past a
+// few pairs that differ, as an edit changes a few items away from itself, and stops once `UNALIKE_RUN` of them
+// stand in a row. `alike(k)` compares the `k`th pair. Answers the end of the walk, just past its last alike pair.
+template <class Alike>
+std::size_t alike_reach(std::size_t from, std::size_t limit, Alike&& alike) {
+  std::size_t differing = 0;  // in a row
+  std::size_t k = from;
+  for (; k < limit && differing < UNALIKE_RUN; ++k) differing = alike(k) ? 0 : differing + 1;
+  return k - differing;
+}
+
 // An edit of a text: the bytes [start, end) of the new version took the place of [start, old_end) of the old
 // (the bytes that differ, or more around them).
 struct TextEdit {

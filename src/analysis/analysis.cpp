@@ -98,10 +98,6 @@ struct AlikeEnds {
   std::size_t back = 0;
 };
 
-// After this many findings in a row that differ, the findings of the two readings are taken to no longer stand
-// side by side: an edit added or removed some between.
-constexpr std::size_t UNALIKE_RUN = 8;
-
 // Updates the findings of `was` (one line's, from the last run) from the front and from the back to those of
 // `now` (the line read again, in offsets from its start) side by side, for as long as they mostly stay alike:
 // those at the front moved by `front_offset`, those at the back by `back_offset` (they move with the text later).
@@ -110,20 +106,12 @@ constexpr std::size_t UNALIKE_RUN = 8;
 AlikeEnds update_alike(std::span<Finding> was, std::span<const Finding> now, std::size_t front_offset,
                        std::size_t back_offset, KindCounts& kinds) {
   const std::size_t both = std::min(was.size(), now.size());
-  const auto walk = [&](auto&& was_at, auto&& now_at, std::size_t limit, std::size_t offset) {
-    std::size_t unalike = 0;
-    std::size_t k = 0;
-    for (; k < limit && unalike < UNALIKE_RUN; ++k) {
-      unalike = update_moved(was_at(k), now_at(k), offset, kinds) ? 0 : unalike + 1;
-    }
-    return k - unalike;
-  };
   AlikeEnds ends;
-  ends.front = walk([&](std::size_t k) -> Finding& { return was[k]; },
-                    [&](std::size_t k) -> const Finding& { return now[k]; }, both, front_offset);
-  ends.back =
-      walk([&](std::size_t k) -> Finding& { return was[was.size() - 1 - k]; },
-           [&](std::size_t k) -> const Finding& { return now[now.size() - 1 - k]; }, both - ends.front, back_offset);
+  ends.front = keldo_text::alike_reach(
+      0, both, [&](std::size_t k) { return update_moved(was[k], now[k], front_offset, kinds); });
+  ends.back = keldo_text::alike_reach(0, both - ends.front, [&](std::size_t k) {
+    return update_moved(was[was.size() - 1 - k], now[now.size() - 1 - k], back_offset, kinds);
+  });
   return ends;
 }
 

@@ -51,10 +51,6 @@ struct Stretch {
 
 constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
-// After this many findings in a row that differ, the findings of the two runs are taken to no longer stand side by
-// side: the edit added or removed some between.
-constexpr std::size_t UNALIKE_RUN = 8;
-
 // Two findings side by side that differ: the last run's at `old_at`, this run's at `at`, the `k`th compared from
 // the start or from the end.
 struct Unalike {
@@ -118,19 +114,13 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   // The findings compared side by side that differ: where they stand in the last run's and in this one's.
   std::vector<Unalike> unalike;
   const auto walk = [&](std::size_t from, std::size_t limit, bool from_back) {
-    std::size_t differing = 0;  // in a row
-    std::size_t k = from;
-    for (; k < limit && differing < UNALIKE_RUN; ++k) {
+    return keldo_text::alike_reach(from, limit, [&](std::size_t k) {
       const std::size_t old_at = from_back ? old_lines - 1 - k : k;
       const std::size_t at = from_back ? lines - 1 - k : k;
-      if (same(lines_[old_at], findings[at], edit)) {
-        differing = 0;
-      } else {
-        ++differing;
-        unalike.push_back({old_at, at, k, from_back});
-      }
-    }
-    return k - differing;
+      if (same(lines_[old_at], findings[at], edit)) return true;
+      unalike.push_back({old_at, at, k, from_back});
+      return false;
+    });
   };
   const std::size_t front = walk(change.front, both - change.back, false);
   const std::size_t back = walk(change.back, both - front, true);
