@@ -105,14 +105,15 @@ std::vector<Decoration> clip_decorations(const rope::Rope& text, std::vector<Dec
   return decorations;
 }
 
-// How many decorations two lists share at their start, and then at their end.
-template <class Decoration>
-std::pair<std::size_t, std::size_t> shared_ends(std::span<const Decoration> a, std::span<const Decoration> b) {
-  const std::size_t shorter = std::min(a.size(), b.size());
+// How many decorations a list of `count` shares with `held` at their start, and then at their end: `same(i, d)`
+// tells whether the list's i-th equals `d`. The list need not exist: an owner may make only what differs.
+template <class Decoration, class Same>
+std::pair<std::size_t, std::size_t> shared_ends(std::span<const Decoration> held, std::size_t count, const Same& same) {
+  const std::size_t shorter = std::min(held.size(), count);
   std::size_t front = 0;
-  while (front < shorter && a[front] == b[front]) ++front;
+  while (front < shorter && same(front, held[front])) ++front;
   std::size_t back = 0;
-  while (back < shorter - front && a[a.size() - 1 - back] == b[b.size() - 1 - back]) ++back;
+  while (back < shorter - front && same(count - 1 - back, held[held.size() - 1 - back])) ++back;
   return {front, back};
 }
 
@@ -121,7 +122,8 @@ std::pair<std::size_t, std::size_t> shared_ends(std::span<const Decoration> a, s
 template <class Decoration>
 std::pair<std::size_t, std::size_t> cut_shared_ends(std::span<const Decoration> held,
                                                     std::vector<Decoration>& decorations) {
-  const auto [front, back] = shared_ends(held, std::span<const Decoration>(decorations));
+  const auto [front, back] =
+      shared_ends(held, decorations.size(), [&](std::size_t i, const Decoration& d) { return decorations[i] == d; });
   decorations.erase(decorations.end() - static_cast<std::ptrdiff_t>(back), decorations.end());
   decorations.erase(decorations.begin(), decorations.begin() + static_cast<std::ptrdiff_t>(front));
   return {front, back};

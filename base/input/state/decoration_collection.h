@@ -4,7 +4,6 @@
 // id. Creating a set and replacing its contents both notify the editor, so the next frame draws them; a handle
 // whose editor is gone does nothing.
 
-#include <algorithm>
 #include <optional>
 #include <span>
 #include <utility>
@@ -65,11 +64,7 @@ class DecorationCollectionHandle {
       if (!fits) return;
       const std::span<const Decoration> entries(held->entries);
       const std::span<const Decoration> replaced = entries.subspan(keep_front, entries.size() - keep_front - keep_back);
-      const std::size_t shorter = std::min(count, replaced.size());
-      std::size_t front = 0;
-      while (front < shorter && same(front, replaced[front])) ++front;
-      std::size_t back = 0;
-      while (back < shorter - front && same(count - 1 - back, replaced[replaced.size() - 1 - back])) ++back;
+      const auto [front, back] = shared_ends(replaced, count, same);
       std::vector<Decoration> middle;
       middle.reserve(count - front - back);
       for (std::size_t i = front; i < count - back; ++i) middle.push_back(make(i));
