@@ -69,6 +69,23 @@ PieceCut cut_at(const PieceBuffers& buffers, std::size_t cut, std::size_t base) 
   return {base + words[cut].offset, base + words[cut - CUT_REACH].offset, base + last.offset + last.text.size(), 0, 0};
 }
 
+// Appends to `cuts` the cuts among the words [from, to) of `buffers`, which hold the words of `read`, a stretch
+// `base` bytes into `piece`; each counts the words and letters before it on from `start`, the cut (or the piece's
+// start) before word `start_word`.
+void add_cuts(std::string_view piece, std::string_view read, std::size_t base, const PieceBuffers& buffers,
+              std::size_t from, std::size_t to, const PieceCut& start, std::size_t start_word,
+              std::vector<PieceCut>& cuts) {
+  std::size_t letters_at = start.at;
+  std::uint64_t letters = start.letters;
+  for (const std::size_t cut : cut_words(read, buffers, from, to, start_word)) {
+    PieceCut& made = cuts.emplace_back(cut_at(buffers, cut, base));
+    letters += count_letters(piece.substr(letters_at, made.at - letters_at));
+    letters_at = made.at;
+    made.words = start.words + (cut - start_word);
+    made.letters = letters;
+  }
+}
+
 // Moves the items of `from` whose range starts at or after `start` and before `end` to the end of `to`, in order,
 // with the piece's context, moved `offset` bytes on.
 template <class Item>
@@ -123,15 +140,7 @@ std::shared_ptr<const PieceIndex> index_piece(const Run& run, ByteRange range) {
   auto index = std::make_shared<PieceIndex>();
   index->steps = buffers.steps;
   index->openers = openers(buffers, buffers.words.size(), 0);
-  std::size_t letters_at = 0;
-  std::uint64_t letters = 0;
-  for (const std::size_t cut : cut_words(text, buffers, 0, buffers.words.size(), 0)) {
-    PieceCut& made = index->cuts.emplace_back(cut_at(buffers, cut, 0));
-    letters += count_letters(text.substr(letters_at, made.at - letters_at));
-    letters_at = made.at;
-    made.words = cut;
-    made.letters = letters;
-  }
+  add_cuts(text, text, 0, buffers, 0, buffers.words.size(), PieceCut{}, 0, index->cuts);
   return index;
 }
 
@@ -234,16 +243,8 @@ bool read_in_part(Run& run, ByteRange range, const PieceRecord& was, const Piece
 
   // The cuts before the part stay, the part is cut anew, and the cuts after it move with the text.
   kept->cuts.assign(cuts.begin(), from_start ? cuts.begin() : after_first);
-  const auto part_text = run.prose.substr(part_range.start, part_range.end - part_range.start);
-  std::size_t letters_at = cut1.at;
-  std::uint64_t letters_before = cut1.letters;
-  for (const std::size_t cut : cut_words(part_text, buffers, first_word + 1, end_word, first_word)) {
-    PieceCut& made = kept->cuts.emplace_back(cut_at(buffers, cut, cut1.lead));
-    letters_before += count_letters(run.prose.substr(range.start + letters_at, made.at - letters_at));
-    letters_at = made.at;
-    made.words = cut1.words + (cut - first_word);
-    made.letters = letters_before;
-  }
+  add_cuts(run.prose.substr(range.start, length), run.prose.substr(part_range.start, part_range.end - part_range.start),
+           cut1.lead, buffers, first_word + 1, end_word, cut1, first_word, kept->cuts);
   for (auto later = second; later != cuts.end(); ++later) {
     PieceCut& made = kept->cuts.emplace_back(*later);
     made.at += moved;
