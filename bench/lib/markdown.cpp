@@ -1,6 +1,7 @@
 // Parsing a 1 MB Markdown document: our parser beside libcmark-gfm and md4c (each with its GFM extensions) on the
 // same input. libcmark-gfm builds a tree as ours does; md4c builds none and hands each event to callbacks, which
-// here only count them, so it is the floor a parser can reach on this input.
+// here only count them, so it is the floor a parser can reach on this input. Then lists nested thousands of levels
+// deep, beside libcmark-gfm, whose work on a line grows with the containers open there and the line's length.
 #include <benchmark/benchmark.h>
 
 #include <cmark-gfm-core-extensions.h>
@@ -51,19 +52,22 @@ void keldo_parse(benchmark::State& state) {
 }
 BENCHMARK(keldo_parse)->Unit(benchmark::kMillisecond);
 
+// One libcmark-gfm parse of the text into a tree, with the GFM extensions ours reads.
+void cmark_once(const std::string& text) {
+  cmark_gfm_core_extensions_ensure_registered();
+  cmark_parser* parser = cmark_parser_new(CMARK_OPT_FOOTNOTES);
+  for (const char* name : {"table", "strikethrough", "autolink", "tasklist"})
+    cmark_parser_attach_syntax_extension(parser, cmark_find_syntax_extension(name));
+  cmark_parser_feed(parser, text.data(), text.size());
+  cmark_node* root = cmark_parser_finish(parser);
+  benchmark::DoNotOptimize(root);
+  cmark_node_free(root);
+  cmark_parser_free(parser);
+}
+
 void cmark_gfm_parse(benchmark::State& state) {
   const std::string& text = input();
-  cmark_gfm_core_extensions_ensure_registered();
-  for (auto _ : state) {
-    cmark_parser* parser = cmark_parser_new(CMARK_OPT_FOOTNOTES);
-    for (const char* name : {"table", "strikethrough", "autolink", "tasklist"})
-      cmark_parser_attach_syntax_extension(parser, cmark_find_syntax_extension(name));
-    cmark_parser_feed(parser, text.data(), text.size());
-    cmark_node* root = cmark_parser_finish(parser);
-    benchmark::DoNotOptimize(root);
-    cmark_node_free(root);
-    cmark_parser_free(parser);
-  }
+  for (auto _ : state) cmark_once(text);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(cmark_gfm_parse)->Unit(benchmark::kMillisecond);
@@ -109,24 +113,89 @@ void md4c_parse(benchmark::State& state) {
 }
 BENCHMARK(md4c_parse)->Unit(benchmark::kMillisecond);
 
-// Ours and md4c in turn, so that the load of the machine weighs on each alike: our time as a multiple of md4c's.
-void keldo_parse_to_md4c(benchmark::State& state) {
-  using clock = std::chrono::steady_clock;
-  const std::string& text = input();
-  clock::duration ours{}, md4c{};
+using Clock = std::chrono::steady_clock;
+
+// Our parse and `anchor`'s of the same text in turn, so that the load of the machine weighs on each alike: the
+// time of each, added up over the runs.
+struct InTurn {
+  Clock::duration ours{}, anchor{};
+};
+template <class Anchor>
+InTurn parse_in_turn(benchmark::State& state, const std::string& text, Anchor anchor) {
+  InTurn times;
   for (auto _ : state) {
-    const auto start = clock::now();
+    const auto start = Clock::now();
     {
       markdown::Node root = markdown::parse(text);
       benchmark::DoNotOptimize(root.children.data());
     }
-    const auto middle = clock::now();
-    if (!md4c_once(text)) state.SkipWithError("md4c failed");
-    ours += middle - start;
-    md4c += clock::now() - middle;
+    const auto middle = Clock::now();
+    anchor();
+    times.ours += middle - start;
+    times.anchor += Clock::now() - middle;
   }
-  state.counters["time_vs_md4c"] = std::chrono::duration<double>(ours) / std::chrono::duration<double>(md4c);
+  return times;
+}
+
+double ratio(Clock::duration ours, Clock::duration anchor) {
+  return std::chrono::duration<double>(ours) / std::chrono::duration<double>(anchor);
+}
+
+// Ours and md4c in turn: our time as a multiple of md4c's.
+void keldo_parse_to_md4c(benchmark::State& state) {
+  const std::string& text = input();
+  const InTurn times = parse_in_turn(state, text, [&] {
+    if (!md4c_once(text)) state.SkipWithError("md4c failed");
+  });
+  state.counters["time_vs_md4c"] = ratio(times.ours, times.anchor);
 }
 BENCHMARK(keldo_parse_to_md4c)->Unit(benchmark::kMillisecond);
+
+// A list nested `depth` levels, one item a line, each item inside the one on the line before: the text grows with
+// the square of the depth, and the parse must grow no faster. The shapes: 0 bullets, 1 ordered items, 2 bullets
+// inside a block quote, 3 bullets indented by tabs (4 columns each, of which an item takes 2: tabs taken in part).
+std::string nested_list(int shape, int depth) {
+  std::string text;
+  for (int level = 0; level < depth; ++level) {
+    const auto n = static_cast<std::size_t>(level);
+    switch (shape) {
+      case 0:
+        text.append(2 * n, ' ') += "- item\n";
+        break;
+      case 1:
+        text.append(3 * n, ' ') += "1. item\n";
+        break;
+      case 2:
+        text.append("> ").append(2 * n, ' ') += "- item\n";
+        break;
+      default:
+        text.append(n, '\t') += "- item\n";
+        break;
+    }
+  }
+  return text;
+}
+
+// Ours and libcmark-gfm in turn on the same nested list: our time as a multiple of libcmark-gfm's, and each
+// one's time a parse.
+void keldo_nested_list_to_cmark(benchmark::State& state) {
+  const std::string text = nested_list(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const InTurn times = parse_in_turn(state, text, [&] { cmark_once(text); });
+  const auto per_parse_ms = [&](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["ours_ms"] = per_parse_ms(times.ours);
+  state.counters["cmark_ms"] = per_parse_ms(times.anchor);
+  state.counters["time_vs_cmark"] = ratio(times.ours, times.anchor);
+  state.counters["mb"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(keldo_nested_list_to_cmark)
+    ->ArgNames({"shape", "depth"})
+    ->Args({0, 2000})
+    ->Args({1, 2000})
+    ->Args({2, 2000})
+    ->Args({3, 2000})
+    ->Args({1, 4000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -255,8 +255,14 @@ Node BlockParser::parse() {
 }
 
 void BlockParser::find_first_nonspace() {
-  first_nonspace_ = offset_;
-  first_nonspace_column_ = column_;
+  // Each container open on the line asks again from where the one before it stopped. While the offset has not
+  // reached the last answer, only white space lies between, and the answer's column does not depend on where
+  // the reading began (a tab reaches the same stop from any column inside it): the indentation of a list nested
+  // n deep is read once, not n times. An answer of an earlier line lies before the offset, and is read afresh.
+  if (first_nonspace_ <= offset_) {
+    first_nonspace_ = offset_;
+    first_nonspace_column_ = column_;
+  }
   while (first_nonspace_ < line_end_) {
     char c = text_[first_nonspace_];
     if (c == ' ') {

@@ -1,9 +1,10 @@
 // Pasting a text of deep or odd Markdown into an empty document, from the edit to the drawn frame (the text change,
 // the Markdown reading, the analysis, the marks and the frame with the Qt text system; target: under 500 ms of
-// processor time, all threads counted), and opening the preview on it. The texts: block quotes, emphasis and
-// lists nested thousands of levels deep, and long runs of brackets, backticks, links, HTML tags and table pipes.
-// The counter peak_mb is the most memory the process held while the paste was read, beyond what it held before.
-// The anchor is the same paste of plain prose of the same length.
+// processor time, all threads counted, and under 1 s for the 4 MB list), and opening the preview on it. The texts:
+// block quotes, emphasis and lists nested thousands of levels deep (a list on one line, and one of an item a line),
+// and long runs of brackets, backticks, links, HTML tags and table pipes. The counter peak_mb is the most memory the
+// process held while the paste was read, beyond what it held before. The anchors are the same paste of plain prose
+// of the same length: 20 KB for the short texts, 4 MB for the list of an item a line.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -52,6 +53,13 @@ std::string pasted(int which) {
       return repeat("| a ", 2000) + "|\n" + repeat("|---", 2000) + "|\n" + repeat(repeat("| b ", 2000) + "|\n", 20);
     case 9:  // the anchor: plain prose of 20 KB
       return repeat("Plain words in a plain sentence. ", 620);
+    case 10: {  // a list nested 2,000 levels, an item a line, each indented under the one before (4 MB)
+      std::string text;
+      for (std::size_t level = 0; level < 2000; ++level) text.append(2 * level, ' ') += "- item\n";
+      return text;
+    }
+    case 11:  // its anchor: plain prose of 4 MB in lines of the same length
+      return repeat(repeat("Plain words in a plain sentence. ", 60) + "\n", 2000);
     default:
       return {};
   }
@@ -124,7 +132,7 @@ void BM_OpenPreview(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Paste)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
-BENCHMARK(BM_OpenPreview)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
+BENCHMARK(BM_Paste)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
+BENCHMARK(BM_OpenPreview)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 
 }  // namespace
