@@ -18,6 +18,12 @@ bool is_lowercase_beyond_ascii(char32_t c) { return u_isULowercase(static_cast<U
 
 bool is_uppercase_beyond_ascii(char32_t c) { return u_isUUppercase(static_cast<UChar32>(c)); }
 
+bool is_ideographic_beyond_ascii(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_IDEOGRAPHIC); }
+
+bool is_combining_mark_beyond_ascii(char32_t c) {
+  return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_MN_MASK | U_GC_MC_MASK)) != 0;
+}
+
 }  // namespace unicode::detail
 
 namespace unicode {

@@ -11,6 +11,8 @@ bool is_alphabetic_beyond_ascii(char32_t c);
 bool is_numeric_beyond_ascii(char32_t c);
 bool is_lowercase_beyond_ascii(char32_t c);
 bool is_uppercase_beyond_ascii(char32_t c);
+bool is_ideographic_beyond_ascii(char32_t c);
+bool is_combining_mark_beyond_ascii(char32_t c);
 inline bool is_ascii_letter(char32_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 inline bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 }  // namespace detail
@@ -38,6 +40,13 @@ inline bool is_alphanumeric(char32_t c) {
 // The Lowercase and Uppercase properties.
 inline bool is_lowercase(char32_t c) { return c < 0x80 ? c >= 'a' && c <= 'z' : detail::is_lowercase_beyond_ascii(c); }
 inline bool is_uppercase(char32_t c) { return c < 0x80 ? c >= 'A' && c <= 'Z' : detail::is_uppercase_beyond_ascii(c); }
+
+// The Ideographic property: CJK ideographs and the like, each a word of its own.
+inline bool is_ideographic(char32_t c) { return c >= 0x80 && detail::is_ideographic_beyond_ascii(c); }
+
+// A mark that combines with the character before it and takes room or none: general category Mc or Mn (an accent,
+// a vowel sign, a shadda). Enclosing marks (Me) are not among them.
+inline bool is_combining_mark(char32_t c) { return c >= 0x80 && detail::is_combining_mark_beyond_ascii(c); }
 
 // Whether UTF-8 `text` holds at least one alphanumeric character.
 bool has_alphanumeric(std::string_view text);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -291,4 +292,67 @@ TEST(InputViews, APlainFieldTakesTheKeysOnAPressAndScrollsSidewaysToKeepTheCaret
   };
   check(field, "field", [](const auto& s) { return base::input::input::Input(s); });
   check(area, "area", [](const auto& s) { return base::input::textarea::Textarea(s); });
+}
+
+// Forty 10-px letters pasted into a field or text area 100 wide, empty or over thirty selected letters: the text
+// moves left so that the caret after them stands inside, as it does when the same letters are typed.
+TEST(InputViews, APasteKeepsTheCaretInViewAsTypingDoes) {
+  const std::string pasted(40, 'W');
+  struct Result {
+    float scroll_x;
+    ui::Bounds box;
+    std::optional<ui::Bounds> caret;
+  };
+  const auto enter = [&](auto mode, bool over_selection, bool paste) {
+    using M = decltype(mode);
+    Views v;
+    const auto state = v.input<M>();
+    v.show([&] {
+      const auto view = [&] {
+        if constexpr (std::is_same_v<M, InputMode>) {
+          return base::input::input::Input(state);
+        } else {
+          return base::input::textarea::Textarea(state);
+        }
+      };
+      return ui::div().child(ui::div().id("box").w(ui::px(100)).child(view()));
+    });
+    const ui::Bounds box = *v.renderer.bounds_of({"top", "box", "input-state"});
+    const ui::Point inside{box.origin.x + 5, box.origin.y + box.size.height / 2};
+    v.cx.simulate_event(v.window, ui::MouseDownEvent{ui::MouseButton::Left, inside, {}, 1});
+    v.cx.simulate_event(v.window, ui::MouseUpEvent{ui::MouseButton::Left, inside, {}, 1});
+    v.draw();
+    if (over_selection) {
+      v.cx.simulate_input(v.window, std::string(30, 'a'));
+      v.draw();
+      v.cx.simulate_keystrokes(v.window, "cmd-a");
+      v.draw();
+    }
+    if (paste) {
+      v.cx.clipboard().write(ui::ClipboardItem::new_string(pasted));
+      v.cx.simulate_keystrokes(v.window, "cmd-v");
+    } else {
+      v.cx.simulate_input(v.window, pasted);
+    }
+    v.draw();
+    const auto& s = state.read(v.cx.app());
+    EXPECT_EQ(s.text.to_string(), pasted);
+    return Result{s.scroll_handle.offset().x, box, s.last_layout->cursor_bounds};
+  };
+  const auto check = [&](auto mode, const char* name) {
+    for (const bool over_selection : {false, true}) {
+      SCOPED_TRACE(testing::Message() << name << (over_selection ? " over a selection" : " empty"));
+      const Result typed = enter(mode, over_selection, false);
+      const Result pasted_in = enter(mode, over_selection, true);
+      EXPECT_LT(typed.scroll_x, -290);
+      EXPECT_EQ(pasted_in.scroll_x, typed.scroll_x);
+      for (const Result& r : {typed, pasted_in}) {
+        ASSERT_TRUE(r.caret.has_value());
+        EXPECT_GE(r.caret->origin.x, r.box.origin.x);
+        EXPECT_LE(r.caret->origin.x + r.caret->size.width, r.box.origin.x + r.box.size.width);
+      }
+    }
+  };
+  check(InputMode{}, "field");
+  check(TextareaMode{}, "area");
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/input/editor/display_map/line_measurer.h"
+#include "lib/unicode/grapheme.h"
 #include "tests/support/input_harness.h"
 
 namespace base::input::state {
@@ -158,6 +159,56 @@ TEST(Pointer, DoubleAndTripleClickSelectWordAndLineAndDragNeverShrinksTheWord) {
 
   f.click({22, 25}, 3);
   EXPECT_EQ(f.active(), span(11, 22));
+}
+
+// A double click selects the whole word under it in every script: its letters with the marks that combine with
+// them (an accent, a vowel sign, a shadda), digits of any script, "_". An ideograph, punctuation and a mark on
+// anything but a letter stand apart from the word; a run of spaces is a run of its own.
+TEST(Pointer, DoubleClickSelectsAWholeWordInEveryScript) {
+  struct Case {
+    const char* what;
+    std::string_view text;
+    std::string_view clicked;   // the first grapheme of the text that starts with these bytes
+    std::string_view selected;  // the first stretch of the text equal to these bytes
+  };
+  const Case cases[] = {
+      {"Hebrew", "\u05D0\u05DE\u05E8 \u05E9\u05DC\u05D5\u05DD \u05DC\u05DB\u05DD", "\u05DC",
+       "\u05E9\u05DC\u05D5\u05DD"},
+      {"Arabic before its comma", "\u0645\u0631\u062D\u0628\u0627\u060C \u0639\u0627\u0644\u0645", "\u062D",
+       "\u0645\u0631\u062D\u0628\u0627"},
+      {"Arabic with harakat and a shadda", "\u0642\u0627\u0644 \u0645\u064F\u062D\u064E\u0645\u0651\u064E\u062F\u064C",
+       "\u062D", "\u0645\u064F\u062D\u064E\u0645\u0651\u064E\u062F\u064C"},
+      {"Greek", "\u03BA\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 \u03BA\u03CC\u03C3\u03BC\u03B5", "\u03BB",
+       "\u03BA\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1"},
+      {"Devanagari with vowel signs and a virama", "\u0939\u093F\u0928\u094D\u0926\u0940 \u092D\u093E\u0937\u093E",
+       "\u0928", "\u0939\u093F\u0928\u094D\u0926\u0940"},
+      {"Latin with combining accents", "un re\u0301sume\u0301 court", "s", "re\u0301sume\u0301"},
+      {"Latin with a combining arrow", "v\u20D7x = 0", "x", "v\u20D7x"},
+      {"Arabic-Indic digits", "\u0633\u0646\u0629 \u0662\u0660\u0662\u0666", "\u0660", "\u0662\u0660\u0662\u0666"},
+      {"Devanagari digits after letters", "ab\u0967\u0968\u0969.", "\u0968", "ab\u0967\u0968\u0969"},
+      {"an underscore", "snake_case x", "_", "snake_case"},
+      {"an ideograph alone", "\u4E2D\u6587\u5B57", "\u6587", "\u6587"},
+      {"a maqaf between Hebrew words", "\u05D1\u05D9\u05EA\u05BE\u05E1\u05E4\u05E8", "\u05BE", "\u05BE"},
+      {"the word after a maqaf", "\u05D1\u05D9\u05EA\u05BE\u05E1\u05E4\u05E8", "\u05E4", "\u05E1\u05E4\u05E8"},
+      {"a comma after Hebrew", "\u05E9\u05DC\u05D5\u05DD, \u05E2\u05D5\u05DC\u05DD", ",", ","},
+      {"two spaces between Hebrew words", "\u05E9\u05DC\u05D5\u05DD  \u05E2\u05D5\u05DC\u05DD", " ", "  "},
+      {"a word after an emoji's variation selector", "\u2764\uFE0Fword", "o", "word"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.set_text(c.text, 0);
+    f.paint({.bounds = {{0, 0}, {300, 40}}, .content = ui::Size{300, 1000}});
+    // Every grapheme is one glyph 10 px wide: click 3 px into the clicked one.
+    const std::size_t at = c.text.find(c.clicked);
+    ASSERT_NE(at, std::string_view::npos) << c.what;
+    float x = 3;
+    for (const unicode::Segment g : unicode::Graphemes(c.text)) {
+      if (g.start < at) x += input_test::ADVANCE;
+    }
+    f.click({x, 5}, 2);
+    const std::size_t start = c.text.find(c.selected);
+    EXPECT_EQ(f.active(), span(start, start + c.selected.size())) << c.what;
+  }
 }
 
 TEST(Pointer, ShiftClickExtendsAndAltClickAddsACaret) {

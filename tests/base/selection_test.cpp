@@ -23,7 +23,7 @@ TEST(TextSelector, DoubleClickWord) {
       {"a\nb", 1, ByteRange{1, 2}},                      // a line feed alone
       {"a\n   b", 3, ByteRange{2, 5}},                   // spaces stop at the line feed
       {"caf\xC3\xA9-ok", 1, ByteRange{0, 5}},            // Latin letters above ASCII are word characters
-      {"\xCE\xB1\xCE\xB2", 0, ByteRange{0, 2}},          // Greek letters are not: each stands alone
+      {"\xCE\xB1\xCE\xB2", 0, ByteRange{0, 4}},          // and so are Greek ones
       {"\xE4\xB8\xAD\xE6\x96\x87", 3, ByteRange{3, 6}},  // an ideograph selects alone
       {"foo", 3, std::nullopt},                          // the end of the text
       {"foo", 9, std::nullopt},
@@ -48,6 +48,14 @@ TEST(TextSelector, TripleClickRow) {
 TEST(WordRangeFromChars, WhitespaceAboveAsciiJoinsTheRun) {
   // U+00A0 and U+3000 have the White_Space property.
   EXPECT_EQ(text_boundary::word_range_from_chars(4, U' ', U"\u00A0", U"\u3000x"), (ByteRange{2, 8}));
+}
+
+// A mark read on its own belongs to the character before it: to a word when that is a letter, else it stands alone.
+TEST(WordRangeFromChars, AMarkGoesWithTheCharacterItCombinesWith) {
+  // e, U+0301 (two bytes), t, space: the accent is read within "e\u0301t".
+  EXPECT_EQ(text_boundary::word_range_from_chars(1, U'\u0301', U"e", U"t "), (ByteRange{0, 4}));
+  // U+2764 (three bytes), U+FE0F (three bytes), a, b: the variation selector joins no word.
+  EXPECT_EQ(text_boundary::word_range_from_chars(3, U'\uFE0F', U"\u2764", U"ab"), (ByteRange{3, 6}));
 }
 
 }  // namespace

@@ -85,6 +85,17 @@ void request_scroll(InputBaseState<M>& self, ui::Point wanted, ScrollDirection d
 template <kind::InputModeKind M>
 void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollDirection direction, bool with_margin,
                             ui::Context<InputBaseState<M>>& cx) {
+  if constexpr (!M::EDITOR) {
+    // A plain field scrolls only sideways, and where the caret stands across a line edited since the last frame
+    // is known once the next frame lays the line out. That frame follows the caret itself, as it does after
+    // typing; an offset asked for now, measured on the old line, would override it, and so would one asked for
+    // before the edit.
+    if (self.last_layout && self.last_layout->current_line(self.text.offset_to_point(offset).row, self.text,
+                                                           self.text_version) == nullptr) {
+      self.pending_scroll_offset.reset();
+      return;
+    }
+  }
   const std::optional<ui::Point> wanted =
       detail::offset_showing(self, offset, with_margin, self.scroll_handle.offset());
   if (wanted) detail::request_scroll(self, *wanted, direction, cx);

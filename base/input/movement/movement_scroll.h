@@ -12,7 +12,8 @@ namespace base::input::state {
 
 // Asks the next paint to scroll so that `offset` is in view. The margin keeps one line around the caret in short
 // views and three (the caret's row and two more) in views of 24 rows or more; the one-line field and the
-// auto-growing layout always keep one. Nothing happens before the first paint.
+// auto-growing layout always keep one. Nothing happens before the first paint. A plain field whose line changed
+// since the last paint leaves the scroll to the next paint, which follows the caret on the new line.
 template <kind::InputModeKind M>
 void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollDirection direction, bool with_margin,
                             ui::Context<InputBaseState<M>>& cx);

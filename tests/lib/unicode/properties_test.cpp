@@ -46,5 +46,28 @@ TEST(Properties, ReadTheCharacterDatabase) {
   }
 }
 
+TEST(Properties, IdeographsAndCombiningMarks) {
+  struct Mark {
+    char32_t c;
+    bool ideographic, combining_mark;
+  };
+  const std::vector<Mark> rows = {
+      {'a', false, false},     // a Latin letter
+      {0x4E2D, true, false},   // a CJK ideograph
+      {0x3007, true, false},   // ideographic number zero (Nl)
+      {0x30AB, false, false},  // katakana ka
+      {0x0301, false, true},   // combining acute accent (Mn)
+      {0x0651, false, true},   // Arabic shadda (Mn)
+      {0x093E, false, true},   // Devanagari vowel sign aa (Mc)
+      {0x20DD, false, false},  // combining enclosing circle (Me)
+      {0x05BE, false, false},  // Hebrew maqaf (Pd)
+  };
+  for (const Mark& r : rows) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(r.c));
+    EXPECT_EQ(is_ideographic(r.c), r.ideographic);
+    EXPECT_EQ(is_combining_mark(r.c), r.combining_mark);
+  }
+}
+
 }  // namespace
 }  // namespace unicode
