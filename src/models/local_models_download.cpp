@@ -355,9 +355,10 @@ std::expected<digest::Sha256, std::string> receive(const LocalModel& model, Down
   if (!curl) return std::unexpected("Could not download " + std::string(model.name) + ": curl did not start.");
 
   const std::string url = download_url(model, hub);
-  // A fresh download asks for the whole file: a range from byte 0 would only make the server slice its answer.
+  // Also a fresh download asks for a range, from byte 0; a server that answers with the whole file (200) rather
+  // than the range (206) restarts the partial file.
   const std::string range = "Range: bytes=" + std::to_string(offset) + "-";
-  curl_slist* headers = offset > 0 ? libcurl().slist_append(nullptr, range.c_str()) : nullptr;
+  curl_slist* headers = libcurl().slist_append(nullptr, range.c_str());
   char error_text[CURL_ERROR_SIZE] = {};
   Transfer transfer{model, download, partial, curl.get(), offset, File(), 0, std::nullopt};
   CURL* c = curl.get();

@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
@@ -126,30 +129,71 @@ class Spawn {
   int flags_ = 0;
 };
 
-// Reads both pipes to their ends, whichever the child fills first.
-void drain(Fd& out, Fd& err, Output& output) {
-  std::array<pollfd, 2> fds{pollfd{out.get(), POLLIN, 0}, pollfd{err.get(), POLLIN, 0}};
-  std::array<std::string*, 2> sinks{&output.out, &output.err};
-  size_t open = 0;
-  for (const pollfd& fd : fds) open += fd.fd >= 0 ? 1 : 0;
+using Clock = std::chrono::steady_clock;
+
+// How often a child's end is looked for where the system cannot tell it (no process file descriptors).
+constexpr int LOOK_MS = 20;
+
+// The child's two output pipes and, where the system offers one, a descriptor that is readable once it has ended.
+using Watched = std::array<pollfd, 3>;
+
+// Waits up to `timeout` milliseconds (-1: without end) for one of `fds` to be ready and reads the pipes (the first
+// two) into `output`; a pipe that ended leaves the list. Whether anything was ready.
+bool read_ready(Watched& fds, Output& output, int timeout) {
+  if (::poll(fds.data(), fds.size(), timeout) <= 0) return false;
+  const std::array<std::string*, 2> sinks{&output.out, &output.err};
   std::array<char, 1 << 14> buffer{};
-  while (open > 0) {
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    for (size_t i = 0; i < fds.size(); ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      const ssize_t n = ::read(fds[i].fd, buffer.data(), buffer.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n > 0) {
-        sinks[i]->append(buffer.data(), static_cast<size_t>(n));
-        continue;
-      }
+  for (size_t i = 0; i < sinks.size(); ++i) {
+    if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+    const ssize_t n = ::read(fds[i].fd, buffer.data(), buffer.size());
+    if (n > 0) {
+      sinks[i]->append(buffer.data(), static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
       fds[i].fd = -1;
-      --open;
     }
   }
+  return true;
+}
+
+// Whether the child has ended, without reaping it: until it is reaped its id still names its process group.
+bool has_ended(pid_t pid) {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+  return info.si_pid == pid;
+}
+
+int pid_fd([[maybe_unused]] pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  return -1;
+#endif
+}
+
+// Reads what the child prints until it has ended, or until `deadline` has passed (false then). Its process group
+// is ended either way: what it started in the background would otherwise hold the pipes open, and nothing the
+// updater starts may outlive it.
+bool collect(pid_t pid, Fd& out, Fd& err, Output& output, std::optional<Clock::time_point> deadline) {
+  const Fd ended(pid_fd(pid));
+  Watched fds{pollfd{out.get(), POLLIN, 0}, pollfd{err.get(), POLLIN, 0}, pollfd{ended.get(), POLLIN, 0}};
+  bool exited = has_ended(pid);
+  while (!exited) {
+    int timeout = ended.get() >= 0 ? -1 : LOOK_MS;
+    if (deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+      if (left <= 0) break;
+      timeout = timeout < 0 ? static_cast<int>(left) : std::min(timeout, static_cast<int>(left));
+    }
+    read_ready(fds, output, timeout);
+    exited = has_ended(pid);
+  }
+  ::kill(-pid, SIGKILL);
+  // What it printed before it ended is in the pipes by now; what the rest of its group would print is not
+  // waited for.
+  fds[2].fd = -1;
+  while (exited && read_ready(fds, output, 0)) {
+  }
+  return exited;
 }
 
 // The children `execute` runs, which quitting kills.
@@ -186,6 +230,7 @@ std::expected<Output, std::string> execute(const Command& command) {
   }
   Spawn spawn;
   spawn.null_device(STDIN_FILENO, O_RDONLY);
+  spawn.own_process_group();
   spawn.redirect(out.write.get(), STDOUT_FILENO);
   if (command.discard_errors) {
     spawn.null_device(STDERR_FILENO, O_WRONLY);
@@ -204,11 +249,13 @@ std::expected<Output, std::string> execute(const Command& command) {
     if (!pid) return std::unexpected(system_text(pid.error()));
     children.running.insert(*pid);
   }
-  // Only the child holds the writing ends now, so the pipes end when it does.
+  std::optional<Clock::time_point> deadline;
+  if (command.time_limit) deadline = Clock::now() + *command.time_limit;
+  // Only the child's group holds the writing ends now.
   out.write.reset();
   err.write.reset();
   Output output;
-  drain(out.read, err.read, output);
+  const bool in_time = collect(*pid, out.read, err.read, output, deadline);
   bool killed = false;
   {
     // Forgotten before it is reaped: until then its id cannot name another process.
@@ -219,6 +266,7 @@ std::expected<Output, std::string> execute(const Command& command) {
   output.success = exited_well(*pid);
   // What a killed child printed, or failed to, says nothing about what it was asked.
   if (killed) return std::unexpected(std::string(STOPPED));
+  if (!in_time) return std::unexpected(std::string(TIMED_OUT));
   return output;
 }
 
@@ -227,7 +275,7 @@ void stop_children() {
   std::lock_guard lock(children.mutex);
   children.stopped_by = std::this_thread::get_id();
   for (const pid_t pid : children.running) {
-    ::kill(pid, SIGKILL);
+    ::kill(-pid, SIGKILL);
     children.killed.insert(pid);
   }
 }

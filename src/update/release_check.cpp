@@ -56,13 +56,16 @@ void remove_all_quietly(const fs::path& path) {
   fs::remove_all(path, ignored);
 }
 
-// The version that the install directory's program reports, none when it reports none; the error is STOPPED when
-// quitting killed the probe, which then said nothing about the program.
+// The version that the install directory's program reports, none when it reports none; an error when quitting or
+// the time limit cut the probe short, which then said nothing about the program.
 std::expected<std::optional<std::string>, std::string> probe_version(const fs::path& app) {
   Command probe((app / PROGRAM).string(), {"--version"});
   probe.discard_errors = true;
+  probe.time_limit = PROBE_LIMIT;
   const auto output = execute(probe);
-  if (!output && output.error() == STOPPED) return std::unexpected(output.error());
+  if (!output && (output.error() == STOPPED || output.error() == TIMED_OUT)) {
+    return std::unexpected(update::quoted(probe.program) + ": " + output.error());
+  }
   if (!output || !output->success) return std::nullopt;
   const std::string text = trimmed_text(output->out);
   const std::string prefix = std::string(program::EXECUTABLE_NAME) + " ";
@@ -70,8 +73,8 @@ std::expected<std::optional<std::string>, std::string> probe_version(const fs::p
   return text.substr(prefix.size());
 }
 
-// `staged_version`, with the error STOPPED when quitting cut the staged program's probe short: the staged copy is
-// then kept, since only an answer of the program can prove it wrong.
+// `staged_version`, with an error when quitting or the time limit cut the staged program's probe short: the
+// staged copy is then kept, since only an answer of the program can prove it wrong.
 std::expected<std::optional<std::string>, std::string> probe_staged(const fs::path& root) {
   const fs::path manifest = beside(root, ".new.json");
   const auto text = read_whole(manifest);

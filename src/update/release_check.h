@@ -4,6 +4,7 @@
 // runs as the advertised version, and stage it beside the running copy (`beside(root, ".new")` with its manifest
 // at `beside(root, ".new.json")`). The check runs only on the checker thread; the running copy is never touched.
 
+#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -34,12 +35,17 @@ CheckResult check(const std::filesystem::path& root, std::string_view public_key
 std::expected<std::filesystem::path, std::string> unpack(std::string_view url, std::string_view sha256,
                                                          const std::filesystem::path& dir, std::string_view public_key);
 
-// The version that the install directory's program reports for "--version" ("keldo-writer <version>").
+// How long a program may take to answer "--version": a copy that hangs holds up neither quitting nor a start.
+inline constexpr std::chrono::seconds PROBE_LIMIT{5};
+
+// The version that the install directory's program reports for "--version" ("keldo-writer <version>"), none
+// when it reports none or none within PROBE_LIMIT.
 std::optional<std::string> version_of(const std::filesystem::path& app);
 
 // The staged version when the staged manifest and the staged program agree; a staged copy that disagrees is
 // discarded. An unreadable manifest counts as nothing staged and is left alone, and so does a probe of the staged
-// program that quitting cut short: only the program's own answer can prove the copy wrong.
+// program that quitting or the time limit cut short: only the program's own answer can prove the copy wrong (the
+// next start tries again).
 std::optional<std::string> staged_version(const std::filesystem::path& root);
 
 }  // namespace update

@@ -23,7 +23,9 @@ std::filesystem::path marker();
 // move back failed too, which is reported) and the staged copy stays.
 bool swap(const std::filesystem::path& root);
 
-// Swaps in the staged release when it is the one the checker found ready and newer than the running version.
+// Swaps in the staged release when it is the one the checker found ready and newer than the running version. Run
+// at quit: the staged program's answer is waited for PROBE_LIMIT at most, and a copy that gives none stays staged
+// for the next start.
 bool apply();
 bool apply(const std::optional<std::filesystem::path>& root);
 

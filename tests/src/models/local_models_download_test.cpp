@@ -203,14 +203,16 @@ TEST_F(ModelDownload, EveryServerEndsInAVerifiedFileOrTheRightSentence) {
     Serve serve;
     std::optional<size_t> partial;  // bytes of the right content already there
     std::string error;              // empty: installed; otherwise the sentence's beginning
-    std::string range;              // the Range header the server saw (none for a fresh download)
+    std::string range;              // the Range header the server saw
     std::optional<size_t> left;     // size of the partial file afterwards, when it fails
   };
   const size_t part = 1000;
   const std::vector<Case> cases{
-      {Serve::Ranges, std::nullopt, "", "", {}},
-      {Serve::Ranges, 0, "", "", {}},
+      {Serve::Ranges, std::nullopt, "", "bytes=0-", {}},
+      {Serve::Ranges, 0, "", "bytes=0-", {}},
       {Serve::Ranges, part, "", "bytes=1000-", {}},
+      {Serve::Whole, std::nullopt, "", "bytes=0-", {}},
+      {Serve::Whole, 0, "", "bytes=0-", {}},
       {Serve::Whole, part, "", "bytes=1000-", {}},
       {Serve::BreaksOff, part, broke_off, "bytes=1000-", part + (CONTENT.size() - part) / 2},
       {Serve::NotFound, part, "Could not download Test Model: ", "bytes=1000-", part},

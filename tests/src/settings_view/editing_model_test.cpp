@@ -196,7 +196,7 @@ TEST(EditingModel, PickDownloadCancelResumeVerifyAndDelete) {
   m.p.click("model");
   ASSERT_TRUE(m.turn_until([&] { return m.p.shows("50%"); })) << m.downloaded();
   EXPECT_TRUE(m.p.has(m.id("cancel-")));
-  EXPECT_EQ(m.hub.last_range(), "");  // a fresh download asks for the whole file
+  EXPECT_EQ(m.hub.last_range(), "bytes=0-");  // a fresh download asks for the file from its first byte
 
   // Cancel: the sentence in the row, the partial file kept, and both "Resume" and "Delete" for it.
   m.p.click(m.id("cancel-"));

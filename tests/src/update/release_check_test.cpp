@@ -263,21 +263,8 @@ TEST_F(ReleaseCheck, DiscardsAStagedCopyThatDisagreesWithItsManifest) {
 // The processes whose parent is this one.
 int children() {
   int count = 0;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    // A process may end while the walk reads it: the read fails, and it counts as gone.
-    std::ifstream file(entry.path() / "stat");
-    std::string stat;
-    std::getline(file, stat);
-    // The parent's id is the second field after the name, which ends with the last ')'.
-    const size_t name_end = stat.rfind(')');
-    if (name_end == std::string::npos) continue;
-    std::istringstream fields(stat.substr(name_end + 1));
-    std::string state;
-    pid_t parent = 0;
-    fields >> state >> parent;
-    count += parent == ::getpid() ? 1 : 0;
+  for (const update_test::ProcessEntry& process : update_test::processes()) {
+    count += process.parent == ::getpid() ? 1 : 0;
   }
   return count;
 }
@@ -316,33 +303,53 @@ TEST_F(ReleaseCheck, QuittingEndsTheCheckerWhetherItWaitsOrDownloads) {
 }
 
 TEST_F(ReleaseCheck, AStagedReleaseSurvivesAQuitWhileTheCheckerProbesIt) {
-  // 0.1.6 is staged and ready; its program answers "--version" only once "hold" is gone.
   serve("0.1.6", update_test::package(home.dir, "0.1.6", key));
-  update_test::make_install(beside(root, ".new"), "0.1.6");
-  write_file(beside(root, ".new.json"), update::staged_manifest("0.1.6"));
   const fs::path hold = home.dir / "hold";
   const fs::path probing = home.dir / "probing";
+  const fs::path groups = home.dir / "groups";
   const fs::path program = beside(root, ".new") / update::PROGRAM;
-  update_test::write_program(program, "if [ -e '" + hold.string() + "' ]; then touch '" + probing.string() +
-                                          "'; while [ -e '" + hold.string() + "' ]; do sleep 0.02; done; fi\n" +
-                                          read_file(program).substr(std::string("#!/bin/sh\n").size()));
   const update::Check release_check = [this](const fs::path& at) { return update::check(at, key.public_key); };
-  update::forget_state();
-  EXPECT_EQ(update::check_once(root, release_check), update::WAIT_AFTER_SUCCESS);
-  ASSERT_EQ(update::ready(), "0.1.6");
+  struct Case {
+    const char* name;
+    std::string start;  // what the staged program does first
+  };
+  const Case cases[] = {
+      {"answers", ""},
+      {"leaves a child that keeps its output open", "sleep 60 &\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // 0.1.6 is staged and ready; its program answers "--version" only once "hold" is gone, and writes its
+    // process id (its group's, too) into "groups" each time it runs.
+    update_test::make_install(root, "0.1.5");
+    update_test::make_install(beside(root, ".new"), "0.1.6");
+    write_file(beside(root, ".new.json"), update::staged_manifest("0.1.6"));
+    update_test::write_program(program, "echo $$ >> '" + groups.string() + "'\n" + c.start + "if [ -e '" +
+                                            hold.string() + "' ]; then touch '" + probing.string() + "'; while [ -e '" +
+                                            hold.string() + "' ]; do sleep 0.02; done; fi\n" +
+                                            read_file(program).substr(std::string("#!/bin/sh\n").size()));
+    fs::remove(probing);
+    fs::remove(groups);
+    update::forget_state();
+    EXPECT_EQ(update::check_once(root, release_check), update::WAIT_AFTER_SUCCESS);
+    ASSERT_EQ(update::ready(), "0.1.6");
 
-  // The hourly check is probing the staged program when the writer quits.
-  write_file(hold, "");
-  update::imp::start(root, release_check, std::chrono::milliseconds(0));
-  while (!fs::exists(probing)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  testing::internal::CaptureStderr();
-  EXPECT_TRUE(update::stop());
-  fs::remove(hold);
-  EXPECT_TRUE(update::apply(root));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(update::version_of(root), "0.1.6");
-  EXPECT_EQ(server.requests(ARCHIVE_PATH), 0);
-  update::forget_state();
+    // The hourly check is probing the staged program when the writer quits.
+    write_file(hold, "");
+    update::imp::start(root, release_check, std::chrono::milliseconds(0));
+    while (!fs::exists(probing)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(update::stop());
+    fs::remove(hold);
+    EXPECT_TRUE(update::apply(root));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(update::version_of(root), "0.1.6");
+    EXPECT_EQ(server.requests(ARCHIVE_PATH), 0);
+    // Nothing that any of the probes started is left.
+    std::istringstream started(read_file(groups));
+    for (pid_t group = 0; started >> group;) EXPECT_TRUE(update_test::group_ended(group)) << group;
+    update::forget_state();
+  }
 }
 
 TEST(ReleaseManifest, StagedManifestIsWrittenByTheJsonWriter) {

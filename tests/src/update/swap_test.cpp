@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <thread>
 
 #include "src/update/checker.h"
@@ -147,6 +148,40 @@ TEST_F(Swap, ARelaunchedProcessNeverSwapsAgain) {
     EXPECT_EQ(std::getenv("KELDO_APP_UPDATE_EXPECTED"), nullptr);
     EXPECT_EQ(update::version_of(root), "0.1.5");
     EXPECT_EQ(update::staged_version(root), "0.1.6");
+  }
+}
+
+TEST_F(Swap, AQuitKeepsAStagedReleaseWhoseProgramDoesNotAnswerInTime) {
+  struct Case {
+    const char* name;
+    const char* body;  // after the line that writes the program's process id (its group's, too)
+  };
+  const Case cases[] = {
+      {"waits for a child that sleeps", "sleep 60\n"},
+      {"closes its output and sleeps", "exec >&-\nsleep 60\n"},
+  };
+  make_ready("0.1.6");
+  const fs::path program = beside(root, ".new") / update::PROGRAM;
+  const fs::path pid = home.dir / "pid";
+  ASSERT_TRUE(update::stop());  // as the quit does before it applies
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stage("0.1.6");
+    fs::remove(pid);
+    update_test::write_program(program, "echo $$ > '" + pid.string() + "'\n" + c.body);
+    testing::internal::CaptureStderr();
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_FALSE(update::apply(root));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, update::PROBE_LIMIT + 5s);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // Not answering proves nothing against the copy: it stays staged, and ready, for the next start.
+    EXPECT_TRUE(fs::exists(program));
+    EXPECT_EQ(update::staged_manifest_version(read_file(beside(root, ".new.json"))), "0.1.6");
+    EXPECT_EQ(update::ready(), "0.1.6");
+    EXPECT_EQ(update::version_of(root), "0.1.5");
+    const std::string started = read_file(pid);
+    ASSERT_FALSE(started.empty());
+    EXPECT_TRUE(update_test::group_ended(std::stoi(started)));
   }
 }
 

@@ -2,13 +2,18 @@
 // What the updater's tests share: a fresh folder that HOME points at for the test's life, and small file helpers.
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace update_test {
 
@@ -28,6 +33,47 @@ inline void write_file(const fs::path& path, const std::string& content) {
 inline void write_program(const fs::path& path, const std::string& body) {
   write_file(path, "#!/bin/sh\n" + body);
   fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+// A process of the system, as /proc tells it.
+struct ProcessEntry {
+  pid_t pid = 0;
+  char state = '?';  // 'Z' for one that has ended and is not reaped yet
+  pid_t parent = 0;
+  pid_t group = 0;
+};
+
+inline std::vector<ProcessEntry> processes() {
+  std::vector<ProcessEntry> list;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    // A process may end while the walk reads it: the read fails, and it counts as gone.
+    std::ifstream file(entry.path() / "stat");
+    std::string stat;
+    std::getline(file, stat);
+    // The state, the parent's id and the group's id follow the name, which ends with the last ')'.
+    const size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) continue;
+    std::istringstream fields(stat.substr(name_end + 1));
+    ProcessEntry process;
+    process.pid = std::stoi(name);
+    fields >> process.state >> process.parent >> process.group;
+    list.push_back(process);
+  }
+  return list;
+}
+
+// Whether no process of group `group` lives, waiting up to five seconds for those sent a signal to go.
+inline bool group_ended(pid_t group) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    bool live = false;
+    for (const ProcessEntry& process : processes()) live = live || (process.group == group && process.state != 'Z');
+    if (!live) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // A temporary folder, and HOME pointing into it, for the object's life; the previous HOME comes back after.
