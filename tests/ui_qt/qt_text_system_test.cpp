@@ -413,4 +413,44 @@ TEST(QtTextSystem, MixedLinesShowEachRangeWhereItsGlyphsStand) {
   }
 }
 
+TEST(QtTextSystem, LinesInScriptsNoFontCoversKeepACaretForEachGrapheme) {
+  ensure_qt_app();
+  ui::QtTextSystem text;
+  // Devanagari, Tibetan and private-use characters of plane 15 have no font on a desktop with only the DejaVu
+  // families; where one is installed, the line must still be just as sane.
+  const std::string arabic_then_devanagari =
+      " \u0647\u0650\u0646\u0652\u062f\u0650\u064a \u0939\u093f\u0928\u094d\u0926\u0940 \u092d\u093e\u0937\u093e";
+  const std::string tibetan = "\u0f56\u0f7c\u0f51\u0f0b\u0f61\u0f72\u0f42";
+  const std::string private_use = "a\U000F0000\U000F0001b";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<FamilyRun> runs;
+  };
+  const Case cases[] = {
+      {"Arabic with harakat, then Devanagari", arabic_then_devanagari, {{99, "DejaVu Sans"}}},
+      {"the same in two families", arabic_then_devanagari, {{16, "DejaVu Sans"}, {99, "DejaVu Serif"}}},
+      {"Tibetan", tibetan, {{99, "DejaVu Sans"}}},
+      {"private-use characters between letters", private_use, {{99, ui::SYSTEM_UI_FONT_FAMILY}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ui::FontRun> runs;
+    for (const FamilyRun& run : c.runs) runs.push_back({run.len, text.font_id(ui::Font::named(run.family))});
+    const ui::LineLayout line = text.layout_line(c.text, 16, runs);
+    ASSERT_TRUE(std::isfinite(line.width) && line.width > 0);
+    EXPECT_FLOAT_EQ(text.line_width(c.text, 16, runs), line.width);
+    std::vector<std::size_t> starts, want;
+    for (unicode::Segment g : unicode::Graphemes(c.text)) want.push_back(g.start);
+    for (const ui::Caret& caret : line.carets) {
+      starts.push_back(caret.index);
+      EXPECT_TRUE(caret.x >= -0.5f && caret.x <= line.width + 0.5f) << caret.index << " at " << caret.x;
+    }
+    EXPECT_EQ(starts, want);
+    // Each glyph is drawn from a face there is.
+    EXPECT_FALSE(line.glyphs.empty());
+    for (const ui::ShapedGlyph& g : line.glyphs) EXPECT_TRUE(text.raw_font(g.font).isValid()) << g.font.value;
+  }
+}
+
 }  // namespace

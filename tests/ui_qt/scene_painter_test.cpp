@@ -22,6 +22,14 @@ void expect_color(const QImage& image, int x, int y, QColor expected, int tolera
   EXPECT_NEAR(c.blue(), expected.blue(), tolerance) << "at " << x << "," << y;
 }
 
+// The dark pixels in [x0, x1) × [y0, y1).
+int dark_pixels(const QImage& image, int x0, int x1, int y0, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += pixel(image, x, y).lightness() < 100;
+  return n;
+}
+
 struct Fixture {
   Fixture() { ensure_qt_app(); }
   std::shared_ptr<ui::QtTextSystem> qt = std::make_shared<ui::QtTextSystem>();
@@ -92,15 +100,9 @@ TEST(ScenePainter, TextPathsUnderlinesAndSvg) {
 
   QImage image = f.render(scene, {140, 70}, 1);
   // Some dark pixels where the glyphs are, none right of the line.
-  auto dark_pixels = [&](int x0, int x1, int y0, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += pixel(image, x, y).lightness() < 100;
-    return n;
-  };
   int right = 10 + static_cast<int>(line.width());
-  EXPECT_GT(dark_pixels(10, right, 10, 40), 20);
-  EXPECT_EQ(dark_pixels(right + 2, 78, 10, 40), 0);
+  EXPECT_GT(dark_pixels(image, 10, right, 10, 40), 20);
+  EXPECT_EQ(dark_pixels(image, right + 2, 78, 10, 40), 0);
   // The wavy underline is red, below the baseline.
   int red = 0;
   for (int y = 25; y < 45; ++y)
@@ -140,6 +142,27 @@ TEST(ScenePainter, ShadowsDarkenAroundTheBoxOnly) {
   EXPECT_LT(pixel(image, 50, 74).lightness(), 250);  // below the box, where the offset shadow falls
   expect_color(image, 50, 50, Qt::white, 0);
   expect_color(image, 2, 2, Qt::white, 0);
+}
+
+TEST(ScenePainter, TextInAScriptNoFontCoversIsPaintedAsMissingGlyphs) {
+  Fixture f;
+  // Arabic with harakat, then Devanagari, which has no font on a desktop with only the DejaVu families.
+  const std::string s =
+      " \u0647\u0650\u0646\u0652\u062f\u0650\u064a \u0939\u093f\u0928\u094d\u0926\u0940 "
+      "\u092d\u093e\u0937\u093e";
+  ui::TextRun run;
+  run.len = s.size();
+  run.font = ui::Font::named("DejaVu Sans");
+  run.color = ui::black();
+  const ui::ShapedLine line = f.text.shape_line(s, 20, std::span(&run, 1));
+  ui::Scene scene;
+  line.paint(scene, {10, 10}, 30);
+  const QImage image = f.render(scene, {300, 50}, 1);
+  // The right-to-left line shows the Devanagari on its left, the Arabic on its right: both are drawn.
+  const int middle = 10 + static_cast<int>(line.x_for_index(s.find("\u0939")));
+  const int right = 10 + static_cast<int>(line.width());
+  EXPECT_GT(dark_pixels(image, 10, middle, 10, 45), 20);
+  EXPECT_GT(dark_pixels(image, middle, right, 10, 45), 20);
 }
 
 }  // namespace

@@ -25,6 +25,14 @@ namespace {
 // code points; the marks after them, which stack on those far past any row, are not shown.
 constexpr std::size_t MAX_SHAPED_CODE_POINTS = 64;
 
+// Glyph 0 of a font is its missing-glyph box.
+constexpr quint32 MISSING_GLYPH = 0;
+
+// Whether a glyph run's face is a font's. For characters of a script no installed font has, Qt shapes with a
+// stand-in that has no family, size or tables and whose glyph numbers are no font's; asking it for its family name
+// crashes.
+bool is_face(const QRawFont& raw) { return raw.isValid() && raw.pixelSize() > 0; }
+
 // Whether `text` may hold a grapheme longer than MAX_SHAPED_CODE_POINTS. Every code point of a grapheme but its
 // base lies beyond ASCII and takes two bytes or more, so such a grapheme holds, on one side of its base, a run of
 // at least that many bytes beyond ASCII.
@@ -337,7 +345,7 @@ FontId QtTextSystem::face_id(const QRawFont& raw) {
   for (std::size_t i = 0; i < faces_.size(); ++i) {
     const QRawFont& known = faces_[i].raw;
     if (known == raw) return {static_cast<std::uint32_t>(i)};
-    if (known.familyName() == raw.familyName() && known.styleName() == raw.styleName() &&
+    if (is_face(known) && known.familyName() == raw.familyName() && known.styleName() == raw.styleName() &&
         known.weight() == raw.weight() && known.style() == raw.style()) {
       return {static_cast<std::uint32_t>(i)};
     }
@@ -507,12 +515,16 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
     if (length <= 0) continue;
     const QList<QGlyphRun> runs = qline.glyphRuns(begin, length);
     for (const QGlyphRun& run : runs) {
-      FontId face = face_id(run.rawFont());
+      // Characters no installed font has come in a stand-in that draws boxes: they are drawn as the missing
+      // glyph of the range's own font, in the places Qt gave them.
+      const QRawFont raw = run.rawFont();
+      const bool own_face = is_face(raw);
+      const FontId face = own_face ? face_id(raw) : r.font;
       QList<quint32> ids = run.glyphIndexes();
       QList<QPointF> positions = run.positions();
       for (qsizetype k = 0; k < ids.size(); ++k) {
         Point p{static_cast<Pixels>(positions[k].x()), static_cast<Pixels>(positions[k].y() - qline.ascent())};
-        line.glyphs.push_back({face, ids[k], p, static_cast<LineIndex>(r.start)});
+        line.glyphs.push_back({face, own_face ? ids[k] : MISSING_GLYPH, p, static_cast<LineIndex>(r.start)});
       }
     }
     all_runs = runs;
