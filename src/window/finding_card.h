@@ -14,9 +14,11 @@
 #include "lib/rope/rope.h"
 #include "src/analysis/result.h"
 #include "src/theme/theme.h"
+#include "src/window/card_place.h"
 #include "ui/element/anchored.h"
 #include "ui/element/div.h"
 #include "ui/geometry.h"
+#include "ui/layout/scroll_handle.h"
 
 namespace review {
 enum class Category : std::uint8_t;
@@ -40,16 +42,10 @@ ui::Point card_origin(ui::Bounds editor, ui::Point point, float line_height, flo
 // the editor's bounds are known, else the caret's.
 ui::Point issue_card_origin(ui::Bounds caret, std::optional<ui::Bounds> editor, float width);
 
-// Where a card hangs: its top-left below a band of text it must leave visible (the lines of its anchor and of the
-// caret), and the band's top, above which it goes when there is no room below.
-struct CardPlace {
-  ui::Point origin;
-  float band_top = 0;
-};
-
-// A card placed over everything else in the window, kept 12·z inside it across; below its band when it fits
-// there, else above it: never over the band.
-ui::Anchored card_overlay(CardPlace place, ui::Div card, float zoom);
+// A card placed over everything else in the window, kept 12·z inside it: below its band when it fits there, else
+// above it. Where neither side has room for all of it, it takes the roomier side's height and its content
+// scrolls (`scroll`).
+ui::Anchored card_overlay(CardPlace place, ui::Div card, float zoom, ui::ScrollHandle scroll);
 
 // A fix as the card showed it, with the text its range held then: the handler applies it only while the
 // document still holds that text there (`range_still_holds`).

@@ -20,6 +20,7 @@
 #include "src/settings/settings.h"
 #include "src/settings_view/settings_panel.h"
 #include "src/theme/theme.h"
+#include "src/window/card_place.h"
 #include "src/window/installed_fonts.h"
 #include "src/window/preview_pane.h"
 #include "src/window/titlebar_pointer.h"
@@ -285,6 +286,8 @@ class KeldoWriter {
   std::vector<ui::Subscription> subscriptions_;
   // The last render drew a card at the caret.
   bool card_drawn_ = false;
+  // The scroll of the card at the caret, where the window is too short for all of it.
+  CardScroll card_scroll_;
 };
 
 }  // namespace window

@@ -126,7 +126,7 @@ struct KeldoWriter::Frame {
                               at_caret->origin.y}};
   }
 
-  static std::optional<ui::AnyElement> review_issue_card_at(const IssueAtCaret& at, const KeldoWriter& view, Cx& cx) {
+  static std::optional<ui::AnyElement> review_issue_card_at(const IssueAtCaret& at, KeldoWriter& view, Cx& cx) {
     const float z = settings::ZOOM;
     const auto ignore = on_view<>(cx, [fingerprint = at.issue->fingerprint](KeldoWriter& v, ui::Window& w, Cx& c) {
       v.ignore_review_issue(fingerprint, c);
@@ -135,8 +135,9 @@ struct KeldoWriter::Frame {
     });
     const auto fix =
         on_view<>(cx, [issue = *at.issue](KeldoWriter& v, ui::Window& w, Cx& c) { v.fix_writing_issue(issue, w, c); });
-    return ui::AnyElement(card_overlay(
-        *at.place, review_issue_card(at.issue->category, at.issue->reason, view.theme, z, fix, ignore), z));
+    return ui::AnyElement(
+        card_overlay(*at.place, review_issue_card(at.issue->category, at.issue->reason, view.theme, z, fix, ignore), z,
+                     view.card_scroll_.at(*at.place)));
   }
 
   // The card slot: at most one card, and none while the marks are hidden or anything lies open over the text.
@@ -241,7 +242,8 @@ std::optional<ui::AnyElement> KeldoWriter::spelling_card(Cx& cx) {
   });
   auto learn = on_view<>(
       cx, [kept = *shown](KeldoWriter& v, ui::Window& w, Cx& c) { v.learn_spelling(kept.word, kept.range, w, c); });
-  return ui::AnyElement(card_overlay(*place, window::spelling_card(shown->suggestions, theme, z, replace, learn), z));
+  return ui::AnyElement(card_overlay(*place, window::spelling_card(shown->suggestions, theme, z, replace, learn), z,
+                                     card_scroll_.at(*place)));
 }
 
 std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding, Cx& cx) {
@@ -255,7 +257,8 @@ std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding,
           cx, [](KeldoWriter& v, const analysis::Finding& f, ui::Window& w, Cx& c) { v.fix_finding(f, w, c); }),
       .apply = on_view<const ShownFix&>(
           cx, [](KeldoWriter& v, const ShownFix& shown, ui::Window& w, Cx& c) { v.apply_fix(shown, w, c); })};
-  return ui::AnyElement(card_overlay(*place, finding_card(finding, state.text, theme, z, std::move(actions)), z));
+  return ui::AnyElement(card_overlay(*place, finding_card(finding, state.text, theme, z, std::move(actions)), z,
+                                     card_scroll_.at(*place)));
 }
 
 std::optional<ui::AnyElement> KeldoWriter::update_pill(bool& notice, Cx& cx) {

@@ -24,8 +24,9 @@ class Anchored : public Element {
     return std::move(*this);
   }
   // The child hangs below the position and must not cover what lies between `top` and the position (a line of
-  // text): when it does not fit below, it goes above `top` instead, on the side with more room when it fits on
-  // neither; it is kept inside the window's margin only across, never moved over that band.
+  // text): when it does not fit below, it goes above `top` instead. It is laid out with the room of the roomier
+  // side as its available height, so that a child whose height is capped at 100 % of that (and whose content
+  // scrolls) always fits on one side; one too tall all the same stays inside the window's margin.
   Anchored&& keep_clear_above(Pixels top) && {
     clear_top_ = top;
     return std::move(*this);
@@ -57,9 +58,13 @@ inline Anchored anchored() { return Anchored(); }
 // cannot fit).
 Point fit_inside(Point anchor, Size size, Size window, Pixels margin);
 
+// The height a box beside the band between `above` and `below` has on the roomier side, `margin` inside the
+// window's height (never negative).
+Pixels room_beside_band(Pixels above, Pixels below, Pixels window_height, Pixels margin);
+
 // The top edge of a box of `height` that hangs below `below` or, when it does not fit there within `margin` of the
-// window's bottom, sits above `above`; on the roomier side when it fits on neither, held `margin` from that
-// side's window edge as far as the band between `above` and `below` allows.
+// window's bottom, sits above `above`; on the roomier side when it fits on neither, and always `margin` inside the
+// window's height when it is not taller than that.
 Pixels clear_of_band(Pixels above, Pixels below, Pixels height, Pixels window_height, Pixels margin);
 
 }  // namespace ui

@@ -15,6 +15,7 @@
 #include "src/analysis/result.h"
 #include "src/shell/app_actions.h"
 #include "src/window/document_marks.h"
+#include "src/window/finding_card.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/window_layout.h"
 #include "tests/src/window/keldo_writer_harness.h"
@@ -274,6 +275,103 @@ TEST(WindowLayout, TheCardNeverCoversTheCaretsLine) {
         << c.name << ": card " << card->origin.y << "+" << card->size.height << ", caret's line " << line.origin.y
         << "+" << line.size.height;
     EXPECT_LE(at->origin.y + at->size.height, c.window.height) << c.name << ": the caret is in view";
+  }
+}
+
+// The window drawn at `size` (logical pixels) on a screen of `scale` device pixels to one, the caret in the
+// `nth` occurrence of `word` (counted from the end when negative). Returns the caret.
+std::size_t caret_in_word(Shell& shell, std::string_view word, int nth, ui::Size size, float scale) {
+  const std::string text = shell.text();
+  std::size_t at = nth >= 0 ? text.find(word) : text.rfind(word);
+  for (int i = 0; i < (nth >= 0 ? nth : -nth - 1); ++i)
+    at = nth >= 0 ? text.find(word, at + 1) : text.rfind(word, at - 1);
+  EXPECT_NE(at, std::string::npos);
+  shell.window.set_scale_factor(scale);
+  show(shell, size);
+  caret_at(shell, at + 1);
+  show(shell, size);
+  return at + 1;
+}
+
+// The bounds of the finding card's lowest control: its last alternative, else its fix or its rewrite button.
+std::optional<ui::Bounds> lowest_control(Shell& shell) {
+  std::optional<ui::Bounds> lowest;
+  std::vector<ui::ElementId> ids{"rewrite", "apply-fix"};
+  for (std::int64_t i = 0; i < 8; ++i) ids.emplace_back("alternative", i);
+  for (const auto& id : ids) {
+    const auto b = shell.find(id);
+    if (b && (!lowest || b->origin.y > lowest->origin.y)) lowest = b;
+  }
+  return lowest;
+}
+
+TEST(WindowLayout, TheCardGoesWhereItFitsAndAlwaysLiesInsideTheWindow) {
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "Line " + std::to_string(i) + " of the notes.\n\n";
+  const std::string short_text = "This is very good. It was really quite nice.";
+  enum class Side { Below, Above, Capped };
+  struct Case {
+    const char* name;
+    std::string text;
+    int nth;  // occurrence of "very", from the end when negative
+    ui::Size window;
+    Side side;
+  } cases[] = {
+      {"a word near the top at scale 2", short_text, 0, {700, 500}, Side::Below},
+      {"the first line of 1200 × 640 at scale 2", short_text, 0, {600, 320}, Side::Capped},
+      {"a word near the bottom", lines + short_text, -1, {700, 500}, Side::Above},
+      {"a short window, a long text", short_text + "\n\n" + lines, 0, {600, 200}, Side::Capped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The card's whole height, where it has the room.
+    Shell tall;
+    tall.set_text(c.text);
+    caret_in_word(tall, "very", c.nth, {700, 2000}, 2);
+    const auto whole = finding_card_frame(tall);
+    ASSERT_TRUE(whole) << "no card";
+
+    Shell shell;
+    shell.set_text(c.text);
+    const std::size_t caret = caret_in_word(shell, "very", c.nth, c.window, 2);
+    const auto card = finding_card_frame(shell);
+    ASSERT_TRUE(card) << "no card";
+    const float margin = window::CARD_WINDOW_MARGIN;
+    EXPECT_GE(card->origin.x, margin);
+    EXPECT_GE(card->origin.y, margin);
+    EXPECT_LE(card->origin.x + card->size.width, c.window.width - margin);
+    EXPECT_LE(card->origin.y + card->size.height, c.window.height - margin);
+
+    // Never over the line of the caret.
+    const auto line = base::input::state::range_to_bounds(shell.editor(), {caret, caret});
+    ASSERT_TRUE(line);
+    const bool below = card->origin.y >= line->origin.y + line->size.height;
+    const bool above = card->origin.y + card->size.height <= line->origin.y;
+    EXPECT_TRUE(below || above) << "card " << card->origin.y << "+" << card->size.height << ", line " << line->origin.y
+                                << "+" << line->size.height;
+    EXPECT_TRUE(c.side != Side::Below || below);
+    EXPECT_TRUE(c.side != Side::Above || above);
+    if (c.side != Side::Capped) {
+      EXPECT_FLOAT_EQ(card->size.height, whole->size.height);
+      continue;
+    }
+
+    // Cut to the room on its side, its content scrolls under the wheel, and the text behind it does not.
+    EXPECT_LT(card->size.height, whole->size.height);
+    const auto last = lowest_control(shell);
+    ASSERT_TRUE(last) << "no control";
+    const float editor_scroll = shell.editor().scroll_handle.offset().y;
+    const ui::Point over_card = centre(*card);
+    shell.cx.simulate_event(shell.window, ui::MouseMoveEvent{over_card, std::nullopt, {}});
+    shell.cx.simulate_event(shell.window,
+                            ui::ScrollWheelEvent{over_card, {ui::ScrollDelta::Unit::Pixels, {0, -1000}}, {}});
+    shell.draw();
+    const auto scrolled = lowest_control(shell);
+    ASSERT_TRUE(scrolled);
+    EXPECT_LT(scrolled->origin.y, last->origin.y);
+    EXPECT_LE(scrolled->origin.y + scrolled->size.height, card->origin.y + card->size.height);
+    EXPECT_EQ(shell.editor().scroll_handle.offset().y, editor_scroll);
+    EXPECT_EQ(finding_card_frame(shell), card);
   }
 }
 

@@ -28,6 +28,26 @@ TEST(Anchored, FitInsideMovesABoxAsLittleAsNeededToKeepItsMargin) {
   }
 }
 
+TEST(Anchored, ABoxBesideABandGoesWhereItFitsAndStaysInsideTheWindow) {
+  struct Case {
+    const char* name;
+    Pixels above, below, height;  // the band's top and bottom, the box's height
+    Pixels top;                   // where the box goes
+    Pixels room;                  // the roomier side's height
+  };
+  // A window 300 high with a margin of 12: the room below a band ending at 100 is 188, above one starting at 80, 68.
+  for (const Case& c :
+       std::vector<Case>{{"fits below", 80, 100, 150, 100, 188},
+                         {"fits only above", 200, 220, 150, 50, 188},
+                         {"fits on neither: the roomier side, inside the window", 80, 100, 250, 38, 188},
+                         {"the same, more room above", 200, 220, 250, 12, 188},
+                         {"taller than the window: at its top margin", 80, 100, 400, 12, 188},
+                         {"the band above the window: below the top margin", -50, -20, 100, 12, 276}}) {
+    EXPECT_EQ(clear_of_band(c.above, c.below, c.height, 300, 12), c.top) << c.name;
+    EXPECT_EQ(room_beside_band(c.above, c.below, 300, 12), c.room) << c.name;
+  }
+}
+
 TEST(Anchored, OverlayIsDrawnAboveLaterSiblingsTakesThePointerAndPassesKeysToItsAnchor) {
   int under_presses = 0, menu_presses = 0;
   std::vector<std::string> handled;
