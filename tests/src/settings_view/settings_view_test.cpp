@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -226,16 +227,23 @@ namespace small_window {
 // What a writer could not read or reach in the panel's body.
 std::vector<std::string> hidden_or_cut(Panel& p) { return harness::hidden_or_cut(*p.renderer, "settings-body"); }
 
+// The panel opened in the smallest window at `zoom` and the display's `scale`. However large the zoom, the
+// navigation is to leave the body the larger part of the panel.
+std::unique_ptr<Panel> smallest_window(const char* zoom, float scale) {
+  auto p = std::make_unique<Panel>(std::string(R"({"zoom": )") + zoom + "}");
+  p->window.set_scale_factor(scale);
+  p->window.set_viewport_size({480, 360});
+  p->keys("cmd-,");
+  return p;
+}
+
 TEST(SettingsPanel, AtTheSmallestWindowEveryTitleAndControlOfEachSectionShowsWhole) {
   for (const float scale : {1.0f, 2.0f}) {
     for (const char* zoom : {"1", "1.4", "1.5"}) {
       const std::string at = std::string(" at zoom ") + zoom + " and scale " + std::to_string(scale);
-      Panel p(std::string(R"({"zoom": )") + zoom + "}");
-      p.window.set_scale_factor(scale);
-      p.window.set_viewport_size({480, 360});
-      p.keys("cmd-,");
+      const std::unique_ptr<Panel> opened = smallest_window(zoom, scale);
+      Panel& p = *opened;
       ASSERT_TRUE(p.open());
-      // The navigation leaves the body the larger part of the panel.
       EXPECT_GT(p.find("settings-body")->size.width, p.find("settings")->size.width / 2) << at;
       for (const char* section : {"Look", "Writing checks", "Editing model", "Updates"}) {
         p.click(section);
@@ -281,10 +289,8 @@ TEST(SettingsPanel, AtTheLargestZoomsTheSmallestWindowScrollsToEveryControlOfThe
   for (const float scale : {1.0f, 2.0f}) {
     for (const char* zoom : {"2", "3"}) {
       const std::string at = std::string(" at zoom ") + zoom + " and scale " + std::to_string(scale);
-      Panel p(std::string(R"({"zoom": )") + zoom + "}");
-      p.window.set_scale_factor(scale);
-      p.window.set_viewport_size({480, 360});
-      p.keys("cmd-,");
+      const std::unique_ptr<Panel> opened = smallest_window(zoom, scale);
+      Panel& p = *opened;
       ASSERT_TRUE(p.open());
       EXPECT_GT(p.find("settings-body")->size.width, p.find("settings")->size.width / 2) << at;
       // The navigation scrolls to each of its entries.
