@@ -44,6 +44,7 @@ std::string default_font_label(std::string_view family) {
 void SettingsView::toggle_font_menu(std::uint8_t menu, ui::Window& window, Cx& cx) {
   const bool was_open = fonts.open == menu;
   fonts.open = was_open ? NO_FONT_MENU : menu;
+  fonts.reveal = !was_open;
   fonts.query.clear();
   fonts.search.update(cx.app(), [&](TextInput& field, TextInput::Cx& fcx) { field.set_value("", window, fcx); });
   if (was_open) {
@@ -141,6 +142,7 @@ ui::Div SettingsView::font_row(bool interface, std::string label, ui::Window& wi
   return std::move(out).child(
       div()
           .flex_col()
+          .reveal(std::exchange(fonts.reveal, false))
           .margin({zoomed(6), px(0), zoomed(6), px(0)})
           .border(Edges<Pixels>::all(1), theme.border)
           .rounded(zoomed(8))

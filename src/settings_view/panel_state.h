@@ -35,6 +35,8 @@ struct FontLists {
   std::string query;
   // Where the open list is scrolled to.
   ui::ScrollHandle scroll;
+  // A list just opened: the body scrolls it into view in the next frame.
+  bool reveal = false;
   // The rows' select buttons' own focus (text, interface): a font chosen from a list leaves the keyboard on the
   // button that opened it.
   std::vector<ui::FocusHandle> row_focus;

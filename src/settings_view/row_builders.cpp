@@ -10,7 +10,8 @@
 namespace settings_view {
 namespace {
 
-// The narrowest a row's title and description get beside its control (× zoom).
+// The narrowest a row's title and description get beside its control (× zoom); narrower rows give them the
+// row's whole width.
 constexpr float MIN_TITLE_WIDTH = 150;
 
 }  // namespace
@@ -36,8 +37,8 @@ ui::Div SettingsView::row(std::string title, std::optional<std::string> descript
       div()
           .flex_grow(1)
           .flex_shrink(1)
-          .flex_basis(px(0))
-          .min_w(zoomed(MIN_TITLE_WIDTH))
+          .flex_basis(zoomed(MIN_TITLE_WIDTH))
+          .min_w(px(0))
           .flex_col()
           .gap(zoomed(3))
           .child(div()
@@ -60,7 +61,7 @@ ui::Div SettingsView::row(std::string title, std::optional<std::string> descript
       .padding({zoomed(12), px(0), zoomed(12), px(0)})
       .border({0, 0, 1, 0}, theme.border)
       .child(std::move(words))
-      .child(div().flex_grow(0).flex_shrink(1).max_w(percent(100)).child(std::move(control)));
+      .child(div().flex_grow(0).flex_shrink(1).max_w(percent(100)).flex_col().child(std::move(control)));
 }
 
 namespace {

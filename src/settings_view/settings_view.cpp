@@ -32,6 +32,13 @@ constexpr Entry NAVIGATION[] = {
     {Section::Updates, "Updates", "icons/refresh.svg"},
 };
 
+// The navigation's most of the panel's width: its share at zoom 1 in the smallest window. A larger zoom in a small
+// window leaves the rest to the body.
+constexpr float NAVIGATION_SHARE = 40;
+// The narrowest a section is laid out (× zoom): its widest control that cannot wrap, a stepper, with the body's
+// padding. A body narrower than that scrolls across.
+constexpr float MIN_SECTION_WIDTH = 28 + 54 + 28 + 2 * 28;
+
 }  // namespace
 
 ui::Length zoomed(float pixels) { return ui::px(pixels * settings::ZOOM); }
@@ -194,9 +201,12 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
 
   auto title_color = theme.text;
   auto navigation = div()
+                        .id("settings-navigation")
                         .flex_none()
                         .w(zoomed(190))
+                        .max_w(percent(NAVIGATION_SHARE))
                         .h(percent(100))
+                        .overflow_y_scroll(nav_scroll_)
                         .p(zoomed(10))
                         .flex_col()
                         .gap(zoomed(2))
@@ -239,9 +249,10 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
                                 .id("settings-body")
                                 .size_full()
                                 .flex_col()
-                                .overflow_y_scroll(scroll_handle)
+                                .overflow_scroll(scroll_handle)
                                 .child(div()
                                            .flex_none()
+                                           .min_w(zoomed(MIN_SECTION_WIDTH))
                                            .flex_col()
                                            .padding({zoomed(22), zoomed(28), zoomed(22), zoomed(28)})
                                            .child(std::move(current))))
@@ -249,7 +260,7 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
                                 .absolute()
                                 .inset(Edges<Length>::all(px(0)))
                                 .child(base::scrollbar::Scrollbar::over(scroll_handle)
-                                           .axes(base::scrollbar::ScrollbarAxes::Vertical)
+                                           .axes(base::scrollbar::ScrollbarAxes::Both)
                                            .show(base::scrollbar::ScrollbarShow::Always)));
 
   return AnyElement(div()

@@ -203,6 +203,8 @@ class SettingsView {
 
   // The navigation entries' own focus, one per section in navigation order.
   std::vector<ui::FocusHandle> nav_focus_;
+  // Where the navigation is scrolled to, when a large zoom makes it taller than the panel.
+  ui::ScrollHandle nav_scroll_;
   std::vector<ui::Subscription> subscriptions_;
 };
 

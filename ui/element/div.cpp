@@ -73,7 +73,7 @@ void Div::prepaint(Bounds bounds, Frame& frame) {
   if (group_ && hitbox_) frame.push_group(*group_, *hitbox_);
   Point scroll = scroll_ ? scroll_->offset() : Point{};
   Point origin = frame.element_origin();
-  if (focus_ && frame.window().focus_reveal_pending() && focus_->is_focused(frame.window()))
+  if (reveal_ || (focus_ && frame.window().focus_reveal_pending() && focus_->is_focused(frame.window())))
     frame.set_focus_bounds(bounds);
   std::optional<Bounds> outer_focus = scroll_ ? frame.take_focus_bounds() : std::nullopt;
   frame.push_element_origin({origin.x + scroll.x, origin.y + scroll.y});
@@ -83,14 +83,20 @@ void Div::prepaint(Bounds bounds, Frame& frame) {
   frame.pop_element_origin();
   if (scroll_) {
     if (std::optional<Bounds> focused = frame.take_focus_bounds()) {
-      // The focused element moved in by keyboard lies inside: scroll it into view for the next frame.
-      Pixels dy = 0;
-      if (focused->origin.y < bounds.origin.y) dy = bounds.origin.y - focused->origin.y;
-      const Pixels overshoot = (focused->origin.y + focused->size.height) - (bounds.origin.y + bounds.size.height);
-      if (dy == 0 && overshoot > 0) dy = -std::min(overshoot, focused->origin.y - bounds.origin.y);
+      // The focused element moved in by keyboard, or one asking to be revealed, lies inside: scroll it into view
+      // for the next frame, its start first. Across only where this box scrolls across.
+      const auto into_view = [](Pixels start, Pixels length, Pixels view_start, Pixels view_length) {
+        if (start < view_start) return view_start - start;
+        const Pixels overshoot = (start + length) - (view_start + view_length);
+        return overshoot > 0 ? -std::min(overshoot, start - view_start) : Pixels(0);
+      };
+      const Pixels dx = style_.overflow_x == Overflow::Scroll
+                            ? into_view(focused->origin.x, focused->size.width, bounds.origin.x, bounds.size.width)
+                            : 0;
+      const Pixels dy = into_view(focused->origin.y, focused->size.height, bounds.origin.y, bounds.size.height);
       ScrollHandle handle = *scroll_;
       const Point before = handle.offset();
-      handle.set_offset({before.x, before.y + dy});
+      handle.set_offset({before.x + dx, before.y + dy});
       if (handle.offset() != before) frame.request_animation_frame();
     } else {
       frame.set_focus_bounds(outer_focus);
@@ -274,14 +280,16 @@ void Div::register_scrolling(Frame& frame) {
   std::shared_ptr<const Hitboxes> hitboxes = frame.hitboxes();
   HitboxId hitbox = *hitbox_;
   frame.window().on_window_event<ScrollWheelEvent>(
-      [handle = *scroll_, hitboxes, hitbox, line = wheel_line_.value_or(PIXELS_PER_SCROLL_LINE)](
-          const ScrollWheelEvent& e, DispatchPhase phase, Window& w, App& a) {
+      [handle = *scroll_, hitboxes, hitbox, line = wheel_line_.value_or(PIXELS_PER_SCROLL_LINE),
+       across = style_.overflow_x == Overflow::Scroll](const ScrollWheelEvent& e, DispatchPhase phase, Window& w,
+                                                       App& a) {
         if (phase != DispatchPhase::Bubble || !hitboxes->is_hovered(hitbox, e.position)) return;
+        Pixels dx = across ? e.delta.delta.x : 0;
         Pixels dy = e.delta.delta.y;
-        if (e.delta.unit == ScrollDelta::Unit::Lines) dy *= line;
+        if (e.delta.unit == ScrollDelta::Unit::Lines) dx *= line, dy *= line;
         ScrollHandle h = handle;
         Point before = h.offset();
-        h.set_offset({before.x, before.y + dy});
+        h.set_offset({before.x + dx, before.y + dy});
         if (h.offset() != before) w.invalidate();
         // The wheel over a scrolling box is its own: boxes behind it do not scroll too.
         a.stop_propagation();

@@ -248,6 +248,17 @@ class Div : public Element {
     scroll_ = std::move(handle);
     return self();
   }
+  // Scrolls both ways by the wheel (across only where the content is wider than the box).
+  Div&& overflow_scroll(ScrollHandle handle) && {
+    style_.overflow_x = Overflow::Scroll;
+    return std::move(*this).overflow_y_scroll(std::move(handle));
+  }
+  // This frame, the scrolling boxes around this one scroll it into view, as they do for an element the keyboard
+  // moved the focus to: its start (top, left) first, then as much of it as fits.
+  Div&& reveal(bool now = true) && {
+    reveal_ = now;
+    return self();
+  }
   // How far one line of a wheel that counts in lines moves a scrolling div (20 px unless set): a document's own
   // line height, so that it scrolls as an editor of that text does.
   Div&& wheel_line(Pixels height) && {
@@ -466,6 +477,7 @@ class Div : public Element {
   std::optional<std::pair<std::string, StyleRefinement>> group_hover_;
   std::optional<ScrollHandle> scroll_;
   std::optional<Pixels> wheel_line_;
+  bool reveal_ = false;
 
   std::vector<ButtonListener<MouseDownEvent>> mouse_down_;
   std::vector<ButtonListener<MouseUpEvent>> mouse_up_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -226,21 +227,93 @@ namespace small_window {
 // What a writer could not read or reach in the panel's body.
 std::vector<std::string> hidden_or_cut(Panel& p) { return harness::hidden_or_cut(*p.renderer, "settings-body"); }
 
+// The panel opened in the smallest window at `zoom` and the display's `scale`. However large the zoom, the
+// navigation is to leave the body the larger part of the panel.
+std::unique_ptr<Panel> smallest_window(const char* zoom, float scale) {
+  auto p = std::make_unique<Panel>(std::string(R"({"zoom": )") + zoom + "}");
+  p->window.set_scale_factor(scale);
+  p->window.set_viewport_size({480, 360});
+  p->keys("cmd-,");
+  return p;
+}
+
 TEST(SettingsPanel, AtTheSmallestWindowEveryTitleAndControlOfEachSectionShowsWhole) {
-  for (const char* zoom : {"1"}) {
-    Panel p(std::string(R"({"zoom": )") + zoom + "}");
-    p.window.set_viewport_size({480, 360});
-    p.keys("cmd-,");
-    ASSERT_TRUE(p.open());
-    for (const char* section : {"Look", "Writing checks", "Editing model", "Updates"}) {
-      p.click(section);
+  for (const float scale : {1.0f, 2.0f}) {
+    for (const char* zoom : {"1", "1.4", "1.5"}) {
+      const std::string at = std::string(" at zoom ") + zoom + " and scale " + std::to_string(scale);
+      const std::unique_ptr<Panel> opened = smallest_window(zoom, scale);
+      Panel& p = *opened;
+      ASSERT_TRUE(p.open());
+      EXPECT_GT(p.find("settings-body")->size.width, p.find("settings")->size.width / 2) << at;
+      for (const char* section : {"Look", "Writing checks", "Editing model", "Updates"}) {
+        p.click(section);
+        p.draw();
+        EXPECT_EQ(hidden_or_cut(p), std::vector<std::string>{}) << section << at;
+      }
+      // The font list and its search field fit too, and the list opens scrolled into view with its first rows.
+      p.click("Look");
+      p.click("font-ui");
       p.draw();
-      EXPECT_EQ(hidden_or_cut(p), std::vector<std::string>{}) << section << " at zoom " << zoom;
+      EXPECT_EQ(hidden_or_cut(p), std::vector<std::string>{}) << "font list" << at;
+      for (const char* entry : {"font-default", "font-0"})
+        EXPECT_TRUE(harness::inside(*p.find(entry), *p.find("settings-body"))) << entry << at;
     }
-    // The font list and its search field fit too.
-    p.click("Look");
-    p.click("font-text");
-    EXPECT_EQ(hidden_or_cut(p), std::vector<std::string>{}) << "font list at zoom " << zoom;
+  }
+}
+
+// Scrolls `box` (the body unless named) with the wheel, as far as it goes, until `id` lies in view (its start,
+// when it is wider).
+void wheel_to(Panel& p, const ui::ElementId& id, const ui::ElementId& box = "settings-body") {
+  const ui::Bounds body = *p.find(box);
+  const ui::Bounds target = *p.find(id);
+  const auto delta = [](float start, float length, float view_start, float view_length) {
+    if (start < view_start) return view_start - start;
+    return -std::clamp(start + length - (view_start + view_length), 0.0f, start - view_start);
+  };
+  const ui::Point by{delta(target.origin.x, target.size.width, body.origin.x, body.size.width),
+                     delta(target.origin.y, target.size.height, body.origin.y, body.size.height)};
+  p.cx.simulate_event(
+      p.window, ui::ScrollWheelEvent{{body.origin.x + 8, body.origin.y + 8}, {ui::ScrollDelta::Unit::Pixels, by}, {}});
+  p.draw();
+}
+
+// Whether `box` (the body unless named) shows `id` whole, or, where it is wider, from its start as far as it goes.
+bool in_view(Panel& p, const ui::ElementId& id, const ui::ElementId& box = "settings-body") {
+  const ui::Bounds body = *p.find(box);
+  ui::Bounds shown = *p.find(id);
+  if (shown.size.width > body.size.width) shown.size.width = ui::right(body) - shown.origin.x;
+  return harness::inside(shown, body);
+}
+
+TEST(SettingsPanel, AtTheLargestZoomsTheSmallestWindowScrollsToEveryControlOfTheLook) {
+  for (const float scale : {1.0f, 2.0f}) {
+    for (const char* zoom : {"2", "3"}) {
+      const std::string at = std::string(" at zoom ") + zoom + " and scale " + std::to_string(scale);
+      const std::unique_ptr<Panel> opened = smallest_window(zoom, scale);
+      Panel& p = *opened;
+      ASSERT_TRUE(p.open());
+      EXPECT_GT(p.find("settings-body")->size.width, p.find("settings")->size.width / 2) << at;
+      // The navigation scrolls to each of its entries.
+      ASSERT_TRUE(p.has("settings-navigation"));
+      for (const char* entry : {"Updates", "Look"}) {
+        wheel_to(p, entry, "settings-navigation");
+        EXPECT_TRUE(in_view(p, entry, "settings-navigation")) << entry << at;
+      }
+      // Whatever does not fit beside the navigation is reached by scrolling the body, across or down.
+      for (const char* id :
+           {"zoom-minus", "zoom-plus", "zoom-reset", "font-text", "font-size-minus", "font-size-plus", "font-ui"}) {
+        wheel_to(p, id);
+        EXPECT_TRUE(in_view(p, id)) << id << at;
+      }
+      // Every title and description lies within what the body scrolls across.
+      EXPECT_EQ(harness::hidden_or_cut(*p.renderer, "settings-body", p.panel().scroll_handle),
+                std::vector<std::string>{})
+          << at;
+      // An opened list is scrolled into view with its first rows, not only its search field.
+      p.click("font-ui");
+      p.draw();
+      for (const char* entry : {"font-default", "font-0"}) EXPECT_TRUE(in_view(p, entry)) << entry << at;
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a writer could not read or reach inside one element of the last frame (a panel's body, a card): a control
 // (an element with an id) running past its left or right edge, and a text of it that a control it is not part of
-// lies over. Drawn with the monospace text system, whose glyph ids are code points.
+// lies over. A body that scrolls sideways (`scroll`, its handle) reaches across its whole content: only what runs
+// past that is cut. Drawn with the monospace text system, whose glyph ids are code points.
 
 #include <algorithm>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "lib/unicode/utf8.h"
 #include "ui/element/window_renderer.h"
+#include "ui/layout/scroll_handle.h"
 
 namespace harness {
 
@@ -26,18 +28,25 @@ inline bool inside(const ui::Bounds& inner, const ui::Bounds& outer) {
          inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height + 0.5f;
 }
 
-inline std::vector<std::string> hidden_or_cut(const ui::WindowRenderer& renderer, const ui::ElementId& body_id) {
+inline std::vector<std::string> hidden_or_cut(const ui::WindowRenderer& renderer, const ui::ElementId& body_id,
+                                              const std::optional<ui::ScrollHandle>& scroll = std::nullopt) {
   std::vector<std::string> out;
   std::optional<ui::Bounds> body;
   for (const auto& [path, bounds] : renderer.element_bounds())
     if (path.back() == body_id) body = bounds;
   if (!body) return {"no " + body_id.name};
+  // Across, what the body shows or scrolls to.
+  ui::Bounds across = *body;
+  if (scroll) {
+    across.origin.x += scroll->offset().x;
+    across.size.width = std::max(body->size.width, scroll->content_size().width);
+  }
   std::vector<std::pair<std::string, ui::Bounds>> controls;
   for (const auto& [path, bounds] : renderer.element_bounds()) {
     if (std::find(path.begin(), path.end(), body_id) == path.end()) continue;
     if (path.back() == body_id) continue;
     std::string name = path.back().name + (path.back().index ? "/" + std::to_string(*path.back().index) : "");
-    if (ui::right(bounds) > ui::right(*body) + 0.5f || bounds.origin.x < body->origin.x - 0.5f)
+    if (ui::right(bounds) > ui::right(across) + 0.5f || bounds.origin.x < across.origin.x - 0.5f)
       out.push_back(name + " is cut at the body's edge");
     // What shows of it: what its id'd ancestors inside the body (a scrolling list) leave in view.
     ui::Bounds shown = bounds;
@@ -60,7 +69,7 @@ inline std::vector<std::string> hidden_or_cut(const ui::WindowRenderer& renderer
     // The monospace text system advances 10 px a glyph.
     ui::Bounds text{{run->positions.front().x, run->positions.front().y - run->font_size * 0.8f},
                     {run->positions.back().x + 10 - run->positions.front().x, run->font_size}};
-    if (!body->contains(text.origin)) continue;
+    if (!across.contains(text.origin)) continue;
     // A text scrolled partly out of its clip is seen only within it.
     const float top = std::max(text.origin.y, entry.mask->bounds.origin.y);
     const float bottom =
@@ -70,7 +79,7 @@ inline std::vector<std::string> hidden_or_cut(const ui::WindowRenderer& renderer
     text.size.height = bottom - top;
     std::string s;
     for (std::uint32_t g : run->glyphs) unicode::append_utf8(s, static_cast<char32_t>(g));
-    if (ui::right(text) > ui::right(*body) + 0.5f) out.push_back("\"" + s + "\" runs past the body");
+    if (ui::right(text) > ui::right(across) + 0.5f) out.push_back("\"" + s + "\" runs past the body");
     for (const auto& [name, bounds] : controls) {
       const bool holds = bounds.contains(text.origin) && bounds.contains({ui::right(text) - 1, text.origin.y});
       if (!holds && overlap(bounds, text)) out.push_back(name + " lies over \"" + s + "\"");
