@@ -53,6 +53,7 @@
 #include "src/theme/theme.h"
 #include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
+#include "tests/app/smoke_window.h"
 #include "tests/support/model_hub.h"
 #include "tests/support/wait.h"
 #include "tools/tiny_gguf.h"
@@ -68,6 +69,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
+using smoke::MainWindow;
+using smoke::open_main_window;
+using smoke::poll;
 using window::KeldoWriter;
 
 constexpr const char* SENTENCE = "The report was written by the team. Teh end.";
@@ -248,37 +252,6 @@ void fix_a_finding_and_preview(QWidget* target, const QString& screenshot) {
   std::printf("preview saved: %s\n", target->grab().save(screenshot + "-preview.png") ? "yes" : "no");
 }
 
-// The main window as start-up opens it, with the root view and the frame source kept, so that the smoke can reach
-// the editing model in the view's settings and find where the last frame drew a button, and the widget that takes
-// its keys and clicks (whether or not the window is active yet).
-struct MainWindow {
-  ui::WindowHandle window;
-  std::optional<ui::Entity<KeldoWriter>> root;
-  std::shared_ptr<ui::WindowRenderer> frames;
-  QWidget* canvas = nullptr;
-
-  std::optional<QPointF> centre_of(const ui::ElementId& id) const {
-    for (const auto& [path, bounds] : frames->element_bounds()) {
-      if (path.back() == id)
-        return QPointF(bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2);
-    }
-    return std::nullopt;
-  }
-};
-
-MainWindow open_main_window(ui::App& app) {
-  auto& platform = dynamic_cast<ui::QtPlatform&>(app.platform());
-  MainWindow opened;
-  opened.window = app.open_window(shell::window_options(), [&](ui::Window& window, ui::App& app) {
-    opened.root = KeldoWriter::create(window, app, platform.text_system()->all_font_names());
-    opened.frames = std::make_shared<ui::WindowRenderer>(
-        ui::WindowRenderer::for_view(window, platform.text_system(), *opened.root));
-    ui::attach_qt_window(window, [frames = opened.frames](ui::Window&, ui::App&) { return frames->draw(); });
-    opened.canvas = &dynamic_cast<ui::QtPlatformWindow&>(window.platform_window()).top_level()->canvas();
-  });
-  return opened;
-}
-
 // Opens the settings with their key, steps the zoom up with the panel's own "+" and closes the panel with
 // Escape, saving the panel next to `screenshot` before and after the step.
 void settings_round(QWidget* target, ui::App& app, const MainWindow& opened, const QString& screenshot) {
@@ -344,25 +317,6 @@ settings_view::ModelSource tiny_catalogue(const std::string& content, const std:
   source.recommended = &rows[0];
   source.hub = hub;
   return source;
-}
-
-// Runs `step` on the UI thread every 10 ms until it returns true, or gives up once the time a test waits has
-// passed on the wall clock and runs `timed_out`. Either runs once: the timer stops before anything else.
-void poll(std::function<bool()> step, std::function<void()> timed_out) {
-  auto* timer = new QTimer();
-  const auto until = std::chrono::steady_clock::now() + test_support::WAIT_LIMIT;
-  QObject::connect(timer, &QTimer::timeout, [timer, step = std::move(step), until, timed_out = std::move(timed_out)] {
-    const bool late = std::chrono::steady_clock::now() > until;
-    if (step()) {
-      timer->stop();
-      timer->deleteLater();
-    } else if (late) {
-      timer->stop();
-      timer->deleteLater();
-      timed_out();
-    }
-  });
-  timer->start(10);
 }
 
 // When the smoke asked the application to quit.
