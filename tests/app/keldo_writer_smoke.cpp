@@ -55,6 +55,7 @@
 #include "src/window/keldo_writer.h"
 #include "tests/app/smoke_window.h"
 #include "tests/support/model_hub.h"
+#include "tests/support/qt_poll.h"
 #include "tests/support/wait.h"
 #include "tools/tiny_gguf.h"
 #include "ui/context.h"
@@ -71,7 +72,7 @@ namespace {
 
 using smoke::MainWindow;
 using smoke::open_main_window;
-using smoke::poll;
+using test_support::poll;
 using window::KeldoWriter;
 
 constexpr const char* SENTENCE = "The report was written by the team. Teh end.";

@@ -19,6 +19,7 @@
 #include "src/shell/startup.h"
 #include "src/spelling/spelling.h"
 #include "tests/app/smoke_window.h"
+#include "tests/support/qt_poll.h"
 #include "ui/qt/qt_platform.h"
 
 // Leaks inside the system's font and D-Bus libraries, which Qt's desktop integration loads, are not ours.
@@ -81,19 +82,19 @@ int main(int argc, char** argv) {
       app.quit();
     };
     // Keys find their way along the frame on screen: the typing waits for the window's first frame.
-    smoke::poll(
+    test_support::poll(
         [&app, &main_window, screenshot, give_up] {
           if (main_window.frames->element_bounds().empty()) return false;
           QWidget* target = main_window.canvas;
           for (QChar c : QString::fromUtf8(SENTENCE)) key(target, c.toUpper().unicode(), QString(c));
           // The check runs after the review's pause, on its own thread; its issue is shaded once it is shown.
-          smoke::poll(
+          test_support::poll(
               [&app, &main_window, screenshot, target, give_up] {
                 if (main_window.root->read(app).review->issues.empty()) return false;
                 save(screenshot);
                 key(target, Qt::Key_Home);
                 key(target, Qt::Key_Right);
-                smoke::poll(
+                test_support::poll(
                     [&app, &main_window, screenshot] {
                       if (!main_window.root->read(app).card_drawn()) return false;
                       save(screenshot + "-card.png");

@@ -1,19 +1,13 @@
 #pragma once
-// The main window of the smoke programs, opened as start-up opens it but with its root view and frames kept, and
-// their wait: a check on the UI thread, repeated until it holds or the time a test waits has passed.
+// The main window of the smoke programs, opened as start-up opens it but with its root view and frames kept.
 
-#include <QObject>
 #include <QPointF>
-#include <QTimer>
 #include <QWidget>
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "src/shell/startup.h"
 #include "src/window/keldo_writer.h"
-#include "tests/support/wait.h"
 #include "ui/context.h"
 #include "ui/element/window_renderer.h"
 #include "ui/qt/qt_platform.h"
@@ -51,25 +45,6 @@ inline MainWindow open_main_window(ui::App& app) {
     opened.canvas = &dynamic_cast<ui::QtPlatformWindow&>(window.platform_window()).top_level()->canvas();
   });
   return opened;
-}
-
-// Runs `step` on the UI thread every 10 ms until it returns true, or gives up once the time a test waits has
-// passed on the wall clock and runs `timed_out`. Either runs once: the timer stops before anything else.
-inline void poll(std::function<bool()> step, std::function<void()> timed_out) {
-  auto* timer = new QTimer();
-  const auto until = std::chrono::steady_clock::now() + test_support::WAIT_LIMIT;
-  QObject::connect(timer, &QTimer::timeout, [timer, step = std::move(step), until, timed_out = std::move(timed_out)] {
-    const bool late = std::chrono::steady_clock::now() > until;
-    if (step()) {
-      timer->stop();
-      timer->deleteLater();
-    } else if (late) {
-      timer->stop();
-      timer->deleteLater();
-      timed_out();
-    }
-  });
-  timer->start(10);
 }
 
 }  // namespace smoke
