@@ -76,6 +76,8 @@ struct Models {
         }) {
     if (const char* home = std::getenv("HOME")) saved_home = home;
     ::setenv("HOME", p.home.path.c_str(), 1);
+    // An application that quit earlier in this process stopped its downloads for good; this panel downloads again.
+    models::imp::allow_downloads();
   }
   ~Models() {
     // No download outlives the test.
