@@ -26,6 +26,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -50,8 +51,12 @@
 #include "src/shell/startup.h"
 #include "src/spelling/spelling.h"
 #include "src/theme/theme.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
+#include "tests/app/smoke_window.h"
 #include "tests/support/model_hub.h"
+#include "tests/support/qt_poll.h"
+#include "tests/support/wait.h"
 #include "tools/tiny_gguf.h"
 #include "ui/context.h"
 #include "ui/element/window_renderer.h"
@@ -65,6 +70,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
+using smoke::MainWindow;
+using smoke::open_main_window;
+using test_support::poll;
 using window::KeldoWriter;
 
 constexpr const char* SENTENCE = "The report was written by the team. Teh end.";
@@ -108,15 +116,6 @@ bool shows_a_misspelling() {
     if (red > 10) return true;
   }
   return false;
-}
-
-// Runs `then` once a window underlines a misspelling, or after half a minute, looking every 100 ms.
-void once_spelling_is_shown(std::function<void()> then, int tries_left = 300) {
-  if (tries_left == 0 || shows_a_misspelling()) {
-    then();
-    return;
-  }
-  QTimer::singleShot(100, [then = std::move(then), tries_left] { once_spelling_is_shown(then, tries_left - 1); });
 }
 
 // The first line of text below the titlebar, found in a picture of the window: the vertical middle of its band of
@@ -254,34 +253,6 @@ void fix_a_finding_and_preview(QWidget* target, const QString& screenshot) {
   std::printf("preview saved: %s\n", target->grab().save(screenshot + "-preview.png") ? "yes" : "no");
 }
 
-// The main window as start-up opens it, with the root view and the frame source kept, so that the smoke can reach
-// the editing model in the view's settings and find where the last frame drew a button.
-struct MainWindow {
-  ui::WindowHandle window;
-  std::optional<ui::Entity<KeldoWriter>> root;
-  std::shared_ptr<ui::WindowRenderer> frames;
-
-  std::optional<QPointF> centre_of(const ui::ElementId& id) const {
-    for (const auto& [path, bounds] : frames->element_bounds()) {
-      if (path.back() == id)
-        return QPointF(bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2);
-    }
-    return std::nullopt;
-  }
-};
-
-MainWindow open_main_window(ui::App& app) {
-  auto& platform = dynamic_cast<ui::QtPlatform&>(app.platform());
-  MainWindow opened;
-  opened.window = app.open_window(shell::window_options(), [&](ui::Window& window, ui::App& app) {
-    opened.root = KeldoWriter::create(window, app, platform.text_system()->all_font_names());
-    opened.frames = std::make_shared<ui::WindowRenderer>(
-        ui::WindowRenderer::for_view(window, platform.text_system(), *opened.root));
-    ui::attach_qt_window(window, [frames = opened.frames](ui::Window&, ui::App&) { return frames->draw(); });
-  });
-  return opened;
-}
-
 // Opens the settings with their key, steps the zoom up with the panel's own "+" and closes the panel with
 // Escape, saving the panel next to `screenshot` before and after the step.
 void settings_round(QWidget* target, ui::App& app, const MainWindow& opened, const QString& screenshot) {
@@ -305,6 +276,11 @@ constexpr const char* EDITED = "Hello world. It is late.";
 // llama.cpp runs this tiny model in a few milliseconds a token; each snapshot is held back this long on the
 // generating thread, as a real model's pace would, so that the panel can be seen while the text streams.
 constexpr auto MODEL_PACE = std::chrono::milliseconds(60);
+// A loaded machine may keep the UI thread busy for longer than the whole answer takes, and the smoke looks at the
+// panel from that thread: the generating thread holds the answer once it reaches this length, until the smoke has
+// seen it streaming (`streaming_seen`) or the call is stopped.
+constexpr std::size_t HELD_AT = 4;
+std::atomic<bool> streaming_seen = false;
 
 // The tiny model's file, as the model hub serves it.
 std::string tiny_model_file() {
@@ -344,26 +320,13 @@ settings_view::ModelSource tiny_catalogue(const std::string& content, const std:
   return source;
 }
 
-// Runs `step` every 10 ms until it returns true, or gives up after `limit` and runs `timed_out`.
-void poll(std::function<bool()> step, std::chrono::milliseconds limit, std::function<void()> timed_out) {
-  auto* timer = new QTimer();
-  const auto until = std::chrono::steady_clock::now() + limit;
-  QObject::connect(timer, &QTimer::timeout, [timer, step = std::move(step), until, timed_out = std::move(timed_out)] {
-    if (step()) {
-      timer->deleteLater();
-    } else if (std::chrono::steady_clock::now() > until) {
-      timer->deleteLater();
-      timed_out();
-    }
-  });
-  timer->start(10);
-}
-
 // When the smoke asked the application to quit.
 std::optional<std::chrono::steady_clock::time_point> quit_at;
 
 // Asks again for the whole text and quits as soon as the answer streams: the call must stop, not hold the exit.
+// The answer stays held until then, so the quit always comes while it streams.
 void quit_while_streaming(ui::App& app, const MainWindow& opened, QWidget* target) {
+  streaming_seen = false;
   press(target, Qt::Key_A, Qt::ControlModifier);
   press(target, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   target->repaint();
@@ -379,7 +342,7 @@ void quit_while_streaming(ui::App& app, const MainWindow& opened, QWidget* targe
         app.quit();
         return true;
       },
-      std::chrono::seconds(60), [&app] { app.quit(); });
+      [&app] { app.quit(); });
 }
 
 // The edit with the model, from the selection to the accepted suggestion.
@@ -394,9 +357,13 @@ void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target
   editing_view::Suggester paced;
   paced.suggest = [](const editing::Request& request, const models::Cancellation& cancellation,
                      const rewrite::OnText& on_text) {
+    bool held = false;
     return rewrite::suggest(request, cancellation, [&](std::string_view text) {
       on_text(text);
       std::this_thread::sleep_for(MODEL_PACE);
+      if (held || text.size() < HELD_AT) return;
+      held = true;
+      test_support::wait_until([&] { return streaming_seen.load() || cancellation.cancelled(); });
     });
   };
   app.set_global(std::move(paced));
@@ -431,9 +398,10 @@ void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target
   poll(
       [&app, &opened, target, screenshot, give_up] {
         const editing_view::Rewrite* panel = opened.root->read(app).editing().read(app).rewrite.get();
-        if (!panel || !panel->suggestion.streaming() || panel->suggestion.shown_text().size() < 4) return false;
+        if (!panel || !panel->suggestion.streaming() || panel->suggestion.shown_text().size() < HELD_AT) return false;
         std::printf("edit: streaming: %s\n", panel->suggestion.shown_text().c_str());
         std::printf("streaming saved: %s\n", target->grab().save(screenshot + "-streaming.png") ? "yes" : "no");
+        streaming_seen = true;
         poll(
             [&app, &opened, target, screenshot] {
               const editing_view::Rewrite* panel = opened.root->read(app).editing().read(app).rewrite.get();
@@ -448,18 +416,16 @@ void edit_with_the_model(ui::App& app, const MainWindow& opened, QWidget* target
               quit_while_streaming(app, opened, target);
               return true;
             },
-            std::chrono::seconds(60), give_up);
+            give_up);
         return true;
       },
-      std::chrono::seconds(60), give_up);
+      give_up);
 }
 
-// The main window's widget, which takes the keys and the clicks.
-QWidget* main_widget() {
-  QWidget* target = QApplication::focusWidget();
-  if (target == nullptr) target = QApplication::activeWindow();
-  if (target == nullptr && !QApplication::topLevelWidgets().isEmpty()) target = QApplication::topLevelWidgets().first();
-  return target;
+// Whether the settings panel still runs the loop that redraws it while downloads run.
+bool follows_downloads(ui::App& app, const MainWindow& opened) {
+  const auto& panel = opened.root->read(app).settings.view;
+  return panel && panel->read(app).editing_model.downloads.has_value();
 }
 
 // The first run: the onboarding's main button downloads the recommended model, which the hub holds halfway until
@@ -467,7 +433,7 @@ QWidget* main_widget() {
 // `then` runs.
 void onboard(ui::App& app, const MainWindow& opened, test_support::ModelHub& hub, const QString& screenshot,
              std::function<void()> then) {
-  QWidget* target = main_widget();
+  QWidget* target = opened.canvas;
   const KeldoWriter& view = opened.root->read(app);
   std::printf("onboarding shown: %s\n", view.settings.onboarding && view.settings ? "yes" : "no");
   if (target == nullptr || !view.settings) return app.quit();
@@ -484,8 +450,6 @@ void onboard(ui::App& app, const MainWindow& opened, test_support::ModelHub& hub
     std::printf("onboarding: timed out: %s\n", record && record->error() ? record->error()->c_str() : "no error");
     app.quit();
   };
-  // The panel redraws every 300 ms while the model downloads, so each picture waits for the next redraw.
-  constexpr int REDRAWN = 400;
   auto finish = [&app, &opened, &model, target, screenshot, then] {
     target->repaint();
     target->grab().save(screenshot + "-onboarding-ready.png");
@@ -496,35 +460,38 @@ void onboard(ui::App& app, const MainWindow& opened, test_support::ModelHub& hub
                 settings::load().onboarding_complete ? "yes" : "no");
     then();
   };
-  auto halfway = [&app, &hub, &model, target, screenshot, finish, give_up] {
+  auto halfway = [&app, &opened, &hub, &model, target, screenshot, finish, give_up] {
     const auto record = models::download_of(model);
+    // The panel redraws on its own every 300 ms while the model downloads; the picture asks for its frame now.
+    opened.root->update(app, [](KeldoWriter&, KeldoWriter::Cx& cx) { cx.notify(); });
     target->repaint();
     std::printf("onboarding progress: %s\n",
                 settings_view::download_progress(record ? record->downloaded.load() : 0, model.bytes).c_str());
     std::printf("onboarding saved: %s\n", target->grab().save(screenshot + "-onboarding.png") ? "yes" : "no");
     hub.release();
+    // The main button offers to start writing from the frame the panel's download loop asks for at its last turn.
     poll(
-        [&model, finish] {
-          if (!model.installed() || models::download_of(model)) return false;
-          QTimer::singleShot(REDRAWN, finish);
+        [&app, &opened, &model, finish] {
+          if (!model.installed() || models::download_of(model) || follows_downloads(app, opened)) return false;
+          finish();
           return true;
         },
-        std::chrono::seconds(60), give_up);
+        give_up);
   };
   poll(
       [&hub, &model, halfway] {
         const auto record = models::download_of(model);
         if (!record || record->downloaded.load() < hub.content().size() / 2) return false;
-        QTimer::singleShot(REDRAWN, halfway);
+        halfway();
         return true;
       },
-      std::chrono::seconds(60), give_up);
+      give_up);
 }
 
 // The writer's round in the editor, from typing a sentence to the edit with the model.
 void writer_round(ui::App& app, MainWindow& main_window, const QString& screenshot) {
   const ui::WindowHandle window = main_window.window;
-  QWidget* target = main_widget();
+  QWidget* target = main_window.canvas;
   std::printf("typing into: %s\n", target ? target->metaObject()->className() : "nothing");
   if (target) {
     type(target, QString::fromUtf8(SENTENCE) + "x");
@@ -542,7 +509,9 @@ void writer_round(ui::App& app, MainWindow& main_window, const QString& screensh
     std::printf("after undo: %s\n", clipboard_text().c_str());
     press(target, Qt::Key_End, Qt::ControlModifier);
   }
-  once_spelling_is_shown([&app, window, screenshot, &main_window] {
+  // The check runs a moment after the typing pauses, on its own thread, with a dictionary it may still be loading:
+  // the screenshot waits until the misspelling is underlined on screen, however long that takes.
+  auto screenshot_and_go_on = [&app, window, screenshot, &main_window] {
     (void)window.update(app, [&](ui::Window& w, ui::App&) {
       std::printf("window: %dx%d\n", static_cast<int>(w.viewport_size().width),
                   static_cast<int>(w.viewport_size().height));
@@ -553,13 +522,24 @@ void writer_round(ui::App& app, MainWindow& main_window, const QString& screensh
         std::printf("saved: %s\n", top->grab().save(screenshot) ? "yes" : "no");
       }
     }
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = main_window.canvas;
     if (target == nullptr) return app.quit();
     fix_a_finding_and_preview(target, screenshot);
     press(target, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);  // the preview closes
     settings_round(target, app, main_window, screenshot);
     edit_with_the_model(app, main_window, target, screenshot);
-  });
+  };
+  poll(
+      [&app, &main_window, screenshot_and_go_on] {
+        // The marks come first; only then is a picture of the window worth its time.
+        if (main_window.root->read(app).marks().misspellings.empty() || !shows_a_misspelling()) return false;
+        screenshot_and_go_on();
+        return true;
+      },
+      [screenshot_and_go_on] {
+        std::printf("spelling: no misspelling shown\n");
+        screenshot_and_go_on();
+      });
 }
 
 }  // namespace
@@ -582,10 +562,19 @@ int main(int argc, char** argv) {
     shell::start_app(app);
     app.set_global(tiny_catalogue(model, hub.address()));
     main_window = open_main_window(app);
-    QTimer::singleShot(500, [&app, &main_window, &hub, screenshot] {
-      onboard(app, main_window, hub, screenshot,
-              [&app, &main_window, screenshot] { writer_round(app, main_window, screenshot); });
-    });
+    // The onboarding begins once the window has drawn its main button, however long a loaded machine takes to
+    // show it.
+    poll(
+        [&app, &main_window, &hub, screenshot] {
+          if (!main_window.centre_of(ui::ElementId("setup-start"))) return false;
+          onboard(app, main_window, hub, screenshot,
+                  [&app, &main_window, screenshot] { writer_round(app, main_window, screenshot); });
+          return true;
+        },
+        [&app] {
+          std::printf("onboarding: no main button\n");
+          app.quit();
+        });
   });
   spelling::answer_on_main_thread(nullptr);
   main_window = {};

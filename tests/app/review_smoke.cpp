@@ -1,11 +1,11 @@
 // Starts Keldo Writer's own start-up and main window in a real Qt window with a scripted writing check, types a
-// sentence, waits past the review's pause and saves a screenshot of the shaded issue to argv[1]; then moves the
-// caret into the issue and saves the window with the issue's card open to argv[1]-card.png. The settings file in
-// KELDO_WRITER_HOME is written first, so that no first-run setup holds the checks back.
+// sentence once the window has drawn, waits until the review's issue is shown and saves a screenshot of the shaded
+// issue to argv[1]; then moves the caret into the issue and, once the issue's card is drawn, saves the window to
+// argv[1]-card.png. The settings file in KELDO_WRITER_HOME is written first, so that no first-run setup holds the
+// checks back.
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +15,11 @@
 
 #include "src/feedback_view/review_task.h"
 #include "src/models/cancellation.h"
+#include "src/review/review.h"
 #include "src/shell/startup.h"
 #include "src/spelling/spelling.h"
+#include "tests/app/smoke_window.h"
+#include "tests/support/qt_poll.h"
 #include "ui/qt/qt_platform.h"
 
 // Leaks inside the system's font and D-Bus libraries, which Qt's desktop integration loads, are not ours.
@@ -69,29 +72,44 @@ int main(int argc, char** argv) {
   auto platform = std::make_shared<ui::QtPlatform>(argc, argv);
   ui::App app(platform);
   spelling::answer_on_main_thread(app.foreground_executor().dispatcher());
+  smoke::MainWindow main_window;
   app.run([&](ui::App& app) {
     app.set_global(feedback_view::Checker{scripted_check});
     shell::start_app(app);
-    (void)shell::open_main_window(app);
-    QTimer::singleShot(500, [&app, screenshot] {
-      QWidget* target = QApplication::focusWidget();
-      if (target == nullptr) {
-        std::printf("no focus\n");
-        app.quit();
-        return;
-      }
-      for (QChar c : QString::fromUtf8(SENTENCE)) key(target, c.toUpper().unicode(), QString(c));
-      QTimer::singleShot(4000, [&app, screenshot, target] {
-        save(screenshot);
-        key(target, Qt::Key_Home);
-        key(target, Qt::Key_Right);
-        QTimer::singleShot(500, [&app, screenshot] {
-          save(screenshot + "-card.png");
-          app.quit();
-        });
-      });
-    });
+    main_window = smoke::open_main_window(app);
+    auto give_up = [&app](const char* waiting_for) {
+      std::printf("timed out waiting for %s\n", waiting_for);
+      app.quit();
+    };
+    // Keys find their way along the frame on screen: the typing waits for the window's first frame.
+    test_support::poll(
+        [&app, &main_window, screenshot, give_up] {
+          if (main_window.frames->element_bounds().empty()) return false;
+          QWidget* target = main_window.canvas;
+          for (QChar c : QString::fromUtf8(SENTENCE)) key(target, c.toUpper().unicode(), QString(c));
+          // The check runs after the review's pause, on its own thread; its issue is shaded once it is shown.
+          test_support::poll(
+              [&app, &main_window, screenshot, target, give_up] {
+                if (main_window.root->read(app).review->issues.empty()) return false;
+                save(screenshot);
+                key(target, Qt::Key_Home);
+                key(target, Qt::Key_Right);
+                test_support::poll(
+                    [&app, &main_window, screenshot] {
+                      if (!main_window.root->read(app).card_drawn()) return false;
+                      save(screenshot + "-card.png");
+                      app.quit();
+                      return true;
+                    },
+                    [give_up] { give_up("the card"); });
+                return true;
+              },
+              [give_up] { give_up("the issue"); });
+          return true;
+        },
+        [give_up] { give_up("the first frame"); });
   });
+  main_window = {};
   spelling::answer_on_main_thread(nullptr);
   return 0;
 }

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/wait.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,7 +54,7 @@ struct Answer {
 
   std::string wait() {
     std::unique_lock lock(mutex);
-    EXPECT_TRUE(arrived.wait_for(lock, std::chrono::seconds(20), [this] { return !answers.empty(); }));
+    EXPECT_TRUE(arrived.wait_for(lock, test_support::WAIT_LIMIT, [this] { return !answers.empty(); }));
     return answers.empty() ? std::string() : answers.front();
   }
 };
@@ -198,17 +200,20 @@ struct TestQueue {
     std::lock_guard lock(self->mutex);
     self->tasks.emplace_back(task, argument);
   }
-  void run_until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      std::vector<std::pair<keldo_main_task, void*>> due;
-      {
-        std::lock_guard lock(mutex);
-        due.swap(tasks);
-      }
-      for (auto [task, argument] : due) task(argument);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Runs the tasks posted so far.
+  void drain() {
+    std::vector<std::pair<keldo_main_task, void*>> due;
+    {
+      std::lock_guard lock(mutex);
+      due.swap(tasks);
     }
+    for (auto [task, argument] : due) task(argument);
+  }
+  void run_until(const std::function<bool()>& done) {
+    test_support::wait_until(done, [&] {
+      drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
   }
 };
 
@@ -224,7 +229,7 @@ TEST_F(Spelling, EachCheckIsAnsweredOnceOnTheMainQueueWithItsOwnContext) {
     return !first.answers.empty() && !second.answers.empty();
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  queue.run_until([] { return true; });
+  queue.drain();  // an answer given twice would be here
   EXPECT_EQ(first.answers, std::vector<std::string>{R"([{"end":11,"start":6}])"});
   EXPECT_EQ(second.answers, std::vector<std::string>{R"([{"end":3,"start":0}])"});
   EXPECT_EQ(first.thread, std::this_thread::get_id());

@@ -42,7 +42,7 @@ void compute_until_cancelled(Generation& generation) {
   std::unique_lock guard(s.lock);
   ++s.computing;
   s.changed.notify_all();
-  s.changed.wait_for(guard, std::chrono::seconds(30), [&] { return generation.cancel_requested.load(); });
+  s.changed.wait_for(guard, test_support::WAIT_LIMIT, [&] { return generation.cancel_requested.load(); });
   --s.computing;
 }
 

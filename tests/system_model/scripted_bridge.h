@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/wait.h"
+
 namespace scripted_bridge {
 
 struct Script {
@@ -36,6 +38,6 @@ std::vector<Call> calls();
 // The generations registered and not yet finished.
 std::size_t running();
 // Waits until `count` generations compute until cancelled; false after `timeout`.
-bool wait_computing(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool wait_computing(std::size_t count, std::chrono::milliseconds timeout = test_support::WAIT_LIMIT);
 
 }  // namespace scripted_bridge

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPalette>
 #include <atomic>
 #include <string>
 #include <thread>
 
+#include "tests/support/wait.h"
 #include "tests/ui_qt/qt_app.h"
 #include "ui/qt/qt_appearance.h"
 #include "ui/qt/qt_clipboard.h"
@@ -19,13 +19,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Turns the Qt event loop until `done` or a few seconds have passed.
+// Turns the Qt event loop until `done` holds or the time a test waits has passed.
 template <class Done>
 bool spin_until(Done done) {
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (!done() && elapsed.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
+  return test_support::wait_until(done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
 }
 
 TEST(QtDispatcher, RunsWorkInOrderOnTheUiThreadAndTimersByDueTimeThenSetOrder) {

@@ -1,17 +1,18 @@
 // A tiny demo in a real Qt window: a box that turns green when clicked, a line naming the last key and a text
 // input that records what the input method asks of it. Once it has drawn, it sends itself a key, a click and a
-// composition, saves a screenshot to the path in argv[1], maximises the window and prints what it saw.
+// composition; once it has drawn them, it saves a screenshot to the path in argv[1], maximises the window and
+// prints what it saw.
 
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "tests/support/qt_poll.h"
 #include "ui/element/div.h"
 #include "ui/element/text.h"
 #include "ui/qt/qt_platform.h"
@@ -142,37 +143,53 @@ int main(int argc, char** argv) {
       return *root;
     });
     QWidget* canvas = &top->canvas();
-    QTimer::singleShot(500, canvas, [canvas] {
-      // Ctrl+Shift+= on a US keyboard: Qt reports the plus key.
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+");
-      QApplication::sendEvent(canvas, &press);
-      QPointF at(100, 80);
-      QMouseEvent down(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                       Qt::NoModifier);
-      QApplication::sendEvent(canvas, &down);
-      QMouseEvent up(QEvent::MouseButtonRelease, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                     Qt::NoModifier);
-      QApplication::sendEvent(canvas, &up);
-
-      QInputMethodEvent preedit("ka", {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 2, 1)});
-      QApplication::sendEvent(canvas, &preedit);
-      QRectF caret = canvas->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
-      std::printf("ime caret: %g,%g\n", caret.x(), caret.y());
-      QInputMethodEvent commit;
-      commit.setCommitString(QString::fromUtf8("\u304B"));
-      QApplication::sendEvent(canvas, &commit);
-    });
-    QTimer::singleShot(1000, top, [&app, &root, &saved, &screenshot, top] {
-      saved = top->grab().save(screenshot);
-      const DemoView& view = root->read(app);
-      std::printf("key: %s\nclicked: %s\nframes: %d\nmenu: %s\nime: %s\ncursor: %s\n", view.last_key.c_str(),
-                  view.clicked ? "yes" : "no", view.frames, menu_rows(*top->menuBar()).toStdString().c_str(),
-                  view.input->log.c_str(), top->canvas().cursor().shape() == Qt::PointingHandCursor ? "hand" : "other");
-      if (ui::Window* window = app.window(app.window_ids().front())) window->perform_titlebar_double_click();
-      std::printf("maximised: %s\n", top->isMaximized() ? "yes" : "no");
-      std::fflush(stdout);
+    auto give_up = [&app] {
+      std::printf("timed out\n");
       app.quit();
-    });
+    };
+    // The click finds its box in the frame on screen, so the events wait for the first frame; the report waits for
+    // the frame drawn after them, which also sets the cursor under the pointer.
+    test_support::poll(
+        [&app, &root, &saved, &screenshot, top, canvas, give_up] {
+          if (root->read(app).frames == 0) return false;
+          // Ctrl+Shift+= on a US keyboard: Qt reports the plus key.
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+");
+          QApplication::sendEvent(canvas, &press);
+          QPointF at(100, 80);
+          QMouseEvent down(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+          QApplication::sendEvent(canvas, &down);
+          QMouseEvent up(QEvent::MouseButtonRelease, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier);
+          QApplication::sendEvent(canvas, &up);
+
+          QInputMethodEvent preedit("ka", {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 2, 1)});
+          QApplication::sendEvent(canvas, &preedit);
+          QRectF caret = canvas->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+          std::printf("ime caret: %g,%g\n", caret.x(), caret.y());
+          QInputMethodEvent commit;
+          commit.setCommitString(QString::fromUtf8("\u304B"));
+          QApplication::sendEvent(canvas, &commit);
+          const int before = root->read(app).frames;
+          test_support::poll(
+              [&app, &root, &saved, &screenshot, top, before] {
+                if (root->read(app).frames == before) return false;
+                saved = top->grab().save(screenshot);
+                const DemoView& view = root->read(app);
+                std::printf("key: %s\nclicked: %s\nframes: %d\nmenu: %s\nime: %s\ncursor: %s\n", view.last_key.c_str(),
+                            view.clicked ? "yes" : "no", view.frames, menu_rows(*top->menuBar()).toStdString().c_str(),
+                            view.input->log.c_str(),
+                            top->canvas().cursor().shape() == Qt::PointingHandCursor ? "hand" : "other");
+                if (ui::Window* window = app.window(app.window_ids().front())) window->perform_titlebar_double_click();
+                std::printf("maximised: %s\n", top->isMaximized() ? "yes" : "no");
+                std::fflush(stdout);
+                app.quit();
+                return true;
+              },
+              give_up);
+          return true;
+        },
+        give_up);
   });
   return saved ? 0 : 1;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/wait.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,8 +75,7 @@ TEST_F(GrowingFile, StopsWhenDestroyedBeforeTheEnd) {
     EXPECT_EQ(threads(), before + 1);
   }
   // A joined thread leaves the kernel's list a moment after it ended.
-  for (int i = 0; i < 100 && threads() != before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(threads(), before) << "the hashing thread outlived its hash";
+  EXPECT_TRUE(test_support::wait_until([&] { return threads() == before; })) << "the hashing thread outlived its hash";
 }
 
 }  // namespace

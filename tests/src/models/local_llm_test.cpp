@@ -11,6 +11,7 @@
 #include <future>
 #include <thread>
 
+#include "tests/support/wait.h"
 #include "tools/tiny_gguf.h"
 
 namespace {
@@ -91,8 +92,7 @@ class LocalRunner : public ::testing::Test {
 
   // Waits until the runner's lock is free and `id` is (or is no longer) the loaded model.
   void wait_for_loaded(std::optional<std::string> id) {
-    for (int i = 0; i < 500 && runner_.loaded_id() != id; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    test_support::wait_until([&] { return runner_.loaded_id() == id; });
     EXPECT_EQ(runner_.loaded_id(), id);
   }
 

@@ -15,6 +15,8 @@
 #include <random>
 #include <thread>
 
+#include "tests/support/wait.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -275,7 +277,7 @@ TEST_F(ModelDownload, AnUnansweredTlsHandshakeStallsLikeASilentServer) {
   Download download;
   // Without the limit the download would wait for curl's own connect limit; the test gives up long before.
   std::thread guard([&] {
-    for (int i = 0; i < 200 && !download.finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    test_support::wait_until([&] { return download.finished.load(); });
     download.cancel();
   });
   models::fetch(MODEL, download, hub);
@@ -380,9 +382,9 @@ TEST_F(ModelDownload, RegistryRunsOneDownloadARowAndForgetsItOnceInstalled) {
   models::download(MODEL, hub_.address());  // already running: nothing happens
   EXPECT_EQ(models::download_of(MODEL), running);
 
-  while (running->downloaded < CONTENT.size() / 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(test_support::wait_until([&] { return running->downloaded >= CONTENT.size() / 2; }));
   running->cancelled = true;  // cancels a download that receives nothing
-  while (!running->finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(test_support::wait_until([&] { return running->finished.load(); }));
   EXPECT_EQ(running->error(), "Download cancelled.");
   EXPECT_EQ(models::download_of(MODEL), running);
   EXPECT_TRUE(MODEL.partly_downloaded());
@@ -392,7 +394,8 @@ TEST_F(ModelDownload, RegistryRunsOneDownloadARowAndForgetsItOnceInstalled) {
   const auto resumed = models::download_of(MODEL);
   ASSERT_TRUE(resumed);
   EXPECT_NE(resumed, running);
-  while (!resumed->finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The record is finished before the registry forgets it.
+  ASSERT_TRUE(test_support::wait_until([&] { return resumed->finished && !models::download_of(MODEL); }));
   EXPECT_EQ(resumed->error(), std::nullopt);
   EXPECT_EQ(hub_.last_range(), "bytes=" + std::to_string(CONTENT.size() / 2) + "-");
   EXPECT_TRUE(MODEL.installed());
@@ -409,7 +412,7 @@ TEST_F(ModelDownload, QuittingCancelsADownloadAndKeepsItsPartialFile) {
   models::download(MODEL, hub_.address());
   const auto running = models::download_of(MODEL);
   ASSERT_TRUE(running);
-  while (running->downloaded < CONTENT.size() / 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(test_support::wait_until([&] { return running->downloaded >= CONTENT.size() / 2; }));
 
   EXPECT_TRUE(models::stop_downloads());  // its thread has ended
   EXPECT_TRUE(running->finished);

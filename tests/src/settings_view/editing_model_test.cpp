@@ -22,6 +22,7 @@
 #include "src/settings_view/model_source.h"
 #include "tests/src/settings_view/settings_harness.h"
 #include "tests/support/model_hub.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ struct Models {
         }) {
     if (const char* home = std::getenv("HOME")) saved_home = home;
     ::setenv("HOME", p.home.path.c_str(), 1);
+    // An application that quit earlier in this process stopped its downloads for good; this panel downloads again.
+    models::imp::allow_downloads();
   }
   ~Models() {
     // No download outlives the test.
@@ -104,17 +107,13 @@ struct Models {
     p.cx.run_until_parked();
     p.draw();
   }
-  // Turns until `done` holds, while the download thread runs in real time; false after a minute of the clock on
-  // the wall (a loaded machine with the sanitizers on draws each turn slowly, so counting turns is no deadline).
+  // Turns until the last frame shows what `done` looks for, while the download thread runs in real time.
   template <class F>
   bool turn_until(F done) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      turn();
-      if (done()) return true;
+    return test_support::wait_until(done, [&] {
       std::this_thread::sleep_for(10ms);
-    }
-    return false;
+      turn();
+    });
   }
   // The colour of the first drawn run that holds `part`.
   std::optional<ui::Hsla> colour_of(std::string_view part) {
@@ -198,11 +197,14 @@ TEST(EditingModel, PickDownloadCancelResumeVerifyAndDelete) {
   EXPECT_TRUE(m.p.has(m.id("cancel-")));
   EXPECT_EQ(m.hub.last_range(), "bytes=0-");  // a fresh download asks for the file from its first byte
 
-  // Cancel: the sentence in the row, the partial file kept, and both "Resume" and "Delete" for it.
+  // Cancel: the sentence in the row, the partial file kept, and both "Resume" and "Delete" for it. The sentence
+  // is the record's before the record is finished, so a frame may show it beside the progress: the buttons come
+  // with the frame after.
   m.p.click(m.id("cancel-"));
-  ASSERT_TRUE(m.turn_until([&] { return m.finished() && m.p.reads("Download cancelled."); }));
+  ASSERT_TRUE(m.turn_until(
+      [&] { return m.p.reads("Download cancelled.") && m.p.shows("Resume") && m.p.has(m.id("discard-")); }));
+  EXPECT_TRUE(m.finished());
   EXPECT_TRUE(m.p.panel().editing_model.list_open);  // the button did not also pick the row
-  EXPECT_TRUE(m.p.shows("Resume") && m.p.has(m.id("discard-")));
   ASSERT_TRUE(m.tiny().partly_downloaded());
   const std::uintmax_t kept = fs::file_size(m.tiny().partial());
   EXPECT_EQ(kept, CONTENT.size() / 2);
@@ -210,14 +212,17 @@ TEST(EditingModel, PickDownloadCancelResumeVerifyAndDelete) {
   // Resume asks for the rest only, checks the digest and moves the file into place.
   m.hub.release();
   m.p.click(m.id("download-"));
-  ASSERT_TRUE(m.turn_until([&] { return m.tiny().installed() && m.p.has(m.id("delete-")); }));
+  // The file may be moved into place while a frame is drawn, after the line above the list read it and before
+  // the row did: the line names the model on this machine in a frame of its own.
+  const std::string on_this_machine = std::string(m.tiny().name) + " checks and edits your writing on this machine.";
+  ASSERT_TRUE(m.turn_until([&] { return m.p.has(m.id("delete-")) && m.p.reads(on_this_machine); }));
+  EXPECT_TRUE(m.tiny().installed());
   EXPECT_EQ(m.hub.last_range(), "bytes=" + std::to_string(kept) + "-");
   EXPECT_FALSE(m.tiny().partly_downloaded());
   std::ifstream in(m.tiny().path(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), CONTENT);
   EXPECT_FALSE(m.p.reads("Download cancelled."));
   EXPECT_TRUE(m.p.reads(std::string(m.tiny().description)));
-  EXPECT_TRUE(m.p.reads(std::string(m.tiny().name) + " checks and edits your writing on this machine."));
   // The loop stops once nothing downloads.
   m.turn();
   EXPECT_FALSE(m.p.panel().editing_model.downloads);
@@ -239,7 +244,8 @@ TEST(EditingModel, ADamagedFileEndsInItsSentenceAndCanBeFetchedAgain) {
   EXPECT_EQ(m.p.panel().person.model, chosen);
   EXPECT_TRUE(m.p.panel().editing_model.list_open);
   const std::string sentence = std::string(m.tiny().name) + " arrived damaged; download it again.";
-  ASSERT_TRUE(m.turn_until([&] { return m.p.reads(sentence); }));
+  // The sentence may show beside the progress for a frame, before the record is finished and the button returns.
+  ASSERT_TRUE(m.turn_until([&] { return m.p.reads(sentence) && m.p.has(m.id("download-")); }));
   // Nothing of the damaged file is kept, so the row offers to download it again from the start; the sentence is
   // drawn as an error.
   EXPECT_FALSE(m.tiny().installed() || m.tiny().partly_downloaded());
@@ -280,7 +286,7 @@ TEST(EditingModel, ADownloadGoesOnWithThePanelClosedAndShowsWhenItOpensAgain) {
   m.p.click(m.id("download-"));
   m.p.keys("escape");
   ASSERT_FALSE(m.p.open());
-  while (m.downloaded() < CONTENT.size() / 2) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(test_support::wait_until([&] { return m.downloaded() == CONTENT.size() / 2; })) << m.downloaded();
   EXPECT_FALSE(m.finished());
 
   m.open(Section::EditingModel);
@@ -299,8 +305,7 @@ TEST(EditingModel, AProcessThatEndsDuringADownloadLeavesThePartialFileForAResume
   ASSERT_GE(child, 0);
   if (child == 0) {
     models::download(m.tiny(), m.hub.address());
-    while (m.downloaded() < CONTENT.size() / 2) std::this_thread::sleep_for(5ms);
-    ::_exit(0);
+    ::_exit(test_support::wait_until([&] { return m.downloaded() == CONTENT.size() / 2; }) ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

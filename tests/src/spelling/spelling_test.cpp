@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bridge/spelling.h"
+#include "tests/support/wait.h"
 #include "ui/test_platform/test_app_context.h"
 
 namespace {
@@ -125,11 +126,11 @@ class SpellingCheck : public testing::Test {
   std::optional<spelling::CheckResult> await(ui::Receiver<spelling::CheckResult> receiver) {
     auto result = std::make_shared<std::optional<spelling::CheckResult>>();
     auto task = cx_.app().foreground_executor().spawn_task(receive(std::move(receiver), result));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!task.is_finished() && std::chrono::steady_clock::now() < deadline) {
-      cx_.run_until_parked();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    test_support::wait_until([&] { return task.is_finished(); },
+                             [&] {
+                               std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                               cx_.run_until_parked();
+                             });
     return *result;
   }
 

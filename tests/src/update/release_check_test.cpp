@@ -283,8 +283,7 @@ TEST_F(ReleaseCheck, QuittingEndsTheCheckerWhetherItWaitsOrDownloads) {
   server.hold(ARCHIVE_PATH);
   testing::internal::CaptureStderr();
   update::imp::start(root, release_check, std::chrono::milliseconds(0));
-  while (!fs::exists(beside(root, ".download") / "app.tar.gz"))
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(test_support::wait_until([&] { return fs::exists(beside(root, ".download") / "app.tar.gz"); }));
   EXPECT_TRUE(update::stop());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "keldo-writer: downloading Keldo Writer 0.1.6\n");
   EXPECT_EQ(children(), 0);
@@ -337,7 +336,7 @@ TEST_F(ReleaseCheck, AStagedReleaseSurvivesAQuitWhileTheCheckerProbesIt) {
     // The hourly check is probing the staged program when the writer quits.
     write_file(hold, "");
     update::imp::start(root, release_check, std::chrono::milliseconds(0));
-    while (!fs::exists(probing)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(test_support::wait_until([&] { return fs::exists(probing); }));
     testing::internal::CaptureStderr();
     EXPECT_TRUE(update::stop());
     fs::remove(hold);

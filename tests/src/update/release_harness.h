@@ -16,6 +16,7 @@
 #include "test_paths.h"
 #include "tests/src/update/update_harness.h"
 #include "tests/support/process.h"
+#include "tests/support/wait.h"
 
 namespace update_test {
 
@@ -119,6 +120,17 @@ inline void make_install(const fs::path& root, const std::string& version) {
                     version +
                     " expecting ${KELDO_APP_UPDATE_EXPECTED:-nothing}\" >> \"$(dirname \"$0\")/../started\"\n");
   write_file(root / "share/applications/keldo-writer.desktop", "[Desktop Entry]\nName=Keldo Writer\n");
+}
+
+// The line a program of `make_install` in `root` wrote when it started, once it has (a relaunch starts it on its
+// own, in its own time).
+inline std::string started_line(const fs::path& root) {
+  std::string line;
+  test_support::wait_until([&] {
+    line = read_file(root / "started");
+    return line.ends_with("\n");
+  });
+  return line;
 }
 
 // A release archive as scripts/package makes it, with its digest and signature.

@@ -16,7 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using update::beside;
 using update_test::read_file;
 
@@ -44,15 +43,7 @@ class Swap : public ::testing::Test {
   static pid_t short_lived() { return update::start_detached(update::Command("/bin/sleep", {"0.5"})).value(); }
 
   // The line the relaunched program wrote, once it has.
-  std::string started() {
-    const fs::path file = root / "started";
-    for (int i = 0; i < 200; ++i) {
-      const std::string text = read_file(file);
-      if (text.ends_with("\n")) return text;
-      std::this_thread::sleep_for(50ms);
-    }
-    return "";
-  }
+  std::string started() { return update_test::started_line(root); }
 
   update_test::TemporaryHome home;
   fs::path root = home.dir / "keldo-writer";

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "src/update/checker.h"
 #include "src/update/manifest.h"
@@ -19,7 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 TEST(UpdateCycle, FromTheReleaseServerToTheRelaunchedNewCopy) {
   update_test::TemporaryHome home;
@@ -50,11 +48,7 @@ TEST(UpdateCycle, FromTheReleaseServerToTheRelaunchedNewCopy) {
   const pid_t quitting = update::start_detached(update::Command("/bin/sleep", {"0.3"})).value();
   ASSERT_TRUE(update::relaunch_expected(root, std::nullopt, quitting));
   ::waitpid(quitting, nullptr, 0);
-  std::string started;
-  for (int i = 0; i < 200 && !started.ends_with("\n"); ++i, std::this_thread::sleep_for(50ms)) {
-    started = update_test::read_file(root / "started");
-  }
-  EXPECT_EQ(started, "0.1.6 expecting nothing\n");
+  EXPECT_EQ(update_test::started_line(root), "0.1.6 expecting nothing\n");
 
   update::after_update(root);
   EXPECT_FALSE(fs::exists(update::beside(root, ".old")));
