@@ -47,8 +47,8 @@ struct Writer : bench_support::RasterisedWindow {
   bool open() { return root->read(cx.app()).preview.document.has_value(); }
 };
 
-void BM_OpenPreview(benchmark::State& state) {
-  Writer writer(bench_support::long_paragraph(PARAGRAPH_BYTES, static_cast<bench_support::Script>(state.range(0))));
+// Opens the preview on the writer's document at every turn, timed to its painted frame.
+void time_openings(benchmark::State& state, Writer& writer) {
   for (auto _ : state) {
     writer.toggle();
     state.PauseTiming();
@@ -58,6 +58,11 @@ void BM_OpenPreview(benchmark::State& state) {
     writer.renderer->draw();
     state.ResumeTiming();
   }
+}
+
+void BM_OpenPreview(benchmark::State& state) {
+  Writer writer(bench_support::long_paragraph(PARAGRAPH_BYTES, static_cast<bench_support::Script>(state.range(0))));
+  time_openings(state, writer);
 }
 
 void BM_FrameOfOpenPreview(benchmark::State& state) {
@@ -94,14 +99,7 @@ std::string wide_table(int columns) {
 
 void BM_OpenPreviewOfWideTable(benchmark::State& state) {
   Writer writer(wide_table(static_cast<int>(state.range(0))));
-  for (auto _ : state) {
-    writer.toggle();
-    state.PauseTiming();
-    if (!writer.open()) state.SkipWithError("the preview did not open");
-    writer.toggle();
-    writer.renderer->draw();
-    state.ResumeTiming();
-  }
+  time_openings(state, writer);
 }
 
 // Ten moves of the pointer, from the middle of the preview onto the footer and back, each with the frame it asks for.
@@ -135,18 +133,8 @@ BENCHMARK(BM_OpenPreview)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOfOpenPreview)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextLayoutAnchor)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // The table's columns.
-BENCHMARK(BM_OpenPreviewOfWideTable)
-    ->ArgName("columns")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PointerOverPreviewOfWideTable)
-    ->ArgName("columns")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2'000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPreviewOfWideTable)->ArgName("columns")->Arg(500)->Arg(2'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointerOverPreviewOfWideTable)->ArgName("columns")->Arg(500)->Arg(2'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeWindowRepaintAnchor)->ArgName("columns")->Arg(2'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
