@@ -1,9 +1,11 @@
 #include "src/window/preview.h"
 
+#include <memory>
 #include <utility>
 
 #include "base/scrollbar/scrollbar.h"
 #include "src/view_parts/markdown_builder.h"
+#include "src/window/preview_blocks.h"
 #include "ui/element/div.h"
 
 namespace window::preview {
@@ -15,10 +17,13 @@ Div frame(const Preview& preview, view_parts::MarkdownBuilder& builder, const st
   auto column = div()
                     .w(percent(100))
                     .max_w(px(924 * zoom))
+                    // Neither it nor the area grows past the window's width to fit the blocks, so the blocks need not
+                    // be laid out at the least width they take: their layout is kept for one width (preview_blocks.h).
+                    .min_w(px(0))
                     .padding({px(48 * zoom), rems(2), px(96 * zoom), rems(2)})
                     .flex_col()
-                    .gap(px(block_gap))
-                    .children(builder.blocks(preview.root.children));
+                    .child(kept_blocks(preview.blocks ? preview.blocks : std::make_shared<KeptBlocks>(),
+                                       preview.root.children, builder, block_gap));
   // Builder calls change the element in place; the one they return is the same.
   if (font) std::move(column).text([&](TextStyleRefinement& t) { t.font_family = *font; });
   // The wheel moves it by the document's line, as it moves the editor, and the editor's scrollbar shows while it
@@ -30,6 +35,7 @@ Div frame(const Preview& preview, view_parts::MarkdownBuilder& builder, const st
       .child(div()
                  .id("preview")
                  .size_full()
+                 .min_w(px(0))
                  .flex_col()
                  .overflow_y_scroll(scroll)
                  .wheel_line(builder.line_height)

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "src/document/syntax.h"
+#include "src/window/preview_blocks.h"
 
 namespace window::preview {
 
@@ -11,7 +12,7 @@ using markdown::NodeType;
 
 Preview Preview::open(std::string_view text) {
   auto tree = document::ast(text);
-  return {tree ? std::move(*tree) : Node(NodeType::Root, 0, 0)};
+  return {tree ? std::move(*tree) : Node(NodeType::Root, 0, 0), std::make_shared<KeptBlocks>()};
 }
 
 Toggled toggle(std::optional<Preview>& preview, bool suggestion_open, std::string_view text) {

@@ -3,6 +3,7 @@
 // closes it.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -10,9 +11,13 @@
 
 namespace window::preview {
 
-// The document's syntax tree at the moment the preview opened; it is not parsed again while open.
+class KeptBlocks;
+
+// The document's syntax tree at the moment the preview opened; it is not parsed again while open. Its blocks'
+// elements, laid out, are kept from frame to frame while it is open.
 struct Preview {
   markdown::Node root;
+  std::shared_ptr<KeptBlocks> blocks;
 
   // The tree of `text`; an empty root when the parser fails, so the preview opens with no blocks.
   static Preview open(std::string_view text);

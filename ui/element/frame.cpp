@@ -25,7 +25,7 @@ Pixels Frame::rem_size() const { return window_.rem_size(); }
 
 LayoutEngine& Frame::push_layout_engine() {
   engines_.push_back(std::make_unique<LayoutEngine>(rem_size()));
-  open_engines_.push_back(engines_.size() - 1);
+  open_engines_.push_back(engines_.back().get());
   return *engines_.back();
 }
 

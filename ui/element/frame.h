@@ -38,8 +38,11 @@ class Frame {
   Pixels rem_size() const;
 
   // ---- layout: each manual root layout gets an engine of its own
-  LayoutEngine& layout_engine() { return *engines_[open_engines_.back()]; }
+  LayoutEngine& layout_engine() { return *open_engines_.back(); }
   LayoutEngine& push_layout_engine();
+  // An engine the caller keeps: a tree whose boxes are requested in it stays laid out after the frame, and a later
+  // frame may prepaint and paint it again without requesting or computing its layout anew.
+  void push_layout_engine(LayoutEngine& kept) { open_engines_.push_back(&kept); }
   void pop_layout_engine() { open_engines_.pop_back(); }
   // The window point the current layout root was placed at, plus the scroll offsets of scrolling ancestors.
   Point element_origin() const { return origins_.back(); }
@@ -114,7 +117,7 @@ class Frame {
   ElementStateStore& states_;
   Scene scene_;
   std::vector<std::unique_ptr<LayoutEngine>> engines_;
-  std::vector<std::size_t> open_engines_;
+  std::vector<LayoutEngine*> open_engines_;
   std::vector<Point> origins_{Point{}};
   GlobalElementId ids_;
   std::map<GlobalElementId, Bounds> element_bounds_;

@@ -27,6 +27,8 @@ std::vector<TextRun> slice_runs(const std::vector<TextRun>& runs, std::size_t st
   return out;
 }
 
+constexpr std::size_t MEASURED_WIDTHS = 8;
+
 }  // namespace
 
 std::vector<TextRun> Text::runs(const TextStyle& style) const {
@@ -72,6 +74,9 @@ LayoutId Text::request_layout(Frame& frame) {
           if (available.width.kind == AvailableSpace::Kind::MinContent) size.width = 0;
           if (auto width = available.width.as_definite()) size.width = std::min(size.width, *width);
         }
+        // A text kept from frame to frame is measured again at each width a resize of the window passes through:
+        // the widths of one layout are kept, not all of them.
+        if (measured.size() == MEASURED_WIDTHS) measured.erase(measured.begin());
         measured.push_back({known.width, available.width, size});
         return size;
       });
@@ -82,11 +87,15 @@ void Text::lay_out_rows(const TextStyle& style, Bounds bounds, Frame& frame) {
   Pixels font_size = style.font_size_px(rem);
   line_height_ = style.line_height_px(rem);
   bounds_ = bounds;
-  first_row_ = 0;
-  rows_.clear();
-  std::vector<TextRun> all = runs(style);
+  const Shaped shaped{style, rem, bounds.size.width};
   TextSystem& ts = frame.text_system();
   if (style.white_space == WhiteSpace::Nowrap) {
+    if (rows_for_ == shaped && first_row_ == 0 && last_row_ == 1) return;
+    first_row_ = 0;
+    last_row_ = 1;
+    rows_for_ = shaped;
+    rows_.clear();
+    std::vector<TextRun> all = runs(style);
     if (style.text_overflow == TextOverflow::Ellipsis) {
       TruncatedLine line = truncate_line(ts, text_, all, font_size, bounds.size.width);
       rows_.emplace_back(0, ts.shape_line(line.text, font_size, line.runs));
@@ -95,23 +104,35 @@ void Text::lay_out_rows(const TextStyle& style, Bounds bounds, Frame& frame) {
     }
     return;
   }
-  const auto wrapped = ts.wrap_line(text_, font_size, all, bounds.size.width);
-  const std::vector<std::size_t>& after_first = wrapped->starts;
+  std::optional<std::vector<TextRun>> all;
+  if (wrapped_for_ != shaped) {
+    all = runs(style);
+    wrapped_ = ts.wrap_line(text_, font_size, *all, bounds.size.width);
+    wrapped_for_ = shaped;
+  }
+  const std::vector<std::size_t>& after_first = wrapped_->starts;
   const std::size_t row_count = after_first.size() + 1;
   auto row_start = [&](std::size_t i) { return i == 0 ? 0 : after_first[i - 1]; };
+  std::size_t first_row = 0;
   std::size_t last_row = row_count;
   if (line_height_ > 0) {
     const Bounds& shown = frame.content_mask().bounds;
     const float above = (shown.origin.y - bounds.origin.y) / line_height_;
     const float below = (shown.origin.y + shown.size.height - bounds.origin.y) / line_height_;
-    first_row_ = std::min(row_count, static_cast<std::size_t>(std::max(0.0f, std::floor(above))));
+    first_row = std::min(row_count, static_cast<std::size_t>(std::max(0.0f, std::floor(above))));
     last_row = std::min(row_count, static_cast<std::size_t>(std::max(0.0f, std::ceil(below))));
-    first_row_ = std::min(first_row_, last_row);
+    first_row = std::min(first_row, last_row);
   }
+  if (rows_for_ == shaped && first_row_ == first_row && last_row_ == last_row) return;
+  if (!all) all = runs(style);
+  first_row_ = first_row;
+  last_row_ = last_row;
+  rows_for_ = shaped;
+  rows_.clear();
   for (std::size_t i = first_row_; i < last_row; ++i) {
     const std::size_t start = row_start(i);
     const std::size_t end = i + 1 < row_count ? row_start(i + 1) : text_.size();
-    std::vector<TextRun> row_runs = slice_runs(all, start, end);
+    std::vector<TextRun> row_runs = slice_runs(*all, start, end);
     rows_.emplace_back(start, ts.shape_line(std::string_view(text_).substr(start, end - start), font_size, row_runs));
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "ui/element/div.h"
 #include "ui/element/element.h"
 #include "ui/element/element_id.h"
+#include "ui/style/text_style.h"
 #include "ui/text/highlight.h"
 #include "ui/text/shaped_line.h"
+#include "ui/text/text_system.h"
 
 namespace ui {
 
@@ -44,6 +47,18 @@ class Text : public Element {
   Bounds bounds_;
   std::size_t first_row_ = 0;                             // the row of rows_[0]
   std::vector<std::pair<std::size_t, ShapedLine>> rows_;  // start byte, shaped row
+  // What the rows and the wrap were made for. Paint lays the rows out again in the style it paints in, and a text
+  // kept from frame to frame with its layout lays them out again each frame: made for the same, they are kept.
+  struct Shaped {
+    TextStyle style;
+    Pixels rem_size = 0;
+    Pixels width = 0;
+    bool operator==(const Shaped&) const = default;
+  };
+  std::optional<Shaped> wrapped_for_;
+  std::shared_ptr<const TextSystem::WrappedLine> wrapped_;
+  std::optional<Shaped> rows_for_;
+  std::size_t last_row_ = 0;
 };
 
 inline Text text(std::string s) { return Text(std::move(s)); }
