@@ -186,6 +186,11 @@ void QtCanvas::wheelEvent(QWheelEvent* event) {
                             modifiers_from_qt(event->modifiers()), touch_phase_from_qt(event->phase())});
 }
 
+void QtCanvas::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  dispatch(MouseExitEvent{modifiers_from_qt(QGuiApplication::keyboardModifiers())});
+}
+
 template <class F>
 void QtCanvas::with_input_handler(F&& f) const {
   Window* window = binding_.window();
