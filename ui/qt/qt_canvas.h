@@ -38,7 +38,9 @@ class QtCanvas : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
-  // The pointer left the window: whatever it hovered is hovered no more.
+  // The pointer came into the window (told as a move to where it is) or left it (whatever it hovered is hovered no
+  // more).
+  void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
