@@ -43,6 +43,11 @@ struct MouseMoveEvent {
   Modifiers modifiers;
 };
 
+// The pointer left the window: nothing in it is hovered until the pointer comes back.
+struct MouseExitEvent {
+  Modifiers modifiers;
+};
+
 enum class TouchPhase : std::uint8_t { Started, Moved, Ended };
 
 struct ScrollDelta {
@@ -76,7 +81,7 @@ struct TouchDragEvent {
 };
 
 // The pointer, touch and modifier events a window dispatches to its window-level listeners.
-using WindowEvent = std::variant<MouseDownEvent, MouseUpEvent, MouseMoveEvent, ScrollWheelEvent, ModifiersChangedEvent,
-                                 LongPressEvent, TouchDragEvent>;
+using WindowEvent = std::variant<MouseDownEvent, MouseUpEvent, MouseMoveEvent, MouseExitEvent, ScrollWheelEvent,
+                                 ModifiersChangedEvent, LongPressEvent, TouchDragEvent>;
 
 }  // namespace ui

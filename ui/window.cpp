@@ -341,12 +341,20 @@ bool Window::dispatch_window_event(const WindowEvent& event) {
   std::optional<GesturePhase> gesture;
   std::visit(
       [&](const auto& e) {
-        if constexpr (requires { e.position; }) mouse_position_ = e.position;
+        if constexpr (requires { e.position; }) {
+          mouse_position_ = e.position;
+          pointer_in_window_ = true;
+        }
         if constexpr (requires { e.modifiers; }) modifiers_ = e.modifiers;
         if constexpr (requires { e.phase; }) gesture = e.phase;
       },
       event);
   if (gesture == GesturePhase::Began) gesture_owner_.reset();
+  if (std::holds_alternative<MouseExitEvent>(event)) {
+    // Whatever a frame drew hovered is drawn again as it is without the pointer.
+    pointer_in_window_ = false;
+    invalidate();
+  }
   // Inside the update: a listener may close the window, which then goes when the update ends.
   return app_.update([&](App& app) {
     default_prevented_ = false;

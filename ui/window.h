@@ -148,6 +148,9 @@ class Window {
   void set_viewport_size(Size size) { viewport_size_ = size; }
   Modifiers modifiers() const { return modifiers_; }
   Point mouse_position() const { return mouse_position_; }
+  // False once the pointer left the window (MouseExitEvent), until a pointer event places it in the window again:
+  // meanwhile nothing is hovered.
+  bool pointer_in_window() const { return pointer_in_window_; }
 
   // ---- platform requests
   void show_character_palette() { platform_window_->show_character_palette(); }
@@ -187,7 +190,8 @@ class Window {
   bool dispatch_keystroke(const Keystroke& keystroke);
   // Offers `action` along the focus path and then to the application-level listeners (menus use this).
   bool dispatch_action(const Action& action);
-  // Window-level listeners: capture in registration order, then bubble in reverse; true when stopped.
+  // Window-level listeners: capture in registration order, then bubble in reverse; true when stopped. The pointer
+  // leaving the window (MouseExitEvent) ends every hover, so the window is drawn again.
   bool dispatch_window_event(const WindowEvent& event);
   void prevent_default() { default_prevented_ = true; }
   bool default_prevented() const { return default_prevented_; }
@@ -249,6 +253,7 @@ class Window {
   Size viewport_size_;
   Modifiers modifiers_;
   Point mouse_position_;
+  bool pointer_in_window_ = true;
   bool default_prevented_ = false;
   bool reveal_focus_ = false;
   // The handles on the focus path of the last frame that drew the focused element, root first.

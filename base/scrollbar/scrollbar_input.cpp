@@ -75,11 +75,8 @@ void BarListener::on_mouse_down(const ui::MouseDownEvent& e, ui::DispatchPhase p
   view.request(app);
 }
 
-void BarListener::on_mouse_move(const ui::MouseMoveEvent& e, ui::DispatchPhase, ui::Window& window,
-                                ui::App& app) const {
-  const ui::Instant now = app.now();
+bool BarListener::note_hover(bool over_track, bool over_thumb, ui::Instant now) const {
   bool hover_changed = false;
-  const bool over_track = bar.track.contains(e.position) && (mode == ScrollbarShow::Hover || visible_at_paint());
   if (over_track) {
     hover_changed = state->track_hover != bar.axis;
     state->last_activity = now;
@@ -90,7 +87,7 @@ void BarListener::on_mouse_move(const ui::MouseMoveEvent& e, ui::DispatchPhase, 
     hover_changed = true;
   }
 
-  if ((mode == ScrollbarShow::Hover || visible_at_paint()) && bar.thumb_hit.contains(e.position)) {
+  if (over_thumb) {
     if (state->thumb_hover != bar.axis) {
       state->thumb_hover = bar.axis;
       hover_changed = true;
@@ -100,6 +97,15 @@ void BarListener::on_mouse_move(const ui::MouseMoveEvent& e, ui::DispatchPhase, 
     state->thumb_hover.reset();
     hover_changed = true;
   }
+  return hover_changed;
+}
+
+void BarListener::on_mouse_move(const ui::MouseMoveEvent& e, ui::DispatchPhase, ui::Window& window,
+                                ui::App& app) const {
+  const ui::Instant now = app.now();
+  const bool hoverable = mode == ScrollbarShow::Hover || visible_at_paint();
+  const bool hover_changed =
+      note_hover(hoverable && bar.track.contains(e.position), hoverable && bar.thumb_hit.contains(e.position), now);
 
   if (state->drag_axis == bar.axis && e.pressed_button == ui::MouseButton::Left) {
     app.stop_propagation();
@@ -110,6 +116,10 @@ void BarListener::on_mouse_move(const ui::MouseMoveEvent& e, ui::DispatchPhase, 
   } else if (hover_changed) {
     view.request(app);
   }
+}
+
+void BarListener::on_mouse_exit(const ui::MouseExitEvent&, ui::DispatchPhase phase, ui::Window&, ui::App& app) const {
+  if (phase == ui::DispatchPhase::Bubble && note_hover(false, false, app.now())) view.request(app);
 }
 
 void BarListener::on_mouse_up(const ui::MouseUpEvent& e, ui::DispatchPhase phase, ui::Window&, ui::App& app) const {
@@ -162,6 +172,8 @@ void BarListener::register_all(const BarListener& listener, ui::Window& window) 
   }
   window.on_window_event<ui::MouseMoveEvent>(
       [shared](const auto& e, ui::DispatchPhase p, ui::Window& w, ui::App& a) { shared->on_mouse_move(e, p, w, a); });
+  window.on_window_event<ui::MouseExitEvent>(
+      [shared](const auto& e, ui::DispatchPhase p, ui::Window& w, ui::App& a) { shared->on_mouse_exit(e, p, w, a); });
   window.on_window_event<ui::MouseUpEvent>(
       [shared](const auto& e, ui::DispatchPhase p, ui::Window& w, ui::App& a) { shared->on_mouse_up(e, p, w, a); });
 }

@@ -192,7 +192,8 @@ struct KeldoWriter::Frame {
                             view.theme, settings::ZOOM, std::move(handlers));
   }
 
-  // The editor area: the document editor filling a centred box; a press anywhere in it focuses the editor.
+  // The editor area: the document editor filling a centred box; a press anywhere in it focuses the editor. The
+  // editor paints its rows wherever they can show, so the box clips them: the text ends where the footer begins.
   static ui::AnyElement editor_area(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx) {
     using namespace ui;
     auto on_press =
@@ -212,7 +213,7 @@ struct KeldoWriter::Frame {
                           .min_h(px(0))
                           .flex_row()
                           .justify(JustifyContent::Center)
-                          .child(div().relative().size_full().child(std::move(text))));
+                          .child(div().relative().size_full().overflow_hidden().child(std::move(text))));
   }
 
   static ui::AnyElement content(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx) {
@@ -383,14 +384,9 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           })
           .child(Frame::titlebar_of(*this, cx))
           .child(std::move(shown))
-          .when(!writing_mode,
-                [&](Div&& d) -> Div&& {
-                  // The editor's text runs on under the footer, which shows only while the pointer rests on it;
-                  // the preview runs on under it too, so neither ends in a cut line above a blank band.
-                  if (!preview) return std::move(d).child(Frame::footer_of(*this));
-                  return std::move(d).child(
-                      Frame::footer_of(*this).absolute().inset({Length::automatic(), px(0), px(0), px(0)}));
-                })
+          // The footer's band lies below the text (or the preview), never over it, though its lines show only
+          // while the pointer rests on it.
+          .when(!writing_mode, [&](Div&& d) -> Div&& { return std::move(d).child(Frame::footer_of(*this)); })
           .when(menu.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*menu)); })
           .when(card.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*card)); })
           .when(pill.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*pill)); })

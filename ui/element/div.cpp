@@ -249,6 +249,12 @@ void Div::register_listeners(Frame& frame) {
           state->hovered = now;
           f(now, w, a);
         });
+    window.on_window_event<MouseExitEvent>(
+        [f = hover_listener_, state](const MouseExitEvent&, DispatchPhase phase, Window& w, App& a) {
+          if (phase != DispatchPhase::Capture || !state->hovered) return;
+          state->hovered = false;
+          f(false, w, a);
+        });
   }
   if (click_.empty() && drag_.empty()) return;
   window.on_window_event<MouseDownEvent>([state, hovered](const MouseDownEvent& e, DispatchPhase phase, Window&, App&) {

@@ -69,7 +69,9 @@ void Frame::paint_deferred() {
 
 HitboxId Frame::insert_hitbox(Bounds bounds) { return hitboxes_->insert(intersect(bounds, content_mask().bounds)); }
 
-bool Frame::is_hovered(HitboxId id) const { return hitboxes_->is_hovered(id, window_.mouse_position()); }
+bool Frame::is_hovered(HitboxId id) const {
+  return window_.pointer_in_window() && hitboxes_->is_hovered(id, window_.mouse_position());
+}
 
 std::optional<HitboxId> Frame::group_hitbox(const std::string& name) const {
   auto found = groups_.find(name);

@@ -80,7 +80,8 @@ class Frame {
   HitboxId insert_hitbox(Bounds bounds);
   void close_hitbox(HitboxId id) { hitboxes_->close(id); }
   const std::shared_ptr<Hitboxes>& hitboxes() const { return hitboxes_; }
-  // Hovered by the window's pointer (meaningful once the whole tree has been prepainted, i.e. during paint).
+  // Hovered by the window's pointer (meaningful once the whole tree has been prepainted, i.e. during paint); nothing
+  // is while the pointer is outside the window.
   bool is_hovered(HitboxId id) const;
   // Hover groups: an element named as a group makes its hitbox the one its descendants' group styles follow.
   void push_group(const std::string& name, HitboxId hitbox) { groups_[name].push_back(hitbox); }

@@ -42,10 +42,12 @@ void register_tooltip(Frame& frame, HitboxId hitbox, const std::shared_ptr<Toolt
               window.spawn([weak, build](AsyncWindowContext cx) { return show_after_delay(weak, build, cx); });
         }
       });
-  frame.window().on_window_event<MouseDownEvent>(
-      [weak](const MouseDownEvent&, DispatchPhase phase, Window& window, App&) {
-        if (auto state = weak.lock(); state && phase == DispatchPhase::Capture) hide(*state, window);
-      });
+  // A press, or the pointer leaving the window, puts the tip away.
+  const auto put_away = [weak](const auto&, DispatchPhase phase, Window& window, App&) {
+    if (auto state = weak.lock(); state && phase == DispatchPhase::Capture) hide(*state, window);
+  };
+  frame.window().on_window_event<MouseDownEvent>(put_away);
+  frame.window().on_window_event<MouseExitEvent>(put_away);
 }
 
 std::optional<Anchored> tooltip_overlay(const TooltipState& state) {

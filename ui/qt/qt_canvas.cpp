@@ -1,5 +1,6 @@
 #include "ui/qt/qt_canvas.h"
 
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -184,6 +185,18 @@ void QtCanvas::wheelEvent(QWheelEvent* event) {
   dispatch(ScrollWheelEvent{point_from_qt(event->position()),
                             scroll_delta_from_qt(event->pixelDelta(), event->angleDelta()),
                             modifiers_from_qt(event->modifiers()), touch_phase_from_qt(event->phase())});
+}
+
+void QtCanvas::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  // Qt may tell no move for where the pointer came in; what lies there is hovered at once.
+  dispatch(MouseMoveEvent{point_from_qt(event->position()), pressed_button_from_qt(QGuiApplication::mouseButtons()),
+                          modifiers_from_qt(QGuiApplication::keyboardModifiers())});
+}
+
+void QtCanvas::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  dispatch(MouseExitEvent{modifiers_from_qt(QGuiApplication::keyboardModifiers())});
 }
 
 template <class F>

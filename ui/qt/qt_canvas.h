@@ -1,8 +1,8 @@
 #pragma once
 // The widget a window's frames are painted on. It draws a new frame as soon as the window asks for one, at most
 // once per refresh of the screen it is on, and repaints only what differs from the frame before (a resize, a
-// scroll or a new theme repaints everything). It hands keyboard, pointer, input-method, activation and appearance
-// events to the bound Window.
+// scroll or a new theme repaints everything). It hands keyboard, pointer (and the pointer leaving), input-method,
+// activation and appearance events to the bound Window.
 
 #include <QTimer>
 #include <QWidget>
@@ -38,6 +38,10 @@ class QtCanvas : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // The pointer came into the window (told as a move to where it is) or left it (whatever it hovered is hovered no
+  // more).
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   // Tab is a key for the window, not a move between widgets.

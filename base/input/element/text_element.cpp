@@ -854,7 +854,7 @@ void TextElement<M>::paint_fold_icons(PrepaintState& s, ui::Bounds bounds, ui::F
   // The chevrons of open lines show only while the pointer is over the gutter: a move across its edge redraws.
   // The text's hitbox lies over the gutter's, so the gutter is found by its place.
   const ui::Bounds gutter{bounds.origin, {s.last_layout.text_offset_x, bounds.size.height}};
-  const bool hovered = gutter.contains(frame.window().mouse_position());
+  const bool hovered = frame.window().pointer_in_window() && gutter.contains(frame.window().mouse_position());
   frame.window().on_window_event<ui::MouseMoveEvent>(
       [weak = input_.downgrade(), gutter, hovered](const ui::MouseMoveEvent& e, ui::DispatchPhase phase, ui::Window&,
                                                    ui::App& app) {

@@ -116,6 +116,10 @@ TEST(Scrollbar, AlwaysShownFromTheFirstFrameWithTheHoveredThumbThicker) {
   f.event(ui::MouseMoveEvent{{195, 10}, std::nullopt, {}});
   EXPECT_FLOAT_EQ(f.thumb_alpha(), 0.55f);
   EXPECT_EQ(f.thumb()->bounds.size.width, 8);
+  // The pointer leaving the window from the thumb: it is thin again.
+  f.event(ui::MouseExitEvent{});
+  EXPECT_FLOAT_EQ(f.thumb_alpha(), 0.35f);
+  EXPECT_EQ(f.thumb()->bounds.size.width, 6);
 }
 
 TEST(Scrollbar, ThumbDragFollowsThePointerClampsAndEndsOnAnyRelease) {

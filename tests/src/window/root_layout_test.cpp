@@ -13,6 +13,7 @@
 #include "base/input/state/state.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis/result.h"
+#include "src/settings_view/settings_view.h"
 #include "src/shell/app_actions.h"
 #include "src/window/document_marks.h"
 #include "src/window/finding_card.h"
@@ -21,6 +22,7 @@
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"
 #include "ui/input_events.h"
+#include "ui/scene/primitives.h"
 #include "ui/window.h"
 
 namespace {
@@ -44,16 +46,24 @@ ui::Point centre(ui::Bounds b) { return {b.origin.x + b.size.width / 2, b.origin
 struct Run {
   std::string text;
   float font_size = 0;
-  ui::Point origin;  // of the first glyph
+  ui::Point origin;                   // of the first glyph
+  std::optional<ui::Bounds> painted;  // what it may touch, inside its mask; none when the mask hides it all
+  float opacity = 1;
+  std::size_t order = 0;  // its place among the scene's entries
 };
 std::vector<Run> runs(Shell& shell) {
   std::vector<Run> out;
-  for (const auto& entry : shell.renderer->scene().entries()) {
-    const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive);
+  const auto& entries = shell.renderer->scene().entries();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto* run = std::get_if<ui::GlyphRun>(&entries[i].primitive);
     if (!run || run->glyphs.empty()) continue;
     std::string s;
     for (std::uint32_t g : run->glyphs) unicode::append_utf8(s, static_cast<char32_t>(g));
-    out.push_back({s, run->font_size, run->positions.front()});
+    ui::Bounds painted = ui::paint_bounds(entries[i].primitive);
+    if (entries[i].mask) painted = ui::intersect(painted, entries[i].mask->bounds);
+    const bool shows = painted.size.width > 0 && painted.size.height > 0;
+    out.push_back({s, run->font_size, run->positions.front(), shows ? std::optional(painted) : std::nullopt,
+                   entries[i].opacity, i});
   }
   return out;
 }
@@ -172,6 +182,53 @@ TEST(WindowLayout, PiecesStackFromTitlebarToFooterWithThePillAboveIt) {
   EXPECT_LE(pill->origin.y + pill->size.height, 700 - 44);
   EXPECT_GT(pill->origin.y + pill->size.height, 700 - 44 - 34);
   EXPECT_LE(pill->origin.x + pill->size.width, 1000 - 16);
+}
+
+TEST(WindowLayout, TheTextEndsWhereTheFooterBegins) {
+  // More than a page, at its start and at its end: no row of the editor or the preview paints under the footer,
+  // and at the end the last row shows whole above it.
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += (i ? "\n\nLine " : "Line ") + std::to_string(i) + " of the page.";
+  struct Case {
+    ui::Size window;
+    float zoom;
+  } cases[] = {{{980, 760}, 1}, {{480, 360}, 1}, {{980, 760}, 2}};
+  for (const auto& c : cases) {
+    for (const bool preview : {false, true}) {
+      const std::string name = std::to_string(static_cast<int>(c.window.width)) + "×" +
+                               std::to_string(static_cast<int>(c.window.height)) + " at zoom " +
+                               std::to_string(static_cast<int>(c.zoom)) + (preview ? ", preview" : ", editor");
+      Shell shell;
+      shell.set_text(text);
+      settings::Person person = shell.view().person;
+      person.zoom = c.zoom;
+      shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.apply_person(person, shell.window, cx); });
+      if (preview) shell.act(window::TogglePreview{});
+      for (const bool at_end : {false, true}) {
+        const std::string where = name + (at_end ? ", at the end" : ", at the start");
+        show(shell, c.window);
+        if (preview) {
+          shell.cx.simulate_keystrokes(shell.window, at_end ? "end" : "home");
+        } else {
+          caret_at(shell, at_end ? text.size() : 0);
+        }
+        show(shell, c.window);
+        const auto footer = element(shell, {"footer"});
+        ASSERT_TRUE(footer) << where;
+        EXPECT_EQ(footer->origin.y + footer->size.height, c.window.height) << where;
+        EXPECT_GE(footer->size.height, 56 * c.zoom) << where;
+        for (const auto& run : runs(shell)) {
+          if (!run.text.starts_with("Line ") || !run.painted) continue;
+          EXPECT_LE(run.painted->origin.y + run.painted->size.height, footer->origin.y) << where << ": " << run.text;
+        }
+        if (!at_end) continue;
+        const auto last = run_with(shell, "Line 59 ");
+        ASSERT_TRUE(last) << where;
+        EXPECT_LE(last->origin.y + 0.25f * last->font_size, footer->origin.y) << where;
+      }
+    }
+  }
+  settings::ZOOM = 1.0f;
 }
 
 TEST(WindowLayout, TextColumnAndSizesFollowTheWidthAndZoom) {
@@ -445,6 +502,70 @@ TEST(WindowLayout, FindingCardHangsBelowItsWordAndGoesAwayWithASelection) {
   shell.cx.run_until_parked();
   show(shell);
   EXPECT_FALSE(run_with(shell, title));
+}
+
+TEST(WindowLayout, LeavingTheWindowHidesTheFooterAndTheTitlebarsChrome) {
+  Shell shell;
+  shell.set_text("Three short words.");
+  show(shell);
+  const auto footer = element(shell, {"footer"});
+  ASSERT_TRUE(footer);
+  auto counts_opacity = [&] {
+    const auto counts = run_with(shell, "3 words");
+    return counts ? counts->opacity : -1.0f;
+  };
+  auto event = [&](const ui::WindowEvent& e) {
+    shell.cx.simulate_event(shell.window, e);
+    shell.draw();
+  };
+  EXPECT_EQ(counts_opacity(), 0);
+  event(ui::MouseMoveEvent{centre(*footer), std::nullopt, {}});
+  EXPECT_EQ(counts_opacity(), 1);
+  // Straight off the window: the next frame hides the footer's lines again.
+  event(ui::MouseExitEvent{});
+  EXPECT_EQ(counts_opacity(), 0);
+
+  event(ui::MouseMoveEvent{{100, 20}, std::nullopt, {}});
+  EXPECT_TRUE(shell.view().titlebar.hovered);
+  event(ui::MouseExitEvent{});
+  EXPECT_FALSE(shell.view().titlebar.hovered);
+}
+
+TEST(WindowLayout, PanelsLieAboveAWaitingUpdatesPill) {
+  // The pill of a waiting update and each panel that dims the window: the pill paints first, under the backdrop.
+  struct Case {
+    const char* name;
+    std::function<void(KeldoWriter&, ui::Window&, KeldoWriter::Cx&)> open;
+    ui::ElementId scrim;
+    std::optional<ui::Hsla> fill;  // none: the theme's scrim colour
+  } cases[] = {
+      {"settings",
+       [](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& cx) { v.open_settings(settings_view::Section::Look, w, cx); },
+       "settings-scrim", ui::Hsla{0, 0, 0, 0.35f}},
+      {"what's new",
+       [](KeldoWriter& v, ui::Window&, KeldoWriter::Cx&) { v.whats_new.notes = std::vector<update::notes::Note>{}; },
+       "whats-new-scrim", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    Shell shell;
+    shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) {
+      v.pill.update_ready = "Keldo Writer 0.1.6 is ready";
+      c.open(v, shell.window, cx);
+    });
+    show(shell);
+    const auto pill = run_with(shell, "0.1.6 is ready");
+    const auto scrim = anywhere(shell, c.scrim);
+    ASSERT_TRUE(pill && scrim) << c.name;
+    const ui::Background fill(c.fill.value_or(shell.view().theme.scrim));
+    const auto& entries = shell.renderer->scene().entries();
+    std::optional<std::size_t> backdrop;
+    for (std::size_t i = 0; i < entries.size() && !backdrop; ++i) {
+      const auto* quad = std::get_if<ui::Quad>(&entries[i].primitive);
+      if (quad && quad->bounds == *scrim && quad->background == fill) backdrop = i;
+    }
+    ASSERT_TRUE(backdrop) << c.name;
+    EXPECT_LT(pill->order, *backdrop) << c.name;
+  }
 }
 
 TEST(WindowLayout, ClicksPointerAndKeysReachTheRootViewsHandlers) {

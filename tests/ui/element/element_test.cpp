@@ -250,6 +250,43 @@ TEST(Element, GroupHoverAndClippingFollowTheBoxesThatSetThem) {
   EXPECT_EQ(painted().opacity, 1);
 }
 
+TEST(Element, LeavingTheWindowEndsEveryHoverUntilThePointerComesBack) {
+  std::vector<bool> hovers;
+  Fixture f([&] {
+    return AnyElement(div()
+                          .id("footer")
+                          .group("footer")
+                          .size_full()
+                          .child(div()
+                                     .id("button")
+                                     .w(px(50))
+                                     .h(px(20))
+                                     .bg(RED)
+                                     .hover([](StyleRefinement& s) { s.background = Background(BLUE); })
+                                     .on_hover([&](bool hovered, Window&, App&) { hovers.push_back(hovered); }))
+                          .child(div().w(px(50)).h(px(20)).bg(RED).opacity(0).group_hover(
+                              "footer", [](StyleRefinement& s) { s.opacity = 1.0f; })));
+  });
+  // The button's fill and the group member's opacity, as the last frame painted them.
+  auto painted = [&](Hsla fill, float opacity) {
+    const auto& entries = f.renderer.scene().entries();
+    EXPECT_EQ(std::get<Quad>(entries.at(0).primitive).background, Background(fill));
+    EXPECT_EQ(entries.at(1).opacity, opacity);
+  };
+  f.event(move_to({10, 10}));
+  painted(BLUE, 1);
+
+  f.cx.simulate_event(f.window, MouseExitEvent{});
+  EXPECT_TRUE(f.window.needs_frame());
+  f.renderer.draw_if_needed();
+  painted(RED, 0);
+  EXPECT_EQ(hovers, (std::vector<bool>{true, false}));
+
+  f.event(move_to({12, 10}));
+  painted(BLUE, 1);
+  EXPECT_EQ(hovers, (std::vector<bool>{true, false, true}));
+}
+
 TEST(Element, ManualLayoutMeasuresAChildInTheSpaceItIsGiven) {
   std::vector<Size> sizes;
   struct Measuring : Element {

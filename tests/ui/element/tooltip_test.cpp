@@ -49,6 +49,18 @@ TEST(Tooltip, ShowsANewViewBelowTheRestingPointerAfterTheDelayAndHidesOnLeaveOrP
 
   f.event(MouseDownEvent{MouseButton::Left, {20, 20}, {}, 1});
   EXPECT_FALSE(tip());
+
+  // The pointer leaving the window puts a shown tip away, and one still waiting never shows.
+  f.event(move_to({22, 20}));
+  settle(500);
+  ASSERT_TRUE(tip());
+  f.event(MouseExitEvent{});
+  EXPECT_FALSE(tip());
+  f.event(move_to({20, 20}));
+  settle(300);
+  f.event(MouseExitEvent{});
+  settle(500);
+  EXPECT_FALSE(tip());
 }
 
 TEST(Tooltip, StaysInsideTheWindowNearItsEdges) {
