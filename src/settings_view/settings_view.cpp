@@ -38,6 +38,9 @@ constexpr float NAVIGATION_SHARE = 40;
 // The narrowest a section is laid out (× zoom): its widest control that cannot wrap, a stepper, with the body's
 // padding. A body narrower than that scrolls across.
 constexpr float MIN_SECTION_WIDTH = 28 + 54 + 28 + 2 * 28;
+// The narrowest the navigation is laid out (× zoom): an entry's paddings, icon and gap around its longest word in
+// the interface font, which also holds the title. A navigation narrower than that scrolls across.
+constexpr float MIN_NAVIGATION_WIDTH = 2 * 10 + 2 * 10 + 15 + 10 + 60;
 
 }  // namespace
 
@@ -206,21 +209,26 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
                         .w(zoomed(190))
                         .max_w(percent(NAVIGATION_SHARE))
                         .h(percent(100))
-                        .overflow_y_scroll(nav_scroll_)
-                        .p(zoomed(10))
+                        .overflow_scroll(nav_scroll_)
                         .flex_col()
-                        .gap(zoomed(2))
-                        .border({0, 1, 0, 0}, theme.border)
-                        .child(div()
-                                   .padding({zoomed(6), zoomed(10), zoomed(12), zoomed(10)})
-                                   .text([title_color](TextStyleRefinement& t) {
-                                     t.font_size = zoomed(16), t.font_weight = FONT_WEIGHT_SEMIBOLD;
-                                     t.color = title_color;
-                                   })
-                                   .child(ui::text("Settings")));
+                        .border({0, 1, 0, 0}, theme.border);
+  auto entries = div()
+                     .flex_none()
+                     .min_w(zoomed(MIN_NAVIGATION_WIDTH))
+                     .p(zoomed(10))
+                     .flex_col()
+                     .gap(zoomed(2))
+                     .child(div()
+                                .padding({zoomed(6), zoomed(10), zoomed(12), zoomed(10)})
+                                .text([title_color](TextStyleRefinement& t) {
+                                  t.font_size = zoomed(16), t.font_weight = FONT_WEIGHT_SEMIBOLD;
+                                  t.color = title_color;
+                                })
+                                .child(ui::text("Settings")));
   for (const Entry& entry : NAVIGATION) {
-    std::move(navigation).child(nav_item(entry.section, entry.icon, entry.label, cx));
+    std::move(entries).child(nav_item(entry.section, entry.icon, entry.label, cx));
   }
+  std::move(navigation).child(std::move(entries));
 
   Div current = div().w(percent(100)).flex_col();
   switch (section) {

@@ -116,6 +116,8 @@ class SettingsView {
   ui::FocusHandle focus_handle;
   // Where the section's body (in the onboarding, its model list) is scrolled to.
   ui::ScrollHandle scroll_handle;
+  // Where the navigation is scrolled to, when a large zoom makes it taller or wider than the panel gives it.
+  const ui::ScrollHandle& navigation_scroll() const { return nav_scroll_; }
   ModelChoice editing_model;
   Setup setup;
   UpdateCheck updates;
@@ -203,7 +205,6 @@ class SettingsView {
 
   // The navigation entries' own focus, one per section in navigation order.
   std::vector<ui::FocusHandle> nav_focus_;
-  // Where the navigation is scrolled to, when a large zoom makes it taller than the panel.
   ui::ScrollHandle nav_scroll_;
   std::vector<ui::Subscription> subscriptions_;
 };

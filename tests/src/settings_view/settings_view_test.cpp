@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "src/models/apple.h"
@@ -293,11 +294,27 @@ TEST(SettingsPanel, AtTheLargestZoomsTheSmallestWindowScrollsToEveryControlOfThe
       Panel& p = *opened;
       ASSERT_TRUE(p.open());
       EXPECT_GT(p.find("settings-body")->size.width, p.find("settings")->size.width / 2) << at;
-      // The navigation scrolls to each of its entries.
+      // The navigation scrolls to each of its entries, and its title and every entry's label lie within what it
+      // scrolls across, no word broken.
       ASSERT_TRUE(p.has("settings-navigation"));
-      for (const char* entry : {"Updates", "Look"}) {
+      const auto navigation_whole = [&](const std::vector<std::string>& words, const std::string& what) {
+        EXPECT_EQ(harness::hidden_or_cut(*p.renderer, "settings-navigation", p.panel().navigation_scroll()),
+                  std::vector<std::string>{})
+            << what << at;
+        const std::vector<std::string> drawn = p.texts();
+        for (const std::string& word : words)
+          EXPECT_TRUE(std::ranges::any_of(drawn, [&](const std::string& t) { return t.find(word) != t.npos; }))
+              << word << at;
+      };
+      navigation_whole({"Settings"}, "title");
+      const std::pair<const char*, std::vector<std::string>> entries[] = {{"Updates", {"Updates"}},
+                                                                          {"Editing model", {"Editing", "model"}},
+                                                                          {"Writing checks", {"Writing", "checks"}},
+                                                                          {"Look", {"Look"}}};
+      for (const auto& [entry, words] : entries) {
         wheel_to(p, entry, "settings-navigation");
         EXPECT_TRUE(in_view(p, entry, "settings-navigation")) << entry << at;
+        navigation_whole(words, entry);
       }
       // Whatever does not fit beside the navigation is reached by scrolling the body, across or down.
       for (const char* id :
