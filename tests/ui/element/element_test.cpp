@@ -12,6 +12,12 @@ namespace {
 
 using namespace element_test;
 
+// A 50 × 20 button, red, blue while the pointer is over it.
+Div hover_button() {
+  return div().id("button").w(px(50)).h(px(20)).bg(RED).hover(
+      [](StyleRefinement& s) { s.background = Background(BLUE); });
+}
+
 TEST(Element, LaysOutTheTreeAndPaintsInTreeOrder) {
   Fixture f([] {
     return AnyElement(div()
@@ -49,12 +55,7 @@ TEST(Element, HoverStyleFollowsThePointerAndClicksCountOnlyOnTheElement) {
             .id("outer")
             .size_full()
             .on_mouse_down(MouseButton::Left, [&](auto&, Window&, App&) { ++outer_downs; })
-            .child(div()
-                       .id("button")
-                       .w(px(50))
-                       .h(px(20))
-                       .bg(RED)
-                       .hover([](StyleRefinement& s) { s.background = Background(BLUE); })
+            .child(hover_button()
                        .on_mouse_down(MouseButton::Left, [](auto&, Window&, App& a) { a.stop_propagation(); })
                        .on_click([&](const ClickEvent& e, Window&, App&) { clicks.push_back(e.click_count()); })));
   });
@@ -253,19 +254,14 @@ TEST(Element, GroupHoverAndClippingFollowTheBoxesThatSetThem) {
 TEST(Element, LeavingTheWindowEndsEveryHoverUntilThePointerComesBack) {
   std::vector<bool> hovers;
   Fixture f([&] {
-    return AnyElement(div()
-                          .id("footer")
-                          .group("footer")
-                          .size_full()
-                          .child(div()
-                                     .id("button")
-                                     .w(px(50))
-                                     .h(px(20))
-                                     .bg(RED)
-                                     .hover([](StyleRefinement& s) { s.background = Background(BLUE); })
-                                     .on_hover([&](bool hovered, Window&, App&) { hovers.push_back(hovered); }))
-                          .child(div().w(px(50)).h(px(20)).bg(RED).opacity(0).group_hover(
-                              "footer", [](StyleRefinement& s) { s.opacity = 1.0f; })));
+    return AnyElement(
+        div()
+            .id("footer")
+            .group("footer")
+            .size_full()
+            .child(hover_button().on_hover([&](bool hovered, Window&, App&) { hovers.push_back(hovered); }))
+            .child(div().w(px(50)).h(px(20)).bg(RED).opacity(0).group_hover(
+                "footer", [](StyleRefinement& s) { s.opacity = 1.0f; })));
   });
   // The button's fill and the group member's opacity, as the last frame painted them.
   auto painted = [&](Hsla fill, float opacity) {
