@@ -9,6 +9,9 @@ namespace {
 
 constexpr Pixels INF = std::numeric_limits<Pixels>::infinity();
 constexpr std::size_t CACHE_ENTRIES = 6;
+// How far a line's items may reach past the line's end and still stay on it: a box sized to its wrapping row adds
+// the same widths in another order, and a last-bit difference of the two sums must not break the row.
+constexpr Pixels LINE_SLACK = 0.01f;
 
 // The member of a width/height pair along one axis: horizontal or vertical.
 template <typename Axes>
@@ -297,7 +300,7 @@ Size LayoutEngine::compute_flex(std::uint32_t id, const Constraints& c, Availabl
     Pixels used = 0;
     while (line.end < items.size()) {
       Pixels next = outer_main(items[line.end], items[line.end].hypothetical);
-      if (line.end > line.begin && used + main_gap + next > line_limit) break;
+      if (line.end > line.begin && used + main_gap + next > line_limit + LINE_SLACK) break;
       used += (line.end > line.begin ? main_gap : 0) + next;
       ++line.end;
     }

@@ -266,3 +266,34 @@ TEST(LayoutEngine, ScrollingColumnKeepsItsHeightAndReportsItsContent) {
 }
 
 }  // namespace
+
+TEST(LayoutEngine, AWrappingRowInABoxOfItsOwnWidthKeepsItsItemsOnOneLine) {
+  // The box takes the row's width from the row's items; the row then breaks its lines against that same width.
+  // Sums in floating point differ in their last bit with the order they are added in, so at a zoom like 1.1 the
+  // comparison must not see the row as wider than itself.
+  for (float zoom : {1.0f, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.7f, 1.9f, 2.0f}) {
+    LayoutEngine engine;
+    Style row;
+    row.flex_wrap = ui::FlexWrap::Wrap;
+    row.column_gap = ui::px(8 * zoom);
+    const LayoutId items[] = {
+        engine.request_layout(sized(220 * zoom, 28 * zoom), {}), engine.request_layout(sized(28 * zoom, 28 * zoom), {}),
+        engine.request_layout(sized(54 * zoom, 28 * zoom), {}), engine.request_layout(sized(28 * zoom, 28 * zoom), {})};
+    const LayoutId wrapping = engine.request_layout(row, items);
+    Style box;
+    box.flex_direction = ui::FlexDirection::Column;
+    box.flex_grow = 0;
+    box.flex_shrink = 1;
+    const LayoutId boxed = engine.request_layout(box, std::span(&wrapping, 1));
+    Style words;
+    words.flex_grow = 1;
+    words.flex_shrink = 1;
+    words.flex_basis = ui::px(150 * zoom);
+    const LayoutId kids[] = {engine.request_layout(words, {}), boxed};
+    const LayoutId root = engine.request_layout(sized(695 * zoom, 100 * zoom), kids);
+    engine.compute_layout(root, definite(2000, 2000));
+    for (LayoutId item : items) {
+      EXPECT_EQ(engine.layout_bounds(item).origin.y, 0) << "zoom " << zoom;
+    }
+  }
+}
