@@ -65,13 +65,13 @@ ui::Point issue_card_origin(ui::Bounds caret, std::optional<ui::Bounds> editor, 
   return {x, caret.origin.y + caret.size.height};
 }
 
-ui::Anchored card_overlay(CardPlace place, ui::Div card, float zoom, ui::ScrollHandle scroll) {
+ui::Anchored card_overlay(CardPlace place, ui::Div card, float zoom, CardScroll& scroll) {
   return anchored()
       .position(place.origin)
       .snap_to_window_with_margin(CARD_WINDOW_MARGIN * zoom)
       .keep_clear_above(place.band_top)
       // The overlay lays the card out in the room beside its band; the wheel over it scrolls the card, not the text.
-      .child(std::move(card).max_h(percent(100)).overflow_y_scroll(std::move(scroll)));
+      .child(std::move(card).max_h(percent(100)).overflow_y_scroll(scroll.at(place)));
 }
 
 ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& document, const theme::Theme& theme,

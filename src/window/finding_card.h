@@ -18,7 +18,6 @@
 #include "ui/element/anchored.h"
 #include "ui/element/div.h"
 #include "ui/geometry.h"
-#include "ui/layout/scroll_handle.h"
 
 namespace review {
 enum class Category : std::uint8_t;
@@ -44,8 +43,8 @@ ui::Point issue_card_origin(ui::Bounds caret, std::optional<ui::Bounds> editor, 
 
 // A card placed over everything else in the window, kept 12·z inside it: below its band when it fits there, else
 // above it. Where neither side has room for all of it, it takes the roomier side's height and its content
-// scrolls (`scroll`).
-ui::Anchored card_overlay(CardPlace place, ui::Div card, float zoom, ui::ScrollHandle scroll);
+// scrolls (`scroll`, which starts again at the top for a card hung from another place).
+ui::Anchored card_overlay(CardPlace place, ui::Div card, float zoom, CardScroll& scroll);
 
 // A fix as the card showed it, with the text its range held then: the handler applies it only while the
 // document still holds that text there (`range_still_holds`).

@@ -137,7 +137,7 @@ struct KeldoWriter::Frame {
         on_view<>(cx, [issue = *at.issue](KeldoWriter& v, ui::Window& w, Cx& c) { v.fix_writing_issue(issue, w, c); });
     return ui::AnyElement(
         card_overlay(*at.place, review_issue_card(at.issue->category, at.issue->reason, view.theme, z, fix, ignore), z,
-                     view.card_scroll_.at(*at.place)));
+                     view.card_scroll_));
   }
 
   // The card slot: at most one card, and none while the marks are hidden or anything lies open over the text.
@@ -243,8 +243,8 @@ std::optional<ui::AnyElement> KeldoWriter::spelling_card(Cx& cx) {
   });
   auto learn = on_view<>(
       cx, [kept = *shown](KeldoWriter& v, ui::Window& w, Cx& c) { v.learn_spelling(kept.word, kept.range, w, c); });
-  return ui::AnyElement(card_overlay(*place, window::spelling_card(shown->suggestions, theme, z, replace, learn), z,
-                                     card_scroll_.at(*place)));
+  return ui::AnyElement(
+      card_overlay(*place, window::spelling_card(shown->suggestions, theme, z, replace, learn), z, card_scroll_));
 }
 
 std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding, Cx& cx) {
@@ -258,8 +258,8 @@ std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding,
           cx, [](KeldoWriter& v, const analysis::Finding& f, ui::Window& w, Cx& c) { v.fix_finding(f, w, c); }),
       .apply = on_view<const ShownFix&>(
           cx, [](KeldoWriter& v, const ShownFix& shown, ui::Window& w, Cx& c) { v.apply_fix(shown, w, c); })};
-  return ui::AnyElement(card_overlay(*place, finding_card(finding, state.text, theme, z, std::move(actions)), z,
-                                     card_scroll_.at(*place)));
+  return ui::AnyElement(
+      card_overlay(*place, finding_card(finding, state.text, theme, z, std::move(actions)), z, card_scroll_));
 }
 
 std::optional<ui::AnyElement> KeldoWriter::update_pill(bool& notice, Cx& cx) {

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +11,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/wait.h"
 
 namespace update_test {
 
@@ -64,16 +64,14 @@ inline std::vector<ProcessEntry> processes() {
   return list;
 }
 
-// Whether no process of group `group` lives, waiting up to five seconds for those sent a signal to go.
+// Whether no process of group `group` lives, waiting for those sent a signal to go.
 inline bool group_ended(pid_t group) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  for (;;) {
-    bool live = false;
-    for (const ProcessEntry& process : processes()) live = live || (process.group == group && process.state != 'Z');
-    if (!live) return true;
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  return test_support::wait_until([group] {
+    for (const ProcessEntry& process : processes()) {
+      if (process.group == group && process.state != 'Z') return false;
+    }
+    return true;
+  });
 }
 
 // A temporary folder, and HOME pointing into it, for the object's life; the previous HOME comes back after.

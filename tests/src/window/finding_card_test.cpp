@@ -168,12 +168,13 @@ TEST(SpellingCard, GuessesOrNoSuggestionsAndLearn) {
 
 TEST(CardPlacement, OverlayKeepsTheCardInsideTheWindowAboveEverything) {
   std::vector<std::string> none;
+  window::CardScroll scroll;
   harness::Harness h([&] {
     return ui::AnyElement(
         ui::div()
             .size_full()
-            .child(
-                card_overlay({{650, 20}, 20}, ui::div().id("card").child(spelling_card(none, LIGHT, 1, {}, {})), 1, {}))
+            .child(card_overlay({{650, 20}, 20}, ui::div().id("card").child(spelling_card(none, LIGHT, 1, {}, {})), 1,
+                                scroll))
             .child(ui::div().id("later").absolute().size_full().bg(LIGHT.background)));
   });
   auto card = h.bounds({"card"});
