@@ -1,6 +1,7 @@
 // Download throughput from a loopback server: our resumable, verified model download (the transfer with its digest
 // taken alongside, then the sync to disk before the file is moved into place) against the curl program fetching
-// the same file to disk, which leaves it unsynced.
+// the same file to disk, which leaves it unsynced. Both send the same request: a fresh download of ours asks for the
+// range from byte 0, and the server answers a range more slowly than a whole file.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sys/wait.h>
@@ -82,13 +83,14 @@ std::optional<std::string> download_once() {
   return download.error();
 }
 
-// One fetch of the file by the curl program; whether it succeeded.
+// One fetch of the file by the curl program, asking for the range our download asks for; whether it succeeded.
 bool curl_once() {
   const std::string url = fixture().hub() + "/file";
   const std::string out = (fixture().home / "curl.out").string();
   const pid_t child = ::fork();
   if (child == 0) {
-    ::execl("/usr/bin/curl", "curl", "-sS", "-o", out.c_str(), url.c_str(), static_cast<char*>(nullptr));
+    ::execl("/usr/bin/curl", "curl", "-sS", "-H", "Range: bytes=0-", "-o", out.c_str(), url.c_str(),
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;
