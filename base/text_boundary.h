@@ -13,7 +13,9 @@ namespace base::text_boundary {
 // The run of same-class characters around the character `ch` that starts at byte `index`: a word run or a
 // whitespace run grows over at most 128 characters each way; a line break or any other character stands alone.
 // A word is "_" and the letters and digits of every script with the marks that combine with them (an accent, a
-// vowel sign, a shadda); an ideograph, punctuation and symbols stand alone.
+// vowel sign, a shadda) and the invisible format characters inside it (a zero-width non-joiner, a soft hyphen); an
+// ideograph, punctuation and symbols stand alone. The range always holds whole grapheme clusters, so an emoji with
+// its modifiers, a flag or a joined emoji sequence is selected whole.
 // `before` holds the characters before `ch`, nearest first; `after` those after it, nearest first.
 input::ByteRange word_range_from_chars(std::size_t index, char32_t ch, std::u32string_view before,
                                        std::u32string_view after);

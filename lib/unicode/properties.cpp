@@ -24,6 +24,8 @@ bool is_combining_mark_beyond_ascii(char32_t c) {
   return (U_GET_GC_MASK(static_cast<UChar32>(c)) & (U_GC_MN_MASK | U_GC_MC_MASK)) != 0;
 }
 
+bool is_format_beyond_ascii(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR; }
+
 }  // namespace unicode::detail
 
 namespace unicode {

@@ -13,6 +13,7 @@ bool is_lowercase_beyond_ascii(char32_t c);
 bool is_uppercase_beyond_ascii(char32_t c);
 bool is_ideographic_beyond_ascii(char32_t c);
 bool is_combining_mark_beyond_ascii(char32_t c);
+bool is_format_beyond_ascii(char32_t c);
 inline bool is_ascii_letter(char32_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 inline bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 }  // namespace detail
@@ -47,6 +48,10 @@ inline bool is_ideographic(char32_t c) { return c >= 0x80 && detail::is_ideograp
 // A mark that combines with the character before it and takes room or none: general category Mc or Mn (an accent,
 // a vowel sign, a shadda). Enclosing marks (Me) are not among them.
 inline bool is_combining_mark(char32_t c) { return c >= 0x80 && detail::is_combining_mark_beyond_ascii(c); }
+
+// An invisible character that steers how the text around it is shown or broken: general category Cf (a soft hyphen,
+// a zero-width space, joiner or non-joiner, a direction mark, an emoji tag).
+inline bool is_format(char32_t c) { return c >= 0x80 && detail::is_format_beyond_ascii(c); }
 
 // Whether UTF-8 `text` holds at least one alphanumeric character.
 bool has_alphanumeric(std::string_view text);

@@ -161,17 +161,48 @@ TEST(Pointer, DoubleAndTripleClickSelectWordAndLineAndDragNeverShrinksTheWord) {
   EXPECT_EQ(f.active(), span(11, 22));
 }
 
+struct WordCase {
+  const char* what;
+  std::string_view text;
+  std::string_view clicked;   // the first grapheme of the text that starts with these bytes
+  std::string_view selected;  // the first stretch of the text equal to these bytes
+};
+
+// A double click and a long press on the clicked grapheme, each in an editor of its own, select `selected` (a long
+// press on spaces places a caret instead).
+void expect_word_selected(const WordCase& c) {
+  // Every grapheme is one glyph 10 px wide: press 3 px into the clicked one.
+  const std::size_t at = c.text.find(c.clicked);
+  ASSERT_NE(at, std::string_view::npos) << c.what;
+  float x = 3;
+  for (const unicode::Segment g : unicode::Graphemes(c.text)) {
+    if (g.start < at) x += input_test::ADVANCE;
+  }
+  const std::size_t start = c.text.find(c.selected);
+  ASSERT_NE(start, std::string_view::npos) << c.what;
+  const bool blank = c.selected.find_first_not_of(' ') == std::string_view::npos;
+  for (const bool long_press : {false, true}) {
+    if (long_press && blank) continue;
+    Fixture f;
+    f.set_text(c.text, 0);
+    f.paint({.bounds = {{0, 0}, {300, 40}}, .content = ui::Size{300, 1000}});
+    if (long_press) {
+      f.update([&](Editor& e, Editor::Cx& cx) {
+        on_long_press(e, ui::LongPressEvent{{x, 5}, {x, 5}, ui::GesturePhase::Began}, f.window, cx);
+      });
+    } else {
+      f.click({x, 5}, 2);
+    }
+    EXPECT_EQ(f.active(), span(start, start + c.selected.size())) << c.what << (long_press ? " (long press)" : "");
+  }
+}
+
 // A double click selects the whole word under it in every script: its letters with the marks that combine with
-// them (an accent, a vowel sign, a shadda), digits of any script, "_". An ideograph, punctuation and a mark on
-// anything but a letter stand apart from the word; a run of spaces is a run of its own.
+// them (an accent, a vowel sign, a shadda) and the invisible format characters inside it (a zero-width non-joiner or
+// joiner, a soft hyphen), digits of any script, "_". An ideograph, punctuation and a mark on anything but a letter
+// stand apart from the word, and so does a format character at its edge; a run of spaces is a run of its own.
 TEST(Pointer, DoubleClickSelectsAWholeWordInEveryScript) {
-  struct Case {
-    const char* what;
-    std::string_view text;
-    std::string_view clicked;   // the first grapheme of the text that starts with these bytes
-    std::string_view selected;  // the first stretch of the text equal to these bytes
-  };
-  const Case cases[] = {
+  const WordCase cases[] = {
       {"Hebrew", "\u05D0\u05DE\u05E8 \u05E9\u05DC\u05D5\u05DD \u05DC\u05DB\u05DD", "\u05DC",
        "\u05E9\u05DC\u05D5\u05DD"},
       {"Arabic before its comma", "\u0645\u0631\u062D\u0628\u0627\u060C \u0639\u0627\u0644\u0645", "\u062D",
@@ -193,22 +224,33 @@ TEST(Pointer, DoubleClickSelectsAWholeWordInEveryScript) {
       {"a comma after Hebrew", "\u05E9\u05DC\u05D5\u05DD, \u05E2\u05D5\u05DC\u05DD", ",", ","},
       {"two spaces between Hebrew words", "\u05E9\u05DC\u05D5\u05DD  \u05E2\u05D5\u05DC\u05DD", " ", "  "},
       {"a word after an emoji's variation selector", "\u2764\uFE0Fword", "o", "word"},
+      {"Persian with a zero-width non-joiner",
+       "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \u0628\u0631\u0648\u0645", "\u062E",
+       "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
+      {"Persian, on its first letter", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \u0628\u0631\u0648\u0645",
+       "\u0645", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
+      {"a soft hyphen", "Silben\u00ADtrennung hier", "t", "Silben\u00ADtrennung"},
+      {"a zero-width joiner between letters", "\u0DC1\u0DCA\u200D\u0DBB\u0DD3 \u0DBD\u0D82\u0D9A\u0DCF", "\u0DBB",
+       "\u0DC1\u0DCA\u200D\u0DBB\u0DD3"},
+      {"a soft hyphen at a word's end", "ab\u00AD cd", "a", "ab"},
+      {"a direction mark at a word's start", "ab \u200Ecd", "c", "cd"},
+      {"a zero-width space between words", "ab\u200Bcd", "c", "cd"},
   };
-  for (const Case& c : cases) {
-    Fixture f;
-    f.set_text(c.text, 0);
-    f.paint({.bounds = {{0, 0}, {300, 40}}, .content = ui::Size{300, 1000}});
-    // Every grapheme is one glyph 10 px wide: click 3 px into the clicked one.
-    const std::size_t at = c.text.find(c.clicked);
-    ASSERT_NE(at, std::string_view::npos) << c.what;
-    float x = 3;
-    for (const unicode::Segment g : unicode::Graphemes(c.text)) {
-      if (g.start < at) x += input_test::ADVANCE;
-    }
-    f.click({x, 5}, 2);
-    const std::size_t start = c.text.find(c.selected);
-    EXPECT_EQ(f.active(), span(start, start + c.selected.size())) << c.what;
-  }
+  for (const WordCase& c : cases) expect_word_selected(c);
+}
+
+// A double click never takes part of a character drawn as one: an emoji with its skin tone or variation selector, a
+// flag, a family joined by zero-width joiners.
+TEST(Pointer, DoubleClickSelectsWholeGraphemes) {
+  const WordCase cases[] = {
+      {"an emoji with a skin tone", "\U0001F44D\U0001F3FD ok", "\U0001F44D", "\U0001F44D\U0001F3FD"},
+      {"an emoji with a variation selector", "\u2764\uFE0F ok", "\u2764", "\u2764\uFE0F"},
+      {"a flag", "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", "\U0001F1E9", "\U0001F1E9\U0001F1EA"},
+      {"the flag after a flag", "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", "\U0001F1EB", "\U0001F1EB\U0001F1F7"},
+      {"a family", "\U0001F468\u200D\U0001F469\u200D\U0001F467 ok", "\U0001F468",
+       "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+  };
+  for (const WordCase& c : cases) expect_word_selected(c);
 }
 
 TEST(Pointer, ShiftClickExtendsAndAltClickAddsACaret) {

@@ -54,8 +54,17 @@ TEST(WordRangeFromChars, WhitespaceAboveAsciiJoinsTheRun) {
 TEST(WordRangeFromChars, AMarkGoesWithTheCharacterItCombinesWith) {
   // e, U+0301 (two bytes), t, space: the accent is read within "e\u0301t".
   EXPECT_EQ(text_boundary::word_range_from_chars(1, U'\u0301', U"e", U"t "), (ByteRange{0, 4}));
-  // U+2764 (three bytes), U+FE0F (three bytes), a, b: the variation selector joins no word.
-  EXPECT_EQ(text_boundary::word_range_from_chars(3, U'\uFE0F', U"\u2764", U"ab"), (ByteRange{3, 6}));
+  // U+2764 (three bytes), U+FE0F (three bytes), a, b: the variation selector joins no word, but stays with the heart
+  // it belongs to.
+  EXPECT_EQ(text_boundary::word_range_from_chars(3, U'\uFE0F', U"\u2764", U"ab"), (ByteRange{0, 6}));
+}
+
+// A format character read on its own (a soft hyphen, two bytes; a direction mark, three) goes with the word beside
+// it, never with a space.
+TEST(WordRangeFromChars, AFormatCharacterGoesWithTheWordBesideIt) {
+  EXPECT_EQ(text_boundary::word_range_from_chars(2, U'\u00AD', U"ba", U" cd"), (ByteRange{0, 4}));
+  EXPECT_EQ(text_boundary::word_range_from_chars(3, U'\u00AD', U" ba", U"cd"), (ByteRange{3, 7}));
+  EXPECT_EQ(text_boundary::word_range_from_chars(2, U'\u200E', U" a", U" b"), (ByteRange{2, 5}));
 }
 
 }  // namespace
