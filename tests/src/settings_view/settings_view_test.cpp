@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "src/models/apple.h"
@@ -177,6 +181,26 @@ TEST(SettingsPanel, HeadingsAreUpperCaseAndRowsKeepTheirControlAtTheRightEnd) {
   ASSERT_TRUE(reset && plus && body);
   EXPECT_FLOAT_EQ(reset->origin.x + reset->size.width, plus->origin.x + plus->size.width);
   EXPECT_FLOAT_EQ(reset->origin.x + reset->size.width, body->origin.x + body->size.width - 28);
+}
+
+// The search field of a font list and the term field: their line sits in the middle of the box, its text drawn
+// there, at every zoom.
+TEST(SettingsPanel, TheOneLineFieldsCentreTheirTextInTheirBoxes) {
+  for (const char* zoom : {"1", "2"}) {
+    Panel p(std::string(R"({"zoom": )") + zoom + "}");
+    p.keys("cmd-,");
+    const auto centred = [&](const ui::Entity<settings_view::SettingsView::TextInput>& field, const char* what) {
+      const auto box = p.find("input-state");
+      const std::optional<ui::Bounds> line = field.read(p.cx.app()).last_bounds;
+      ASSERT_TRUE(box && line) << what << " at zoom " << zoom;
+      EXPECT_NEAR(line->origin.y + line->size.height / 2, box->origin.y + box->size.height / 2, 0.5f)
+          << what << " at zoom " << zoom;
+    };
+    p.click("font-text");
+    centred(p.panel().fonts.search, "the font search");
+    p.click("Writing checks");
+    centred(p.panel().term_input, "the term field");
+  }
 }
 
 TEST(SettingsPanel, TheOnboardingCannotBeClosedUntilItsSetupIsStored) {
