@@ -358,4 +358,57 @@ TEST(SettingsPanel, AtTheLargestZoomsTheSmallestWindowScrollsToEveryControlOfThe
   }
 }
 
+// The thumbs drawn over `box`: one along its bottom edge (it scrolls across) and one along its right edge (it
+// scrolls down), each shorter than its edge, so that it shows there is more.
+struct Bars {
+  bool across = false;
+  bool down = false;
+  bool operator==(const Bars&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Bars& bars) {
+  return out << "{across " << bars.across << ", down " << bars.down << "}";
+}
+
+Bars bars_over(Panel& p, const ui::ElementId& box) {
+  const ui::Bounds area = *p.find(box);
+  const float track = 16;
+  Bars out;
+  for (const auto& entry : p.renderer->scene().entries()) {
+    const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
+    if (!quad || !quad->background || entry.opacity == 0 || !harness::inside(quad->bounds, area)) continue;
+    const auto* fill = std::get_if<ui::Hsla>(&quad->background->fill);
+    if (!fill || fill->a == 0) continue;
+    const ui::Bounds& q = quad->bounds;
+    if (q.size.height <= track && q.origin.y >= area.origin.y + area.size.height - track &&
+        q.size.width < area.size.width - 1)
+      out.across = true;
+    if (q.size.width <= track && q.origin.x >= ui::right(area) - track && q.size.height < area.size.height - 1)
+      out.down = true;
+  }
+  return out;
+}
+
+// Where the navigation scrolls, across or down, it shows the bar it scrolls by, as the body does; at zoom 3 it is
+// too narrow for its labels, which it scrolls across.
+TEST(SettingsPanel, TheNavigationShowsABarWhereItScrolls) {
+  for (const float scale : {1.0f, 2.0f}) {
+    for (const char* zoom : {"1", "2", "3"}) {
+      const std::string at = std::string(" at zoom ") + zoom + " and scale " + std::to_string(scale);
+      const std::unique_ptr<Panel> opened = smallest_window(zoom, scale);
+      Panel& p = *opened;
+      p.draw();
+      const ui::Bounds navigation = *p.find("settings-navigation");
+      const ui::Size content = p.panel().navigation_scroll().content_size();
+      const Bars scrolls{content.width > navigation.size.width + 0.5f, content.height > navigation.size.height + 0.5f};
+      if (std::string_view(zoom) == "3") {
+        EXPECT_TRUE(scrolls.across) << at;
+      }
+      EXPECT_EQ(bars_over(p, "settings-navigation"), scrolls) << at;
+      EXPECT_EQ(bars_over(p, "settings-body").across,
+                p.panel().scroll_handle.content_size().width > p.find("settings-body")->size.width + 0.5f)
+          << at;
+    }
+  }
+}
+
 }  // namespace small_window
