@@ -3,6 +3,7 @@
 
 #include "src/settings_view/settings_view.h"
 
+#include <source_location>
 #include <utility>
 
 #include "base/input/state/layout_mode_input.h"
@@ -41,6 +42,17 @@ constexpr float MIN_SECTION_WIDTH = 28 + 54 + 28 + 2 * 28;
 // The narrowest the navigation is laid out (× zoom): an entry's paddings, icon and gap around its longest word in
 // the interface font, which also holds the title. A navigation narrower than that scrolls across.
 constexpr float MIN_NAVIGATION_WIDTH = 2 * 10 + 2 * 10 + 15 + 10 + 60;
+
+// A layer over a box that scrolls by `handle` (laid over its parent, which is positioned), with the bars it scrolls
+// by, across and down, shown while it scrolls that way. Each caller's bar keeps its own state.
+ui::Div scrollbar_layer(const ui::ScrollHandle& handle, std::source_location caller = std::source_location::current()) {
+  return ui::div()
+      .absolute()
+      .inset(ui::Edges<ui::Length>::all(ui::px(0)))
+      .child(base::scrollbar::Scrollbar::over(handle, caller)
+                 .axes(base::scrollbar::ScrollbarAxes::Both)
+                 .show(base::scrollbar::ScrollbarShow::Always));
+}
 
 }  // namespace
 
@@ -203,15 +215,9 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
   }
 
   auto title_color = theme.text;
-  auto navigation = div()
-                        .id("settings-navigation")
-                        .flex_none()
-                        .w(zoomed(190))
-                        .max_w(percent(NAVIGATION_SHARE))
-                        .h(percent(100))
-                        .overflow_scroll(nav_scroll_)
-                        .flex_col()
-                        .border({0, 1, 0, 0}, theme.border);
+  // Its labels are never broken or wrapped: where the navigation is too narrow for them (a large zoom in a small
+  // window leaves it room for hardly more than an entry's icon), it scrolls across, and its bar shows that it does.
+  auto navigation = div().id("settings-navigation").size_full().overflow_scroll(nav_scroll_).flex_col();
   auto entries = div()
                      .flex_none()
                      .min_w(zoomed(MIN_NAVIGATION_WIDTH))
@@ -229,6 +235,15 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
     std::move(entries).child(nav_item(entry.section, entry.icon, entry.label, cx));
   }
   std::move(navigation).child(std::move(entries));
+  auto navigation_column = div()
+                               .relative()
+                               .flex_none()
+                               .w(zoomed(190))
+                               .max_w(percent(NAVIGATION_SHARE))
+                               .h(percent(100))
+                               .border({0, 1, 0, 0}, theme.border)
+                               .child(std::move(navigation))
+                               .child(scrollbar_layer(nav_scroll_));
 
   Div current = div().w(percent(100)).flex_col();
   switch (section) {
@@ -264,12 +279,7 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
                                            .flex_col()
                                            .padding({zoomed(22), zoomed(28), zoomed(22), zoomed(28)})
                                            .child(std::move(current))))
-                     .child(div()
-                                .absolute()
-                                .inset(Edges<Length>::all(px(0)))
-                                .child(base::scrollbar::Scrollbar::over(scroll_handle)
-                                           .axes(base::scrollbar::ScrollbarAxes::Both)
-                                           .show(base::scrollbar::ScrollbarShow::Always)));
+                     .child(scrollbar_layer(scroll_handle));
 
   return AnyElement(div()
                         .id("settings")
@@ -283,7 +293,7 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
                         .flex_row()
                         .items(AlignItems::Start)
                         .bg(theme.surface)
-                        .child(std::move(navigation))
+                        .child(std::move(navigation_column))
                         .child(std::move(content)));
 }
 

@@ -6,6 +6,7 @@
 #include "base/input/element/text_runs.h"
 #include "base/input/mask/masked_text.h"
 #include "ui/panic.h"
+#include "ui/text/paragraph.h"
 
 namespace base::input::element {
 
@@ -239,6 +240,13 @@ LineLayout shape_single_row(ui::TextSystem& text_system, float font_size, std::s
   LineLayout laid_out = LineLayout().lines({shape_row(text_system, font_size, text, {runs.begin(), runs.end()})});
   laid_out.has_backgrounds = any_background(runs);
   return std::move(laid_out).with_whitespaces(indicators);
+}
+
+LineLayout shape_placeholder_row(ui::TextSystem& text_system, float font_size, std::string_view placeholder,
+                                 std::span<const ui::TextRun> runs, float width,
+                                 const std::optional<layout::WhitespaceIndicators>& indicators) {
+  const ui::TruncatedLine fitted = ui::truncate_line(text_system, placeholder, runs, font_size, width);
+  return shape_single_row(text_system, font_size, fitted.text, fitted.runs, indicators);
 }
 
 }  // namespace base::input::element

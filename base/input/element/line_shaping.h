@@ -58,6 +58,12 @@ LineLayout shape_placeholder(ui::TextSystem& text_system, float font_size, std::
                              std::span<const ui::TextRun> runs,
                              const std::optional<layout::WhitespaceIndicators>& indicators);
 
+// A one-line field's placeholder as one row no wider than `width`: one that does not fit is cut before an ellipsis,
+// so that no word shows cut at the field's edge.
+LineLayout shape_placeholder_row(ui::TextSystem& text_system, float font_size, std::string_view placeholder,
+                                 std::span<const ui::TextRun> runs, float width,
+                                 const std::optional<layout::WhitespaceIndicators>& indicators);
+
 // A whole text as one row.
 LineLayout shape_single_row(ui::TextSystem& text_system, float font_size, std::string_view text,
                             std::span<const ui::TextRun> runs,

@@ -149,6 +149,7 @@ FrameMetrics TextElement<M>::measure(const State& input, ui::Bounds bounds, ui::
   // rows it has until there is room again.
   if (m.wrap_width && *m.wrap_width <= 0) m.wrap_width = input.display_map.wrapper().wrap_width();
   m.text_width = std::max(text_area, 1.0f);
+  m.view_width = std::max(bounds.size.width - m.gutter_width, 0.0f);
   return m;
 }
 
@@ -337,7 +338,8 @@ void TextElement<M>::shape_lines(const State& input, const VisibleRange& visible
     if constexpr (M::EDITOR) {
       lines.push_back(shape_placeholder(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
     } else {
-      lines.push_back(shape_single_row(frame.text_system(), m.font_size, placeholder_.view(), runs, indicators));
+      lines.push_back(
+          shape_placeholder_row(frame.text_system(), m.font_size, placeholder_.view(), runs, m.view_width, indicators));
     }
   } else if (input.masked) {
     if constexpr (M::EDITOR) {

@@ -32,6 +32,8 @@ struct FrameMetrics {
   float gutter_width = 0;
   std::optional<float> wrap_width;
   float text_width = 1;
+  // What shows of a row across, from the text's left edge to the element's right edge.
+  float view_width = 0;
   // Digits the line numbers are measured and padded for.
   std::size_t number_width = 3;
 };

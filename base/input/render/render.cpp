@@ -79,8 +79,13 @@ ui::AnyElement render(InputBaseState<M>& self, ui::Window& window, ui::Context<I
           // The document editor fills its owner's area; a one-line field fills its width and takes the text
           // element's height.
           .when(M::EDITOR, [](ui::Div&& d) -> ui::Div&& { return std::move(d).size_full(); })
-          // A plain field's text that runs past its width scrolls under its edges, clipped there.
-          .when(!M::EDITOR, [](ui::Div&& d) -> ui::Div&& { return std::move(d).w(ui::percent(100)).overflow_hidden(); })
+          // A plain field's text that runs past its width scrolls under its edges, clipped there. Its line sits in
+          // the middle of a box its owner makes taller, which the field fills, so a press anywhere in it is the
+          // field's.
+          .when(!M::EDITOR,
+                [](ui::Div&& d) -> ui::Div&& {
+                  return std::move(d).w(ui::percent(100)).items(ui::AlignItems::Center).overflow_hidden();
+                })
           .when(!self.disabled,
                 [&](ui::Div&& d) -> ui::Div&& { return std::move(d).cursor(pointer_cursor(self, window, cx)); });
 

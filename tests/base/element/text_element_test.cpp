@@ -186,6 +186,33 @@ TEST(TextInputElementTest, EmptyInputShowsItsPlaceholderMuted) {
   EXPECT_EQ(glyphs[0].color, testing::MUTED);
 }
 
+// A placeholder wider than its field is cut before an ellipsis, so that no word shows cut at the field's edge; one
+// that fits, even to the last pixel, shows whole. Glyphs are 10 px, the ellipsis too.
+TEST(TextInputElementTest, APlaceholderTooWideForItsFieldEndsInAnEllipsis) {
+  const struct {
+    float width;
+    const char* placeholder;
+    const char* shown;
+  } cases[] = {
+      {200, "Search", "Search"},
+      {200, "Twenty letters fit!!", "Twenty letters fit!!"},
+      {120, "GitHub, Keldo Writer, iOS \u2026", "GitHub, Kel\u2026"},
+      {25, "Search", "S\u2026"},
+  };
+  const auto shown = [](auto mode, const auto& c) {
+    InputFixture<decltype(mode)> f{ui::Size{c.width, 20}, std::make_shared<ui::MonospaceTextSystem>(10),
+                                   SharedString(c.placeholder)};
+    f.settle();
+    const auto& row = (*f.state().last_layout->lines)[0].row(0);
+    EXPECT_LE(row.width, c.width) << c.placeholder;
+    return std::string(row.text.view());
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shown(kind::InputMode{}, c), c.shown) << c.placeholder << " in " << c.width;
+    EXPECT_EQ(shown(kind::TextareaMode{}, c), c.shown) << c.placeholder << " in " << c.width;
+  }
+}
+
 // Sixteen narrow letters replaced by sixteen wide ones (the same bytes): the field's content is as wide as a fresh
 // layout of the new text, and its end scrolls into view.
 TEST(TextInputElementTest, AnEqualLengthReplacementMeasuresTheNewText) {

@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "src/models/apple.h"
@@ -179,6 +183,26 @@ TEST(SettingsPanel, HeadingsAreUpperCaseAndRowsKeepTheirControlAtTheRightEnd) {
   EXPECT_FLOAT_EQ(reset->origin.x + reset->size.width, body->origin.x + body->size.width - 28);
 }
 
+// The search field of a font list and the term field: their line sits in the middle of the box, its text drawn
+// there, at every zoom.
+TEST(SettingsPanel, TheOneLineFieldsCentreTheirTextInTheirBoxes) {
+  for (const char* zoom : {"1", "2"}) {
+    Panel p(std::string(R"({"zoom": )") + zoom + "}");
+    p.keys("cmd-,");
+    const auto centred = [&](const ui::Entity<settings_view::SettingsView::TextInput>& field, const char* what) {
+      const auto box = p.find("input-state");
+      const std::optional<ui::Bounds> line = field.read(p.cx.app()).last_bounds;
+      ASSERT_TRUE(box && line) << what << " at zoom " << zoom;
+      EXPECT_NEAR(line->origin.y + line->size.height / 2, box->origin.y + box->size.height / 2, 0.5f)
+          << what << " at zoom " << zoom;
+    };
+    p.click("font-text");
+    centred(p.panel().fonts.search, "the font search");
+    p.click("Writing checks");
+    centred(p.panel().term_input, "the term field");
+  }
+}
+
 TEST(SettingsPanel, TheOnboardingCannotBeClosedUntilItsSetupIsStored) {
   Panel p(std::nullopt);  // a first run: no settings file
   p.draw();
@@ -330,6 +354,59 @@ TEST(SettingsPanel, AtTheLargestZoomsTheSmallestWindowScrollsToEveryControlOfThe
       p.click("font-ui");
       p.draw();
       for (const char* entry : {"font-default", "font-0"}) EXPECT_TRUE(in_view(p, entry)) << entry << at;
+    }
+  }
+}
+
+// The thumbs drawn over `box`: one along its bottom edge (it scrolls across) and one along its right edge (it
+// scrolls down), each shorter than its edge, so that it shows there is more.
+struct Bars {
+  bool across = false;
+  bool down = false;
+  bool operator==(const Bars&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Bars& bars) {
+  return out << "{across " << bars.across << ", down " << bars.down << "}";
+}
+
+Bars bars_over(Panel& p, const ui::ElementId& box) {
+  const ui::Bounds area = *p.find(box);
+  const float track = 16;
+  Bars out;
+  for (const auto& entry : p.renderer->scene().entries()) {
+    const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
+    if (!quad || !quad->background || entry.opacity == 0 || !harness::inside(quad->bounds, area)) continue;
+    const auto* fill = std::get_if<ui::Hsla>(&quad->background->fill);
+    if (!fill || fill->a == 0) continue;
+    const ui::Bounds& q = quad->bounds;
+    if (q.size.height <= track && q.origin.y >= area.origin.y + area.size.height - track &&
+        q.size.width < area.size.width - 1)
+      out.across = true;
+    if (q.size.width <= track && q.origin.x >= ui::right(area) - track && q.size.height < area.size.height - 1)
+      out.down = true;
+  }
+  return out;
+}
+
+// Where the navigation scrolls, across or down, it shows the bar it scrolls by, as the body does; at zoom 3 it is
+// too narrow for its labels, which it scrolls across.
+TEST(SettingsPanel, TheNavigationShowsABarWhereItScrolls) {
+  for (const float scale : {1.0f, 2.0f}) {
+    for (const char* zoom : {"1", "2", "3"}) {
+      const std::string at = std::string(" at zoom ") + zoom + " and scale " + std::to_string(scale);
+      const std::unique_ptr<Panel> opened = smallest_window(zoom, scale);
+      Panel& p = *opened;
+      p.draw();
+      const ui::Bounds navigation = *p.find("settings-navigation");
+      const ui::Size content = p.panel().navigation_scroll().content_size();
+      const Bars scrolls{content.width > navigation.size.width + 0.5f, content.height > navigation.size.height + 0.5f};
+      if (std::string_view(zoom) == "3") {
+        EXPECT_TRUE(scrolls.across) << at;
+      }
+      EXPECT_EQ(bars_over(p, "settings-navigation"), scrolls) << at;
+      EXPECT_EQ(bars_over(p, "settings-body").across,
+                p.panel().scroll_handle.content_size().width > p.find("settings-body")->size.width + 0.5f)
+          << at;
     }
   }
 }
