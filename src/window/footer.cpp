@@ -1,5 +1,6 @@
 #include "src/window/footer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -96,10 +97,13 @@ ui::Div footer(const FooterInputs& in, const theme::Theme& theme, float zoom) {
                                    .child(div().size(px(6 * zoom)).rounded(px(9999)).bg(chip.color.with_alpha(0.85f)))
                                    .child(text(std::move(chip.label))));
   }
+  // The column is cut to the band: its lines that do not fit are cut below, never drawn over the text.
   auto column = div()
+                    .padding({rems(0.5f), px(0), rems(0.5f), px(0)})
                     .flex_col()
                     .items(AlignItems::Center)
                     .gap(rems(0.375f))
+                    .overflow_hidden()
                     .opacity(0)
                     .group_hover("footer", [](StyleRefinement& s) { s.opacity = 1; })
                     .child(text(count_line(in.counts)))
@@ -118,12 +122,13 @@ ui::Div footer(const FooterInputs& in, const theme::Theme& theme, float zoom) {
                  .group("footer")
                  .relative()
                  .w(percent(100))
-                 .min_h(px(56 * zoom))
-                 .padding({rems(0.5f), px(0), rems(0.5f), px(0)})
+                 .min_h(px(std::min(56 * zoom, in.max_height)))
+                 .max_h(px(in.max_height))
                  .flex_col()
                  .flex_none()
                  .items(AlignItems::Center)
                  .justify(JustifyContent::Center)
+                 .overflow_hidden()
                  .text_style(text_size(12 * zoom))
                  .text([muted](TextStyleRefinement& t) { t.color = muted; })
                  .child(std::move(column));

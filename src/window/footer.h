@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ struct FooterInputs {
   std::string model_line;
   std::optional<std::string> review_label;  // the review's status line, when it has one
   bool review_checking = false;             // a spinner shows while the review's check runs
+  // The band's greatest height: it is never taller, and the lines that do not fit are cut inside it.
+  float max_height = std::numeric_limits<float>::infinity();
 };
 
 // The element "footer".

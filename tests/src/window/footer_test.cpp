@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
 #include "tests/src/window/element_harness.h"
 #include "tests/support/themes.h"
 #include "ui/platform.h"
@@ -105,6 +108,30 @@ TEST(Footer, ContentShowsOnlyWhileThePointerRestsOnIt) {
   EXPECT_EQ(h.find_text("10 words")->opacity, 1);
   h.move({350, 10});
   EXPECT_EQ(h.find_text("10 words")->opacity, 0);
+}
+
+TEST(Footer, ABandLowerThanItsLinesCutsThemBelowTheFirst) {
+  FooterInputs in{with({{&Counts::words, 10}, {&Counts::passives, 2}}), "Editing model: Tiny", "Checking writing …",
+                  false, 50};
+  harness::Harness h([&] {
+    return ui::AnyElement(
+        ui::div().size_full().flex_col().justify(ui::JustifyContent::End).child(footer(in, LIGHT, 2)));
+  });
+  const auto box = h.bounds({"footer"});
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->size.height, 50);
+  EXPECT_EQ(ui::bottom(*box), 500);
+  // The count line begins the band; what does not fit is masked at its bottom.
+  const auto counts = h.find_text("10 words");
+  ASSERT_TRUE(counts);
+  EXPECT_GT(counts->origin.y, box->origin.y);
+  EXPECT_LT(counts->origin.y, ui::bottom(*box));
+  for (const auto& entry : h.renderer().scene().entries()) {
+    if (!std::holds_alternative<ui::GlyphRun>(entry.primitive)) continue;
+    ASSERT_TRUE(entry.mask);
+    EXPECT_GE(entry.mask->bounds.origin.y, box->origin.y);
+    EXPECT_LE(ui::bottom(entry.mask->bounds), ui::bottom(*box));
+  }
 }
 
 TEST(Footer, ReviewSpinnerScalesWithZoomAndShowsOnlyWhileChecking) {
