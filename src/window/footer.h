@@ -13,6 +13,7 @@
 #include "src/analysis/result.h"
 #include "src/settings/settings.h"
 #include "src/theme/theme.h"
+#include "src/window/separated_rows.h"
 #include "ui/element/div.h"
 
 namespace window {
@@ -26,6 +27,8 @@ std::string counted(std::uint64_t count, std::string_view noun);
 std::string reading_time(std::uint64_t words);
 // Words; and when there are any, sentences · paragraphs · characters, and the reading time.
 std::string count_line(const Counts& counts);
+// The same line's counts and the separators between them, where it may break.
+Separated count_items(const Counts& counts);
 // "Editing model: " and the chosen model's name.
 std::string model_line(const settings::Model& model);
 
