@@ -1,5 +1,6 @@
 #include "src/window/footer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -52,15 +53,18 @@ std::string reading_time(std::uint64_t words) {
   return buffer;
 }
 
+Separated count_items(const Counts& c) {
+  if (c.words == 0) return {{counted(c.words, "word")}, {}};
+  const std::string part = "   ·   ", count = " · ";
+  return {{counted(c.words, "word"), counted(c.sentences, "sentence"), counted(c.lines, "paragraph"),
+           counted(c.characters, "character"), reading_time(c.words)},
+          {part, count, count, part}};
+}
+
 std::string count_line(const Counts& c) {
-  std::string line = counted(c.words, "word");
-  if (c.words == 0) return line;
-  const std::string_view sep = "   ·   ";
-  line += sep;
-  line += counted(c.sentences, "sentence") + " · " + counted(c.lines, "paragraph") + " · " +
-          counted(c.characters, "character");
-  line += sep;
-  line += reading_time(c.words);
+  const Separated items = count_items(c);
+  std::string line = items.items.front();
+  for (std::size_t i = 1; i < items.items.size(); ++i) line += items.separators[i - 1] + items.items[i];
   return line;
 }
 
@@ -96,13 +100,16 @@ ui::Div footer(const FooterInputs& in, const theme::Theme& theme, float zoom) {
                                    .child(div().size(px(6 * zoom)).rounded(px(9999)).bg(chip.color.with_alpha(0.85f)))
                                    .child(text(std::move(chip.label))));
   }
+  // The column shrinks to the band and clips: the lines that do not fit end at its foot, never over the text.
   auto column = div()
+                    .padding({rems(0.5f), px(0), rems(0.5f), px(0)})
                     .flex_col()
                     .items(AlignItems::Center)
                     .gap(rems(0.375f))
+                    .overflow_hidden()
                     .opacity(0)
                     .group_hover("footer", [](StyleRefinement& s) { s.opacity = 1; })
-                    .child(text(count_line(in.counts)))
+                    .child(separated_line(count_items(in.counts)))
                     .child(div().text_style(text_size(11 * zoom)).child(text(in.model_line)))
                     .child(std::move(chips_row));
   if (in.review_label) {
@@ -118,14 +125,15 @@ ui::Div footer(const FooterInputs& in, const theme::Theme& theme, float zoom) {
                  .group("footer")
                  .relative()
                  .w(percent(100))
-                 .min_h(px(56 * zoom))
-                 .padding({rems(0.5f), px(0), rems(0.5f), px(0)})
+                 .min_h(px(std::min(56 * zoom, in.max_height)))
+                 .max_h(px(in.max_height))
                  .flex_col()
                  .flex_none()
                  .items(AlignItems::Center)
                  .justify(JustifyContent::Center)
+                 .overflow_hidden()
                  .text_style(text_size(12 * zoom))
-                 .text([muted](TextStyleRefinement& t) { t.color = muted; })
+                 .text([muted](TextStyleRefinement& t) { t.color = muted, t.text_align = TextAlign::Center; })
                  .child(std::move(column));
   if (in.review_checking) {
     std::move(out).child(div()

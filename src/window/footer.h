@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "src/analysis/result.h"
 #include "src/settings/settings.h"
 #include "src/theme/theme.h"
+#include "src/window/separated_rows.h"
 #include "ui/element/div.h"
 
 namespace window {
@@ -25,6 +27,8 @@ std::string counted(std::uint64_t count, std::string_view noun);
 std::string reading_time(std::uint64_t words);
 // Words; and when there are any, sentences · paragraphs · characters, and the reading time.
 std::string count_line(const Counts& counts);
+// The same line's counts and the separators between them, where it may break.
+Separated count_items(const Counts& counts);
 // "Editing model: " and the chosen model's name.
 std::string model_line(const settings::Model& model);
 
@@ -42,6 +46,8 @@ struct FooterInputs {
   std::string model_line;
   std::optional<std::string> review_label;  // the review's status line, when it has one
   bool review_checking = false;             // a spinner shows while the review's check runs
+  // The band's greatest height: it is never taller, and the lines that do not fit are cut inside it.
+  float max_height = std::numeric_limits<float>::infinity();
 };
 
 // The element "footer".

@@ -216,18 +216,20 @@ struct KeldoWriter::Frame {
                           .child(div().relative().size_full().overflow_hidden().child(std::move(text))));
   }
 
-  static ui::AnyElement content(KeldoWriter& view, const DocumentMetrics& metrics, Cx& cx) {
+  static ui::AnyElement content(KeldoWriter& view, const DocumentMetrics& metrics, float window_height, Cx& cx) {
     if (!view.preview) return editor_area(view, metrics, cx);
     view_parts::MarkdownBuilder builder{view.theme, metrics.text_size, metrics.line_height};
-    return ui::AnyElement(preview::frame(*view.preview.document, builder, family(view.font), settings::ZOOM,
-                                         metrics.block_gap, view.preview.scroll));
+    return ui::AnyElement(preview::frame(
+        *view.preview.document, builder, family(view.font), settings::ZOOM, metrics.block_gap,
+        preview_bottom_padding(window_height, settings::ZOOM, metrics.line_height), view.preview.scroll));
   }
 
-  static ui::Div footer_of(const KeldoWriter& view) {
+  static ui::Div footer_of(const KeldoWriter& view, float max_height) {
     return footer({.counts = view.marks().counts,
                    .model_line = model_line(view.person.model),
                    .review_label = view.review ? view.review->label() : std::nullopt,
-                   .review_checking = view.review && view.review->status == review::Status::Checking},
+                   .review_checking = view.review && view.review->status == review::Status::Checking,
+                   .max_height = max_height},
                   view.theme, settings::ZOOM);
   }
 };
@@ -291,7 +293,8 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
   const DocumentMetrics metrics = document_metrics(person.font_size, settings::ZOOM);
   std::optional<AnyElement> card = Frame::card_slot(*this, cx);
   card_drawn_ = card.has_value();
-  AnyElement shown = Frame::content(*this, metrics, cx);
+  const float height = window.viewport_size().height;
+  AnyElement shown = Frame::content(*this, metrics, height, cx);
   bool notice = false;
   std::optional<AnyElement> pill = update_pill(notice, cx);
   // A notice stands above whatever is open (a damaged settings file is told while the onboarding is up); the
@@ -385,8 +388,12 @@ ui::AnyElement KeldoWriter::render(ui::Window& window, Cx& cx) {
           .child(Frame::titlebar_of(*this, cx))
           .child(std::move(shown))
           // The footer's band lies below the text (or the preview), never over it, though its lines show only
-          // while the pointer rests on it.
-          .when(!writing_mode, [&](Div&& d) -> Div&& { return std::move(d).child(Frame::footer_of(*this)); })
+          // while the pointer rests on it; it gives up its height before the text does.
+          .when(!writing_mode,
+                [&](Div&& d) -> Div&& {
+                  return std::move(d).child(
+                      Frame::footer_of(*this, footer_band_limit(height, settings::ZOOM, metrics.line_height)));
+                })
           .when(menu.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*menu)); })
           .when(card.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*card)); })
           .when(pill.has_value(), [&](Div&& d) -> Div&& { return std::move(d).child(std::move(*pill)); })

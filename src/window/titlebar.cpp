@@ -100,7 +100,7 @@ ui::Div titlebar(const TitlebarState& state, const theme::Theme& theme, float zo
   auto out = div()
                  .id("titlebar")
                  .relative()
-                 .h(px(40))
+                 .h(px(TITLEBAR_HEIGHT))
                  .flex_none()
                  .flex_row()
                  .items(AlignItems::Center)

@@ -36,6 +36,27 @@ DocumentMetrics document_metrics(std::optional<float> font_size, float zoom) {
   return {size * zoom, line * zoom, line / 2 * zoom};
 }
 
+namespace {
+
+// The lines the text keeps in sight below its top padding: two where the height below the titlebar holds them.
+float lines_kept(float below, float text_top, float line_height) { return below - text_top >= 2 * line_height ? 2 : 1; }
+
+}  // namespace
+
+float footer_band_limit(float viewport_height, float zoom, float line_height) {
+  const float below = viewport_height - TITLEBAR_HEIGHT;
+  const float text_top = editor_padding(0, zoom).top;
+  const float text = text_top + lines_kept(below, text_top, line_height) * line_height;
+  return total_max(total_min(below / 4, below - text), 0);
+}
+
+float preview_bottom_padding(float viewport_height, float zoom, float line_height) {
+  const float below = viewport_height - TITLEBAR_HEIGHT;
+  const float lines = lines_kept(below, editor_padding(0, zoom).top, line_height) * line_height;
+  const float least_area = below - footer_band_limit(viewport_height, zoom, line_height);
+  return total_max(total_min(96 * zoom, least_area - lines), 0);
+}
+
 std::string_view key_context(const OpenPanels& open) {
   if (open.leave_question) return "LeaveQuestion";
   if (open.whats_new) return "WhatsNew";

@@ -1,7 +1,7 @@
 #pragma once
 // The root view's frame as plain functions of plain values: the editor's padding and the document's text metrics,
-// the key context of the root element, and the titlebar chrome's fade. Also the floats' total-order minimum and
-// maximum the window's placements use.
+// the footer band's height limit and the preview's room below its end, the key context of the root element, and the
+// titlebar chrome's fade. Also the floats' total-order minimum and maximum the window's placements use.
 
 #include <optional>
 #include <string_view>
@@ -31,6 +31,16 @@ struct DocumentMetrics {
   bool operator==(const DocumentMetrics&) const = default;
 };
 DocumentMetrics document_metrics(std::optional<float> font_size, float zoom);
+
+constexpr float TITLEBAR_HEIGHT = 40;
+
+// The tallest the footer's band may be in a window `viewport_height` tall: a quarter of the height below the
+// titlebar, and never so tall that the text (or the preview) loses, below its top padding, the two lines that
+// height holds, or the one line where it holds only one. The text yields last.
+float footer_band_limit(float viewport_height, float zoom, float line_height);
+// The preview's room below its last block: 96·z, but never so much that the document's end, scrolled to, shows
+// fewer lines above the footer's band than its start does.
+float preview_bottom_padding(float viewport_height, float zoom, float line_height);
 
 // What lies open over the document.
 struct OpenPanels {

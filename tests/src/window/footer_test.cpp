@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
 #include "tests/src/window/element_harness.h"
 #include "tests/support/themes.h"
 #include "ui/platform.h"
@@ -105,6 +108,65 @@ TEST(Footer, ContentShowsOnlyWhileThePointerRestsOnIt) {
   EXPECT_EQ(h.find_text("10 words")->opacity, 1);
   h.move({350, 10});
   EXPECT_EQ(h.find_text("10 words")->opacity, 0);
+}
+
+TEST(Footer, CountItemsWrapOnlyBetweenThemAndLeaveTheSeparatorOut) {
+  const Separated line{{"aa", "bbb", "c"}, {" · ", " - "}};
+  auto bytes = [](std::string_view s) { return static_cast<float>(s.size()); };  // "·" is two
+  struct Case {
+    float width;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {100, {"aa · bbb - c"}}, {13, {"aa · bbb - c"}},  {12, {"aa · bbb", "c"}}, {9, {"aa · bbb", "c"}},
+      {8, {"aa", "bbb - c"}},  {2, {"aa", "bbb", "c"}},  // an item wider than the box takes a row of its own
+      {0, {"aa", "bbb", "c"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(separated_rows(line, c.width, bytes), c.rows) << c.width;
+}
+
+TEST(Footer, EveryRowOfTheCountsIsCentredAndNoneEndsInASeparator) {
+  // 80 characters of 10 px each in a window 480 px wide.
+  FooterInputs in{
+      with({{&Counts::words, 375}, {&Counts::sentences, 20}, {&Counts::characters, 2000}, {&Counts::lines, 4}}),
+      "Editing model: Tiny", std::nullopt};
+  harness::Harness h([&] { return ui::AnyElement(footer(in, LIGHT, 1)); }, {480, 400});
+  std::vector<std::string> rows;
+  for (const auto& seen : h.texts()) {
+    if (seen.font_size != 12) continue;
+    rows.push_back(seen.text);
+    const auto glyphs = std::count_if(seen.text.begin(), seen.text.end(), [](char b) { return (b & 0xC0) != 0x80; });
+    const float width = 10.0f * static_cast<float>(glyphs);
+    EXPECT_FLOAT_EQ(seen.origin.x + width / 2, 240) << seen.text;
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"375 words   ·   20 sentences · 4 paragraphs",
+                                            "2000 characters   ·   1:30 reading"}));
+  const auto model = h.find_text("Editing model: Tiny");
+  ASSERT_TRUE(model);
+  EXPECT_FLOAT_EQ(model->origin.x + 10.0f * 19 / 2, 240);
+}
+
+TEST(Footer, ABandLowerThanItsLinesCutsThemBelowTheFirst) {
+  FooterInputs in{with({{&Counts::words, 10}, {&Counts::passives, 2}}), "Editing model: Tiny", "Checking writing …",
+                  false, 50};
+  harness::Harness h([&] {
+    return ui::AnyElement(
+        ui::div().size_full().flex_col().justify(ui::JustifyContent::End).child(footer(in, LIGHT, 2)));
+  });
+  const auto box = h.bounds({"footer"});
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->size.height, 50);
+  EXPECT_EQ(ui::bottom(*box), 500);
+  // The count line begins the band; what does not fit is masked at its bottom.
+  const auto counts = h.find_text("10 words");
+  ASSERT_TRUE(counts);
+  EXPECT_GT(counts->origin.y, box->origin.y);
+  EXPECT_LT(counts->origin.y, ui::bottom(*box));
+  for (const auto& entry : h.renderer().scene().entries()) {
+    if (!std::holds_alternative<ui::GlyphRun>(entry.primitive)) continue;
+    ASSERT_TRUE(entry.mask);
+    EXPECT_GE(entry.mask->bounds.origin.y, box->origin.y);
+    EXPECT_LE(ui::bottom(entry.mask->bounds), ui::bottom(*box));
+  }
 }
 
 TEST(Footer, ReviewSpinnerScalesWithZoomAndShowsOnlyWhileChecking) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,28 +185,56 @@ TEST(WindowLayout, PiecesStackFromTitlebarToFooterWithThePillAboveIt) {
   EXPECT_LE(pill->origin.x + pill->size.width, 1000 - 16);
 }
 
+// The rows of document text (runs at `text_size`) whose whole line, `line_height` high around the glyphs, shows
+// between the titlebar and `bottom`.
+std::size_t whole_rows(Shell& shell, float text_size, float line_height, float bottom) {
+  std::vector<float> tops;
+  for (const auto& run : runs(shell)) {
+    if (run.font_size != text_size || !run.painted) continue;
+    const ui::Bounds& glyphs = *run.painted;
+    const float top = glyphs.origin.y + glyphs.size.height / 2 - line_height / 2;
+    if (top < window::TITLEBAR_HEIGHT - 0.01f || top + line_height > bottom + 0.01f) continue;
+    if (std::find(tops.begin(), tops.end(), top) == tops.end()) tops.push_back(top);
+  }
+  return tops.size();
+}
+
 TEST(WindowLayout, TheTextEndsWhereTheFooterBegins) {
   // More than a page, at its start and at its end: no row of the editor or the preview paints under the footer,
-  // and at the end the last row shows whole above it.
+  // and at the end the last row shows whole above it. The footer's band gives up its height before the text: at
+  // most a quarter of the height below the titlebar, and never so tall that the text loses, below its top
+  // padding, the two lines that height holds (one where it holds only one); the preview's end shows as many.
   std::string text;
-  for (int i = 0; i < 60; ++i) text += (i ? "\n\nLine " : "Line ") + std::to_string(i) + " of the page.";
+  for (int i = 0; i < 60; ++i) text += (i ? "\nLine " : "Line ") + std::to_string(i) + " of the page.";
   struct Case {
     ui::Size window;
     float zoom;
-  } cases[] = {{{980, 760}, 1}, {{480, 360}, 1}, {{980, 760}, 2}};
+    bool room;             // the band keeps its own height
+    float text_size = 19;  // the settings' text size
+  } cases[] = {
+      {{980, 760}, 1, true},    {{480, 360}, 1, false},     {{480, 360}, 2, false},    {{480, 360}, 3, false},
+      {{480, 360}, 0.5f, true}, {{480, 360}, 1.5f, false},  {{480, 360}, 1.7f, false}, {{980, 760}, 2, false},
+      {{980, 760}, 3, false},   {{480, 360}, 3, false, 32},  // the largest text: one line, and a band of 9 px
+  };
   for (const auto& c : cases) {
+    const float below = c.window.height - 40;
+    const auto metrics = window::document_metrics(c.text_size, c.zoom);
+    const float text_top = 48 * c.zoom;
+    const int lines = below - text_top >= 2 * metrics.line_height ? 2 : 1;
+    const float limit = std::min(below / 4, below - text_top - lines * metrics.line_height);
     for (const bool preview : {false, true}) {
-      const std::string name = std::to_string(static_cast<int>(c.window.width)) + "×" +
-                               std::to_string(static_cast<int>(c.window.height)) + " at zoom " +
-                               std::to_string(static_cast<int>(c.zoom)) + (preview ? ", preview" : ", editor");
+      std::ostringstream name;
+      name << c.window.width << "×" << c.window.height << " at zoom " << c.zoom << ", text size " << c.text_size
+           << (preview ? ", preview" : ", editor");
       Shell shell;
       shell.set_text(text);
       settings::Person person = shell.view().person;
       person.zoom = c.zoom;
+      person.font_size = c.text_size;
       shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.apply_person(person, shell.window, cx); });
       if (preview) shell.act(window::TogglePreview{});
       for (const bool at_end : {false, true}) {
-        const std::string where = name + (at_end ? ", at the end" : ", at the start");
+        const std::string where = name.str() + (at_end ? ", at the end" : ", at the start");
         show(shell, c.window);
         if (preview) {
           shell.cx.simulate_keystrokes(shell.window, at_end ? "end" : "home");
@@ -216,11 +245,22 @@ TEST(WindowLayout, TheTextEndsWhereTheFooterBegins) {
         const auto footer = element(shell, {"footer"});
         ASSERT_TRUE(footer) << where;
         EXPECT_EQ(footer->origin.y + footer->size.height, c.window.height) << where;
-        EXPECT_GE(footer->size.height, 56 * c.zoom) << where;
-        for (const auto& run : runs(shell)) {
-          if (!run.text.starts_with("Line ") || !run.painted) continue;
-          EXPECT_LE(run.painted->origin.y + run.painted->size.height, footer->origin.y) << where << ": " << run.text;
+        EXPECT_GE(footer->size.height, std::min(56 * c.zoom, limit) - 0.01f) << where;
+        EXPECT_LE(footer->size.height, limit + 0.01f) << where;
+        if (c.room) {
+          EXPECT_LT(footer->size.height, limit) << where;
         }
+        for (const auto& run : runs(shell)) {
+          if (!run.painted) continue;
+          if (run.font_size == metrics.text_size) {
+            EXPECT_LE(run.painted->origin.y + run.painted->size.height, footer->origin.y) << where << ": " << run.text;
+          }
+          // The footer's own lines (12·z and 11·z) are cut inside its band.
+          if (run.font_size == 12 * c.zoom || run.font_size == 11 * c.zoom) {
+            EXPECT_GE(run.painted->origin.y, footer->origin.y) << where << ": " << run.text;
+          }
+        }
+        EXPECT_GE(whole_rows(shell, metrics.text_size, metrics.line_height, footer->origin.y), lines) << where;
         if (!at_end) continue;
         const auto last = run_with(shell, "Line 59 ");
         ASSERT_TRUE(last) << where;
