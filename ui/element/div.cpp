@@ -81,6 +81,8 @@ void Div::prepaint(Bounds bounds, Frame& frame) {
     for (auto& child : children_) child.prepaint(frame);
   });
   frame.pop_element_origin();
+  // One asked to be revealed comes into view whole, whatever inside it asked for.
+  if (reveal_ && !scroll_) frame.set_focus_bounds(bounds);
   if (scroll_) {
     if (std::optional<Bounds> focused = frame.take_focus_bounds()) {
       // The focused element moved in by keyboard, or one asking to be revealed, lies inside: scroll it into view
@@ -97,7 +99,10 @@ void Div::prepaint(Bounds bounds, Frame& frame) {
       ScrollHandle handle = *scroll_;
       const Point before = handle.offset();
       handle.set_offset({before.x + dx, before.y + dy});
-      if (handle.offset() != before) frame.request_animation_frame();
+      const Point moved{handle.offset().x - before.x, handle.offset().y - before.y};
+      if (moved != Point{}) frame.request_animation_frame();
+      // A scrolling box around this one brings into view where the element will show in this box.
+      frame.set_focus_bounds(intersect(translated(*focused, moved), bounds));
     } else {
       frame.set_focus_bounds(outer_focus);
     }
