@@ -1,16 +1,22 @@
-// The editing menu and the suggestion panel drawn over the window with the real Qt text system, in both palettes:
-// the menu over a selection, a suggestion streaming in, a finished one with both sides marked, and an
-// explanation. The PNGs land in the test temp directory for a look; the checks catch a panel that spills out of
-// the window and marks that do not reach the pixels.
+// The editing menu and the suggestion panel drawn over the window with the real
+// Qt text system, in both palettes: the menu over a selection, a suggestion
+// streaming in, a finished one with both sides marked, and an explanation. The
+// PNGs land in the test temp directory for a look; the checks catch a panel
+// that spills out of the window and marks that do not reach the pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/input/state/state.h"
 #include "src/editing/request.h"
 #include "src/editing_view/editing_view.h"
+#include "src/editing_view/panel_rules.h"
 #include "src/window/keldo_writer.h"
+#include "tests/src/window/cut_controls.h"
 #include "tests/src/window/element_harness.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"
@@ -27,7 +33,9 @@ using shell_test::Shell;
 using window::KeldoWriter;
 
 constexpr ui::Size WINDOW{1000, 700};
-constexpr const char* TEXT = "The report was written by the team. It was very carefully checked before the deadline.";
+constexpr const char* TEXT =
+    "The report was written by the team. It was very "
+    "carefully checked before the deadline.";
 
 class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
  protected:
@@ -37,7 +45,9 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
     editing_view::Suggester answers;
     answers.suggest = [](const editing::Request&, const models::Cancellation&, const rewrite::OnText&) {
       return std::expected<rewrite::Suggested, std::string>(
-          rewrite::Suggested{"The team wrote the report. They checked it with care before the deadline.", {}});
+          rewrite::Suggested{"The team wrote the report. They checked it with "
+                             "care before the deadline.",
+                             {}});
     };
     shell.cx.app().set_global(std::move(answers));
     shell.window.set_appearance(GetParam());
@@ -47,13 +57,64 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
     shell.set_text(TEXT);
   }
 
+  void TearDown() override { settings::ZOOM = 1.0f; }
+
   QImage frame(const std::string& name) {
     shell.draw();
     shell.draw();
-    return harness::saved_frame(shell.renderer->scene(), *qt, WINDOW, theme().background, GetParam(), name);
+    return harness::saved_frame(shell.renderer->scene(), *qt, shell.window.viewport_size(), theme().background,
+                                GetParam(), name);
   }
 
-  // Pixels of `image` inside `bounds` (logical, the image at scale 2) that show `color` laid over the surface.
+  // The editing menu, opened anew at `zoom` in a window of `size`.
+  void open_menu(float zoom, ui::Size size) {
+    shell.window.set_viewport_size(size);
+    settings::Person person = shell.view().person;
+    person.zoom = zoom;
+    shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
+      v.apply_person(person, shell.window, c);
+      if (v.editing().read(c.app()).menu) {
+        v.editing().update(c.app(), [](EditingView& e, EditingView::Cx& ec) { e.close_editing(ec); });
+      }
+      v.open_editing(shell.window, c);
+    });
+  }
+
+  // Whether the element `id` shows in the menu's card, whole or as much of it
+  // as the card's width or height holds: inside the card's outline and inside
+  // each box around it that scrolls (the card's content, and the action rows'
+  // own box).
+  bool menu_shows(const ui::ElementId& id) {
+    const auto card = shell.find("editing-menu");
+    if (!card) return false;
+    for (const auto& [path, bounds] : shell.renderer->element_bounds()) {
+      if (path.back() != id) continue;
+      ui::Bounds view = ui::inset(*card, ui::Edges<ui::Pixels>::all(1));
+      for (const char* box : {"editing-menu-content", "editing-menu-actions"}) {
+        if (std::find(path.begin(), path.end(), ui::ElementId(box)) != path.end())
+          view = ui::intersect(view, *shell.find(box));
+      }
+      const ui::Bounds shown = ui::intersect(bounds, view);
+      return shown.size.width >= std::min(bounds.size.width, view.size.width) - 0.5f &&
+             shown.size.height >= std::min(bounds.size.height, view.size.height) - 0.5f;
+    }
+    return false;
+  }
+
+  // The label's ink lies in the middle of the button `id`, across and down,
+  // within `slack` px; `rem` px clear of its rounded outline.
+  void expect_label_centred(const QImage& image, const ui::ElementId& id, float rem, float slack) {
+    const auto button = shell.find(id);
+    ASSERT_TRUE(button) << id.name;
+    const auto label =
+        harness::ink_bounds(image, ui::inset(*button, ui::Edges<ui::Pixels>::all(rem / 2)), theme().surface);
+    ASSERT_TRUE(label) << id.name;
+    EXPECT_NEAR(label->origin.x + label->size.width / 2, button->origin.x + button->size.width / 2, slack) << id.name;
+    EXPECT_NEAR(label->origin.y + label->size.height / 2, button->origin.y + button->size.height / 2, slack) << id.name;
+  }
+
+  // Pixels of `image` inside `bounds` (logical, the image at scale 2) that show
+  // `color` laid over the surface.
   int marked(const QImage& image, ui::Bounds bounds, ui::Hsla color) {
     const ui::Rgba top = ui::to_rgba(color), under = ui::to_rgba(theme().surface);
     auto over = [&](float a, float b) { return top.a * a + (1 - top.a) * b; };
@@ -106,42 +167,105 @@ TEST_P(EditingFrames, MenuOverASelection) {
   expect_pixel(image, {card->origin.x + 6, card->origin.y + card->size.height / 2}, theme().surface);
 }
 
-// In a small window at a large zoom the menu's card stays inside the window with Close in view, and its actions
-// and field scroll to the field.
+// In a small window at a large zoom the menu's card stays inside the window
+// with its field and Close in view, and its action rows scroll between the
+// title and the field.
 TEST_P(EditingFrames, MenuInASmallWindowScrolls) {
   constexpr ui::Size SMALL{800, 420};
-  shell.window.set_viewport_size(SMALL);
-  settings::Person zoomed = shell.view().person;
-  zoomed.zoom = 1.1f;
-  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
-    v.apply_person(zoomed, shell.window, c);
-    v.open_editing(shell.window, c);
-  });
+  open_menu(1.1f, SMALL);
   frame("editing_menu_small");
   const auto card = shell.find("editing-menu");
   ASSERT_TRUE(card);
   EXPECT_GE(card->origin.y, 0);
   EXPECT_LE(card->origin.y + card->size.height, SMALL.height);
-  // Close stays in view; the actions and the field above it scroll to the field.
-  const auto close = shell.find("edit-close");
-  ASSERT_TRUE(close);
-  EXPECT_LE(close->origin.y + close->size.height, card->origin.y + card->size.height);
-  const auto content = shell.find("editing-menu-content");
-  ASSERT_TRUE(content && shell.find("edit-instruction"));
-  EXPECT_GT(ui::bottom(*shell.find("edit-instruction")), ui::bottom(*content)) << "nothing to scroll to";
+  EXPECT_TRUE(menu_shows("edit-close") && menu_shows("edit-instruction"));
+  const auto actions = shell.find("editing-menu-actions");
+  ASSERT_TRUE(actions && shell.find("edit-Format"));
+  EXPECT_FALSE(menu_shows("edit-Format")) << "nothing to scroll to";
   for (int i = 0; i < 10; ++i) {
-    shell.cx.simulate_event(
-        shell.window, ui::ScrollWheelEvent{
-                          {card->origin.x + 40, card->origin.y + 60}, {ui::ScrollDelta::Unit::Pixels, {0, -120}}, {}});
+    shell.cx.simulate_event(shell.window, ui::ScrollWheelEvent{{actions->origin.x + 40, actions->origin.y + 10},
+                                                               {ui::ScrollDelta::Unit::Pixels, {0, -120}},
+                                                               {}});
   }
   frame("editing_menu_small_scrolled");
-  EXPECT_LE(ui::bottom(*shell.find("edit-instruction")), ui::bottom(*content));
-  settings::ZOOM = 1.0f;
+  EXPECT_TRUE(menu_shows("edit-Format"));
+  EXPECT_TRUE(menu_shows("edit-close") && menu_shows("edit-instruction"));
+}
+
+// Whether `scene` shows a scrollbar's thumb at the top of the right edge of
+// `box`, as a box scrolled to its start and with more than it shows draws it.
+bool thumb_at_top(const ui::Scene& scene, ui::Bounds box) {
+  for (const auto& entry : scene.entries()) {
+    const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
+    if (!quad || !quad->background || entry.opacity == 0) continue;
+    const auto* fill = std::get_if<ui::Hsla>(&quad->background->fill);
+    const ui::Bounds& b = quad->bounds;
+    if (fill && fill->a > 0 && b.size.width <= 12 && b.size.height < box.size.height &&
+        ui::right(b) > ui::right(box) - 12 && b.origin.y < box.origin.y + 8 && harness::inside(b, box))
+      return true;
+  }
+  return false;
+}
+
+// The menu at zoom 1 and 3 in the smallest and the default window. Where the
+// window holds them, the field and the Close / Custom instruction row show
+// without scrolling, with at least one whole row of actions between; where it
+// cannot, the whole card scrolls under its scrollbar. Tab brings each control
+// into view, and each label sits in the middle of its button, also beside a
+// label that wraps.
+TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
+  struct Case {
+    float zoom;
+    ui::Size window;
+    bool holds;  // the window holds the field, the buttons and a row of actions
+  };
+  std::vector<std::string> order;
+  for (auto row :
+       {std::span<const EditKind>(editing_view::FIRST_ROW), std::span<const EditKind>(editing_view::TONE_ROW)})
+    for (EditKind kind : row) order.push_back("edit-" + std::string(editing::label(kind)));
+  order.insert(order.end(), {"edit-instruction", "edit-close", "edit-Custom instruction"});
+
+  for (const Case& c :
+       {Case{1, {480, 360}, true}, Case{3, {480, 360}, false}, Case{1, {980, 760}, true}, Case{3, {980, 760}, false}}) {
+    const std::string name = "editing_menu_" + std::to_string(static_cast<int>(c.window.width)) + "_zoom" +
+                             std::to_string(static_cast<int>(c.zoom));
+    SCOPED_TRACE(name);
+    open_menu(c.zoom, c.window);
+    QImage image = frame(name);
+    const auto card = shell.find("editing-menu"), content = shell.find("editing-menu-content");
+    const auto actions = shell.find("editing-menu-actions"), row = shell.find("edit-Simplify");
+    ASSERT_TRUE(card && content && actions && row);
+    EXPECT_TRUE(harness::inside(*card, {{0, 0}, c.window}));
+    if (c.holds) {
+      EXPECT_TRUE(menu_shows("edit-instruction") && menu_shows("edit-close") && menu_shows("edit-Custom instruction"));
+      EXPECT_TRUE(harness::inside(*actions, ui::intersect(*card, *content)));
+      EXPECT_GE(actions->size.height, row->size.height) << "not one whole row of actions";
+    } else {
+      const ui::ScrollHandle& scroll = shell.view().editing().read(shell.cx.app()).menu->scroll;
+      EXPECT_GT(scroll.content_size().height, content->size.height + 1) << "the card does not scroll";
+      EXPECT_TRUE(thumb_at_top(shell.renderer->scene(), ui::intersect(*card, *content))) << "no scrollbar shows";
+    }
+
+    for (const std::string& id : order) {
+      shell.cx.simulate_keystrokes(shell.window, "tab");
+      shell.draw();
+      shell.draw();
+      EXPECT_TRUE(menu_shows(id)) << id << " is out of view after Tab";
+    }
+    image = frame(name + "_tabbed");
+    const float rem = 16 * c.zoom;
+    for (const char* id : {"edit-close", "edit-Custom instruction", "edit-Simplify"}) {
+      // Only a button that shows whole: one wider than the card is seen in
+      // part.
+      if (harness::inside(*shell.find(id), *card) && menu_shows(id)) expect_label_centred(image, id, rem, rem / 5);
+    }
+  }
 }
 
 TEST_P(EditingFrames, SuggestionStreamingThenFinished) {
   open_panel(0, 0, EditKind::Polish);
-  // The panel as it looks while the answer streams: the inserted words of the text so far marked on the right.
+  // The panel as it looks while the answer streams: the inserted words of the
+  // text so far marked on the right.
   update_edit([&](EditingView& e, EditingView::Cx& c) {
     const std::string partial = "The team wrote the report. They checked";
     e.rewrite->changes = rewrite::Changes::for_request(e.rewrite->request, partial);
@@ -165,12 +289,16 @@ TEST_P(EditingFrames, SuggestionStreamingThenFinished) {
   EXPECT_LE(panel->origin.y + panel->size.height, WINDOW.height);
   EXPECT_LE(panel->size.width, 920);
 
-  // An explanation under the columns; the content scrolls while the buttons stay.
+  // An explanation under the columns; the content scrolls while the buttons
+  // stay.
   std::string long_paragraph;
   for (int i = 0; i < 40; ++i) long_paragraph += "Every sentence here adds a little more to read. ";
   update_edit([&](EditingView& e, EditingView::Cx& c) {
-    e.rewrite->explanation = Suggestion{Suggestion::Ready{
-        {"## Why\n\nThe **active voice** names who acts.\n\n- Shorter\n- Clearer\n\n" + long_paragraph, {}}}};
+    e.rewrite->explanation =
+        Suggestion{Suggestion::Ready{{"## Why\n\nThe **active voice** names "
+                                      "who acts.\n\n- Shorter\n- Clearer\n\n" +
+                                          long_paragraph,
+                                      {}}}};
     c.notify();
   });
   frame("suggestion_explained");
@@ -184,8 +312,8 @@ TEST_P(EditingFrames, TheFocusRingShowsWhereTheKeysGo) {
   shell.draw();
   shell.cx.simulate_keystrokes(shell.window, "tab tab");
   QImage menu = frame("editing_menu_focus");
-  // The ring lies outside the focused button, in the accent colour, set off from it by a gap of the panel's
-  // colour; the button before it has none.
+  // The ring lies outside the focused button, in the accent colour, set off
+  // from it by a gap of the panel's colour; the button before it has none.
   const auto focused = shell.find("edit-Proofread");
   const auto before = shell.find("edit-Simplify");
   ASSERT_TRUE(focused && before);
