@@ -73,8 +73,16 @@ void Div::prepaint(Bounds bounds, Frame& frame) {
   if (group_ && hitbox_) frame.push_group(*group_, *hitbox_);
   Point scroll = scroll_ ? scroll_->offset() : Point{};
   Point origin = frame.element_origin();
-  if (reveal_ || (focus_ && frame.window().focus_reveal_pending() && focus_->is_focused(frame.window())))
-    frame.set_focus_bounds(bounds);
+  if (reveal_) frame.set_focus_bounds(bounds);
+  if (focus_ && frame.window().focus_reveal_pending() && focus_->is_focused(frame.window())) {
+    // A control the keyboard moved to shows with its focus ring round it.
+    Pixels ring = 0;
+    if (focus_style_ && focus_style_->box_shadows) {
+      for (const BoxShadow& s : *focus_style_->box_shadows)
+        if (!s.inset) ring = std::max(ring, s.spread_radius + s.blur_radius);
+    }
+    frame.set_focus_bounds(ui::inset(bounds, Edges<Pixels>::all(-ring)));
+  }
   std::optional<Bounds> outer_focus = scroll_ ? frame.take_focus_bounds() : std::nullopt;
   frame.push_element_origin({origin.x + scroll.x, origin.y + scroll.y});
   with_own_context(frame, style_, bounds, [&] {

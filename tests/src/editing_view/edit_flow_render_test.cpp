@@ -1,8 +1,7 @@
-// The editing menu and the suggestion panel drawn over the window with the real
-// Qt text system, in both palettes: the menu over a selection, a suggestion
-// streaming in, a finished one with both sides marked, and an explanation. The
-// PNGs land in the test temp directory for a look; the checks catch a panel
-// that spills out of the window and marks that do not reach the pixels.
+// The editing menu and the suggestion panel drawn over the window with the real Qt text system, in both palettes:
+// the menu over a selection, a suggestion streaming in, a finished one with both sides marked, and an
+// explanation. The PNGs land in the test temp directory for a look; the checks catch a panel that spills out of
+// the window and marks that do not reach the pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,9 +32,7 @@ using shell_test::Shell;
 using window::KeldoWriter;
 
 constexpr ui::Size WINDOW{1000, 700};
-constexpr const char* TEXT =
-    "The report was written by the team. It was very "
-    "carefully checked before the deadline.";
+constexpr const char* TEXT = "The report was written by the team. It was very carefully checked before the deadline.";
 
 class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
  protected:
@@ -45,9 +42,7 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
     editing_view::Suggester answers;
     answers.suggest = [](const editing::Request&, const models::Cancellation&, const rewrite::OnText&) {
       return std::expected<rewrite::Suggested, std::string>(
-          rewrite::Suggested{"The team wrote the report. They checked it with "
-                             "care before the deadline.",
-                             {}});
+          rewrite::Suggested{"The team wrote the report. They checked it with care before the deadline.", {}});
     };
     shell.cx.app().set_global(std::move(answers));
     shell.window.set_appearance(GetParam());
@@ -80,10 +75,9 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
     });
   }
 
-  // Whether the element `id` shows in the menu's card, whole or as much of it
-  // as the card's width or height holds: inside the card's outline and inside
-  // each box around it that scrolls (the card's content, and the action rows'
-  // own box).
+  // Whether the element `id` shows in the menu's card, whole or as much of it as the card's width or height holds:
+  // inside the card's outline and inside each box around it that scrolls (the card's content, and the action rows' own
+  // box).
   bool menu_shows(const ui::ElementId& id) {
     const auto card = shell.find("editing-menu");
     if (!card) return false;
@@ -95,14 +89,15 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
           view = ui::intersect(view, *shell.find(box));
       }
       const ui::Bounds shown = ui::intersect(bounds, view);
-      return shown.size.width >= std::min(bounds.size.width, view.size.width) - 0.5f &&
-             shown.size.height >= std::min(bounds.size.height, view.size.height) - 0.5f;
+      // One larger than the view shows from its start, with its focus ring (4 px round it).
+      return shown.size.width >= std::min(bounds.size.width, view.size.width - 4) - 0.5f &&
+             shown.size.height >= std::min(bounds.size.height, view.size.height - 4) - 0.5f;
     }
     return false;
   }
 
-  // The label's ink lies in the middle of the button `id`, across and down,
-  // within `slack` px; `rem` px clear of its rounded outline.
+  // The label's ink lies in the middle of the button `id`, across and down, within `slack` px; `rem` px clear of its
+  // rounded outline.
   void expect_label_centred(const QImage& image, const ui::ElementId& id, float rem, float slack) {
     const auto button = shell.find(id);
     ASSERT_TRUE(button) << id.name;
@@ -113,8 +108,7 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
     EXPECT_NEAR(label->origin.y + label->size.height / 2, button->origin.y + button->size.height / 2, slack) << id.name;
   }
 
-  // Pixels of `image` inside `bounds` (logical, the image at scale 2) that show
-  // `color` laid over the surface.
+  // Pixels of `image` inside `bounds` (logical, the image at scale 2) that show `color` laid over the surface.
   int marked(const QImage& image, ui::Bounds bounds, ui::Hsla color) {
     const ui::Rgba top = ui::to_rgba(color), under = ui::to_rgba(theme().surface);
     auto over = [&](float a, float b) { return top.a * a + (1 - top.a) * b; };
@@ -167,9 +161,8 @@ TEST_P(EditingFrames, MenuOverASelection) {
   expect_pixel(image, {card->origin.x + 6, card->origin.y + card->size.height / 2}, theme().surface);
 }
 
-// In a small window at a large zoom the menu's card stays inside the window
-// with its field and Close in view, and its action rows scroll between the
-// title and the field.
+// In a small window at a large zoom the menu's card stays inside the window with its field and Close in view, and its
+// action rows scroll between the title and the field.
 TEST_P(EditingFrames, MenuInASmallWindowScrolls) {
   constexpr ui::Size SMALL{800, 420};
   open_menu(1.1f, SMALL);
@@ -192,8 +185,8 @@ TEST_P(EditingFrames, MenuInASmallWindowScrolls) {
   EXPECT_TRUE(menu_shows("edit-close") && menu_shows("edit-instruction"));
 }
 
-// Whether `scene` shows a scrollbar's thumb at the top of the right edge of
-// `box`, as a box scrolled to its start and with more than it shows draws it.
+// Whether `scene` shows a scrollbar's thumb at the top of the right edge of `box`, as a box scrolled to its start and
+// with more than it shows draws it.
 bool thumb_at_top(const ui::Scene& scene, ui::Bounds box) {
   for (const auto& entry : scene.entries()) {
     const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
@@ -207,12 +200,10 @@ bool thumb_at_top(const ui::Scene& scene, ui::Bounds box) {
   return false;
 }
 
-// The menu at zoom 1 and 3 in the smallest and the default window. Where the
-// window holds them, the field and the Close / Custom instruction row show
-// without scrolling, with at least one whole row of actions between; where it
-// cannot, the whole card scrolls under its scrollbar. Tab brings each control
-// into view, and each label sits in the middle of its button, also beside a
-// label that wraps.
+// The menu at zoom 1 and 3 in the smallest and the default window. Where the window holds them, the field and the
+// Close / Custom instruction row show without scrolling, with at least one whole row of actions between; where it
+// cannot, the whole card scrolls under its scrollbar. Tab brings each control into view, and each label sits in the
+// middle of its button, also beside a label that wraps.
 TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
   struct Case {
     float zoom;
@@ -255,8 +246,7 @@ TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
     image = frame(name + "_tabbed");
     const float rem = 16 * c.zoom;
     for (const char* id : {"edit-close", "edit-Custom instruction", "edit-Simplify"}) {
-      // Only a button that shows whole: one wider than the card is seen in
-      // part.
+      // Only a button that shows whole: one wider than the card is seen in part.
       if (harness::inside(*shell.find(id), *card) && menu_shows(id)) expect_label_centred(image, id, rem, rem / 5);
     }
   }
@@ -264,8 +254,7 @@ TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
 
 TEST_P(EditingFrames, SuggestionStreamingThenFinished) {
   open_panel(0, 0, EditKind::Polish);
-  // The panel as it looks while the answer streams: the inserted words of the
-  // text so far marked on the right.
+  // The panel as it looks while the answer streams: the inserted words of the text so far marked on the right.
   update_edit([&](EditingView& e, EditingView::Cx& c) {
     const std::string partial = "The team wrote the report. They checked";
     e.rewrite->changes = rewrite::Changes::for_request(e.rewrite->request, partial);
@@ -289,16 +278,12 @@ TEST_P(EditingFrames, SuggestionStreamingThenFinished) {
   EXPECT_LE(panel->origin.y + panel->size.height, WINDOW.height);
   EXPECT_LE(panel->size.width, 920);
 
-  // An explanation under the columns; the content scrolls while the buttons
-  // stay.
+  // An explanation under the columns; the content scrolls while the buttons stay.
   std::string long_paragraph;
   for (int i = 0; i < 40; ++i) long_paragraph += "Every sentence here adds a little more to read. ";
   update_edit([&](EditingView& e, EditingView::Cx& c) {
-    e.rewrite->explanation =
-        Suggestion{Suggestion::Ready{{"## Why\n\nThe **active voice** names "
-                                      "who acts.\n\n- Shorter\n- Clearer\n\n" +
-                                          long_paragraph,
-                                      {}}}};
+    e.rewrite->explanation = Suggestion{Suggestion::Ready{
+        {"## Why\n\nThe **active voice** names who acts.\n\n- Shorter\n- Clearer\n\n" + long_paragraph, {}}}};
     c.notify();
   });
   frame("suggestion_explained");
@@ -312,8 +297,8 @@ TEST_P(EditingFrames, TheFocusRingShowsWhereTheKeysGo) {
   shell.draw();
   shell.cx.simulate_keystrokes(shell.window, "tab tab");
   QImage menu = frame("editing_menu_focus");
-  // The ring lies outside the focused button, in the accent colour, set off
-  // from it by a gap of the panel's colour; the button before it has none.
+  // The ring lies outside the focused button, in the accent colour, set off from it by a gap of the panel's
+  // colour; the button before it has none.
   const auto focused = shell.find("edit-Proofread");
   const auto before = shell.find("edit-Simplify");
   ASSERT_TRUE(focused && before);

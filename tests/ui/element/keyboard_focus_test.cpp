@@ -167,7 +167,7 @@ bool shows_inside(const Fixture& f, const GlobalElementId& path, const GlobalEle
 }
 
 // A list that scrolls inside a body that scrolls too, below the body's edge: Tab to each row brings it into the
-// list's view and the list's part that holds it into the body's.
+// list's view, with its focus ring, and the list's part that holds it into the body's.
 TEST(KeyboardFocus, TabIntoAScrollingListInsideAScrollingBodyBringsTheRowIntoViewOfBoth) {
   auto pressed = std::make_shared<std::vector<std::string>>();
   ScrollHandle body_scroll, list_scroll;
@@ -189,6 +189,10 @@ TEST(KeyboardFocus, TabIntoAScrollingListInsideAScrollingBodyBringsTheRowIntoVie
     const GlobalElementId row{"root", "body", "list", ElementId("row", i)};
     EXPECT_TRUE(shows_inside(f, row, {"root", "body", "list"})) << i;
     EXPECT_TRUE(shows_inside(f, row, {"root", "body"})) << i;
+    // With its focus ring (2 px round it), where the list reaches on past it.
+    if (i < 7) {
+      EXPECT_LE(bottom(*f.renderer.bounds_of(row)) + 2, bottom(*f.renderer.bounds_of({"root", "body", "list"}))) << i;
+    }
   }
 }
 
