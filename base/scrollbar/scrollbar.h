@@ -69,6 +69,12 @@ class Scrollbar : public ui::Element {
     bounds_ = value;
     return std::move(*this);
   }
+  // Over the box that holds it rather than over the scrolled box: for a box scrolled inside one that scrolls
+  // across, whose own edge may lie out of sight.
+  Scrollbar&& over_holder() && {
+    use_layout_bounds_ = true;
+    return std::move(*this);
+  }
 
   const ui::ElementId& id() const { return id_; }
 

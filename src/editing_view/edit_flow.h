@@ -40,7 +40,9 @@ struct EditingMenu {
   std::string text;
   std::optional<std::string> error;  // why the last action was refused
   keldo_text::ByteRange selection;   // into `text`; empty for a caret
-  ui::ScrollHandle scroll;           // of the card's actions and field, in a window too short for them
+  ui::ScrollHandle scroll;           // of the whole card, in a window too short for its field and buttons
+  ui::ScrollHandle across;           // of the whole card, in a window too narrow for its longest words
+  ui::ScrollHandle actions;          // of the action rows, between the card's title and its field
   std::uint64_t version = 0;         // the editor's `text_version` when `text` was read
 };
 

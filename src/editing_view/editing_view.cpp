@@ -52,8 +52,8 @@ void EditingView::open_menu(Document document, ui::Window& window, Cx& cx) {
   input.update(app,
                [](Instruction& field, Instruction::Cx&) { field.placeholder = base::SharedString(MENU_PLACEHOLDER); });
   document_version = document.version;
-  menu = std::make_shared<EditingMenu>(
-      EditingMenu{std::move(input), std::move(document.text), std::nullopt, document.selection, {}, document.version});
+  menu = std::make_shared<EditingMenu>(EditingMenu{
+      std::move(input), std::move(document.text), std::nullopt, document.selection, {}, {}, {}, document.version});
   cx.notify();
 }
 
@@ -187,8 +187,8 @@ void EditingView::copy_suggestion(Cx& cx) {
   }
 }
 
-ui::AnyElement EditingView::render(ui::Window&, Cx& cx) {
-  if (menu) return editing_overlay(cx);
+ui::AnyElement EditingView::render(ui::Window& window, Cx& cx) {
+  if (menu) return editing_overlay(window, cx);
   if (rewrite) return rewrite_window(*rewrite, cx);
   return ui::AnyElement(ui::div());
 }

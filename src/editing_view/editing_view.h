@@ -119,8 +119,8 @@ class EditingView {
   std::uint64_t document_version = 0;
 
  private:
-  ui::AnyElement editing_overlay(Cx& cx);
-  ui::AnyElement editing_window(Cx& cx);
+  ui::AnyElement editing_overlay(ui::Window& window, Cx& cx);
+  ui::AnyElement editing_window(ui::Window& window, Cx& cx);
   ui::AnyElement rewrite_window(const Rewrite& panel, Cx& cx);
   // Model feedback and explanations as formatted Markdown; sizes before the zoom.
   ui::AnyElement formatted_feedback(std::string_view text, float text_size, float line_height) const;

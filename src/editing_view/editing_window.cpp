@@ -12,6 +12,7 @@
 #include "src/view_parts/button.h"
 #include "src/view_parts/model_name.h"
 #include "src/view_parts/panel_frame.h"
+#include "src/view_parts/scroll_area.h"
 #include "src/view_parts/text_box.h"
 #include "ui/context.h"
 #include "ui/element/element.h"
@@ -24,6 +25,7 @@ namespace {
 using namespace ui;
 using editing_view::EditingView;
 using Cx = EditingView::Cx;
+using base::scrollbar::ScrollbarAxes;
 using editing::EditKind;
 using view_parts::keep_press;
 using view_parts::text_box;
@@ -47,14 +49,14 @@ Div action_row(const std::array<EditKind, N>& kinds, float zoom, const theme::Th
 
 namespace editing_view {
 
-ui::AnyElement EditingView::editing_overlay(Cx& cx) {
+ui::AnyElement EditingView::editing_overlay(ui::Window& window, Cx& cx) {
   return AnyElement(view_parts::scrim("editing-menu-backdrop", rems(2), setting.theme.scrim)
                         .on_mouse_down(MouseButton::Left, cx.listener([](EditingView& view, const MouseDownEvent&,
                                                                          Window&, Cx& c) { view.close_editing(c); }))
-                        .child(editing_window(cx)));
+                        .child(editing_window(window, cx)));
 }
 
-ui::AnyElement EditingView::editing_window(Cx& cx) {
+ui::AnyElement EditingView::editing_window(ui::Window& window, Cx& cx) {
   const EditingMenu& menu = *this->menu;
   const theme::Theme& theme = setting.theme;
   const float z = settings::ZOOM;
@@ -63,46 +65,72 @@ ui::AnyElement EditingView::editing_window(Cx& cx) {
   menu.input.update(
       cx.app(), [&](Field& field, Field::Cx&) { base::input::state::set_editor_style(field, theme.input_style()); });
   const std::string scope = menu.selection.is_empty() ? "Whole document" : "Selected text";
-  // The actions and the field scroll when the window is short; the error and the footer's buttons stay in view.
+  // Each part keeps the card's margin itself, so that the action rows' box reaches the card's edges and a focus
+  // ring round a button at its edge is not cut.
+  const Edges<Length> margin{px(0), px(20 * z), px(0), px(20 * z)};
+  // A focus ring reaches this far out of its button.
+  constexpr float RING = 4;
+  auto head = div()
+                  .flex_none()
+                  .flex_col()
+                  .gap(px(4 * z))
+                  .padding(margin)
+                  .child(text_box(20 * z, FONT_WEIGHT_SEMIBOLD).child(text("Edit text")))
+                  .child(text_box(13 * z, std::nullopt, theme.muted)
+                             .child(text(std::string(view_parts::model_name(setting.model)) + " · " + scope)));
+  auto actions = div()
+                     .id("editing-menu-actions")
+                     .flex_col()
+                     .gap(px(14 * z))
+                     .padding({px(RING), px(20 * z), px(RING), px(20 * z)})
+                     .child(action_row(editing_view::FIRST_ROW, z, theme, cx))
+                     .child(text_box(13 * z, FONT_WEIGHT_SEMIBOLD).child(text("Tone and style")))
+                     .child(action_row(editing_view::TONE_ROW, z, theme, cx));
+  // The field and the buttons under it stay in view; the action rows between scroll, never showing less than one
+  // whole row. Where the window is too short even for that, the whole card scrolls; and across, in a box of its
+  // own, where the card is narrower than its longest words need. Both bars show at the card's edges.
   auto content =
       div()
           .id("editing-menu-content")
-          .flex_shrink(1)
-          .min_h(px(0))
-          .overflow_y_scroll(menu.scroll)
           .flex_col()
-          .gap(px(14 * z))
-          .padding({px(20 * z), px(20 * z), px(0), px(20 * z)})
-          .child(div()
-                     .flex_col()
-                     .gap(px(4 * z))
-                     .child(text_box(20 * z, FONT_WEIGHT_SEMIBOLD).child(text("Edit text")))
-                     .child(text_box(13 * z, std::nullopt, theme.muted)
-                                .child(text(std::string(view_parts::model_name(setting.model)) + " · " + scope))))
-          .child(action_row(editing_view::FIRST_ROW, z, theme, cx))
-          .child(text_box(13 * z, FONT_WEIGHT_SEMIBOLD).child(text("Tone and style")))
-          .child(action_row(editing_view::TONE_ROW, z, theme, cx))
-          .child(text_box(14 * z)
-                     .id("edit-instruction")
-                     .padding(Edges<Length>::all(px(8 * z)))
-                     .border(Edges<Pixels>::all(1), theme.border)
-                     .rounded(px(8 * z))
-                     .child(base::input::textarea::Textarea(menu.input)));
-  auto pinned = div().flex_none().flex_col().gap(px(14 * z)).padding({px(14 * z), px(20 * z), px(20 * z), px(20 * z)});
-  if (menu.error) std::move(pinned).child(text_box(13 * z, std::nullopt, theme.danger).child(text(*menu.error)));
-  std::move(pinned).child(div()
-                              .flex_row()
-                              .justify(JustifyContent::End)
-                              .gap(px(8 * z))
-                              .child(view_parts::button("edit-close", "Close", false, true, theme)
-                                         .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&,
-                                                                  Cx& c) { view.close_editing(c); })))
-                              .child(action_button(EditKind::Custom, theme, cx)));
+          .gap(px(14 * z - RING))
+          .padding({px(20 * z), px(0), px(20 * z), px(0)})
+          .child(std::move(head))
+          .child(view_parts::scroll_area(std::move(actions), menu.actions, ScrollbarAxes::Vertical)
+                     .min_h(px(view_parts::button_height(window.rem_size()) + 2 * RING)))
+          // The field takes the card's width, and asks none of it: a long placeholder scrolls in it
+          // rather than widening the card.
+          .child(div().flex_none().padding(margin).child(
+              text_box(14 * z)
+                  .id("edit-instruction")
+                  .reveal(window.focus_reveal_pending() && menu.input.read(cx.app()).focus_handle.is_focused(window))
+                  .w(px(0))
+                  .min_w(percent(100))
+                  .padding(Edges<Length>::all(px(8 * z)))
+                  .border(Edges<Pixels>::all(1), theme.border)
+                  .rounded(px(8 * z))
+                  .child(base::input::textarea::Textarea(menu.input))));
+  if (menu.error) {
+    std::move(content).child(
+        text_box(13 * z, std::nullopt, theme.danger).flex_none().padding(margin).child(text(*menu.error)));
+  }
+  std::move(content).child(div()
+                               .flex_none()
+                               .flex_row()
+                               .justify(JustifyContent::End)
+                               .gap(px(8 * z))
+                               .padding(margin)
+                               .child(view_parts::button("edit-close", "Close", false, true, theme)
+                                          .on_click(cx.listener([](EditingView& view, const ClickEvent&, Window&,
+                                                                   Cx& c) { view.close_editing(c); })))
+                               .child(action_button(EditKind::Custom, theme, cx)));
   return AnyElement(
       view_parts::panel_card(div().id("editing-menu").tab_group().w(px(600 * z)).max_w(percent(100)), theme, 12 * z)
           .on_mouse_down(MouseButton::Left, keep_press)
-          .child(std::move(content))
-          .child(std::move(pinned)));
+          .child(view_parts::scroll_area(
+                     div().flex_row().child(std::move(content).flex_grow(1).overflow_y_scroll(menu.scroll)),
+                     menu.across, ScrollbarAxes::Horizontal)
+                     .child(view_parts::scrollbar_overlay(menu.scroll, ScrollbarAxes::Vertical, true))));
 }
 
 }  // namespace editing_view

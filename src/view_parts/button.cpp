@@ -6,18 +6,31 @@
 
 namespace view_parts {
 
+namespace {
+
+// Above and below the label, in rems; the outline is one pixel on every side.
+constexpr float PADDING_Y = 0.5f;
+constexpr float BORDER = 1;
+
+}  // namespace
+
 ui::Div button(ui::ElementId id, std::string label, bool primary, bool enabled, const theme::Theme& theme) {
   using namespace ui;
   auto color = primary ? theme.surface : theme.text;
   auto out = div()
                  .id(std::move(id))
-                 .padding({rems(0.5f), rems(1), rems(0.5f), rems(1)})
+                 .padding({rems(PADDING_Y), rems(1), rems(PADDING_Y), rems(1)})
+                 .flex_row()
+                 .items(AlignItems::Center)
+                 .justify(JustifyContent::Center)
                  .rounded(rems(0.375f))
-                 .text([color](TextStyleRefinement& t) { t.font_weight = FONT_WEIGHT_MEDIUM, t.color = color; });
+                 .text([color](TextStyleRefinement& t) {
+                   t.font_weight = FONT_WEIGHT_MEDIUM, t.color = color, t.text_align = TextAlign::Center;
+                 });
   if (primary) {
     std::move(out).bg(theme.accent);
   } else {
-    std::move(out).border(Edges<Pixels>::all(1), theme.border);
+    std::move(out).border(Edges<Pixels>::all(BORDER), theme.border);
   }
   if (enabled) {
     std::move(out)
@@ -30,5 +43,7 @@ ui::Div button(ui::ElementId id, std::string label, bool primary, bool enabled, 
   }
   return std::move(out).child(ui::text(std::move(label)));
 }
+
+float button_height(float rem) { return 2 * PADDING_Y * rem + ui::TextStyle{}.line_height_px(rem) + 2 * BORDER; }
 
 }  // namespace view_parts

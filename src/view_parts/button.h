@@ -11,6 +11,10 @@
 namespace view_parts {
 
 // A text button: primary on the accent, secondary outlined. A disabled one only looks so: it still reports clicks.
+// Its label is centred in it both ways, also when a neighbour's wrapped label makes the row taller or its own wraps.
 ui::Div button(ui::ElementId id, std::string label, bool primary, bool enabled, const theme::Theme& theme);
+
+// The height of an outlined button whose label takes one line of the root text it inherits, `rem` px.
+float button_height(float rem);
 
 }  // namespace view_parts

@@ -73,14 +73,24 @@ void Div::prepaint(Bounds bounds, Frame& frame) {
   if (group_ && hitbox_) frame.push_group(*group_, *hitbox_);
   Point scroll = scroll_ ? scroll_->offset() : Point{};
   Point origin = frame.element_origin();
-  if (reveal_ || (focus_ && frame.window().focus_reveal_pending() && focus_->is_focused(frame.window())))
-    frame.set_focus_bounds(bounds);
+  if (reveal_) frame.set_focus_bounds(bounds);
+  if (focus_ && frame.window().focus_reveal_pending() && focus_->is_focused(frame.window())) {
+    // A control the keyboard moved to shows with its focus ring round it.
+    Pixels ring = 0;
+    if (focus_style_ && focus_style_->box_shadows) {
+      for (const BoxShadow& s : *focus_style_->box_shadows)
+        if (!s.inset) ring = std::max(ring, s.spread_radius + s.blur_radius);
+    }
+    frame.set_focus_bounds(ui::inset(bounds, Edges<Pixels>::all(-ring)));
+  }
   std::optional<Bounds> outer_focus = scroll_ ? frame.take_focus_bounds() : std::nullopt;
   frame.push_element_origin({origin.x + scroll.x, origin.y + scroll.y});
   with_own_context(frame, style_, bounds, [&] {
     for (auto& child : children_) child.prepaint(frame);
   });
   frame.pop_element_origin();
+  // One asked to be revealed comes into view whole, whatever inside it asked for.
+  if (reveal_ && !scroll_) frame.set_focus_bounds(bounds);
   if (scroll_) {
     if (std::optional<Bounds> focused = frame.take_focus_bounds()) {
       // The focused element moved in by keyboard, or one asking to be revealed, lies inside: scroll it into view
@@ -97,7 +107,10 @@ void Div::prepaint(Bounds bounds, Frame& frame) {
       ScrollHandle handle = *scroll_;
       const Point before = handle.offset();
       handle.set_offset({before.x + dx, before.y + dy});
-      if (handle.offset() != before) frame.request_animation_frame();
+      const Point moved{handle.offset().x - before.x, handle.offset().y - before.y};
+      if (moved != Point{}) frame.request_animation_frame();
+      // A scrolling box around this one brings into view where the element will show in this box.
+      frame.set_focus_bounds(intersect(translated(*focused, moved), bounds));
     } else {
       frame.set_focus_bounds(outer_focus);
     }

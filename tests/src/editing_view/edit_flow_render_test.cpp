@@ -4,13 +4,18 @@
 // the window and marks that do not reach the pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/input/state/state.h"
 #include "src/editing/request.h"
 #include "src/editing_view/editing_view.h"
+#include "src/editing_view/panel_rules.h"
 #include "src/window/keldo_writer.h"
+#include "tests/src/window/cut_controls.h"
 #include "tests/src/window/element_harness.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"
@@ -47,10 +52,60 @@ class EditingFrames : public testing::TestWithParam<ui::WindowAppearance> {
     shell.set_text(TEXT);
   }
 
+  void TearDown() override { settings::ZOOM = 1.0f; }
+
   QImage frame(const std::string& name) {
     shell.draw();
     shell.draw();
-    return harness::saved_frame(shell.renderer->scene(), *qt, WINDOW, theme().background, GetParam(), name);
+    return harness::saved_frame(shell.renderer->scene(), *qt, shell.window.viewport_size(), theme().background,
+                                GetParam(), name);
+  }
+
+  // The editing menu, opened anew at `zoom` in a window of `size`.
+  void open_menu(float zoom, ui::Size size) {
+    shell.window.set_viewport_size(size);
+    settings::Person person = shell.view().person;
+    person.zoom = zoom;
+    shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
+      v.apply_person(person, shell.window, c);
+      if (v.editing().read(c.app()).menu) {
+        v.editing().update(c.app(), [](EditingView& e, EditingView::Cx& ec) { e.close_editing(ec); });
+      }
+      v.open_editing(shell.window, c);
+    });
+  }
+
+  // Whether the element `id` shows in the menu's card, whole or as much of it as the card's width or height holds:
+  // inside the card's outline and inside each box around it that scrolls (the card's content, and the action rows' own
+  // box).
+  bool menu_shows(const ui::ElementId& id) {
+    const auto card = shell.find("editing-menu");
+    if (!card) return false;
+    for (const auto& [path, bounds] : shell.renderer->element_bounds()) {
+      if (path.back() != id) continue;
+      ui::Bounds view = ui::inset(*card, ui::Edges<ui::Pixels>::all(1));
+      for (const char* box : {"editing-menu-content", "editing-menu-actions"}) {
+        if (std::find(path.begin(), path.end(), ui::ElementId(box)) != path.end())
+          view = ui::intersect(view, *shell.find(box));
+      }
+      const ui::Bounds shown = ui::intersect(bounds, view);
+      // One larger than the view shows from its start, with its focus ring (4 px round it).
+      return shown.size.width >= std::min(bounds.size.width, view.size.width - 4) - 0.5f &&
+             shown.size.height >= std::min(bounds.size.height, view.size.height - 4) - 0.5f;
+    }
+    return false;
+  }
+
+  // The label's ink lies in the middle of the button `id`, across and down, within `slack` px; `rem` px clear of its
+  // rounded outline.
+  void expect_label_centred(const QImage& image, const ui::ElementId& id, float rem, float slack) {
+    const auto button = shell.find(id);
+    ASSERT_TRUE(button) << id.name;
+    const auto label =
+        harness::ink_bounds(image, ui::inset(*button, ui::Edges<ui::Pixels>::all(rem / 2)), theme().surface);
+    ASSERT_TRUE(label) << id.name;
+    EXPECT_NEAR(label->origin.x + label->size.width / 2, button->origin.x + button->size.width / 2, slack) << id.name;
+    EXPECT_NEAR(label->origin.y + label->size.height / 2, button->origin.y + button->size.height / 2, slack) << id.name;
   }
 
   // Pixels of `image` inside `bounds` (logical, the image at scale 2) that show `color` laid over the surface.
@@ -106,37 +161,95 @@ TEST_P(EditingFrames, MenuOverASelection) {
   expect_pixel(image, {card->origin.x + 6, card->origin.y + card->size.height / 2}, theme().surface);
 }
 
-// In a small window at a large zoom the menu's card stays inside the window with Close in view, and its actions
-// and field scroll to the field.
+// In a small window at a large zoom the menu's card stays inside the window with its field and Close in view, and its
+// action rows scroll between the title and the field.
 TEST_P(EditingFrames, MenuInASmallWindowScrolls) {
   constexpr ui::Size SMALL{800, 420};
-  shell.window.set_viewport_size(SMALL);
-  settings::Person zoomed = shell.view().person;
-  zoomed.zoom = 1.1f;
-  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& c) {
-    v.apply_person(zoomed, shell.window, c);
-    v.open_editing(shell.window, c);
-  });
+  open_menu(1.1f, SMALL);
   frame("editing_menu_small");
   const auto card = shell.find("editing-menu");
   ASSERT_TRUE(card);
   EXPECT_GE(card->origin.y, 0);
   EXPECT_LE(card->origin.y + card->size.height, SMALL.height);
-  // Close stays in view; the actions and the field above it scroll to the field.
-  const auto close = shell.find("edit-close");
-  ASSERT_TRUE(close);
-  EXPECT_LE(close->origin.y + close->size.height, card->origin.y + card->size.height);
-  const auto content = shell.find("editing-menu-content");
-  ASSERT_TRUE(content && shell.find("edit-instruction"));
-  EXPECT_GT(ui::bottom(*shell.find("edit-instruction")), ui::bottom(*content)) << "nothing to scroll to";
+  EXPECT_TRUE(menu_shows("edit-close") && menu_shows("edit-instruction"));
+  const auto actions = shell.find("editing-menu-actions");
+  ASSERT_TRUE(actions && shell.find("edit-Format"));
+  EXPECT_FALSE(menu_shows("edit-Format")) << "nothing to scroll to";
   for (int i = 0; i < 10; ++i) {
-    shell.cx.simulate_event(
-        shell.window, ui::ScrollWheelEvent{
-                          {card->origin.x + 40, card->origin.y + 60}, {ui::ScrollDelta::Unit::Pixels, {0, -120}}, {}});
+    shell.cx.simulate_event(shell.window, ui::ScrollWheelEvent{{actions->origin.x + 40, actions->origin.y + 10},
+                                                               {ui::ScrollDelta::Unit::Pixels, {0, -120}},
+                                                               {}});
   }
   frame("editing_menu_small_scrolled");
-  EXPECT_LE(ui::bottom(*shell.find("edit-instruction")), ui::bottom(*content));
-  settings::ZOOM = 1.0f;
+  EXPECT_TRUE(menu_shows("edit-Format"));
+  EXPECT_TRUE(menu_shows("edit-close") && menu_shows("edit-instruction"));
+}
+
+// Whether `scene` shows a scrollbar's thumb at the top of the right edge of `box`, as a box scrolled to its start and
+// with more than it shows draws it.
+bool thumb_at_top(const ui::Scene& scene, ui::Bounds box) {
+  for (const auto& entry : scene.entries()) {
+    const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
+    if (!quad || !quad->background || entry.opacity == 0) continue;
+    const auto* fill = std::get_if<ui::Hsla>(&quad->background->fill);
+    const ui::Bounds& b = quad->bounds;
+    if (fill && fill->a > 0 && b.size.width <= 12 && b.size.height < box.size.height &&
+        ui::right(b) > ui::right(box) - 12 && b.origin.y < box.origin.y + 8 && harness::inside(b, box))
+      return true;
+  }
+  return false;
+}
+
+// The menu at zoom 1 and 3 in the smallest and the default window. Where the window holds them, the field and the
+// Close / Custom instruction row show without scrolling, with at least one whole row of actions between; where it
+// cannot, the whole card scrolls under its scrollbar. Tab brings each control into view, and each label sits in the
+// middle of its button, also beside a label that wraps.
+TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
+  struct Case {
+    float zoom;
+    ui::Size window;
+    bool holds;  // the window holds the field, the buttons and a row of actions
+  };
+  std::vector<std::string> order;
+  for (auto row :
+       {std::span<const EditKind>(editing_view::FIRST_ROW), std::span<const EditKind>(editing_view::TONE_ROW)})
+    for (EditKind kind : row) order.push_back("edit-" + std::string(editing::label(kind)));
+  order.insert(order.end(), {"edit-instruction", "edit-close", "edit-Custom instruction"});
+
+  for (const Case& c :
+       {Case{1, {480, 360}, true}, Case{3, {480, 360}, false}, Case{1, {980, 760}, true}, Case{3, {980, 760}, false}}) {
+    const std::string name = "editing_menu_" + std::to_string(static_cast<int>(c.window.width)) + "_zoom" +
+                             std::to_string(static_cast<int>(c.zoom));
+    SCOPED_TRACE(name);
+    open_menu(c.zoom, c.window);
+    QImage image = frame(name);
+    const auto card = shell.find("editing-menu"), content = shell.find("editing-menu-content");
+    const auto actions = shell.find("editing-menu-actions"), row = shell.find("edit-Simplify");
+    ASSERT_TRUE(card && content && actions && row);
+    EXPECT_TRUE(harness::inside(*card, {{0, 0}, c.window}));
+    if (c.holds) {
+      EXPECT_TRUE(menu_shows("edit-instruction") && menu_shows("edit-close") && menu_shows("edit-Custom instruction"));
+      EXPECT_TRUE(harness::inside(*actions, ui::intersect(*card, *content)));
+      EXPECT_GE(actions->size.height, row->size.height) << "not one whole row of actions";
+    } else {
+      const ui::ScrollHandle& scroll = shell.view().editing().read(shell.cx.app()).menu->scroll;
+      EXPECT_GT(scroll.content_size().height, content->size.height + 1) << "the card does not scroll";
+      EXPECT_TRUE(thumb_at_top(shell.renderer->scene(), ui::intersect(*card, *content))) << "no scrollbar shows";
+    }
+
+    for (const std::string& id : order) {
+      shell.cx.simulate_keystrokes(shell.window, "tab");
+      shell.draw();
+      shell.draw();
+      EXPECT_TRUE(menu_shows(id)) << id << " is out of view after Tab";
+    }
+    image = frame(name + "_tabbed");
+    const float rem = 16 * c.zoom;
+    for (const char* id : {"edit-close", "edit-Custom instruction", "edit-Simplify"}) {
+      // Only a button that shows whole: one wider than the card is seen in part.
+      if (harness::inside(*shell.find(id), *card) && menu_shows(id)) expect_label_centred(image, id, rem, rem / 5);
+    }
+  }
 }
 
 TEST_P(EditingFrames, SuggestionStreamingThenFinished) {

@@ -48,11 +48,11 @@ inline void expect_pixel(const QImage& image, ui::Point at, ui::Hsla expected) {
   EXPECT_NEAR(seen.blueF(), want.b, 3.0 / 255) << at.x << "," << at.y;
 }
 
-// How many pixels of a frame rendered at scale 2 inside the logical rectangle `area` are not `background`, within
-// a few rounding steps: how much was drawn there.
-inline int ink(const QImage& image, ui::Bounds area, ui::Hsla background) {
+// Calls `f(x, y)` for each pixel of a frame rendered at scale 2 inside the logical rectangle `area` that is not
+// `background`, within a few rounding steps: where something was drawn.
+template <class F>
+void for_each_inked(const QImage& image, ui::Bounds area, ui::Hsla background, F f) {
   const ui::Rgba ground = ui::to_rgba(background);
-  int seen = 0;
   const int x0 = std::max(0, static_cast<int>(area.origin.x * 2)),
             y0 = std::max(0, static_cast<int>(area.origin.y * 2));
   const int x1 = std::min(image.width(), static_cast<int>((area.origin.x + area.size.width) * 2));
@@ -63,10 +63,28 @@ inline int ink(const QImage& image, ui::Bounds area, ui::Hsla background) {
       const float off = std::max({std::abs(static_cast<float>(c.redF()) - ground.r),
                                   std::abs(static_cast<float>(c.greenF()) - ground.g),
                                   std::abs(static_cast<float>(c.blueF()) - ground.b)});
-      if (off > 8.0f / 255) ++seen;
+      if (off > 8.0f / 255) f(x, y);
     }
   }
+}
+
+// How many pixels of a frame rendered at scale 2 inside the logical rectangle `area` are not `background`: how
+// much was drawn there.
+inline int ink(const QImage& image, ui::Bounds area, ui::Hsla background) {
+  int seen = 0;
+  for_each_inked(image, area, background, [&](int, int) { ++seen; });
   return seen;
+}
+
+// The logical rectangle round what was drawn inside `area` on `background` (a frame rendered at scale 2); none
+// when nothing was.
+inline std::optional<ui::Bounds> ink_bounds(const QImage& image, ui::Bounds area, ui::Hsla background) {
+  int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
+  for_each_inked(image, area, background, [&](int x, int y) {
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  });
+  if (x1 < 0) return std::nullopt;
+  return ui::Bounds{{x0 / 2.0f, y0 / 2.0f}, {(x1 + 1 - x0) / 2.0f, (y1 + 1 - y0) / 2.0f}};
 }
 
 // The glyph runs of a scene, and of them those that left no ink on the frame painted from it.

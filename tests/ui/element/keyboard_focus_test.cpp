@@ -160,6 +160,66 @@ TEST(KeyboardFocus, AnArrowMoveScrollsTheFocusedRowIntoView) {
   EXPECT_EQ(scroll.offset().y, 0);
 }
 
+// Whether the last frame drew the element at `path` whole inside the one at `box`.
+bool shows_inside(const Fixture& f, const GlobalElementId& path, const GlobalElementId& box) {
+  const Bounds inner = *f.renderer.bounds_of(path), outer = *f.renderer.bounds_of(box);
+  return inner.origin.y >= outer.origin.y && inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height;
+}
+
+// A list that scrolls inside a body that scrolls too, below the body's edge: Tab to each row brings it into the
+// list's view, with its focus ring, and the list's part that holds it into the body's.
+TEST(KeyboardFocus, TabIntoAScrollingListInsideAScrollingBodyBringsTheRowIntoViewOfBoth) {
+  auto pressed = std::make_shared<std::vector<std::string>>();
+  ScrollHandle body_scroll, list_scroll;
+  Fixture f([&] {
+    auto list = div().id("list").h(px(50)).flex_none().overflow_y_scroll(list_scroll).flex_col();
+    for (int i = 0; i < 8; ++i) std::move(list).child(button(ElementId("row", i), pressed).flex_none());
+    return AnyElement(div().id("root").size_full().tab_group().child(div()
+                                                                         .id("body")
+                                                                         .h(px(60))
+                                                                         .overflow_y_scroll(body_scroll)
+                                                                         .flex_col()
+                                                                         .child(div().h(px(100)).flex_none())
+                                                                         .child(std::move(list))));
+  });
+  Keys keys{f};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(keys("tab"), "row" + std::to_string(i));
+    f.renderer.draw();  // the frame the scroll asked for
+    const GlobalElementId row{"root", "body", "list", ElementId("row", i)};
+    EXPECT_TRUE(shows_inside(f, row, {"root", "body", "list"})) << i;
+    EXPECT_TRUE(shows_inside(f, row, {"root", "body"})) << i;
+    // With its focus ring (2 px round it), where the list reaches on past it.
+    if (i < 7) {
+      EXPECT_LE(bottom(*f.renderer.bounds_of(row)) + 2, bottom(*f.renderer.bounds_of({"root", "body", "list"}))) << i;
+    }
+  }
+}
+
+// A box asked to be revealed comes into view whole, though the focused control inside it asks only for itself.
+TEST(KeyboardFocus, ABoxAskedToBeRevealedComesIntoViewWholeRoundItsFocusedControl) {
+  auto pressed = std::make_shared<std::vector<std::string>>();
+  ScrollHandle scroll;
+  // Asked in the frame the keyboard moves the focus in, as a field's owner does.
+  bool revealing = false;
+  Fixture f([&] {
+    return AnyElement(div().id("root").size_full().tab_group().child(
+        div()
+            .id("body")
+            .h(px(50))
+            .overflow_y_scroll(scroll)
+            .flex_col()
+            .child(div().h(px(100)).flex_none())
+            .child(div().id("box").h(px(40)).flex_none().reveal(revealing).child(button("field", pressed)))));
+  });
+  Keys keys{f};
+  revealing = true;
+  EXPECT_EQ(keys("tab"), "field");
+  revealing = false;
+  f.renderer.draw();  // the frame the scroll asked for
+  EXPECT_TRUE(shows_inside(f, {"root", "body", "box"}, {"root", "body"}));
+}
+
 TEST(KeyboardFocus, AKeystrokeAfterTheFocusedElementWentAwayReachesTheNearestDrawnAncestor) {
   auto pressed = std::make_shared<std::vector<std::string>>();
   bool listed = true;
