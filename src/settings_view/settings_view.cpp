@@ -3,15 +3,14 @@
 
 #include "src/settings_view/settings_view.h"
 
-#include <source_location>
 #include <utility>
 
 #include "base/input/state/layout_mode_input.h"
-#include "base/scrollbar/scrollbar.h"
 #include "src/models/apple.h"
 #include "src/models/local_llm.h"
 #include "src/settings_view/actions.h"
 #include "src/update/checker.h"
+#include "src/view_parts/scroll_area.h"
 #include "ui/element/svg.h"
 #include "ui/element/text.h"
 
@@ -42,17 +41,6 @@ constexpr float MIN_SECTION_WIDTH = 28 + 54 + 28 + 2 * 28;
 // The narrowest the navigation is laid out (× zoom): an entry's paddings, icon and gap around its longest word in
 // the interface font, which also holds the title. A navigation narrower than that scrolls across.
 constexpr float MIN_NAVIGATION_WIDTH = 2 * 10 + 2 * 10 + 15 + 10 + 60;
-
-// A layer over a box that scrolls by `handle` (laid over its parent, which is positioned), with the bars it scrolls
-// by, across and down, shown while it scrolls that way. Each caller's bar keeps its own state.
-ui::Div scrollbar_layer(const ui::ScrollHandle& handle, std::source_location caller = std::source_location::current()) {
-  return ui::div()
-      .absolute()
-      .inset(ui::Edges<ui::Length>::all(ui::px(0)))
-      .child(base::scrollbar::Scrollbar::over(handle, caller)
-                 .axes(base::scrollbar::ScrollbarAxes::Both)
-                 .show(base::scrollbar::ScrollbarShow::Always));
-}
 
 }  // namespace
 
@@ -235,15 +223,16 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
     std::move(entries).child(nav_item(entry.section, entry.icon, entry.label, cx));
   }
   std::move(navigation).child(std::move(entries));
-  auto navigation_column = div()
-                               .relative()
-                               .flex_none()
-                               .w(zoomed(190))
-                               .max_w(percent(NAVIGATION_SHARE))
-                               .h(percent(100))
-                               .border({0, 1, 0, 0}, theme.border)
-                               .child(std::move(navigation))
-                               .child(scrollbar_layer(nav_scroll_));
+  auto navigation_column =
+      div()
+          .relative()
+          .flex_none()
+          .w(zoomed(190))
+          .max_w(percent(NAVIGATION_SHARE))
+          .h(percent(100))
+          .border({0, 1, 0, 0}, theme.border)
+          .child(std::move(navigation))
+          .child(view_parts::scrollbar_overlay(nav_scroll_, base::scrollbar::ScrollbarAxes::Both, false));
 
   Div current = div().w(percent(100)).flex_col();
   switch (section) {
@@ -279,7 +268,7 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
                                            .flex_col()
                                            .padding({zoomed(22), zoomed(28), zoomed(22), zoomed(28)})
                                            .child(std::move(current))))
-                     .child(scrollbar_layer(scroll_handle));
+                     .child(view_parts::scrollbar_overlay(scroll_handle, base::scrollbar::ScrollbarAxes::Both, false));
 
   return AnyElement(div()
                         .id("settings")
