@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/input/editor/display_map/last_layout.h"
 #include "src/review/reply.h"
 #include "src/window/window_layout.h"
 
@@ -58,6 +59,17 @@ bool shows_rewrite_button(const analysis::Finding& finding) {
     default:
       return !finding.fix && finding.fixes.empty();
   }
+}
+
+std::optional<ui::Point> point_in_view(const base::input::layout::LastLayout& layout, ui::Bounds text, ui::Bounds view,
+                                       std::uint64_t offset) {
+  // The layout answers an offset before its first line with that line's start, which may well be in view.
+  if (layout.row_start_offsets.empty() || offset < layout.row_start_offsets.front()) return std::nullopt;
+  const auto point = layout.line_and_position_for_offset(offset).point;
+  if (!point) return std::nullopt;
+  const float top = text.origin.y + point->y;
+  if (top + layout.line_height <= view.origin.y || top >= view.origin.y + view.size.height) return std::nullopt;
+  return point;
 }
 
 float card_left(float anchor_x, float right, float width) { return total_min(anchor_x, right - width); }

@@ -1,7 +1,7 @@
 #pragma once
 // Which card stands at the caret and where it goes: the innermost range holding the caret, the choice between the
-// spelling, finding and review-issue cards, the finding card's rewrite button and its left edge, and the labels of
-// the review's categories.
+// spelling, finding and review-issue cards, whether the line it hangs from is in view, the finding card's rewrite
+// button and its left edge, and the labels of the review's categories.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,11 @@
 #include <string_view>
 
 #include "src/analysis/result.h"
+#include "ui/geometry.h"
+
+namespace base::input::layout {
+struct LastLayout;
+}
 
 namespace review {
 enum class Category : std::uint8_t;
@@ -39,6 +44,12 @@ CardChoice choose_card(const CardInputs& in);
 // Whether the finding card offers "✦ Fix it for me": always for adverbs, never for long paragraphs, leftover text
 // and terms, otherwise only when the finding has no ready fix of its own.
 bool shows_rewrite_button(const analysis::Finding& finding);
+
+// The point of `offset` in the editor's last layout (relative to the text's bounds `text`, as the layout gives it)
+// while the line holding it shows, at least in part, in the editor's `view`; none for a line scrolled out of view,
+// above or below, which has no card to point at.
+std::optional<ui::Point> point_in_view(const base::input::layout::LastLayout& layout, ui::Bounds text, ui::Bounds view,
+                                       std::uint64_t offset);
 
 // The left edge of a card of `width` hung at `anchor_x`, moved left so it ends at `right` at the latest.
 float card_left(float anchor_x, float right, float width);

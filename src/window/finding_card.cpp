@@ -69,9 +69,11 @@ ui::Anchored card_overlay(CardPlace place, ui::Div card, float zoom, CardScroll&
   return anchored()
       .position(place.origin)
       .snap_to_window_with_margin(CARD_WINDOW_MARGIN * zoom)
+      .fit_window_width()
       .keep_clear_above(place.band_top)
-      // The overlay lays the card out in the room beside its band; the wheel over it scrolls the card, not the text.
-      .child(std::move(card).max_h(percent(100)).overflow_y_scroll(scroll.at(place)));
+      // The overlay lays the card out in the window's width and the room beside its band: narrower than its own
+      // width in a narrow window, its text wraps; the wheel over it scrolls the card, not the text.
+      .child(std::move(card).max_w(percent(100)).max_h(percent(100)).overflow_y_scroll(scroll.at(place)));
 }
 
 ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& document, const theme::Theme& theme,

@@ -63,21 +63,27 @@ std::optional<std::string> family(const std::optional<base::SharedString>& font)
   return std::string(font->view());
 }
 
+// Where `offset` lies in the editor's last layout while its line is in the editor's view.
+std::optional<ui::Point> point_in_view(const KeldoWriter::Editor& editor, std::size_t offset) {
+  if (!editor.last_layout || !editor.last_bounds) return std::nullopt;
+  return window::point_in_view(*editor.last_layout, *editor.last_bounds, editor.input_bounds, offset);
+}
+
 // Where a card hung from the line of `anchor` goes, once the editor has been laid out and knows where that offset
-// is: below that line and the caret's (the writer's own line stays in sight), or above both.
+// is: below that line and the caret's (the writer's own line stays in sight), or above both. None while either line
+// is scrolled out of view.
 std::optional<CardPlace> card_place_at(const KeldoWriter::Editor& editor, std::size_t anchor, std::size_t caret,
                                        float zoom) {
   if (!editor.last_layout || !editor.last_bounds) return std::nullopt;
-  auto point = editor.last_layout->line_and_position_for_offset(anchor).point;
-  if (!point) return std::nullopt;
+  const auto point = point_in_view(editor, anchor);
+  const auto at_caret = point_in_view(editor, caret);
+  if (!point || !at_caret) return std::nullopt;
   const float line = editor.last_layout->line_height;
   CardPlace place{card_origin(*editor.last_bounds, *point, line, FINDING_CARD_WIDTH * zoom),
                   editor.last_bounds->origin.y + point->y};
-  if (auto at_caret = editor.last_layout->line_and_position_for_offset(caret).point) {
-    const float top = editor.last_bounds->origin.y + at_caret->y;
-    place.origin.y = std::max(place.origin.y, top + line);
-    place.band_top = std::min(place.band_top, top);
-  }
+  const float top = editor.last_bounds->origin.y + at_caret->y;
+  place.origin.y = std::max(place.origin.y, top + line);
+  place.band_top = std::min(place.band_top, top);
   return place;
 }
 
@@ -121,7 +127,7 @@ struct KeldoWriter::Frame {
     if (!found) return {};
     const review::Issue& issue = view.review->issues[*found];
     const auto at_caret = base::input::state::range_to_bounds(state, {caret, caret});
-    if (!at_caret) return {&issue, std::nullopt};
+    if (!at_caret || !point_in_view(state, caret)) return {&issue, std::nullopt};
     return {&issue, CardPlace{issue_card_origin(*at_caret, state.last_bounds, ISSUE_CARD_WIDTH * settings::ZOOM),
                               at_caret->origin.y}};
   }

@@ -66,9 +66,11 @@ void Anchored::paint(Bounds, Frame& frame) { dispatch_parent_ = frame.window().n
 void Anchored::prepaint_overlay(Point anchor, Frame& frame) {
   const Size window = frame.window().viewport_size();
   const Pixels margin = margin_.value_or(0);
+  AvailableSpace width = AvailableSpace::max_content();
+  if (fit_width_) width = AvailableSpace::definite(std::max(Pixels{0}, window.width - 2 * margin));
   AvailableSpace height = AvailableSpace::max_content();
   if (clear_top_) height = AvailableSpace::definite(room_beside_band(*clear_top_, anchor.y, window.height, margin));
-  Size size = child_->layout_as_root({AvailableSpace::max_content(), height}, frame);
+  Size size = child_->layout_as_root({width, height}, frame);
   Point origin = margin_ ? fit_inside(anchor, size, window, *margin_) : anchor;
   if (clear_top_) origin.y = clear_of_band(*clear_top_, anchor.y, size.height, window.height, margin);
   child_->prepaint_at(origin, frame);

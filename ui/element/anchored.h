@@ -2,8 +2,9 @@
 // An overlay anchored at a window point (or, without one, where the element sits in the layout), drawn after
 // the whole tree so that it lies above everything and takes the pointer first. It takes no room in its parent's
 // layout; its child is laid out at its content size and, with a margin set, moved as little as needed to keep it
-// that far inside the window on every side. Keys dispatched while the overlay holds the focus pass through the
-// elements around the anchor, as if the overlay were drawn where it is anchored.
+// that far inside the window on every side (and, asked to, narrowed to the window's width less those margins). Keys
+// dispatched while the overlay holds the focus pass through the elements around the anchor, as if the overlay were
+// drawn where it is anchored.
 
 #include <optional>
 #include <vector>
@@ -31,6 +32,12 @@ class Anchored : public Element {
     clear_top_ = top;
     return std::move(*this);
   }
+  // The child is laid out with the window's width less the margin on each side as its available width, so that a
+  // child whose width is capped at 100 % of that narrows to fit the window and wraps its content inside.
+  Anchored&& fit_window_width() && {
+    fit_width_ = true;
+    return std::move(*this);
+  }
   template <IntoElement C>
   Anchored&& child(C c) && {
     child_.emplace(std::move(c));
@@ -48,6 +55,7 @@ class Anchored : public Element {
   std::optional<Point> position_;
   std::optional<Pixels> margin_;
   std::optional<Pixels> clear_top_;
+  bool fit_width_ = false;
   std::optional<AnyElement> child_;
   std::vector<DispatchNodeId> dispatch_parent_;
 };

@@ -14,6 +14,9 @@
 #include "base/input/state/state.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis/result.h"
+#include "src/feedback_view/review_task.h"
+#include "src/models/cancellation.h"
+#include "src/review/review.h"
 #include "src/settings_view/settings_view.h"
 #include "src/shell/app_actions.h"
 #include "src/window/document_marks.h"
@@ -469,6 +472,132 @@ TEST(WindowLayout, TheCardGoesWhereItFitsAndAlwaysLiesInsideTheWindow) {
     EXPECT_LE(scrolled->origin.y + scrolled->size.height, card->origin.y + card->size.height);
     EXPECT_EQ(shell.editor().scroll_handle.offset().y, editor_scroll);
     EXPECT_EQ(finding_card_frame(shell), card);
+  }
+}
+
+// The three cards at the caret.
+enum class CardKind { Spelling, Finding, ReviewIssue };
+constexpr CardKind CARD_KINDS[] = {CardKind::Spelling, CardKind::Finding, CardKind::ReviewIssue};
+const char* card_name(CardKind kind) {
+  return kind == CardKind::Spelling ? "spelling" : kind == CardKind::Finding ? "finding" : "review issue";
+}
+
+// The text `before`, a line whose word at the caret has a card of `kind`, then `after`.
+void card_in_text(Shell& shell, CardKind kind, const std::string& before, const std::string& after) {
+  const std::size_t at = before.size();
+  switch (kind) {
+    case CardKind::Spelling:
+      shell.set_text(before + "A wrod here" + after);
+      shell.cx.advance_clock(300ms);
+      shell.answer(shell.spelling->pending.size() - 1, {{at + 2, at + 6}});
+      caret_at(shell, at + 3);
+      break;
+    case CardKind::Finding:
+      shell.set_text(before + "He ran very quickly." + after);
+      caret_at(shell, at + 8);
+      break;
+    case CardKind::ReviewIssue:
+      shell.cx.app().set_global(feedback_view::Checker{
+          [](const review::Snapshot& snapshot, const models::Cancellation&) -> feedback_view::CheckResult {
+            const std::size_t late = snapshot.text.find("late");
+            return std::vector<review::Issue>{
+                {"Say when you met: the reader cannot tell what late means here.", {late, late + 4}, {1}, {}}};
+          }});
+      shell.set_text(before + "We met late." + after);
+      shell.cx.advance_clock(3s);
+      caret_at(shell, at + 8);
+      break;
+  }
+}
+
+// The card's frame, the last surface-filled quad of the frame (the card is drawn above everything else), and the
+// text runs drawn after it, which are the card's.
+struct DrawnCard {
+  ui::Bounds frame;
+  std::vector<const ui::GlyphRun*> runs;
+};
+std::optional<DrawnCard> drawn_card(Shell& shell) {
+  const auto& entries = shell.renderer->scene().entries();
+  std::optional<DrawnCard> card;
+  for (const auto& entry : entries) {
+    const auto* q = std::get_if<ui::Quad>(&entry.primitive);
+    if (q && q->background && std::get<ui::Hsla>(q->background->fill) == shell.view().theme.surface) {
+      card = DrawnCard{q->bounds, {}};
+    } else if (const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive); card && run && !run->glyphs.empty()) {
+      card->runs.push_back(run);
+    }
+  }
+  return card;
+}
+
+void set_zoom(Shell& shell, float zoom) {
+  settings::Person person = shell.view().person;
+  person.zoom = zoom;
+  shell.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.apply_person(person, shell.window, cx); });
+}
+
+TEST(WindowLayout, EveryCardKeepsItsWidthWhereItFitsAndNarrowsToTheWindowWhereItDoesNot) {
+  struct Case {
+    ui::Size window;
+    float zoom;
+  } cases[] = {{{480, 360}, 1}, {{480, 360}, 2}, {{480, 360}, 3}, {{980, 760}, 3}};
+  for (const CardKind kind : CARD_KINDS) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(card_name(kind)) + " card, " + std::to_string(static_cast<int>(c.window.width)) + "×" +
+                   std::to_string(static_cast<int>(c.window.height)) + " at zoom " +
+                   std::to_string(static_cast<int>(c.zoom)));
+      Shell shell;
+      set_zoom(shell, c.zoom);
+      show(shell, c.window);
+      card_in_text(shell, kind, "", "");
+      show(shell, c.window);
+      const auto card = drawn_card(shell);
+      ASSERT_TRUE(card) << "no card";
+      const ui::Bounds frame = card->frame;
+      const float margin = window::CARD_WINDOW_MARGIN * c.zoom;
+      const float width = (kind == CardKind::ReviewIssue ? window::ISSUE_CARD_WIDTH : window::FINDING_CARD_WIDTH);
+      EXPECT_FLOAT_EQ(frame.size.width, std::min(width * c.zoom, c.window.width - 2 * margin));
+      EXPECT_GE(frame.origin.x, margin);
+      EXPECT_GE(frame.origin.y, margin);
+      EXPECT_LE(frame.origin.x + frame.size.width, c.window.width - margin);
+      EXPECT_LE(frame.origin.y + frame.size.height, c.window.height - margin);
+      // Its text wraps inside it: every line starts and ends within its frame.
+      ASSERT_FALSE(card->runs.empty());
+      for (const ui::GlyphRun* run : card->runs) {
+        EXPECT_GE(run->positions.front().x, frame.origin.x);
+        EXPECT_LE(run->positions.back().x + 10, frame.origin.x + frame.size.width);  // the test glyphs' advance
+      }
+    }
+  }
+  settings::ZOOM = 1.0f;
+}
+
+TEST(WindowLayout, ACardShowsOnlyWhileItsLineIsInView) {
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "Line " + std::to_string(i) + " of the notes.\n\n";
+  for (const CardKind kind : CARD_KINDS) {
+    for (const bool at_top : {true, false}) {
+      SCOPED_TRACE(std::string(card_name(kind)) + (at_top ? " card on the first line" : " card on the last line"));
+      Shell shell;
+      show(shell, {700, 500});
+      card_in_text(shell, kind, at_top ? "" : lines, at_top ? "\n\n" + lines : "");
+      // The wheel, over the text beside the card, scrolls the text to the card's line (twice: the first turn to
+      // the end stops where the editor's estimate of the lines it has not laid out yet ends), then past the
+      // window's other edge, and back.
+      const auto wheel = [&](float delta) {
+        shell.cx.simulate_event(shell.window,
+                                ui::ScrollWheelEvent{{650, 250}, {ui::ScrollDelta::Unit::Pixels, {0, delta}}, {}});
+        show(shell, {700, 500});
+      };
+      const float toward = at_top ? 100000.0f : -100000.0f;
+      wheel(toward);
+      wheel(toward);
+      EXPECT_TRUE(drawn_card(shell)) << "in view";
+      wheel(-toward);
+      EXPECT_FALSE(drawn_card(shell)) << "scrolled away";
+      wheel(toward);
+      EXPECT_TRUE(drawn_card(shell)) << "back in view";
+    }
   }
 }
 
