@@ -83,7 +83,13 @@ ui::Div finding_card(const analysis::Finding& finding, const rope::Rope& documen
                                      std::string(analysis::title(finding.kind)), zoom))
                   .child(colored(theme.muted).child(text(std::string(finding.shown_explanation()))));
 
-  auto row = div().flex_row().items(AlignItems::Center).gap(rems(0.75f)).margin({rems(0.25f), px(0), px(0), px(0)});
+  // A card as narrow as a small window puts a button that does not fit beside the other below it.
+  auto row = div()
+                 .flex_row()
+                 .flex_wrap()
+                 .items(AlignItems::Center)
+                 .gap(rems(0.75f))
+                 .margin({rems(0.25f), px(0), px(0), px(0)});
   if (shows_rewrite_button(finding)) {
     auto surface = theme.surface;
     // Builder calls change the element in place; the one they return is the same.
@@ -147,6 +153,7 @@ ui::Div review_issue_card(review::Category category, std::string_view reason, co
       .child(
           div()
               .flex_row()
+              .flex_wrap()
               .items(AlignItems::Center)
               .gap(rems(0.75f))
               .child(button("fix-writing-issue", "✦ Fix it for me", true, true, theme)

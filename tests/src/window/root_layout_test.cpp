@@ -25,8 +25,10 @@
 #include "src/window/window_layout.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/context.h"
+#include "ui/element/window_renderer.h"
 #include "ui/input_events.h"
 #include "ui/scene/primitives.h"
+#include "ui/text/monospace_text_system.h"
 #include "ui/window.h"
 
 namespace {
@@ -547,6 +549,10 @@ TEST(WindowLayout, EveryCardKeepsItsWidthWhereItFitsAndNarrowsToTheWindowWhereIt
                    std::to_string(static_cast<int>(c.window.height)) + " at zoom " +
                    std::to_string(static_cast<int>(c.zoom)));
       Shell shell;
+      // Glyphs about as wide as the card's own text at this zoom, so that its rows run as long as on screen.
+      const float advance = 7 * c.zoom;
+      shell.renderer.emplace(
+          ui::WindowRenderer::for_view(shell.window, std::make_shared<ui::MonospaceTextSystem>(advance), *shell.root));
       set_zoom(shell, c.zoom);
       show(shell, c.window);
       card_in_text(shell, kind, "", "");
@@ -561,11 +567,18 @@ TEST(WindowLayout, EveryCardKeepsItsWidthWhereItFitsAndNarrowsToTheWindowWhereIt
       EXPECT_GE(frame.origin.y, margin);
       EXPECT_LE(frame.origin.x + frame.size.width, c.window.width - margin);
       EXPECT_LE(frame.origin.y + frame.size.height, c.window.height - margin);
-      // Its text wraps inside it: every line starts and ends within its frame.
+      // Its text wraps inside it, and its controls stand inside it: every line and every control starts and ends
+      // within its frame.
       ASSERT_FALSE(card->runs.empty());
       for (const ui::GlyphRun* run : card->runs) {
         EXPECT_GE(run->positions.front().x, frame.origin.x);
-        EXPECT_LE(run->positions.back().x + 10, frame.origin.x + frame.size.width);  // the test glyphs' advance
+        EXPECT_LE(run->positions.back().x + advance, frame.origin.x + frame.size.width);
+      }
+      for (const char* id : {"learn-spelling", "rewrite", "apply-fix", "fix-writing-issue", "ignore-writing-issue"}) {
+        if (const auto control = shell.find(id)) {
+          EXPECT_GE(control->origin.x, frame.origin.x) << id;
+          EXPECT_LE(control->origin.x + control->size.width, frame.origin.x + frame.size.width) << id;
+        }
       }
     }
   }
@@ -581,9 +594,8 @@ TEST(WindowLayout, ACardShowsOnlyWhileItsLineIsInView) {
       Shell shell;
       show(shell, {700, 500});
       card_in_text(shell, kind, at_top ? "" : lines, at_top ? "\n\n" + lines : "");
-      // The wheel, over the text beside the card, scrolls the text to the card's line (twice: the first turn to
-      // the end stops where the editor's estimate of the lines it has not laid out yet ends), then past the
-      // window's other edge, and back.
+      // The wheel, over the text beside the card, scrolls the text to the card's line (twice: the editor knows how
+      // far its text reaches only once it has drawn the end), then past the window's other edge, and back.
       const auto wheel = [&](float delta) {
         shell.cx.simulate_event(shell.window,
                                 ui::ScrollWheelEvent{{650, 250}, {ui::ScrollDelta::Unit::Pixels, {0, delta}}, {}});
