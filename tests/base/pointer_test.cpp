@@ -166,15 +166,16 @@ struct WordCase {
   std::string_view text;
   std::string_view clicked;   // the first grapheme of the text that starts with these bytes
   std::string_view selected;  // the first stretch of the text equal to these bytes
+  bool right_half = false;    // pressed in the clicked grapheme's right half, nearer the caret after it
 };
 
 // A double click and a long press on the clicked grapheme, each in an editor of its own, select `selected` (a long
 // press on spaces places a caret instead).
 void expect_word_selected(const WordCase& c) {
-  // Every grapheme is one glyph 10 px wide: press 3 px into the clicked one.
+  // Every grapheme is one glyph 10 px wide: press 3 px (or 7 px, in its right half) into the clicked one.
   const std::size_t at = c.text.find(c.clicked);
   ASSERT_NE(at, std::string_view::npos) << c.what;
-  float x = 3;
+  float x = c.right_half ? 7 : 3;
   for (const unicode::Segment g : unicode::Graphemes(c.text)) {
     if (g.start < at) x += input_test::ADVANCE;
   }
@@ -235,6 +236,8 @@ TEST(Pointer, DoubleClickSelectsAWholeWordInEveryScript) {
       {"a soft hyphen at a word's end", "ab\u00AD cd", "a", "ab"},
       {"a direction mark at a word's start", "ab \u200Ecd", "c", "cd"},
       {"a zero-width space between words", "ab\u200Bcd", "c", "cd"},
+      {"a word's last letter, on its right half", "word next", "d", "word", true},
+      {"a word's last letter before the line's end, on its right half", "one word\nnext", "d", "word", true},
   };
   for (const WordCase& c : cases) expect_word_selected(c);
 }
@@ -249,6 +252,11 @@ TEST(Pointer, DoubleClickSelectsWholeGraphemes) {
       {"the flag after a flag", "\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", "\U0001F1EB", "\U0001F1EB\U0001F1F7"},
       {"a family", "\U0001F468\u200D\U0001F469\u200D\U0001F467 ok", "\U0001F468",
        "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+      {"an emoji with a skin tone, on its right half", "\U0001F44D\U0001F3FD ok", "\U0001F44D", "\U0001F44D\U0001F3FD",
+       true},
+      {"an emoji with a variation selector, on its right half", "\u2764\uFE0F ok", "\u2764", "\u2764\uFE0F", true},
+      {"a flag at the line's end, on its right half", "ab \U0001F1E9\U0001F1EA\nnext", "\U0001F1E9",
+       "\U0001F1E9\U0001F1EA", true},
   };
   for (const WordCase& c : cases) expect_word_selected(c);
 }

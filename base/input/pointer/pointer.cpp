@@ -148,6 +148,39 @@ ResolvedPosition resolve_mouse_position(const InputBaseState<M>& self, ui::Point
   }
 }
 
+namespace pointer_detail {
+
+// The grapheme under the point on the last frame's rows; none off the text.
+template <kind::InputModeKind M>
+std::optional<std::size_t> offset_under_point(const InputBaseState<M>& self, ui::Point point) {
+  if (self.text.len() == 0 || !self.last_bounds || !self.last_layout || layout_behind_text(self)) return std::nullopt;
+  const layout::LastLayout& layout = *self.last_layout;
+  const auto& lines = *layout.lines;
+  const float x = point.x - self.last_bounds->origin.x - layout.text_offset_x;
+  // The one-line field reads only x, on its single line.
+  float y = M::EDITOR ? point.y - self.last_bounds->origin.y - layout.first_line_top : 0;
+  const std::size_t n =
+      std::min({M::EDITOR ? layout.visible_rows.size() : 1, lines.size(), layout.row_start_offsets.size()});
+  for (std::size_t i = 0; i < n && y >= 0; ++i) {
+    const float height = lines[i].size(layout.line_height).height;
+    if (y < height) {
+      const auto index = lines[i].index_for_position({x, y}, layout);
+      if (!index) return std::nullopt;
+      return self.text_offset(layout.row_start_offsets[i] + *index);
+    }
+    y -= height;
+  }
+  return std::nullopt;
+}
+
+}  // namespace pointer_detail
+
+template <kind::InputModeKind M>
+std::size_t word_offset_at_point(const InputBaseState<M>& self, ui::Point point) {
+  if (const auto under = pointer_detail::offset_under_point(self, point)) return *under;
+  return resolve_mouse_position(self, point).offset;
+}
+
 template <kind::InputModeKind M>
 void extend_selection_to_point(InputBaseState<M>& self, ui::Point point, ui::Context<InputBaseState<M>>& cx) {
   const ResolvedPosition at = resolve_mouse_position(self, point);
@@ -224,7 +257,7 @@ void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui:
     return;
   }
   if (press.click_count == 2) {
-    self.select_word(at.offset, cx);
+    self.select_word(word_offset_at_point(self, press.position), cx);
     if (global_state::GlobalState::touched_within_a_second(cx.app())) keep_touch_selection(self, cx);
     return;
   }
@@ -325,6 +358,7 @@ void on_drag_move(InputBaseState<M>& self, ui::Point position, ui::Window& windo
 }
 
 KELDO_INSTANTIATE_FOR_INPUT_MODES(resolve_mouse_position)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(word_offset_at_point)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(extend_selection_to_point)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(auto_scroll_step)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(on_mouse_down)

@@ -26,6 +26,12 @@ struct ResolvedPosition {
 template <kind::InputModeKind M>
 ResolvedPosition resolve_mouse_position(const InputBaseState<M>& self, ui::Point point);
 
+// Where a double click or a long press at a point takes its word: the grapheme drawn under the point, though the
+// nearest caret offset lies after it when the point is in its right half; the nearest offset off the text, or while
+// the last frame shows another text than the current one.
+template <kind::InputModeKind M>
+std::size_t word_offset_at_point(const InputBaseState<M>& self, ui::Point point);
+
 // Extends the selection to the point: a box from the column anchor when there is one, else the active selection.
 template <kind::InputModeKind M>
 void extend_selection_to_point(InputBaseState<M>& self, ui::Point point, ui::Context<InputBaseState<M>>& cx);

@@ -162,7 +162,7 @@ bool on_long_press(InputBaseState<M>& self, const ui::LongPressEvent& press, ui:
   cursor::Selection& active = self.selections.active_mut();
   active.start = active.end = caret;
   active.reversed = false;
-  self.select_word(at.offset, cx);
+  self.select_word(word_offset_at_point(self, press.start_position), cx);
   if (pointer_detail::blank_selection(self)) {
     move_to_with_affinity(self, at.offset, at.upstream, cx);
     self.anchor_selection.reset();
