@@ -42,6 +42,9 @@ T pick(const Record& element_state, const Record& element_base, const Record& th
   return fallback;
 }
 
+// The thumb's fill in `ink`, stronger while hovered or dragged.
+ui::Background thumb_fill(ui::Hsla ink, bool strong) { return ui::Background(ink.with_alpha(strong ? 0.55f : 0.35f)); }
+
 }  // namespace
 
 ResolvedTrack resolve_track(const ScrollbarStyle& element, const ScrollbarStyle& theme, BarState state) {
@@ -63,8 +66,16 @@ ResolvedThumb resolve_thumb(const ScrollbarStyle& element, const ScrollbarStyle&
       .inset = get(&ThumbStyle::inset, 4.0f),
       .radius = get(&ThumbStyle::radius, 0.0f),
       .min_length = get(&ThumbStyle::min_length, 48.0f),
-      .background = get(&ThumbStyle::background, ui::Background(text.with_alpha(strong ? 0.55f : 0.35f))),
+      .background = get(&ThumbStyle::background, thumb_fill(text, strong)),
   };
+}
+
+ScrollbarStyle thumbs_drawn_in(ui::Hsla ink) {
+  ScrollbarStyle style;
+  style.base_thumb.background = thumb_fill(ink, false);
+  style.hovered_thumb.background = thumb_fill(ink, true);
+  style.dragging_thumb.background = thumb_fill(ink, true);
+  return style;
 }
 
 float track_thickness(const ScrollbarStyle& element, const ScrollbarStyle& theme) {

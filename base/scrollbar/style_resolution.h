@@ -27,6 +27,10 @@ struct ResolvedThumb {
 ResolvedTrack resolve_track(const ScrollbarStyle& element, const ScrollbarStyle& theme, BarState state);
 // `text` is the theme's text colour, the thumb's default fill.
 ResolvedThumb resolve_thumb(const ScrollbarStyle& element, const ScrollbarStyle& theme, BarState state, ui::Hsla text);
+// The thumb records that draw the thumb in `ink` as the built-in defaults draw it in the theme's text colour: faint
+// while idle, stronger while hovered or dragged. A palette whose text is light sets them, so that the thumb stands
+// out on its dark panels as the default one does on light ones.
+ScrollbarStyle thumbs_drawn_in(ui::Hsla ink);
 // The base track's thickness, the same in every state; 16 px by default.
 float track_thickness(const ScrollbarStyle& element, const ScrollbarStyle& theme);
 

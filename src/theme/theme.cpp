@@ -3,6 +3,7 @@
 #include "ui/platform.h"
 
 #include "base/input/editor/highlighting.h"
+#include "base/scrollbar/style_resolution.h"
 
 namespace theme {
 namespace {
@@ -72,11 +73,16 @@ Theme dark() {
   };
 }
 
+bool is_light(ui::WindowAppearance appearance) {
+  return appearance == ui::WindowAppearance::Light || appearance == ui::WindowAppearance::VibrantLight;
+}
+
 }  // namespace
 
-Theme Theme::for_appearance(ui::WindowAppearance appearance) {
-  const bool is_light = appearance == ui::WindowAppearance::Light || appearance == ui::WindowAppearance::VibrantLight;
-  return is_light ? light() : dark();
+Theme Theme::for_appearance(ui::WindowAppearance appearance) { return is_light(appearance) ? light() : dark(); }
+
+base::scrollbar::ScrollbarStyle scrollbar_style(ui::WindowAppearance appearance) {
+  return is_light(appearance) ? base::scrollbar::ScrollbarStyle{} : base::scrollbar::thumbs_drawn_in(dark().text);
 }
 
 base::input::highlighting::InputEditorStyle Theme::input_style() const {

@@ -12,6 +12,9 @@ enum class WindowAppearance : std::uint8_t;
 namespace base::input::highlighting {
 struct InputEditorStyle;
 }
+namespace base::scrollbar {
+struct ScrollbarStyle;
+}
 
 namespace theme {
 
@@ -51,5 +54,10 @@ struct Theme {
 
   bool operator==(const Theme&) const = default;
 };
+
+// The component library's scrollbar defaults under `appearance`: as they are in the light appearances, where its
+// near-black thumb shows on the light panels; in the dark ones the thumb is drawn in the dark palette's text colour,
+// since the near-black one would sink into the dark panels.
+base::scrollbar::ScrollbarStyle scrollbar_style(ui::WindowAppearance appearance);
 
 }  // namespace theme

@@ -4,6 +4,8 @@
 
 #include "base/input/state/layout_mode_input.h"
 #include "base/input/state/state.h"
+#include "base/scrollbar/scrollbar_style.h"
+#include "base/theme/theme.h"
 #include "src/editing_view/editing_view.h"
 #include "src/settings_view/settings_view.h"
 #include "src/window/document_marks.h"
@@ -82,6 +84,7 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
   focus_editor(window, app);
 
   theme = theme::Theme::for_appearance(window.appearance());
+  base::theme::Theme::global_mut(app).scrollbar_style = theme::scrollbar_style(window.appearance());
   ticker_ = cx.spawn([](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
     for (;;) {
       co_await app.timer(window::TICK);
@@ -133,6 +136,8 @@ void KeldoWriter::apply_person(settings::Person record, ui::Window& window, Cx& 
     });
   }
   theme = palette;
+  // Every scrollbar of the window (the editor's, the panels') draws its thumb to show on the palette's panels.
+  base::theme::Theme::global_mut(cx.app()).scrollbar_style = theme::scrollbar_style(window.appearance());
   editor.update(cx.app(), [&](Editor& state, Editor::Cx& ecx) {
     base::input::state::set_editor_style(state, palette.input_style());
     ecx.notify();

@@ -20,6 +20,7 @@
 #include "src/models/local_models.h"
 #include "tests/src/settings_view/settings_harness.h"
 #include "tests/src/window/cut_controls.h"
+#include "tests/support/contrast.h"
 #include "ui/geometry/edges.h"
 
 namespace {
@@ -369,21 +370,31 @@ std::ostream& operator<<(std::ostream& out, const Bars& bars) {
   return out << "{across " << bars.across << ", down " << bars.down << "}";
 }
 
-Bars bars_over(Panel& p, const ui::ElementId& box) {
+// Each thumb drawn over `box`, with the edge it lies along and its fill.
+std::vector<std::pair<Bars, ui::Hsla>> thumbs_over(Panel& p, const ui::ElementId& box) {
   const ui::Bounds area = *p.find(box);
   const float track = 16;
-  Bars out;
+  std::vector<std::pair<Bars, ui::Hsla>> out;
   for (const auto& entry : p.renderer->scene().entries()) {
     const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
     if (!quad || !quad->background || entry.opacity == 0 || !harness::inside(quad->bounds, area)) continue;
     const auto* fill = std::get_if<ui::Hsla>(&quad->background->fill);
     if (!fill || fill->a == 0) continue;
     const ui::Bounds& q = quad->bounds;
-    if (q.size.height <= track && q.origin.y >= area.origin.y + area.size.height - track &&
-        q.size.width < area.size.width - 1)
-      out.across = true;
-    if (q.size.width <= track && q.origin.x >= ui::right(area) - track && q.size.height < area.size.height - 1)
-      out.down = true;
+    const Bars along{
+        q.size.height <= track && q.origin.y >= area.origin.y + area.size.height - track &&
+            q.size.width < area.size.width - 1,
+        q.size.width <= track && q.origin.x >= ui::right(area) - track && q.size.height < area.size.height - 1};
+    if (along.across || along.down) out.emplace_back(along, fill->with_alpha(fill->a * entry.opacity));
+  }
+  return out;
+}
+
+Bars bars_over(Panel& p, const ui::ElementId& box) {
+  Bars out;
+  for (const auto& [along, fill] : thumbs_over(p, box)) {
+    out.across = out.across || along.across;
+    out.down = out.down || along.down;
   }
   return out;
 }
@@ -408,6 +419,30 @@ TEST(SettingsPanel, TheNavigationShowsABarWhereItScrolls) {
                 p.panel().scroll_handle.content_size().width > p.find("settings-body")->size.width + 0.5f)
           << at;
     }
+  }
+}
+
+// The scrollbars' thumbs stand out on the panel in both palettes: the dark one draws them light, not in the
+// near-black that shows on the light panels.
+TEST(SettingsPanel, TheScrollbarsStandOutInBothPalettes) {
+  for (const ui::WindowAppearance appearance : {ui::WindowAppearance::Light, ui::WindowAppearance::Dark}) {
+    const std::unique_ptr<Panel> opened = smallest_window("3", 1);
+    Panel& p = *opened;
+    p.window.set_appearance(appearance);
+    p.cx.run_until_parked();
+    p.draw();
+    const theme::Theme palette = theme::Theme::for_appearance(appearance);
+    const char* name = appearance == ui::WindowAppearance::Dark ? "dark" : "light";
+    std::size_t seen = 0;
+    for (const char* box : {"settings-navigation", "settings-body"}) {
+      for (const auto& [along, fill] : thumbs_over(p, box)) {
+        ++seen;
+        for (const ui::Hsla ground : {palette.background, palette.surface}) {
+          EXPECT_GE(test_contrast::contrast(ui::blend(ground, fill), ground), 2.0) << name << ", over " << box;
+        }
+      }
+    }
+    EXPECT_GT(seen, 0u) << name;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "tests/support/contrast.h"
 #include "ui/platform.h"
 
 namespace {
@@ -88,17 +89,7 @@ TEST(Palette, ConvertedColoursKeepTheirExactProperties) {
   EXPECT_EQ(light.surface, (ui::Hsla{0, 0, 1, 1}));
 }
 
-// WCAG's relative luminance of an opaque colour, and the contrast ratio of two.
-float luminance(const ui::Hsla& colour) {
-  const ui::Rgba c = ui::to_rgba(colour);
-  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-}
-
-float contrast(const ui::Hsla& a, const ui::Hsla& b) {
-  const float la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
+using test_contrast::contrast;
 
 // Error sentences (a failed download, a setup that could not be saved) are read on the window, the panels and the
 // selected rows of lists, in both palettes.

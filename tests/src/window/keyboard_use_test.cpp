@@ -16,6 +16,7 @@
 #include "src/update/changelog.h"
 #include "src/window/document_marks.h"
 #include "tests/src/settings_view/settings_harness.h"
+#include "tests/support/contrast.h"
 #include "ui/accessibility.h"
 
 namespace {
@@ -257,16 +258,7 @@ TEST(KeyboardUse, AltEnterTakesTheKeyboardIntoTheCardAndEnterTakesItsFix) {
   EXPECT_TRUE(p.editor().focus_handle.is_focused(p.window));
 }
 
-// The contrast ratio of two opaque colours, as the accessibility guidelines count it.
-double contrast(ui::Hsla a, ui::Hsla b) {
-  auto luminance = [](ui::Hsla c) {
-    const ui::Rgba rgb = ui::to_rgba(c);
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(rgb.r) + 0.7152 * channel(rgb.g) + 0.0722 * channel(rgb.b);
-  };
-  const double x = luminance(a), y = luminance(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
+using test_contrast::contrast;
 
 // The focus rings of the last frame that stand out less than 3:1: against the control's own fill (`around` when it
 // has none), the ring or the gap that sets it off from the control; against `around`, the ring.
