@@ -57,6 +57,12 @@ std::vector<AnyElement> MarkdownBuilder::blocks(std::span<const Node> nodes) { r
 
 std::optional<AnyElement> MarkdownBuilder::block(const Node& node) { return block(node, 0); }
 
+float MarkdownBuilder::first_line_height(const Node& node) const {
+  if (node.type != NodeType::Heading) return line_height;
+  const HeadingScale scale = heading_scale(node.depth);
+  return line_height * (scale.margin + scale.line);
+}
+
 std::vector<AnyElement> MarkdownBuilder::blocks(std::span<const Node> nodes, std::size_t depth) {
   std::vector<AnyElement> out;
   for (const auto& node : nodes)
@@ -96,7 +102,7 @@ std::optional<AnyElement> MarkdownBuilder::block(const Node& node, std::size_t d
     case NodeType::Paragraph:
       return AnyElement(div().text_style(sized(text_size, line_height)).child(inline_text(node.children)));
     case NodeType::Heading: {
-      auto scale = heading_scale(node.depth);
+      const auto scale = heading_scale(node.depth);
       return AnyElement(div()
                             .margin({px(line_height * scale.margin), px(0), px(0), px(0)})
                             .text_style(sized(text_size * scale.size, line_height * scale.line))

@@ -42,6 +42,8 @@ struct MarkdownBuilder {
   std::vector<ui::AnyElement> blocks(std::span<const markdown::Node> nodes);
   // The element of one block node; nothing for kinds the preview does not show.
   std::optional<ui::AnyElement> block(const markdown::Node& node);
+  // How far below its top a block's first line ends: a heading's top margin and larger line, else the body line.
+  float first_line_height(const markdown::Node& node) const;
   // One text element for a list of inline nodes; clickable where it holds links.
   ui::AnyElement inline_text(std::span<const markdown::Node> nodes);
   // Appends the visible text of `nodes` under the inherited `style`, with a highlight run for every styled

@@ -225,8 +225,11 @@ struct KeldoWriter::Frame {
   static ui::AnyElement content(KeldoWriter& view, const DocumentMetrics& metrics, float window_height, Cx& cx) {
     if (!view.preview) return editor_area(view, metrics, cx);
     view_parts::MarkdownBuilder builder{view.theme, metrics.text_size, metrics.line_height};
+    const auto& blocks = view.preview.document->root.children;
+    const float first_line = blocks.empty() ? metrics.line_height : builder.first_line_height(blocks.front());
     return ui::AnyElement(preview::frame(
         *view.preview.document, builder, family(view.font), settings::ZOOM, metrics.block_gap,
+        preview_top_padding(window_height, settings::ZOOM, metrics.line_height, first_line),
         preview_bottom_padding(window_height, settings::ZOOM, metrics.line_height), view.preview.scroll));
   }
 

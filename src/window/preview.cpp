@@ -13,14 +13,14 @@ namespace window::preview {
 using namespace ui;
 
 Div frame(const Preview& preview, view_parts::MarkdownBuilder& builder, const std::optional<std::string>& font,
-          float zoom, float block_gap, float bottom_padding, ScrollHandle scroll) {
+          float zoom, float block_gap, float top_padding, float bottom_padding, ScrollHandle scroll) {
   auto column = div()
                     .w(percent(100))
                     .max_w(px(924 * zoom))
                     // Neither it nor the area grows past the window's width to fit the blocks, so the blocks need not
                     // be laid out at the least width they take: their layout is kept for one width (preview_blocks.h).
                     .min_w(px(0))
-                    .padding({px(48 * zoom), rems(2), px(bottom_padding), rems(2)})
+                    .padding({px(top_padding), rems(2), px(bottom_padding), rems(2)})
                     .flex_col()
                     .child(kept_blocks(preview.blocks ? preview.blocks : std::make_shared<KeptBlocks>(),
                                        preview.root.children, builder, block_gap));

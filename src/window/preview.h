@@ -17,8 +17,9 @@ namespace window::preview {
 
 // The area that takes the editor's place: the element "preview", which scrolls by the builder's line height and
 // centres a column at most 924·z wide, with the document font when one is set, holding the blocks `block_gap`
-// apart and `bottom_padding` free below the last; over it the scrollbar, shown while it scrolls.
+// apart, `top_padding` free above the first and `bottom_padding` below the last; over it the scrollbar, shown while
+// it scrolls.
 ui::Div frame(const Preview& preview, view_parts::MarkdownBuilder& builder, const std::optional<std::string>& font,
-              float zoom, float block_gap, float bottom_padding, ui::ScrollHandle scroll);
+              float zoom, float block_gap, float top_padding, float bottom_padding, ui::ScrollHandle scroll);
 
 }  // namespace window::preview

@@ -50,6 +50,11 @@ float footer_band_limit(float viewport_height, float zoom, float line_height) {
   return total_max(total_min(below / 4, below - text), 0);
 }
 
+float preview_top_padding(float viewport_height, float zoom, float line_height, float first_line) {
+  const float area = viewport_height - TITLEBAR_HEIGHT - footer_band_limit(viewport_height, zoom, line_height);
+  return total_max(total_min(editor_padding(0, zoom).top, area - first_line), 0);
+}
+
 float preview_bottom_padding(float viewport_height, float zoom, float line_height) {
   const float below = viewport_height - TITLEBAR_HEIGHT;
   const float lines = lines_kept(below, editor_padding(0, zoom).top, line_height) * line_height;

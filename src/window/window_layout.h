@@ -38,6 +38,9 @@ constexpr float TITLEBAR_HEIGHT = 40;
 // titlebar, and never so tall that the text (or the preview) loses, below its top padding, the two lines that
 // height holds, or the one line where it holds only one. The text yields last.
 float footer_band_limit(float viewport_height, float zoom, float line_height);
+// The preview's room above its first block, whose first line ends `first_line` below the block's top: 48·z, but
+// never so much that this line, a heading's taller than the body's, does not show whole above the footer's band.
+float preview_top_padding(float viewport_height, float zoom, float line_height, float first_line);
 // The preview's room below its last block: 96·z, but never so much that the document's end, scrolled to, shows
 // fewer lines above the footer's band than its start does.
 float preview_bottom_padding(float viewport_height, float zoom, float line_height);

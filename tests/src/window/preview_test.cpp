@@ -41,8 +41,8 @@ TEST(PreviewFrame, CentresAColumnAtMost924TimesZoomWide) {
     harness::Harness h(
         [&] {
           MarkdownBuilder b{LIGHT, 19 * zoom, 33 * zoom};
-          return ui::AnyElement(
-              ui::div().size_full().flex_col().child(frame(p, b, "Mono", zoom, 16.5f * zoom, 96 * zoom, {})));
+          return ui::AnyElement(ui::div().size_full().flex_col().child(
+              frame(p, b, "Mono", zoom, 16.5f * zoom, 48 * zoom, 96 * zoom, {})));
         },
         {1200, 600});
     EXPECT_EQ(h.bounds({"preview"}), (ui::Bounds{{0, 0}, {1200, 600}}));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -190,12 +191,20 @@ TEST(WindowLayout, PiecesStackFromTitlebarToFooterWithThePillAboveIt) {
   EXPECT_LE(pill->origin.x + pill->size.width, 1000 - 16);
 }
 
-// The rows of document text (runs at `text_size`) whose whole line, `line_height` high around the glyphs, shows
-// between the titlebar and `bottom`.
-std::size_t whole_rows(Shell& shell, float text_size, float line_height, float bottom) {
+// A kind of document text: its runs' text size and the line height around their glyphs.
+struct TextKind {
+  float text_size = 0;
+  float line_height = 0;
+};
+
+// The rows of document text (runs of the `kinds`) whose whole line shows between the titlebar and `bottom`.
+std::size_t whole_rows(Shell& shell, std::initializer_list<TextKind> kinds, float bottom) {
   std::vector<float> tops;
   for (const auto& run : runs(shell)) {
-    if (run.font_size != text_size || !run.painted) continue;
+    const auto kind =
+        std::find_if(kinds.begin(), kinds.end(), [&](const TextKind& k) { return k.text_size == run.font_size; });
+    if (kind == kinds.end() || !run.painted) continue;
+    const float line_height = kind->line_height;
     const ui::Bounds& glyphs = *run.painted;
     const float top = glyphs.origin.y + glyphs.size.height / 2 - line_height / 2;
     if (top < window::TITLEBAR_HEIGHT - 0.01f || top + line_height > bottom + 0.01f) continue;
@@ -208,29 +217,48 @@ TEST(WindowLayout, TheTextEndsWhereTheFooterBegins) {
   // More than a page, at its start and at its end: no row of the editor or the preview paints under the footer,
   // and at the end the last row shows whole above it. The footer's band gives up its height before the text: at
   // most a quarter of the height below the titlebar, and never so tall that the text loses, below its top
-  // padding, the two lines that height holds (one where it holds only one); the preview's end shows as many.
-  std::string text;
-  for (int i = 0; i < 60; ++i) text += (i ? "\nLine " : "Line ") + std::to_string(i) + " of the page.";
+  // padding, the two lines that height holds (one where it holds only one); the preview's end shows as many. A
+  // document that starts with a heading shows the heading whole in the preview, its line taller than the body's.
+  std::string page;
+  for (int i = 0; i < 60; ++i) page += (i ? "\nLine " : "Line ") + std::to_string(i) + " of the page.";
   struct Case {
     ui::Size window;
     float zoom;
     bool room;             // the band keeps its own height
     float text_size = 19;  // the settings' text size
+    bool heading = false;  // the document starts with a level-1 heading
   } cases[] = {
-      {{980, 760}, 1, true},    {{480, 360}, 1, false},     {{480, 360}, 2, false},    {{480, 360}, 3, false},
-      {{480, 360}, 0.5f, true}, {{480, 360}, 1.5f, false},  {{480, 360}, 1.7f, false}, {{980, 760}, 2, false},
-      {{980, 760}, 3, false},   {{480, 360}, 3, false, 32},  // the largest text: one line, and a band of 9 px
+      {{980, 760}, 1, true},
+      {{480, 360}, 1, false},
+      {{480, 360}, 2, false},
+      {{480, 360}, 3, false},
+      {{480, 360}, 0.5f, true},
+      {{480, 360}, 1.5f, false},
+      {{480, 360}, 1.7f, false},
+      {{980, 760}, 2, false},
+      {{980, 760}, 3, false},
+      {{480, 360}, 3, false, 32},  // the largest text: one line, and a band of 9 px
+      // Under a desktop's 19 px panel the smallest window's viewport is 341 px high.
+      {{480, 341}, 3, false, 19, true},
+      {{480, 360}, 3, false, 19, true},
+      {{480, 341}, 2, false, 19, true},
+      {{480, 341}, 1, false, 19, true},
+      {{980, 760}, 1, true, 19, true},
+      {{980, 760}, 3, false, 19, true},
   };
   for (const auto& c : cases) {
+    const std::string text = (c.heading ? "# A heading\n" : "") + page;
     const float below = c.window.height - 40;
     const auto metrics = window::document_metrics(c.text_size, c.zoom);
     const float text_top = 48 * c.zoom;
     const int lines = below - text_top >= 2 * metrics.line_height ? 2 : 1;
     const float limit = std::min(below / 4, below - text_top - lines * metrics.line_height);
+    // A level-1 heading in the preview: 1.7 times the text size on 1.3 times the line.
+    const TextKind heading{metrics.text_size * 1.7f, metrics.line_height * 1.3f};
     for (const bool preview : {false, true}) {
       std::ostringstream name;
       name << c.window.width << "×" << c.window.height << " at zoom " << c.zoom << ", text size " << c.text_size
-           << (preview ? ", preview" : ", editor");
+           << (c.heading ? ", a heading first" : "") << (preview ? ", preview" : ", editor");
       Shell shell;
       shell.set_text(text);
       settings::Person person = shell.view().person;
@@ -257,7 +285,7 @@ TEST(WindowLayout, TheTextEndsWhereTheFooterBegins) {
         }
         for (const auto& run : runs(shell)) {
           if (!run.painted) continue;
-          if (run.font_size == metrics.text_size) {
+          if (run.font_size == metrics.text_size || run.font_size == heading.text_size) {
             EXPECT_LE(run.painted->origin.y + run.painted->size.height, footer->origin.y) << where << ": " << run.text;
           }
           // The footer's own lines (12·z and 11·z) are cut inside its band.
@@ -265,7 +293,10 @@ TEST(WindowLayout, TheTextEndsWhereTheFooterBegins) {
             EXPECT_GE(run.painted->origin.y, footer->origin.y) << where << ": " << run.text;
           }
         }
-        EXPECT_GE(whole_rows(shell, metrics.text_size, metrics.line_height, footer->origin.y), lines) << where;
+        // Where the heading's line and a body line do not both fit, the heading alone shows.
+        const std::size_t least = c.heading && preview && !at_end ? 1 : lines;
+        EXPECT_GE(whole_rows(shell, {{metrics.text_size, metrics.line_height}, heading}, footer->origin.y), least)
+            << where;
         if (!at_end) continue;
         const auto last = run_with(shell, "Line 59 ");
         ASSERT_TRUE(last) << where;

@@ -109,7 +109,7 @@ TEST_P(ShellPartsRender, Preview) {
                                   .flex_col()
                                   .bg(t.background)
                                   .text([&](ui::TextStyleRefinement& s) { s.color = t.text; })
-                                  .child(window::preview::frame(p, b, std::nullopt, 1, metrics.block_gap, 96, {})));
+                                  .child(window::preview::frame(p, b, std::nullopt, 1, metrics.block_gap, 48, 96, {})));
       },
       {800, 1250}, std::make_shared<ui::QtTextSystem>());
   QImage image = h.png("preview" + suffix(), t.background);
