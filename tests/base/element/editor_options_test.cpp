@@ -169,5 +169,23 @@ TEST(EditorOptions, RowsInThePaddingAroundTheTextAreDrawn) {
   }
 }
 
+// Where the padding leaves the text one row, the caret moved up from the empty last line steps onto the last row of
+// the line above, which shows in the padding, not onto that line's start.
+TEST(EditorOptions, TheCaretMovesUpOneRowIntoThePadding) {
+  // The long line wraps into three rows of 10 px glyphs.
+  const std::string text = "a\n" + std::string(100, 'b') + "\n";
+  test_support::RenderedEditor f(text, 0);
+  f.update([&](test_support::Editor& s, test_support::EditorCx& cx) {
+    s.padding = {180, 0, 0, 0};
+    cx.notify();
+  });
+  f.draw();
+  f.keys("cmd-end");
+  f.keys("up");
+  const auto per_row = static_cast<std::size_t>(*f.state().last_layout->wrap_width / 10);
+  ASSERT_LT(2 * per_row, 100u);
+  EXPECT_EQ(f.caret(), 2 + 2 * per_row) << "at the start of the long line's last row";
+}
+
 }  // namespace editor_options_test
 }  // namespace base::input::element
