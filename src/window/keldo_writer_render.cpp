@@ -36,6 +36,7 @@
 #include "ui/element/div.h"
 #include "ui/element/element.h"
 #include "ui/element/view.h"
+#include "ui/geometry/edges.h"
 #include "ui/input_events.h"
 #include "ui/window.h"
 
@@ -63,10 +64,13 @@ std::optional<std::string> family(const std::optional<base::SharedString>& font)
   return std::string(font->view());
 }
 
-// Where `offset` lies in the editor's last layout while its line is in the editor's view.
+// Where `offset` lies in the editor's last layout while its line is in the editor's view: the text's bounds and the
+// padding round them, which the rows scroll through and show in.
 std::optional<ui::Point> point_in_view(const KeldoWriter::Editor& editor, std::size_t offset) {
   if (!editor.last_layout || !editor.last_bounds) return std::nullopt;
-  return window::point_in_view(*editor.last_layout, *editor.last_bounds, editor.input_bounds, offset);
+  const ui::Edges<ui::Pixels>& p = editor.padding;
+  const ui::Bounds view = ui::inset(editor.input_bounds, {-p.top, -p.right, -p.bottom, -p.left});
+  return window::point_in_view(*editor.last_layout, *editor.last_bounds, view, offset);
 }
 
 // Where a card hung from the line of `anchor` goes, once the editor has been laid out and knows where that offset

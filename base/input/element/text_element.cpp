@@ -58,7 +58,8 @@ VisibleRange visible_lines(const state::InputBaseState<M>& input, float line_hei
   if constexpr (M::EDITOR) {
     const float scroll_y =
         input.pending_scroll_offset ? input.pending_scroll_offset->y : input.scroll_handle.offset().y;
-    return calculate_visible_range(input.display_map, scroll_y, input.mode.is_auto_grow(), line_height, height);
+    return calculate_visible_range(input.display_map, scroll_y, input.mode.is_auto_grow(), line_height, height,
+                                   input.padding.top, input.padding.bottom);
   } else {
     return VisibleRange{{0}, 0, 1, 0};
   }

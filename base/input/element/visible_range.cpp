@@ -6,7 +6,7 @@
 namespace base::input::element {
 
 VisibleRange calculate_visible_range(const display_map::DisplayMap& map, float scroll_y, bool auto_grow,
-                                     float line_height, float viewport_height) {
+                                     float line_height, float viewport_height, float above, float below) {
   const std::size_t rows = map.display_row_count();
   const std::size_t lines = map.wrapper().line_count();
   if (rows == 0 || lines == 0 || !(line_height > 0)) return {};
@@ -14,13 +14,14 @@ VisibleRange calculate_visible_range(const display_map::DisplayMap& map, float s
     const float total = line_height * static_cast<float>(map.wrapper().row_count());
     scroll_y = std::clamp(scroll_y, std::min(viewport_height - total, 0.0f), 0.0f);
   }
-  const float top = std::max(-scroll_y, 0.0f);
+  const float top = std::max(-scroll_y - above, 0.0f);
   auto clamp_row = [&](double row) {
     if (!(row > 0)) return std::size_t{0};
     return row >= static_cast<double>(rows - 1) ? rows - 1 : static_cast<std::size_t>(row);
   };
   const std::size_t first_row = clamp_row(std::floor(top / line_height));
-  const std::size_t last_row = clamp_row(std::ceil((viewport_height + top) / line_height));
+  const std::size_t last_row =
+      clamp_row(std::ceil((viewport_height + below + std::max(-scroll_y, 0.0f)) / line_height));
 
   VisibleRange range;
   range.start = map.display_row_to_buffer_line(first_row);

@@ -17,8 +17,9 @@ struct VisibleRange {
   bool operator==(const VisibleRange&) const = default;
 };
 
-// `scroll_y` is the vertical scroll offset (zero or negative); the auto-grow layout clamps it to its content.
+// `scroll_y` is the vertical scroll offset (zero or negative); the auto-grow layout clamps it to its content. Rows
+// show `above` px over the viewport and `below` px under it too (the owner's padding, which the rows scroll through).
 VisibleRange calculate_visible_range(const display_map::DisplayMap& map, float scroll_y, bool auto_grow,
-                                     float line_height, float viewport_height);
+                                     float line_height, float viewport_height, float above, float below);
 
 }  // namespace base::input::element

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/input/element/text_element.h"
@@ -128,6 +130,61 @@ TEST(EditorGutter, ReachesIntoThePaddingAndMovesItsNumbersUnderGhostLines) {
   ASSERT_EQ(labels.size(), 3u);
   EXPECT_FLOAT_EQ(labels[1].second - labels[0].second, h + ghosts) << "the caret's line is followed by two ghost lines";
   EXPECT_FLOAT_EQ(labels[2].second - labels[1].second, h);
+}
+
+// The owner's padding is part of the view: rows scrolled up into the padding above the text, or lying in the padding
+// below it, are laid out and drawn there, even where the padding leaves the text no height of its own.
+TEST(EditorOptions, RowsInThePaddingAroundTheTextAreDrawn) {
+  struct Case {
+    float top, bottom, scroll;
+    int first, last;  // the lines that show inside the 200 px window
+  };
+  std::string text;
+  for (char c = 'a'; c <= 't'; ++c) text += std::string(c == 'a' ? "" : "\n") + c;
+  // 20 px rows; the window is 200 px high.
+  for (const Case& c : {Case{100, 60, -60, 0, 7}, Case{120, 80, 0, 0, 3}, Case{120, 80, -100, 0, 8}}) {
+    test_support::RenderedEditor f(text, 0);
+    f.update([&](test_support::Editor& s, test_support::EditorCx& cx) {
+      s.padding = {c.top, 0, c.bottom, 0};
+      s.scroll_handle.set_offset({0, c.scroll});
+      cx.notify();
+    });
+    f.draw();
+    ASSERT_EQ(f.state().scroll_handle.offset().y, c.scroll);
+    std::vector<float> baselines(20, -1);
+    for (const auto& entry : f.renderer.scene().entries()) {
+      if (const auto* run = std::get_if<ui::GlyphRun>(&entry.primitive)) {
+        for (std::size_t i = 0; i < run->glyphs.size(); ++i) {
+          const std::uint32_t g = run->glyphs[i];
+          if (g >= 'a' && g <= 't') baselines[g - 'a'] = run->positions[i].y;
+        }
+      }
+    }
+    for (int line = c.first; line <= c.last; ++line) {
+      const float row_top = c.top + c.scroll + 20 * static_cast<float>(line);
+      EXPECT_GT(baselines[line], row_top) << "line " << line << " at padding " << c.top << ", scrolled " << c.scroll;
+      EXPECT_LT(baselines[line], row_top + 20)
+          << "line " << line << " at padding " << c.top << ", scrolled " << c.scroll;
+    }
+  }
+}
+
+// Where the padding leaves the text one row, the caret moved up from the empty last line steps onto the last row of
+// the line above, which shows in the padding, not onto that line's start.
+TEST(EditorOptions, TheCaretMovesUpOneRowIntoThePadding) {
+  // The long line wraps into three rows of 10 px glyphs.
+  const std::string text = "a\n" + std::string(100, 'b') + "\n";
+  test_support::RenderedEditor f(text, 0);
+  f.update([&](test_support::Editor& s, test_support::EditorCx& cx) {
+    s.padding = {180, 0, 0, 0};
+    cx.notify();
+  });
+  f.draw();
+  f.keys("cmd-end");
+  f.keys("up");
+  const auto per_row = static_cast<std::size_t>(*f.state().last_layout->wrap_width / 10);
+  ASSERT_LT(2 * per_row, 100u);
+  EXPECT_EQ(f.caret(), 2 + 2 * per_row) << "at the start of the long line's last row";
 }
 
 }  // namespace editor_options_test

@@ -636,6 +636,12 @@ TEST(WindowLayout, ACardShowsOnlyWhileItsLineIsInView) {
       wheel(toward);
       wheel(toward);
       EXPECT_TRUE(drawn_card(shell)) << "in view";
+      // A notch away from that edge leaves the line in view, in the room above or below the text's padding.
+      shell.cx.simulate_event(
+          shell.window,
+          ui::ScrollWheelEvent{{650, 250}, {ui::ScrollDelta::Unit::Lines, {0, at_top ? -1.0f : 1.0f}}, {}});
+      show(shell, {700, 500});
+      EXPECT_TRUE(drawn_card(shell)) << "a notch of the wheel away";
       wheel(-toward);
       EXPECT_FALSE(drawn_card(shell)) << "scrolled away";
       wheel(toward);
