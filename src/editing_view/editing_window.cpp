@@ -98,31 +98,42 @@ ui::AnyElement EditingView::editing_window(ui::Window& window, Cx& cx) {
   // The field and the buttons under it stay in view; the action rows between scroll, never showing less than one
   // whole row. Where the window is too short even for that, the whole card scrolls; and across, in a box of its
   // own, where the card is narrower than its longest words need. Both bars show at the card's edges.
+  // One whole row of actions: one line of label, or two where the card is too narrow for the longest label, "Custom
+  // instruction" (about 12 rem wide), and the labels wrap at their spaces.
+  const float rem = window.rem_size();
+  const float one_row = view_parts::button_height(rem) +
+                        (card_width - 2 * 20 * space < 14 * rem ? ui::TextStyle{}.line_height_px(rem) : 0.0f);
   // The field shows the keyboard's focus with the ring the buttons show.
   const bool field_focused = menu.input.read(cx.app()).focus_handle.is_focused(window);
   auto ring = focus_ring_style(theme.accent, theme.surface).box_shadows;
-  auto content = div()
-                     .id("editing-menu-content")
-                     .flex_col()
-                     .gap(px(14 * space - RING))
-                     .padding({px(20 * space), px(0), px(RING), px(0)})
-                     .child(std::move(head))
-                     .child(view_parts::scroll_area(std::move(actions), menu.actions, ScrollbarAxes::Vertical)
-                                .min_h(px(view_parts::button_height(window.rem_size()) + 2 * RING)))
-                     // The field takes the card's width, and asks none of it: a long placeholder scrolls in it
-                     // rather than widening the card.
-                     .child(div().flex_none().padding(margin).child(
-                         text_box(14 * z)
-                             .id("edit-instruction")
-                             .reveal(window.focus_reveal_pending() && field_focused)
-                             .when(field_focused && ring.has_value(),
-                                   [&](Div&& d) -> Div&& { return std::move(d).shadow(std::move(*ring)); })
-                             .w(px(0))
-                             .min_w(percent(100))
-                             .padding(Edges<Length>::all(px(8 * space)))
-                             .border(Edges<Pixels>::all(1), theme.border)
-                             .rounded(px(8 * space))
-                             .child(base::input::textarea::Textarea(menu.input))));
+  auto content =
+      div()
+          .id("editing-menu-content")
+          .flex_col()
+          .gap(px(14 * space - RING))
+          .padding({px(20 * space), px(0), px(RING), px(0)})
+          .child(std::move(head))
+          .child(view_parts::scroll_area(std::move(actions), menu.actions, ScrollbarAxes::Vertical)
+                     .min_h(px(one_row + 2 * RING)))
+          // The field takes the card's width, and asks none of it: a long placeholder scrolls in it
+          // rather than widening the card.
+          // Revealed with its ring round it, which reaches past the field into the gaps above and
+          // below.
+          .child(div()
+                     .flex_none()
+                     .padding({px(RING), px(20 * space), px(RING), px(20 * space)})
+                     .margin({px(-RING), px(0), px(-RING), px(0)})
+                     .reveal(window.focus_reveal_pending() && field_focused)
+                     .child(text_box(14 * z)
+                                .id("edit-instruction")
+                                .when(field_focused && ring.has_value(),
+                                      [&](Div&& d) -> Div&& { return std::move(d).shadow(std::move(*ring)); })
+                                .w(px(0))
+                                .min_w(percent(100))
+                                .padding(Edges<Length>::all(px(8 * space)))
+                                .border(Edges<Pixels>::all(1), theme.border)
+                                .rounded(px(8 * space))
+                                .child(base::input::textarea::Textarea(menu.input))));
   if (menu.error) {
     std::move(content).child(
         text_box(13 * z, std::nullopt, theme.danger).flex_none().padding(margin).child(text(*menu.error)));

@@ -274,8 +274,20 @@ TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
       EXPECT_TRUE(menu_shows(id)) << id << " is out of view after Tab";
       const auto control = shell.find(id);
       ASSERT_TRUE(control) << id;
+      if (id == "edit-instruction") {
+        // The field shows the keyboard's focus with the buttons' ring, 3 px out of its outline, whole.
+        const QImage field = frame(name + "_field");
+        const float middle = control->origin.x + control->size.width / 2;
+        expect_pixel(field, {middle, control->origin.y - 3}, theme().accent);
+        expect_pixel(field, {middle, ui::bottom(*control) + 3.5f}, theme().accent);
+      }
       for (const ui::Bounds& bar : bars_across(shell.renderer->scene(), *card)) {
         EXPECT_TRUE(ui::intersect(bar, *control).size.height <= 0) << "the bar across covers " << id;
+      }
+      if (id.starts_with("edit-") && id != "edit-close" && id != "edit-Custom instruction" &&
+          id != "edit-instruction") {
+        const auto rows = shell.find("editing-menu-actions");
+        EXPECT_GE(rows->size.height, control->size.height) << "the action rows cut " << id << " in two";
       }
       // A label of several words wraps before its button runs past the card; one word alone may not fit.
       const float one_line = view_parts::button_height(16 * c.zoom);
