@@ -14,6 +14,7 @@
 #include "src/editing/request.h"
 #include "src/editing_view/editing_view.h"
 #include "src/editing_view/panel_rules.h"
+#include "src/view_parts/button.h"
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/cut_controls.h"
 #include "tests/src/window/element_harness.h"
@@ -200,10 +201,27 @@ bool thumb_at_top(const ui::Scene& scene, ui::Bounds box) {
   return false;
 }
 
-// The menu at zoom 1 and 3 in the smallest and the default window. Where the window holds them, the field and the
+// Thin bars laid across the bottom of `card` in `scene`: the scrollbar across.
+std::vector<ui::Bounds> bars_across(const ui::Scene& scene, ui::Bounds card) {
+  std::vector<ui::Bounds> bars;
+  for (const auto& entry : scene.entries()) {
+    const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
+    if (!quad || !quad->background || entry.opacity == 0) continue;
+    const auto* fill = std::get_if<ui::Hsla>(&quad->background->fill);
+    const ui::Bounds& b = quad->bounds;
+    if (fill && fill->a > 0 && b.size.height <= 16 && b.size.width > 20 && harness::inside(b, card) &&
+        ui::bottom(b) > ui::bottom(card) - 24)
+      bars.push_back(b);
+  }
+  return bars;
+}
+
+// The menu at zoom 1, 2 and 3 in the smallest and the default window. Where the window holds them, the field and the
 // Close / Custom instruction row show without scrolling, with at least one whole row of actions between; where it
-// cannot, the whole card scrolls under its scrollbar. Tab brings each control into view, and each label sits in the
-// middle of its button, also beside a label that wraps.
+// cannot, the whole card scrolls under its scrollbar, and only once it takes the window's room less its margins
+// (32 px at most). Tab brings each control into view, and each label sits in the middle of its button, also beside a
+// label that wraps. A label wider than the card wraps at its spaces rather than being cut at the card's edge, and
+// the bar across, for a word still wider, covers no control.
 TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
   struct Case {
     float zoom;
@@ -216,9 +234,11 @@ TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
     for (EditKind kind : row) order.push_back("edit-" + std::string(editing::label(kind)));
   order.insert(order.end(), {"edit-instruction", "edit-close", "edit-Custom instruction"});
 
-  for (const Case& c :
-       {Case{1, {480, 360}, true}, Case{3, {480, 360}, false}, Case{1, {980, 760}, true}, Case{3, {980, 760}, false}}) {
-    const std::string name = "editing_menu_" + std::to_string(static_cast<int>(c.window.width)) + "_zoom" +
+  constexpr float MARGIN = 32;
+  for (const Case& c : {Case{1, {480, 360}, true}, Case{2, {480, 360}, false}, Case{3, {480, 360}, false},
+                        Case{3, {480, 341}, false}, Case{1, {980, 760}, true}, Case{3, {980, 760}, true}}) {
+    const std::string name = "editing_menu_" + std::to_string(static_cast<int>(c.window.width)) + "x" +
+                             std::to_string(static_cast<int>(c.window.height)) + "_zoom" +
                              std::to_string(static_cast<int>(c.zoom));
     SCOPED_TRACE(name);
     open_menu(c.zoom, c.window);
@@ -227,8 +247,18 @@ TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
     const auto actions = shell.find("editing-menu-actions"), row = shell.find("edit-Simplify");
     ASSERT_TRUE(card && content && actions && row);
     EXPECT_TRUE(harness::inside(*card, {{0, 0}, c.window}));
+    const EditingView& edit = shell.view().editing().read(shell.cx.app());
+    if (edit.menu->scroll.content_size().height > content->size.height + 1) {
+      EXPECT_GE(card->size.height, c.window.height - 2 * MARGIN - 1) << "the card scrolls short of the window's room";
+    }
+    if (edit.menu->across.content_size().width > card->size.width + 1) {
+      EXPECT_GE(card->size.width, c.window.width - 2 * MARGIN - 1) << "the card scrolls across short of the room";
+    }
     if (c.holds) {
       EXPECT_TRUE(menu_shows("edit-instruction") && menu_shows("edit-close") && menu_shows("edit-Custom instruction"));
+      EXPECT_TRUE(harness::inside(*shell.find("edit-close"), *card) &&
+                  harness::inside(*shell.find("edit-Custom instruction"), *card))
+          << "the Close row is cut";
       EXPECT_TRUE(harness::inside(*actions, ui::intersect(*card, *content)));
       EXPECT_GE(actions->size.height, row->size.height) << "not one whole row of actions";
     } else {
@@ -242,6 +272,28 @@ TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
       shell.draw();
       shell.draw();
       EXPECT_TRUE(menu_shows(id)) << id << " is out of view after Tab";
+      const auto control = shell.find(id);
+      ASSERT_TRUE(control) << id;
+      if (id == "edit-instruction") {
+        // The field shows the keyboard's focus with the buttons' ring, 3 px out of its outline, whole.
+        const QImage field = frame(name + "_field");
+        const float middle = control->origin.x + control->size.width / 2;
+        expect_pixel(field, {middle, control->origin.y - 3}, theme().accent);
+        expect_pixel(field, {middle, ui::bottom(*control) + 3.5f}, theme().accent);
+      }
+      for (const ui::Bounds& bar : bars_across(shell.renderer->scene(), *card)) {
+        EXPECT_TRUE(ui::intersect(bar, *control).size.height <= 0) << "the bar across covers " << id;
+      }
+      if (id.starts_with("edit-") && id != "edit-close" && id != "edit-Custom instruction" &&
+          id != "edit-instruction") {
+        const auto rows = shell.find("editing-menu-actions");
+        EXPECT_GE(rows->size.height, control->size.height) << "the action rows cut " << id << " in two";
+      }
+      // A label of several words wraps before its button runs past the card; one word alone may not fit.
+      const float one_line = view_parts::button_height(16 * c.zoom);
+      if (id != "edit-instruction" && id.find(' ') != std::string::npos && control->size.width > card->size.width) {
+        EXPECT_GT(control->size.height, one_line + 1) << id << " is cut rather than wrapped";
+      }
     }
     image = frame(name + "_tabbed");
     const float rem = 16 * c.zoom;
