@@ -84,7 +84,6 @@ KeldoWriter::KeldoWriter(ui::Window& window, Cx& cx, std::vector<std::string> fo
   focus_editor(window, app);
 
   theme = theme::Theme::for_appearance(window.appearance());
-  base::theme::Theme::global_mut(app).scrollbar_style = theme::scrollbar_style(window.appearance());
   ticker_ = cx.spawn([](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
     for (;;) {
       co_await app.timer(window::TICK);
