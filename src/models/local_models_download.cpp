@@ -12,6 +12,7 @@
 #include <expected>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -144,6 +145,11 @@ constexpr uint64_t WRITE_BACK_STEP = 1 << 20;
 
 std::string system_text(int error) { return std::strerror(error); }
 
+// The sentence of a download that broke off, for `cause`.
+std::string broke_off(const LocalModel& model, std::string_view cause) {
+  return "The download of " + std::string(model.name) + " broke off: " + std::string(cause);
+}
+
 // A file descriptor that closes itself.
 class File {
  public:
@@ -245,7 +251,7 @@ struct Transfer {
     heard = std::chrono::steady_clock::now();
     if (!file.open() && !open_file()) return 0;
     if (received + size > limit()) {
-      failure = "The download of " + std::string(model.name) + " broke off: the body is longer than the model.";
+      failure = broke_off(model, "the body is longer than the model.");
       return 0;
     }
     pending.append(data, size);
@@ -395,10 +401,13 @@ std::expected<digest::Sha256, std::string> receive(const LocalModel& model, Down
     long status = 0;
     libcurl().easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     const bool body_started = result != CURLE_HTTP_RETURNED_ERROR && status >= 200 && status < 300;
-    if (body_started) return std::unexpected("The download of " + std::string(model.name) + " broke off: " + text);
+    if (body_started) return std::unexpected(broke_off(model, text));
     return std::unexpected("Could not download " + std::string(model.name) + ": " + text);
   }
   if (!transfer.file.open() && !transfer.open_file()) return std::unexpected(*transfer.failure);
+  // A body that ends without an error but short (a server that closes an answer of no announced length early) broke
+  // off all the same: what arrived is kept for the next try to resume from, not hashed and thrown away as damaged.
+  if (transfer.file_size < model.bytes) return std::unexpected(broke_off(model, "the body is shorter than the model."));
   // A failed read of the finished file or a failed flush says only what the system said.
   auto sum = transfer.hash->finish();
   if (!sum) return std::unexpected(system_text(sum.error()));

@@ -203,8 +203,10 @@ ui::AnyElement SettingsView::render(ui::Window& window, Cx& cx) {
   }
 
   auto title_color = theme.text;
-  // Its labels are never broken or wrapped: where the navigation is too narrow for them (a large zoom in a small
-  // window leaves it room for hardly more than an entry's icon), it scrolls across, and its bar shows that it does.
+  // A label wraps between its words but never breaks one: the entries are laid out no narrower than an entry's
+  // longest word needs, so where the navigation is narrower than that (a large zoom in a small window leaves it room
+  // for hardly more than an entry's icon) it scrolls across, as it scrolls down where it is taller than the panel,
+  // with a bar for each way it scrolls.
   auto navigation = div().id("settings-navigation").size_full().overflow_scroll(nav_scroll_).flex_col();
   auto entries = div()
                      .flex_none()

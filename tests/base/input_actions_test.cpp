@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -584,6 +586,33 @@ TEST(InputFocus, FocusStartsTheCaretAndKeystrokesPauseOnlyTheFocusedOne) {
   t.h.keys("right");
   EXPECT_TRUE(t.caret(t.h.input).paused);
   EXPECT_FALSE(t.caret(t.other).paused);
+}
+
+// Text the owner puts in (an applied fix, an accepted rewrite) keeps the caret solid as typed text does: shown at
+// once from a dark phase, held for the pause, then blinking on.
+TEST(InputFocus, TheOwnersReplacePausesTheCaretAsTypingDoes) {
+  using namespace std::chrono_literals;
+  using Edit = std::function<void(state::Editor&, ui::Window&, ui::Context<state::Editor>&)>;
+  const std::pair<const char*, Edit> edits[] = {
+      {"typed", [](auto& s, auto& w, auto& c) { state::replace_text_in_range(s, std::nullopt, "x", w, c); }},
+      {"the owner's replace", [](auto& s, auto& w, auto& c) { s.replace("x", w, c); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    SCOPED_TRACE(name);
+    TwoInputs t;
+    t.h.update([&](auto& s, auto&) { s.focus_handle.focus(t.h.window); });
+    t.h.cx.advance_clock(500ms);
+    ASSERT_FALSE(t.caret(t.h.input).visible) << "a dark phase of the blink";
+    t.h.update([&](auto& s, auto& c) { edit(s, t.h.window, c); });
+    EXPECT_EQ(t.h.text(), "x");
+    EXPECT_TRUE(t.caret(t.h.input).visible);
+    t.h.cx.advance_clock(299ms);
+    EXPECT_TRUE(t.caret(t.h.input).visible) << "inside the pause";
+    t.h.cx.advance_clock(1ms);
+    EXPECT_FALSE(t.caret(t.h.input).visible) << "the blink resumes";
+    t.h.cx.advance_clock(500ms);
+    EXPECT_TRUE(t.caret(t.h.input).visible);
+  }
 }
 
 TEST(InputFocus, ReactivatingTheWindowRestartsTheFocusedCaretOnly) {

@@ -1,8 +1,8 @@
 #pragma once
 // A model hub on 127.0.0.1 that serves one file at every address, from the first byte or from a Range, for the
 // downloads of the settings panel and the first-run onboarding. It can hold every answer at a byte until the
-// test releases it (so a download can be seen half done, cancelled or quit), and serve the file with its last
-// byte changed.
+// test releases it (so a download can be seen half done, cancelled or quit), serve the file with its last
+// byte changed, and end its answers early without an error, as a server that closes them does.
 
 #include <httplib.h>
 
@@ -50,6 +50,16 @@ class ModelHub {
   }
   // Answers carry the file with its last byte changed.
   void damage(bool on) { damaged_ = on; }
+  // Answers end cleanly at byte `at` of the file, their length not announced, so that nothing tells the client
+  // that bytes are missing: a 206 from the Range's start or, with `ignore_range`, a 200 from the first byte.
+  void end_at(std::size_t at, bool ignore_range) {
+    std::lock_guard lock(mutex_);
+    end_ = End{at, ignore_range};
+  }
+  void end_normally() {
+    std::lock_guard lock(mutex_);
+    end_.reset();
+  }
 
   int requests() const { return requests_; }
   // The Range header of the last request ("" without one).
@@ -59,12 +69,20 @@ class ModelHub {
   }
 
  private:
+  struct End {
+    std::size_t at;
+    bool ignore_range;
+  };
+
   void serve(const httplib::Request& req, httplib::Response& res) {
     ++requests_;
+    std::optional<End> end;
     {
       std::lock_guard lock(mutex_);
       last_range_ = req.get_header_value("Range");
+      end = end_;
     }
+    if (end) return serve_until(req, res, *end);
     std::shared_ptr<const std::string> body = content_;
     if (damaged_) {
       auto changed = std::make_shared<std::string>(*content_);
@@ -84,6 +102,27 @@ class ModelHub {
                              });
   }
 
+  // Chunked, which the server library leaves as it is: no length announced, and the Range answered here.
+  void serve_until(const httplib::Request& req, httplib::Response& res, End end) {
+    const std::size_t size = content_->size();
+    const bool ranged = !end.ignore_range && !req.ranges.empty();
+    const std::size_t from = ranged ? std::min(static_cast<std::size_t>(req.ranges.front().first), size) : 0;
+    res.status = ranged ? 206 : 200;
+    if (ranged) {
+      res.set_header("Content-Range",
+                     "bytes " + std::to_string(from) + "-" + std::to_string(size - 1) + "/" + std::to_string(size));
+    }
+    res.set_chunked_content_provider(
+        "application/octet-stream", [body = content_, from, end](std::size_t sent, httplib::DataSink& sink) {
+          const std::size_t at = from + sent;
+          if (at >= end.at) {
+            sink.done();
+            return true;
+          }
+          return sink.write(body->data() + at, std::min(end.at - at, std::size_t{1} << 16));
+        });
+  }
+
   std::shared_ptr<const std::string> content_;
   httplib::Server server_;
   int port_ = 0;
@@ -93,6 +132,7 @@ class ModelHub {
   std::mutex mutex_;
   std::condition_variable released_;
   std::optional<std::size_t> hold_;
+  std::optional<End> end_;
   std::string last_range_;
 };
 

@@ -565,6 +565,8 @@ void InputBaseState<M>::replace(std::string new_text, ui::Window& window, Cx& cx
   const bool was_read_only = std::exchange(read_only, false);
   command_edit = true;
   history.set_next_change_kind(undo_manager::ChangeKind::Other);
+  // The owner's text keeps the caret solid as typed text does.
+  pause_blink_cursor(*this, cx);
   if (!replaying_history && std::holds_alternative<mask_pattern::MaskPattern::Number>(mask.kind())) {
     if (auto normalized = mask_pattern::normalize_number_input(new_text)) new_text = std::move(*normalized);
   }

@@ -33,6 +33,8 @@ enum class Serve : uint8_t {
   ServerError,  // 500
   Damaged,      // honours Range, one byte of the file changed
   Overlong206,  // answers 206 but sends the whole file from its first byte
+  Short206,     // answers 206 from the Range's start with no length announced, and ends cleanly halfway
+  Short200,     // answers 200 from the first byte with no length announced, and ends cleanly halfway
 };
 
 std::string read_file(const fs::path& path) {
@@ -95,10 +97,16 @@ class Hub {
       // ...but not for chunked content, which serves to ignore it.
       case Serve::Whole:
         res.status = 200;
-        return send_whole(res);
+        return send_chunked(res, 0, content_.size());
       case Serve::Overlong206:
         res.status = 206;
-        return send_whole(res);
+        return send_chunked(res, 0, content_.size());
+      case Serve::Short206:
+        res.status = 206;
+        return send_chunked(res, offset, middle(offset));
+      case Serve::Short200:
+        res.status = 200;
+        return send_chunked(res, 0, middle(offset));
       case Serve::BreaksOff:
         return send_half(res, offset, false);
       case Serve::Stalls:
@@ -111,19 +119,24 @@ class Hub {
     }
   }
 
-  void send_whole(httplib::Response& res) {
-    res.set_chunked_content_provider("application/octet-stream", [this](size_t from, httplib::DataSink& sink) {
-      if (from >= content_.size()) {
-        sink.done();
-        return true;
-      }
-      return sink.write(content_.data() + from, std::min<size_t>(1 << 16, content_.size() - from));
-    });
+  // Bytes `from` to `end` of the file, chunked: no length announced, the body ending cleanly at `end`.
+  void send_chunked(httplib::Response& res, size_t from, size_t end) {
+    res.set_chunked_content_provider(
+        "application/octet-stream", [this, from, end](size_t sent, httplib::DataSink& sink) {
+          if (from + sent >= end) {
+            sink.done();
+            return true;
+          }
+          return sink.write(content_.data() + from + sent, std::min<size_t>(1 << 16, end - from - sent));
+        });
   }
+
+  // Halfway through the tail from `offset`.
+  size_t middle(size_t offset) const { return offset + (content_.size() - offset) / 2; }
 
   // Announces the whole tail from `offset`, sends half of it, then closes or waits until released.
   void send_half(httplib::Response& res, size_t offset, bool stall) {
-    const size_t middle = offset + (content_.size() - offset) / 2;
+    const size_t middle = this->middle(offset);
     res.set_content_provider(content_.size(), "application/octet-stream",
                              [this, middle, stall](size_t from, size_t, httplib::DataSink& sink) {
                                if (from < middle) return sink.write(content_.data() + from, middle - from);
@@ -200,6 +213,7 @@ TEST_F(ModelDownload, EveryServerEndsInAVerifiedFileOrTheRightSentence) {
   EXPECT_EQ(models::STALL_SECONDS, 30);
   models::STALL_SECONDS = 1;
   const std::string broke_off = "The download of Test Model broke off: ";
+  const std::string short_body = broke_off + "the body is shorter than the model.";
   const std::string stalled = "The download of Test Model stalled: no data for 1 second; try again.";
   struct Case {
     Serve serve;
@@ -221,6 +235,9 @@ TEST_F(ModelDownload, EveryServerEndsInAVerifiedFileOrTheRightSentence) {
       {Serve::ServerError, part, "Could not download Test Model: ", "bytes=1000-", part},
       {Serve::Damaged, part, "Test Model arrived damaged; download it again.", "bytes=1000-", std::nullopt},
       {Serve::Overlong206, part, broke_off, "bytes=1000-", std::nullopt},
+      // An answer that ends cleanly but short broke off too: its bytes stay, not hashed and removed as damaged.
+      {Serve::Short206, part, short_body, "bytes=1000-", part + (CONTENT.size() - part) / 2},
+      {Serve::Short200, part, short_body, "bytes=1000-", part + (CONTENT.size() - part) / 2},
       {Serve::Silent, part, stalled, "bytes=1000-", part},
       {Serve::Stalls, part, stalled, "bytes=1000-", part + (CONTENT.size() - part) / 2},
   };

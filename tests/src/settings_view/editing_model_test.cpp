@@ -260,6 +260,43 @@ TEST(EditingModel, ADamagedFileEndsInItsSentenceAndCanBeFetchedAgain) {
   EXPECT_FALSE(m.p.reads(sentence));
 }
 
+// A server that closes its answer early without an error, whether a 206 from the kept bytes or a 200 from the
+// first: the bytes that came are kept, the row says the download broke off and offers to resume, and the next try
+// asks for the rest only.
+TEST(EditingModel, AnAnswerThatEndsEarlyWithoutAnErrorBrokeOffAndResumesFromItsBytes) {
+  for (const bool ignore_range : {false, true}) {
+    SCOPED_TRACE(ignore_range ? "200" : "206");
+    Models m;
+    m.open(Section::EditingModel);
+    m.p.click("model");
+    const std::string sentence =
+        "The download of " + std::string(m.tiny().name) + " broke off: the body is shorter than the model.";
+    // Two tries that end short: the second asks for the rest of the first's bytes.
+    std::optional<std::uintmax_t> kept;
+    for (const std::size_t end : {CONTENT.size() / 4, CONTENT.size() / 2}) {
+      m.hub.end_at(end, ignore_range);
+      m.p.click(m.id("download-"));
+      ASSERT_TRUE(m.turn_until([&] { return m.finished() && m.p.reads(sentence) && m.p.has(m.id("discard-")); }));
+      EXPECT_EQ(m.hub.last_range(), "bytes=" + std::to_string(kept.value_or(0)) + "-");
+      ASSERT_TRUE(m.tiny().partly_downloaded());
+      kept = fs::file_size(m.tiny().partial());
+      EXPECT_EQ(*kept, end);
+      std::ifstream in(m.tiny().partial(), std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), CONTENT.substr(0, end));
+      EXPECT_TRUE(m.p.shows("Resume"));
+      EXPECT_EQ(m.colour_of("The download of"), m.p.view().theme.danger);
+    }
+
+    m.hub.end_normally();
+    m.p.click(m.id("download-"));
+    ASSERT_TRUE(m.turn_until([&] { return m.tiny().installed() && m.p.has(m.id("delete-")); }));
+    EXPECT_EQ(m.hub.last_range(), "bytes=" + std::to_string(*kept) + "-");
+    std::ifstream in(m.tiny().path(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), CONTENT);
+    EXPECT_FALSE(m.p.reads(sentence));
+  }
+}
+
 TEST(EditingModel, ProgressReadsWholePercentsThenChecking) {
   struct Case {
     std::uint64_t downloaded, bytes;
