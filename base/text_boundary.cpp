@@ -33,23 +33,43 @@ WordClass classify(char32_t c) {
 // Marks and format characters take the class of the characters they stand with.
 bool attaches(WordClass c) { return c == WordClass::Mark || c == WordClass::Format; }
 
-// The class of the nearest character of `chars` that is neither a mark nor a format character.
-WordClass nearest_base(std::u32string_view chars) {
+// The nearest character of `chars` that is neither a mark nor a format character; none when there is none.
+char32_t nearest_base(std::u32string_view chars) {
   for (char32_t c : chars.substr(0, MAX_RUN)) {
-    const WordClass base = classify(c);
-    if (!attaches(base)) return base;
+    if (!attaches(classify(c))) return c;
   }
-  return WordClass::Other;
+  return U'\0';
+}
+
+WordClass nearest_base_class(std::u32string_view chars) {
+  const char32_t base = nearest_base(chars);
+  return base == U'\0' ? WordClass::Other : classify(base);
+}
+
+constexpr char32_t RIGHT_SINGLE_QUOTE = U'\u2019';  // also the typographic apostrophe
+
+bool is_letter(char32_t c) { return unicode::is_alphabetic(c) && !unicode::is_ideographic(c); }
+
+// Whether the punctuation `middle` between the characters `one` and `other` (marks and format characters aside)
+// belongs to the word, as the Unicode word rules keep it: an apostrophe or a full stop between two letters ("don't",
+// "U.S.A"), an apostrophe, a full stop or a comma between two digits ("3.14", "1,000"). At a word's edge, or between
+// a letter and a digit, it splits, and so does a second one in a row.
+bool joins_inside(char32_t one, char32_t middle, char32_t other) {
+  const bool apostrophe = middle == U'\'' || middle == RIGHT_SINGLE_QUOTE;
+  if ((apostrophe || middle == U'.') && is_letter(one) && is_letter(other)) return true;
+  return (apostrophe || middle == U'.' || middle == U',') && unicode::is_numeric(one) && unicode::is_numeric(other);
 }
 
 // The class of the run around `ch`: a mark's is that of the character it combines with, the nearest one before it
 // that does not attach; a format character's is a word's when a word character stands on either side of it. A mark
-// or format character with no word beside it stands alone.
+// or format character with no word beside it stands alone, and so does punctuation that does not join two letters
+// or two digits.
 WordClass run_class(char32_t ch, std::u32string_view before, std::u32string_view after) {
   const WordClass own = classify(ch);
-  const bool in_word =
-      nearest_base(before) == WordClass::Word || (own == WordClass::Format && nearest_base(after) == WordClass::Word);
+  const bool in_word = nearest_base_class(before) == WordClass::Word ||
+                       (own == WordClass::Format && nearest_base_class(after) == WordClass::Word);
   if (attaches(own)) return in_word ? WordClass::Word : WordClass::Other;
+  if (own == WordClass::Other && joins_inside(nearest_base(before), ch, nearest_base(after))) return WordClass::Word;
   return own;
 }
 
@@ -61,24 +81,32 @@ std::size_t utf8_length(char32_t c) {
 
 enum class Direction : std::uint8_t { Before, After };
 
-// Byte length of the leading characters of `chars` that continue a run of class `run`. A word takes the marks
-// after each of its characters, and a format character only where a word character follows it; read backwards,
-// both join only when a word character stands before them. So a format character at a word's edge never joins
-// the word to what lies beyond it.
-std::size_t run_length(WordClass run, std::u32string_view chars, Direction direction) {
+// Byte length of the leading characters of `chars` that continue a run of class `run` grown from the character
+// `from` (the clicked one, or for a mark the letter it combines with). A word takes the marks after each of its
+// characters, and a format character only where a word character follows it; read backwards, both join only when a
+// word character stands before them. So a format character at a word's edge never joins the word to what lies
+// beyond it. Punctuation joins where it stands inside the word (joins_inside), the characters on both sides read
+// within the run's reach.
+std::size_t run_length(WordClass run, char32_t from, std::u32string_view chars, Direction direction) {
   if (run != WordClass::Word && run != WordClass::Whitespace) return 0;
+  chars = chars.substr(0, MAX_RUN);
   std::size_t bytes = 0;
   std::size_t held = 0;
-  for (char32_t c : chars.substr(0, MAX_RUN)) {
+  char32_t last = from;  // the run's last character that is neither a mark nor a format character
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
     const WordClass own = classify(c);
     if (run == WordClass::Word && attaches(own)) {
       const bool joins_now = direction == Direction::After && own == WordClass::Mark && held == 0;
       (joins_now ? bytes : held) += utf8_length(c);
       continue;
     }
-    if (own != run) break;
+    const bool inside =
+        run == WordClass::Word && own == WordClass::Other && joins_inside(last, c, nearest_base(chars.substr(i + 1)));
+    if (own != run && !inside) break;
     bytes += held + utf8_length(c);
     held = 0;
+    last = c;
   }
   return bytes;
 }
@@ -91,11 +119,10 @@ struct Context {
 
 Context context(char32_t ch, std::u32string_view before, std::u32string_view after) {
   Context read;
-  before = before.substr(0, MAX_RUN);
   for (auto c = before.rbegin(); c != before.rend(); ++c) unicode::append_utf8(read.text, *c);
   read.at = read.text.size();
   unicode::append_utf8(read.text, ch);
-  for (char32_t c : after.substr(0, MAX_RUN)) unicode::append_utf8(read.text, c);
+  for (char32_t c : after) unicode::append_utf8(read.text, c);
   return read;
 }
 
@@ -104,11 +131,12 @@ Context context(char32_t ch, std::u32string_view before, std::u32string_view aft
 input::ByteRange word_range_from_chars(std::size_t index, char32_t ch, std::u32string_view before,
                                        std::u32string_view after) {
   const WordClass run = run_class(ch, before, after);
+  const char32_t from = attaches(classify(ch)) ? nearest_base(before) : ch;
   const Context read = context(ch, before, after);
   // The run, then widened to whole grapheme clusters: a character drawn as one (an emoji with its skin tone or
   // variation selector, a flag, a family joined by zero-width joiners) is never cut.
-  std::size_t start = read.at - run_length(run, before, Direction::Before);
-  std::size_t end = read.at + utf8_length(ch) + run_length(run, after, Direction::After);
+  std::size_t start = read.at - run_length(run, from, before, Direction::Before);
+  std::size_t end = read.at + utf8_length(ch) + run_length(run, from, after, Direction::After);
   if (!unicode::is_grapheme_boundary(read.text, start)) start = unicode::previous_grapheme_boundary(read.text, start);
   if (!unicode::is_grapheme_boundary(read.text, end)) end = unicode::next_grapheme_boundary(read.text, end);
   return input::ByteRange{index - std::min(index, read.at - start), index + (end - read.at)};

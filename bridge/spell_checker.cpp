@@ -5,6 +5,7 @@
 #include <hunspell/hunspell.hxx>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "bridge/dictionary_encoding.h"
+#include "lib/unicode/case_map.h"
 #include "lib/unicode/utf8.h"
 #include "lib/unicode/word.h"
 
@@ -79,6 +81,31 @@ std::size_t edit_distance(const std::vector<UChar32>& a, const std::vector<UChar
   return d[a.size()][b.size()];
 }
 
+// How a misspelling is written, so that the guesses of its lower-case form can be written the same way.
+enum class Casing : std::uint8_t { AsGuessed, Capitalised, Capitals };
+
+Casing casing_of(std::string_view word, std::string_view lower) {
+  if (lower == word) return Casing::AsGuessed;
+  if (unicode::uppercase(word) == word) return Casing::Capitals;
+  // A capital or title-case first letter: one that lower-casing changes.
+  const char32_t first = unicode::decode(word, 0).code_point;
+  std::string own;
+  std::string first_lower;
+  unicode::append_utf8(own, first);
+  unicode::append_lowercase(first_lower, first);
+  return own != first_lower ? Casing::Capitalised : Casing::AsGuessed;
+}
+
+// A guess for the lower-case form, written as the misspelling is: in capitals, or with a capital first letter.
+std::string recased(std::string guess, Casing casing) {
+  if (casing == Casing::Capitals) return unicode::uppercase(guess);
+  if (casing == Casing::AsGuessed || guess.empty()) return guess;
+  const unicode::Decoded first = unicode::decode(guess, 0);
+  std::string capitalised;
+  unicode::append_uppercase(capitalised, first.code_point);
+  return capitalised.append(guess, first.length);
+}
+
 bool starts_with_keyword(const std::string& line, std::string_view keyword) {
   return line.starts_with(keyword) && line.size() > keyword.size() &&
          (line[keyword.size()] == ' ' || line[keyword.size()] == '\t');
@@ -135,6 +162,16 @@ struct SpellChecker::Dictionary {
     return encoded && hunspell.spell(*encoded);
   }
 
+  // Hunspell's guesses for `word`, in its order, added to `guesses` where they are not yet there, each written as
+  // `casing` says. Whether the word could be put in the dictionary's character set.
+  bool suggest(std::string_view word, Casing casing, std::vector<std::string>& guesses) {
+    const std::optional<std::string> encoded = encoding.from_utf8(word);
+    if (!encoded) return false;
+    for (const std::string& guess : hunspell.suggest(*encoded))
+      add_once(guesses, recased(encoding.to_utf8(guess), casing));
+    return true;
+  }
+
   Hunspell hunspell;
   DictionaryEncoding encoding;
   std::vector<UChar32> letters;
@@ -183,6 +220,10 @@ std::vector<std::string> SpellChecker::guesses(std::string_view word, std::size_
   std::vector<UScriptCode> scripts;
   add_scripts(word, scripts);
   const std::vector<UChar32> letters = letters_of(word);
+  // Hunspell ranks a capitalised misspelling's guesses among the dictionary's capitalised words ("Teh": "Te", "Th",
+  // … and "The" far down), so the guesses of the lower-case form come first, written as the word is, then its own.
+  const std::string lower = unicode::lowercase(word);
+  const Casing casing = casing_of(word, lower);
   // The guesses of each dictionary whose alphabet covers the word, and how well it seems to know the word's
   // language: its alphabet holds all of the word's letters, and its best guess lies nearest to the word.
   struct Offer {
@@ -195,12 +236,9 @@ std::vector<std::string> SpellChecker::guesses(std::string_view word, std::size_
     std::lock_guard lock(mutex_);
     for (const auto& dictionary : dictionaries_) {
       if (!scripts.empty() && !dictionary->covers(scripts)) continue;
-      const std::optional<std::string> encoded = dictionary->encoding.from_utf8(word);
-      if (!encoded) continue;
       Offer offer{!dictionary->knows_letters(letters), std::numeric_limits<std::size_t>::max(), {}};
-      for (const std::string& guess : dictionary->hunspell.suggest(*encoded)) {
-        offer.guesses.push_back(dictionary->encoding.to_utf8(guess));
-      }
+      if (casing != Casing::AsGuessed) dictionary->suggest(lower, casing, offer.guesses);
+      if (!dictionary->suggest(word, Casing::AsGuessed, offer.guesses)) continue;
       if (!offer.guesses.empty()) offer.distance = edit_distance(letters, letters_of(offer.guesses.front()));
       offers.push_back(std::move(offer));
     }

@@ -36,6 +36,8 @@ class SpellChecker {
   // The guesses for `word`, best first, at most `most` of them, from the dictionaries whose alphabet covers the
   // word: first those of the dictionary that seems to know the word's language (its alphabet holds every letter
   // of the word, and its best guess is nearest to the word), then the others'; between equals, in opening order.
+  // Each dictionary offers for a word with a capital first letter ("Teh") the guesses of its lower-case form
+  // capitalised ("The"), for one in capitals those in capitals, and then the word's own guesses, each once.
   std::vector<std::string> guesses(std::string_view word, std::size_t most);
   // Accepts `word` from now on.
   void add(std::string_view word);

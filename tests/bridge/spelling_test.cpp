@@ -4,6 +4,7 @@
 #include <hunspell/hunspell.hxx>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -167,6 +169,50 @@ TEST_F(Spelling, TheSystemDictionaryKnowsTeh) {
   EXPECT_LE(guesses.size(), 5u);
   EXPECT_NE(std::ranges::find(guesses, "the"), guesses.end());
   EXPECT_EQ(check("It’s a naive cafe, isn't it?"), "[]");
+}
+
+using Strings = std::vector<std::string>;
+
+// A misspelling with a capital first letter is offered the guesses of its lower-case form, capitalised, first, and
+// one in capitals those in capitals; a lower-case word keeps the checker's own guesses.
+TEST_F(Spelling, ACapitalisedMisspellingIsOfferedItsLowerCaseFormsGuessesWrittenAsItIs) {
+  keldo_spelling_use_dictionary(nullptr);
+  const struct {
+    const char* word;
+    const char* first;
+  } cases[] = {{"Teh", "The"}, {"Recieve", "Receive"}, {"TEH", "THE"}, {"teh", "the"}};
+  for (const auto& c : cases) {
+    const Strings guesses = suggestions(c.word);
+    ASSERT_FALSE(guesses.empty()) << c.word;
+    EXPECT_EQ(guesses.front(), c.first) << c.word << ": " << testing::PrintToString(guesses);
+    EXPECT_EQ(std::set(guesses.begin(), guesses.end()).size(), guesses.size()) << c.word << " has a guess twice";
+  }
+  Hunspell hunspell("/usr/share/hunspell/en_US.aff", "/usr/share/hunspell/en_US.dic");
+  Strings own = hunspell.suggest("teh");
+  own.resize(std::min<std::size_t>(own.size(), 5));
+  EXPECT_EQ(suggestions("teh"), own) << "a lower-case word's guesses are the checker's own";
+}
+
+// The guesses of the word as written follow those of its lower-case form, each once; a first letter beyond ASCII
+// is capitalised by its own case mapping.
+TEST_F(Spelling, AWordsOwnGuessesFollowThoseOfItsLowerCaseForm) {
+  const struct {
+    Strings dictionary;
+    const char* word;
+    Strings guesses;
+  } cases[] = {
+      {{"\u0434\u0435\u043B\u0430\u0442\u044C", "\u0414\u0435\u043B\u0430\u0442"},
+       "\u0414\u0435\u043B\u0430\u044C\u0442",
+       {"\u0414\u0435\u043B\u0430\u0442\u044C", "\u0414\u0435\u043B\u0430\u0442"}},
+      {{"\u0434\u0435\u043B\u0430\u0442\u044C", "\u0414\u0435\u043B\u0430\u0442"},
+       "\u0414\u0415\u041B\u0410\u042C\u0422",
+       {"\u0414\u0415\u041B\u0410\u0422\u042C", "\u0414\u0415\u041B\u0410\u0422"}},
+      {{"\u00FCber", "\u00DCbe"}, "\u00DCbre", {"\u00DCber", "\u00DCbe"}},
+  };
+  for (const auto& c : cases) {
+    use_small_dictionary("UTF-8", c.dictionary);
+    EXPECT_EQ(suggestions(c.word), c.guesses) << c.word;
+  }
 }
 
 TEST_F(Spelling, ALearnedWordStaysLearnedAfterReloading) {

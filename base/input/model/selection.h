@@ -14,8 +14,9 @@ namespace base::input::selection {
 struct TextSelector {
   // The buffer row holding the offset (clipped with Left), without its "\n".
   static ByteRange line_range(const rope::Rope& text, std::size_t offset);
-  // The run of same-class characters at the offset, reading at most 128 characters each way; none at the end of
-  // the text.
+  // The run of same-class characters at the offset (text_boundary::word_range_from_chars), at most 128 characters
+  // each way and then widened to the ends of the clusters there, however far they reach; none at the end of the
+  // text.
   static std::optional<ByteRange> word_range(const rope::Rope& text, std::size_t offset);
 };
 
