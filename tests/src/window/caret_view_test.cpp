@@ -3,10 +3,13 @@
 // press on a row in view selects what lies under the pointer and leaves the view where it is.
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "base/input/state/actions.h"
@@ -83,6 +86,14 @@ TEST(CaretInView, AnEditThatMovesTheCaretShowsItsRowAndEndThenKeepsTheView) {
   const std::string longer =
       " It now says a good deal more than it did, on and on, enough to fill another three "
       "rows of the window and a part of a fourth, before it comes to its end at last.";
+  // The text, ten more paragraphs pasted at its end, and the view taken to the top.
+  const auto paste_at_end = [&](Shell& s, bool undone) {
+    s.set_text(text);
+    s.cx.clipboard().write(ui::ClipboardItem::new_string("\n\n" + paragraphs(40, 10) + last));
+    s.act(base::input::state::Paste{});
+    if (undone) s.act(base::input::state::Undo{});
+    s.act(base::input::state::MoveToStart{});
+  };
   struct Case {
     const char* name;
     std::function<void(Shell&)> before, act;
@@ -92,22 +103,9 @@ TEST(CaretInView, AnEditThatMovesTheCaretShowsItsRowAndEndThenKeepsTheView) {
          s.cx.clipboard().write(ui::ClipboardItem::new_string(text));
          s.act(base::input::state::Paste{});
        }},
-      {"undo of a paste at the end, from the top",
-       [&](Shell& s) {
-         s.set_text(text);
-         s.cx.clipboard().write(ui::ClipboardItem::new_string("\n\n" + paragraphs(40, 10) + last));
-         s.act(base::input::state::Paste{});
-         s.act(base::input::state::MoveToStart{});
-       },
+      {"undo of a paste at the end, from the top", [&](Shell& s) { paste_at_end(s, false); },
        [](Shell& s) { s.act(base::input::state::Undo{}); }},
-      {"redo of that paste, from the top",
-       [&](Shell& s) {
-         s.set_text(text);
-         s.cx.clipboard().write(ui::ClipboardItem::new_string("\n\n" + paragraphs(40, 10) + last));
-         s.act(base::input::state::Paste{});
-         s.act(base::input::state::Undo{});
-         s.act(base::input::state::MoveToStart{});
-       },
+      {"redo of that paste, from the top", [&](Shell& s) { paste_at_end(s, true); },
        [](Shell& s) { s.act(base::input::state::Redo{}); }},
       {"a fix applied from a card on the last row", [&](Shell& s) { s.set_text(text); },
        [&](Shell& s) {
@@ -153,10 +151,11 @@ TEST(CaretInView, AnEditThatMovesTheCaretShowsItsRowAndEndThenKeepsTheView) {
   settings::ZOOM = 1.0f;
 }
 
-// A drawn glyph: its code point, where it stands and the screen row it lies in.
+// A glyph the last frame drew in the editor's view (its baseline below the view's top, out of the titlebar): its
+// code point and its origin on the baseline.
 struct Glyph {
   char32_t c;
-  ui::Point at;  // its origin on the baseline
+  ui::Point at;
 };
 std::vector<Glyph> editor_glyphs(Shell& shell, View view) {
   std::vector<Glyph> out;
@@ -166,9 +165,8 @@ std::vector<Glyph> editor_glyphs(Shell& shell, View view) {
     if (!run) continue;
     for (std::size_t i = 0; i < run->glyphs.size(); ++i) {
       const ui::Point at = run->positions[i];
-      if (at.x < bounds.origin.x || at.x > bounds.origin.x + bounds.size.width) continue;
-      if (at.y < view.top || at.y > view.bottom + 2 * shell.editor().last_layout->line_height) continue;
-      out.push_back({static_cast<char32_t>(run->glyphs[i]), at});
+      if (at.y >= view.top && at.x >= bounds.origin.x && at.x <= bounds.origin.x + bounds.size.width)
+        out.push_back({static_cast<char32_t>(run->glyphs[i]), at});
     }
   }
   return out;
@@ -212,7 +210,7 @@ TEST(CaretInView, APressOnARowInViewSelectsWhatLiesUnderThePointerAndKeepsTheVie
       {"a triple click on the first row in view", Where::FirstRow, 3},
       {"a drag along the first row in view", Where::FirstRow, 0},
       {"a double click on the second row", Where::SecondRow, 2},
-      {"a click on the last row, cut by the view's edge", Where::LastRow, 1},
+      {"a click on the last row in view", Where::LastRow, 1},
       {"a double click on the last row", Where::LastRow, 2},
   };
   for (const Window& w : WINDOWS) {
