@@ -186,7 +186,8 @@ class KeldoWriter {
   // Analyses the text, changed by `change` (when the editor told what it changed), replaces the decoration sets and
   // schedules the spelling check.
   void analyze(Cx& cx, const base::input::state::InputEvent::Change* change = nullptr);
-  // Replaces `range` of the document with `text` as one undoable edit and focuses the editor.
+  // Replaces `range` of the document with `text` as one undoable edit, brings the caret after it into view and
+  // focuses the editor.
   void replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx);
   // The ticker's step: the update status texts and the notice's expiry.
   void tick(const UpdateStatus& status, Cx& cx);

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "base/input/movement/movement.h"
 #include "base/input/state/state.h"
 #include "src/spelling/spelling.h"
 #include "src/text_change/text_change.h"
@@ -86,6 +87,9 @@ void KeldoWriter::replace(keldo_text::ByteRange range, std::string text, ui::Win
     state.end_composition();
     state.set_selected_range(range, ecx);
     state.replace(std::move(text), window, ecx);
+    // The caret after the new text comes into view as the next frame lays that text out.
+    base::input::state::scroll_to_with_padding(state, base::input::state::caret_position(state),
+                                               base::input::state::ScrollDirection::Either, true, ecx);
   });
   focus_editor(window, cx.app());
 }

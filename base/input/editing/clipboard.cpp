@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/input/editing/text_input_client.h"
-#include "base/input/editor/decoration_fonts.h"
 #include "base/input/movement/movement.h"
 #include "base/input/movement/movement_scroll.h"
 #include "base/input/state/instantiate_modes.h"
@@ -75,24 +74,10 @@ void insert_clipboard(InputBaseState<M>& self, const ui::ClipboardItem& item, ui
     detail::replace_cleaned_text(self, std::nullopt, *text, window, cx);
     self.command_edit = false;
   }
-  const auto reveal_caret = [](InputBaseState<M>& state, ui::Context<InputBaseState<M>>& scx) {
-    const std::size_t caret = state.marked_range ? state.marked_range->end : state.selections.active().head();
-    scroll_to_with_padding(state, caret, ScrollDirection::Either, false, scx);
-  };
-  if constexpr (M::EDITOR) {
-    // Finding the caret's row wraps the pasted text. That waits until the owner has heard of the paste and marked
-    // it, so that the rows are wrapped once, in the fonts the marks show the text in, and not again at the frame.
-    cx.defer([reveal_caret](InputBaseState<M>& state, ui::Context<InputBaseState<M>>& scx) {
-      if (display_map::text_wrapper::TextMeasurement* measurement = state.display_map.measurement()) {
-        state.display_map.catch_up(state.text, *measurement);
-        decorations::follow_decoration_fonts(state.display_map, state.extras.text_decorations, state.masked,
-                                             *measurement);
-      }
-      reveal_caret(state, scx);
-    });
-  } else {
-    reveal_caret(self, cx);
-  }
+  // After the edit the document editor leaves this to the next frame, which wraps the pasted text once, in the
+  // fonts the owner's marks show it in, and knows the editor's bounds that follow the new text. The caret keeps the
+  // room round it that keys keep, so moving it along its row then leaves the view.
+  scroll_to_with_padding(self, caret_position(self), ScrollDirection::Either, true, cx);
 }
 
 namespace detail {

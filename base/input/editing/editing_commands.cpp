@@ -184,14 +184,27 @@ void outdent_inline(InputBaseState<M>& self, ui::Window& window, ui::Context<Inp
   apply_indent(self, true, false, window, cx);
 }
 
+namespace detail {
+
+// Undo or redo, and the caret they put back brought into view with the room keys keep round it.
+template <kind::InputModeKind M>
+void replay_and_show_caret(InputBaseState<M>& self, bool is_undo, ui::Window& window,
+                           ui::Context<InputBaseState<M>>& cx) {
+  if (self.replay_history(is_undo, window, cx)) {
+    scroll_to_with_padding(self, caret_position(self), ScrollDirection::Either, true, cx);
+  }
+}
+
+}  // namespace detail
+
 template <kind::InputModeKind M>
 void undo(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
-  self.replay_history(true, window, cx);
+  detail::replay_and_show_caret(self, true, window, cx);
 }
 
 template <kind::InputModeKind M>
 void redo(InputBaseState<M>& self, ui::Window& window, ui::Context<InputBaseState<M>>& cx) {
-  self.replay_history(false, window, cx);
+  detail::replay_and_show_caret(self, false, window, cx);
 }
 
 template <kind::InputModeKind M>

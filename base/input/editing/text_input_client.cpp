@@ -628,6 +628,7 @@ void InputBaseState<M>::set_value(std::string_view value, ui::Window& window, Cx
   set_cursor_to(text.len());
   scroll_handle.set_offset(ui::Point{0, 0});
   pending_scroll_offset = ui::Point{0, 0};
+  scroll_after_layout.reset();
   history.clear();
   cx.notify();
 }

@@ -408,6 +408,13 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
     input.display_map.refresh_folds();
   });
   measure_tokens(bounds, m, frame);
+  if constexpr (M::EDITOR) {
+    // A scroll asked for after an edit is measured on the rows just wrapped, in this frame's bounds, before the
+    // rows in view are chosen.
+    if (read(frame).scroll_after_layout) {
+      update(frame, [&](State& input, Cx&) { state::scroll_after_layout(input, bounds.size, m.line_height); });
+    }
+  }
 
   const State& input = read(frame);
   const float h = m.line_height;
@@ -651,8 +658,10 @@ void TextElement<M>::layout_carets(const State& input, ui::Bounds bounds, Prepai
         view.margin =
             scroll_margin(h, bounds.size.height, input.scroll_margin_rows, input.mode.is_auto_grow() || !M::EDITOR);
         view.align = last.text_align;
-        // While a drag scrolls the view past an edge, the auto-scroll alone moves it vertically.
-        view.vertical = !input.auto_scroll.delta().has_value();
+        // While a drag scrolls the view past an edge, the auto-scroll alone moves it vertically; a selection the
+        // pointer made lies where the writer pointed, in view.
+        const bool pointed = input.pointed_selection && *input.pointed_selection == all[0];
+        view.vertical = !input.auto_scroll.delta().has_value() && !pointed;
         scroll = follow_caret(scroll, at, tail, view);
       }
     }
@@ -1090,6 +1099,7 @@ void TextElement<M>::commit(ui::Bounds bounds, const cursor::Selection& painted_
     input.painted_cursor_offset = input.marked_range ? input.marked_range->end : input.selections.active().head();
     state::set_input_bounds(input, bounds, measurement, cx);
     input.painted_selection = painted_selection;
+    input.pointed_selection.reset();
     input.content_size = s.scroll_size;
     input.scroll_handle.update(bounds, s.scroll_size);
     state::update_scroll_offset(input, s.scroll_offset, cx);

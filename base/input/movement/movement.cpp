@@ -215,6 +215,13 @@ void move_vertical(InputBaseState<M>& self, std::ptrdiff_t delta, bool collapse,
 template <kind::InputModeKind M>
 void move_to_with_affinity(InputBaseState<M>& self, std::size_t offset, bool affinity,
                            ui::Context<InputBaseState<M>>& cx) {
+  place_caret_with_affinity(self, offset, affinity, cx);
+  scroll_to_with_padding(self, self.selections.active().head(), ScrollDirection::Either, false, cx);
+}
+
+template <kind::InputModeKind M>
+void place_caret_with_affinity(InputBaseState<M>& self, std::size_t offset, bool affinity,
+                               ui::Context<InputBaseState<M>>& cx) {
   self.history.break_transaction_coalescing();
   self.selections.replace_all({self.selections.active()});
   const std::size_t at = cursor_boundary(self, offset, rope::Bias::Left);
@@ -223,7 +230,6 @@ void move_to_with_affinity(InputBaseState<M>& self, std::size_t offset, bool aff
   active.start = active.end = at;
   active.reversed = false;
 
-  scroll_to_with_padding(self, at, ScrollDirection::Either, false, cx);
   pause_blink_cursor(self, cx);
   update_preferred_column(self);
   if constexpr (M::EDITOR) {
@@ -248,6 +254,7 @@ KELDO_INSTANTIATE_FOR_INPUT_MODES(update_preferred_column)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(vertical_target)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(move_vertical)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(move_to_with_affinity)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(place_caret_with_affinity)
 
 // ---- the state's selection changes that place a caret where motion would
 

@@ -97,4 +97,9 @@ template <kind::InputModeKind M>
 void move_to_with_affinity(InputBaseState<M>& self, std::size_t offset, bool affinity,
                            ui::Context<InputBaseState<M>>& cx);
 
+// The same caret, the view left where it is: the pointer put it where the writer sees it.
+template <kind::InputModeKind M>
+void place_caret_with_affinity(InputBaseState<M>& self, std::size_t offset, bool affinity,
+                               ui::Context<InputBaseState<M>>& cx);
+
 }  // namespace base::input::state

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "base/input/editor/display_map/last_layout.h"
 #include "base/input/movement/caret_follow.h"
@@ -14,17 +15,29 @@ namespace base::input::state {
 
 namespace detail {
 
-// The scroll offset, starting from `from`, that brings `offset` into view with the margin; none before the first
-// paint.
+// The text area a scroll offset is measured for: its size and the height of a row.
+struct ViewArea {
+  ui::Size size;
+  float line_height = 0;
+};
+
+// The last frame's text area; none before the first paint.
+template <kind::InputModeKind M>
+std::optional<ViewArea> last_view(const InputBaseState<M>& self) {
+  if (!self.last_layout || !self.last_bounds) return std::nullopt;
+  return ViewArea{self.last_bounds->size, self.last_layout->line_height};
+}
+
+// The scroll offset, starting from `from`, that brings `offset` into view of `view` with the margin. Sideways it
+// reads the last frame's shapes of the offset's line, and stays where it is when the line has changed since.
 template <kind::InputModeKind M>
 std::optional<ui::Point> offset_showing(const InputBaseState<M>& self, std::size_t offset, bool with_margin,
-                                        ui::Point from) {
-  if (!self.last_layout || !self.last_bounds) return std::nullopt;
+                                        ui::Point from, ViewArea view) {
   const layout::LastLayout& layout = *self.last_layout;
-  const float line_height = layout.line_height;
+  const float line_height = view.line_height;
   if (!(line_height > 0)) return std::nullopt;
-  const float width = self.last_bounds->size.width;
-  const float height = self.last_bounds->size.height;
+  const float width = view.size.width;
+  const float height = view.size.height;
 
   const rope::Point point = self.text.offset_to_point(offset);
   const auto wrap = self.display_map.wrap_map().buffer_pos_to_wrap_pos(point.row, point.column);
@@ -57,11 +70,11 @@ std::optional<ui::Point> offset_showing(const InputBaseState<M>& self, std::size
   return ui::Point{x, y};
 }
 
-// Asks the next paint for `wanted`, moved no further than `direction` allows from the current offset and clamped
-// to the content.
+// `wanted`, moved no further than `direction` allows from the current offset and clamped to the content of a
+// view `view_height` high.
 template <kind::InputModeKind M>
-void request_scroll(InputBaseState<M>& self, ui::Point wanted, ScrollDirection direction,
-                    ui::Context<InputBaseState<M>>& cx) {
+ui::Point allowed_scroll(const InputBaseState<M>& self, ui::Point wanted, ScrollDirection direction,
+                         float view_height) {
   const ui::Point current = self.scroll_handle.offset();
   float y = wanted.y;
   if (direction == ScrollDirection::TowardStart) y = std::max(y, current.y);
@@ -75,8 +88,15 @@ void request_scroll(InputBaseState<M>& self, ui::Point wanted, ScrollDirection d
     content_height =
         std::max(0.0f, content_height + layout.line_height * (rows - static_cast<float>(*layout.wrap_rows)));
   }
-  const float lowest_y = std::min(self.input_bounds.size.height - content_height, 0.0f);
-  self.pending_scroll_offset = ui::Point{std::min(wanted.x, 0.0f), std::clamp(y, lowest_y, 0.0f)};
+  const float lowest_y = std::min(view_height - content_height, 0.0f);
+  return ui::Point{std::min(wanted.x, 0.0f), std::clamp(y, lowest_y, 0.0f)};
+}
+
+// Asks the next paint for `wanted`, as far as `direction` and the content allow.
+template <kind::InputModeKind M>
+void request_scroll(InputBaseState<M>& self, ui::Point wanted, ScrollDirection direction,
+                    ui::Context<InputBaseState<M>>& cx) {
+  self.pending_scroll_offset = allowed_scroll(self, wanted, direction, self.input_bounds.size.height);
   cx.notify();
 }
 
@@ -96,9 +116,34 @@ void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollD
       return;
     }
   }
+  const std::optional<detail::ViewArea> view = detail::last_view(self);
+  if (!view) return;
+  if constexpr (M::EDITOR) {
+    // An edit since the last frame moves rows the frame has not wrapped yet and may change the bounds the next
+    // frame gives the editor (the window's footer grows with the text): that frame places the view, once it has
+    // laid the new text out.
+    if (self.last_layout->text_version != self.text_version) {
+      self.scroll_after_layout = ScrollRequest{offset, direction, with_margin};
+      self.pending_scroll_offset.reset();
+      cx.notify();
+      return;
+    }
+  }
+  self.scroll_after_layout.reset();
   const std::optional<ui::Point> wanted =
-      detail::offset_showing(self, offset, with_margin, self.scroll_handle.offset());
+      detail::offset_showing(self, offset, with_margin, self.scroll_handle.offset(), *view);
   if (wanted) detail::request_scroll(self, *wanted, direction, cx);
+}
+
+template <kind::InputModeKind M>
+void scroll_after_layout(InputBaseState<M>& self, ui::Size view, float line_height) {
+  const std::optional<ScrollRequest> request = std::exchange(self.scroll_after_layout, std::nullopt);
+  if (!request || !self.last_layout) return;
+  const std::size_t offset =
+      rope_ext::clip_offset(self.text, std::min(request->offset, self.text.len()), rope::Bias::Left);
+  const std::optional<ui::Point> wanted =
+      detail::offset_showing(self, offset, request->with_margin, self.scroll_handle.offset(), {view, line_height});
+  if (wanted) self.pending_scroll_offset = detail::allowed_scroll(self, *wanted, request->direction, view.height);
 }
 
 template <kind::InputModeKind M>
@@ -106,7 +151,9 @@ void scroll_page_with_caret(InputBaseState<M>& self, std::ptrdiff_t rows, ui::Co
   if (!self.last_layout) return;
   const ui::Point current = self.scroll_handle.offset();
   const ui::Point paged{current.x, current.y - self.last_layout->line_height * static_cast<float>(rows)};
-  const std::optional<ui::Point> wanted = detail::offset_showing(self, caret_position(self), true, paged);
+  const std::optional<detail::ViewArea> view = detail::last_view(self);
+  if (!view) return;
+  const std::optional<ui::Point> wanted = detail::offset_showing(self, caret_position(self), true, paged, *view);
   if (wanted) {
     detail::request_scroll(self, *wanted, rows >= 0 ? ScrollDirection::TowardEnd : ScrollDirection::TowardStart, cx);
   }
@@ -139,6 +186,7 @@ void set_input_bounds(InputBaseState<M>& self, ui::Bounds bounds,
 }
 
 KELDO_INSTANTIATE_FOR_INPUT_MODES(scroll_to_with_padding)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(scroll_after_layout)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(scroll_page_with_caret)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(update_scroll_offset)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(set_input_bounds)

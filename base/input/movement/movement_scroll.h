@@ -13,10 +13,16 @@ namespace base::input::state {
 // Asks the next paint to scroll so that `offset` is in view. The margin keeps one line around the caret in short
 // views and three (the caret's row and two more) in views of 24 rows or more; the one-line field and the
 // auto-growing layout always keep one. Nothing happens before the first paint. A plain field whose line changed
-// since the last paint leaves the scroll to the next paint, which follows the caret on the new line.
+// since the last paint leaves the scroll to the next paint, which follows the caret on the new line; after an edit
+// the document editor leaves the request to the next frame, which resolves it once it has laid out the new text.
 template <kind::InputModeKind M>
 void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollDirection direction, bool with_margin,
                             ui::Context<InputBaseState<M>>& cx);
+
+// The frame's side of a request left for it: once the frame has wrapped the text and knows the text area's size
+// `view` and the row height, the request becomes the scroll offset the frame lays out and paints at.
+template <kind::InputModeKind M>
+void scroll_after_layout(InputBaseState<M>& self, ui::Size view, float line_height);
 
 // The view of a page motion: it moves by the `rows` the carets moved (negative: up), so the caret keeps its place
 // on the screen, then as little more as keeps the caret in view with its margin; it never moves against the

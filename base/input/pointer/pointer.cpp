@@ -173,6 +173,12 @@ std::optional<std::size_t> offset_under_point(const InputBaseState<M>& self, ui:
   return std::nullopt;
 }
 
+// The selection a press or a drag has just made is the one the writer pointed at: the view stays.
+template <kind::InputModeKind M>
+void keep_view_on_selection(InputBaseState<M>& self) {
+  self.pointed_selection = self.selections.active();
+}
+
 }  // namespace pointer_detail
 
 template <kind::InputModeKind M>
@@ -192,6 +198,7 @@ void extend_selection_to_point(InputBaseState<M>& self, ui::Point point, ui::Con
     return;
   }
   self.select_to_with_affinity(at.offset, at.upstream, cx);
+  pointer_detail::keep_view_on_selection(self);
 }
 
 template <kind::InputModeKind M>
@@ -201,6 +208,50 @@ bool auto_scroll_step(InputBaseState<M>& self, float step, ui::Context<InputBase
   if (self.auto_scroll.pointer_position) extend_selection_to_point(self, *self.auto_scroll.pointer_position, cx);
   return true;
 }
+
+namespace pointer_detail {
+
+// A left press selects by its click count: a caret, a word, a line; with shift it extends the selection, with alt
+// it adds a caret or starts a box.
+template <kind::InputModeKind M>
+void press_left(InputBaseState<M>& self, const ui::MouseDownEvent& press, const ResolvedPosition& at,
+                ui::Context<InputBaseState<M>>& cx) {
+  if (press.click_count >= 3) {
+    const ByteRange line = selection::TextSelector::line_range(self.text, at.offset);
+    self.history.break_transaction_coalescing();
+    self.selections.replace_all({self.selections.active()});
+    cursor::Selection& active = self.selections.active_mut();
+    std::tie(active.start, active.end) = self.normalize_token_range(line.start, line.end);
+    self.anchor_selection.reset();
+    cx.notify();
+    return;
+  }
+  if (press.click_count == 2) {
+    self.select_word(word_offset_at_point(self, press.position), cx);
+    if (global_state::GlobalState::touched_within_a_second(cx.app())) keep_touch_selection(self, cx);
+    return;
+  }
+  if constexpr (M::EDITOR) {
+    if (press.modifiers.alt) {
+      if (press.modifiers.shift) {
+        self.column_anchor = {at.offset, at.overshoot};
+        self.selecting = true;
+        place_caret_with_affinity(self, at.offset, at.upstream, cx);
+      } else {
+        self.add_cursor_at(at.offset, cx);
+        self.column_anchor = {at.offset, at.overshoot};
+      }
+      return;
+    }
+  }
+  if (press.modifiers.shift) {
+    self.select_to_with_affinity(at.offset, at.upstream, cx);
+  } else {
+    place_caret_with_affinity(self, at.offset, at.upstream, cx);
+  }
+}
+
+}  // namespace pointer_detail
 
 template <kind::InputModeKind M>
 void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui::Window& window,
@@ -241,44 +292,17 @@ void on_mouse_down(InputBaseState<M>& self, const ui::MouseDownEvent& press, ui:
 
   if (press.button == ui::MouseButton::Right) {
     if (!self.context_menu_enabled) return;
-    if (!pointer_detail::inside_active(self, at.offset)) move_to_with_affinity(self, at.offset, false, cx);
+    if (!pointer_detail::inside_active(self, at.offset)) {
+      place_caret_with_affinity(self, at.offset, false, cx);
+      pointer_detail::keep_view_on_selection(self);
+    }
     self.pending_right_click = {press.position, at.offset};
     return;
   }
   if (!left) return;
-  if (press.click_count >= 3) {
-    const ByteRange line = selection::TextSelector::line_range(self.text, at.offset);
-    self.history.break_transaction_coalescing();
-    self.selections.replace_all({self.selections.active()});
-    cursor::Selection& active = self.selections.active_mut();
-    std::tie(active.start, active.end) = self.normalize_token_range(line.start, line.end);
-    self.anchor_selection.reset();
-    cx.notify();
-    return;
-  }
-  if (press.click_count == 2) {
-    self.select_word(word_offset_at_point(self, press.position), cx);
-    if (global_state::GlobalState::touched_within_a_second(cx.app())) keep_touch_selection(self, cx);
-    return;
-  }
-  if constexpr (M::EDITOR) {
-    if (press.modifiers.alt) {
-      if (press.modifiers.shift) {
-        self.column_anchor = {at.offset, at.overshoot};
-        self.selecting = true;
-        move_to_with_affinity(self, at.offset, at.upstream, cx);
-      } else {
-        self.add_cursor_at(at.offset, cx);
-        self.column_anchor = {at.offset, at.overshoot};
-      }
-      return;
-    }
-  }
-  if (press.modifiers.shift) {
-    self.select_to_with_affinity(at.offset, at.upstream, cx);
-  } else {
-    move_to_with_affinity(self, at.offset, at.upstream, cx);
-  }
+  // Whatever the press selects lies under the pointer, in view: the view stays where it is.
+  pointer_detail::press_left(self, press, at, cx);
+  pointer_detail::keep_view_on_selection(self);
 }
 
 template <kind::InputModeKind M>
@@ -320,8 +344,10 @@ void on_mouse_up(InputBaseState<M>& self, const ui::MouseUpEvent& release, ui::W
   if (release.button == ui::MouseButton::Right) {
     const auto pending = std::exchange(self.pending_right_click, std::nullopt);
     if (pending && !self.disabled) {
-      if (!pointer_detail::inside_active(self, pending->second))
-        move_to_with_affinity(self, pending->second, false, cx);
+      if (!pointer_detail::inside_active(self, pending->second)) {
+        place_caret_with_affinity(self, pending->second, false, cx);
+        pointer_detail::keep_view_on_selection(self);
+      }
       if constexpr (M::EDITOR) handle_hover_definition(self, pending->second, window, cx);
       if (self.right_click_hook) handle_right_click_menu(self, pending->first, window, cx);
     }

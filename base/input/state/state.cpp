@@ -97,10 +97,10 @@ void InputBaseState<M>::restore_token_spans(const change::Change& change, bool i
 }
 
 template <kind::InputModeKind M>
-void InputBaseState<M>::replay_history(bool is_undo, ui::Window& window, Cx& cx) {
-  if (disabled || read_only) return;
+bool InputBaseState<M>::replay_history(bool is_undo, ui::Window& window, Cx& cx) {
+  if (disabled || read_only) return false;
   std::optional<undo_manager::Replay> replay = is_undo ? history.undo() : history.redo();
-  if (!replay) return;
+  if (!replay) return false;
 
   bool tokens = inline_tokens != nullptr;
   for (const change::Change& change : replay->changes) tokens |= change.token_delta.has_value();
@@ -144,6 +144,7 @@ void InputBaseState<M>::replay_history(bool is_undo, ui::Window& window, Cx& cx)
   extent.add({0, length_before}, text.len(), text.len());
   if (tokens && emitted) cx.template emit<InputEvent>(InputEvent{extent.change(text.len(), text_version)});
   cx.notify();
+  return true;
 }
 
 // ---- selections

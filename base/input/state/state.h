@@ -35,6 +35,7 @@
 #include "base/input/state/layout_mode.h"
 #include "base/input/state/longest_line.h"
 #include "base/input/state/pointer_types.h"
+#include "base/input/state/scroll_request.h"
 #include "base/input/state/scrollbar_metrics.h"
 #include "base/input/state/state_batch.h"
 #include "base/input/state/state_event.h"
@@ -163,6 +164,10 @@ class InputBaseState {
   auto_scroll::AutoScroll auto_scroll;
   // The active selection as the last paint found it; the view follows the caret only when it changes.
   std::optional<cursor::Selection> painted_selection;
+  // The active selection as a press or a drag of the pointer left it, until a frame has painted it: the view does
+  // not follow it up or down, since the writer pointed at what the view shows (past an edge, a drag scrolls by
+  // the auto-scroll).
+  std::optional<cursor::Selection> pointed_selection;
   // The caret's offset at the last paint.
   std::optional<std::size_t> painted_cursor_offset;
   // The active caret as the last prepaint placed it; none when that frame had no active caret.
@@ -181,6 +186,8 @@ class InputBaseState {
   ui::Size content_size;
   // A scroll offset asked for by scrolling a caret into view, applied and cleared by the next paint.
   std::optional<ui::Point> pending_scroll_offset;
+  // An offset to scroll into view that the next frame's layout turns into `pending_scroll_offset`.
+  std::optional<ScrollRequest> scroll_after_layout;
   // The last frame's area, content size and offset for the editor's scrollbar; written by the text element.
   mutable std::optional<::base::input::element::ScrollbarMetrics> scrollbar_metrics;
   // The diagnostic under the pointer, shown as a popover.
@@ -201,8 +208,8 @@ class InputBaseState {
   // Records one edit of `before` (the text before it). Result: whether the history recorded it.
   bool push_history(const rope::Rope& before, ByteRange range, std::string_view new_text, undo_manager::ChangeKind kind,
                     const cursor::Selection& selection_before, std::optional<cursor::Selection> selection_after);
-  // The body of Undo (`is_undo`) and Redo.
-  void replay_history(bool is_undo, ui::Window& window, Cx& cx);
+  // The body of Undo (`is_undo`) and Redo. Result: whether a step was replayed.
+  bool replay_history(bool is_undo, ui::Window& window, Cx& cx);
 
   // ---- selections
   // The active selection becomes a caret at `offset` (moved to the end of a token it lies strictly inside).
