@@ -304,6 +304,55 @@ TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
   }
 }
 
+// The upright scrollbars' thumbs drawn in `card`: thin bars taller than wide that lie against its right edge.
+std::vector<ui::Bounds> thumbs_upright(const ui::Scene& scene, ui::Bounds card) {
+  std::vector<ui::Bounds> thumbs;
+  for (const auto& entry : scene.entries()) {
+    const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
+    if (!quad || !quad->background || entry.opacity == 0) continue;
+    const auto* fill = std::get_if<ui::Hsla>(&quad->background->fill);
+    const ui::Bounds& b = quad->bounds;
+    if (fill && fill->a > 0 && b.size.width <= 12 && b.size.height > b.size.width && harness::inside(b, card) &&
+        ui::right(b) > ui::right(card) - 16)
+      thumbs.push_back(b);
+  }
+  return thumbs;
+}
+
+// Where the window is too short for the field, the buttons and a row of actions, the whole card scrolls and the
+// action rows do not scroll inside it too: one region scrolls, under one scrollbar at the card's right edge. Where
+// the window holds them, only the action rows scroll. Also after the wheel has scrolled the card to its end.
+TEST_P(EditingFrames, MenuScrollsOneRegionUnderOneScrollbar) {
+  struct Case {
+    float zoom;
+    ui::Size window;
+  };
+  for (const Case& c : {Case{2.5f, {640, 480}}, Case{2, {640, 480}}, Case{3, {640, 480}}, Case{2.5f, {800, 600}},
+                        Case{2, {480, 360}}, Case{3, {480, 360}}, Case{1.1f, {800, 420}}, Case{1.5f, {640, 480}}}) {
+    SCOPED_TRACE(std::to_string(c.zoom) + " in " + std::to_string(static_cast<int>(c.window.width)) + "x" +
+                 std::to_string(static_cast<int>(c.window.height)));
+    open_menu(c.zoom, c.window);
+    for (bool scrolled : {false, true}) {
+      frame("editing_menu_one_scrollbar");
+      const auto card = shell.find("editing-menu"), content = shell.find("editing-menu-content");
+      const auto actions = shell.find("editing-menu-actions");
+      ASSERT_TRUE(card && content && actions);
+      const editing_view::EditingMenu& menu = *shell.view().editing().read(shell.cx.app()).menu;
+      const bool card_scrolls = menu.scroll.max_offset().height > 0.5f;
+      const bool rows_scroll = menu.actions.max_offset().height > 0.5f;
+      EXPECT_FALSE(card_scrolls && rows_scroll) << "both the card and its action rows scroll";
+      const std::vector<ui::Bounds> thumbs = thumbs_upright(shell.renderer->scene(), *card);
+      EXPECT_EQ(thumbs.size(), card_scrolls || rows_scroll ? 1u : 0u) << "scrollbars in the card's right column";
+      if (scrolled) break;
+      for (int i = 0; i < 20; ++i) {
+        shell.cx.simulate_event(shell.window, ui::ScrollWheelEvent{{actions->origin.x + 40, actions->origin.y + 10},
+                                                                   {ui::ScrollDelta::Unit::Pixels, {0, -120}},
+                                                                   {}});
+      }
+    }
+  }
+}
+
 TEST_P(EditingFrames, SuggestionStreamingThenFinished) {
   open_panel(0, 0, EditKind::Polish);
   // The panel as it looks while the answer streams: the inserted words of the text so far marked on the right.
