@@ -189,34 +189,46 @@ ui::Div SettingsView::look_section(ui::Window& window, Cx& cx) {
     });
   };
   const long percent_shown = std::lround(settings::ZOOM * 100);
-  auto steps = stepper("zoom", std::to_string(percent_shown) + "%", zoom(-1), zoom(1))
-                   .id("zoom-stepper")
-                   .relative()
-                   .child(canvas([drawn = zoom_stepper.drawn](Bounds bounds, Frame&) { *drawn = bounds; }, nullptr)
-                              .style([](Style& s) {
-                                s.position = Position::Absolute;
-                                s.inset = Edges<Length>::all(px(0));
-                              }));
   // The zoom resizes the whole panel, the stepper's row and the stepper itself, and moves them: after a click on
   // "−" or "+" the stepper is drawn over the panel where the clicked button, grown or shrunk round the point the
-  // pointer pressed, stays under the pointer, so that the next click steps again. Its row keeps its room; it goes
-  // back there once the pointer leaves it.
-  if (const std::optional<ZoomStepper::Held>& held = zoom_stepper.held) {
-    const Bounds button = step_button({0, 0}, held->step);
-    const Point origin{held->pointer.x - held->fraction.x * button.size.width - button.origin.x,
-                       held->pointer.y - held->fraction.y * button.size.height};
-    auto release = [self = cx.weak_entity()](bool hovered, Window&, App& app) {
-      if (hovered) return;
+  // pointer pressed, stays under the pointer, so that the next click steps again; on the panel's colour, over
+  // whatever the new zoom lays out there. Its row keeps its room; it goes back there once the pointer moves off it
+  // or leaves the window.
+  const std::optional<ZoomStepper::Held>& held = zoom_stepper.held;
+  auto track = [drawn = zoom_stepper.drawn](Bounds bounds, Frame&) { *drawn = bounds; };
+  auto release_off_it = [self = cx.weak_entity()](Bounds bounds, Frame& frame) {
+    auto release = [self](App& app) {
       (void)self.update(app, [](SettingsView& view, Cx& cx) {
         view.zoom_stepper.held.reset();
         cx.notify();
       });
     };
+    frame.window().on_window_event<MouseMoveEvent>(
+        [release, bounds](const MouseMoveEvent& e, DispatchPhase phase, Window&, App& app) {
+          if (phase == DispatchPhase::Capture && !bounds.contains(e.position)) release(app);
+        });
+    frame.window().on_window_event<MouseExitEvent>([release](const MouseExitEvent&, DispatchPhase phase, Window&,
+                                                              App& app) {
+      if (phase == DispatchPhase::Capture) release(app);
+    });
+  };
+  auto steps = stepper("zoom", std::to_string(percent_shown) + "%", zoom(-1), zoom(1))
+                   .relative()
+                   .child(canvas(std::move(track), held ? Canvas::Phase(std::move(release_off_it)) : nullptr)
+                              .style([](Style& s) {
+                                s.position = Position::Absolute;
+                                s.inset = Edges<Length>::all(px(0));
+                              }));
+  if (held) {
+    const Bounds button = step_button({0, 0}, held->step);
+    const Point origin{held->pointer.x - held->fraction.x * button.size.width - button.origin.x,
+                       held->pointer.y - held->fraction.y * button.size.height};
     steps = div()
                 .flex_none()
                 .w(zoomed(2 * STEP_BUTTON + STEP_VALUE))
                 .h(zoomed(STEP_BUTTON))
-                .child(anchored().position(origin).child(std::move(steps).on_hover(std::move(release))));
+                .child(anchored().position(origin).child(
+                    std::move(steps).bg(theme.surface).rounded(zoomed(STEP_BUTTON / 4))));
   }
   auto controls = div()
                       .flex_row()
