@@ -50,8 +50,8 @@ Div action_row(const std::array<EditKind, N>& kinds, float space, const theme::T
 // Whether the whole card scrolls, as the last layout measured it: its content's box holds less than the title,
 // the field and the buttons with `rows` (one whole row of actions) between. What lies round the action rows and
 // the box's height do not depend on which of the two scrolls, so the answer is the same whichever did.
-bool whole_card_scrolls(const ScrollHandle& card, const ScrollHandle& actions, float rows) {
-  const Pixels around_rows = card.content_size().height - actions.bounds().size.height;
+bool whole_card_scrolls(const ScrollHandle& card, const Bounds& rows_drawn, float rows) {
+  const Pixels around_rows = card.content_size().height - rows_drawn.size.height;
   return card.bounds().size.height + 0.5f < around_rows + rows;
 }
 
@@ -116,9 +116,16 @@ ui::AnyElement EditingView::editing_window(ui::Window& window, Cx& cx) {
   const float rows = one_row + 2 * RING;
   // Decided from the last frame's layout; a frame whose layout decides otherwise (the window or the zoom changed)
   // asks for the next one, which lays the card out the other way.
-  const bool whole = whole_card_scrolls(menu.scroll, menu.actions, rows);
-  auto rows_box = view_parts::scroll_area(std::move(actions), menu.actions, ScrollbarAxes::Vertical).min_h(px(rows));
-  if (whole) std::move(rows_box).flex_none();
+  const bool whole = whole_card_scrolls(menu.scroll, *menu.rows_drawn, rows);
+  // Where the whole card scrolls, the rows' box is no scrolling box: the wheel over it scrolls the card.
+  auto rows_box = whole ? std::move(actions).relative().flex_none()
+                        : view_parts::scroll_area(std::move(actions), menu.actions, ScrollbarAxes::Vertical)
+                              .min_h(px(rows));
+  std::move(rows_box).child(
+      canvas([drawn = menu.rows_drawn](Bounds bounds, Frame&) { *drawn = bounds; }, nullptr).style([](Style& s) {
+        s.position = Position::Absolute;
+        s.inset = Edges<Length>::all(px(0));
+      }));
   // The field shows the keyboard's focus with the ring the buttons show.
   const bool field_focused = menu.input.read(cx.app()).focus_handle.is_focused(window);
   auto ring = focus_ring_style(theme.accent, theme.surface).box_shadows;
@@ -179,8 +186,8 @@ ui::AnyElement EditingView::editing_window(ui::Window& window, Cx& cx) {
                                          menu.across, ScrollbarAxes::Horizontal)
                      .child(view_parts::scrollbar_overlay(menu.scroll, ScrollbarAxes::Vertical, true)))
           .child(canvas(
-                     [card = menu.scroll, actions = menu.actions, whole, rows](Bounds, Frame& frame) {
-                       if (whole_card_scrolls(card, actions, rows) != whole)
+                     [card = menu.scroll, drawn = menu.rows_drawn, whole, rows](Bounds, Frame& frame) {
+                       if (whole_card_scrolls(card, *drawn, rows) != whole)
                          frame.window().defer([](Window& w, App&) { w.invalidate(); });
                      },
                      nullptr)

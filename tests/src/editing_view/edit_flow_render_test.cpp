@@ -321,7 +321,7 @@ std::vector<ui::Bounds> thumbs_upright(const ui::Scene& scene, ui::Bounds card) 
 
 // Where the window is too short for the field, the buttons and a row of actions, the whole card scrolls and the
 // action rows do not scroll inside it too: one region scrolls, under one scrollbar at the card's right edge. Where
-// the window holds them, only the action rows scroll. Also after the wheel has scrolled the card to its end.
+// the window holds them, only the action rows scroll. The wheel over the rows scrolls that region, to its end.
 TEST_P(EditingFrames, MenuScrollsOneRegionUnderOneScrollbar) {
   struct Case {
     float zoom;
@@ -343,7 +343,13 @@ TEST_P(EditingFrames, MenuScrollsOneRegionUnderOneScrollbar) {
       EXPECT_FALSE(card_scrolls && rows_scroll) << "both the card and its action rows scroll";
       const std::vector<ui::Bounds> thumbs = thumbs_upright(shell.renderer->scene(), *card);
       EXPECT_EQ(thumbs.size(), card_scrolls || rows_scroll ? 1u : 0u) << "scrollbars in the card's right column";
-      if (scrolled) break;
+      if (scrolled) {
+        // The wheel over the action rows scrolls the region that scrolls.
+        if (card_scrolls || rows_scroll) {
+          EXPECT_LT(std::min(menu.scroll.offset().y, menu.actions.offset().y), -1) << "the wheel scrolls nothing";
+        }
+        break;
+      }
       for (int i = 0; i < 20; ++i) {
         shell.cx.simulate_event(shell.window, ui::ScrollWheelEvent{{actions->origin.x + 40, actions->origin.y + 10},
                                                                    {ui::ScrollDelta::Unit::Pixels, {0, -120}},
