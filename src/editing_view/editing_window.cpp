@@ -118,9 +118,9 @@ ui::AnyElement EditingView::editing_window(ui::Window& window, Cx& cx) {
   // asks for the next one, which lays the card out the other way.
   const bool whole = whole_card_scrolls(menu.scroll, *menu.rows_drawn, rows);
   // Where the whole card scrolls, the rows' box is no scrolling box: the wheel over it scrolls the card.
-  auto rows_box = whole ? std::move(actions).relative().flex_none()
-                        : view_parts::scroll_area(std::move(actions), menu.actions, ScrollbarAxes::Vertical)
-                              .min_h(px(rows));
+  auto rows_box =
+      whole ? std::move(actions).relative().flex_none()
+            : view_parts::scroll_area(std::move(actions), menu.actions, ScrollbarAxes::Vertical).min_h(px(rows));
   std::move(rows_box).child(
       canvas([drawn = menu.rows_drawn](Bounds bounds, Frame&) { *drawn = bounds; }, nullptr).style([](Style& s) {
         s.position = Position::Absolute;

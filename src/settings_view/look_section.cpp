@@ -83,10 +83,10 @@ void SettingsView::step_zoom(int step, Cx& cx) { change(settings::zoom_step(step
 void SettingsView::hold_zoom_stepper(int step, ui::Point pointer) {
   const ui::Bounds button = step_button(zoom_stepper.drawn->origin, step);
   if (!button.contains(pointer)) return;
-  zoom_stepper.held = ZoomStepper::Held{pointer,
-                                        {(pointer.x - button.origin.x) / button.size.width,
-                                         (pointer.y - button.origin.y) / button.size.height},
-                                        step};
+  zoom_stepper.held = ZoomStepper::Held{
+      pointer,
+      {(pointer.x - button.origin.x) / button.size.width, (pointer.y - button.origin.y) / button.size.height},
+      step};
 }
 
 void SettingsView::step_text_size(float step, Cx& cx) {
@@ -207,18 +207,19 @@ ui::Div SettingsView::look_section(ui::Window& window, Cx& cx) {
         [release, bounds](const MouseMoveEvent& e, DispatchPhase phase, Window&, App& app) {
           if (phase == DispatchPhase::Capture && !bounds.contains(e.position)) release(app);
         });
-    frame.window().on_window_event<MouseExitEvent>([release](const MouseExitEvent&, DispatchPhase phase, Window&,
-                                                              App& app) {
-      if (phase == DispatchPhase::Capture) release(app);
-    });
+    frame.window().on_window_event<MouseExitEvent>(
+        [release](const MouseExitEvent&, DispatchPhase phase, Window&, App& app) {
+          if (phase == DispatchPhase::Capture) release(app);
+        });
   };
-  auto steps = stepper("zoom", std::to_string(percent_shown) + "%", zoom(-1), zoom(1))
-                   .relative()
-                   .child(canvas(std::move(track), held ? Canvas::Phase(std::move(release_off_it)) : nullptr)
-                              .style([](Style& s) {
-                                s.position = Position::Absolute;
-                                s.inset = Edges<Length>::all(px(0));
-                              }));
+  auto steps =
+      stepper("zoom", std::to_string(percent_shown) + "%", zoom(-1), zoom(1))
+          .relative()
+          .child(
+              canvas(std::move(track), held ? Canvas::Phase(std::move(release_off_it)) : nullptr).style([](Style& s) {
+                s.position = Position::Absolute;
+                s.inset = Edges<Length>::all(px(0));
+              }));
   if (held) {
     const Bounds button = step_button({0, 0}, held->step);
     const Point origin{held->pointer.x - held->fraction.x * button.size.width - button.origin.x,

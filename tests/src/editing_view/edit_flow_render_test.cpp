@@ -186,34 +186,41 @@ TEST_P(EditingFrames, MenuInASmallWindowScrolls) {
   EXPECT_TRUE(menu_shows("edit-close") && menu_shows("edit-instruction"));
 }
 
-// Whether `scene` shows a scrollbar's thumb at the top of the right edge of `box`, as a box scrolled to its start and
-// with more than it shows draws it.
-bool thumb_at_top(const ui::Scene& scene, ui::Bounds box) {
+// The boxes `scene` fills with a visible colour inside `within` for which `keep(bounds)` holds.
+template <class F>
+std::vector<ui::Bounds> filled_boxes(const ui::Scene& scene, ui::Bounds within, F keep) {
+  std::vector<ui::Bounds> boxes;
   for (const auto& entry : scene.entries()) {
     const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
     if (!quad || !quad->background || entry.opacity == 0) continue;
     const auto* fill = std::get_if<ui::Hsla>(&quad->background->fill);
-    const ui::Bounds& b = quad->bounds;
-    if (fill && fill->a > 0 && b.size.width <= 12 && b.size.height < box.size.height &&
-        ui::right(b) > ui::right(box) - 12 && b.origin.y < box.origin.y + 8 && harness::inside(b, box))
-      return true;
+    if (fill && fill->a > 0 && harness::inside(quad->bounds, within) && keep(quad->bounds))
+      boxes.push_back(quad->bounds);
   }
-  return false;
+  return boxes;
+}
+
+// Whether `scene` shows a scrollbar's thumb at the top of the right edge of `box`, as a box scrolled to its start and
+// with more than it shows draws it.
+bool thumb_at_top(const ui::Scene& scene, ui::Bounds box) {
+  return !filled_boxes(scene, box, [&](const ui::Bounds& b) {
+            return b.size.width <= 12 && b.size.height < box.size.height && ui::right(b) > ui::right(box) - 12 &&
+                   b.origin.y < box.origin.y + 8;
+          }).empty();
 }
 
 // Thin bars laid across the bottom of `card` in `scene`: the scrollbar across.
 std::vector<ui::Bounds> bars_across(const ui::Scene& scene, ui::Bounds card) {
-  std::vector<ui::Bounds> bars;
-  for (const auto& entry : scene.entries()) {
-    const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
-    if (!quad || !quad->background || entry.opacity == 0) continue;
-    const auto* fill = std::get_if<ui::Hsla>(&quad->background->fill);
-    const ui::Bounds& b = quad->bounds;
-    if (fill && fill->a > 0 && b.size.height <= 16 && b.size.width > 20 && harness::inside(b, card) &&
-        ui::bottom(b) > ui::bottom(card) - 24)
-      bars.push_back(b);
-  }
-  return bars;
+  return filled_boxes(scene, card, [&](const ui::Bounds& b) {
+    return b.size.height <= 16 && b.size.width > 20 && ui::bottom(b) > ui::bottom(card) - 24;
+  });
+}
+
+// The upright scrollbars' thumbs drawn in `card`: thin bars taller than wide that lie against its right edge.
+std::vector<ui::Bounds> thumbs_upright(const ui::Scene& scene, ui::Bounds card) {
+  return filled_boxes(scene, card, [&](const ui::Bounds& b) {
+    return b.size.width <= 12 && b.size.height > b.size.width && ui::right(b) > ui::right(card) - 16;
+  });
 }
 
 // The menu at zoom 1, 2 and 3 in the smallest and the default window. Where the window holds them, the field and the
@@ -302,21 +309,6 @@ TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
       if (harness::inside(*shell.find(id), *card) && menu_shows(id)) expect_label_centred(image, id, rem, rem / 5);
     }
   }
-}
-
-// The upright scrollbars' thumbs drawn in `card`: thin bars taller than wide that lie against its right edge.
-std::vector<ui::Bounds> thumbs_upright(const ui::Scene& scene, ui::Bounds card) {
-  std::vector<ui::Bounds> thumbs;
-  for (const auto& entry : scene.entries()) {
-    const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
-    if (!quad || !quad->background || entry.opacity == 0) continue;
-    const auto* fill = std::get_if<ui::Hsla>(&quad->background->fill);
-    const ui::Bounds& b = quad->bounds;
-    if (fill && fill->a > 0 && b.size.width <= 12 && b.size.height > b.size.width && harness::inside(b, card) &&
-        ui::right(b) > ui::right(card) - 16)
-      thumbs.push_back(b);
-  }
-  return thumbs;
 }
 
 // Where the window is too short for the field, the buttons and a row of actions, the whole card scrolls and the
