@@ -44,6 +44,8 @@ struct EditingMenu {
   ui::ScrollHandle across;           // of the whole card, in a window too narrow for its longest words
   ui::ScrollHandle actions;          // of the action rows, between the card's title and its field
   std::uint64_t version = 0;         // the editor's `text_version` when `text` was read
+  // Where the last frame drew the action rows' box, whether it scrolled them or the whole card did.
+  std::shared_ptr<ui::Bounds> rows_drawn = std::make_shared<ui::Bounds>();
 };
 
 // One model answer as the panel shows it: the text so far, the finished suggestion, or why there is none.

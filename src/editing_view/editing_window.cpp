@@ -16,6 +16,7 @@
 #include "src/view_parts/scroll_area.h"
 #include "src/view_parts/text_box.h"
 #include "ui/context.h"
+#include "ui/element/canvas.h"
 #include "ui/element/element.h"
 #include "ui/element/text.h"
 #include "ui/input_events.h"
@@ -44,6 +45,14 @@ Div action_row(const std::array<EditKind, N>& kinds, float space, const theme::T
   auto row = div().flex_row().flex_wrap().gap(px(8 * space));
   for (EditKind kind : kinds) std::move(row).child(action_button(kind, theme, cx));
   return row;
+}
+
+// Whether the whole card scrolls, as the last layout measured it: its content's box holds less than the title,
+// the field and the buttons with `rows` (one whole row of actions) between. What lies round the action rows and
+// the box's height do not depend on which of the two scrolls, so the answer is the same whichever did.
+bool whole_card_scrolls(const ScrollHandle& card, const Bounds& rows_drawn, float rows) {
+  const Pixels around_rows = card.content_size().height - rows_drawn.size.height;
+  return card.bounds().size.height + 0.5f < around_rows + rows;
 }
 
 // The dimmed margin round the card grows with the zoom only up to 32 px: a large zoom spends the window on the
@@ -96,13 +105,27 @@ ui::AnyElement EditingView::editing_window(ui::Window& window, Cx& cx) {
                      .child(text_box(13 * z, FONT_WEIGHT_SEMIBOLD).child(text("Tone and style")))
                      .child(action_row(editing_view::TONE_ROW, space, theme, cx));
   // The field and the buttons under it stay in view; the action rows between scroll, never showing less than one
-  // whole row. Where the window is too short even for that, the whole card scrolls; and across, in a box of its
-  // own, where the card is narrower than its longest words need. Both bars show at the card's edges.
+  // whole row. Where the window is too short even for that, the whole card scrolls with the rows at their full
+  // height, so that one region scrolls under one bar; and across, in a box of its own, where the card is narrower
+  // than its longest words need. Both bars show at the card's edges.
   // One whole row of actions: one line of label, or two where the card is too narrow for the longest label, "Custom
   // instruction" (about 12 rem wide), and the labels wrap at their spaces.
   const float rem = window.rem_size();
   const float one_row = view_parts::button_height(rem) +
                         (card_width - 2 * 20 * space < 14 * rem ? ui::TextStyle{}.line_height_px(rem) : 0.0f);
+  const float rows = one_row + 2 * RING;
+  // Decided from the last frame's layout; a frame whose layout decides otherwise (the window or the zoom changed)
+  // asks for the next one, which lays the card out the other way.
+  const bool whole = whole_card_scrolls(menu.scroll, *menu.rows_drawn, rows);
+  // Where the whole card scrolls, the rows' box is no scrolling box: the wheel over it scrolls the card.
+  auto rows_box =
+      whole ? std::move(actions).relative().flex_none()
+            : view_parts::scroll_area(std::move(actions), menu.actions, ScrollbarAxes::Vertical).min_h(px(rows));
+  std::move(rows_box).child(
+      canvas([drawn = menu.rows_drawn](Bounds bounds, Frame&) { *drawn = bounds; }, nullptr).style([](Style& s) {
+        s.position = Position::Absolute;
+        s.inset = Edges<Length>::all(px(0));
+      }));
   // The field shows the keyboard's focus with the ring the buttons show.
   const bool field_focused = menu.input.read(cx.app()).focus_handle.is_focused(window);
   auto ring = focus_ring_style(theme.accent, theme.surface).box_shadows;
@@ -113,8 +136,7 @@ ui::AnyElement EditingView::editing_window(ui::Window& window, Cx& cx) {
           .gap(px(14 * space - RING))
           .padding({px(20 * space), px(0), px(RING), px(0)})
           .child(std::move(head))
-          .child(view_parts::scroll_area(std::move(actions), menu.actions, ScrollbarAxes::Vertical)
-                     .min_h(px(one_row + 2 * RING)))
+          .child(std::move(rows_box))
           // The field takes the card's width, and asks none of it: a long placeholder scrolls in it
           // rather than widening the card.
           // Revealed with its ring round it, which reaches past the field into the gaps above and
@@ -162,7 +184,14 @@ ui::AnyElement EditingView::editing_window(ui::Window& window, Cx& cx) {
                                                  std::move(content).flex_grow(1).overflow_y_scroll(menu.scroll)))
                                              .child(div().flex_none().h(px(strip))),
                                          menu.across, ScrollbarAxes::Horizontal)
-                     .child(view_parts::scrollbar_overlay(menu.scroll, ScrollbarAxes::Vertical, true))));
+                     .child(view_parts::scrollbar_overlay(menu.scroll, ScrollbarAxes::Vertical, true)))
+          .child(canvas(
+                     [card = menu.scroll, drawn = menu.rows_drawn, whole, rows](Bounds, Frame& frame) {
+                       if (whole_card_scrolls(card, *drawn, rows) != whole)
+                         frame.window().defer([](Window& w, App&) { w.invalidate(); });
+                     },
+                     nullptr)
+                     .style([](Style& s) { s.position = Position::Absolute; })));
 }
 
 }  // namespace editing_view

@@ -12,9 +12,22 @@
 #include "lib/unicode/case_map.h"
 #include "src/settings_view/font_letters.h"
 #include "src/settings_view/settings_view.h"
+#include "ui/element/anchored.h"
+#include "ui/element/canvas.h"
 #include "ui/element/text.h"
 
 namespace settings_view {
+
+namespace {
+
+// The "−" (`step` -1) or "+" (+1) of a stepper whose top left corner is `origin`, at the zoom in force.
+ui::Bounds step_button(ui::Point origin, int step) {
+  const float side = STEP_BUTTON * settings::ZOOM;
+  const float x = step < 0 ? 0 : (STEP_BUTTON + STEP_VALUE) * settings::ZOOM;
+  return {{origin.x + x, origin.y}, {side, side}};
+}
+
+}  // namespace
 
 std::vector<std::string> listed_fonts(const std::vector<std::string>& names, std::string_view query) {
   const std::string wanted = unicode::lowercase(query);
@@ -66,6 +79,15 @@ void SettingsView::choose_font(std::uint8_t menu, std::optional<std::string> fam
 }
 
 void SettingsView::step_zoom(int step, Cx& cx) { change(settings::zoom_step(step, setup.onboarding), cx); }
+
+void SettingsView::hold_zoom_stepper(int step, ui::Point pointer) {
+  const ui::Bounds button = step_button(zoom_stepper.drawn->origin, step);
+  if (!button.contains(pointer)) return;
+  zoom_stepper.held = ZoomStepper::Held{
+      pointer,
+      {(pointer.x - button.origin.x) / button.size.width, (pointer.y - button.origin.y) / button.size.height},
+      step};
+}
 
 void SettingsView::step_text_size(float step, Cx& cx) {
   change(settings::text_size_step(person.font_size.value_or(DEFAULT_TEXT_SIZE), step, setup.onboarding), cx);
@@ -161,15 +183,60 @@ ui::Div SettingsView::font_row(bool interface, std::string label, ui::Window& wi
 ui::Div SettingsView::look_section(ui::Window& window, Cx& cx) {
   using namespace ui;
   auto zoom = [&](int step) {
-    return cx.listener([step](SettingsView& view, const ClickEvent&, Window&, Cx& cx) { view.step_zoom(step, cx); });
+    return cx.listener([step](SettingsView& view, const ClickEvent& click, Window&, Cx& cx) {
+      if (step != 0) view.hold_zoom_stepper(step, click.up.position);
+      view.step_zoom(step, cx);
+    });
   };
   const long percent_shown = std::lround(settings::ZOOM * 100);
+  // The zoom resizes the whole panel, the stepper's row and the stepper itself, and moves them: after a click on
+  // "−" or "+" the stepper is drawn over the panel where the clicked button, grown or shrunk round the point the
+  // pointer pressed, stays under the pointer, so that the next click steps again; on the panel's colour, over
+  // whatever the new zoom lays out there. Its row keeps its room; it goes back there once the pointer moves off it
+  // or leaves the window.
+  const std::optional<ZoomStepper::Held>& held = zoom_stepper.held;
+  auto track = [drawn = zoom_stepper.drawn](Bounds bounds, Frame&) { *drawn = bounds; };
+  auto release_off_it = [self = cx.weak_entity()](Bounds bounds, Frame& frame) {
+    auto release = [self](App& app) {
+      (void)self.update(app, [](SettingsView& view, Cx& cx) {
+        view.zoom_stepper.held.reset();
+        cx.notify();
+      });
+    };
+    frame.window().on_window_event<MouseMoveEvent>(
+        [release, bounds](const MouseMoveEvent& e, DispatchPhase phase, Window&, App& app) {
+          if (phase == DispatchPhase::Capture && !bounds.contains(e.position)) release(app);
+        });
+    frame.window().on_window_event<MouseExitEvent>(
+        [release](const MouseExitEvent&, DispatchPhase phase, Window&, App& app) {
+          if (phase == DispatchPhase::Capture) release(app);
+        });
+  };
+  auto steps =
+      stepper("zoom", std::to_string(percent_shown) + "%", zoom(-1), zoom(1))
+          .relative()
+          .child(
+              canvas(std::move(track), held ? Canvas::Phase(std::move(release_off_it)) : nullptr).style([](Style& s) {
+                s.position = Position::Absolute;
+                s.inset = Edges<Length>::all(px(0));
+              }));
+  if (held) {
+    const Bounds button = step_button({0, 0}, held->step);
+    const Point origin{held->pointer.x - held->fraction.x * button.size.width - button.origin.x,
+                       held->pointer.y - held->fraction.y * button.size.height};
+    steps = div()
+                .flex_none()
+                .w(zoomed(2 * STEP_BUTTON + STEP_VALUE))
+                .h(zoomed(STEP_BUTTON))
+                .child(anchored().position(origin).child(
+                    std::move(steps).bg(theme.surface).rounded(zoomed(STEP_BUTTON / 4))));
+  }
   auto controls = div()
                       .flex_row()
                       .items(AlignItems::Center)
                       .gap(zoomed(8))
                       .flex_wrap()
-                      .child(stepper("zoom", std::to_string(percent_shown) + "%", zoom(-1), zoom(1)))
+                      .child(std::move(steps))
                       .child(button("zoom-reset", "Reset").on_click(zoom(0)));
   return div()
       .flex_col()

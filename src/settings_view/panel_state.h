@@ -3,6 +3,7 @@
 // settings record itself.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "ui/clock.h"
 #include "ui/entity.h"
 #include "ui/focus.h"
+#include "ui/geometry.h"
 #include "ui/layout/scroll_handle.h"
 #include "ui/task.h"
 
@@ -43,6 +45,19 @@ struct FontLists {
   // The document's default family (SYSTEM_FONT when none is installed) and the text system's families.
   base::SharedString default_family;
   std::vector<std::string> families;
+};
+
+// The Look section's zoom stepper: where the last frame drew it and, after a click on its "−" or "+", the point of
+// the clicked button that stays under the pointer while the zoom grows or shrinks everything round it, until the
+// pointer leaves the stepper.
+struct ZoomStepper {
+  struct Held {
+    ui::Point pointer;   // in the window
+    ui::Point fraction;  // where in the clicked button, as fractions of its width and height
+    int step;            // -1 for "−", +1 for "+"
+  };
+  std::shared_ptr<ui::Bounds> drawn = std::make_shared<ui::Bounds>();
+  std::optional<Held> held;
 };
 
 // The Editing model section: whether the model list is unfolded, why the system model cannot run (asked each time

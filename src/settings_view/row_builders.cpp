@@ -148,7 +148,7 @@ ui::Div SettingsView::stepper(std::string_view prefix, std::string value, ui::Mo
     auto hovered = theme.text;
     return div()
         .id(std::string(prefix) + "-" + std::string(side))
-        .size(zoomed(28))
+        .size(zoomed(STEP_BUTTON))
         .flex_none()
         .items(AlignItems::Center)
         .justify(JustifyContent::Center)
@@ -170,7 +170,7 @@ ui::Div SettingsView::stepper(std::string_view prefix, std::string value, ui::Mo
       .items(AlignItems::Center)
       .child(step("minus", "\u2212", std::move(minus)))
       .child(div()
-                 .w(zoomed(54))
+                 .w(zoomed(STEP_VALUE))
                  .flex_none()
                  .flex_row()
                  .justify(JustifyContent::Center)

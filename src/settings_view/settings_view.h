@@ -42,6 +42,10 @@ enum class Section : std::uint8_t { Look = 0, WritingChecks = 1, EditingModel = 
 // A length of `pixels` at the zoom in force: every length of the panel but its one-pixel borders follows the zoom.
 ui::Length zoomed(float pixels);
 
+// A stepper's two square buttons and the box of its value between them (× zoom).
+inline constexpr float STEP_BUTTON = 28;
+inline constexpr float STEP_VALUE = 54;
+
 // The family name that stands for the system's interface font.
 inline constexpr std::string_view SYSTEM_FONT = ".SystemUIFont";
 // The text size the panel shows while the settings set none.
@@ -111,6 +115,7 @@ class SettingsView {
   theme::Theme theme;
   Section section = Section::Look;
   FontLists fonts;
+  ZoomStepper zoom_stepper;
   // The Writing checks section's field for a new term.
   ui::Entity<TextInput> term_input;
   ui::FocusHandle focus_handle;
@@ -139,6 +144,9 @@ class SettingsView {
   void choose_font(std::uint8_t menu, std::optional<std::string> family, ui::Window& window, Cx& cx);
   // The zoom stepper (-1, +1) and "Reset" (0).
   void step_zoom(int step, Cx& cx);
+  // A click at `pointer` on the zoom stepper's "−" (`step` -1) or "+" (+1) holds the stepper where the clicked
+  // button stays under the pointer; a key that pressed the button leaves it in its row.
+  void hold_zoom_stepper(int step, ui::Point pointer);
   // The text size stepper: the size shown (19 when none is set) moved by `step`.
   void step_text_size(float step, Cx& cx);
   // The automatic-checks switch, with its new state.

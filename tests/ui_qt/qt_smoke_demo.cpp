@@ -1,16 +1,19 @@
 // A tiny demo in a real Qt window: a box that turns green when clicked, a line naming the last key and a text
 // input that records what the input method asks of it. Once it has drawn, it sends itself a key, a click and a
-// composition; once it has drawn them, it saves a screenshot to the path in argv[1], maximises the window and
-// prints what it saw.
+// composition, then opens its menu with a click on the menu's title, closes it with Escape and types three letters
+// and a shortcut through the window as the desktop hands keys to it; once it has drawn them, it saves a screenshot
+// to the path in argv[1], maximises the window and prints what it saw.
 
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/qt_poll.h"
 #include "ui/element/div.h"
@@ -67,6 +70,7 @@ class RecordingInput : public ui::InputHandler {
 // A box that turns green when clicked, and a line naming the last key.
 struct DemoView {
   std::string last_key = "none";
+  std::vector<std::string> keys{};  // every keystroke the window took, in order
   bool clicked = false;
   int frames = 0;
   ui::FocusHandle focus;
@@ -130,6 +134,7 @@ int main(int argc, char** argv) {
   auto interceptor = app.intercept_keystrokes([&root](const ui::KeystrokeEvent& event, ui::Window&, ui::App& app) {
     root->update(app, [&](DemoView& view, ui::Context<DemoView>& cx) {
       view.last_key = event.keystroke.to_string();
+      view.keys.push_back(view.last_key);
       cx.notify();
     });
   });
@@ -152,6 +157,20 @@ int main(int argc, char** argv) {
     test_support::poll(
         [&app, &root, &saved, &screenshot, top, canvas, give_up] {
           if (root->read(app).frames == 0) return false;
+          // The menu opened by a click and closed with Escape gives the keyboard back to the window.
+          QMenuBar& bar = *top->menuBar();
+          QWindow* handle = top->windowHandle();
+          QTest::mouseClick(handle, Qt::LeftButton, {},
+                            bar.mapTo(top, bar.actionGeometry(bar.actions().front()).center()));
+          std::printf("menu opened: %s\n", QApplication::activePopupWidget() != nullptr ? "yes" : "no");
+          QTest::keyClick(handle, Qt::Key_Escape);
+          std::printf("menu after escape: %s\n", QApplication::activePopupWidget() != nullptr ? "open" : "closed");
+          const std::size_t typed = root->read(app).keys.size();
+          for (char letter : {'a', 'b', 'c'}) QTest::keyClick(handle, letter);
+          QTest::keyClick(handle, Qt::Key_Comma, Qt::ControlModifier);
+          std::string after_menu;
+          for (std::size_t i = typed; i < root->read(app).keys.size(); ++i) after_menu += " " + root->read(app).keys[i];
+          std::printf("keys after the menu:%s\n", after_menu.c_str());
           // Ctrl+Shift+= on a US keyboard: Qt reports the plus key.
           QKeyEvent press(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+");
           QApplication::sendEvent(canvas, &press);

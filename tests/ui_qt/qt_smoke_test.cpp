@@ -19,9 +19,15 @@ TEST(QtSmoke, DemoWindowTakesAKeyAndAClickAndPaintsThem) {
   EXPECT_NE(result.out.find("clicked: yes\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("menu: Demo/Quit Demo\tCtrl+Q;Demo/-;"), std::string::npos) << result.out;
   // The composition is marked with its caret, the candidate window goes by the marked text's start, and the
-  // commit replaces it.
+  // commit replaces it; the letters typed after the menu came before it as text.
   EXPECT_NE(result.out.find("ime caret: 10,150\n"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("ime: mark(ka,2);replace(\u304B);\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("ime: replace(a);replace(b);replace(c);mark(ka,2);replace(\u304B);\n"), std::string::npos)
+      << result.out;
+  // Escape closes the menu and gives the keyboard back, as a click outside it does: the letters and the shortcut
+  // typed next reach the window.
+  EXPECT_NE(result.out.find("menu opened: yes\nmenu after escape: closed\nkeys after the menu: a b c cmd-,\n"),
+            std::string::npos)
+      << result.out;
   EXPECT_NE(result.out.find("cursor: hand\n"), std::string::npos) << result.out;  // over the clickable box
   EXPECT_NE(result.out.find("maximised: yes\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("quit hook ran\n"), std::string::npos) << result.out;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
@@ -16,6 +17,22 @@ namespace {
 
 // Menu texts treat "&" as a mnemonic marker; names are shown as they are.
 QString menu_text(const std::string& name) { return QString::fromStdString(name).replace('&', "&&"); }
+
+// Escape closes a menu as a click outside it does, and the keys go back where they went before it opened. Qt's
+// own Escape leaves the menu bar in its keyboard mode, holding the keys (each letter looked up among the menus'
+// names) until another Escape or a click.
+class CloseOnEscape : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+      return false;
+    static_cast<QWidget*>(watched)->hide();
+    return true;
+  }
+};
 
 // An icon of `style` looked up at its first use. Only the option's direction is kept: the widget that asked may be
 // gone by then, and the direction is all a standard icon depends on.
@@ -93,6 +110,7 @@ void fill_menu_bar(QMenuBar& bar, const std::vector<MenuBarMenu>& menus,
   bar.clear();
   for (const MenuBarMenu& menu : menus) {
     QMenu* qmenu = bar.addMenu(menu_text(menu.name));
+    qmenu->installEventFilter(new CloseOnEscape(qmenu));
     for (const MenuBarRow& row : menu.rows) {
       if (!row.action) {
         qmenu->addSeparator();

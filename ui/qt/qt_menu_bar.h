@@ -1,6 +1,7 @@
 #pragma once
 // The application menu on a Qt menu bar. Each row shows the key bound to its action in the platform's notation;
-// the key itself reaches the window as a keystroke, so the row does not also claim it as a Qt shortcut.
+// the key itself reaches the window as a keystroke, so the row does not also claim it as a Qt shortcut. Escape
+// closes an open menu and the keys go back to the window, as after a click outside the menu.
 
 #include <QApplication>
 #include <QMenuBar>
@@ -29,7 +30,7 @@ struct MenuBarMenu {
 // The menus with their shortcuts as the key map gives them now.
 std::vector<MenuBarMenu> menu_bar_model(const std::vector<Menu>& menus, const Keymap& keymap);
 
-// Replaces what `bar` shows; a chosen row calls `choose` with its action.
+// Replaces what `bar` shows; a chosen row calls `choose` with its action; Escape closes the menu.
 void fill_menu_bar(QMenuBar& bar, const std::vector<MenuBarMenu>& menus,
                    const std::function<void(const Action&)>& choose);
 

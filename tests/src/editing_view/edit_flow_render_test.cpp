@@ -186,34 +186,41 @@ TEST_P(EditingFrames, MenuInASmallWindowScrolls) {
   EXPECT_TRUE(menu_shows("edit-close") && menu_shows("edit-instruction"));
 }
 
-// Whether `scene` shows a scrollbar's thumb at the top of the right edge of `box`, as a box scrolled to its start and
-// with more than it shows draws it.
-bool thumb_at_top(const ui::Scene& scene, ui::Bounds box) {
+// The boxes `scene` fills with a visible colour inside `within` for which `keep(bounds)` holds.
+template <class F>
+std::vector<ui::Bounds> filled_boxes(const ui::Scene& scene, ui::Bounds within, F keep) {
+  std::vector<ui::Bounds> boxes;
   for (const auto& entry : scene.entries()) {
     const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
     if (!quad || !quad->background || entry.opacity == 0) continue;
     const auto* fill = std::get_if<ui::Hsla>(&quad->background->fill);
-    const ui::Bounds& b = quad->bounds;
-    if (fill && fill->a > 0 && b.size.width <= 12 && b.size.height < box.size.height &&
-        ui::right(b) > ui::right(box) - 12 && b.origin.y < box.origin.y + 8 && harness::inside(b, box))
-      return true;
+    if (fill && fill->a > 0 && harness::inside(quad->bounds, within) && keep(quad->bounds))
+      boxes.push_back(quad->bounds);
   }
-  return false;
+  return boxes;
+}
+
+// Whether `scene` shows a scrollbar's thumb at the top of the right edge of `box`, as a box scrolled to its start and
+// with more than it shows draws it.
+bool thumb_at_top(const ui::Scene& scene, ui::Bounds box) {
+  return !filled_boxes(scene, box, [&](const ui::Bounds& b) {
+            return b.size.width <= 12 && b.size.height < box.size.height && ui::right(b) > ui::right(box) - 12 &&
+                   b.origin.y < box.origin.y + 8;
+          }).empty();
 }
 
 // Thin bars laid across the bottom of `card` in `scene`: the scrollbar across.
 std::vector<ui::Bounds> bars_across(const ui::Scene& scene, ui::Bounds card) {
-  std::vector<ui::Bounds> bars;
-  for (const auto& entry : scene.entries()) {
-    const auto* quad = std::get_if<ui::Quad>(&entry.primitive);
-    if (!quad || !quad->background || entry.opacity == 0) continue;
-    const auto* fill = std::get_if<ui::Hsla>(&quad->background->fill);
-    const ui::Bounds& b = quad->bounds;
-    if (fill && fill->a > 0 && b.size.height <= 16 && b.size.width > 20 && harness::inside(b, card) &&
-        ui::bottom(b) > ui::bottom(card) - 24)
-      bars.push_back(b);
-  }
-  return bars;
+  return filled_boxes(scene, card, [&](const ui::Bounds& b) {
+    return b.size.height <= 16 && b.size.width > 20 && ui::bottom(b) > ui::bottom(card) - 24;
+  });
+}
+
+// The upright scrollbars' thumbs drawn in `card`: thin bars taller than wide that lie against its right edge.
+std::vector<ui::Bounds> thumbs_upright(const ui::Scene& scene, ui::Bounds card) {
+  return filled_boxes(scene, card, [&](const ui::Bounds& b) {
+    return b.size.width <= 12 && b.size.height > b.size.width && ui::right(b) > ui::right(card) - 16;
+  });
 }
 
 // The menu at zoom 1, 2 and 3 in the smallest and the default window. Where the window holds them, the field and the
@@ -300,6 +307,46 @@ TEST_P(EditingFrames, MenuShowsItsFieldAndButtonsOrScrollsWholeAtEveryZoom) {
     for (const char* id : {"edit-close", "edit-Custom instruction", "edit-Simplify"}) {
       // Only a button that shows whole: one wider than the card is seen in part.
       if (harness::inside(*shell.find(id), *card) && menu_shows(id)) expect_label_centred(image, id, rem, rem / 5);
+    }
+  }
+}
+
+// Where the window is too short for the field, the buttons and a row of actions, the whole card scrolls and the
+// action rows do not scroll inside it too: one region scrolls, under one scrollbar at the card's right edge. Where
+// the window holds them, only the action rows scroll. The wheel over the rows scrolls that region, to its end.
+TEST_P(EditingFrames, MenuScrollsOneRegionUnderOneScrollbar) {
+  struct Case {
+    float zoom;
+    ui::Size window;
+  };
+  for (const Case& c : {Case{2.5f, {640, 480}}, Case{2, {640, 480}}, Case{3, {640, 480}}, Case{2.5f, {800, 600}},
+                        Case{2, {480, 360}}, Case{3, {480, 360}}, Case{1.1f, {800, 420}}, Case{1.5f, {640, 480}}}) {
+    SCOPED_TRACE(std::to_string(c.zoom) + " in " + std::to_string(static_cast<int>(c.window.width)) + "x" +
+                 std::to_string(static_cast<int>(c.window.height)));
+    open_menu(c.zoom, c.window);
+    for (bool scrolled : {false, true}) {
+      frame("editing_menu_one_scrollbar");
+      const auto card = shell.find("editing-menu"), content = shell.find("editing-menu-content");
+      const auto actions = shell.find("editing-menu-actions");
+      ASSERT_TRUE(card && content && actions);
+      const editing_view::EditingMenu& menu = *shell.view().editing().read(shell.cx.app()).menu;
+      const bool card_scrolls = menu.scroll.max_offset().height > 0.5f;
+      const bool rows_scroll = menu.actions.max_offset().height > 0.5f;
+      EXPECT_FALSE(card_scrolls && rows_scroll) << "both the card and its action rows scroll";
+      const std::vector<ui::Bounds> thumbs = thumbs_upright(shell.renderer->scene(), *card);
+      EXPECT_EQ(thumbs.size(), card_scrolls || rows_scroll ? 1u : 0u) << "scrollbars in the card's right column";
+      if (scrolled) {
+        // The wheel over the action rows scrolls the region that scrolls.
+        if (card_scrolls || rows_scroll) {
+          EXPECT_LT(std::min(menu.scroll.offset().y, menu.actions.offset().y), -1) << "the wheel scrolls nothing";
+        }
+        break;
+      }
+      for (int i = 0; i < 20; ++i) {
+        shell.cx.simulate_event(shell.window, ui::ScrollWheelEvent{{actions->origin.x + 40, actions->origin.y + 10},
+                                                                   {ui::ScrollDelta::Unit::Pixels, {0, -120}},
+                                                                   {}});
+      }
     }
   }
 }

@@ -61,6 +61,50 @@ TEST(LookSection, ZoomStepsStartFromTheZoomInForce) {
   EXPECT_FLOAT_EQ(settings::load().zoom, 1.2f);
 }
 
+// The zoom's buttons stay under the pointer while the zoom changes: twenty clicks at one point of "+" at 100 % (or
+// of "−" at 250 %) step the zoom twenty times, in the default window and in a small and a large one; in the
+// smallest window "−" shows only from 150 %, and its clicks stop at the floor. Once the pointer leaves, the stepper
+// is back where the panel opened anew draws it.
+TEST(LookSection, TwentyClicksAtOnePointStepTheZoomTwentyTimes) {
+  struct Case {
+    ui::Size window;
+    const char* file;
+    const char* button;
+    float end;
+  };
+  const char* const PLUS = "zoom-plus";
+  const char* const MINUS = "zoom-minus";
+  const char* const FROM_250 = R"({"zoom": 2.5})";
+  for (const Case& c : {Case{{980, 741}, "{}", PLUS, 3.0f}, Case{{980, 741}, FROM_250, MINUS, 0.5f},
+                        Case{{640, 460}, "{}", PLUS, 3.0f}, Case{{640, 460}, FROM_250, MINUS, 0.5f},
+                        Case{{480, 341}, "{}", PLUS, 3.0f}, Case{{480, 341}, R"({"zoom": 1.5})", MINUS, 0.5f},
+                        Case{{1400, 900}, "{}", PLUS, 3.0f}, Case{{1400, 900}, FROM_250, MINUS, 0.5f}}) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.button + " in " + std::to_string(static_cast<int>(c.window.width)) +
+                 "x" + std::to_string(static_cast<int>(c.window.height)));
+    Panel p(c.file);
+    p.window.set_viewport_size(c.window);
+    p.keys("cmd-,");
+    const auto button = p.find(c.button);
+    ASSERT_TRUE(button);
+    // Off the button's middle, where a shrinking button would leave the pointer first.
+    const ui::Point at{button->origin.x + button->size.width * 0.2f, button->origin.y + button->size.height * 0.8f};
+    ASSERT_TRUE(at.x > 0 && at.x < c.window.width && at.y > 0 && at.y < c.window.height);
+    for (int i = 0; i < 20; ++i) p.press_at(at);
+    EXPECT_FLOAT_EQ(settings::ZOOM, c.end);
+    EXPECT_FLOAT_EQ(settings::load().zoom, c.end);
+
+    p.cx.simulate_event(p.window, ui::MouseMoveEvent{{1, 1}, std::nullopt, {}});
+    p.draw();
+    const auto released = p.find(c.button);
+    p.keys("escape cmd-,");
+    const auto reopened = p.find(c.button);
+    ASSERT_TRUE(released && reopened);
+    EXPECT_NEAR(released->origin.x, reopened->origin.x, 0.5f) << "the stepper is not back in its row";
+    EXPECT_NEAR(released->origin.y, reopened->origin.y, 0.5f) << "the stepper is not back in its row";
+    settings::ZOOM = 1;
+  }
+}
+
 TEST(LookSection, TextSizeStepsFromNineteenWithinEightAndThirtyTwo) {
   const struct {
     const char* file;
