@@ -367,7 +367,8 @@ std::string repeat(std::string_view piece, std::size_t times) {
 std::set<std::size_t> marked_quote_markers(const document::Document& document, std::string_view text) {
   std::set<std::size_t> out;
   for (const Span& span : document.spans)
-    if (span.kind == M && span.end == span.start + 1 && text[span.start] == '>') out.insert(span.start);
+    if (span.kind == M && text.substr(span.start, span.end - span.start).find_first_not_of('>') == std::string::npos)
+      for (std::size_t at = span.start; at < span.end; ++at) out.insert(at);
   return out;
 }
 
