@@ -75,15 +75,15 @@ void quote_markers(const Node& node, std::string_view text, Document& document, 
   // Marks from `from`: every ">" in the run of spaces and ">" there, up to the end of the node; ">" next to each
   // other are one span, so that a line opening hundreds of quotes gives one mark, not hundreds.
   const auto scan = [&](std::size_t from) {
-    for (std::size_t at = from; at < node.end && (text[at] == ' ' || text[at] == '>'); ++at) {
-      scanned[at] = true;
-      if (text[at] != '>') continue;
-      std::vector<Span>& spans = document.spans;
-      if (!spans.empty() && spans.back().end == at && spans.back().kind == SpanKind::Marker && at > from)
-        ++spans.back().end;
-      else
-        spans.push_back({at, at + 1, SpanKind::Marker});
+    std::size_t at = from;
+    while (at < node.end && (text[at] == ' ' || text[at] == '>')) {
+      const std::size_t run = at;
+      while (at < node.end && text[at] == '>') ++at;
+      if (run < at) document.spans.push_back({run, at, SpanKind::Marker});
+      while (at < node.end && text[at] == ' ') ++at;
     }
+    std::fill(scanned.begin() + static_cast<std::ptrdiff_t>(from), scanned.begin() + static_cast<std::ptrdiff_t>(at),
+              true);
   };
   if (depth >= QUOTE_MARKERS_REREAD) {
     // A quote around this one read each of its later lines whole, and its first line from the quote's start on

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -27,7 +28,7 @@ namespace {
 constexpr ui::Size WINDOW{1000, 760};
 constexpr int KEYS = 10;
 
-enum Family { Staircase1000, Staircase3000, Staircase4000, MixedStaircase, QuotedLines, LongParagraph };
+enum Family { Staircase1000, Staircase3000, Staircase4000, MixedStaircase, QuotedLines, QuotedProse, LongParagraph };
 
 std::string staircase(int lines, bool mixed) {
   std::string text;
@@ -59,17 +60,22 @@ std::string staircase(int lines, bool mixed) {
 // Prose from the corpus, its paragraphs run together, of `bytes` bytes.
 std::string prose(std::size_t bytes) {
   std::string text;
-  for (int words = 2'000; text.size() < bytes; words *= 2) text = bench_support::corpus(words);
+  for (int words = 2'000; text.size() < bytes; words *= 2) {
+    text = bench_support::corpus(words);
+    text.erase(0, text.find("\n\n") + 2);  // the first heading, which would make the paragraph a heading
+  }
   text.resize(bytes);
   std::ranges::replace(text, '\n', ' ');
   while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
   return text;
 }
 
-std::string quoted_lines(int lines, std::size_t bytes) {
-  const std::string words = prose(bytes);
+// `lines` quoted lines of prose of `bytes` each: the same line each time, or each line the next stretch of prose.
+std::string quoted_lines(int lines, std::size_t bytes, bool varied) {
+  const std::string words = prose(varied ? static_cast<std::size_t>(lines) * bytes : bytes);
   std::string text;
-  for (int i = 0; i < lines; ++i) text += "> " + words + "\n";
+  for (int i = 0; i < lines; ++i)
+    text += "> " + words.substr(varied ? static_cast<std::size_t>(i) * bytes : 0, bytes) + "\n";
   return text;
 }
 
@@ -84,19 +90,26 @@ std::string document(Family family) {
     case MixedStaircase:
       return staircase(3'000, true);
     case QuotedLines:
-      return quoted_lines(3'000, 1'500);
+      return quoted_lines(3'000, 1'500, false);
+    case QuotedProse:
+      return quoted_lines(3'000, 1'500, true);
     case LongParagraph:
       return prose(500'000);
   }
   return {};
 }
 
-// Plain prose in as many lines, each as long as the document's line there.
-std::string anchor(const std::string& text) {
-  const std::string words = prose(std::max<std::size_t>(text.size(), 1));
+// Plain prose in as many lines, each as long as the document's line there; the long paragraph's is the same
+// prose in paragraphs of about 600 bytes.
+std::string anchor(Family family, const std::string& text) {
   std::string out = text;
+  if (family == LongParagraph) {
+    for (std::size_t at = out.find(' ', 600); at != std::string::npos; at = out.find(' ', at + 600)) out[at] = '\n';
+    return out;
+  }
+  const std::string words = prose(std::max<std::size_t>(text.size(), 1));
   for (std::size_t i = 0; i < out.size(); ++i)
-    if (out[i] != '\n') out[i] = words[i] == '\n' ? ' ' : words[i];
+    if (out[i] != '\n') out[i] = words[i];
   return out;
 }
 
@@ -134,12 +147,17 @@ struct Writer : bench_support::RasterisedWindow {
     return bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - start;
   }
 
-  void select(std::size_t start, std::size_t end) {
+  // Selects the bytes from `start` to `end` and draws the frame that shows them: the process's processor time.
+  double select(std::size_t start, std::size_t end) {
+    const double cpu = bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
     root->read(cx.app()).editor.update(cx.app(),
                                        [&](window::KeldoWriter::Editor& e, window::KeldoWriter::Editor::Cx& c) {
                                          e.set_selected_range({start, end}, c);
                                        });
     cx.run_until_parked();
+    renderer->draw();
+    rasterise();
+    return bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - cpu;
   }
 
   std::size_t length() { return root->read(cx.app()).editor.read(cx.app()).text.len(); }
@@ -149,10 +167,10 @@ struct Writer : bench_support::RasterisedWindow {
 void BM_NestedTyping(benchmark::State& state) {
   const auto family = static_cast<Family>(state.range(0));
   std::string text = document(family);
-  if (state.range(1) == 0) text = anchor(text);
+  if (state.range(1) == 0) text = anchor(family, text);
   const ui::Keystroke paste = *ui::parse_keystroke("shift-insert");
   const ui::Keystroke letter = *ui::parse_keystroke("x");
-  double paste_cpu = 0, keys_cpu = 0, key_longest = 0;
+  double paste_cpu = 0, to_start_cpu = 0, keys_cpu = 0, key_longest = 0;
   long peak_kb = 0, after_kb = 0;
   for (auto _ : state) {
     Writer writer;
@@ -160,7 +178,7 @@ void BM_NestedTyping(benchmark::State& state) {
     reset_peak();
     paste_cpu = writer.press(paste);
     if (writer.length() != text.size()) state.SkipWithError("the paste did not reach the document");
-    if (family == LongParagraph) writer.select(0, 0);
+    if (family == LongParagraph) to_start_cpu = writer.select(0, 0);
     keys_cpu = key_longest = 0;
     for (int i = 0; i < KEYS; ++i) {
       const double cpu = writer.press(letter);
@@ -173,10 +191,16 @@ void BM_NestedTyping(benchmark::State& state) {
     writer.cx.app().write_to_clipboard(ui::ClipboardItem::new_string("word"));
     writer.press(paste);
     if (writer.length() != 4) state.SkipWithError("the word did not replace the document");
+    // Two seconds later, a frame drawn in between.
+    writer.cx.advance_clock(std::chrono::seconds(1));
+    writer.press(letter);
+    writer.cx.advance_clock(std::chrono::seconds(1));
+    writer.cx.run_until_parked();
     after_kb = status_kb("VmRSS:");
   }
   state.counters["bytes"] = static_cast<double>(text.size());
   state.counters["paste_cpu_ms"] = paste_cpu;
+  if (family == LongParagraph) state.counters["to_start_cpu_ms"] = to_start_cpu;
   state.counters["keys_cpu_ms"] = keys_cpu;
   state.counters["key_longest_ms"] = key_longest;
   state.counters["peak_mb"] = static_cast<double>(peak_kb) / 1024;
@@ -184,7 +208,9 @@ void BM_NestedTyping(benchmark::State& state) {
 }
 BENCHMARK(BM_NestedTyping)
     ->ArgNames({"family", "nested"})
-    ->ArgsProduct({{Staircase1000, Staircase3000, Staircase4000, MixedStaircase, QuotedLines, LongParagraph}, {1, 0}})
+    ->ArgsProduct({{Staircase1000, Staircase3000, Staircase4000, MixedStaircase, QuotedLines, QuotedProse,
+                    LongParagraph},
+                   {1, 0}})
     ->Iterations(1)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
