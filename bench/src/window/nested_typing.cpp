@@ -12,13 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "bench/support/process_memory.h"
 #include "bench/support/prose_corpus.h"
-#include "bench/support/rasterised_window.h"
+#include "bench/support/typing_window.h"
 #include "src/window/keldo_writer.h"
 #include "ui/clipboard.h"
 #include "ui/keystroke.h"
@@ -113,39 +111,8 @@ std::string anchor(Family family, const std::string& text) {
   return out;
 }
 
-long status_kb(std::string_view field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with(field)) return std::stol(line.substr(field.size()));
-  return 0;
-}
-
-// Resets the process's peak resident memory to what it holds now.
-void reset_peak() {
-  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", f);
-    std::fclose(f);
-  }
-}
-
-struct Writer : bench_support::RasterisedWindow {
-  Writer() : RasterisedWindow(WINDOW) {
-    root->read(cx.app()).focus_editor(window, cx.app());
-    cx.run_until_parked();
-    renderer->draw();
-    rasterise();
-  }
-
-  // One keystroke and its frame to the pixels: the process's processor time, in milliseconds.
-  double press(const ui::Keystroke& keystroke) {
-    const double start = bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
-    window.dispatch_keystroke(keystroke);
-    cx.run_until_parked();
-    renderer->draw();
-    rasterise();
-    return bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - start;
-  }
+struct Writer : bench_support::TypingWindow {
+  Writer() : TypingWindow(WINDOW) {}
 
   // Selects the bytes from `start` to `end` and draws the frame that shows them: the process's processor time.
   double select(std::size_t start, std::size_t end) {
@@ -159,8 +126,6 @@ struct Writer : bench_support::RasterisedWindow {
     rasterise();
     return bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - cpu;
   }
-
-  std::size_t length() { return root->read(cx.app()).editor.read(cx.app()).text.len(); }
 };
 
 // range(0): the family; range(1): 1 for the family's document, 0 for its anchor.
@@ -175,18 +140,18 @@ void BM_NestedTyping(benchmark::State& state) {
   for (auto _ : state) {
     Writer writer;
     writer.cx.app().write_to_clipboard(ui::ClipboardItem::new_string(text));
-    reset_peak();
-    paste_cpu = writer.press(paste);
+    bench_support::reset_peak();
+    paste_cpu = writer.press(paste).second;
     if (writer.length() != text.size()) state.SkipWithError("the paste did not reach the document");
     if (family == LongParagraph) to_start_cpu = writer.select(0, 0);
     keys_cpu = key_longest = 0;
     for (int i = 0; i < KEYS; ++i) {
-      const double cpu = writer.press(letter);
+      const double cpu = writer.press(letter).second;
       keys_cpu += cpu;
       key_longest = std::max(key_longest, cpu);
     }
     if (writer.length() != text.size() + KEYS) state.SkipWithError("the typed keys did not reach the document");
-    peak_kb = status_kb("VmHWM:");
+    peak_kb = bench_support::status_kb("VmHWM:");
     writer.select(0, writer.length());
     writer.cx.app().write_to_clipboard(ui::ClipboardItem::new_string("word"));
     writer.press(paste);
@@ -196,7 +161,7 @@ void BM_NestedTyping(benchmark::State& state) {
     writer.press(letter);
     writer.cx.advance_clock(std::chrono::seconds(1));
     writer.cx.run_until_parked();
-    after_kb = status_kb("VmRSS:");
+    after_kb = bench_support::status_kb("VmRSS:");
   }
   state.counters["bytes"] = static_cast<double>(text.size());
   state.counters["paste_cpu_ms"] = paste_cpu;
