@@ -1,12 +1,13 @@
 // Documents whose nesting or length would make every keystroke read them whole, pasted into the empty root view
 // from the clipboard and then typed in, each key to the frame's pixels: a staircase of block quotes (line i opens i
 // levels, "> quote 1", ">> quote 2", …) of 1,000, 3,000 and 4,000 lines, the same staircase mixed with list items,
-// code spans and emphasis, 3,000 quoted lines of 1,500 bytes (4.5 MB), and one paragraph of 500 KB typed at its
-// start (targets: the paste under 3 s of processor time, all threads counted; each key under 50 ms, ten under
-// 0.5 s; the process's peak under 2 GB; and once all the text is selected and one word pasted over it, the
-// resident memory under 400 MB). The ten keys are letters typed at the end (at the start for the paragraph), each
-// timed by the process's processor time. The anchor of each is the same paste and keys in plain prose of the same
-// length and lines, measured in the same run.
+// code spans and emphasis, 3,000 quoted lines of 1,500 bytes (4.5 MB; the same line each time, or running prose),
+// and one paragraph of 500 KB typed at its start (targets: the paste under 3 s of processor time, all threads
+// counted; each key under 50 ms, ten under 0.5 s; the process's peak under 2 GB; and once all the text is selected
+// and one word pasted over it, the resident memory two seconds later under 400 MB). The ten keys are letters typed
+// at the end (at the start for the paragraph), each timed by the process's processor time. The anchor of each is
+// the same paste and keys in plain prose of the same length and lines (for the paragraph, the same prose in
+// paragraphs of about 600 bytes), measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
