@@ -72,12 +72,18 @@ using Scanned = std::vector<bool>;
 // The ">" markers at the start of each of the quote's lines. `depth`: the quotes around it.
 void quote_markers(const Node& node, std::string_view text, Document& document, std::size_t depth, Scanned& scanned) {
   if (scanned.size() < text.size()) scanned.resize(text.size());
-  // Marks from `from`: every ">" in the run of spaces and ">" there, up to the end of the node.
+  // Marks from `from`: every ">" in the run of spaces and ">" there, up to the end of the node; ">" next to each
+  // other are one span, so that a line opening hundreds of quotes gives one mark, not hundreds.
   const auto scan = [&](std::size_t from) {
-    for (std::size_t at = from; at < node.end && (text[at] == ' ' || text[at] == '>'); ++at) {
-      scanned[at] = true;
-      if (text[at] == '>') document.spans.push_back({at, at + 1, SpanKind::Marker});
+    std::size_t at = from;
+    while (at < node.end && (text[at] == ' ' || text[at] == '>')) {
+      const std::size_t run = at;
+      while (at < node.end && text[at] == '>') ++at;
+      if (run < at) document.spans.push_back({run, at, SpanKind::Marker});
+      while (at < node.end && text[at] == ' ') ++at;
     }
+    std::fill(scanned.begin() + static_cast<std::ptrdiff_t>(from), scanned.begin() + static_cast<std::ptrdiff_t>(at),
+              true);
   };
   if (depth >= QUOTE_MARKERS_REREAD) {
     // A quote around this one read each of its later lines whole, and its first line from the quote's start on
@@ -85,9 +91,10 @@ void quote_markers(const Node& node, std::string_view text, Document& document, 
     if (!scanned[node.start]) scan(node.start);
     return;
   }
+  // The later lines of a quote inside another are the outer quote's lines too, which it read whole.
   std::size_t line = node.start;
   while (line < node.end) {
-    scan(line);
+    if (line == node.start || !scanned[line]) scan(line);
     std::size_t newline = text.find('\n', line);
     if (newline == std::string_view::npos || newline + 1 >= node.end) break;
     line = newline + 1;

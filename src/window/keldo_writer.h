@@ -284,6 +284,8 @@ class KeldoWriter {
   // ---- what only the root view's own files read
   InstalledFonts fonts_;
   ui::Task<void> ticker_;
+  // Hands the memory a text that shrank by megabytes left free back to the system, a moment after the change.
+  std::optional<ui::Task<void>> memory_return_;
   std::vector<ui::Subscription> subscriptions_;
   // The last render drew a card at the caret.
   bool card_drawn_ = false;

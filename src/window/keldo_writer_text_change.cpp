@@ -1,6 +1,9 @@
 // The root view's text-change pipeline: every change is analysed and marked at once, the spelling check follows
 // a pause later, the spelling card follows the caret, and the ticker keeps the update pill's texts.
 
+#include <malloc.h>
+
+#include <chrono>
 #include <utility>
 
 #include "base/input/movement/movement.h"
@@ -15,6 +18,12 @@
 #include "ui/window.h"
 
 namespace window {
+namespace {
+
+constexpr std::size_t RETURN_MEMORY_BYTES = std::size_t{1} << 20;
+constexpr auto RETURN_MEMORY_DELAY = std::chrono::seconds(1);
+
+}  // namespace
 
 void KeldoWriter::analyze(Cx& cx, const base::input::state::InputEvent::Change* change) {
   ui::App& app = cx.app();
@@ -25,6 +34,15 @@ void KeldoWriter::analyze(Cx& cx, const base::input::state::InputEvent::Change* 
   check_spelling(cx);
   schedule_writing_feedback(cx);
   cx.notify();
+  // A text that shrank by megabytes (all of it replaced by a word) leaves the memory of its model, marks and rows
+  // free but held by the allocator, in every thread's arena; once the next frames let go of its layouts too, it
+  // goes back to the system.
+  if (edit.old_end - edit.start >= edit.end - edit.start + RETURN_MEMORY_BYTES) {
+    memory_return_ = cx.spawn([](ui::WeakEntity<KeldoWriter>, ui::App& app) -> ui::Task<void> {
+      co_await app.timer(RETURN_MEMORY_DELAY);
+      malloc_trim(0);
+    });
+  }
 }
 
 void KeldoWriter::check_spelling(Cx& cx) {

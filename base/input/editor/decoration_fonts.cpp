@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -119,49 +120,57 @@ tw::FontSpans all_font_spans(const DecorationCollections<TextDecoration>& collec
   return std::make_shared<const std::vector<tw::FontSpan>>(decoration_font_spans(collections));
 }
 
+// Whether two of `spans` meet at `at` in one font, where a single span should be.
+bool splits_at(const std::vector<tw::FontSpan>& spans, std::size_t at) {
+  const auto after = std::ranges::partition_point(spans, [at](const tw::FontSpan& s) { return s.start < at; });
+  return after != spans.begin() && after != spans.end() && after->start == at && std::prev(after)->end == at &&
+         std::prev(after)->font == after->font;
+}
+
+// Appends the parts of `spans` inside [from, to), cut at both ends.
+void append_within(std::vector<tw::FontSpan>& out, const std::vector<tw::FontSpan>& spans, std::size_t from,
+                   std::size_t to) {
+  auto span = std::ranges::partition_point(spans, [from](const tw::FontSpan& s) { return s.end <= from; });
+  for (; span != spans.end() && span->start < to; ++span)
+    append(out, {std::max(span->start, from), std::min(span->end, to), span->font});
+}
+
 tw::FontSpans mended_font_spans(const DecorationCollections<TextDecoration>& collections, const tw::FontSpans& spans,
                                 std::vector<ByteRange> changed) {
   std::ranges::sort(changed, {}, &ByteRange::start);
   const std::vector<tw::FontSpan>& old = *spans;
-  // The stretches to read again: the changed ranges that meet, with every span touching them, so that what is kept
-  // of the spans lies wholly outside them. Each with the spans it replaces, [first, last) of the old ones.
+  // The stretches to read again: the changed ranges, those that meet joined. Only their bytes are read; the spans
+  // reaching past them are cut at their edges, so that a span of a whole document (a quote's italic) is not read
+  // again for the letter typed at its end.
   struct Stretch {
-    std::size_t first, last;
+    std::size_t from, to;
     std::vector<tw::FontSpan> fonts;
   };
   std::vector<Stretch> stretches;
   bool same = true;
-  std::size_t kept = 0;
+  std::vector<tw::FontSpan> was;
   for (std::size_t next = 0; next < changed.size();) {
-    std::size_t from = changed[next].start;
+    const std::size_t from = changed[next].start;
     std::size_t to = changed[next].end;
-    while (kept < old.size() && old[kept].end < from) ++kept;
-    std::size_t touched = kept;
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (; next < changed.size() && changed[next].start <= to; ++next) to = std::max(to, changed[next].end);
-      for (; touched < old.size() && old[touched].start <= to; ++touched) {
-        from = std::min(from, old[touched].start);
-        to = std::max(to, old[touched].end);
-        grew = true;
-      }
-    }
-    Stretch stretch{kept, touched, fonts_within(collections, from, to)};
-    same = same && std::ranges::equal(stretch.fonts, std::span(old).subspan(kept, touched - kept));
+    for (; next < changed.size() && changed[next].start <= to; ++next) to = std::max(to, changed[next].end);
+    Stretch stretch{from, to, from < to ? fonts_within(collections, from, to) : std::vector<tw::FontSpan>{}};
+    was.clear();
+    append_within(was, old, from, to);
+    // Spans the edit brought together in one font (the text between them deleted) are joined too.
+    same = same && stretch.fonts == was && !splits_at(old, from) && !splits_at(old, to);
     stretches.push_back(std::move(stretch));
-    kept = touched;
   }
   // Most changes leave the fonts as they were: the list is then kept, not copied.
   if (same) return spans;
   std::vector<tw::FontSpan> out;
-  out.reserve(old.size() + 2 * changed.size());
-  kept = 0;
+  out.reserve(old.size() + 2 * stretches.size());
+  std::size_t kept = 0;
   for (const Stretch& stretch : stretches) {
-    for (; kept < stretch.first; ++kept) append(out, old[kept]);
+    append_within(out, old, kept, stretch.from);
     for (const tw::FontSpan& span : stretch.fonts) append(out, span);
-    kept = stretch.last;
+    kept = stretch.to;
   }
-  for (; kept < old.size(); ++kept) append(out, old[kept]);
+  append_within(out, old, kept, std::numeric_limits<std::size_t>::max());
   return std::make_shared<const std::vector<tw::FontSpan>>(std::move(out));
 }
 

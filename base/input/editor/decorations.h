@@ -72,6 +72,10 @@ class DecorationCollections;
 
 // Whether a text decoration shows its text in another weight or style (which the soft wrap measures rows in).
 inline bool sets_font(const TextDecoration& d) { return d.style.font_weight || d.style.font_style; }
+// Whether two decorations set the same weight and style.
+inline bool same_font(const TextDecoration& a, const TextDecoration& b) {
+  return a.style.font_weight == b.style.font_weight && a.style.font_style == b.style.font_style;
+}
 
 // `spans`, the fonts the text decorations gave the text, mended where the decorations changed: inside `changed`
 // (byte ranges of the text as it is now) the fonts are read again from `collections`, elsewhere they are kept.
@@ -210,17 +214,26 @@ class DecorationCollections {
     const std::size_t removed = entries.size() - keep_front - keep_back;
     const auto from = entries.begin() + static_cast<std::ptrdiff_t>(keep_front);
     if (std::equal(from, from + static_cast<std::ptrdiff_t>(removed), middle.begin(), middle.end())) return false;
-    // The fonts can change only where a decoration that sets one leaves or arrives.
+    // The fonts can change only where a decoration that sets one leaves or arrives. One that takes the place of
+    // another in the same font (a quote's mark grown by the letter typed at its end) changes the bytes only one of
+    // the two covers.
+    const std::size_t added = middle.size();
     std::vector<ByteRange> font_changes;
     if constexpr (KEEPS_FONTS) {
-      for (auto d = from; d != from + static_cast<std::ptrdiff_t>(removed); ++d) {
-        if (sets_font(*d)) font_changes.push_back(d->range);
-      }
-      for (const Decoration& d : middle) {
-        if (sets_font(d)) font_changes.push_back(d.range);
+      for (std::size_t i = 0; i < std::max(removed, added); ++i) {
+        const Decoration* gone = i < removed ? &*(from + static_cast<std::ptrdiff_t>(i)) : nullptr;
+        const Decoration* come = i < added ? &middle[i] : nullptr;
+        if (gone != nullptr && come != nullptr && sets_font(*gone) && same_font(*gone, *come)) {
+          const ByteRange a = gone->range;
+          const ByteRange b = come->range;
+          font_changes.push_back({std::min(a.start, b.start), std::max(a.start, b.start)});
+          font_changes.push_back({std::min(a.end, b.end), std::max(a.end, b.end)});
+          continue;
+        }
+        if (gone != nullptr && sets_font(*gone)) font_changes.push_back(gone->range);
+        if (come != nullptr && sets_font(*come)) font_changes.push_back(come->range);
       }
     }
-    const std::size_t added = middle.size();
     if (removed == entries.size()) {
       // A whole new list (a paste's marks: hundreds of thousands) takes the old one's place without a copy.
       entries = std::move(middle);

@@ -7,12 +7,11 @@
 // of the same length: 20 KB for the short texts, 4 MB for the list of an item a line.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench/support/process_memory.h"
 #include "bench/support/root_window.h"
 #include "src/window/keldo_writer.h"
 #include "ui/element/window_renderer.h"
@@ -65,22 +64,6 @@ std::string pasted(int which) {
   }
 }
 
-long status_kb(std::string_view field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with(field)) return std::stol(line.substr(field.size()));
-  return 0;
-}
-
-// Resets the process's peak resident memory to what it holds now.
-void reset_peak() {
-  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", f);
-    std::fclose(f);
-  }
-}
-
 struct Writer : bench_support::RootWindow {
   Writer() : RootWindow(WINDOW) {
     root->read(cx.app()).focus_editor(window, cx.app());
@@ -108,12 +91,12 @@ void BM_Paste(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     writer.replace_all("");
-    const long before = status_kb("VmRSS:");
-    reset_peak();
+    const long before = bench_support::status_kb("VmRSS:");
+    bench_support::reset_peak();
     state.ResumeTiming();
     writer.replace_all(text);
     state.PauseTiming();
-    peak = std::max(peak, status_kb("VmHWM:") - before);
+    peak = std::max(peak, bench_support::status_kb("VmHWM:") - before);
     state.ResumeTiming();
   }
   state.counters["peak_mb"] = static_cast<double>(peak) / 1024;

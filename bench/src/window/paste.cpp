@@ -15,7 +15,7 @@
 
 #include "bench/support/long_paragraph.h"
 #include "bench/support/prose_corpus.h"
-#include "bench/support/rasterised_window.h"
+#include "bench/support/typing_window.h"
 #include "src/window/keldo_writer.h"
 #include "ui/clipboard.h"
 #include "ui/keystroke.h"
@@ -71,26 +71,8 @@ std::string pasted(Shape shape) {
   return {};
 }
 
-struct Writer : bench_support::RasterisedWindow {
-  Writer() : RasterisedWindow(WINDOW) {
-    root->read(cx.app()).focus_editor(window, cx.app());
-    cx.run_until_parked();
-    renderer->draw();
-    rasterise();
-  }
-
-  // One keystroke and its frame to the pixels: the time on the clock, and the process's processor time.
-  std::pair<double, double> press(const ui::Keystroke& keystroke) {
-    const double cpu_start = bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
-    const Clock::time_point start = Clock::now();
-    window.dispatch_keystroke(keystroke);
-    cx.run_until_parked();
-    renderer->draw();
-    rasterise();
-    return {Ms(Clock::now() - start).count(), bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - cpu_start};
-  }
-
-  std::size_t length() { return root->read(cx.app()).editor.read(cx.app()).text.len(); }
+struct Writer : bench_support::TypingWindow {
+  Writer() : TypingWindow(WINDOW) {}
 };
 
 double median(std::vector<double> values) {

@@ -237,6 +237,42 @@ TEST(TextWrapper, EditsInALongParagraphRewrapOnlyTheRowsTheyReach) {
   }
 }
 
+// Typing at the very start of a paragraph keeps its indent unless what is typed or what follows it are the leading
+// spaces: such an edit mends the rows it reaches, and one that changes the indent wraps the line afresh.
+TEST(TextWrapper, AnEditAtTheStartOfALongParagraphRewrapsOnlyTheRowsItReaches) {
+  struct Case {
+    const char* name;
+    std::string indent;
+    ByteRange edited;
+    std::string inserted;
+    bool mended;  // whether only the rows around the edit are measured
+  };
+  const std::vector<Case> cases = {
+      {"a letter typed at the start", "", {0, 0}, "x", true},
+      {"a letter typed after the leading spaces", "  ", {2, 2}, "x", true},
+      {"a space typed at the start", "", {0, 0}, " ", false},
+      {"a letter typed before the leading spaces", "  ", {0, 0}, "x", false},
+      {"a space typed among the leading spaces", "  ", {1, 1}, " ", false},
+      {"the first letter deleted", "", {0, 1}, "", false},
+  };
+  std::string words;
+  while (words.size() < 3000) words += "word and paragraph ";
+  for (const Case& c : cases) {
+    std::string text = c.indent + words + "\nnext line";
+    MonospaceMeasurement measurement;
+    TextWrapper wrapper = wrapped(text, 80, true, measurement);
+    text.replace(c.edited.start, c.edited.end - c.edited.start, c.inserted);
+    const int shaped = measurement.shaped;
+    wrapper.update(rope::Rope(text), c.edited, c.inserted.size(), measurement);
+    const int rewrap = measurement.shaped - shaped;
+    const TextWrapper fresh = wrapped(text, 80, true, measurement);
+    EXPECT_EQ(wrapper.lines().items(), fresh.lines().items()) << c.name;
+    if (c.mended) {
+      EXPECT_LT(rewrap, 60) << c.name << ": a row or a few measured, not hundreds";
+    }
+  }
+}
+
 // The rows of one line by the plainest greedy fill: the longest run of graphemes from the row's start that fits
 // (at least one), ended at the last line-break opportunity inside it that ends a grapheme, on the first row only one
 // beyond the indent.
@@ -481,6 +517,64 @@ TEST(TextWrapper, FontSpansChangedInALongParagraphRewrapOnlyTheRowsTheyReach) {
     ASSERT_EQ(wrapper.lines().items(), fresh.lines().items()) << step;
     // The paragraph is a thousand rows; a few changed stretches reach a few of them each.
     EXPECT_LT(rewrap, full / 4) << step;
+  }
+}
+
+// A span of quoted text that grows by the letter typed after it (its end moving one byte) changes the font of that
+// byte alone: the lines it covered before keep their rows, however many they are.
+TEST(TextWrapper, AFontSpanThatGrowsRewrapsOnlyTheBytesItGained) {
+  const FontOverride italic{std::nullopt, ui::FontStyle::Italic};
+  const FontOverride bold{ui::FONT_WEIGHT_BOLD, std::nullopt};
+  std::string text;
+  for (int line = 0; line < 200; ++line) text += "a quoted line of words that wraps\n";
+  const std::size_t last = text.size();
+  text += "x";
+  MonospaceMeasurement measurement;
+  TextWrapper wrapper = wrapped(text, 100, true, measurement);
+  const auto list = [](std::vector<FontSpan> spans) { return std::make_shared<const std::vector<FontSpan>>(spans); };
+  wrapper.set_font_spans(list({{0, last - 1, italic}}), 1, measurement);
+  struct Case {
+    const char* name;
+    std::vector<FontSpan> spans;
+  };
+  const std::vector<Case> cases = {
+      {"grown over the last line", {{0, last + 1, italic}}},
+      {"shrunk back", {{0, last - 1, italic}}},
+      {"cut in two in the same font", {{0, 50, italic}, {50, last - 1, italic}}},
+      {"its last line made bold", {{0, last - 35, italic}, {last - 35, last - 1, bold}}},
+  };
+  for (const Case& c : cases) {
+    const int shaped = measurement.shaped;
+    wrapper.set_font_spans(list(c.spans), 2, measurement);
+    EXPECT_LT(measurement.shaped - shaped, 40) << c.name << ": a line or two measured, not two hundred";
+    TextWrapper fresh(ui::Font{}, 16, 100);
+    fresh.set_font_spans(wrapper.font_spans(), 0, measurement);
+    fresh.initialize(wrapper.text(), measurement);
+    EXPECT_EQ(wrapper.lines().items(), fresh.lines().items()) << c.name;
+  }
+}
+
+TEST(FontSpans, ChangedRangesAreTheBytesShownInAnotherFont) {
+  const FontOverride b{ui::FONT_WEIGHT_BOLD, std::nullopt};
+  const FontOverride i{std::nullopt, ui::FontStyle::Italic};
+  struct Case {
+    const char* name;
+    std::vector<FontSpan> before, after;
+    std::vector<ByteRange> changed;
+  };
+  const std::vector<Case> cases = {
+      {"the same spans", {{0, 4, b}, {6, 10, i}}, {{0, 4, b}, {6, 10, i}}, {}},
+      {"a span grown at its end", {{0, 4, b}}, {{0, 6, b}}, {{4, 6}}},
+      {"a span shrunk at its start", {{0, 4, b}}, {{2, 4, b}}, {{0, 2}}},
+      {"a span cut in two in one font", {{0, 8, b}}, {{0, 3, b}, {3, 8, b}}, {}},
+      {"a span's font changed", {{0, 4, b}, {6, 10, b}}, {{0, 4, b}, {6, 10, i}}, {{6, 10}}},
+      {"a span taken away and another added", {{2, 4, b}}, {{8, 9, i}}, {{2, 4}, {8, 9}}},
+      {"neighbours joined over a gap", {{0, 2, b}, {4, 6, b}}, {{0, 6, b}}, {{2, 4}}},
+      {"a span moved along", {{0, 4, b}}, {{1, 5, b}}, {{0, 1}, {4, 5}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(changed_font_ranges(c.before, c.after), c.changed) << c.name;
+    EXPECT_EQ(changed_font_ranges(c.after, c.before), c.changed) << c.name << ", the other way";
   }
 }
 

@@ -367,7 +367,8 @@ std::string repeat(std::string_view piece, std::size_t times) {
 std::set<std::size_t> marked_quote_markers(const document::Document& document, std::string_view text) {
   std::set<std::size_t> out;
   for (const Span& span : document.spans)
-    if (span.kind == M && span.end == span.start + 1 && text[span.start] == '>') out.insert(span.start);
+    if (span.kind == M && text.substr(span.start, span.end - span.start).find_first_not_of('>') == std::string::npos)
+      for (std::size_t at = span.start; at < span.end; ++at) out.insert(at);
   return out;
 }
 
@@ -431,6 +432,30 @@ TEST(SyntaxDocument, DeepNestingIsReadInTimeAndSpansLinearInTheDepth) {
         quote_markers.insert(at);
       EXPECT_EQ(marked_quote_markers(document, text), quote_markers) << text.substr(0, 20);
     });
+  }
+}
+
+TEST(SyntaxDocument, AQuoteStaircaseGivesEachLineAMarkerSpanAndNoMore) {
+  // Line i opens i quotes ("> 1", ">> 2", …): a ">" a quote read on its own finds, and the marks they make, grow
+  // with the square of the lines; the model marks the same bytes with a span for each line's run of markers.
+  constexpr std::size_t lines = 200;
+  const auto staircase = [&](const std::vector<std::string>& contents) {
+    std::string text;
+    for (std::size_t i = 1; i <= lines; ++i) text += repeat(">", i) + " " + contents[i % contents.size()] + "\n";
+    return text;
+  };
+  const std::vector<std::string> texts = {
+      staircase({"quote"}),
+      staircase({"quote", "- item", "some `code` here", "1. *emphasis* and **strong**"}),
+      staircase({"quote", ">", "> > x"}),
+  };
+  for (const std::string& text : texts) {
+    const document::Document document = document::parse(text);
+    EXPECT_LE(document.spans.size(), 6 * lines) << text.substr(0, 40);
+    EXPECT_EQ(marked_quote_markers(document, text), markers_of_every_quote(text)) << text.substr(0, 40);
+    // A letter typed at the end reads the model again as a whole reading does.
+    const std::string typed = text + "x";
+    expect_same(document::reparse(document, text, typed), document::parse(typed), typed);
   }
 }
 

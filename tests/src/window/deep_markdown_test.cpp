@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "src/document/syntax.h"
 #include "src/editing/request.h"
 #include "src/editing_view/edit_flow.h"
 #include "src/editing_view/editing_view.h"
@@ -126,6 +127,29 @@ TEST(DeepMarkdown, InlineNestingFlattensWithEveryStyleAndLink) {
   EXPECT_EQ(text, repeat("[", DEPTH - 1) + "x" + repeat("](u)", DEPTH - 1));
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0], (view_parts::Link{DEPTH - 1, DEPTH, "u"}));
+}
+
+TEST(DeepMarkdown, AQuoteStaircaseTypedInKeepsAMarkerMarkALine) {
+  // Line i opens i quotes: a mark for every ">" would lay tens of thousands of marks over 200 lines, made and
+  // sorted again at each key. The marks after a letter typed at the end are those of the whole text read anew.
+  constexpr std::size_t lines = 200;
+  std::string text;
+  for (std::size_t i = 1; i <= lines; ++i) text += repeat(">", i) + " quote " + std::to_string(i) + "\n";
+  Shell shell;
+  shell.set_text(text);
+  shell.draw();
+  EXPECT_LE(shell.entries(shell.view().marks().syntax_marks).size(), 6 * lines);
+  shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+    e.replace_text_in_ranges({{{e.text.len(), e.text.len()}, "x"}}, shell.window, c);
+  });
+  shell.cx.run_until_parked();
+  shell.draw();
+  std::vector<document::Range> marked;
+  for (const auto& mark : shell.entries(shell.view().marks().syntax_marks)) marked.push_back(mark.range);
+  std::vector<document::Range> spans;
+  for (const document::Span& span : document::parse(text + "x").spans) spans.push_back({span.start, span.end});
+  EXPECT_EQ(marked, spans);
+  EXPECT_LE(marked.size(), 6 * lines);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "base/input/editor/display_map/font_spans.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace base::input::display_map::text_wrapper {
 
@@ -50,6 +52,35 @@ std::vector<FontPiece> font_pieces(std::span<const FontSpan> spans, std::size_t 
   }
   if (at < to) pieces.push_back({to - at, {}});
   return pieces;
+}
+
+std::vector<ByteRange> changed_font_ranges(std::span<const FontSpan> spans, std::span<const FontSpan> other) {
+  static constexpr std::size_t END = std::numeric_limits<std::size_t>::max();
+  // The font of the byte at `at` (the wrapper's outside every span) and the offset where it may change next;
+  // `i`, the first span not ending before `at`, only moves on.
+  const auto font_at = [](std::span<const FontSpan> list, std::size_t& i, std::size_t at) {
+    while (i < list.size() && list[i].end <= at) ++i;
+    if (i == list.size()) return std::pair{FontOverride{}, END};
+    if (list[i].start > at) return std::pair{FontOverride{}, list[i].start};
+    return std::pair{list[i].font, list[i].end};
+  };
+  std::vector<ByteRange> changed;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  for (std::size_t at = 0; at != END;) {
+    const auto [font, font_ends] = font_at(spans, i, at);
+    const auto [other_font, other_ends] = font_at(other, j, at);
+    const std::size_t next = std::min(font_ends, other_ends);
+    if (font != other_font) {
+      if (!changed.empty() && changed.back().end == at) {
+        changed.back().end = next;
+      } else {
+        changed.push_back({at, next});
+      }
+    }
+    at = next;
+  }
+  return changed;
 }
 
 }  // namespace base::input::display_map::text_wrapper

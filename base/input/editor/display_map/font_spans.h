@@ -47,6 +47,11 @@ struct FontPiece {
 // the edit covers the inserted text too (typing inside a bold word keeps it bold).
 std::vector<FontSpan> adjust_font_spans(const std::vector<FontSpan>& spans, ByteRange edited, std::size_t inserted_len);
 
+// The byte ranges, in order and apart, whose bytes `spans` and `other` show in different fonts: a span that only
+// grew or shrank changes the bytes it gained or lost, not the whole of it, and a span cut in two in one font
+// changes nothing.
+std::vector<ByteRange> changed_font_ranges(std::span<const FontSpan> spans, std::span<const FontSpan> other);
+
 // The bytes [from, to) of the text cut into the spans reaching into them and the stretches between them; none
 // when no span reaches in, so that the whole range is in the wrapper's font.
 std::vector<FontPiece> font_pieces(std::span<const FontSpan> spans, std::size_t from, std::size_t to);

@@ -432,9 +432,16 @@ LineItem rewrap_line(const LineItem& old, std::string_view line, std::size_t sta
   // The old rows hold where the line's indent and its fixed-width elements are unchanged and the old line is the one
   // edited; anything else is wrapped afresh.
   const std::size_t spaces = std::min(line.find_first_not_of(' '), n);
+  // The indent, the line's leading spaces, is kept by an edit after them, and by an insertion that leaves it as wide
+  // (a letter typed at the start of a paragraph): the old line is the new one without the inserted bytes.
+  const bool keeps_indent =
+      spaces < edited.start ||
+      (edited.start == edited.end && edited.start + inserted_len <= n &&
+       leading_spaces(line) ==
+           std::min(edited.start + leading_spaces(line.substr(edited.start + inserted_len)), MAX_WRAP_INDENT));
   const bool keeps_rows = settings.wrap_width && settings.wrapping_indent && settings.metrics.empty() &&
                           edited.start <= edited.end && edited.end <= old.len() &&
-                          old.len() - (edited.end - edited.start) + inserted_len == n && spaces < edited.start;
+                          old.len() - (edited.end - edited.start) + inserted_len == n && keeps_indent;
   if (!keeps_rows || old.row_count() < 3) return wrap_line(line, start, settings, measurer);
 
   // A row's end hangs on the text a little past it (the next word, what may not start a row), so the fill starts

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/input/editor/display_map/changed_ranges.h"
 #include "base/input/editor/display_map/line_wrap.h"
 
 namespace base::input::display_map::text_wrapper {
@@ -95,7 +94,7 @@ void TextWrapper::set_font_spans(FontSpans spans, std::uint64_t source, TextMeas
   font_spans_source_ = source;
   if (!spans) spans = std::make_shared<const std::vector<FontSpan>>();
   if (*spans == *font_spans_) return;
-  const std::vector<ByteRange> changed = changed_entry_ranges<FontSpan>(*font_spans_, *spans);
+  const std::vector<ByteRange> changed = changed_font_ranges(*font_spans_, *spans);
   font_spans_ = std::move(spans);
   // Before the first full wrap there are no rows to mend: that wrap measures in these fonts.
   if (initialized_) rewrap_lines_of(changed, measurement);
@@ -105,7 +104,7 @@ void TextWrapper::update_in_fonts(const rope::Rope& new_text, ByteRange edited, 
                                   FontSpans spans, std::uint64_t source, TextMeasurement& measurement) {
   font_spans_source_ = source;
   if (!spans) spans = std::make_shared<const std::vector<FontSpan>>();
-  std::vector<ByteRange> changed = changed_entry_ranges<FontSpan>(*font_spans_, *spans);
+  std::vector<ByteRange> changed = changed_font_ranges(*font_spans_, *spans);
   font_spans_ = std::move(spans);
   update(new_text, edited, inserted_len, measurement);
   // Every row up to the end of the inserted text was filled in the new fonts just now; changes elsewhere mend the
