@@ -17,6 +17,7 @@ inline void check_read_as_whole(const document::Document& part, const document::
   KELDO_FUZZ_CHECK(part.definitions == whole.definitions);
   KELDO_FUZZ_CHECK(part.labels == whole.labels);
   KELDO_FUZZ_CHECK(part.lookups == whole.lookups);
+  KELDO_FUZZ_CHECK(part.paragraph_lines == whole.paragraph_lines);
   KELDO_FUZZ_CHECK(reread.start <= reread.old_end && reread.old_end <= old_size);
   KELDO_FUZZ_CHECK(reread.start <= reread.end && reread.end <= new_size);
 }

@@ -962,6 +962,13 @@ Node BlockParser::build() {
     Block& block = blocks_[index];
     switch (block.type) {
       case NodeType::Paragraph:
+        if (options_.paragraph_lines != nullptr) {
+          for (std::size_t i = 0; i < block.line_count; ++i) {
+            const Line& line = lines_[block.first_line + i];
+            options_.paragraph_lines->push_back({line.start, line.end, i == 0});
+          }
+        }
+        [[fallthrough]];
       case NodeType::Heading:
       case NodeType::TableCell:
         out->children = inlines_.parse(content_of(block), block.type == NodeType::TableCell, arena_, source_);
@@ -1049,5 +1056,38 @@ Node BlockParser::build() {
 }  // namespace
 
 Node parse(std::string_view text, const Options& options) { return BlockParser(text, options).parse(); }
+
+Node parse_paragraph(std::string_view text, std::span<const ContentLine> lines, const Options& options) {
+  std::size_t bytes = 0;
+  for (const ContentLine& line : lines) bytes += line.end - line.start + 1;
+  Arena* arena = new Arena(bytes);
+  Node paragraph{ArenaOwner(arena)};
+  paragraph.type = NodeType::Paragraph;
+  if (lines.empty()) return paragraph;
+  paragraph.start = lines.front().start;
+  paragraph.end = lines.back().end;
+  // The content as the block parser joins it: each line ending between the lines one "\n".
+  InlineContent content;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const ContentLine& line = lines[i];
+    if (i > 0) {
+      const std::size_t ending = lines[i - 1].end;
+      const std::size_t length = text[ending] == '\r' && ending + 1 < text.size() && text[ending + 1] == '\n' ? 2 : 1;
+      content.map.add_line_ending(content.lines.size(), ending, length);
+      content.lines += '\n';
+    }
+    content.map.add_run(content.lines.size(), line.start, line.end - line.start);
+    content.lines.append(text.substr(line.start, line.end - line.start));
+  }
+  content.text = content.lines;
+  Definitions definitions;
+  definitions.outside = options.outside;
+  InlineParsing inlines(definitions, options.gfm, options.lookups);
+  // Values view the text as it stands, unless a NUL in the paragraph, which a value replaces, makes each its own.
+  bool nul = false;
+  for (const ContentLine& line : lines) nul = nul || text.substr(line.start, line.end - line.start).contains('\0');
+  paragraph.children = inlines.parse(content, false, *arena, nul ? std::string_view() : text);
+  return paragraph;
+}
 
 }  // namespace markdown

@@ -4,6 +4,8 @@
 // lines, only at the very start). Every text is valid input: parsing never fails, and it stays linear on
 // pathological input (deep nesting, long runs of delimiters or brackets).
 
+#include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +15,14 @@ namespace markdown {
 
 struct Definitions;
 struct LabelLookup;
+
+// A line of a paragraph's content: the bytes [start, end) of the text, container markers and indentation left out,
+// the line ending after it not included. `first` on the paragraph's first line.
+struct ContentLine {
+  std::size_t start = 0, end = 0;
+  bool first = false;
+  bool operator==(const ContentLine&) const = default;
+};
 
 // The extensions beyond CommonMark. The application keeps both on; with both off the parser reads plain
 // CommonMark, the language of the CommonMark examples.
@@ -24,9 +34,17 @@ struct Options {
   const Definitions* outside = nullptr;
   // When given, learns every label a reference in the text asked for, in the text's order.
   std::vector<LabelLookup>* lookups = nullptr;
+  // When given, learns the content lines of every paragraph (without the definitions or task box taken from its
+  // start), in the text's order: what `parse_paragraph` reads again.
+  std::vector<ContentLine>* paragraph_lines = nullptr;
 };
 
 // The Root node of the text's syntax tree.
 Node parse(std::string_view text, const Options& options = {});
+
+// A Paragraph node holding the inline nodes of the content `lines` of `text` (one paragraph's, as `parse` told them,
+// joined by the line endings of the text between them), read as `parse` reads them, with the labels of
+// `options.outside`; its `lookups` too. Its texts' values may view `text`, which must outlive it.
+Node parse_paragraph(std::string_view text, std::span<const ContentLine> lines, const Options& options);
 
 }  // namespace markdown

@@ -242,12 +242,6 @@ void model_into(const Node& root, std::string_view text, std::vector<markdown::L
   visit(root, text, document);
 }
 
-Document model(const Node& root, std::string_view text, std::vector<markdown::LabelLookup> lookups) {
-  Document document;
-  model_into(root, text, std::move(lookups), document);
-  return document;
-}
-
 // Block starts tried on each side of an edit before the whole text is read instead.
 constexpr std::size_t MAX_BLOCKS_TRIED = 32;
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -381,6 +375,8 @@ bool read_window(std::string_view text, std::size_t start, const WindowEnd& wind
   options.front_matter = false;
   options.outside = &outside;
   options.lookups = &lookups;
+  part.paragraph_lines.clear();
+  options.paragraph_lines = &part.paragraph_lines;
   const Node root = markdown::parse(window, options);
   const std::span<const Node> blocks = root.children;
   if (end < text.size() && (blocks.empty() || blocks.back().start != end - start)) return false;
@@ -393,6 +389,7 @@ bool read_window(std::string_view text, std::size_t start, const WindowEnd& wind
     part.prose.resize(first_from(part.prose, end - start));
     part.definitions.resize(first_from(part.definitions, end - start));
     part.lookups.resize(first_from(part.lookups, end - start));
+    part.paragraph_lines.resize(first_from(part.paragraph_lines, end - start));
     part.blocks.pop_back();
   }
   return true;
@@ -491,6 +488,182 @@ bool reread_label_users(Document& document, std::string_view text, std::span<con
   return true;
 }
 
+// The first characters with which a line's content may start a block, end a paragraph or turn the line before it
+// into a heading or a table's header: quote, heading, fence, raw HTML, setext underline, thematic break, list item
+// (an ordered one by its digits), footnote or link definition, table delimiter row.
+constexpr std::string_view BLOCK_START_CHARACTERS = ">#`~<=-*_+[|:0123456789";
+
+// Whether the line at `at` (a line start or the text's end), after any run of quote markers and white space, holds
+// nothing but the bytes of a table's delimiter row: the line before it may then become the table's header.
+bool may_be_delimiter_row(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return false;
+  const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+  const std::string_view line = text.substr(at, end - at);
+  const std::size_t rest = line.find_first_not_of(" \t>");
+  return rest != std::string_view::npos && line.find_first_not_of("|:- \t", rest) == std::string_view::npos;
+}
+
+// An item of the model moved with an edit inside one line's content that starts at `content`: what starts after the
+// removed bytes moves, and what ends after them (a block around the line) grows or shrinks with them; a marker
+// ending where the content starts stays.
+template <class T>
+void move_with(T& item, std::size_t content, const Edit& edit) {
+  const std::size_t moved = edit.end - edit.old_end;  // wraps when the text shrank
+  if (item.start >= edit.old_end && item.start > content) item.start += moved;
+  if (item.end >= edit.old_end && item.end > content) item.end += moved;
+}
+
+// The run of `items` [from, to) (those of the top-level block around a paragraph) that the paragraph of content
+// `lines` made: the items starting inside the lines' content (their other bytes are container markers), which a
+// pre-order walk gives one after the other. Nothing where they are not one run, or where the paragraph made none
+// and now makes some (`fresh`), whose place among the others is not known.
+template <class T>
+std::optional<std::pair<std::size_t, std::size_t>> paragraph_run(const std::vector<T>& items, std::size_t from,
+                                                                 std::size_t to,
+                                                                 std::span<const markdown::ContentLine> lines,
+                                                                 const std::vector<T>& fresh) {
+  const auto in_paragraph = [&](std::size_t at) {
+    const auto line =
+        std::ranges::partition_point(lines, [at](const markdown::ContentLine& l) { return l.start <= at; });
+    return line != lines.begin() && at <= std::prev(line)->end;
+  };
+  std::size_t first = to, last = to;
+  for (std::size_t i = from; i < to; ++i) {
+    if (!in_paragraph(items[i].start)) continue;
+    if (first == to) first = i;
+    last = i + 1;
+  }
+  if (first == to && !fresh.empty()) return std::nullopt;
+  for (std::size_t i = first; i < last; ++i)
+    if (!in_paragraph(items[i].start)) return std::nullopt;
+  return std::pair{first, last};
+}
+
+// Puts `fresh` in the place of the `run` of `items` and moves the others by `move`.
+template <class T, class Move>
+void replace_run(std::vector<T>& items, std::pair<std::size_t, std::size_t> run, const std::vector<T>& fresh,
+                 const Move& move) {
+  const auto [first, last] = run;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (i < first || i >= last) move(items[i]);
+  if (fresh.size() > last - first) {
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(last), fresh.size() - (last - first), T{});
+  } else {
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(first + fresh.size()),
+                items.begin() + static_cast<std::ptrdiff_t>(last));
+  }
+  std::ranges::copy(fresh, items.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+// Whether the paragraph whose content starts at `start` is read whole as one: it starts with no "[" (its start
+// would be read for definitions), and none was taken from it (no definition ends on the line before it) nor a task
+// box (no "]" before it on its line).
+bool whole_paragraph(const Document& document, std::string_view text, std::size_t start) {
+  if (text[start] == '[') return false;
+  std::size_t before = start;
+  while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+  if (before > 0 && text[before - 1] == ']') return false;
+  const std::size_t line_start = before == 0 ? 0 : text.find_last_of("\r\n", before - 1) + 1;
+  std::size_t d = first_from(document.definitions, start);
+  while (d > 0 && document.definitions[d - 1].footnote) --d;  // a footnote around it, or one closed before it
+  return d == 0 || line_end(text, document.definitions[d - 1].end) < line_start;
+}
+
+// Reads again only the paragraph of `old` that `edit` lies in, where that is how a reading of the whole text reads
+// it: the edit adds and removes no line break and lies in one line's content, or makes the first bytes of a last
+// line of the text right after the paragraph's last (a line that goes on the paragraph, lazily inside containers);
+// that content, after the edit, starts where it did with a character that starts no block, ends no paragraph and
+// makes the line before it no heading or table header (no quote, list or heading marker, fence, raw HTML,
+// underline, rule, definition or delimiter row), so that the line stays a line of the same paragraph in the same
+// containers; the line after it is no delimiter row that it could head; and the paragraph is read whole as one.
+// The blocks stay as they were, the paragraph's inlines are read again with the labels the text defines, and what
+// follows only moves. False, with `old` untouched, where any of this is not so.
+bool reread_paragraph(Document& old, const Edit& edit, std::string_view text, Reread* reread, Range* parsed) {
+  const std::vector<markdown::ContentLine>& lines = old.paragraph_lines;
+  const std::size_t at = first_from(lines, edit.start + 1);
+  if (at == 0) return false;
+  const std::string_view inserted = text.substr(edit.start, edit.end - edit.start);
+  if (inserted.find_first_of("\r\n") != std::string_view::npos) return false;
+  const std::size_t line = at - 1;
+  const std::size_t moved = edit.end - edit.old_end;  // wraps when the text shrank
+  const std::size_t old_size = text.size() - moved;
+  const std::size_t last_end = lines[line].end;
+  const bool appended = last_end < edit.old_end;
+  if (appended && (line + 1 != lines.size() || edit.start != old_size || edit.old_end != old_size ||
+                   line_end(text, last_end) != edit.start || last_end == edit.start))
+    return false;
+  const std::size_t content = appended ? edit.start : lines[line].start;
+  const std::size_t content_end = appended ? edit.end : last_end + moved;
+  if (content >= content_end || text[content] == ' ' || text[content] == '\t' ||
+      BLOCK_START_CHARACTERS.find(text[content]) != std::string_view::npos ||
+      may_be_delimiter_row(text, line_end(text, content_end)))
+    return false;
+  std::size_t first = line, last = line + 1;
+  while (!lines[first].first) --first;
+  while (last < lines.size() && !lines[last].first) ++last;
+  if (!whole_paragraph(old, text, lines[first].start)) return false;
+  // The top-level block around it. A paragraph that is most of it is read with it, which costs hardly more than
+  // reading the paragraph alone and then finding its items among the block's.
+  const std::size_t block = first_from(old.blocks, lines[line].start + 1) - 1;
+  if (block >= old.blocks.size() || old.blocks[block].end < last_end ||
+      2 * (lines[last - 1].end - lines[first].start) > old.blocks[block].end - old.blocks[block].start)
+    return false;
+  const std::span<const markdown::ContentLine> paragraph(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                                                         lines.begin() + static_cast<std::ptrdiff_t>(last));
+  // What lies around the paragraph moves with the edit; a line added at the end grows the blocks that ended with
+  // the paragraph.
+  const auto move = [&](auto& item) {
+    if (!appended) {
+      move_with(item, content, edit);
+    } else if (item.end == last_end) {
+      item.end = edit.end;
+    }
+  };
+
+  // The paragraph as the new text holds it.
+  std::vector<markdown::ContentLine> now(paragraph.begin(), paragraph.end());
+  if (appended) {
+    now.push_back({edit.start, edit.end, false});
+  } else {
+    for (markdown::ContentLine& l : now) move_with(l, content, edit);
+  }
+  // A line of it whose text starts with ">" (indented too far to open a quote) has that run of ">" marked by the
+  // quotes around it, among their markers, not among the paragraph's items.
+  if (std::ranges::any_of(now, [&](const markdown::ContentLine& l) { return text[l.start] == '>'; })) return false;
+  std::vector<markdown::LabelLookup> lookups;
+  markdown::Options options;
+  options.outside = &old.labels;
+  options.lookups = &lookups;
+  const Node node = markdown::parse_paragraph(text, now, options);
+  Document fresh;
+  visit(node, text, fresh);
+
+  // The items of the block: each list's run is found before any is changed.
+  const std::size_t next = block + 1 < old.blocks.size() ? old.blocks[block + 1].start : std::string_view::npos;
+  const auto run = [&](const auto& items, const auto& made) {
+    return paragraph_run(items, first_from(items, old.blocks[block].start), first_from(items, next), paragraph, made);
+  };
+  const auto spans = run(old.spans, fresh.spans);
+  const auto prose = run(old.prose, fresh.prose);
+  const auto looked_up = run(old.lookups, lookups);
+  if (!spans || !prose || !looked_up) return false;
+  const std::size_t old_next = next == std::string_view::npos ? old_size : next;
+  replace_run(old.spans, *spans, fresh.spans, move);
+  replace_run(old.prose, *prose, fresh.prose, move);
+  replace_run(old.lookups, *looked_up, lookups, move);
+  if (appended) {
+    old.paragraph_lines.push_back(now.back());
+  } else {
+    for (markdown::ContentLine& l : old.paragraph_lines) move_with(l, content, edit);
+  }
+  for (Range& b : old.blocks) move(b);
+  for (Definition& d : old.definitions) move(d);
+  // The whole block is told as read again: its spans are grouped by it.
+  if (reread != nullptr) *reread = {old.blocks[block].start, old_next, old_next + moved};
+  if (parsed != nullptr) *parsed = {now.front().start, now.back().end};
+  return true;
+}
+
 }  // namespace
 
 void edge_markers(std::size_t start, std::size_t end, std::optional<Range> inner, Document& document) {
@@ -519,15 +692,20 @@ void visit(const Node& node, std::string_view text, Document& document) {
 std::optional<markdown::Node> ast(std::string_view text) { return markdown::parse(text); }
 
 Document parse(std::string_view text) {
+  Document document;
   std::vector<markdown::LabelLookup> lookups;
   markdown::Options options;
   options.lookups = &lookups;
+  options.paragraph_lines = &document.paragraph_lines;
   const Node root = markdown::parse(text, options);
-  return model(root, text, std::move(lookups));
+  model_into(root, text, std::move(lookups), document);
+  return document;
 }
 
-std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::string_view text, Reread* reread) {
+std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::string_view text, Reread* reread,
+                                       Range* parsed) {
   const std::size_t prefix = edit.start;
+  if (parsed != nullptr) *parsed = {};
   if (edit.changes_nothing()) {
     if (reread != nullptr) *reread = {};
     return std::move(old);
@@ -539,6 +717,7 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
     const std::optional<markdown::FrontMatter> front = markdown::scan_front_matter(text.substr(0, prefix));
     if (!front || front->next == front->end || front->next > prefix) return std::nullopt;
   }
+  if (reread_paragraph(old, edit, text, reread, parsed)) return std::move(old);
   const std::size_t old_end = edit.old_end;
   const std::size_t moved = text.size() - old_size;  // wraps when the text shrank
   const std::vector<Range>& blocks = old.blocks;
@@ -572,6 +751,9 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   splice(old.lookups, first_from(old.lookups, *start), first_from(old.lookups, old_window_end), part.lookups, *start,
          moved);
   splice(old.blocks, first, last, part.blocks, *start, moved);
+  splice(old.paragraph_lines, first_from(old.paragraph_lines, *start), first_from(old.paragraph_lines, old_window_end),
+         part.paragraph_lines, *start, moved);
+  if (parsed != nullptr) *parsed = {*start, end->end < text.size() ? line_end(text, end->end) : end->end};
   Reread read = {*start, old_window_end, end->end};
   if (!definitions_kept) {
     // A label gained or lost makes or unmakes references wherever they are: the blocks whose references asked for

@@ -11,6 +11,7 @@
 
 #include "lib/markdown/labels.h"
 #include "lib/markdown/node.h"
+#include "lib/markdown/parser.h"
 #include "lib/text/byte_range.h"
 #include "lib/text/shared_ends.h"
 
@@ -70,6 +71,9 @@ struct Document {
   // The labels the references asked for, found or not, in document order: a block reads otherwise after a change of
   // the labels defined only when one of its references asked for a label that changed.
   std::vector<markdown::LabelLookup> lookups;
+  // The content lines of the paragraphs, in document order: an edit inside one of them that leaves every block where
+  // it was reads again only that paragraph.
+  std::vector<markdown::ContentLine> paragraph_lines;
 
   // The text with everything but prose blanked: one space per byte, line feeds and carriage returns kept, so
   // every offset stays valid. `text` must be the text the document was parsed from.
@@ -90,16 +94,18 @@ Document parse(std::string_view text);
 // The document model of `text`, an edit of `old_text` whose model is `old`: only the blocks the edit can reach
 // are read again, with the labels defined in the rest of the text, the others are kept and moved with the text;
 // where the edit changes which labels are defined, so are the blocks whose references asked for a label gained or
-// lost. Where the edit could change blocks elsewhere (fences, lists and the like), the whole text is read. Equals
-// `parse(text)`.
+// lost. An edit inside one line of a paragraph that leaves every line in the block it was in reads again only that
+// paragraph's inlines. Where the edit could change blocks elsewhere (fences, lists and the like), the whole text is
+// read. Equals `parse(text)`.
 // `reread`, when given, learns what changed.
 Document reparse(Document old, std::string_view old_text, std::string_view text, Reread* reread = nullptr);
 // The same, told the `edit` that made `text` of the old text instead of comparing the two.
 Document reparse(Document old, const Edit& edit, std::string_view text, Reread* reread = nullptr);
 
-// The same, or nothing where the edit needs the whole text read again. Internal.
-std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::string_view text,
-                                       Reread* reread = nullptr);
+// The same, or nothing where the edit needs the whole text read again. `parsed`, when given, learns the stretch of
+// the new text handed to the Markdown parser. Internal.
+std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::string_view text, Reread* reread = nullptr,
+                                       Range* parsed = nullptr);
 
 // Records the spans and prose ranges of a node and of the nodes below it. Internal.
 void visit(const markdown::Node& node, std::string_view text, Document& document);

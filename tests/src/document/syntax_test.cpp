@@ -127,6 +127,7 @@ void expect_same(const document::Document& got, const document::Document& full, 
   EXPECT_EQ(got.definitions, full.definitions) << "text: " << text;
   EXPECT_TRUE(got.labels == full.labels) << "text: " << text;
   EXPECT_EQ(got.lookups, full.lookups) << "text: " << text;
+  EXPECT_EQ(got.paragraph_lines, full.paragraph_lines) << "text: " << text;
 }
 
 struct TextEdit {
@@ -456,6 +457,123 @@ TEST(SyntaxDocument, AQuoteStaircaseGivesEachLineAMarkerSpanAndNoMore) {
     // A letter typed at the end reads the model again as a whole reading does.
     const std::string typed = text + "x";
     expect_same(document::reparse(document, text, typed), document::parse(typed), typed);
+  }
+}
+
+// An edit inside one line of a paragraph nested in quotes and lists reads again only that paragraph where every
+// line keeps the block it is in; where the edited line could start or end a block, or change the line next to it,
+// the whole block around it is read.
+TEST(SyntaxDocument, AnEditInsideOneLineOfANestedParagraphReadsOnlyThatParagraph) {
+  const std::string base =
+      "Before.\n\n"
+      "> Quote opening line\n"
+      "> > deep line one\n"
+      "> > deep line two *em* end\n"
+      "> > x\n"
+      "> > head a\n"
+      "> > |--|--|\n"
+      "> >\n"
+      "> > - item text here\n"
+      ">     item going on\n"
+      "lazy line\n"
+      "> > - [ ] task to do\n"
+      "> >\n"
+      "> > [a]: /url\n"
+      "> > after the definition\n"
+      "> >\n"
+      "> > plain words\n"
+      "> >     >as text\n"
+      "> >\n"
+      "> > last line\n";
+  const std::string deep = "deep line one\n> > deep line two *em* end\n> > x\n> > head a\n> > |--|--|";
+  struct Case {
+    const char* name;
+    std::string at;  // the edit starts where this first appears, or at the end when empty
+    std::size_t removed;
+    std::string inserted;
+    std::string read;  // the text the parser is handed; empty where the whole block is read
+  };
+  const std::vector<Case> cases = {
+      {"a letter typed in a deep line", "line one", 0, "x", "deep x" + deep.substr(5)},
+      {"a letter deleted in a deep line", "ne two", 1, "", "deep line one\n> > deep lie two" + deep.substr(31)},
+      {"emphasis opened where the paragraph has some", "line two", 0, "*",
+       "deep line one\n> > deep *line two" + deep.substr(31)},
+      {"a letter typed at a lazy line's start", "lazy", 0, "x", "item text here\n>     item going on\nxlazy line"},
+      {"a letter typed at the end of the last line", "\n", 0, "", ""},  // replaced below
+      {"a line typed at the text's end", "", 0, "z", "last line\nz"},
+      {"= typed making a setext underline", "x\n> > head", 1, "===", ""},
+      {"- typed at a line's start", "x\n> > head", 0, "- ", ""},
+      {"1. typed at a line's start", "x\n> > head", 0, "1. ", ""},
+      {"> typed at a line's start", "x\n> > head", 0, "> ", ""},
+      {"``` typed at a line's start", "x\n> > head", 0, "```", ""},
+      {"| typed in a line above a delimiter row", " a\n> > |--|", 0, " |", ""},
+      {"a line made blank", "x\n> > head", 1, "", ""},
+      {"a space typed at a line's start", "x\n> > head", 0, " ", ""},
+      {"a line break typed", "line one", 0, "\n", ""},
+      {"a line break removed", "\n> > x", 5, "", ""},
+      {"emphasis made where the paragraph had none", "line\n> > - [", 0, " *a*", ""},
+      {"a letter typed in a task item", "task to", 0, "x", ""},
+      {"a letter typed after a definition", "after the", 0, "x", ""},
+      {"a letter typed above a line whose text starts with >", "plain words", 0, "x", ""},
+  };
+  const document::Document before = document::parse(base);
+  for (Case c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.at == "\n") {  // the last line's end, a letter typed where the quotes and the text end
+      c.at = "last line\n";
+      c.removed = 9;
+      c.inserted = "last linex";
+      c.read = "last linex";
+    }
+    const std::size_t at = c.at.empty() ? base.size() : base.find(c.at);
+    ASSERT_NE(at, std::string::npos);
+    std::string text = base;
+    text.replace(at, c.removed, c.inserted);
+    document::Document old = before;
+    document::Reread reread;
+    document::Range parsed;
+    const std::optional<document::Document> in_part =
+        document::reparse_blocks(old, keldo_text::edit_between(base, text), text, &reread, &parsed);
+    if (!c.read.empty()) {
+      ASSERT_TRUE(in_part.has_value());
+      EXPECT_EQ(text.substr(parsed.start, parsed.end - parsed.start), c.read);
+    } else if (in_part) {
+      EXPECT_LE(parsed.start, text.find("> Quote")) << text.substr(parsed.start, parsed.end - parsed.start);
+    }
+    const document::Document after = in_part ? *in_part : document::reparse(before, base, text, &reread);
+    expect_same(after, document::parse(text), text);
+    std::string view = before.prose_view(base);
+    after.update_prose_view(view, text, reread);
+    EXPECT_EQ(view, after.prose_view(text));
+    expect_same(document::reparse(document::parse(text), text, base), before, base);
+  }
+}
+
+TEST(SyntaxDocument, AKeyInAQuoteStaircaseReadsAgainOnlyTheLineItIsTypedIn) {
+  // Line i opens i quotes: the whole staircase is one top-level block of half a megabyte.
+  std::string text;
+  for (std::size_t i = 1; i <= 1000; ++i) text += repeat(">", i) + " quote " + std::to_string(i) + "\n";
+  document::Document model = document::parse(text);
+  const std::size_t middle = text.find(" quote 500\n") + 4;
+  // At the end (a line of its own that goes on the last quote's paragraph), in it, and in the middle.
+  const std::vector<std::pair<std::size_t, std::string>> keys = {
+      {text.size(), "x"}, {text.size() + 1, "y"}, {text.size() + 2, ""}, {middle, "z"}, {middle + 1, ""}};
+  for (const auto& [at, typed] : keys) {
+    std::string next = text;
+    if (typed.empty()) {
+      next.erase(at - 1, 1);  // a backspace
+    } else {
+      next.insert(at, typed);
+    }
+    document::Range parsed;
+    document::Reread reread;
+    std::optional<document::Document> in_part =
+        document::reparse_blocks(model, keldo_text::edit_between(text, next), next, &reread, &parsed);
+    ASSERT_TRUE(in_part.has_value()) << at;
+    EXPECT_LE(parsed.end - parsed.start, 16u) << next.substr(parsed.start, std::min<std::size_t>(80, parsed.end));
+    model = std::move(*in_part);
+    text = std::move(next);
+    expect_same(model, document::parse(text), text.substr(text.size() - 40));
   }
 }
 
