@@ -17,6 +17,8 @@
 #include <thread>
 #include <utility>
 
+#include "tests/support/loopback_server.h"
+
 namespace test_support {
 
 class ModelHub {
@@ -29,8 +31,7 @@ class ModelHub {
   }
   ~ModelHub() {
     release();
-    server_.stop();
-    thread_.join();
+    stop_loopback_server(server_, thread_);
   }
   ModelHub(const ModelHub&) = delete;
   ModelHub& operator=(const ModelHub&) = delete;

@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "tests/support/loopback_server.h"
 #include "tests/support/wait.h"
 
 namespace {
@@ -54,8 +55,7 @@ class Hub {
   }
   ~Hub() {
     release_stall();
-    server_.stop();
-    thread_.join();
+    test_support::stop_loopback_server(server_, thread_);
   }
 
   std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -140,6 +142,23 @@ struct Models {
   Panel p;
   std::optional<std::string> saved_home;
 };
+
+// A test that makes no request can end before its hub's thread has begun to listen; the hub still stops.
+TEST(EditingModel, AHubEndsThoughNoRequestCameBeforeItsLoopBegan) {
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  std::thread hubs([ended] {
+    for (int i = 0; i < 200; ++i) test_support::ModelHub hub("model");
+    *ended = true;
+  });
+  const bool in_time = test_support::wait_until([&] { return ended->load(); });
+  // A hub stuck in its end would keep the thread: leave it to the process's exit rather than wait for it.
+  if (in_time) {
+    hubs.join();
+  } else {
+    hubs.detach();
+  }
+  EXPECT_TRUE(in_time);
+}
 
 TEST(EditingModel, TheSectionNamesTheChosenModelAndItsListOffersEveryModel) {
   Models m;

@@ -15,6 +15,7 @@
 
 #include "test_paths.h"
 #include "tests/src/update/update_harness.h"
+#include "tests/support/loopback_server.h"
 #include "tests/support/process.h"
 #include "tests/support/wait.h"
 
@@ -51,8 +52,7 @@ class ReleaseServer {
   ReleaseServer& operator=(const ReleaseServer&) = delete;
   ~ReleaseServer() {
     release();
-    server_.stop();
-    thread_.join();
+    test_support::stop_loopback_server(server_, thread_);
   }
 
   std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
