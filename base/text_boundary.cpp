@@ -73,12 +73,6 @@ WordClass run_class(char32_t ch, std::u32string_view before, std::u32string_view
   return own;
 }
 
-std::size_t utf8_length(char32_t c) {
-  std::string encoded;
-  unicode::append_utf8(encoded, c);
-  return encoded.size();
-}
-
 enum class Direction : std::uint8_t { Before, After };
 
 // Byte length of the leading characters of `chars` that continue a run of class `run` grown from the character
@@ -98,13 +92,13 @@ std::size_t run_length(WordClass run, char32_t from, std::u32string_view chars, 
     const WordClass own = classify(c);
     if (run == WordClass::Word && attaches(own)) {
       const bool joins_now = direction == Direction::After && own == WordClass::Mark && held == 0;
-      (joins_now ? bytes : held) += utf8_length(c);
+      (joins_now ? bytes : held) += unicode::utf8_length(c);
       continue;
     }
     const bool inside =
         run == WordClass::Word && own == WordClass::Other && joins_inside(last, c, nearest_base(chars.substr(i + 1)));
     if (own != run && !inside) break;
-    bytes += held + utf8_length(c);
+    bytes += held + unicode::utf8_length(c);
     held = 0;
     last = c;
   }
@@ -136,7 +130,7 @@ input::ByteRange word_range_from_chars(std::size_t index, char32_t ch, std::u32s
   // The run, then widened to whole grapheme clusters: a character drawn as one (an emoji with its skin tone or
   // variation selector, a flag, a family joined by zero-width joiners) is never cut.
   std::size_t start = read.at - run_length(run, from, before, Direction::Before);
-  std::size_t end = read.at + utf8_length(ch) + run_length(run, from, after, Direction::After);
+  std::size_t end = read.at + unicode::utf8_length(ch) + run_length(run, from, after, Direction::After);
   if (!unicode::is_grapheme_boundary(read.text, start)) start = unicode::previous_grapheme_boundary(read.text, start);
   if (!unicode::is_grapheme_boundary(read.text, end)) end = unicode::next_grapheme_boundary(read.text, end);
   return input::ByteRange{index - std::min(index, read.at - start), index + (end - read.at)};

@@ -107,6 +107,17 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
+std::size_t utf8_length(char32_t c) {
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = REPLACEMENT_CHARACTER;
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+std::size_t utf8_length(std::u32string_view code_points) {
+  std::size_t length = 0;
+  for (const char32_t c : code_points) length += utf8_length(c);
+  return length;
+}
+
 std::string valid_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -61,6 +61,10 @@ std::size_t utf16_length(std::string_view text);
 // Appends the UTF-8 form of a code point; surrogates and values above U+10FFFF append U+FFFD.
 void append_utf8(std::string& out, char32_t code_point);
 
+// The number of bytes append_utf8 appends for a code point, and for each of a sequence of them.
+std::size_t utf8_length(char32_t code_point);
+std::size_t utf8_length(std::u32string_view code_points);
+
 // The text with every byte that does not start a well-formed sequence replaced by U+FFFD, for text that
 // crosses into the program from outside and must be valid UTF-8 from then on.
 std::string valid_utf8(std::string_view text);

@@ -21,12 +21,6 @@ std::u32string take(Chars chars, std::size_t most) {
   return taken;
 }
 
-std::size_t utf8_size(std::u32string_view chars) {
-  std::string encoded;
-  for (const char32_t c : chars) unicode::append_utf8(encoded, c);
-  return encoded.size();
-}
-
 }  // namespace
 
 ByteRange TextSelector::line_range(const rope::Rope& text, std::size_t offset) {
@@ -38,7 +32,7 @@ std::optional<ByteRange> TextSelector::word_range(const rope::Rope& text, std::s
   offset = text.clip_offset(offset, rope::Bias::Left);
   const std::optional<char32_t> ch = text.char_at(offset);
   if (!ch) return std::nullopt;
-  const std::size_t ch_size = utf8_size(std::u32string(1, *ch));
+  const std::size_t ch_size = unicode::utf8_length(*ch);
   for (std::size_t reach = RUN + CLUSTER_REACH;; reach *= 2) {
     const std::u32string before = take(text.reversed_chars_at(offset), reach);
     rope::Chars after_chars = text.chars_at(offset);
@@ -46,8 +40,8 @@ std::optional<ByteRange> TextSelector::word_range(const rope::Rope& text, std::s
     const std::u32string after = take(after_chars, reach);
     const ByteRange range = text_boundary::word_range_from_chars(offset, *ch, before, after);
     // A range out to the edge of what was read may end in a cluster that goes on beyond it: read further.
-    const bool cut_before = before.size() == reach && range.start + utf8_size(before) <= offset;
-    const bool cut_after = after.size() == reach && range.end >= offset + ch_size + utf8_size(after);
+    const bool cut_before = before.size() == reach && range.start + unicode::utf8_length(before) <= offset;
+    const bool cut_after = after.size() == reach && range.end >= offset + ch_size + unicode::utf8_length(after);
     if (cut_before || cut_after) continue;
     // Bytes that are not UTF-8 read as U+FFFD, whose length differs from theirs: keep the ends on the text's own
     // character boundaries.
