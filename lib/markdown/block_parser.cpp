@@ -661,6 +661,32 @@ void BlockParser::take_task_box(int paragraph) {
   p.start = line.start;
 }
 
+namespace {
+
+// Joins the `count` lines of `text` that `line_at(i)` gives into `content` as the inline parser reads them: one "\n"
+// between two lines, mapped back to the text's line ending there. `line_starts`, when given, learns where each line
+// starts in the joined text.
+template <class LineAt>
+void join_lines(InlineContent& content, std::string_view text, std::size_t count, const LineAt& line_at,
+                std::vector<std::size_t>* line_starts = nullptr) {
+  std::string& joined = content.lines;
+  joined.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Line line = line_at(i);
+    if (i > 0) {
+      const Line previous = line_at(i - 1);
+      content.map.add_line_ending(joined.size(), previous.ending, previous.ending_length);
+      joined += '\n';
+    }
+    if (line_starts) line_starts->push_back(joined.size());
+    content.map.add_run(joined.size(), line.start, line.end - line.start);
+    joined.append(text.substr(line.start, line.end - line.start));
+  }
+  content.text = joined;
+}
+
+}  // namespace
+
 const InlineContent& BlockParser::content_of(const Block& block, std::vector<std::size_t>* line_starts) {
   // One content serves every block in turn, so its text and map are allocated once, not once a block; the text
   // of one line is not copied at all.
@@ -673,20 +699,8 @@ const InlineContent& BlockParser::content_of(const Block& block, std::vector<std
     content.text = text_.substr(line.start, line.end - line.start);
     return content;
   }
-  std::string& joined = content.lines;
-  joined.clear();
-  for (std::size_t i = 0; i < block.line_count; ++i) {
-    const Line& line = lines_[block.first_line + i];
-    if (i > 0) {
-      const Line& previous = lines_[block.first_line + i - 1];
-      content.map.add_line_ending(joined.size(), previous.ending, previous.ending_length);
-      joined += '\n';
-    }
-    if (line_starts) line_starts->push_back(joined.size());
-    content.map.add_run(joined.size(), line.start, line.end - line.start);
-    joined.append(text_.substr(line.start, line.end - line.start));
-  }
-  content.text = joined;
+  join_lines(
+      content, text_, block.line_count, [&](std::size_t i) { return lines_[block.first_line + i]; }, line_starts);
   return content;
 }
 
@@ -1066,20 +1080,13 @@ Node parse_paragraph(std::string_view text, std::span<const ContentLine> lines, 
   if (lines.empty()) return paragraph;
   paragraph.start = lines.front().start;
   paragraph.end = lines.back().end;
-  // The content as the block parser joins it: each line ending between the lines one "\n".
+  // The content as the block parser joins it; a paragraph's line ends where its line ending begins.
   InlineContent content;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  join_lines(content, text, lines.size(), [&](std::size_t i) {
     const ContentLine& line = lines[i];
-    if (i > 0) {
-      const std::size_t ending = lines[i - 1].end;
-      const std::size_t length = text[ending] == '\r' && ending + 1 < text.size() && text[ending + 1] == '\n' ? 2 : 1;
-      content.map.add_line_ending(content.lines.size(), ending, length);
-      content.lines += '\n';
-    }
-    content.map.add_run(content.lines.size(), line.start, line.end - line.start);
-    content.lines.append(text.substr(line.start, line.end - line.start));
-  }
-  content.text = content.lines;
+    const bool crlf = line.end + 1 < text.size() && text[line.end] == '\r' && text[line.end + 1] == '\n';
+    return Line{line.start, line.end, line.end, crlf ? std::size_t{2} : std::size_t{1}};
+  });
   Definitions definitions;
   definitions.outside = options.outside;
   InlineParsing inlines(definitions, options.gfm, options.lookups);
