@@ -5,6 +5,7 @@
 // to the path in argv[1], maximises the window and prints what it saw.
 
 #include <QApplication>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -160,6 +161,10 @@ int main(int argc, char** argv) {
           // The menu opened by a click and closed with Escape gives the keyboard back to the window.
           QMenuBar& bar = *top->menuBar();
           QWindow* handle = top->windowHandle();
+          // The menu grabs the pointer, and its end gives the window an enter at the real pointer's place, at a time
+          // of the X server's choosing: put the real pointer where the click below goes, over the box, so that the
+          // cursor the last frame shows is the box's whenever that enter arrives.
+          QCursor::setPos(canvas->mapToGlobal(QPoint(100, 80)));
           QTest::mouseClick(handle, Qt::LeftButton, {},
                             bar.mapTo(top, bar.actionGeometry(bar.actions().front()).center()));
           std::printf("menu opened: %s\n", QApplication::activePopupWidget() != nullptr ? "yes" : "no");
