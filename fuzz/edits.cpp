@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,10 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<analysis::Finding> findings = analyzer.analyze(text, prose, terms).findings;
   for (std::size_t edits = 0; script.size() >= 4 && edits < MOST_EDITS; ++edits) {
     const std::size_t old_size = text.size();
+    const std::string old_text = text;
     const keldo_text::TextEdit edit = apply_edit(text, script);
 
     document::Reread reread;
-    parsed = document::reparse(std::move(parsed), edit, text, &reread);
+    // Told the bytes it took away, as the root view tells them, every other edit: both ways are read alike.
+    const bool told = edits % 2 == 0;
+    parsed = document::reparse(
+        std::move(parsed), edit, text, &reread,
+        told ? std::optional<std::string_view>(std::string_view(old_text).substr(edit.start, edit.old_end - edit.start))
+             : std::nullopt);
     const document::Document whole = document::parse(text);
     fuzz::check_read_as_whole(parsed, whole, reread, old_size, text.size());
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/markdown/chars.h"
 #include "lib/markdown/front_matter.h"
 #include "lib/markdown/parser.h"
 #include "lib/text/shared_ends.h"
@@ -664,6 +665,187 @@ bool reread_paragraph(Document& old, const Edit& edit, std::string_view text, Re
   return true;
 }
 
+// The characters that open, close or escape inline syntax: escapes, character references, code, emphasis and
+// strikethrough, brackets, raw HTML and autolinks.
+constexpr std::string_view INLINE_SYNTAX_CHARACTERS = "\\&`*_~[]<>";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether bytes an edit adds or takes away are plain: no inline syntax character, no line break, tab or other
+// control character.
+bool plain_bytes(std::string_view bytes) {
+  return std::ranges::none_of(bytes, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || INLINE_SYNTAX_CHARACTERS.find(c) != std::string_view::npos;
+  });
+}
+
+// Whether the words around an edit, before or after it, may hold an address ("www.", "http://", a mail address)
+// or a character reference, whose reading depends on every byte of the word.
+bool may_hold_address(std::string_view words) {
+  if (words.find_first_of("@:&") != std::string_view::npos) return true;
+  std::string lower(words);
+  std::ranges::transform(lower, lower.begin(), markdown::ascii_lower);
+  return lower.find("www.") != std::string::npos;
+}
+
+// Whether the inline link whose "](" at `q` a paragraph reads as text failed before `start`, so that no edit from
+// there on makes it a link: its destination ends at white space before `start`, and what follows that space (on
+// the paragraph's next line when it ends the line) opens no title and closes no link.
+bool failed_before(std::string_view text, const std::vector<markdown::ContentLine>& lines, std::size_t q,
+                   std::size_t start) {
+  std::size_t at = q + 2;
+  while (at < start && is_blank(text[at])) ++at;
+  if (at >= start || text[at] == '<' || text[at] == '\n' || text[at] == '\r') return false;
+  while (at < start && !markdown::is_ascii_whitespace(text[at])) ++at;  // the destination
+  while (at < start && is_blank(text[at])) ++at;
+  if (at < start && (text[at] == '\n' || text[at] == '\r')) {
+    const std::size_t next = first_from(lines, at + 1);
+    if (next >= lines.size() || lines[next].first) return false;
+    at = lines[next].start;
+    while (at < start && is_blank(text[at])) ++at;
+  }
+  return at < start && !markdown::is_ascii_whitespace(text[at]) &&
+         std::string_view("\"'()").find(text[at]) == std::string_view::npos;
+}
+
+// Moves the model with an edit inside one line of a paragraph that changes none of its syntax, where the edit
+// alone would otherwise have the paragraph's inlines read again: a key typed in a paragraph of megabytes. The edit
+// adds and takes away at most a word of plain bytes (`removed`, those of the old text), next to no inline syntax
+// character, inside the text of one prose range or at the end of its line, or makes a last line of the text that
+// goes on the paragraph after its last (lazily inside its containers, as for `reread_paragraph`); it leaves no
+// white space at the line's end, and no word around it may hold an address or a character reference; no "[" before
+// it in the paragraph is left open (a label it would change), and no "](" or "<" before it is read as text (an
+// inline link or raw HTML that failed, whose reading looks ahead to the paragraph's end). The line keeps its place
+// among the blocks as for `reread_paragraph`. The prose grows or shrinks with the edit and what follows it moves;
+// only the edit is told as read again. False, with `old` untouched, where any of this is not so.
+bool move_with_plain_edit(Document& old, const Edit& edit, std::string_view removed, std::string_view text,
+                          Reread* reread, Range* parsed) {
+  constexpr std::size_t MOST_BYTES = 64;  // an edit or a word longer than a few words is read
+  constexpr std::size_t MOST_WORD = 256;
+  const std::size_t start = edit.start;
+  const std::size_t end = edit.end;
+  const std::string_view inserted = text.substr(start, end - start);
+  if (removed.size() != edit.old_end - start || removed.size() > MOST_BYTES || inserted.size() > MOST_BYTES ||
+      !plain_bytes(inserted) || !plain_bytes(removed))
+    return false;
+  const std::vector<markdown::ContentLine>& lines = old.paragraph_lines;
+  const std::size_t at = first_from(lines, start + 1);
+  if (at == 0) return false;
+  const std::size_t line = at - 1;
+  const std::size_t moved = end - edit.old_end;  // wraps when the text shrank
+  const std::size_t old_size = text.size() - moved;
+  const std::size_t last_end = lines[line].end;
+  // A line typed after the paragraph's last, the text's last: its line break is a soft one.
+  const bool appended = last_end < edit.old_end;
+  if (appended &&
+      (line + 1 != lines.size() || start != old_size || edit.old_end != old_size || last_end == lines[line].start ||
+       last_end + 1 != start || text[last_end] != '\n' || is_blank(text[last_end - 1]) || text[last_end - 1] == '\\'))
+    return false;
+  const std::size_t content = appended ? start : lines[line].start;
+  const std::size_t content_end = appended ? end : last_end + moved;
+  if (content >= content_end || is_blank(text[content]) ||
+      BLOCK_START_CHARACTERS.find(text[content]) != std::string_view::npos ||
+      may_be_delimiter_row(text, line_end(text, content_end)))
+    return false;
+  std::size_t first = line;
+  while (!lines[first].first) --first;
+  const std::size_t paragraph = lines[first].start;
+  if (!whole_paragraph(old, text, paragraph)) return false;
+
+  // The text it lies in, one prose range (which may run on over line breaks): it holds the byte before the edit, or
+  // the edit starts the line's text; it ends after the edit, or with it at the line's end.
+  std::vector<Range>& prose = old.prose;
+  const std::size_t node = first_from(prose, start + 1) - 1;  // wraps when none starts at or before it
+  if (!appended &&
+      (node >= prose.size() || (start > content && prose[node].start == start) || prose[node].end < edit.old_end ||
+       (prose[node].end == edit.old_end && edit.old_end != last_end) || prose[node].end + moved <= prose[node].start))
+    return false;
+  // Its neighbours open and close nothing, and no white space it makes or takes away reaches the line's end.
+  const bool at_line_end = end == content_end;
+  if ((start > content && INLINE_SYNTAX_CHARACTERS.find(text[start - 1]) != std::string_view::npos) ||
+      (!at_line_end && INLINE_SYNTAX_CHARACTERS.find(text[end]) != std::string_view::npos))
+    return false;
+  if (std::ranges::any_of(inserted, is_blank) || std::ranges::any_of(removed, is_blank) ||
+      (start > content && is_blank(text[start - 1])) || (!at_line_end && is_blank(text[end]))) {
+    // The line's last byte, after the edit and before it.
+    const char last = text[content_end - 1];
+    const char last_before = appended || edit.old_end < last_end ? last
+                             : !removed.empty()                  ? removed.back()
+                             : start > content                   ? text[start - 1]
+                                                                 : last;
+    if (is_blank(last) || is_blank(last_before)) return false;
+  }
+  std::size_t word_start = start;
+  while (word_start > content && !markdown::is_ascii_whitespace(text[word_start - 1]))
+    if (start - --word_start > MOST_WORD) return false;
+  std::size_t word_end = end;
+  while (word_end < content_end && !markdown::is_ascii_whitespace(text[word_end]))
+    if (++word_end - end > MOST_WORD) return false;
+  std::string words_before(text.substr(word_start, start - word_start));
+  words_before += removed;
+  words_before += text.substr(end, word_end - end);
+  if (may_hold_address(text.substr(word_start, word_end - word_start)) || may_hold_address(words_before)) return false;
+
+  // What the paragraph reads before the edit, the same in both texts.
+  const std::string_view before = text.substr(paragraph, start - paragraph);
+  if (const std::size_t open = before.rfind('['); open != std::string_view::npos) {
+    // Closed by a "]" that no backslash escapes, with no code span that could hold it.
+    const std::string_view inside = before.substr(open + 1);
+    bool closed = false;
+    for (std::size_t c = inside.find(']'); !closed && c != std::string_view::npos; c = inside.find(']', c + 1))
+      closed = before[open + c] != '\\';
+    if (!closed || inside.find('`') != std::string_view::npos) return false;
+  }
+  // The paragraph's prose before the edit holds no "<" and no "](" whose link failed where the edit could mend it.
+  for (std::size_t i = first_from(prose, paragraph + 1) - 1; i < prose.size() && prose[i].start < start; ++i) {
+    if (prose[i].end <= paragraph) continue;  // the range before the paragraph's first
+    const std::size_t from = std::max(prose[i].start, paragraph);
+    const std::string_view read = text.substr(from, std::min(prose[i].end, start) - from);
+    if (read.find('<') != std::string_view::npos) return false;
+    for (std::size_t q = read.find(']'); q != std::string_view::npos; q = read.find(']', q + 1))
+      if (from + q + 1 < start && text[from + q + 1] == '(' && !failed_before(text, lines, from + q, start))
+        return false;
+  }
+
+  const std::size_t block = first_from(old.blocks, lines[line].start + 1) - 1;
+  if (block >= old.blocks.size() || old.blocks[block].end < last_end) return false;
+  const std::size_t block_start = old.blocks[block].start;
+  if (appended) {
+    // The containers that ended with the paragraph take the line in; its text joins the paragraph's last text, or
+    // is the paragraph's last text from the line break on.
+    const auto grow = [&](auto& items) {
+      for (auto& item : items)
+        if (item.end == last_end) item.end = end;
+    };
+    for (Span& span : old.spans)
+      if (span.end == last_end && span.kind == SpanKind::Quote) span.end = end;
+    grow(old.blocks);
+    grow(old.definitions);
+    if (!prose.empty() && prose.back().end == last_end) {
+      prose.back().end = end;
+    } else {
+      prose.push_back({last_end, end});
+    }
+    old.paragraph_lines.push_back({start, end, false});
+  } else {
+    const auto move = [&](auto& items) {
+      for (std::size_t i = first_from(items, block_start); i < items.size(); ++i) move_with(items[i], content, edit);
+    };
+    move(old.spans);
+    move(old.prose);
+    move(old.lookups);
+    move(old.definitions);
+    move(old.paragraph_lines);
+    move(old.blocks);
+  }
+  // Only the edit's bytes are new; around them the model moved as the editor moves its marks, save the spans that
+  // ended where the edit starts and took its bytes in.
+  if (reread != nullptr) *reread = edit;
+  if (parsed != nullptr) *parsed = {start, start};
+  return true;
+}
+
 }  // namespace
 
 void edge_markers(std::size_t start, std::size_t end, std::optional<Range> inner, Document& document) {
@@ -703,7 +885,7 @@ Document parse(std::string_view text) {
 }
 
 std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::string_view text, Reread* reread,
-                                       Range* parsed) {
+                                       Range* parsed, std::optional<std::string_view> removed) {
   const std::size_t prefix = edit.start;
   if (parsed != nullptr) *parsed = {};
   if (edit.changes_nothing()) {
@@ -717,6 +899,9 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
     const std::optional<markdown::FrontMatter> front = markdown::scan_front_matter(text.substr(0, prefix));
     if (!front || front->next == front->end || front->next > prefix) return std::nullopt;
   }
+  // An insertion took nothing away.
+  if (!removed && edit.old_end == edit.start) removed = std::string_view();
+  if (removed && move_with_plain_edit(old, edit, *removed, text, reread, parsed)) return std::move(old);
   if (reread_paragraph(old, edit, text, reread, parsed)) return std::move(old);
   const std::size_t old_end = edit.old_end;
   const std::size_t moved = text.size() - old_size;  // wraps when the text shrank
@@ -770,11 +955,14 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
 }
 
 Document reparse(Document old, std::string_view old_text, std::string_view text, Reread* reread) {
-  return reparse(std::move(old), keldo_text::edit_between(old_text, text), text, reread);
+  const Edit edit = keldo_text::edit_between(old_text, text);
+  return reparse(std::move(old), edit, text, reread, old_text.substr(edit.start, edit.old_end - edit.start));
 }
 
-Document reparse(Document old, const Edit& edit, std::string_view text, Reread* reread) {
-  if (std::optional<Document> document = reparse_blocks(old, edit, text, reread)) return std::move(*document);
+Document reparse(Document old, const Edit& edit, std::string_view text, Reread* reread,
+                 std::optional<std::string_view> removed) {
+  if (std::optional<Document> document = reparse_blocks(old, edit, text, reread, nullptr, removed))
+    return std::move(*document);
   if (reread != nullptr)
     *reread = {0, text.size() - (edit.end - edit.start) + (edit.old_end - edit.start), text.size()};
   return parse(text);
@@ -787,12 +975,15 @@ Edit Document::update_prose_view(std::string& view, std::string_view text, const
     view = prose_view(text);
     return {0, old_size, text.size()};
   }
-  // The window's prose ranges, counted from its start; the window starts and ends at line starts.
+  // The window's prose ranges, counted from its start, the one it starts inside of too (an edit of a paragraph's
+  // text is the whole window), each cut at the window's start.
   Document window;
-  window.prose.assign(prose.begin() + static_cast<std::ptrdiff_t>(first_from(prose, reread.start)),
-                      prose.begin() + static_cast<std::ptrdiff_t>(first_from(prose, reread.end)));
+  const std::size_t from = first_from(prose, reread.start);
+  const std::size_t reaching = from > 0 && prose[from - 1].end > reread.start ? from - 1 : from;
+  window.prose.assign(prose.begin() + static_cast<std::ptrdiff_t>(reaching),
+                      prose.begin() + static_cast<std::ptrdiff_t>(std::max(from, first_from(prose, reread.end))));
   for (Range& range : window.prose) {
-    range.start -= reread.start;
+    range.start = std::max(range.start, reread.start) - reread.start;
     range.end -= reread.start;
   }
   const std::string fresh = window.prose_view(text.substr(reread.start, reread.end - reread.start));

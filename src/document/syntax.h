@@ -37,7 +37,8 @@ using Range = ::keldo_text::ByteRange;
 using Edit = ::keldo_text::TextEdit;
 
 // What reading an edited text changed in its model: the bytes [start, end) of the new text took the place of
-// [start, old_end) of the old; the model before and after them only moved with the text.
+// [start, old_end) of the old; the model before and after them only moved with the text, as the editor moves its
+// marks, save a span that ended at `start` and now takes those bytes in.
 using Reread = Edit;
 
 struct Span {
@@ -99,13 +100,16 @@ Document parse(std::string_view text);
 // read. Equals `parse(text)`.
 // `reread`, when given, learns what changed.
 Document reparse(Document old, std::string_view old_text, std::string_view text, Reread* reread = nullptr);
-// The same, told the `edit` that made `text` of the old text instead of comparing the two.
-Document reparse(Document old, const Edit& edit, std::string_view text, Reread* reread = nullptr);
+// The same, told the `edit` that made `text` of the old text instead of comparing the two, and, when known, the
+// bytes it `removed` (the old text's from `edit.start` to `edit.old_end`): an edit of a few plain words inside a
+// paragraph's text, which changes none of its syntax, then only moves the model, whatever the paragraph's length.
+Document reparse(Document old, const Edit& edit, std::string_view text, Reread* reread = nullptr,
+                 std::optional<std::string_view> removed = std::nullopt);
 
 // The same, or nothing where the edit needs the whole text read again. `parsed`, when given, learns the stretch of
 // the new text handed to the Markdown parser. Internal.
 std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::string_view text, Reread* reread = nullptr,
-                                       Range* parsed = nullptr);
+                                       Range* parsed = nullptr, std::optional<std::string_view> removed = std::nullopt);
 
 // Records the spans and prose ranges of a node and of the nodes below it. Internal.
 void visit(const markdown::Node& node, std::string_view text, Document& document);

@@ -16,6 +16,7 @@ namespace window {
 keldo_text::TextEdit DocumentMarks::follow(const rope::Rope& now, std::uint64_t version,
                                            const base::input::state::InputEvent::Change* change) {
   const std::size_t size = text.size();
+  removed.reset();
   if (followed && version == text_version) return {size, size, size};
   if (followed && change != nullptr && change->base_version == text_version && change->text_version == version) {
     const keldo_text::ByteRange replaced = change->replaced;
@@ -24,6 +25,8 @@ keldo_text::TextEdit DocumentMarks::follow(const rope::Rope& now, std::uint64_t 
         size - (replaced.end - start) + change->new_length == now.len()) {
       std::string inserted = now.slice(start, start + change->new_length);
       if (text.compare(start, replaced.end - start, inserted) != 0) ++content_version;
+      constexpr std::size_t FEW = 64;
+      if (replaced.end - start <= FEW) removed = text.substr(start, replaced.end - start);
       text.replace(start, replaced.end - start, inserted);
       text_version = version;
       return {start, replaced.end, start + change->new_length};
@@ -40,7 +43,9 @@ keldo_text::TextEdit DocumentMarks::follow(const rope::Rope& now, std::uint64_t 
 void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const std::string> terms,
                             const theme::Theme& palette, bool writing_mode, ui::App& app) {
   document::Reread reread;
-  parsed = document::reparse(std::move(parsed), edit, text, &reread);
+  const bool removed_known = removed && removed->size() == edit.old_end - edit.start;
+  parsed = document::reparse(std::move(parsed), edit, text, &reread,
+                             removed_known ? std::optional<std::string_view>(*removed) : std::nullopt);
   const keldo_text::TextEdit prose_edit = parsed.update_prose_view(prose, text, reread);
   analysis::Analysis result =
       analyzer.analyze(text, prose, terms, std::move(findings), keldo_text::covering(edit, prose_edit));
@@ -85,7 +90,7 @@ void DocumentMarks::mark_findings(const theme::Theme& palette, bool writing_mode
 void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::Theme& palette, ui::App& app) {
   const std::vector<document::Span>& spans = parsed.spans;
   // The spans are grouped by top-level block in the text's order, and those read again are the blocks' from
-  // `reread.start` to `reread.end`.
+  // `reread.start` to `reread.end`, or none when only the model's text moved.
   const auto first_from = [&](std::size_t at) {
     return static_cast<std::size_t>(
         std::ranges::partition_point(spans, [at](const document::Span& span) { return span.start < at; }) -
@@ -103,7 +108,18 @@ void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::The
   const auto make = [&](std::size_t i) { return text_change::syntax_mark(reread_spans[i], styles); };
   if (syntax_styles_ == styles &&
       syntax_marks.splice_made(first, spans.size() - last, reread_spans.size(), same, make, app)) {
-    return;
+    // A span outside them that ended where the bytes read again start took them in where the editor left its
+    // mark out of them (text typed at a quote's end): such a mark is made again.
+    bool held = true;
+    for (std::size_t i = 0; held && i < spans.size(); ++i) {
+      if ((i >= first && i < last) || spans[i].end < reread.start || spans[i].end > reread.end) continue;
+      const auto same_span = [&](std::size_t, const text_change::TextDecoration& mark) {
+        return text_change::is_syntax_mark(mark, spans[i], styles);
+      };
+      const auto make_span = [&](std::size_t) { return text_change::syntax_mark(spans[i], styles); };
+      held = syntax_marks.splice_made(i, spans.size() - i - 1, 1, same_span, make_span, app);
+    }
+    if (held) return;
   }
   syntax_marks.set(text_change::syntax_marks(spans, styles), app);
   syntax_styles_ = std::move(styles);

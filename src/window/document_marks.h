@@ -65,6 +65,9 @@ struct DocumentMarks {
   std::uint64_t content_version = 0;
   document::Document parsed;
   std::string prose;  // its prose view
+  // The bytes the edit `follow` last made took away, when they were few: an edit of plain words in a long
+  // paragraph is then moved with rather than read again.
+  std::optional<std::string> removed;
 
   // Brings `text` to the editor's `now` at `version`: by `change`, the edit the editor reported, when it leads from
   // the version held to this one, else by reading the whole text. Returns the edit of `text`.

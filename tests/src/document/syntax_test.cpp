@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "lib/markdown/parser.h"
@@ -491,16 +492,16 @@ TEST(SyntaxDocument, AnEditInsideOneLineOfANestedParagraphReadsOnlyThatParagraph
     std::string at;  // the edit starts where this first appears, or at the end when empty
     std::size_t removed;
     std::string inserted;
-    std::string read;  // the text the parser is handed; empty where the whole block is read
+    std::string read;  // the text the parser is handed; empty where the whole block is read, "-" where none is
   };
   const std::vector<Case> cases = {
-      {"a letter typed in a deep line", "line one", 0, "x", "deep x" + deep.substr(5)},
+      {"a letter typed in a deep line", "line one", 0, "x", "-"},
       {"a letter deleted in a deep line", "ne two", 1, "", "deep line one\n> > deep lie two" + deep.substr(31)},
       {"emphasis opened where the paragraph has some", "line two", 0, "*",
        "deep line one\n> > deep *line two" + deep.substr(31)},
-      {"a letter typed at a lazy line's start", "lazy", 0, "x", "item text here\n>     item going on\nxlazy line"},
+      {"a letter typed at a lazy line's start", "lazy", 0, "x", "-"},
       {"a letter typed at the end of the last line", "\n", 0, "", ""},  // replaced below
-      {"a line typed at the text's end", "", 0, "z", "last line\nz"},
+      {"a line typed at the text's end", "", 0, "z", "-"},
       {"= typed making a setext underline", "x\n> > head", 1, "===", ""},
       {"- typed at a line's start", "x\n> > head", 0, "- ", ""},
       {"1. typed at a line's start", "x\n> > head", 0, "1. ", ""},
@@ -514,7 +515,7 @@ TEST(SyntaxDocument, AnEditInsideOneLineOfANestedParagraphReadsOnlyThatParagraph
       {"emphasis made where the paragraph had none", "line\n> > - [", 0, " *a*", ""},
       {"a letter typed in a task item", "task to", 0, "x", ""},
       {"a letter typed after a definition", "after the", 0, "x", ""},
-      {"a letter typed above a line whose text starts with >", "plain words", 0, "x", ""},
+      {"a letter typed above a line whose text starts with >", "plain words", 0, "x", "-"},
   };
   const document::Document before = document::parse(base);
   for (Case c : cases) {
@@ -523,7 +524,7 @@ TEST(SyntaxDocument, AnEditInsideOneLineOfANestedParagraphReadsOnlyThatParagraph
       c.at = "last line\n";
       c.removed = 9;
       c.inserted = "last linex";
-      c.read = "last linex";
+      c.read = "-";
     }
     const std::size_t at = c.at.empty() ? base.size() : base.find(c.at);
     ASSERT_NE(at, std::string::npos);
@@ -536,7 +537,7 @@ TEST(SyntaxDocument, AnEditInsideOneLineOfANestedParagraphReadsOnlyThatParagraph
         document::reparse_blocks(old, keldo_text::edit_between(base, text), text, &reread, &parsed);
     if (!c.read.empty()) {
       ASSERT_TRUE(in_part.has_value());
-      EXPECT_EQ(text.substr(parsed.start, parsed.end - parsed.start), c.read);
+      EXPECT_EQ(text.substr(parsed.start, parsed.end - parsed.start), c.read == "-" ? "" : c.read);
     } else if (in_part) {
       EXPECT_LE(parsed.start, text.find("> Quote")) << text.substr(parsed.start, parsed.end - parsed.start);
     }
@@ -574,6 +575,100 @@ TEST(SyntaxDocument, AKeyInAQuoteStaircaseReadsAgainOnlyTheLineItIsTypedIn) {
     model = std::move(*in_part);
     text = std::move(next);
     expect_same(model, document::parse(text), text.substr(text.size() - 40));
+  }
+}
+
+// An edit of plain words inside a paragraph's text, next to no syntax, moves the model without reading anything
+// again; an edit that could change how any part of the paragraph reads (a syntax character, one next to it, white
+// space at a line's end, an address, a reference, a label, a link or a tag that failed and looks ahead) is read.
+TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
+  const std::string base =
+      "Before.\n\n"
+      "> A quoted paragraph with *emphasis* and `code` and a [link](http://x.com \"t\") here,\n"
+      "> words then www.example.com and mail@example.com and &amp; an entity,\n"
+      "> xhttp://a.com and \\*escaped and the last line\n\n"
+      "Failed [link](a b) then words after it.\n\n"
+      "Open [t](u \"title words then more\n\n"
+      "Split [t](https://exa\nmple.com/1) and words\n\n"
+      "A <a 1b> tag then words.\n\n"
+      "See [foo bar] and ![image](i.png) and words.\n\n"
+      "[foo barx]: /url\n\n"
+      "- item with words\n"
+      "  continued line";
+  struct Case {
+    const char* name;
+    std::string at;  // the edit starts where this first appears, plus `offset`; at the end when empty
+    std::size_t offset;
+    std::size_t removed;  // bytes
+    std::string inserted;
+    bool moved;  // whether the model is only moved, with nothing handed to the parser
+  };
+  const std::vector<Case> cases = {
+      {"a letter typed inside a word", "quoted", 3, 0, "x", true},
+      {"a letter deleted inside a word", "quoted", 3, 1, "", true},
+      {"words typed in the middle of a line", "paragraph", 9, 0, " and more", true},
+      {"a word replaced", "words then", 0, 5, "Words", true},
+      {"a letter typed at the end of a line", "here,", 5, 0, "x", true},
+      {"a letter typed at the start of a line's text", "words then", 0, 0, "x", true},
+      {"a letter typed at the text's end", "", 0, 0, "s", true},
+      {"a letter typed in a list item's paragraph", "item with", 4, 0, "z", true},
+      {"an accented letter typed", "quoted", 6, 0, "\xC3\xA9", true},
+      {"a letter typed after a link", "here,", 0, 0, "t", true},
+      {"a star typed", "quoted", 3, 0, "*", false},
+      {"a letter typed next to emphasis", "*emphasis*", 0, 0, "x", false},
+      {"a letter typed in an address", "example.com", 3, 0, "x", false},
+      {"a letter typed in a mail address", "mail@", 2, 0, "x", false},
+      {"a letter typed in a character reference", "&amp;", 3, 0, "x", false},
+      {"a space typed that makes an address", "xhttp", 1, 0, " ", false},
+      {"a letter typed after an escaped star", "\\*escaped", 2, 0, "x", false},
+      {"a space typed at the end of a line", "here,", 5, 0, " ", false},
+      {"a word deleted that leaves a space at the end of a line", "last line", 5, 4, "", false},
+      {"a letter typed in a link's text", "[link]", 2, 0, "x", false},
+      {"a space deleted that makes a failed link one", "(a b)", 2, 1, "", false},
+      {"a letter typed after a link that failed before it", "words after", 0, 0, "x", true},
+      {"a letter typed in the title of a link that failed", "then more", 5, 0, "x", false},
+      {"a letter typed after a link that failed on the next line", "and words", 4, 0, "x", true},
+      {"a letter typed that makes raw HTML of a failed tag", "1b>", 0, 0, "x", false},
+      {"a letter typed in a label that a definition then has", "foo bar]", 7, 0, "x", false},
+      {"a letter typed between ! and [", "![image]", 1, 0, "x", false},
+  };
+  const document::Document before = document::parse(base);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t at = c.at.empty() ? base.size() : base.find(c.at) + c.offset;
+    ASSERT_LE(at, base.size());
+    std::string text = base;
+    text.replace(at, c.removed, c.inserted);
+    const keldo_text::TextEdit edit{at, at + c.removed, at + c.inserted.size()};
+    const std::string removed = base.substr(at, c.removed);
+    document::Document old = before;
+    document::Reread reread;
+    document::Range parsed;
+    const std::optional<document::Document> in_part =
+        document::reparse_blocks(old, edit, text, &reread, &parsed, removed);
+    EXPECT_EQ(in_part.has_value() && parsed.start == parsed.end, c.moved)
+        << text.substr(parsed.start, std::min<std::size_t>(60, parsed.end - parsed.start));
+    const document::Document after = in_part ? *in_part : document::reparse(before, edit, text, &reread, removed);
+    expect_same(after, document::parse(text), text);
+    std::string view = before.prose_view(base);
+    after.update_prose_view(view, text, reread);
+    EXPECT_EQ(view, after.prose_view(text));
+  }
+  // A line typed at the end of the text, after a paragraph's last, goes on the paragraph inside its containers.
+  const std::vector<std::tuple<std::string, std::string, bool>> appended = {
+      {"> a *b*\n", "x", true},  {"> a b\n", "x y", true},  {"- a\n  > b\n", "x", true}, {"[^1]:\n    a\n", "x", true},
+      {"> a b  \n", "x", false}, {"> a b\\\n", "x", false}, {"> a b\n", "x ", false},    {"> a b\n", "-", false},
+      {"> a [b\n", "x]", false}, {"> a b\r\n", "x", false}, {"> a <b\n", "x>", false},
+  };
+  for (const auto& [old_text, typed, moved] : appended) {
+    SCOPED_TRACE(old_text + typed);
+    const std::string text = old_text + typed;
+    document::Document model = document::parse(old_text);
+    document::Range parsed;
+    const std::optional<document::Document> in_part = document::reparse_blocks(
+        model, {old_text.size(), old_text.size(), text.size()}, text, nullptr, &parsed, std::string_view());
+    EXPECT_EQ(in_part.has_value() && parsed.start == parsed.end, moved);
+    if (in_part) expect_same(*in_part, document::parse(text), text);
   }
 }
 

@@ -102,4 +102,39 @@ TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis
   analysis::bytes_per_reading_thread = bytes_per_thread;
 }
 
+// Plain words typed and deleted in a long quoted paragraph, which only move the model, leave the marks and the
+// prose that a fresh reading gives: at the end of its last line, where the quote's mark takes the letters in though
+// the editor leaves them out of it, in a line, at a line's start, and on a line of its own after it.
+TEST(KeystrokeResults, PlainWordsTypedInAQuotedParagraphKeepTheMarksOfAFreshReading) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "> line " + std::to_string(i) + " with *emphasis*, a [link](u) and words\n";
+  text.pop_back();
+  Shell shell;
+  shell.set_text(text);
+  const std::size_t middle = text.find("line 20 with") + 5;
+  const std::size_t line_start = text.find("line 30");
+  constexpr std::size_t AT_END = std::string::npos;
+  struct Key {
+    std::size_t at;  // at the text's end when AT_END
+    std::size_t removed;
+    std::string typed;
+  };
+  const std::vector<Key> keys = {{AT_END, 0, "s"},     {AT_END, 0, " more"}, {middle, 0, "x"}, {middle, 1, ""},
+                                 {line_start, 0, "y"}, {AT_END, 0, "\n"},    {AT_END, 0, "z"}, {AT_END, 0, "ed"}};
+  for (const Key& key : keys) {
+    const std::size_t at = key.at == AT_END ? shell.text().size() : key.at;
+    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.replace_text_in_ranges({{{at, at + key.removed}, key.typed}}, shell.window, c);
+    });
+    shell.cx.run_until_parked();
+    const std::string now = shell.text();
+    SCOPED_TRACE(now.substr(at > 20 ? at - 20 : 0, 40));
+    const KeldoWriter& view = shell.view();
+    const document::Document model = document::parse(now);
+    EXPECT_EQ(view.marks().prose, model.prose_view(now));
+    EXPECT_EQ(entries(shell, view.marks().syntax_marks),
+              clip_decorations(shell.editor().text, text_change::syntax_marks(model, view.theme)));
+  }
+}
+
 }  // namespace
