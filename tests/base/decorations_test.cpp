@@ -178,7 +178,22 @@ TEST(DecorationCollections, IndexAgreesWithAScanThroughRandomEdits) {
                              expected_entries.end() - static_cast<std::ptrdiff_t>(back));
       expected_entries.insert(expected_entries.begin() + static_cast<std::ptrdiff_t>(front), fresh.begin(),
                               fresh.end());
-      if (edit % 3 == 1) {
+      if (edit % 5 == 4 && held > 0) {
+        // A few marks rewritten in place, as a mark grown by a letter typed at its end: mostly the ends change,
+        // now and then a start moves past a neighbour's.
+        std::vector<Mark> rewritten = collections.find(id)->entries;
+        const std::size_t from = below(held);
+        const std::size_t count = std::min<std::size_t>(1 + below(3), held - from);
+        for (std::size_t i = from; i < from + count; ++i) {
+          rewritten[i].range.end += below(4);
+          if (below(4) == 0) rewritten[i].range.start = below(rewritten[i].range.end);
+          rewritten[i].tag = 2000 + edit;
+        }
+        std::vector<Mark> middle(rewritten.begin() + static_cast<std::ptrdiff_t>(from),
+                                 rewritten.begin() + static_cast<std::ptrdiff_t>(from + count));
+        ASSERT_TRUE(collections.splice(id, from, held - from - count, middle));
+        ASSERT_EQ(collections.find(id)->entries, rewritten);
+      } else if (edit % 3 == 1) {
         ASSERT_TRUE(collections.splice(id, front, back, fresh));
         ASSERT_EQ(collections.find(id)->entries, expected_entries);
       } else if (edit % 3 == 2) {
@@ -186,7 +201,9 @@ TEST(DecorationCollections, IndexAgreesWithAScanThroughRandomEdits) {
         ASSERT_EQ(collections.find(id)->entries, expected_entries);
       }
       const std::vector<Mark>& entries = collections.find(id)->entries;
-      const std::size_t a = below(230);
+      std::size_t a = below(230);
+      // After marks rewritten in place, the last byte of one of them: the largest ends it changed are read.
+      if (edit % 5 == 4 && held > 0) a = entries[below(entries.size())].range.end - 1;
       const ByteRange query{a, a + 1 + below(40)};
       std::vector<int> expected;
       for (const Mark& m : entries) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace base::input::decorations {
@@ -66,6 +67,7 @@ class DecorationIndex {
   // moving along: the kept entries stay in their order, and only the new ones are sorted into it.
   template <class Entry>
   void splice(const std::vector<Entry>& entries, std::size_t first, std::size_t removed, std::size_t added) {
+    if (removed == added && mend_in_place(entries, first, added)) return;
     const auto start_of = [&](std::size_t position) { return entries[position].range.start; };
     std::vector<std::size_t> fresh(added);
     for (std::size_t i = 0; i < added; ++i) fresh[i] = first + i;
@@ -95,6 +97,58 @@ class DecorationIndex {
   template <class Entry>
   static bool starts_ascend(const std::vector<Entry>& entries, const std::vector<std::size_t>& positions) {
     return std::ranges::is_sorted(positions, {}, [&](std::size_t position) { return entries[position].range.start; });
+  }
+
+  // Mends the index after the `count` entries from `first` were rewritten in place, when they are a few and each
+  // start keeps its place among its neighbours' (a mark grown by the letter typed at its end): their places in the
+  // order stay, and only the largest ends on their paths from the root are worked out again, where rebuilding the
+  // tree would visit every entry of a document's marks at each key. False, with nothing changed, otherwise.
+  template <class Entry>
+  bool mend_in_place(const std::vector<Entry>& entries, std::size_t first, std::size_t count) {
+    constexpr std::size_t FEW = 8;
+    if (count > FEW || entries.size() != order_.size()) return false;
+    const auto start_of = [&](std::size_t k) { return entries[order_[k]].range.start; };
+    std::size_t places[FEW];
+    for (std::size_t i = 0; i < count; ++i) {
+      // Owners mostly hand over their marks in text order, where an entry's place is its position.
+      const std::size_t position = first + i;
+      const auto found = position < order_.size() && order_[position] == position
+                             ? order_.begin() + static_cast<std::ptrdiff_t>(position)
+                             : std::ranges::find(order_, position);
+      if (found == order_.end()) return false;
+      const auto k = static_cast<std::size_t>(found - order_.begin());
+      if ((k > 0 && start_of(k - 1) > start_of(k)) || (k + 1 < order_.size() && start_of(k) > start_of(k + 1)))
+        return false;
+      places[i] = k;
+    }
+    for (std::size_t i = 0; i < count; ++i) raise_path(entries, places[i]);
+    return true;
+  }
+
+  // Works out again the largest ends of the nodes from the root down to the one at order place `k`.
+  template <class Entry>
+  void raise_path(const std::vector<Entry>& entries, std::size_t k) {
+    const auto subtree_max = [&](std::size_t lo, std::size_t hi) {
+      return lo < hi ? max_end_[lo + (hi - lo) / 2] : std::size_t{0};
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> path;  // each node's [lo, hi)
+    std::size_t lo = 0;
+    std::size_t hi = order_.size();
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      path.emplace_back(lo, hi);
+      if (k == mid) break;
+      if (k < mid) {
+        hi = mid;
+      } else {
+        lo = mid + 1;
+      }
+    }
+    for (auto node = path.rbegin(); node != path.rend(); ++node) {
+      const auto [from, to] = *node;
+      const std::size_t mid = from + (to - from) / 2;
+      max_end_[mid] = std::max({entries[order_[mid]].range.end, subtree_max(from, mid), subtree_max(mid + 1, to)});
+    }
   }
 
   template <class Entry>
