@@ -753,29 +753,46 @@ bool move_with_plain_edit(Document& old, const Edit& edit, std::string_view remo
   const std::size_t paragraph = lines[first].start;
   if (!whole_paragraph(old, text, paragraph)) return false;
 
+  // On the paragraph's last line the blanks at its end are no part of the text: an edit among them, or that makes
+  // or takes them away, ends the line's last prose range (when it ends the line's text) where the text now ends.
+  const auto old_byte = [&](std::size_t i) {
+    return i < start ? text[i] : i < edit.old_end ? removed[i - start] : text[i + moved];
+  };
+  std::size_t old_text_end = last_end;
+  while (old_text_end > content && is_blank(old_byte(old_text_end - 1))) --old_text_end;
+  std::size_t text_end = content_end;
+  while (text_end > content && is_blank(text[text_end - 1])) --text_end;
+  const bool tail = !appended && (line + 1 == lines.size() || lines[line + 1].first) && edit.old_end >= old_text_end;
+
   // The text it lies in, one prose range (which may run on over line breaks): it holds the byte before the edit, or
-  // the edit starts the line's text; it ends after the edit, or with it at the line's end.
+  // the edit starts the line's text; it ends after the edit, or with it at the line's end, or it is the line's
+  // last text before the blanks at a paragraph's end.
   std::vector<Range>& prose = old.prose;
-  const std::size_t node = first_from(prose, start + 1) - 1;  // wraps when none starts at or before it
-  if (!appended &&
-      (node >= prose.size() || (start > content && prose[node].start == start) || prose[node].end < edit.old_end ||
-       (prose[node].end == edit.old_end && edit.old_end != last_end) || prose[node].end + moved <= prose[node].start))
+  std::size_t node = first_from(prose, start + 1) - 1;  // wraps when none starts at or before it
+  if (tail) {
+    node = first_from(prose, old_text_end) - 1;
+    if (node < prose.size() && prose[node].end != old_text_end) node = prose.size();
+    // Without one, only blanks at the end changed.
+    if (node < prose.size() ? prose[node].start >= start || text_end <= prose[node].start : text_end != old_text_end)
+      return false;
+  } else if (!appended &&
+             (node >= prose.size() || (start > content && prose[node].start == start) ||
+              prose[node].end < edit.old_end || (prose[node].end == edit.old_end && edit.old_end != last_end) ||
+              prose[node].end + moved <= prose[node].start)) {
     return false;
-  // Its neighbours open and close nothing, and no white space it makes or takes away reaches the line's end.
-  const bool at_line_end = end == content_end;
-  if ((start > content && INLINE_SYNTAX_CHARACTERS.find(text[start - 1]) != std::string_view::npos) ||
-      (!at_line_end && INLINE_SYNTAX_CHARACTERS.find(text[end]) != std::string_view::npos))
-    return false;
-  if (std::ranges::any_of(inserted, is_blank) || std::ranges::any_of(removed, is_blank) ||
-      (start > content && is_blank(text[start - 1])) || (!at_line_end && is_blank(text[end]))) {
-    // The line's last byte, after the edit and before it.
-    const char last = text[content_end - 1];
-    const char last_before = appended || edit.old_end < last_end ? last
-                             : !removed.empty()                  ? removed.back()
-                             : start > content                   ? text[start - 1]
-                                                                 : last;
-    if (is_blank(last) || is_blank(last_before)) return false;
   }
+  // Its neighbours open and close nothing (blanks after a paragraph's text stand where its end stood, to the same
+  // effect), and no white space it makes or takes away reaches the line's end.
+  const bool at_line_end = end == content_end;
+  const bool blanks_only = tail && start >= old_text_end && start >= text_end;
+  if (!blanks_only && ((start > content && INLINE_SYNTAX_CHARACTERS.find(text[start - 1]) != std::string_view::npos) ||
+                       (!at_line_end && INLINE_SYNTAX_CHARACTERS.find(text[end]) != std::string_view::npos)))
+    return false;
+  if (!tail &&
+      (std::ranges::any_of(inserted, is_blank) || std::ranges::any_of(removed, is_blank) ||
+       (start > content && is_blank(text[start - 1])) || (!at_line_end && is_blank(text[end]))) &&
+      (text_end != content_end || old_text_end != last_end))
+    return false;
   std::size_t word_start = start;
   while (word_start > content && !markdown::is_ascii_whitespace(text[word_start - 1]))
     if (start - --word_start > MOST_WORD) return false;
@@ -829,11 +846,25 @@ bool move_with_plain_edit(Document& old, const Edit& edit, std::string_view remo
     }
     old.paragraph_lines.push_back({start, end, false});
   } else {
+    // Text typed where a paragraph's text ends stays out of the inline spans and references that end there; the
+    // quotes around it take it in.
+    const bool typed_at_text_end = tail && edit.old_end == start;
     const auto move = [&](auto& items) {
-      for (std::size_t i = first_from(items, block_start); i < items.size(); ++i) move_with(items[i], content, edit);
+      for (std::size_t i = first_from(items, block_start); i < items.size(); ++i) {
+        auto& item = items[i];
+        if constexpr (requires { item.kind; }) {
+          if (typed_at_text_end && item.end == start && item.kind != SpanKind::Quote) continue;
+        } else if constexpr (requires { item.key; }) {
+          if (typed_at_text_end && item.end == start) continue;
+        }
+        move_with(item, content, edit);
+      }
     };
+    const std::optional<std::size_t> text_before_blanks =
+        tail && node < prose.size() ? std::optional(prose[node].start) : std::nullopt;
     move(old.spans);
     move(old.prose);
+    if (text_before_blanks) prose[node] = {*text_before_blanks, text_end};
     move(old.lookups);
     move(old.definitions);
     move(old.paragraph_lines);

@@ -622,7 +622,8 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
       {"a space typed that makes an address", "xhttp", 1, 0, " ", false},
       {"a letter typed after an escaped star", "\\*escaped", 2, 0, "x", false},
       {"a space typed at the end of a line", "here,", 5, 0, " ", false},
-      {"a word deleted that leaves a space at the end of a line", "last line", 5, 4, "", false},
+      {"a word deleted at a paragraph's end, leaving a space", "last line", 5, 4, "", true},
+      {"a space typed at the text's end", "", 0, 0, " ", true},
       {"a letter typed in a link's text", "[link]", 2, 0, "x", false},
       {"a space deleted that makes a failed link one", "(a b)", 2, 1, "", false},
       {"a letter typed after a link that failed before it", "words after", 0, 0, "x", true},
@@ -654,11 +655,16 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
     after.update_prose_view(view, text, reread);
     EXPECT_EQ(view, after.prose_view(text));
   }
-  // A line typed at the end of the text, after a paragraph's last, goes on the paragraph inside its containers.
+  // Typed at the end of the text: a line after a paragraph's last goes on the paragraph inside its containers;
+  // blanks at a paragraph's end are no part of its text.
   const std::vector<std::tuple<std::string, std::string, bool>> appended = {
-      {"> a *b*\n", "x", true},  {"> a b\n", "x y", true},  {"- a\n  > b\n", "x", true}, {"[^1]:\n    a\n", "x", true},
-      {"> a b  \n", "x", false}, {"> a b\\\n", "x", false}, {"> a b\n", "x ", false},    {"> a b\n", "-", false},
-      {"> a [b\n", "x]", false}, {"> a b\r\n", "x", false}, {"> a <b\n", "x>", false},
+      {"> a b ", "c", true},     {"> a b  ", "c d", true},    {"> a *b*", " ", true},
+      {"> a *b* ", "c", false},  {"> a ![b](c)", " ", true},  {"[r]: /u\n\n> a [r]", " ", true},
+      {"> a `c`", "  ", true},   {"a b\n\nc", " ", true},     {"> a *b*\n", "x", true},
+      {"> a b\n", "x y", true},  {"- a\n  > b\n", "x", true}, {"[^1]:\n    a\n", "x", true},
+      {"> a b  \n", "x", false}, {"> a b\\\n", "x", false},   {"> a b\n", "x ", false},
+      {"> a b\n", "-", false},   {"> a [b\n", "x]", false},   {"> a b\r\n", "x", false},
+      {"> a <b\n", "x>", false},
   };
   for (const auto& [old_text, typed, moved] : appended) {
     SCOPED_TRACE(old_text + typed);
