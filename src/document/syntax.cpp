@@ -7,18 +7,27 @@
 #include <utility>
 #include <vector>
 
-#include "lib/markdown/chars.h"
 #include "lib/markdown/front_matter.h"
 #include "lib/markdown/parser.h"
 #include "lib/text/shared_ends.h"
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
+#include "src/document/reading.h"
 
 namespace document {
+
+std::size_t reading::line_end(std::string_view text, std::size_t at) {
+  const std::size_t end = text.find_first_of("\r\n", at);
+  if (end == std::string_view::npos) return text.size();
+  return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+}
+
 namespace {
 
 using markdown::Node;
 using markdown::NodeType;
+using reading::first_from;
+using reading::line_end;
 
 void record(const Node& node, SpanKind kind, Document& document) {
   if (node.start < node.end) document.spans.push_back({node.start, node.end, kind});
@@ -272,13 +281,6 @@ bool opens_front_matter(std::string_view text) {
   return after == std::string_view::npos || text[after] == '\r' || text[after] == '\n';
 }
 
-// The offset just past the line at `at` and its line ending.
-std::size_t line_end(std::string_view text, std::size_t at) {
-  const std::size_t end = text.find_first_of("\r\n", at);
-  if (end == std::string_view::npos) return text.size();
-  return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-}
-
 // Replaces items [from, to) of `items` with `middle`, each moved by `middle_by`, and moves the items after them
 // by `tail_by` (offsets wrap: a move back is a move by the offset's complement).
 template <class T>
@@ -299,13 +301,6 @@ void splice(std::vector<T>& items, std::size_t from, std::size_t to, const std::
     items[i].start += tail_by;
     items[i].end += tail_by;
   }
-}
-
-// The first of `items` (grouped by top-level block, in order) that starts at or after `at`.
-template <class T>
-std::size_t first_from(const std::vector<T>& items, std::size_t at) {
-  return static_cast<std::size_t>(std::ranges::partition_point(items, [at](const T& item) { return item.start < at; }) -
-                                  items.begin());
 }
 
 // Whether block `i` of `document` begins with "[" on the line right after a link reference definition that is the
@@ -489,394 +484,6 @@ bool reread_label_users(Document& document, std::string_view text, std::span<con
   return true;
 }
 
-// The first characters with which a line's content may start a block, end a paragraph or turn the line before it
-// into a heading or a table's header: quote, heading, fence, raw HTML, setext underline, thematic break, list item
-// (an ordered one by its digits), footnote or link definition, table delimiter row.
-constexpr std::string_view BLOCK_START_CHARACTERS = ">#`~<=-*_+[|:0123456789";
-
-// Whether the line at `at` (a line start or the text's end), after any run of quote markers and white space, holds
-// nothing but the bytes of a table's delimiter row: the line before it may then become the table's header.
-bool may_be_delimiter_row(std::string_view text, std::size_t at) {
-  if (at >= text.size()) return false;
-  const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
-  const std::string_view line = text.substr(at, end - at);
-  const std::size_t rest = line.find_first_not_of(" \t>");
-  return rest != std::string_view::npos && line.find_first_not_of("|:- \t", rest) == std::string_view::npos;
-}
-
-// An item of the model moved with an edit inside one line's content that starts at `content`: what starts after the
-// removed bytes moves, and what ends after them (a block around the line) grows or shrinks with them; a marker
-// ending where the content starts stays.
-template <class T>
-void move_with(T& item, std::size_t content, const Edit& edit) {
-  const std::size_t moved = edit.end - edit.old_end;  // wraps when the text shrank
-  if (item.start >= edit.old_end && item.start > content) item.start += moved;
-  if (item.end >= edit.old_end && item.end > content) item.end += moved;
-}
-
-// The run of `items` [from, to) (those of the top-level block around a paragraph) that the paragraph of content
-// `lines` made: the items starting inside the lines' content (their other bytes are container markers), which a
-// pre-order walk gives one after the other. Nothing where they are not one run, or where the paragraph made none
-// and now makes some (`fresh`), whose place among the others is not known.
-template <class T>
-std::optional<std::pair<std::size_t, std::size_t>> paragraph_run(const std::vector<T>& items, std::size_t from,
-                                                                 std::size_t to,
-                                                                 std::span<const markdown::ContentLine> lines,
-                                                                 const std::vector<T>& fresh) {
-  const auto in_paragraph = [&](std::size_t at) {
-    const auto line =
-        std::ranges::partition_point(lines, [at](const markdown::ContentLine& l) { return l.start <= at; });
-    return line != lines.begin() && at <= std::prev(line)->end;
-  };
-  std::size_t first = to, last = to;
-  for (std::size_t i = from; i < to; ++i) {
-    if (!in_paragraph(items[i].start)) continue;
-    if (first == to) first = i;
-    last = i + 1;
-  }
-  if (first == to && !fresh.empty()) return std::nullopt;
-  for (std::size_t i = first; i < last; ++i)
-    if (!in_paragraph(items[i].start)) return std::nullopt;
-  return std::pair{first, last};
-}
-
-// Puts `fresh` in the place of the `run` of `items` and moves the others by `move`.
-template <class T, class Move>
-void replace_run(std::vector<T>& items, std::pair<std::size_t, std::size_t> run, const std::vector<T>& fresh,
-                 const Move& move) {
-  const auto [first, last] = run;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (i < first || i >= last) move(items[i]);
-  if (fresh.size() > last - first) {
-    items.insert(items.begin() + static_cast<std::ptrdiff_t>(last), fresh.size() - (last - first), T{});
-  } else {
-    items.erase(items.begin() + static_cast<std::ptrdiff_t>(first + fresh.size()),
-                items.begin() + static_cast<std::ptrdiff_t>(last));
-  }
-  std::ranges::copy(fresh, items.begin() + static_cast<std::ptrdiff_t>(first));
-}
-
-// Whether the paragraph whose content starts at `start` is read whole as one: it starts with no "[" (its start
-// would be read for definitions), and none was taken from it (no definition ends on the line before it) nor a task
-// box (no "]" before it on its line).
-bool whole_paragraph(const Document& document, std::string_view text, std::size_t start) {
-  if (text[start] == '[') return false;
-  std::size_t before = start;
-  while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
-  if (before > 0 && text[before - 1] == ']') return false;
-  const std::size_t line_start = before == 0 ? 0 : text.find_last_of("\r\n", before - 1) + 1;
-  std::size_t d = first_from(document.definitions, start);
-  while (d > 0 && document.definitions[d - 1].footnote) --d;  // a footnote around it, or one closed before it
-  return d == 0 || line_end(text, document.definitions[d - 1].end) < line_start;
-}
-
-// Reads again only the paragraph of `old` that `edit` lies in, where that is how a reading of the whole text reads
-// it: the edit adds and removes no line break and lies in one line's content, or makes the first bytes of a last
-// line of the text right after the paragraph's last (a line that goes on the paragraph, lazily inside containers);
-// that content, after the edit, starts where it did with a character that starts no block, ends no paragraph and
-// makes the line before it no heading or table header (no quote, list or heading marker, fence, raw HTML,
-// underline, rule, definition or delimiter row), so that the line stays a line of the same paragraph in the same
-// containers; the line after it is no delimiter row that it could head; and the paragraph is read whole as one.
-// The blocks stay as they were, the paragraph's inlines are read again with the labels the text defines, and what
-// follows only moves. False, with `old` untouched, where any of this is not so.
-bool reread_paragraph(Document& old, const Edit& edit, std::string_view text, Reread* reread, Range* parsed) {
-  const std::vector<markdown::ContentLine>& lines = old.paragraph_lines;
-  const std::size_t at = first_from(lines, edit.start + 1);
-  if (at == 0) return false;
-  const std::string_view inserted = text.substr(edit.start, edit.end - edit.start);
-  if (inserted.find_first_of("\r\n") != std::string_view::npos) return false;
-  const std::size_t line = at - 1;
-  const std::size_t moved = edit.end - edit.old_end;  // wraps when the text shrank
-  const std::size_t old_size = text.size() - moved;
-  const std::size_t last_end = lines[line].end;
-  const bool appended = last_end < edit.old_end;
-  if (appended && (line + 1 != lines.size() || edit.start != old_size || edit.old_end != old_size ||
-                   line_end(text, last_end) != edit.start || last_end == edit.start))
-    return false;
-  const std::size_t content = appended ? edit.start : lines[line].start;
-  const std::size_t content_end = appended ? edit.end : last_end + moved;
-  if (content >= content_end || text[content] == ' ' || text[content] == '\t' ||
-      BLOCK_START_CHARACTERS.find(text[content]) != std::string_view::npos ||
-      may_be_delimiter_row(text, line_end(text, content_end)))
-    return false;
-  std::size_t first = line, last = line + 1;
-  while (!lines[first].first) --first;
-  while (last < lines.size() && !lines[last].first) ++last;
-  if (!whole_paragraph(old, text, lines[first].start)) return false;
-  // The top-level block around it. A paragraph that is most of it is read with it, which costs hardly more than
-  // reading the paragraph alone and then finding its items among the block's.
-  const std::size_t block = first_from(old.blocks, lines[line].start + 1) - 1;
-  if (block >= old.blocks.size() || old.blocks[block].end < last_end ||
-      2 * (lines[last - 1].end - lines[first].start) > old.blocks[block].end - old.blocks[block].start)
-    return false;
-  const std::span<const markdown::ContentLine> paragraph(lines.begin() + static_cast<std::ptrdiff_t>(first),
-                                                         lines.begin() + static_cast<std::ptrdiff_t>(last));
-  // What lies around the paragraph moves with the edit; a line added at the end grows the blocks that ended with
-  // the paragraph.
-  const auto move = [&](auto& item) {
-    if (!appended) {
-      move_with(item, content, edit);
-    } else if (item.end == last_end) {
-      item.end = edit.end;
-    }
-  };
-
-  // The paragraph as the new text holds it.
-  std::vector<markdown::ContentLine> now(paragraph.begin(), paragraph.end());
-  if (appended) {
-    now.push_back({edit.start, edit.end, false});
-  } else {
-    for (markdown::ContentLine& l : now) move_with(l, content, edit);
-  }
-  // A line of it whose text starts with ">" (indented too far to open a quote) has that run of ">" marked by the
-  // quotes around it, among their markers, not among the paragraph's items.
-  if (std::ranges::any_of(now, [&](const markdown::ContentLine& l) { return text[l.start] == '>'; })) return false;
-  std::vector<markdown::LabelLookup> lookups;
-  markdown::Options options;
-  options.outside = &old.labels;
-  options.lookups = &lookups;
-  const Node node = markdown::parse_paragraph(text, now, options);
-  Document fresh;
-  visit(node, text, fresh);
-
-  // The items of the block: each list's run is found before any is changed.
-  const std::size_t next = block + 1 < old.blocks.size() ? old.blocks[block + 1].start : std::string_view::npos;
-  const auto run = [&](const auto& items, const auto& made) {
-    return paragraph_run(items, first_from(items, old.blocks[block].start), first_from(items, next), paragraph, made);
-  };
-  const auto spans = run(old.spans, fresh.spans);
-  const auto prose = run(old.prose, fresh.prose);
-  const auto looked_up = run(old.lookups, lookups);
-  if (!spans || !prose || !looked_up) return false;
-  const std::size_t old_next = next == std::string_view::npos ? old_size : next;
-  replace_run(old.spans, *spans, fresh.spans, move);
-  replace_run(old.prose, *prose, fresh.prose, move);
-  replace_run(old.lookups, *looked_up, lookups, move);
-  if (appended) {
-    old.paragraph_lines.push_back(now.back());
-  } else {
-    for (markdown::ContentLine& l : old.paragraph_lines) move_with(l, content, edit);
-  }
-  for (Range& b : old.blocks) move(b);
-  for (Definition& d : old.definitions) move(d);
-  // The whole block is told as read again: its spans are grouped by it.
-  if (reread != nullptr) *reread = {old.blocks[block].start, old_next, old_next + moved};
-  if (parsed != nullptr) *parsed = {now.front().start, now.back().end};
-  return true;
-}
-
-// The characters that open, close or escape inline syntax: escapes, character references, code, emphasis and
-// strikethrough, brackets, raw HTML and autolinks.
-constexpr std::string_view INLINE_SYNTAX_CHARACTERS = "\\&`*_~[]<>";
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// Whether bytes an edit adds or takes away are plain: no inline syntax character, no line break, tab or other
-// control character.
-bool plain_bytes(std::string_view bytes) {
-  return std::ranges::none_of(bytes, [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F || INLINE_SYNTAX_CHARACTERS.find(c) != std::string_view::npos;
-  });
-}
-
-// Whether the words around an edit, before or after it, may hold an address ("www.", "http://", a mail address)
-// or a character reference, whose reading depends on every byte of the word.
-bool may_hold_address(std::string_view words) {
-  if (words.find_first_of("@:&") != std::string_view::npos) return true;
-  std::string lower(words);
-  std::ranges::transform(lower, lower.begin(), markdown::ascii_lower);
-  return lower.find("www.") != std::string::npos;
-}
-
-// Whether the inline link whose "](" at `q` a paragraph reads as text failed before `start`, so that no edit from
-// there on makes it a link: its destination ends at white space before `start`, and what follows that space (on
-// the paragraph's next line when it ends the line) opens no title and closes no link.
-bool failed_before(std::string_view text, const std::vector<markdown::ContentLine>& lines, std::size_t q,
-                   std::size_t start) {
-  std::size_t at = q + 2;
-  while (at < start && is_blank(text[at])) ++at;
-  if (at >= start || text[at] == '<' || text[at] == '\n' || text[at] == '\r') return false;
-  while (at < start && !markdown::is_ascii_whitespace(text[at])) ++at;  // the destination
-  while (at < start && is_blank(text[at])) ++at;
-  if (at < start && (text[at] == '\n' || text[at] == '\r')) {
-    const std::size_t next = first_from(lines, at + 1);
-    if (next >= lines.size() || lines[next].first) return false;
-    at = lines[next].start;
-    while (at < start && is_blank(text[at])) ++at;
-  }
-  return at < start && !markdown::is_ascii_whitespace(text[at]) &&
-         std::string_view("\"'()").find(text[at]) == std::string_view::npos;
-}
-
-// Moves the model with an edit inside one line of a paragraph that changes none of its syntax, where the edit
-// alone would otherwise have the paragraph's inlines read again: a key typed in a paragraph of megabytes. The edit
-// adds and takes away at most a word of plain bytes (`removed`, those of the old text), next to no inline syntax
-// character, inside the text of one prose range or at the end of its line, or makes a last line of the text that
-// goes on the paragraph after its last (lazily inside its containers, as for `reread_paragraph`); it leaves no
-// white space at the line's end, and no word around it may hold an address or a character reference; no "[" before
-// it in the paragraph is left open (a label it would change), and no "](" or "<" before it is read as text (an
-// inline link or raw HTML that failed, whose reading looks ahead to the paragraph's end). The line keeps its place
-// among the blocks as for `reread_paragraph`. The prose grows or shrinks with the edit and what follows it moves;
-// only the edit is told as read again. False, with `old` untouched, where any of this is not so.
-bool move_with_plain_edit(Document& old, const Edit& edit, std::string_view removed, std::string_view text,
-                          Reread* reread, Range* parsed) {
-  constexpr std::size_t MOST_BYTES = 64;  // an edit or a word longer than a few words is read
-  constexpr std::size_t MOST_WORD = 256;
-  const std::size_t start = edit.start;
-  const std::size_t end = edit.end;
-  const std::string_view inserted = text.substr(start, end - start);
-  if (removed.size() != edit.old_end - start || removed.size() > MOST_BYTES || inserted.size() > MOST_BYTES ||
-      !plain_bytes(inserted) || !plain_bytes(removed))
-    return false;
-  const std::vector<markdown::ContentLine>& lines = old.paragraph_lines;
-  const std::size_t at = first_from(lines, start + 1);
-  if (at == 0) return false;
-  const std::size_t line = at - 1;
-  const std::size_t moved = end - edit.old_end;  // wraps when the text shrank
-  const std::size_t old_size = text.size() - moved;
-  const std::size_t last_end = lines[line].end;
-  // A line typed after the paragraph's last, the text's last: its line break is a soft one.
-  const bool appended = last_end < edit.old_end;
-  if (appended &&
-      (line + 1 != lines.size() || start != old_size || edit.old_end != old_size || last_end == lines[line].start ||
-       last_end + 1 != start || text[last_end] != '\n' || is_blank(text[last_end - 1]) || text[last_end - 1] == '\\'))
-    return false;
-  const std::size_t content = appended ? start : lines[line].start;
-  const std::size_t content_end = appended ? end : last_end + moved;
-  if (content >= content_end || is_blank(text[content]) ||
-      BLOCK_START_CHARACTERS.find(text[content]) != std::string_view::npos ||
-      may_be_delimiter_row(text, line_end(text, content_end)))
-    return false;
-  std::size_t first = line;
-  while (!lines[first].first) --first;
-  const std::size_t paragraph = lines[first].start;
-  if (!whole_paragraph(old, text, paragraph)) return false;
-
-  // On the paragraph's last line the blanks at its end are no part of the text: an edit among them, or that makes
-  // or takes them away, ends the line's last prose range (when it ends the line's text) where the text now ends.
-  const auto old_byte = [&](std::size_t i) {
-    return i < start ? text[i] : i < edit.old_end ? removed[i - start] : text[i + moved];
-  };
-  std::size_t old_text_end = last_end;
-  while (old_text_end > content && is_blank(old_byte(old_text_end - 1))) --old_text_end;
-  std::size_t text_end = content_end;
-  while (text_end > content && is_blank(text[text_end - 1])) --text_end;
-  const bool tail = !appended && (line + 1 == lines.size() || lines[line + 1].first) && edit.old_end >= old_text_end;
-
-  // The text it lies in, one prose range (which may run on over line breaks): it holds the byte before the edit, or
-  // the edit starts the line's text; it ends after the edit, or with it at the line's end, or it is the line's
-  // last text before the blanks at a paragraph's end.
-  std::vector<Range>& prose = old.prose;
-  std::size_t node = first_from(prose, start + 1) - 1;  // wraps when none starts at or before it
-  if (tail) {
-    node = first_from(prose, old_text_end) - 1;
-    if (node < prose.size() && prose[node].end != old_text_end) node = prose.size();
-    // Without one, only blanks at the end changed.
-    if (node < prose.size() ? prose[node].start >= start || text_end <= prose[node].start : text_end != old_text_end)
-      return false;
-  } else if (!appended &&
-             (node >= prose.size() || (start > content && prose[node].start == start) ||
-              prose[node].end < edit.old_end || (prose[node].end == edit.old_end && edit.old_end != last_end) ||
-              prose[node].end + moved <= prose[node].start)) {
-    return false;
-  }
-  // Its neighbours open and close nothing (blanks after a paragraph's text stand where its end stood, to the same
-  // effect), and no white space it makes or takes away reaches the line's end.
-  const bool at_line_end = end == content_end;
-  const bool blanks_only = tail && start >= old_text_end && start >= text_end;
-  if (!blanks_only && ((start > content && INLINE_SYNTAX_CHARACTERS.find(text[start - 1]) != std::string_view::npos) ||
-                       (!at_line_end && INLINE_SYNTAX_CHARACTERS.find(text[end]) != std::string_view::npos)))
-    return false;
-  if (!tail &&
-      (std::ranges::any_of(inserted, is_blank) || std::ranges::any_of(removed, is_blank) ||
-       (start > content && is_blank(text[start - 1])) || (!at_line_end && is_blank(text[end]))) &&
-      (text_end != content_end || old_text_end != last_end))
-    return false;
-  std::size_t word_start = start;
-  while (word_start > content && !markdown::is_ascii_whitespace(text[word_start - 1]))
-    if (start - --word_start > MOST_WORD) return false;
-  std::size_t word_end = end;
-  while (word_end < content_end && !markdown::is_ascii_whitespace(text[word_end]))
-    if (++word_end - end > MOST_WORD) return false;
-  std::string words_before(text.substr(word_start, start - word_start));
-  words_before += removed;
-  words_before += text.substr(end, word_end - end);
-  if (may_hold_address(text.substr(word_start, word_end - word_start)) || may_hold_address(words_before)) return false;
-
-  // What the paragraph reads before the edit, the same in both texts.
-  const std::string_view before = text.substr(paragraph, start - paragraph);
-  if (const std::size_t open = before.rfind('['); open != std::string_view::npos) {
-    // Closed by a "]" that no backslash escapes, with no code span that could hold it.
-    const std::string_view inside = before.substr(open + 1);
-    bool closed = false;
-    for (std::size_t c = inside.find(']'); !closed && c != std::string_view::npos; c = inside.find(']', c + 1))
-      closed = before[open + c] != '\\';
-    if (!closed || inside.find('`') != std::string_view::npos) return false;
-  }
-  // The paragraph's prose before the edit holds no "<" and no "](" whose link failed where the edit could mend it.
-  for (std::size_t i = first_from(prose, paragraph + 1) - 1; i < prose.size() && prose[i].start < start; ++i) {
-    if (prose[i].end <= paragraph) continue;  // the range before the paragraph's first
-    const std::size_t from = std::max(prose[i].start, paragraph);
-    const std::string_view read = text.substr(from, std::min(prose[i].end, start) - from);
-    if (read.find('<') != std::string_view::npos) return false;
-    for (std::size_t q = read.find(']'); q != std::string_view::npos; q = read.find(']', q + 1))
-      if (from + q + 1 < start && text[from + q + 1] == '(' && !failed_before(text, lines, from + q, start))
-        return false;
-  }
-
-  const std::size_t block = first_from(old.blocks, lines[line].start + 1) - 1;
-  if (block >= old.blocks.size() || old.blocks[block].end < last_end) return false;
-  const std::size_t block_start = old.blocks[block].start;
-  if (appended) {
-    // The containers that ended with the paragraph take the line in; its text joins the paragraph's last text, or
-    // is the paragraph's last text from the line break on.
-    const auto grow = [&](auto& items) {
-      for (auto& item : items)
-        if (item.end == last_end) item.end = end;
-    };
-    for (Span& span : old.spans)
-      if (span.end == last_end && span.kind == SpanKind::Quote) span.end = end;
-    grow(old.blocks);
-    grow(old.definitions);
-    if (!prose.empty() && prose.back().end == last_end) {
-      prose.back().end = end;
-    } else {
-      prose.push_back({last_end, end});
-    }
-    old.paragraph_lines.push_back({start, end, false});
-  } else {
-    // Text typed where a paragraph's text ends stays out of the inline spans and references that end there; the
-    // quotes around it take it in.
-    const bool typed_at_text_end = tail && edit.old_end == start;
-    const auto move = [&](auto& items) {
-      for (std::size_t i = first_from(items, block_start); i < items.size(); ++i) {
-        auto& item = items[i];
-        if constexpr (requires { item.kind; }) {
-          if (typed_at_text_end && item.end == start && item.kind != SpanKind::Quote) continue;
-        } else if constexpr (requires { item.key; }) {
-          if (typed_at_text_end && item.end == start) continue;
-        }
-        move_with(item, content, edit);
-      }
-    };
-    const std::optional<std::size_t> text_before_blanks =
-        tail && node < prose.size() ? std::optional(prose[node].start) : std::nullopt;
-    move(old.spans);
-    move(old.prose);
-    if (text_before_blanks) prose[node] = {*text_before_blanks, text_end};
-    move(old.lookups);
-    move(old.definitions);
-    move(old.paragraph_lines);
-    move(old.blocks);
-  }
-  // Only the edit's bytes are new; around them the model moved as the editor moves its marks, save the spans that
-  // ended where the edit starts and took its bytes in.
-  if (reread != nullptr) *reread = edit;
-  if (parsed != nullptr) *parsed = {start, start};
-  return true;
-}
-
 }  // namespace
 
 void edge_markers(std::size_t start, std::size_t end, std::optional<Range> inner, Document& document) {
@@ -932,8 +539,8 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   }
   // An insertion took nothing away.
   if (!removed && edit.old_end == edit.start) removed = std::string_view();
-  if (removed && move_with_plain_edit(old, edit, *removed, text, reread, parsed)) return std::move(old);
-  if (reread_paragraph(old, edit, text, reread, parsed)) return std::move(old);
+  if (removed && reading::move_with_plain_edit(old, edit, *removed, text, reread, parsed)) return std::move(old);
+  if (reading::reread_paragraph(old, edit, text, reread, parsed)) return std::move(old);
   const std::size_t old_end = edit.old_end;
   const std::size_t moved = text.size() - old_size;  // wraps when the text shrank
   const std::vector<Range>& blocks = old.blocks;

@@ -1,0 +1,48 @@
+#pragma once
+// Internal to the document model: what its readings of a part of an edited text share.
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "src/document/syntax.h"
+
+namespace document::reading {
+
+// The offset just past the line at `at` and its line ending.
+std::size_t line_end(std::string_view text, std::size_t at);
+
+// The first of `items` (grouped by top-level block, in order) that starts at or after `at`.
+template <class T>
+std::size_t first_from(const std::vector<T>& items, std::size_t at) {
+  return static_cast<std::size_t>(std::ranges::partition_point(items, [at](const T& item) { return item.start < at; }) -
+                                  items.begin());
+}
+
+// Reads again only the paragraph of `old` that `edit` lies in, where that is how a reading of the whole text reads
+// it: the edit adds and removes no line break and lies in one line's content, or makes the first bytes of a last
+// line of the text right after the paragraph's last (a line that goes on the paragraph, lazily inside containers);
+// that content, after the edit, starts where it did with a character that starts no block, ends no paragraph and
+// makes the line before it no heading or table header (no quote, list or heading marker, fence, raw HTML,
+// underline, rule, definition or delimiter row), so that the line stays a line of the same paragraph in the same
+// containers; the line after it is no delimiter row that it could head; and the paragraph is read whole as one.
+// The blocks stay as they were, the paragraph's inlines are read again with the labels the text defines, and what
+// follows only moves. False, with `old` untouched, where any of this is not so.
+bool reread_paragraph(Document& old, const Edit& edit, std::string_view text, Reread* reread, Range* parsed);
+
+// Moves the model with an edit inside one line of a paragraph that changes none of its syntax, where the edit
+// alone would otherwise have the paragraph's inlines read again: a key typed in a paragraph of megabytes. The edit
+// adds and takes away at most a word of plain bytes (`removed`, those of the old text), next to no inline syntax
+// character, inside the text of one prose range or at the end of its line, or makes a last line of the text that
+// goes on the paragraph after its last (lazily inside its containers, as for `reread_paragraph`); it leaves no
+// white space at a line's end but the blanks that end a paragraph, which are no part of its text, and no word
+// around it may hold an address or a character reference; no "[" before it in the paragraph is left open (a label
+// it would change), and no "](" or "<" before it is read as text (an inline link or raw HTML that failed, whose
+// reading looks ahead). The line keeps its place among the blocks as for `reread_paragraph`. The prose grows or
+// shrinks with the edit and what follows it moves; only the edit is told as read again. False, with `old`
+// untouched, where any of this is not so.
+bool move_with_plain_edit(Document& old, const Edit& edit, std::string_view removed, std::string_view text,
+                          Reread* reread, Range* parsed);
+
+}  // namespace document::reading
