@@ -204,13 +204,13 @@ bool plain_bytes(std::string_view bytes) {
   });
 }
 
-// Whether the words around an edit, before or after it, may hold an address ("www.", "http://", a mail address)
-// or a character reference, whose reading depends on every byte of the word.
+// Whether the words around an edit, before or after it, may hold an address ("www.", "http://" or "https://", a
+// mail address) or a character reference, whose reading depends on every byte of the word.
 bool may_hold_address(std::string_view words) {
-  if (words.find_first_of("@:&") != std::string_view::npos) return true;
+  if (words.find_first_of("@&") != std::string_view::npos) return true;
   std::string lower(words);
   std::ranges::transform(lower, lower.begin(), markdown::ascii_lower);
-  return lower.find("www.") != std::string::npos;
+  return lower.find("www.") != std::string::npos || lower.find("http") != std::string::npos;
 }
 
 // Whether the inline link whose "](" at `q` a paragraph reads as text failed before `start`, so that no edit from

@@ -591,6 +591,7 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
       "Open [t](u \"title words then more\n\n"
       "Split [t](https://exa\nmple.com/1) and words\n\n"
       "A <a 1b> tag then words.\n\n"
+      "Broken https//c.org address.\n\n"
       "See [foo bar] and ![image](i.png) and words.\n\n"
       "[foo barx]: /url\n\n"
       "- item with words\n"
@@ -620,6 +621,8 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
       {"a letter typed in a mail address", "mail@", 2, 0, "x", false},
       {"a letter typed in a character reference", "&amp;", 3, 0, "x", false},
       {"a space typed that makes an address", "xhttp", 1, 0, " ", false},
+      {"a colon typed after a word", "quoted", 6, 0, ":", true},
+      {"a colon typed that makes an address", "https//", 5, 0, ":", false},
       {"a letter typed after an escaped star", "\\*escaped", 2, 0, "x", false},
       {"a space typed at the end of a line", "here,", 5, 0, " ", false},
       {"a word deleted at a paragraph's end, leaving a space", "last line", 5, 4, "", true},
