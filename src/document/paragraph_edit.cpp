@@ -387,8 +387,12 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
     move(old.blocks);
   }
   // Only the edit's bytes are new; around them the model moved as the editor moves its marks, save the spans that
-  // ended where the edit starts and took its bytes in.
-  if (reread != nullptr) *reread = edit;
+  // ended where the edit starts and took its bytes in. Blanks at a paragraph's end that its text took in, or gave
+  // up, are new to the prose too.
+  if (reread != nullptr) {
+    const std::size_t from = tail ? std::min({start, old_text_end, text_end}) : start;
+    *reread = {from, edit.old_end, end};
+  }
   if (parsed != nullptr) *parsed = {start, start};
   return true;
 }

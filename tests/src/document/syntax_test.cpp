@@ -661,23 +661,41 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
   // Typed at the end of the text: a line after a paragraph's last goes on the paragraph inside its containers;
   // blanks at a paragraph's end are no part of its text.
   const std::vector<std::tuple<std::string, std::string, bool>> appended = {
-      {"> a b ", "c", true},     {"> a b  ", "c d", true},    {"> a *b*", " ", true},
-      {"> a *b* ", "c", false},  {"> a ![b](c)", " ", true},  {"[r]: /u\n\n> a [r]", " ", true},
-      {"> a `c`", "  ", true},   {"a b\n\nc", " ", true},     {"> a *b*\n", "x", true},
-      {"> a b\n", "x y", true},  {"- a\n  > b\n", "x", true}, {"[^1]:\n    a\n", "x", true},
-      {"> a b  \n", "x", false}, {"> a b\\\n", "x", false},   {"> a b\n", "x ", false},
-      {"> a b\n", "-", false},   {"> a [b\n", "x]", false},   {"> a b\r\n", "x", false},
+      {"> a b ", "c", true},
+      {"> a b  ", "c d", true},
+      {"> a *b*", " ", true},
+      {"> a *b* ", "c", false},
+      {"> a b\t", "c", true},
+      {"> a ![b](c)", " ", true},
+      {"[r]: /u\n\n> a [r]", " ", true},
+      {"> a `c`", "  ", true},
+      {"a b\n\nc", " ", true},
+      {"> a *b*\n", "x", true},
+      {"> a b\n", "x y", true},
+      {"- a\n  > b\n", "x", true},
+      {"[^1]:\n    a\n", "x", true},
+      {"> a b  \n", "x", false},
+      {"> a b\\\n", "x", false},
+      {"> a b\n", "x ", false},
+      {"> a b\n", "-", false},
+      {"> a [b\n", "x]", false},
+      {"> a b\r\n", "x", false},
       {"> a <b\n", "x>", false},
   };
   for (const auto& [old_text, typed, moved] : appended) {
     SCOPED_TRACE(old_text + typed);
     const std::string text = old_text + typed;
     document::Document model = document::parse(old_text);
+    std::string view = model.prose_view(old_text);
     document::Range parsed;
+    document::Reread reread;
     const std::optional<document::Document> in_part = document::reparse_blocks(
-        model, {old_text.size(), old_text.size(), text.size()}, text, nullptr, &parsed, std::string_view());
+        model, {old_text.size(), old_text.size(), text.size()}, text, &reread, &parsed, std::string_view());
     EXPECT_EQ(in_part.has_value() && parsed.start == parsed.end, moved);
-    if (in_part) expect_same(*in_part, document::parse(text), text);
+    if (!in_part) continue;
+    expect_same(*in_part, document::parse(text), text);
+    in_part->update_prose_view(view, text, reread);
+    EXPECT_EQ(view, in_part->prose_view(text));
   }
 }
 
