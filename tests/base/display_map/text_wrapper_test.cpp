@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
@@ -351,6 +352,54 @@ TEST(TextWrapper, AFullWrapMeasuresEachRowAFewTimes) {
   const std::size_t rows = wrapper.row_count();
   ASSERT_GT(rows, 300u);
   EXPECT_LT(static_cast<std::size_t>(measurement.shaped), 4 * rows);
+}
+
+TEST(TextWrapper, EveryLineOfAWrapIsTheGreedyFillOfItsOwn) {
+  // Lines whose bytes take very different widths (letters, CJK and combining marks, three bytes in ten pixels or
+  // in none, leading spaces), one after another in one wrap: what a line's rows measured never moves the next
+  // line's rows.
+  std::mt19937 random(5);
+  const std::vector<std::vector<std::string>> kinds = {
+      {"word ", "a ", "extraordinarily ", ", "},
+      {"\u4E2D\u6587", "\u3002", " "},
+      {"e\u0301\u0301\u0301 ", "x\u0301"},
+      {"longerthanarowofeighty ", "-", "    "},
+  };
+  for (int round = 0; round < 10; ++round) {
+    std::vector<std::string> lines;
+    for (int k = 0; k < 12; ++k) {
+      const std::vector<std::string>& pieces = kinds[random() % kinds.size()];
+      std::string line = k % 5 == 0 ? "  " : "";
+      const std::size_t length = random() % 900;
+      while (line.size() < length) line += pieces[random() % pieces.size()];
+      lines.push_back(line);
+    }
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    const float width = static_cast<float>(60 + random() % 500);
+    std::vector<std::string> expected;
+    for (const std::string& line : lines) std::ranges::copy(greedy_rows(line, width), std::back_inserter(expected));
+    MonospaceMeasurement measurement;
+    EXPECT_EQ(rows_of(wrapped(text, width, true, measurement)), expected) << "round " << round << ", width " << width;
+  }
+}
+
+TEST(TextWrapper, AFullWrapOfManyLinesMeasuresEachRowAFewTimes) {
+  // Lines of three rows or so: the first rows of a line are found from the rows of the lines before it, not by
+  // doubling from a word.
+  std::mt19937 random(11);
+  const std::vector<std::string> words = {"a ", "the ", "draft ", "keeps ", "its ", "shape ", "while ", "writers "};
+  std::string text;
+  for (int k = 0; k < 300; ++k) {
+    std::string line;
+    while (line.size() < 150 + random() % 60) line += words[random() % words.size()];
+    text += line + "\n";
+  }
+  MonospaceMeasurement measurement;
+  const TextWrapper wrapper = wrapped(text, 600, true, measurement);
+  const std::size_t rows = wrapper.row_count();
+  ASSERT_GT(rows, 900u);
+  EXPECT_LT(static_cast<std::size_t>(measurement.shaped), 3 * rows);
 }
 
 TEST(TextWrapper, LongestLineIsTheFirstOfTheLongest) {

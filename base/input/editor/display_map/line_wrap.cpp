@@ -276,18 +276,22 @@ std::optional<std::size_t> next_row_end_by_units(Units& units, std::size_t n, co
 }
 
 std::optional<std::size_t> next_row_end(PieceUnits& units, std::size_t n, const Fill& fill, std::size_t row_start,
-                                        std::size_t /*guess*/) {
+                                        std::size_t /*guess*/, RowEstimate* /*estimate*/) {
   return next_row_end_by_units(units, n, fill, row_start);
 }
 
 // The same fill for a plain line, searched among the row's opportunities first: a row that has one ends at the last
 // that fits (a text is never narrower than its start, so that is the last opportunity up to the longest run of units
-// that fits), and the search starts at the opportunity nearest `guess` bytes on, the length of a row near it. A row
-// takes a few measurements rather than one for each doubling of its length.
+// that fits), and the search starts at the opportunity nearest `guess` bytes on, the length of a row near it, or
+// where the width of a byte in the rows before (`estimate`, which this row's measurements then update) puts the
+// row's end. A row takes a few measurements rather than one for each doubling of its length.
 std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const Fill& fill, std::size_t row_start,
-                                        std::size_t guess) {
+                                        std::size_t guess, RowEstimate* estimate) {
   units.start_row(row_start);
   const float available = row_start == 0 ? fill.wrap_width : fill.wrap_width - fill.indent_width;
+  if (estimate != nullptr && estimate->width_per_byte > 0 && available > 0) {
+    guess = static_cast<std::size_t>(std::min(available / estimate->width_per_byte, static_cast<float>(n - row_start)));
+  }
   // Opportunities are looked at only within twice the guessed length: a row never measures far past its end.
   const std::size_t limit = row_start + std::max<std::size_t>(2 * guess, 256);
   if (available > 0 && units.known_opportunities(1, limit) == 1) {
@@ -296,8 +300,16 @@ std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const F
            units.opportunity(guess_count) <= row_start + guess) {
       ++guess_count;
     }
+    std::size_t measured_bytes = 0;  // of the longest text measured that fits
     const auto fits = [&](std::size_t count) {
-      return units.width(row_start, units.opportunity(count - 1)) <= available;
+      const std::size_t end = units.opportunity(count - 1);
+      const float width = units.width(row_start, end);
+      if (width > available) return false;
+      if (estimate != nullptr && end - row_start > measured_bytes && width > 0) {
+        measured_bytes = end - row_start;
+        estimate->width_per_byte = width / static_cast<float>(measured_bytes);
+      }
+      return true;
     };
     const std::size_t count =
         fitting_count([&](std::size_t c) { return units.known_opportunities(c, limit); }, fits, guess_count);
@@ -315,13 +327,14 @@ std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const F
 
 // Row after row from the line's start. Stops after `max_rows` ends.
 template <class Units>
-std::vector<WrapBoundary> fill_rows(Units& units, std::size_t n, const Fill& fill, std::size_t max_rows) {
+std::vector<WrapBoundary> fill_rows(Units& units, std::size_t n, const Fill& fill, std::size_t max_rows,
+                                    RowEstimate* estimate) {
   std::vector<WrapBoundary> ends;
   std::size_t row_start = 0;
   while (ends.size() < max_rows) {
-    // Each row's search starts at the length of the row before it.
+    // Each row's search starts at the length of the row before it, or where the estimate puts its end.
     const std::size_t guess = ends.size() < 2 ? 0 : ends.back().ix - ends[ends.size() - 2].ix;
-    const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start, guess);
+    const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start, guess, estimate);
     if (!end) break;
     ends.push_back({*end, static_cast<std::uint32_t>(fill.indent)});
     row_start = *end;
@@ -336,19 +349,22 @@ Fill plain_fill(std::string_view line, float wrap_width, bool wrapping_indent, c
 }
 
 std::vector<WrapBoundary> fill_plain_rows(std::string_view line, float wrap_width, bool wrapping_indent,
-                                          const LineFonts& fonts, LineMeasurer& measurer, std::size_t max_rows) {
+                                          const LineFonts& fonts, LineMeasurer& measurer, std::size_t max_rows,
+                                          RowEstimate* estimate) {
   LineUnits units(line, fonts, measurer);
-  return fill_rows(units, line.size(), plain_fill(line, wrap_width, wrapping_indent, fonts, measurer), max_rows);
+  return fill_rows(units, line.size(), plain_fill(line, wrap_width, wrapping_indent, fonts, measurer), max_rows,
+                   estimate);
 }
 
 std::vector<WrapBoundary> row_ends(std::string_view line, std::size_t start, float wrap_width,
-                                   const WrapSettings& settings, LineMeasurer& measurer, std::size_t max_rows) {
+                                   const WrapSettings& settings, LineMeasurer& measurer, std::size_t max_rows,
+                                   RowEstimate* estimate) {
   if (auto with_metrics = row_ends_with_metrics(line, start, wrap_width, settings.metrics, measurer)) {
     if (with_metrics->size() > max_rows) with_metrics->resize(max_rows);
     return std::move(*with_metrics);
   }
   return fill_plain_rows(line, wrap_width, settings.wrapping_indent, LineFonts{settings.fonts, start}, measurer,
-                         max_rows);
+                         max_rows, estimate);
 }
 
 LineItem item_of(std::size_t len, const std::vector<WrapBoundary>& ends, std::uint32_t wrap_indent) {
@@ -376,7 +392,7 @@ std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments
     offset = pieces.back().end;
   }
   PieceUnits units(pieces, measurer);
-  return fill_rows(units, offset, Fill{wrap_width, 0, 0}, ALL_ROWS);
+  return fill_rows(units, offset, Fill{wrap_width, 0, 0}, ALL_ROWS, nullptr);
 }
 
 std::size_t closest_boundary_in_row(std::string_view line, std::size_t start, ByteRange row, std::size_t indent,
@@ -408,19 +424,21 @@ std::size_t closest_boundary_in_row(std::string_view line, std::size_t start, By
   return row.start + boundaries[lo];
 }
 
-LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer) {
+LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer,
+                   RowEstimate* estimate) {
   const std::size_t n = line.size();
   if (!settings.wrap_width) return LineItem(n, {}, 0);
   const float width = *settings.wrap_width;
   if (settings.wrapping_indent) {
-    const std::vector<WrapBoundary> ends = row_ends(line, start, width, settings, measurer, ALL_ROWS);
+    const std::vector<WrapBoundary> ends = row_ends(line, start, width, settings, measurer, ALL_ROWS, estimate);
     return item_of(n, ends, ends.empty() ? 0 : ends.back().next_indent);
   }
   // Without the indent, the first row is cut from the whole line and the rest wrapped as a line of its own.
-  std::vector<WrapBoundary> ends = row_ends(line, start, width, settings, measurer, 1);
+  std::vector<WrapBoundary> ends = row_ends(line, start, width, settings, measurer, 1, estimate);
   if (ends.empty()) return LineItem(n, {}, 0);
   const std::size_t first = ends.front().ix;
-  for (const WrapBoundary& end : row_ends(line.substr(first), start + first, width, settings, measurer, ALL_ROWS)) {
+  for (const WrapBoundary& end :
+       row_ends(line.substr(first), start + first, width, settings, measurer, ALL_ROWS, estimate)) {
     ends.push_back({first + end.ix, end.next_indent});
   }
   return item_of(n, ends, 0);
@@ -464,7 +482,7 @@ LineItem rewrap_line(const LineItem& old, std::string_view line, std::size_t sta
     const ByteRange row = old.row(old.row_of(std::min(at, old.len()), false).value_or(old.row_count() - 1));
     return row.end - row.start;
   };
-  while (const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start, guess(row_start))) {
+  while (const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start, guess(row_start), nullptr)) {
     ends.push_back(*end);
     // A whole row after the edit that ends where an old row ended (moved by the edit): the fill from there goes
     // over the same text as before, so the old rows follow.

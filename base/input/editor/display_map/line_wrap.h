@@ -28,10 +28,19 @@ struct WrapSettings {
 // Leading spaces beyond this many do not indent continuation rows further.
 inline constexpr std::size_t MAX_WRAP_INDENT = 256;
 
+// What the fill of rows learns as it measures, kept from line to line of one wrap: the width of a byte of text in
+// the longest row text last measured that fit, which tells where the next row likely ends and so where its search
+// starts. It decides how many measurements a row takes, never where the row ends.
+struct RowEstimate {
+  float width_per_byte = 0;  // none yet while 0
+};
+
 // Cuts one line (its text without the line break, starting at byte `start` of the whole text) into rows. Rows end
 // at line-break opportunities that are grapheme boundaries where one fits, else inside a word at the last
-// grapheme that fits; a row always holds at least one grapheme. Text is measured in the fonts it shows in.
-LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer);
+// grapheme that fits; a row always holds at least one grapheme. Text is measured in the fonts it shows in. An
+// `estimate` carried over the lines of a text spares measurements.
+LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer,
+                   RowEstimate* estimate = nullptr);
 
 // The line after an edit inside it, wrapped as `wrap_line` wraps it: `edited` is the range the edit replaced in the
 // line as it was (relative to its start), `inserted_len` the length of what replaced it, `old` the old line's rows.
