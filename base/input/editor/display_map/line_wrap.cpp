@@ -221,16 +221,20 @@ struct Fill {
 
 // The largest count of the items that `fits` (true up to some count, false beyond it), 0 when none does: found by
 // galloping from `guess` up or down, then bisecting. `known(count)` gives how many of the first `count` items there
-// are, finding them as asked.
+// are, finding them as asked. The first `unit_steps` steps of the gallop go one item each, the later ones twice as
+// far as the one before: a guess that is seldom more than an item or two off finds the count in a step or two
+// more, and one far off in a few doublings.
 template <class Known, class Fits>
-std::size_t fitting_count(Known&& known, Fits&& fits, std::size_t guess) {
+std::size_t fitting_count(Known&& known, Fits&& fits, std::size_t guess, std::size_t unit_steps = 1) {
   guess = known(std::max<std::size_t>(guess, 1));
   if (guess == 0) return 0;
   std::size_t lo = 0;
   std::size_t hi = 0;
+  std::size_t steps = 0;
+  const auto next_step = [&](std::size_t step) { return ++steps < unit_steps ? 1 : 2 * step; };
   if (fits(guess)) {
     lo = guess;
-    for (std::size_t step = 1;; step *= 2) {
+    for (std::size_t step = 1;; step = next_step(step)) {
       const std::size_t next = known(lo + step);
       if (next == lo) return lo;
       if (!fits(next)) {
@@ -241,7 +245,7 @@ std::size_t fitting_count(Known&& known, Fits&& fits, std::size_t guess) {
     }
   } else {
     hi = guess;
-    for (std::size_t step = 1; hi > 1; step *= 2) {
+    for (std::size_t step = 1; hi > 1; step = next_step(step)) {
       const std::size_t next = hi > step ? hi - step : 1;
       if (fits(next)) {
         lo = next;
@@ -311,8 +315,10 @@ std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const F
       }
       return true;
     };
-    const std::size_t count =
-        fitting_count([&](std::size_t c) { return units.known_opportunities(c, limit); }, fits, guess_count);
+    // The guess is mostly the row's end or an opportunity or two beside it.
+    constexpr std::size_t UNIT_STEPS = 3;
+    const std::size_t count = fitting_count([&](std::size_t c) { return units.known_opportunities(c, limit); }, fits,
+                                            guess_count, UNIT_STEPS);
     // When every opportunity within the limit fits, the row may end past it: the search by units decides.
     const bool beyond =
         count > 0 && units.known_opportunities(count + 1, limit) == count && units.opportunity(count - 1) != n;
