@@ -468,6 +468,35 @@ TEST(TextWrapper, WrapsThroughThePlatformTextSystem) {
   EXPECT_EQ(rows_of(wrapper), (std::vector<std::string>{"hello ", "world ", "foo", "two ", "@chip ", "end"}));
 }
 
+TEST(TextSystemMeasurement, RemembersTheWidthsTheLatestWrapsUsed) {
+  // Widths of texts in two fonts, then many other texts: each width is the text system's, what was measured lately
+  // or used again since is not laid out again, and what nothing used for long is forgotten.
+  ui::MonospaceTextSystem text_system(10);
+  text_system.set_advance('w', 14);
+  TextSystemMeasurement measurement(text_system);
+  const FontOverride bold{ui::FONT_WEIGHT_BOLD, std::nullopt};
+  const auto measurer = measurement.line_measurer(ui::Font{}, 16);
+  const auto text = [](int k) { return "w" + std::to_string(k); };
+  const auto width = [&](int k) {
+    const std::string s = text(k);
+    return k % 2 == 0 ? measurer->width(s) : measurer->styled_width(s, std::vector<FontPiece>{{s.size(), bold}});
+  };
+  const auto laid_out = [&](int from, int to) {
+    const int before = text_system.lines_laid_out();
+    for (int k = from; k < to; ++k) {
+      EXPECT_EQ(width(k), 14 + 10 * static_cast<float>(text(k).size() - 1)) << k;
+    }
+    return text_system.lines_laid_out() - before;
+  };
+  EXPECT_EQ(laid_out(0, 3000), 3000);
+  EXPECT_EQ(laid_out(0, 3000), 0);
+  EXPECT_EQ(laid_out(3000, 6000), 3000);
+  EXPECT_EQ(laid_out(0, 1000), 0);  // used again, so kept
+  EXPECT_EQ(laid_out(6000, 9000), 3000);
+  EXPECT_EQ(laid_out(0, 1000), 0);
+  EXPECT_EQ(laid_out(1000, 3000), 2000);  // used by none of the latest
+}
+
 // Bold stretches are measured bold (12 px a character in the test measurer): their rows hold fewer characters, and
 // only the lines whose stretches change are wrapped again.
 TEST(TextWrapper, FontSpansMeasureRowsInTheirWeight) {
