@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <numeric>
 #include <span>
 
 #include "lib/memory/large_pages.h"
@@ -57,6 +58,13 @@ struct Utf16Text {
 
 Utf16Text to_utf16(std::string_view text) {
   Utf16Text out;
+  // ASCII, which most lines are, is its own UTF-16, a unit for each byte.
+  if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.text = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    out.offset_of_byte.resize(text.size() + 1);
+    std::iota(out.offset_of_byte.begin(), out.offset_of_byte.end(), 0);
+    return out;
+  }
   out.offset_of_byte.assign(text.size() + 1, 0);
   out.text.reserve(static_cast<qsizetype>(text.size()));
   // The characters of the bytes [from, to), the first `kept` of them in the UTF-16 text.
