@@ -402,6 +402,28 @@ TEST(TextWrapper, AFullWrapOfManyLinesMeasuresEachRowAFewTimes) {
   EXPECT_LT(static_cast<std::size_t>(measurement.shaped), 3 * rows);
 }
 
+TEST(TextWrapper, AFullWrapLearnsTheWidthsOfTheLettersItMeasures) {
+  // Words of narrow and of wide letters mixed in changing shares, so that rows of one width hold very different
+  // byte counts: the letters' own widths, learnt from the rows measured, find most rows' ends at the first guess.
+  ui::MonospaceTextSystem text_system(10);
+  text_system.set_advance('i', 3);
+  text_system.set_advance('m', 16);
+  TextSystemMeasurement measurement(text_system);
+  std::mt19937 random(13);
+  const std::vector<std::string> words = {"iii ", "ii ", "mmm ", "mm ", "ami ", "imam "};
+  std::string text;
+  for (int k = 0; k < 300; ++k) {
+    std::string line;
+    while (line.size() < 300) line += words[random() % (k % 3 == 0 ? 2 : words.size())];
+    text += line + "\n";
+  }
+  TextWrapper wrapper(ui::Font{}, 16, 600);
+  wrapper.initialize(rope::Rope(text), measurement);
+  const std::size_t rows = wrapper.row_count();
+  ASSERT_GT(rows, 900u);
+  EXPECT_LT(static_cast<std::size_t>(text_system.lines_laid_out()), 2.2 * static_cast<double>(rows));
+}
+
 TEST(TextWrapper, LongestLineIsTheFirstOfTheLongest) {
   MonospaceMeasurement measurement;
   const TextWrapper wrapper = wrapped("ab\nabcd\nabc\nabcd", std::nullopt, true, measurement);

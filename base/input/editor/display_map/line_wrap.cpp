@@ -201,6 +201,7 @@ class LineUnits {
   float width(std::size_t from, std::size_t to) const {
     return fonts_.width(line_.substr(from, to - from), from, measurer_);
   }
+  std::string_view text() const { return line_; }
 
  private:
   std::string_view line_;
@@ -287,14 +288,14 @@ std::optional<std::size_t> next_row_end(PieceUnits& units, std::size_t n, const 
 // The same fill for a plain line, searched among the row's opportunities first: a row that has one ends at the last
 // that fits (a text is never narrower than its start, so that is the last opportunity up to the longest run of units
 // that fits), and the search starts at the opportunity nearest `guess` bytes on, the length of a row near it, or
-// where the width of a byte in the rows before (`estimate`, which this row's measurements then update) puts the
-// row's end. A row takes a few measurements rather than one for each doubling of its length.
+// where the widths learnt from the texts measured before (`estimate`, which this row's measurements then teach)
+// put the row's end. A row takes a few measurements rather than one for each doubling of its length.
 std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const Fill& fill, std::size_t row_start,
                                         std::size_t guess, RowEstimate* estimate) {
   units.start_row(row_start);
   const float available = row_start == 0 ? fill.wrap_width : fill.wrap_width - fill.indent_width;
-  if (estimate != nullptr && estimate->width_per_byte > 0 && available > 0) {
-    guess = static_cast<std::size_t>(std::min(available / estimate->width_per_byte, static_cast<float>(n - row_start)));
+  if (estimate != nullptr && estimate->learnt() && available > 0) {
+    guess = estimate->fitting_bytes(units.text().substr(row_start), available);
   }
   // Opportunities are looked at only within twice the guessed length: a row never measures far past its end.
   const std::size_t limit = row_start + std::max<std::size_t>(2 * guess, 256);
@@ -304,16 +305,11 @@ std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const F
            units.opportunity(guess_count) <= row_start + guess) {
       ++guess_count;
     }
-    std::size_t measured_bytes = 0;  // of the longest text measured that fits
     const auto fits = [&](std::size_t count) {
       const std::size_t end = units.opportunity(count - 1);
       const float width = units.width(row_start, end);
-      if (width > available) return false;
-      if (estimate != nullptr && end - row_start > measured_bytes && width > 0) {
-        measured_bytes = end - row_start;
-        estimate->width_per_byte = width / static_cast<float>(measured_bytes);
-      }
-      return true;
+      if (estimate != nullptr) estimate->learn(units.text().substr(row_start, end - row_start), width);
+      return width <= available;
     };
     // The guess is mostly the row's end or an opportunity or two beside it.
     constexpr std::size_t UNIT_STEPS = 3;
@@ -381,6 +377,37 @@ LineItem item_of(std::size_t len, const std::vector<WrapBoundary>& ends, std::ui
 }
 
 }  // namespace
+
+void RowEstimate::learn(std::string_view text, float width) {
+  if (text.empty() || !(width > 0)) return;
+  const float average = width / static_cast<float>(text.size());
+  if (!learnt()) advance_.fill(average);
+  width_per_byte_ = average;
+  std::array<std::uint32_t, 129> counts{};
+  for (const char c : text) ++counts[std::min<std::size_t>(static_cast<unsigned char>(c), 128)];
+  float predicted = 0;
+  float norm = 0;
+  for (std::size_t c = 0; c < counts.size(); ++c) {
+    predicted += advance_[c] * static_cast<float>(counts[c]);
+    norm += static_cast<float>(counts[c]) * static_cast<float>(counts[c]);
+  }
+  const float step = 0.5f * (width - predicted) / norm;
+  for (std::size_t c = 0; c < counts.size(); ++c) {
+    if (counts[c] > 0) advance_[c] = std::max(0.0f, advance_[c] + step * static_cast<float>(counts[c]));
+  }
+}
+
+std::size_t RowEstimate::fitting_bytes(std::string_view text, float available) const {
+  // A byte counts at least a quarter of the average, so that widths learnt too small never send the search far
+  // past the row.
+  const float least = width_per_byte_ / 4;
+  float width = 0;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    width += std::max(least, advance_[std::min<std::size_t>(static_cast<unsigned char>(text[k]), 128)]);
+    if (width > available) return k;
+  }
+  return text.size();
+}
 
 std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments, float wrap_width,
                                          LineMeasurer& measurer) {

@@ -3,6 +3,7 @@
 // Wrapping one line into rows: the wrap settings and the greedy fill that ends rows at line-break opportunities,
 // or inside a word when none fits.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -28,11 +29,20 @@ struct WrapSettings {
 // Leading spaces beyond this many do not indent continuation rows further.
 inline constexpr std::size_t MAX_WRAP_INDENT = 256;
 
-// What the fill of rows learns as it measures, kept from line to line of one wrap: the width of a byte of text in
-// the longest row text last measured that fit, which tells where the next row likely ends and so where its search
-// starts. It decides how many measurements a row takes, never where the row ends.
-struct RowEstimate {
-  float width_per_byte = 0;  // none yet while 0
+// What the fill of rows learns as it measures, kept from line to line of one wrap: the width of each ASCII byte and
+// of any other byte, each measured text moving them halfway towards agreeing with it, which tells where the next
+// row likely ends and so where its search starts (rows of narrow letters hold more bytes than rows of wide ones).
+// It decides how many measurements a row takes, never where the row ends.
+class RowEstimate {
+ public:
+  void learn(std::string_view text, float width);
+  bool learnt() const { return width_per_byte_ > 0; }
+  // How many bytes from the start of `text` fit in `available`, by the widths learnt.
+  std::size_t fitting_bytes(std::string_view text, float available) const;
+
+ private:
+  std::array<float, 129> advance_{};  // the byte's own below 128, any other byte's at 128
+  float width_per_byte_ = 0;          // of the text last measured; none learnt while 0
 };
 
 // Cuts one line (its text without the line break, starting at byte `start` of the whole text) into rows. Rows end
