@@ -342,16 +342,35 @@ TEST(TextWrapper, RowsAreTheGreedyFillOfTheirLine) {
 
 TEST(TextWrapper, AFullWrapMeasuresEachRowAFewTimes) {
   // Rows of about sixty characters: finding each row's end from the one before it takes a few measurements, not
-  // one for every doubling of the row's length and as many to bisect.
-  std::mt19937 random(9);
+  // one for every doubling of the row's length and as many to bisect. In lines of three rows or so, the first rows
+  // of a line are found from the rows of the lines before it, not by doubling from a word.
+  struct Case {
+    const char* name;
+    int lines;
+    std::size_t line_length;  // at least, and up to 60 bytes more in lines of their own
+    std::size_t least_rows;
+    std::size_t measurements_per_row;  // fewer than
+  };
+  const std::vector<Case> cases = {
+      {"one long paragraph", 1, 20000, 300, 4},
+      {"many short paragraphs", 300, 150, 900, 3},
+  };
   const std::vector<std::string> words = {"a ", "the ", "draft ", "keeps ", "its ", "shape ", "while ", "writers "};
-  std::string line;
-  while (line.size() < 20000) line += words[random() % words.size()];
-  MonospaceMeasurement measurement;
-  const TextWrapper wrapper = wrapped(line, 600, true, measurement);
-  const std::size_t rows = wrapper.row_count();
-  ASSERT_GT(rows, 300u);
-  EXPECT_LT(static_cast<std::size_t>(measurement.shaped), 4 * rows);
+  std::mt19937 random(9);
+  for (const Case& c : cases) {
+    std::string text;
+    for (int k = 0; k < c.lines; ++k) {
+      std::string line;
+      const std::size_t length = c.line_length + (c.lines > 1 ? random() % 60 : 0);
+      while (line.size() < length) line += words[random() % words.size()];
+      text += line + (c.lines > 1 ? "\n" : "");
+    }
+    MonospaceMeasurement measurement;
+    const TextWrapper wrapper = wrapped(text, 600, true, measurement);
+    const std::size_t rows = wrapper.row_count();
+    ASSERT_GT(rows, c.least_rows) << c.name;
+    EXPECT_LT(static_cast<std::size_t>(measurement.shaped), c.measurements_per_row * rows) << c.name;
+  }
 }
 
 TEST(TextWrapper, EveryLineOfAWrapIsTheGreedyFillOfItsOwn) {
@@ -382,24 +401,6 @@ TEST(TextWrapper, EveryLineOfAWrapIsTheGreedyFillOfItsOwn) {
     MonospaceMeasurement measurement;
     EXPECT_EQ(rows_of(wrapped(text, width, true, measurement)), expected) << "round " << round << ", width " << width;
   }
-}
-
-TEST(TextWrapper, AFullWrapOfManyLinesMeasuresEachRowAFewTimes) {
-  // Lines of three rows or so: the first rows of a line are found from the rows of the lines before it, not by
-  // doubling from a word.
-  std::mt19937 random(11);
-  const std::vector<std::string> words = {"a ", "the ", "draft ", "keeps ", "its ", "shape ", "while ", "writers "};
-  std::string text;
-  for (int k = 0; k < 300; ++k) {
-    std::string line;
-    while (line.size() < 150 + random() % 60) line += words[random() % words.size()];
-    text += line + "\n";
-  }
-  MonospaceMeasurement measurement;
-  const TextWrapper wrapper = wrapped(text, 600, true, measurement);
-  const std::size_t rows = wrapper.row_count();
-  ASSERT_GT(rows, 900u);
-  EXPECT_LT(static_cast<std::size_t>(measurement.shaped), 3 * rows);
 }
 
 TEST(TextWrapper, AFullWrapLearnsTheWidthsOfTheLettersItMeasures) {
