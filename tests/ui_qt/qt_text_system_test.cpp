@@ -118,6 +118,19 @@ TEST(QtTextSystem, ALineMeasuresAsItWouldFirstWhateverWasLaidOutBefore) {
     ASSERT_EQ(line.carets.size(), first.carets.size()) << size;
     for (std::size_t k = 0; k < line.carets.size(); ++k) EXPECT_EQ(line.carets[k].x, first.carets[k].x) << size;
   }
+  // An id laid out before its font was asked for (in the default font) is laid out in that font once it is.
+  ui::QtTextSystem early;
+  const std::vector<ui::FontRun> ahead{{s.size(), ui::FontId{3}}};
+  const float unknown_width = early.line_width(s, 16, ahead);
+  runs_in(early);
+  const std::vector<ui::FontRun> mono{{s.size(), early.font_id(ui::Font::named("Monospace"))}};
+  ASSERT_EQ(mono.front().font, ahead.front().font);
+  ui::QtTextSystem fresh;
+  runs_in(fresh);
+  const std::vector<ui::FontRun> fresh_mono{{s.size(), fresh.font_id(ui::Font::named("Monospace"))}};
+  const float mono_width = fresh.line_width(s, 16, fresh_mono);
+  EXPECT_NE(unknown_width, mono_width);
+  EXPECT_EQ(early.line_width(s, 16, mono), mono_width);
 }
 
 TEST(QtTextSystem, BadInputStillGivesALine) {

@@ -369,6 +369,7 @@ FontId QtTextSystem::font_id(const Font& font) {
   QFont q = qfont(font);
   auto id = FontId{static_cast<std::uint32_t>(faces_.size())};
   faces_.push_back({q, QRawFont::fromFont(q)});
+  forget_unknown_faces();
   requested_.emplace_back(font, id);
   return id;
 }
@@ -383,6 +384,7 @@ FontId QtTextSystem::face_id(const QRawFont& raw) {
     }
   }
   faces_.push_back({QFont(raw.familyName()), raw});
+  forget_unknown_faces();
   return {static_cast<std::uint32_t>(faces_.size() - 1)};
 }
 
@@ -403,7 +405,7 @@ LineLayout QtTextSystem::lay_out(std::string_view text, Pixels requested_size, s
                                  bool width_only) {
   const Pixels font_size = renderable(requested_size);
   // A point size at the layout's resolution (QFont's pixel sizes are whole numbers; the font engine may still
-  // round the size it renders at). Each font is sized once for all the pieces of the line.
+  // round the size it renders at). Each font is sized once for all the pieces of the line and the lines after.
   const qreal point_size = font_size * 72.0 / layout_dpi();
   // Byte ranges of the runs, cut to the text; a text the runs do not reach takes the last run's font.
   std::vector<Range> ranges;
@@ -471,6 +473,11 @@ LineLayout QtTextSystem::lay_out(std::string_view text, Pixels requested_size, s
   line.width = total;
   line.right_to_left = pieces.direction == Qt::RightToLeft;
   return line;
+}
+
+void QtTextSystem::forget_unknown_faces() {
+  // An id sized before its face was known was sized as the default font.
+  std::erase_if(sized_, [&](const SizedFont& known) { return known.id.value + 1 >= faces_.size(); });
 }
 
 const QtTextSystem::SizedFont& QtTextSystem::sized(FontId id, qreal point_size) {

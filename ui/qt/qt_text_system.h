@@ -41,6 +41,8 @@ class QtTextSystem : public PlatformTextSystem {
   QFont qfont(const Font& font) const;
   FontId face_id(const QRawFont& raw);
   const SizedFont& sized(FontId id, qreal point_size);
+  // Drops the sized fonts of the face just added and of ids past it.
+  void forget_unknown_faces();
   // The line laid out, or only its width when `width_only` (no carets, glyphs or heights).
   LineLayout lay_out(std::string_view text, Pixels font_size, std::span<const FontRun> runs, bool width_only);
   // Lays out bytes [from, to) of `text` in the fonts of `ranges` and the line's `direction`, appends its carets
