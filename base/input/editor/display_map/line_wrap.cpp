@@ -305,16 +305,28 @@ std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const F
            units.opportunity(guess_count) <= row_start + guess) {
       ++guess_count;
     }
+    // The longest text measured that fits, which the estimate learns from: most often the row.
+    std::size_t fitting_end = row_start;
+    float fitting_width = 0;
     const auto fits = [&](std::size_t count) {
       const std::size_t end = units.opportunity(count - 1);
       const float width = units.width(row_start, end);
-      if (estimate != nullptr) estimate->learn(units.text().substr(row_start, end - row_start), width);
-      return width <= available;
+      if (width > available) return false;
+      if (end > fitting_end) {
+        fitting_end = end;
+        fitting_width = width;
+      }
+      return true;
     };
     // The guess is mostly the row's end or an opportunity or two beside it.
     constexpr std::size_t UNIT_STEPS = 3;
     const std::size_t count = fitting_count([&](std::size_t c) { return units.known_opportunities(c, limit); }, fits,
                                             guess_count, UNIT_STEPS);
+    // An estimate that found the row's end at once is kept as it is, which spares the rows a text has measured before
+    // (found in the measurer's cache) a pass over their text.
+    if (estimate != nullptr && count != guess_count) {
+      estimate->learn(units.text().substr(row_start, fitting_end - row_start), fitting_width);
+    }
     // When every opportunity within the limit fits, the row may end past it: the search by units decides.
     const bool beyond =
         count > 0 && units.known_opportunities(count + 1, limit) == count && units.opportunity(count - 1) != n;
@@ -376,6 +388,9 @@ LineItem item_of(std::size_t len, const std::vector<WrapBoundary>& ends, std::ui
   return LineItem(len, std::move(offsets), wrap_indent);
 }
 
+// Where the estimate keeps a byte's width: its own below 128, any other byte's at 128.
+std::size_t slot_of(char c) { return std::min<std::size_t>(static_cast<unsigned char>(c), 128); }
+
 }  // namespace
 
 void RowEstimate::learn(std::string_view text, float width) {
@@ -383,17 +398,23 @@ void RowEstimate::learn(std::string_view text, float width) {
   const float average = width / static_cast<float>(text.size());
   if (!learnt()) advance_.fill(average);
   width_per_byte_ = average;
+  // Each byte's share of the difference is as large as its count, which makes the text's own width the next
+  // time halfway closer to the one measured.
   std::array<std::uint32_t, 129> counts{};
-  for (const char c : text) ++counts[std::min<std::size_t>(static_cast<unsigned char>(c), 128)];
   float predicted = 0;
-  float norm = 0;
-  for (std::size_t c = 0; c < counts.size(); ++c) {
-    predicted += advance_[c] * static_cast<float>(counts[c]);
-    norm += static_cast<float>(counts[c]) * static_cast<float>(counts[c]);
+  float norm = 0;  // the sum of the counts' squares
+  for (const char c : text) {
+    const std::size_t slot = slot_of(c);
+    predicted += advance_[slot];
+    norm += static_cast<float>(2 * counts[slot] + 1);
+    ++counts[slot];
   }
   const float step = 0.5f * (width - predicted) / norm;
-  for (std::size_t c = 0; c < counts.size(); ++c) {
-    if (counts[c] > 0) advance_[c] = std::max(0.0f, advance_[c] + step * static_cast<float>(counts[c]));
+  for (const char c : text) {
+    const std::size_t slot = slot_of(c);
+    if (counts[slot] == 0) continue;
+    advance_[slot] = std::max(0.0f, advance_[slot] + step * static_cast<float>(counts[slot]));
+    counts[slot] = 0;
   }
 }
 
@@ -403,7 +424,7 @@ std::size_t RowEstimate::fitting_bytes(std::string_view text, float available) c
   const float least = width_per_byte_ / 4;
   float width = 0;
   for (std::size_t k = 0; k < text.size(); ++k) {
-    width += std::max(least, advance_[std::min<std::size_t>(static_cast<unsigned char>(text[k]), 128)]);
+    width += std::max(least, advance_[slot_of(text[k])]);
     if (width > available) return k;
   }
   return text.size();
