@@ -30,11 +30,12 @@ struct WrapSettings {
 inline constexpr std::size_t MAX_WRAP_INDENT = 256;
 
 // What the fill of rows learns as it measures, kept from line to line of one wrap: the width of each ASCII byte and
-// of any other byte, each measured text moving them halfway towards agreeing with it, which tells where the next
-// row likely ends and so where its search starts (rows of narrow letters hold more bytes than rows of wide ones).
-// It decides how many measurements a row takes, never where the row ends.
+// of any other byte, each row whose end it missed moving them halfway towards agreeing with the row's width, which
+// tells where the next row likely ends and so where its search starts (rows of narrow letters hold more bytes than
+// rows of wide ones). It decides how many measurements a row takes, never where the row ends.
 class RowEstimate {
  public:
+  // Takes `text` measured `width` wide.
   void learn(std::string_view text, float width);
   bool learnt() const { return width_per_byte_ > 0; }
   // How many bytes from the start of `text` fit in `available`, by the widths learnt.
@@ -42,7 +43,7 @@ class RowEstimate {
 
  private:
   std::array<float, 129> advance_{};  // the byte's own below 128, any other byte's at 128
-  float width_per_byte_ = 0;          // of the text last measured; none learnt while 0
+  float width_per_byte_ = 0;          // of the text last learnt from; none learnt while 0
 };
 
 // Cuts one line (its text without the line break, starting at byte `start` of the whole text) into rows. Rows end
