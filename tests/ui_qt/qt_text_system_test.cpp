@@ -90,6 +90,49 @@ TEST(QtTextSystem, WidthsScaleWithTheFontSize) {
   EXPECT_NEAR(width(28) / width(14), 2, 0.01);
 }
 
+TEST(QtTextSystem, ALineMeasuresAsItWouldFirstWhateverWasLaidOutBefore) {
+  ensure_qt_app();
+  // Runs in three fonts at sizes beyond those the text system keeps sized, the sizes met twice, out of order: each
+  // width and layout is the one a text system that has laid out nothing yet gives.
+  const std::string s = "Plain, bold and slanted words in one line";
+  const auto runs_in = [&](ui::QtTextSystem& text) {
+    ui::Font bold = ui::Font::named("Sans");
+    bold.weight = ui::FONT_WEIGHT_BOLD;
+    ui::Font italic = ui::Font::named("Sans");
+    italic.style = ui::FontStyle::Italic;
+    return std::vector<ui::FontRun>{
+        {7, text.font_id(ui::Font::named("Sans"))}, {9, text.font_id(bold)}, {s.size() - 16, text.font_id(italic)}};
+  };
+  std::vector<float> sizes;
+  for (int k = 0; k < 80; ++k) sizes.push_back(9.0f + 0.25f * static_cast<float>(k));
+  for (int k = 79; k >= 0; k -= 7) sizes.push_back(9.0f + 0.25f * static_cast<float>(k));
+  ui::QtTextSystem text;
+  const std::vector<ui::FontRun> runs = runs_in(text);
+  for (const float size : sizes) {
+    ui::QtTextSystem fresh;
+    const std::vector<ui::FontRun> fresh_runs = runs_in(fresh);
+    EXPECT_EQ(text.line_width(s, size, runs), fresh.line_width(s, size, fresh_runs)) << size;
+    const ui::LineLayout line = text.layout_line(s, size, runs);
+    const ui::LineLayout first = fresh.layout_line(s, size, fresh_runs);
+    EXPECT_EQ(line.width, first.width) << size;
+    ASSERT_EQ(line.carets.size(), first.carets.size()) << size;
+    for (std::size_t k = 0; k < line.carets.size(); ++k) EXPECT_EQ(line.carets[k].x, first.carets[k].x) << size;
+  }
+  // An id laid out before its font was asked for (in the default font) is laid out in that font once it is.
+  ui::QtTextSystem early;
+  const std::vector<ui::FontRun> ahead{{s.size(), ui::FontId{3}}};
+  const float unknown_width = early.line_width(s, 16, ahead);
+  runs_in(early);
+  const std::vector<ui::FontRun> mono{{s.size(), early.font_id(ui::Font::named("Monospace"))}};
+  ASSERT_EQ(mono.front().font, ahead.front().font);
+  ui::QtTextSystem fresh;
+  runs_in(fresh);
+  const std::vector<ui::FontRun> fresh_mono{{s.size(), fresh.font_id(ui::Font::named("Monospace"))}};
+  const float mono_width = fresh.line_width(s, 16, fresh_mono);
+  EXPECT_NE(unknown_width, mono_width);
+  EXPECT_EQ(early.line_width(s, 16, mono), mono_width);
+}
+
 TEST(QtTextSystem, BadInputStillGivesALine) {
   ensure_qt_app();
   ui::QtTextSystem text;

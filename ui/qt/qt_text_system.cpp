@@ -4,11 +4,14 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <numeric>
 #include <span>
 
 #include "lib/memory/large_pages.h"
@@ -55,6 +58,13 @@ struct Utf16Text {
 
 Utf16Text to_utf16(std::string_view text) {
   Utf16Text out;
+  // ASCII, which most lines are, is its own UTF-16, a unit for each byte.
+  if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.text = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    out.offset_of_byte.resize(text.size() + 1);
+    std::iota(out.offset_of_byte.begin(), out.offset_of_byte.end(), 0);
+    return out;
+  }
   out.offset_of_byte.assign(text.size() + 1, 0);
   out.text.reserve(static_cast<qsizetype>(text.size()));
   // The characters of the bytes [from, to), the first `kept` of them in the UTF-16 text.
@@ -106,6 +116,17 @@ Pixels renderable(Pixels size) {
 // layout of its own besides the square of its length; at this length the two weigh least together (longer
 // pieces cost right-to-left text most).
 constexpr std::size_t PIECE_BYTES = 128;
+
+// QChar::direction, the ASCII characters most text is made of read from a table: a line is looked through for
+// its direction every time it is measured.
+QChar::Direction direction_of(char32_t c) {
+  static const std::array<QChar::Direction, 128> ascii = [] {
+    std::array<QChar::Direction, 128> table{};
+    for (char32_t k = 0; k < table.size(); ++k) table[k] = QChar::direction(k);
+    return table;
+  }();
+  return c < ascii.size() ? ascii[c] : QChar::direction(c);
+}
 
 bool right_to_left(QChar::Direction direction) {
   switch (direction) {
@@ -252,7 +273,7 @@ Pieces pieces_of(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const unicode::Decoded d = unicode::decode(text, i);
     i += d.length;
-    const QChar::Direction direction = QChar::direction(d.code_point);
+    const QChar::Direction direction = direction_of(d.code_point);
     mixed = mixed || right_to_left(direction) || explicit_formatting(direction);
     if (isolate_initiator(direction)) {
       ++isolates;
@@ -281,7 +302,8 @@ Pieces pieces_of(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const unicode::Decoded d = unicode::decode(text, i);
     i += d.length;
-    explicit_stack.feed(QChar::direction(d.code_point));
+    // Only a mixed line holds formatting characters.
+    if (mixed) explicit_stack.feed(direction_of(d.code_point));
     if (d.code_point == ' ' && i > first_cut && i - start >= PIECE_BYTES && i < text.size() && may_start(i) &&
         unicode::next_grapheme_boundary(text, i - 1) == i) {
       pieces.ends.push_back(i);
@@ -293,6 +315,16 @@ Pieces pieces_of(std::string_view text) {
 }
 
 }  // namespace
+
+struct QtTextSystem::SizedFont {
+  FontId id;
+  qreal point_size;
+  QFont font;
+  QTextCharFormat format;
+};
+
+QtTextSystem::QtTextSystem() = default;
+QtTextSystem::~QtTextSystem() = default;
 
 std::vector<std::string> QtTextSystem::all_font_names() const {
   std::vector<std::string> names;
@@ -337,6 +369,7 @@ FontId QtTextSystem::font_id(const Font& font) {
   QFont q = qfont(font);
   auto id = FontId{static_cast<std::uint32_t>(faces_.size())};
   faces_.push_back({q, QRawFont::fromFont(q)});
+  forget_unknown_faces();
   requested_.emplace_back(font, id);
   return id;
 }
@@ -351,6 +384,7 @@ FontId QtTextSystem::face_id(const QRawFont& raw) {
     }
   }
   faces_.push_back({QFont(raw.familyName()), raw});
+  forget_unknown_faces();
   return {static_cast<std::uint32_t>(faces_.size() - 1)};
 }
 
@@ -371,18 +405,8 @@ LineLayout QtTextSystem::lay_out(std::string_view text, Pixels requested_size, s
                                  bool width_only) {
   const Pixels font_size = renderable(requested_size);
   // A point size at the layout's resolution (QFont's pixel sizes are whole numbers; the font engine may still
-  // round the size it renders at). Each font is sized once for all the pieces of the line.
+  // round the size it renders at). Each font is sized once for all the pieces of the line and the lines after.
   const qreal point_size = font_size * 72.0 / layout_dpi();
-  std::vector<std::pair<FontId, QFont>> sized_fonts;
-  auto sized = [&](FontId id) {
-    for (const auto& [known, q] : sized_fonts) {
-      if (known == id) return q;
-    }
-    QFont q = id.value < faces_.size() ? faces_[id.value].font : QFont();
-    q.setPointSizeF(point_size);
-    sized_fonts.emplace_back(id, q);
-    return q;
-  };
   // Byte ranges of the runs, cut to the text; a text the runs do not reach takes the last run's font.
   std::vector<Range> ranges;
   std::size_t start = 0;
@@ -420,7 +444,7 @@ LineLayout QtTextSystem::lay_out(std::string_view text, Pixels requested_size, s
   for (std::size_t piece_end : pieces.ends) {
     const Placed begin{line.carets.size(), line.glyphs.size(), 0};
     const std::optional<Pixels> width =
-        lay_out_piece(text, piece_start, piece_end, ranges, sized, pieces.direction, width_only, line);
+        lay_out_piece(text, piece_start, piece_end, ranges, point_size, pieces.direction, width_only, line);
     if (!width && piece_start == 0) return line;
     placed.push_back({begin.carets, begin.glyphs, width.value_or(0)});
     piece_start = piece_end;
@@ -451,9 +475,27 @@ LineLayout QtTextSystem::lay_out(std::string_view text, Pixels requested_size, s
   return line;
 }
 
+void QtTextSystem::forget_unknown_faces() {
+  // An id sized before its face was known was sized as the default font.
+  std::erase_if(sized_, [&](const SizedFont& known) { return known.id.value + 1 >= faces_.size(); });
+}
+
+const QtTextSystem::SizedFont& QtTextSystem::sized(FontId id, qreal point_size) {
+  for (const SizedFont& known : sized_) {
+    if (known.id == id && known.point_size == point_size) return known;
+  }
+  // A handful of fonts at a size or two; a zoom through many sizes starts the list again.
+  constexpr std::size_t MAX_SIZED_FONTS = 64;
+  if (sized_.size() == MAX_SIZED_FONTS) sized_.clear();
+  QFont font = id.value < faces_.size() ? faces_[id.value].font : QFont();
+  font.setPointSizeF(point_size);
+  QTextCharFormat format;
+  format.setFont(font);
+  return sized_.emplace_back(SizedFont{id, point_size, font, format});
+}
+
 std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::size_t from, std::size_t to,
-                                                  const std::vector<Range>& ranges,
-                                                  const std::function<QFont(FontId)>& sized,
+                                                  const std::vector<Range>& ranges, qreal point_size,
                                                   Qt::LayoutDirection direction, bool width_only, LineLayout& line) {
   const std::string_view piece = text.substr(from, to - from);
   Utf16Text utf16 = to_utf16(piece);
@@ -465,7 +507,7 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
   }
   if (cut.empty()) cut.push_back({from, to, ranges.back().font});
 
-  QTextLayout layout(utf16.text, sized(cut.front().font));
+  QTextLayout layout(utf16.text, sized(cut.front().font, point_size).font);
   // A piece in one font is laid out in the layout's own font: formats would cost their resolution for nothing.
   QList<QTextLayout::FormatRange> formats;
   for (const Range& r : cut) {
@@ -473,7 +515,7 @@ std::optional<Pixels> QtTextSystem::lay_out_piece(std::string_view text, std::si
     QTextLayout::FormatRange format;
     format.start = utf16.offset_of_byte[r.start - from];
     format.length = utf16.offset_of_byte[r.end - from] - format.start;
-    format.format.setFont(sized(r.font));
+    format.format = sized(r.font, point_size).format;
     formats.append(format);
   }
   if (!formats.isEmpty()) layout.setFormats(formats);

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QRawFont>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,8 @@ namespace ui {
 
 class QtTextSystem : public PlatformTextSystem {
  public:
+  QtTextSystem();
+  ~QtTextSystem() override;
   std::vector<std::string> all_font_names() const override;
   std::string default_ui_font_family() const override;
   FontId font_id(const Font& font) override;
@@ -35,18 +36,26 @@ class QtTextSystem : public PlatformTextSystem {
     std::size_t start, end;
     FontId font;
   };
+  // A font at a point size, as a layout takes it and as the format of a stretch in it.
+  struct SizedFont;
   QFont qfont(const Font& font) const;
   FontId face_id(const QRawFont& raw);
+  const SizedFont& sized(FontId id, qreal point_size);
+  // Drops the sized fonts of the face just added and of ids past it.
+  void forget_unknown_faces();
   // The line laid out, or only its width when `width_only` (no carets, glyphs or heights).
   LineLayout lay_out(std::string_view text, Pixels font_size, std::span<const FontRun> runs, bool width_only);
   // Lays out bytes [from, to) of `text` in the fonts of `ranges` and the line's `direction`, appends its carets
   // and glyphs to `line` from x = 0 unless `width_only`, and gives its width; nothing when Qt gives no line.
   std::optional<Pixels> lay_out_piece(std::string_view text, std::size_t from, std::size_t to,
-                                      const std::vector<Range>& ranges, const std::function<QFont(FontId)>& sized,
-                                      Qt::LayoutDirection direction, bool width_only, LineLayout& line);
+                                      const std::vector<Range>& ranges, qreal point_size, Qt::LayoutDirection direction,
+                                      bool width_only, LineLayout& line);
 
   std::vector<Face> faces_;
   std::vector<std::pair<Font, FontId>> requested_;
+  // The fonts laid out lately, each sized once: a font made anew for every layout is looked up in Qt's font
+  // cache anew, and a stretch's format built anew sets every property of its font.
+  std::vector<SizedFont> sized_;
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
@@ -341,16 +342,87 @@ TEST(TextWrapper, RowsAreTheGreedyFillOfTheirLine) {
 
 TEST(TextWrapper, AFullWrapMeasuresEachRowAFewTimes) {
   // Rows of about sixty characters: finding each row's end from the one before it takes a few measurements, not
-  // one for every doubling of the row's length and as many to bisect.
-  std::mt19937 random(9);
+  // one for every doubling of the row's length and as many to bisect. In lines of three rows or so, the first rows
+  // of a line are found from the rows of the lines before it, not by doubling from a word.
+  struct Case {
+    const char* name;
+    int lines;
+    std::size_t line_length;  // at least, and up to 60 bytes more in lines of their own
+    std::size_t least_rows;
+    std::size_t measurements_per_row;  // fewer than
+  };
+  const std::vector<Case> cases = {
+      {"one long paragraph", 1, 20000, 300, 4},
+      {"many short paragraphs", 300, 150, 900, 3},
+  };
   const std::vector<std::string> words = {"a ", "the ", "draft ", "keeps ", "its ", "shape ", "while ", "writers "};
-  std::string line;
-  while (line.size() < 20000) line += words[random() % words.size()];
-  MonospaceMeasurement measurement;
-  const TextWrapper wrapper = wrapped(line, 600, true, measurement);
+  std::mt19937 random(9);
+  for (const Case& c : cases) {
+    std::string text;
+    for (int k = 0; k < c.lines; ++k) {
+      std::string line;
+      const std::size_t length = c.line_length + (c.lines > 1 ? random() % 60 : 0);
+      while (line.size() < length) line += words[random() % words.size()];
+      text += line + (c.lines > 1 ? "\n" : "");
+    }
+    MonospaceMeasurement measurement;
+    const TextWrapper wrapper = wrapped(text, 600, true, measurement);
+    const std::size_t rows = wrapper.row_count();
+    ASSERT_GT(rows, c.least_rows) << c.name;
+    EXPECT_LT(static_cast<std::size_t>(measurement.shaped), c.measurements_per_row * rows) << c.name;
+  }
+}
+
+TEST(TextWrapper, EveryLineOfAWrapIsTheGreedyFillOfItsOwn) {
+  // Lines whose bytes take very different widths (letters, CJK and combining marks, three bytes in ten pixels or
+  // in none, leading spaces), one after another in one wrap: what a line's rows measured never moves the next
+  // line's rows.
+  std::mt19937 random(5);
+  const std::vector<std::vector<std::string>> kinds = {
+      {"word ", "a ", "extraordinarily ", ", "},
+      {"\u4E2D\u6587", "\u3002", " "},
+      {"e\u0301\u0301\u0301 ", "x\u0301"},
+      {"longerthanarowofeighty ", "-", "    "},
+  };
+  for (int round = 0; round < 10; ++round) {
+    std::vector<std::string> lines;
+    for (int k = 0; k < 12; ++k) {
+      const std::vector<std::string>& pieces = kinds[random() % kinds.size()];
+      std::string line = k % 5 == 0 ? "  " : "";
+      const std::size_t length = random() % 900;
+      while (line.size() < length) line += pieces[random() % pieces.size()];
+      lines.push_back(line);
+    }
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    const float width = static_cast<float>(60 + random() % 500);
+    std::vector<std::string> expected;
+    for (const std::string& line : lines) std::ranges::copy(greedy_rows(line, width), std::back_inserter(expected));
+    MonospaceMeasurement measurement;
+    EXPECT_EQ(rows_of(wrapped(text, width, true, measurement)), expected) << "round " << round << ", width " << width;
+  }
+}
+
+TEST(TextWrapper, AFullWrapLearnsTheWidthsOfTheLettersItMeasures) {
+  // Words of narrow and of wide letters mixed in changing shares, so that rows of one width hold very different
+  // byte counts: the letters' own widths, learnt from the rows measured, find most rows' ends at the first guess.
+  ui::MonospaceTextSystem text_system(10);
+  text_system.set_advance('i', 3);
+  text_system.set_advance('m', 16);
+  TextSystemMeasurement measurement(text_system);
+  std::mt19937 random(13);
+  const std::vector<std::string> words = {"iii ", "ii ", "mmm ", "mm ", "ami ", "imam "};
+  std::string text;
+  for (int k = 0; k < 300; ++k) {
+    std::string line;
+    while (line.size() < 300) line += words[random() % (k % 3 == 0 ? 2 : words.size())];
+    text += line + "\n";
+  }
+  TextWrapper wrapper(ui::Font{}, 16, 600);
+  wrapper.initialize(rope::Rope(text), measurement);
   const std::size_t rows = wrapper.row_count();
-  ASSERT_GT(rows, 300u);
-  EXPECT_LT(static_cast<std::size_t>(measurement.shaped), 4 * rows);
+  ASSERT_GT(rows, 900u);
+  EXPECT_LT(static_cast<std::size_t>(text_system.lines_laid_out()), 2.2 * static_cast<double>(rows));
 }
 
 TEST(TextWrapper, LongestLineIsTheFirstOfTheLongest) {
@@ -417,6 +489,35 @@ TEST(TextWrapper, WrapsThroughThePlatformTextSystem) {
   wrapper.set_inline_metrics(std::make_shared<const std::vector<InlineMetric>>(std::vector<InlineMetric>{{20, 25, 30}}),
                              measurement);
   EXPECT_EQ(rows_of(wrapper), (std::vector<std::string>{"hello ", "world ", "foo", "two ", "@chip ", "end"}));
+}
+
+TEST(TextSystemMeasurement, RemembersTheWidthsTheLatestWrapsUsed) {
+  // Widths of texts in two fonts, then many other texts: each width is the text system's, what was measured lately
+  // or used again since is not laid out again, and what nothing used for long is forgotten.
+  ui::MonospaceTextSystem text_system(10);
+  text_system.set_advance('w', 14);
+  TextSystemMeasurement measurement(text_system);
+  const FontOverride bold{ui::FONT_WEIGHT_BOLD, std::nullopt};
+  const auto measurer = measurement.line_measurer(ui::Font{}, 16);
+  const auto text = [](int k) { return "w" + std::to_string(k); };
+  const auto width = [&](int k) {
+    const std::string s = text(k);
+    return k % 2 == 0 ? measurer->width(s) : measurer->styled_width(s, std::vector<FontPiece>{{s.size(), bold}});
+  };
+  const auto laid_out = [&](int from, int to) {
+    const int before = text_system.lines_laid_out();
+    for (int k = from; k < to; ++k) {
+      EXPECT_EQ(width(k), 14 + 10 * static_cast<float>(text(k).size() - 1)) << k;
+    }
+    return text_system.lines_laid_out() - before;
+  };
+  EXPECT_EQ(laid_out(0, 3000), 3000);
+  EXPECT_EQ(laid_out(0, 3000), 0);
+  EXPECT_EQ(laid_out(3000, 6000), 3000);
+  EXPECT_EQ(laid_out(0, 1000), 0);  // used again, so kept
+  EXPECT_EQ(laid_out(6000, 9000), 3000);
+  EXPECT_EQ(laid_out(0, 1000), 0);
+  EXPECT_EQ(laid_out(1000, 3000), 2000);  // used by none of the latest
 }
 
 // Bold stretches are measured bold (12 px a character in the test measurer): their rows hold fewer characters, and

@@ -201,6 +201,7 @@ class LineUnits {
   float width(std::size_t from, std::size_t to) const {
     return fonts_.width(line_.substr(from, to - from), from, measurer_);
   }
+  std::string_view text() const { return line_; }
 
  private:
   std::string_view line_;
@@ -221,16 +222,20 @@ struct Fill {
 
 // The largest count of the items that `fits` (true up to some count, false beyond it), 0 when none does: found by
 // galloping from `guess` up or down, then bisecting. `known(count)` gives how many of the first `count` items there
-// are, finding them as asked.
+// are, finding them as asked. The first `unit_steps` steps of the gallop go one item each, the later ones twice as
+// far as the one before: a guess that is seldom more than an item or two off finds the count in a step or two
+// more, and one far off in a few doublings.
 template <class Known, class Fits>
-std::size_t fitting_count(Known&& known, Fits&& fits, std::size_t guess) {
+std::size_t fitting_count(Known&& known, Fits&& fits, std::size_t guess, std::size_t unit_steps = 1) {
   guess = known(std::max<std::size_t>(guess, 1));
   if (guess == 0) return 0;
   std::size_t lo = 0;
   std::size_t hi = 0;
+  std::size_t steps = 0;
+  const auto next_step = [&](std::size_t step) { return ++steps < unit_steps ? 1 : 2 * step; };
   if (fits(guess)) {
     lo = guess;
-    for (std::size_t step = 1;; step *= 2) {
+    for (std::size_t step = 1;; step = next_step(step)) {
       const std::size_t next = known(lo + step);
       if (next == lo) return lo;
       if (!fits(next)) {
@@ -241,7 +246,7 @@ std::size_t fitting_count(Known&& known, Fits&& fits, std::size_t guess) {
     }
   } else {
     hi = guess;
-    for (std::size_t step = 1; hi > 1; step *= 2) {
+    for (std::size_t step = 1; hi > 1; step = next_step(step)) {
       const std::size_t next = hi > step ? hi - step : 1;
       if (fits(next)) {
         lo = next;
@@ -276,18 +281,22 @@ std::optional<std::size_t> next_row_end_by_units(Units& units, std::size_t n, co
 }
 
 std::optional<std::size_t> next_row_end(PieceUnits& units, std::size_t n, const Fill& fill, std::size_t row_start,
-                                        std::size_t /*guess*/) {
+                                        std::size_t /*guess*/, RowEstimate* /*estimate*/) {
   return next_row_end_by_units(units, n, fill, row_start);
 }
 
 // The same fill for a plain line, searched among the row's opportunities first: a row that has one ends at the last
 // that fits (a text is never narrower than its start, so that is the last opportunity up to the longest run of units
-// that fits), and the search starts at the opportunity nearest `guess` bytes on, the length of a row near it. A row
-// takes a few measurements rather than one for each doubling of its length.
+// that fits), and the search starts at the opportunity nearest `guess` bytes on, the length of a row near it, or
+// where the widths learnt from the texts measured before (`estimate`, which this row's measurements then teach)
+// put the row's end. A row takes a few measurements rather than one for each doubling of its length.
 std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const Fill& fill, std::size_t row_start,
-                                        std::size_t guess) {
+                                        std::size_t guess, RowEstimate* estimate) {
   units.start_row(row_start);
   const float available = row_start == 0 ? fill.wrap_width : fill.wrap_width - fill.indent_width;
+  if (estimate != nullptr && estimate->learnt() && available > 0) {
+    guess = estimate->fitting_bytes(units.text().substr(row_start), available);
+  }
   // Opportunities are looked at only within twice the guessed length: a row never measures far past its end.
   const std::size_t limit = row_start + std::max<std::size_t>(2 * guess, 256);
   if (available > 0 && units.known_opportunities(1, limit) == 1) {
@@ -296,11 +305,28 @@ std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const F
            units.opportunity(guess_count) <= row_start + guess) {
       ++guess_count;
     }
+    // The longest text measured that fits, which the estimate learns from: most often the row.
+    std::size_t fitting_end = row_start;
+    float fitting_width = 0;
     const auto fits = [&](std::size_t count) {
-      return units.width(row_start, units.opportunity(count - 1)) <= available;
+      const std::size_t end = units.opportunity(count - 1);
+      const float width = units.width(row_start, end);
+      if (width > available) return false;
+      if (end > fitting_end) {
+        fitting_end = end;
+        fitting_width = width;
+      }
+      return true;
     };
-    const std::size_t count =
-        fitting_count([&](std::size_t c) { return units.known_opportunities(c, limit); }, fits, guess_count);
+    // The guess is mostly the row's end or an opportunity or two beside it.
+    constexpr std::size_t UNIT_STEPS = 3;
+    const std::size_t count = fitting_count([&](std::size_t c) { return units.known_opportunities(c, limit); }, fits,
+                                            guess_count, UNIT_STEPS);
+    // An estimate that found the row's end at once is kept as it is, which spares the rows a text has measured before
+    // (found in the measurer's cache) a pass over their text.
+    if (estimate != nullptr && count != guess_count) {
+      estimate->learn(units.text().substr(row_start, fitting_end - row_start), fitting_width);
+    }
     // When every opportunity within the limit fits, the row may end past it: the search by units decides.
     const bool beyond =
         count > 0 && units.known_opportunities(count + 1, limit) == count && units.opportunity(count - 1) != n;
@@ -315,13 +341,14 @@ std::optional<std::size_t> next_row_end(LineUnits& units, std::size_t n, const F
 
 // Row after row from the line's start. Stops after `max_rows` ends.
 template <class Units>
-std::vector<WrapBoundary> fill_rows(Units& units, std::size_t n, const Fill& fill, std::size_t max_rows) {
+std::vector<WrapBoundary> fill_rows(Units& units, std::size_t n, const Fill& fill, std::size_t max_rows,
+                                    RowEstimate* estimate) {
   std::vector<WrapBoundary> ends;
   std::size_t row_start = 0;
   while (ends.size() < max_rows) {
-    // Each row's search starts at the length of the row before it.
+    // Each row's search starts at the length of the row before it, or where the estimate puts its end.
     const std::size_t guess = ends.size() < 2 ? 0 : ends.back().ix - ends[ends.size() - 2].ix;
-    const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start, guess);
+    const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start, guess, estimate);
     if (!end) break;
     ends.push_back({*end, static_cast<std::uint32_t>(fill.indent)});
     row_start = *end;
@@ -336,19 +363,22 @@ Fill plain_fill(std::string_view line, float wrap_width, bool wrapping_indent, c
 }
 
 std::vector<WrapBoundary> fill_plain_rows(std::string_view line, float wrap_width, bool wrapping_indent,
-                                          const LineFonts& fonts, LineMeasurer& measurer, std::size_t max_rows) {
+                                          const LineFonts& fonts, LineMeasurer& measurer, std::size_t max_rows,
+                                          RowEstimate* estimate) {
   LineUnits units(line, fonts, measurer);
-  return fill_rows(units, line.size(), plain_fill(line, wrap_width, wrapping_indent, fonts, measurer), max_rows);
+  return fill_rows(units, line.size(), plain_fill(line, wrap_width, wrapping_indent, fonts, measurer), max_rows,
+                   estimate);
 }
 
 std::vector<WrapBoundary> row_ends(std::string_view line, std::size_t start, float wrap_width,
-                                   const WrapSettings& settings, LineMeasurer& measurer, std::size_t max_rows) {
+                                   const WrapSettings& settings, LineMeasurer& measurer, std::size_t max_rows,
+                                   RowEstimate* estimate) {
   if (auto with_metrics = row_ends_with_metrics(line, start, wrap_width, settings.metrics, measurer)) {
     if (with_metrics->size() > max_rows) with_metrics->resize(max_rows);
     return std::move(*with_metrics);
   }
   return fill_plain_rows(line, wrap_width, settings.wrapping_indent, LineFonts{settings.fonts, start}, measurer,
-                         max_rows);
+                         max_rows, estimate);
 }
 
 LineItem item_of(std::size_t len, const std::vector<WrapBoundary>& ends, std::uint32_t wrap_indent) {
@@ -358,7 +388,47 @@ LineItem item_of(std::size_t len, const std::vector<WrapBoundary>& ends, std::ui
   return LineItem(len, std::move(offsets), wrap_indent);
 }
 
+// Where the estimate keeps a byte's width: its own below 128, any other byte's at 128.
+std::size_t slot_of(char c) { return std::min<std::size_t>(static_cast<unsigned char>(c), 128); }
+
 }  // namespace
+
+void RowEstimate::learn(std::string_view text, float width) {
+  if (text.empty() || !(width > 0)) return;
+  const float average = width / static_cast<float>(text.size());
+  if (!learnt()) advance_.fill(average);
+  width_per_byte_ = average;
+  // Each byte's share of the difference is as large as its count, which makes the text's own width the next
+  // time halfway closer to the one measured.
+  std::array<std::uint32_t, 129> counts{};
+  float predicted = 0;
+  float norm = 0;  // the sum of the counts' squares
+  for (const char c : text) {
+    const std::size_t slot = slot_of(c);
+    predicted += advance_[slot];
+    norm += static_cast<float>(2 * counts[slot] + 1);
+    ++counts[slot];
+  }
+  const float step = 0.5f * (width - predicted) / norm;
+  for (const char c : text) {
+    const std::size_t slot = slot_of(c);
+    if (counts[slot] == 0) continue;
+    advance_[slot] = std::max(0.0f, advance_[slot] + step * static_cast<float>(counts[slot]));
+    counts[slot] = 0;
+  }
+}
+
+std::size_t RowEstimate::fitting_bytes(std::string_view text, float available) const {
+  // A byte counts at least a quarter of the average, so that widths learnt too small never send the search far
+  // past the row.
+  const float least = width_per_byte_ / 4;
+  float width = 0;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    width += std::max(least, advance_[slot_of(text[k])]);
+    if (width > available) return k;
+  }
+  return text.size();
+}
 
 std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments, float wrap_width,
                                          LineMeasurer& measurer) {
@@ -376,7 +446,7 @@ std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments
     offset = pieces.back().end;
   }
   PieceUnits units(pieces, measurer);
-  return fill_rows(units, offset, Fill{wrap_width, 0, 0}, ALL_ROWS);
+  return fill_rows(units, offset, Fill{wrap_width, 0, 0}, ALL_ROWS, nullptr);
 }
 
 std::size_t closest_boundary_in_row(std::string_view line, std::size_t start, ByteRange row, std::size_t indent,
@@ -408,19 +478,21 @@ std::size_t closest_boundary_in_row(std::string_view line, std::size_t start, By
   return row.start + boundaries[lo];
 }
 
-LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer) {
+LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer,
+                   RowEstimate* estimate) {
   const std::size_t n = line.size();
   if (!settings.wrap_width) return LineItem(n, {}, 0);
   const float width = *settings.wrap_width;
   if (settings.wrapping_indent) {
-    const std::vector<WrapBoundary> ends = row_ends(line, start, width, settings, measurer, ALL_ROWS);
+    const std::vector<WrapBoundary> ends = row_ends(line, start, width, settings, measurer, ALL_ROWS, estimate);
     return item_of(n, ends, ends.empty() ? 0 : ends.back().next_indent);
   }
   // Without the indent, the first row is cut from the whole line and the rest wrapped as a line of its own.
-  std::vector<WrapBoundary> ends = row_ends(line, start, width, settings, measurer, 1);
+  std::vector<WrapBoundary> ends = row_ends(line, start, width, settings, measurer, 1, estimate);
   if (ends.empty()) return LineItem(n, {}, 0);
   const std::size_t first = ends.front().ix;
-  for (const WrapBoundary& end : row_ends(line.substr(first), start + first, width, settings, measurer, ALL_ROWS)) {
+  for (const WrapBoundary& end :
+       row_ends(line.substr(first), start + first, width, settings, measurer, ALL_ROWS, estimate)) {
     ends.push_back({first + end.ix, end.next_indent});
   }
   return item_of(n, ends, 0);
@@ -464,7 +536,7 @@ LineItem rewrap_line(const LineItem& old, std::string_view line, std::size_t sta
     const ByteRange row = old.row(old.row_of(std::min(at, old.len()), false).value_or(old.row_count() - 1));
     return row.end - row.start;
   };
-  while (const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start, guess(row_start))) {
+  while (const std::optional<std::size_t> end = next_row_end(units, n, fill, row_start, guess(row_start), nullptr)) {
     ends.push_back(*end);
     // A whole row after the edit that ends where an old row ended (moved by the edit): the fill from there goes
     // over the same text as before, so the old rows follow.

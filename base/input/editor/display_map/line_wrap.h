@@ -3,6 +3,7 @@
 // Wrapping one line into rows: the wrap settings and the greedy fill that ends rows at line-break opportunities,
 // or inside a word when none fits.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -28,10 +29,29 @@ struct WrapSettings {
 // Leading spaces beyond this many do not indent continuation rows further.
 inline constexpr std::size_t MAX_WRAP_INDENT = 256;
 
+// What the fill of rows learns as it measures, kept from line to line of one wrap: the width of each ASCII byte and
+// of any other byte, each row whose end it missed moving them halfway towards agreeing with the row's width, which
+// tells where the next row likely ends and so where its search starts (rows of narrow letters hold more bytes than
+// rows of wide ones). It decides how many measurements a row takes, never where the row ends.
+class RowEstimate {
+ public:
+  // Takes `text` measured `width` wide.
+  void learn(std::string_view text, float width);
+  bool learnt() const { return width_per_byte_ > 0; }
+  // How many bytes from the start of `text` fit in `available`, by the widths learnt.
+  std::size_t fitting_bytes(std::string_view text, float available) const;
+
+ private:
+  std::array<float, 129> advance_{};  // the byte's own below 128, any other byte's at 128
+  float width_per_byte_ = 0;          // of the text last learnt from; none learnt while 0
+};
+
 // Cuts one line (its text without the line break, starting at byte `start` of the whole text) into rows. Rows end
 // at line-break opportunities that are grapheme boundaries where one fits, else inside a word at the last
-// grapheme that fits; a row always holds at least one grapheme. Text is measured in the fonts it shows in.
-LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer);
+// grapheme that fits; a row always holds at least one grapheme. Text is measured in the fonts it shows in. An
+// `estimate` carried over the lines of a text spares measurements.
+LineItem wrap_line(std::string_view line, std::size_t start, const WrapSettings& settings, LineMeasurer& measurer,
+                   RowEstimate* estimate = nullptr);
 
 // The line after an edit inside it, wrapped as `wrap_line` wraps it: `edited` is the range the edit replaced in the
 // line as it was (relative to its start), `inserted_len` the length of what replaced it, `old` the old line's rows.

@@ -82,18 +82,23 @@ float TextSystemMeasurement::width(std::string_view text, std::span<const ui::Fo
     put(run.font.value);
   }
   key_.append(text);
-  if (const auto recent = recent_widths_.find(key_); recent != recent_widths_.end()) return recent->second;
-  float width = 0;
-  if (const auto older = older_widths_.find(key_); older != older_widths_.end()) {
-    width = older->second;
+  const auto [entry, measured] = widths_.try_emplace(key_);
+  if (!measured) {
+    // Used again: kept for the generation after this one too.
+    if (entry->second.generation != generation_) {
+      entry->second.generation = generation_;
+      ++used_;
+    }
   } else {
-    width = text_system_.line_width(text, font_size, runs);
+    entry->second = {text_system_.line_width(text, font_size, runs), generation_};
+    ++used_;
   }
-  if (recent_widths_.size() == WIDTHS_PER_GENERATION) {
-    older_widths_ = std::move(recent_widths_);
-    recent_widths_.clear();
+  const float width = entry->second.width;
+  if (used_ == WIDTHS_PER_GENERATION) {
+    ++generation_;
+    used_ = 0;
+    std::erase_if(widths_, [&](const auto& known) { return known.second.generation + 1 < generation_; });
   }
-  recent_widths_.emplace(key_, width);
   return width;
 }
 

@@ -2,6 +2,7 @@
 
 // The line measurer over the window's real text system, used by the display map between frames.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,11 +35,18 @@ class TextSystemMeasurement : public TextMeasurement {
   std::shared_ptr<ui::PlatformTextSystem> owner_;
   ui::PlatformTextSystem& text_system_;
   // Widths measured lately, by runs, size and text. Re-wrapping a line after an edit measures mostly what the last
-  // wrap of it measured: the rows before the edit, and the rows after it once a row ends where it used to. Two
-  // generations keep what the latest wraps used and forget the rest.
-  std::unordered_map<std::string, float> recent_widths_;
-  std::unordered_map<std::string, float> older_widths_;
-  std::string key_;  // the key being looked up, kept to spare an allocation per look-up
+  // wrap of it measured: the rows before the edit, and the rows after it once a row ends where it used to. Each
+  // width keeps the generation that last used it, and two generations keep what the latest wraps used: once the
+  // current one has used its share, those the one before it did not use are forgotten. One look-up finds a width
+  // of either generation.
+  struct Width {
+    float width = 0;
+    std::uint64_t generation = 0;
+  };
+  std::unordered_map<std::string, Width> widths_;
+  std::uint64_t generation_ = 0;
+  std::size_t used_ = 0;  // widths the current generation measured or used again
+  std::string key_;       // the key being looked up, kept to spare an allocation per look-up
 };
 
 }  // namespace base::input::display_map::text_wrapper

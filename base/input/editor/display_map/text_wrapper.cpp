@@ -41,8 +41,9 @@ void TextWrapper::update(const rope::Rope& new_text, ByteRange edited, std::size
                                 {edited.start - line_start, edited.end - line_start}, inserted_len, settings,
                                 *measurer));
   }
+  RowEstimate estimate;
   for (std::size_t line = new_first; old_item == nullptr && line <= new_last; ++line) {
-    items.push_back(wrap_line(new_text.line(line), new_text.line_start(line), settings, *measurer));
+    items.push_back(wrap_line(new_text.line(line), new_text.line_start(line), settings, *measurer, &estimate));
   }
   if (lines_.empty()) {
     lines_ = LineTree(std::move(items));
