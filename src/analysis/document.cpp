@@ -24,13 +24,6 @@ bool judged_by_word_rules(Kind kind) { return kind >= Kind::Adverb; }
 
 bool overlaps(ByteRange a, ByteRange b) { return a.start < b.end && b.start < a.end; }
 
-// The spaces, tabs and ">" that open a line inside a block quote; empty outside one.
-std::string_view quote_prefix(std::string_view source, std::size_t line_start) {
-  const auto rest = source.substr(line_start);
-  const auto prefix = rest.substr(0, std::min(rest.find_first_not_of(" \t>"), rest.size()));
-  return prefix.find('>') == std::string_view::npos ? std::string_view{} : prefix;
-}
-
 std::optional<Fix> new_paragraph_fix(const Run& run, const Piece& piece, std::size_t line_start) {
   const auto start = piece.sentence.start;
   const auto context_start = piece.context.start;
@@ -45,6 +38,12 @@ std::optional<Fix> new_paragraph_fix(const Run& run, const Piece& piece, std::si
 }
 
 }  // namespace
+
+std::string_view quote_prefix(std::string_view source, std::size_t line_start) {
+  const auto rest = source.substr(line_start);
+  const auto prefix = rest.substr(0, std::min(rest.find_first_not_of(" \t>"), rest.size()));
+  return prefix.find('>') == std::string_view::npos ? std::string_view{} : prefix;
+}
 
 std::uint64_t reading_grade(std::uint64_t letters, std::uint64_t words, std::uint64_t sentences) {
   if (words == 0 || sentences == 0) return 0;
