@@ -133,6 +133,10 @@ void take_shifted(std::vector<Item>& from, std::size_t at, std::size_t count, st
 template <class Item>
 void replace_middle(std::vector<Item>& was, std::size_t front, std::size_t back, std::vector<Item>& middle,
                     std::size_t moved) {
+  if (front == 0 && back == 0) {
+    was.swap(middle);
+    return;
+  }
   if (moved != 0) {
     for (std::size_t k = was.size() - back; k < was.size(); ++k) shift(was[k], moved);
   }
@@ -140,8 +144,13 @@ void replace_middle(std::vector<Item>& was, std::size_t front, std::size_t back,
   std::ranges::move(middle, was.begin() + static_cast<std::ptrdiff_t>(front));
 }
 
+// The quote markers a line's opening keeps: a staircase of quotes opens each line with one more.
+constexpr std::size_t KEPT_QUOTE_PREFIX = 64;
+
 LineOpening line_opening(std::string_view source) {
-  return {structural_line(source), table_row(source, 0), std::string(quote_prefix(source, 0))};
+  const std::string_view prefix = quote_prefix(source, 0);
+  return {structural_line(source), table_row(source, 0), std::string(prefix.substr(0, KEPT_QUOTE_PREFIX)),
+          prefix.size()};
 }
 
 LineAnalysis line_result(Run& run, LineReader& reader, std::vector<PieceRecord> records, LineOpening opening) {
@@ -175,9 +184,13 @@ LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::
 
 LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, std::string_view source,
                             std::string_view prose, std::span<const PreparedTerm> terms, LineReader& reader) {
-  // Every piece reads the line's opening: when that reads otherwise now, no piece keeps what it found.
+  // Every piece reads the line's opening: when that reads otherwise now, or may (an edit among quote markers
+  // beyond those kept), no piece keeps what it found; nor has a line that held none.
   LineOpening opening = line_opening(source);
-  if (edit.end > source.size() || opening != was.opening) return analyze_line(source, prose, terms, reader);
+  const bool deep_quote_edited = opening.quote_length > KEPT_QUOTE_PREFIX && edit.start <= opening.quote_length;
+  if (was.pieces.empty() || edit.end > source.size() || opening != was.opening || deep_quote_edited) {
+    return analyze_line(source, prose, terms, reader);
+  }
   Run run(source, prose, terms, reader.word_facts);
   run.buffers = std::move(reader.buffers);
   const std::vector<PieceRecord>& old = was.pieces;

@@ -46,11 +46,12 @@ struct ItemCounts {
 };
 
 // What every piece of a line reads of the line's opening, whatever its place: whether the line is a heading, list
-// item, table row or starts with an emoji, and its quote markers.
+// item, table row or starts with an emoji, and its quote markers (of a deep quote only the first, and how many).
 struct LineOpening {
   bool structural = false;
   bool table_row = false;
   std::string quote_prefix;
+  std::size_t quote_length = 0;
   bool operator==(const LineOpening&) const = default;
 };
 
