@@ -225,9 +225,9 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
   auto& result = run.result;
   result.findings = std::move(reader.spare_findings);
   result.findings.clear();
-  ItemCounts front;    // of the pieces kept before any was read again
-  ItemCounts pending;  // of the pieces kept since the last one read again, not yet gathered
-  ItemCounts pending_end;
+  ItemCounts front;        // of the pieces kept before any was read again
+  ItemCounts pending;      // of the pieces kept since the last one read again (or the edit), not yet gathered
+  ItemCounts pending_end;  // where the items of the last of those end in the last reading's lists
   // Where the next kept piece's items start in the last reading's lists, and the first of its pieces whose items
   // no piece has taken yet.
   std::size_t cursor = 0;
