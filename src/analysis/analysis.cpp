@@ -55,18 +55,6 @@ struct Line {
   LineAnalysis analysis;
 };
 
-// Makes the `removed` items of `all` from `at` on `added` items: those that stay keep their place (and their
-// memory, to be overwritten), so that only a change in number moves the items after them.
-template <class Item>
-void resize_stretch(std::vector<Item>& all, std::size_t at, std::size_t removed, std::size_t added) {
-  const auto end = all.begin() + static_cast<std::ptrdiff_t>(at + removed);
-  if (added > removed) {
-    all.insert(end, added - removed, Item{});
-  } else {
-    all.erase(end - static_cast<std::ptrdiff_t>(removed - added), end);
-  }
-}
-
 // Whether `was` is `now` moved `offset` bytes on (offsets wrap), but for its context.
 bool alike_moved(const Finding& was, const Finding& now, std::size_t offset) {
   const auto on = [offset](ByteRange range) { return ByteRange{range.start + offset, range.end + offset}; };

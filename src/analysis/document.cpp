@@ -11,7 +11,6 @@
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis/fixes.h"
-#include "src/analysis/line_pass.h"
 
 namespace analysis {
 namespace {
@@ -23,13 +22,6 @@ constexpr std::size_t HASHTAGS_ALLOWED = 3;
 bool judged_by_word_rules(Kind kind) { return kind >= Kind::Adverb; }
 
 bool overlaps(ByteRange a, ByteRange b) { return a.start < b.end && b.start < a.end; }
-
-// The spaces, tabs and ">" that open a line inside a block quote; empty outside one.
-std::string_view quote_prefix(std::string_view source, std::size_t line_start) {
-  const auto rest = source.substr(line_start);
-  const auto prefix = rest.substr(0, std::min(rest.find_first_not_of(" \t>"), rest.size()));
-  return prefix.find('>') == std::string_view::npos ? std::string_view{} : prefix;
-}
 
 std::optional<Fix> new_paragraph_fix(const Run& run, const Piece& piece, std::size_t line_start) {
   const auto start = piece.sentence.start;
@@ -45,6 +37,12 @@ std::optional<Fix> new_paragraph_fix(const Run& run, const Piece& piece, std::si
 }
 
 }  // namespace
+
+std::string_view quote_prefix(std::string_view source, std::size_t line_start) {
+  const auto rest = source.substr(line_start);
+  const auto prefix = rest.substr(0, std::min(rest.find_first_not_of(" \t>"), rest.size()));
+  return prefix.find('>') == std::string_view::npos ? std::string_view{} : prefix;
+}
 
 std::uint64_t reading_grade(std::uint64_t letters, std::uint64_t words, std::uint64_t sentences) {
   if (words == 0 || sentences == 0) return 0;
@@ -133,20 +131,23 @@ void report_repeated_openings(Run& run, std::size_t line_findings) {
   std::uint64_t furthest = 0;
   for (const auto k : by_start) furthest_end.push_back(furthest = std::max(furthest, range(k).end));
   std::vector<bool> taken(repeated.size());
-  // A finding overlaps an opening only on the opening's line: only the findings of those lines are looked at, found
-  // among the lines' own and among the AI-sounding words, each list in the text's order line by line.
+  // A finding lies among the words of its piece and an opening on the first of them, so a finding overlaps an
+  // opening only in the opening's piece: only the findings of those pieces are looked at, found by their context
+  // (the piece's, as the opening's) among the lines' own and among the AI-sounding words, each list in the order of
+  // the pieces. A paragraph of one line holds tens of thousands.
   const std::span<const Finding> findings = run.result.findings;
-  const auto before = [](std::size_t at) { return [at](const Finding& finding) { return finding.range.start < at; }; };
+  const auto before = [](std::size_t at) {
+    return [at](const Finding& finding) { return finding.context.start < at; };
+  };
   std::vector<std::span<const Finding>> near;
-  std::size_t line_end = 0;
+  std::size_t looked = 0;  // one past the start of the last piece looked at
   for (const auto k : repeated) {
-    const auto start = openings[k].range.start;
-    if (start < line_end) continue;
-    const auto line = line_start_at(run.source, run.prose, start);
-    line_end = next_line_start(run.source, run.prose, start);
+    const ByteRange context = openings[k].context;
+    if (context.start < looked) continue;
+    looked = context.start + 1;
     for (const auto part : {findings.first(line_findings), findings.subspan(line_findings)}) {
-      const auto first = std::ranges::partition_point(part, before(line));
-      near.emplace_back(first, std::partition_point(first, part.end(), before(line_end)));
+      const auto first = std::ranges::partition_point(part, before(context.start));
+      near.emplace_back(first, std::partition_point(first, part.end(), before(looked)));
     }
   }
   for (const auto& finding : near | std::views::join) {

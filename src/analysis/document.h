@@ -14,6 +14,10 @@ namespace analysis {
 // The automated readability index, rounded half away from zero, never below 0; 0 without words or sentences.
 std::uint64_t reading_grade(std::uint64_t letters, std::uint64_t words, std::uint64_t sentences);
 
+// The spaces, tabs and ">" that open the line of `source` that starts at `line_start` inside a block quote, which
+// a new paragraph split off the line opens with too; empty outside one.
+std::string_view quote_prefix(std::string_view source, std::size_t line_start);
+
 // Counts a piece of `words` words whose first word is on the line that starts at `line` into its paragraph;
 // true when that makes the paragraph too long for the first time, which marks it judged.
 bool count_into_paragraph(Paragraph& paragraph, std::size_t line, std::size_t words, bool structural);

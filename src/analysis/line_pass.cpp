@@ -41,11 +41,6 @@ void append_shifted(const std::vector<Item>& from, std::vector<Item>& to, std::s
   for (const Item& item : from) shift(to.emplace_back(item), offset);
 }
 
-// The bytes after a line's opening markers (indentation, quote markers, a number) that every piece of the line
-// reads: whether the line is a heading, list item, table row or starts with an emoji, and its quote markers. An
-// edit there reads the whole line again.
-constexpr std::size_t LINE_OPENING = 64;
-
 // The pieces of a line in order: its sentences, each cut into cells in a table row.
 std::vector<ByteRange> line_pieces(std::string_view source, std::string_view prose) {
   std::vector<ByteRange> all;
@@ -55,6 +50,36 @@ std::vector<ByteRange> line_pieces(std::string_view source, std::string_view pro
     all.insert(all.end(), cells.begin(), cells.end());
   }
   return all;
+}
+
+// The pieces of a line that is no table row, which `edit` made of the line whose pieces were `old`: those before
+// the edit stay, the sentences from the last of them on are cut anew, and once a sentence starts after the edit
+// where one of the old line started, the old line's from there on follow, moved with the text.
+std::vector<ByteRange> recut_pieces(std::string_view prose, std::span<const PieceRecord> old,
+                                    const keldo_text::TextEdit& edit) {
+  // Whether a sentence ends is decided by at most a character after its end: the cut up to a start that lies so
+  // far before the edit is the old one.
+  constexpr std::size_t LONGEST_CHARACTER = 4;
+  const auto before = static_cast<std::size_t>(
+      std::ranges::partition_point(
+          old, [&](const PieceRecord& piece) { return piece.range.start + LONGEST_CHARACTER <= edit.start; }) -
+      old.begin());
+  const std::size_t kept = before == 0 ? 0 : before - 1;
+  std::vector<ByteRange> now;
+  now.reserve(old.size() + 1);
+  for (std::size_t k = 0; k < kept; ++k) now.push_back(old[k].range);
+  std::vector<std::size_t> starts;
+  starts.reserve(old.size() - kept);
+  for (std::size_t k = kept; k < old.size(); ++k) starts.push_back(old[k].range.start);
+  const std::size_t moved = edit.end - edit.old_end;  // wraps when the line shrank
+  const std::size_t from = kept == 0 ? 0 : old[kept].range.start;
+  const std::size_t resumed = sentence_ranges(prose, from, edit.end, starts, moved, now);
+  if (resumed == prose.size()) return now;
+  const auto first_after = std::ranges::lower_bound(starts, resumed - moved) - starts.begin();
+  for (std::size_t k = kept + static_cast<std::size_t>(first_after); k < old.size(); ++k) {
+    now.push_back({old[k].range.start + moved, old[k].range.end + moved});
+  }
+  return now;
 }
 
 // Runs the sentence pass over one piece of a line's run and records what it added.
@@ -103,7 +128,32 @@ void take_shifted(std::vector<Item>& from, std::size_t at, std::size_t count, st
   }
 }
 
-LineAnalysis line_result(Run& run, LineReader& reader, std::vector<PieceRecord> records) {
+// Makes `was`, a list of a line's last reading, that of its reading again: its first `front` items stay, its last
+// `back` move `moved` bytes on with the text, and `middle` takes the place of those between.
+template <class Item>
+void replace_middle(std::vector<Item>& was, std::size_t front, std::size_t back, std::vector<Item>& middle,
+                    std::size_t moved) {
+  if (front == 0 && back == 0) {
+    was.swap(middle);
+    return;
+  }
+  if (moved != 0) {
+    for (std::size_t k = was.size() - back; k < was.size(); ++k) shift(was[k], moved);
+  }
+  resize_stretch(was, front, was.size() - back - front, middle.size());
+  std::ranges::move(middle, was.begin() + static_cast<std::ptrdiff_t>(front));
+}
+
+// The quote markers a line's opening keeps: a staircase of quotes opens each line with one more.
+constexpr std::size_t KEPT_QUOTE_PREFIX = 64;
+
+LineOpening line_opening(std::string_view source) {
+  const std::string_view prefix = quote_prefix(source, 0);
+  return {structural_line(source), table_row(source, 0), std::string(prefix.substr(0, KEPT_QUOTE_PREFIX)),
+          prefix.size()};
+}
+
+LineAnalysis line_result(Run& run, LineReader& reader, std::vector<PieceRecord> records, LineOpening opening) {
   reader.buffers = std::move(run.buffers);
   auto& result = run.result;
   return {std::move(result.findings),
@@ -116,6 +166,7 @@ LineAnalysis line_result(Run& run, LineReader& reader, std::vector<PieceRecord> 
           count_characters(run.source),
           count_lines(run.prose),
           std::move(records),
+          std::move(opening),
           {},
           {}};
 }
@@ -128,19 +179,23 @@ LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::
   run.buffers = std::move(reader.buffers);
   std::vector<PieceRecord> records;
   for (const ByteRange piece : line_pieces(source, prose)) read_piece(run, piece, records);
-  return line_result(run, reader, std::move(records));
+  return line_result(run, reader, std::move(records), line_opening(source));
 }
 
 LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, std::string_view source,
                             std::string_view prose, std::span<const PreparedTerm> terms, LineReader& reader) {
-  const std::size_t opening = std::min(source.find_first_not_of(" \t>0123456789"), source.size());
-  if (edit.start <= opening + LINE_OPENING || edit.end > source.size()) {
+  // Every piece reads the line's opening: when that reads otherwise now, or may (an edit among quote markers
+  // beyond those kept), no piece keeps what it found; nor has a line that held none.
+  LineOpening opening = line_opening(source);
+  const bool deep_quote_edited = opening.quote_length > KEPT_QUOTE_PREFIX && edit.start <= opening.quote_length;
+  if (was.pieces.empty() || edit.end > source.size() || opening != was.opening || deep_quote_edited) {
     return analyze_line(source, prose, terms, reader);
   }
   Run run(source, prose, terms, reader.word_facts);
   run.buffers = std::move(reader.buffers);
-  const std::vector<ByteRange> now = line_pieces(source, prose);
   const std::vector<PieceRecord>& old = was.pieces;
+  // A table row's cells are cut at pipes anywhere in it; a line of sentences is cut anew only around the edit.
+  const std::vector<ByteRange> now = opening.table_row ? line_pieces(source, prose) : recut_pieces(prose, old, edit);
   const std::size_t moved = edit.end - edit.old_end;  // wraps when the line shrank
   // The last reading's piece that a piece was, when it lies wholly before the edit or after it; such a piece keeps
   // what it found unless a neighbour is read again (a rule may read a little of the text around its piece).
@@ -162,39 +217,49 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
     if (i + 1 < now.size()) kept[i + 1] = NONE;
   }
 
+  // The items of the pieces kept before any piece is read again stay where they are in the last reading's lists,
+  // and so do those of the pieces kept after the last one read again, moved with the text: a long line holds tens
+  // of thousands. The run gathers the items between, which then take the place of the last reading's between.
   std::vector<PieceRecord> records;
   records.reserve(now.size());
   auto& result = run.result;
   result.findings = std::move(reader.spare_findings);
   result.findings.clear();
-  keldo_memory::make_room(result.findings, was.findings.size() + 16);
-  run.hashtags.reserve(was.hashtags.size());
-  run.ai_words.reserve(was.ai_words.size());
-  run.openings.reserve(was.openings.size() + 16);
-  ItemCounts front;  // of the pieces kept before any was read again
-  ItemCounts back;   // of the pieces kept after the last one read again
-  // Where the next kept piece's items start in the last reading's lists.
+  ItemCounts front;        // of the pieces kept before any was read again
+  ItemCounts pending;      // of the pieces kept since the last one read again (or the edit), not yet gathered
+  ItemCounts pending_end;  // where the items of the last of those end in the last reading's lists
+  // Where the next kept piece's items start in the last reading's lists, and the first of its pieces whose items
+  // no piece has taken yet.
   std::size_t cursor = 0;
-  std::size_t findings = 0, hashtags = 0, ai_words = 0, openings = 0;
+  ItemCounts at;
+  std::size_t untaken = 0;
   const auto reach = [&](std::size_t j) {
     for (; cursor < j; ++cursor) {
-      findings += old[cursor].findings;
-      hashtags += old[cursor].hashtags;
-      ai_words += old[cursor].ai_words;
-      openings += old[cursor].openings;
+      at.findings += old[cursor].findings;
+      at.hashtags += old[cursor].hashtags;
+      at.ai_words += old[cursor].ai_words;
+      at.openings += old[cursor].openings;
     }
+  };
+  const auto gather_pending = [&] {
+    take_shifted(was.findings, pending_end.findings - pending.findings, pending.findings, result.findings, moved);
+    take_shifted(was.hashtags, pending_end.hashtags - pending.hashtags, pending.hashtags, run.hashtags, moved);
+    take_shifted(was.ai_words, pending_end.ai_words - pending.ai_words, pending.ai_words, run.ai_words, moved);
+    take_shifted(was.openings, pending_end.openings - pending.openings, pending.openings, run.openings, moved);
+    pending = {};
   };
   // A long piece the edit lies within may be read again in part; so may a long piece beside the edit, read again
   // for the few words at its near end that a rule reads beyond it.
   const auto in_part = [&](std::size_t i) {
     const std::size_t j = same[i] != NONE ? same[i] : i;
-    if (j >= old.size() || !old[j].index || cursor > j) return false;
+    if (j >= old.size() || !old[j].index || j < untaken) return false;
     reach(j);
+    untaken = j + 1;
     const PieceRecord& record = old[j];
-    const PieceItems items{std::span(was.findings).subspan(findings, record.findings),
-                           std::span(was.hashtags).subspan(hashtags, record.hashtags),
-                           std::span(was.ai_words).subspan(ai_words, record.ai_words),
-                           std::span(was.openings).subspan(openings, record.openings)};
+    const PieceItems items{std::span(was.findings).subspan(at.findings, record.findings),
+                           std::span(was.hashtags).subspan(at.hashtags, record.hashtags),
+                           std::span(was.ai_words).subspan(at.ai_words, record.ai_words),
+                           std::span(was.openings).subspan(at.openings, record.openings)};
     return read_in_part(run, now[i], record, items, edit, records);
   };
   bool read_again = false;  // whether a piece before this one was read again
@@ -206,22 +271,20 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
     const bool keep = j != NONE && (before_edit ? !read_again : run.paragraph.judged && j > 0 && old[j - 1].judged);
     if (!keep) {
       read_again = true;
-      back = {};
+      gather_pending();
       if (!in_part(i)) read_piece(run, now[i], records);
       continue;
     }
     reach(j);
+    untaken = j + 1;
     const PieceRecord& record = old[j];
-    const std::size_t offset = before_edit ? 0 : moved;
-    take_shifted(was.findings, findings, record.findings, result.findings, offset);
-    take_shifted(was.hashtags, hashtags, record.hashtags, run.hashtags, offset);
-    take_shifted(was.ai_words, ai_words, record.ai_words, run.ai_words, offset);
-    take_shifted(was.openings, openings, record.openings, run.openings, offset);
-    ItemCounts& same = before_edit && !read_again ? front : back;
-    same.findings += record.findings;
-    same.hashtags += record.hashtags;
-    same.ai_words += record.ai_words;
-    same.openings += record.openings;
+    ItemCounts& counts = before_edit && !read_again ? front : pending;
+    counts.findings += record.findings;
+    counts.hashtags += record.hashtags;
+    counts.ai_words += record.ai_words;
+    counts.openings += record.openings;
+    pending_end = {at.findings + record.findings, at.hashtags + record.hashtags, at.ai_words + record.ai_words,
+                   at.openings + record.openings};
     result.words += record.words;
     result.sentences += record.sentences;
     result.letters += record.letters;
@@ -229,9 +292,19 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
     records.push_back(record);
     records.back().range = now[i];
   }
-  LineAnalysis line = line_result(run, reader, std::move(records));
-  reader.spare_findings = std::move(was.findings);
+  // The pieces kept at the end stay where they are.
+  const ItemCounts back = pending;
+  replace_middle(was.findings, front.findings, back.findings, result.findings, moved);
+  replace_middle(was.hashtags, front.hashtags, back.hashtags, run.hashtags, moved);
+  replace_middle(was.ai_words, front.ai_words, back.ai_words, run.ai_words, moved);
+  replace_middle(was.openings, front.openings, back.openings, run.openings, moved);
+  reader.spare_findings = std::move(result.findings);
   reader.spare_findings.clear();
+  result.findings = std::move(was.findings);
+  run.hashtags = std::move(was.hashtags);
+  run.ai_words = std::move(was.ai_words);
+  run.openings = std::move(was.openings);
+  LineAnalysis line = line_result(run, reader, std::move(records), std::move(opening));
   line.same_front = front;
   line.same_back = back;
   return line;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,16 @@ struct ItemCounts {
   std::size_t openings = 0;
 };
 
+// What every piece of a line reads of the line's opening, whatever its place: whether the line is a heading, list
+// item, table row or starts with an emoji, and its quote markers (of a deep quote only the first, and how many).
+struct LineOpening {
+  bool structural = false;
+  bool table_row = false;
+  std::string quote_prefix;
+  std::size_t quote_length = 0;
+  bool operator==(const LineOpening&) const = default;
+};
+
 // What the sentence pass found on one line, in offsets from the line's start.
 struct LineAnalysis {
   std::vector<Finding> findings;
@@ -56,6 +67,7 @@ struct LineAnalysis {
   std::uint64_t characters = 0;  // without the line feed that ends the line
   std::uint64_t lines = 0;       // the lines of its prose that hold anything but white space
   std::vector<PieceRecord> pieces;
+  LineOpening opening;
   // When read again after an edit: the items at the start of each list that are those of the last reading, and the
   // items at the end that are those of the last reading moved with the text. Whoever holds copies of the last
   // reading's items need only replace the ones between.
@@ -68,8 +80,7 @@ struct LineAnalysis {
 struct LineReader {
   WordFactsCache word_facts;
   PieceBuffers buffers;
-  // The memory of the findings of the line read again last, for the next line read again: a long line holds
-  // hundreds of thousands of findings, and memory that large the system hands out anew every time.
+  // The memory of the findings of the pieces read again in the line read again last, for the next line read again.
   std::vector<Finding> spare_findings;
 };
 
@@ -138,6 +149,18 @@ struct LineCounts {
   // Adds the counts of a document of `line_count` lines to its result.
   void add_to(Counters& result, std::size_t line_count) const;
 };
+
+// Makes the `removed` items of `all` from `at` on `added` items: those that stay keep their place (and their
+// memory, to be overwritten), so that only a change in number moves the items after them.
+template <class Item>
+void resize_stretch(std::vector<Item>& all, std::size_t at, std::size_t removed, std::size_t added) {
+  const auto end = all.begin() + static_cast<std::ptrdiff_t>(at + removed);
+  if (added > removed) {
+    all.insert(end, added - removed, Item{});
+  } else {
+    all.erase(end - static_cast<std::ptrdiff_t>(removed - added), end);
+  }
+}
 
 // Moves records (hashtags, AI-sounding words, openings) `offset` bytes on, as findings.
 template <class Record>

@@ -220,7 +220,20 @@ void ai_words(Run& run, Piece& piece) {
 
 // Whether the line of the piece's first word is a heading, table row, list item or starts with an emoji.
 bool structural(const Run& run, const Piece& piece) {
-  auto line = run.source.substr(run.lines.of(piece.range_of(0).start));
+  return structural_line(run.source.substr(run.lines.of(piece.range_of(0).start)));
+}
+
+void opening(Run& run, const Piece& piece, bool is_structural) {
+  const auto count = piece.size() >= 2 && is_listed(piece.lower(0), OPENING_DETERMINERS) ? 2 : 1;
+  std::string text = piece.lower(0);
+  if (count == 2) text.append(" ").append(piece.lower(1));
+  run.openings.push_back(
+      {std::move(text), {piece.range_of(0).start, piece.range_of(count - 1).end}, piece.context, is_structural});
+}
+
+}  // namespace
+
+bool structural_line(std::string_view line) {
   while (!line.empty()) {
     const auto decoded = unicode::decode(line, 0);
     if (!unicode::is_white_space(decoded.code_point)) break;
@@ -237,16 +250,6 @@ bool structural(const Run& run, const Piece& piece) {
   }
   return surface::is_emoji(line);
 }
-
-void opening(Run& run, const Piece& piece, bool is_structural) {
-  const auto count = piece.size() >= 2 && is_listed(piece.lower(0), OPENING_DETERMINERS) ? 2 : 1;
-  std::string text = piece.lower(0);
-  if (count == 2) text.append(" ").append(piece.lower(1));
-  run.openings.push_back(
-      {std::move(text), {piece.range_of(0).start, piece.range_of(count - 1).end}, piece.context, is_structural});
-}
-
-}  // namespace
 
 std::uint64_t count_letters(std::string_view text) {
   std::uint64_t letters = 0;

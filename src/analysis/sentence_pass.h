@@ -115,6 +115,10 @@ enum class Reading : std::uint8_t { Whole, Part };
 // Runs every sentence rule over the piece `range` of the prose view; a piece without words is skipped.
 void sentence_pass(Run& run, ByteRange range, Reading reading = Reading::Whole);
 
+// Whether a line, given from its start, is a heading, table row, list item or starts with an emoji: its pieces
+// then count into no paragraph and open no repeated run.
+bool structural_line(std::string_view line);
+
 // The letters, digits and underscores of a text, as the reading grade counts them.
 std::uint64_t count_letters(std::string_view text);
 

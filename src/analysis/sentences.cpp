@@ -77,9 +77,24 @@ std::string_view slice(std::string_view text, ByteRange range) {
 
 std::vector<ByteRange> sentence_ranges(std::string_view text) {
   std::vector<ByteRange> ranges;
-  std::size_t start = 0;
+  sentence_ranges(text, 0, text.size() + 1, {}, 0, ranges);
+  return ranges;
+}
+
+std::size_t sentence_ranges(std::string_view text, std::size_t from, std::size_t after,
+                            std::span<const std::size_t> known, std::size_t known_offset,
+                            std::vector<ByteRange>& ranges) {
+  std::size_t start = from;
   const auto push = [&](std::size_t end) {
     if (start < end && !blank(text.substr(start, end - start))) ranges.push_back({start, end});
+  };
+  // Whether the sentence that starts at `start` is one of the known starts: the scan from there on is the same.
+  auto next_known = known.begin();
+  const auto is_known = [&] {
+    if (start < after) return false;
+    const std::size_t was = start - known_offset;
+    next_known = std::lower_bound(next_known, known.end(), was);
+    return next_known != known.end() && *next_known == was;
   };
   // Only line breaks and terminators matter, and neither byte occurs inside a multi-byte character.
   static constexpr auto MARKS = [] {
@@ -91,11 +106,12 @@ std::vector<ByteRange> sentence_ranges(std::string_view text) {
     while (at < text.size() && !MARKS[static_cast<unsigned char>(text[at])]) ++at;
     return at;
   };
-  for (std::size_t at = next_mark(0); at < text.size(); at = next_mark(at)) {
+  for (std::size_t at = next_mark(from); at < text.size(); at = next_mark(at)) {
     const char c = text[at];
     if (c == '\n' || c == '\r') {
       push(at);
       start = ++at;
+      if (is_known()) return start;
       continue;
     }
     std::size_t end = at;
@@ -111,11 +127,12 @@ std::vector<ByteRange> sentence_ranges(std::string_view text) {
     if (ends) {
       push(end);
       start = end;
+      if (is_known()) return start;
     }
     at = end;
   }
   push(text.size());
-  return ranges;
+  return text.size();
 }
 
 std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, ByteRange sentence,
@@ -125,16 +142,20 @@ std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, B
   return cells;
 }
 
-void pieces(std::string_view source, std::string_view prose, ByteRange sentence, std::size_t line_start,
-            std::vector<ByteRange>& cells) {
-  cells.clear();
+bool table_row(std::string_view source, std::size_t line_start) {
   std::size_t first = line_start;
   while (first < source.size() && source[first] != '\n') {
     const auto decoded = unicode::decode(source, first);
     if (!unicode::is_white_space(decoded.code_point)) break;
     first += decoded.length;
   }
-  if (first >= source.size() || source[first] != '|') {
+  return first < source.size() && source[first] == '|';
+}
+
+void pieces(std::string_view source, std::string_view prose, ByteRange sentence, std::size_t line_start,
+            std::vector<ByteRange>& cells) {
+  cells.clear();
+  if (!table_row(source, line_start)) {
     cells.push_back(sentence);
     return;
   }

@@ -18,6 +18,19 @@ namespace analysis {
 // ". " starts with the space). A line break always ends a sentence; ".", "!" and "?" runs end one when white
 // space or the end follows, except after an abbreviation or an initial.
 std::vector<ByteRange> sentence_ranges(std::string_view text);
+// The same from `from`, where a sentence starts (or the text's start), appended to `ranges`: stops at the first
+// sentence start at or after `after` that, less `known_offset` (offsets wrap), is one of `known` (in order), and
+// answers it, or the text's size. Whether a sentence ends is decided by the text from its start and at most a
+// character after the end, so a text that holds the bytes of another from a start of the other's on cuts the rest
+// as the other does: a scan of an edited text from before the edit may stop once it meets a start of the old text
+// after the edit.
+std::size_t sentence_ranges(std::string_view text, std::size_t from, std::size_t after,
+                            std::span<const std::size_t> known, std::size_t known_offset,
+                            std::vector<ByteRange>& ranges);
+
+// Whether the line of `source` that starts at `line_start` is a table row: its first character but white space is
+// a pipe.
+bool table_row(std::string_view source, std::size_t line_start);
 
 // The pieces of one sentence range of `prose`: the range itself, or, when the line of `source` that starts at
 // `line_start` and holds the sentence is a table row, its cells (cut at the pipes that the prose view blanks),

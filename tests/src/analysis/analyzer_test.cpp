@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/text/shared_ends.h"
 #include "src/analysis/analysis.h"
 #include "src/analysis/line_pass.h"
 #include "src/document/syntax.h"
@@ -53,6 +54,51 @@ TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
     }
   }
   analysis::bytes_per_reading_thread = bytes_per_thread;
+}
+
+// Keys typed at the start, in the middle and at the end of a paragraph of hundreds of sentences on one line, each
+// read as the editor tells it: every result is a fresh analysis's, and a letter leaves all but the findings of the
+// few sentences around it (at the start, up to where the paragraph is judged too long) as they were.
+TEST(Analyzer, KeysInALongOneLineParagraphReadOnlyTheSentencesAroundThem) {
+  std::string text;
+  for (int k = 0; k < 200; ++k) {
+    text += "The report was written very quickly by team " + std::to_string(k) + ". We utilize it, and it is good. ";
+  }
+  const std::vector<std::string> terms;
+  analysis::Analyzer analyzer;
+  std::vector<analysis::Finding> last = analyzer.analyze(text, text, terms).findings;
+  struct Key {
+    std::string typed;
+    std::size_t removed = 0;
+    bool letter = true;  // a letter that leaves the line's opening and its sentences as they were
+  };
+  // At the start, markers that make the line a heading, a list item or a quote, and take them away again.
+  const std::vector<Key> at_start = {{"x"},          {"y"}, {"# ", 0, false},  {"", 2, false}, {"> ", 0, false},
+                                     {"", 2, false}, {"z"}, {"1. ", 0, false}, {"", 3, false}, {"", 1, false}};
+  const std::vector<Key> elsewhere = {{"x"}, {"y"}, {". ", 0, false}, {"", 2, false}, {"Q"}, {"", 1, false}};
+  struct Place {
+    std::size_t at;
+    const std::vector<Key>& keys;
+  };
+  for (const Place& place :
+       {Place{0, at_start}, Place{text.find("team 100") + 5, elsewhere}, Place{text.size() - 1, elsewhere}}) {
+    std::size_t caret = place.at;
+    for (const Key& key : place.keys) {
+      if (key.removed > 0) caret -= key.removed;
+      text.replace(caret, key.removed, key.typed);
+      const keldo_text::TextEdit edit{caret, caret + key.removed, caret + key.typed.size()};
+      caret += key.typed.size();
+      analysis::Analysis kept = analyzer.analyze(text, text, terms, std::move(last), edit);
+      SCOPED_TRACE(text.substr(caret > 20 ? caret - 20 : 0, 40));
+      expect_same(kept, analysis::analyze(text, text, terms), text);
+      const analysis::FindingsChange& change = analyzer.change();
+      if (key.letter) {
+        EXPECT_TRUE(change.known);
+        EXPECT_LT(change.lines - change.front - change.back, 30U) << change.front << " " << change.back;
+      }
+      last = std::move(kept.findings);
+    }
+  }
 }
 
 TEST(Analyzer, AProseViewOfAnotherLengthOrWithOtherLineFeedsReadsAsAFreshRun) {

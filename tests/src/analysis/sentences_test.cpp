@@ -51,6 +51,51 @@ TEST(SentenceRanges, SplitsAtTerminatorsLineBreaksAndClosers) {
   }
 }
 
+// A scan of an edited text from the start of a sentence well before the edit, stopped once a sentence starts after
+// the edit where one of the old text started, then followed by the old sentences from there on, cuts the text as
+// a scan of the whole of it: whether the edit ends, joins or starts a sentence, unmakes an abbreviation or closes a
+// quote.
+TEST(SentenceRanges, AScanResumedBeforeAnEditAndStoppedAtAnOldStartCutsAsTheWholeScan) {
+  struct Case {
+    std::string_view text;
+    std::size_t at;
+    std::size_t removed;
+    std::string_view typed;
+  };
+  const Case cases[] = {
+      {"Mr. Smith arrived. He sat. Then he left. Fine.", 19, 0, "x"},
+      {"One. Two. Three. Four. Five.", 9, 0, "a"},    // "Two.a" no longer ends
+      {"One. Two. Three. Four. Five.", 9, 1, ""},     // nor does "Two.Three."
+      {"One. Two. Three. Four. Five.", 7, 0, ". "},   // a sentence more
+      {"See Dr. Who. Then. Now. Later.", 5, 1, "x"},  // "Dx." ends a sentence
+      {"She said \"Stop. Then. Now. Later.", 14, 0, "\""},
+      {"A.\rB. C. D. E.", 1, 0, "!"},
+      {"Short. ", 7, 0, "x"},
+      {"No end at all here", 18, 0, "."},
+      // A sentence as long as the text typed: before the edit, a start moved on is an old start too.
+      {"Ab. Ab. Ab. Ab. Ab. Ab.", 13, 0, "Cd. "},
+  };
+  for (const auto& [text, at, removed, typed] : cases) {
+    const std::vector<ByteRange> old = analysis::sentence_ranges(text);
+    std::string edited(text);
+    edited.replace(at, removed, typed);
+    const std::size_t moved = typed.size() - removed;  // wraps when the text shrank
+    std::size_t kept = 0;  // the sentences that start at least a character before the edit, less the last of them
+    while (kept + 1 < old.size() && old[kept + 1].start + 4 <= at) ++kept;
+    std::vector<ByteRange> cut(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(kept));
+    std::vector<std::size_t> starts;
+    for (const ByteRange range : old) starts.push_back(range.start);
+    const std::size_t from = kept == 0 ? 0 : old[kept].start;
+    const std::size_t stopped = analysis::sentence_ranges(edited, from, at + typed.size(), starts, moved, cut);
+    for (const ByteRange range : old) {
+      if (stopped < edited.size() && range.start >= stopped - moved)
+        cut.push_back({range.start + moved, range.end + moved});
+    }
+    EXPECT_EQ(texts(edited, cut), texts(edited, analysis::sentence_ranges(edited))) << edited;
+    EXPECT_EQ(cut, analysis::sentence_ranges(edited)) << edited;
+  }
+}
+
 TEST(SentenceRanges, TableRowsAreCutIntoCellsAtTheirSyntaxPipes) {
   struct Case {
     std::string_view source;

@@ -42,6 +42,26 @@ const std::vector<Decoration>& entries(Shell& shell,
   }
 }
 
+// That the root view's findings, counters and marks are those of a fresh analysis of its text.
+void expect_fresh(Shell& shell) {
+  const std::string text = shell.text();
+  const KeldoWriter& view = shell.view();
+  const document::Document model = document::parse(text);
+  const analysis::Analysis fresh = analysis::analyze(text, model.prose_view(text), view.person.terms);
+  ASSERT_EQ(view.marks().counts, static_cast<const analysis::Counters&>(fresh)) << text;
+  ASSERT_EQ(view.marks().findings, fresh.findings) << text;
+
+  const auto& rope = shell.editor().text;
+  text_change::FindingMarks marks = text_change::finding_marks(fresh.findings, view.theme, view.writing_mode);
+  ASSERT_EQ(entries(shell, view.marks().sentence_marks), clip_decorations(rope, marks.sentences)) << text;
+  ASSERT_EQ(entries(shell, view.marks().word_marks), clip_decorations(rope, marks.words)) << text;
+  ASSERT_EQ(entries(shell, view.marks().removal_marks), clip_decorations(rope, marks.removals)) << text;
+  ASSERT_EQ(entries(shell, view.marks().syntax_marks),
+            clip_decorations(rope, text_change::syntax_marks(model, view.theme)))
+      << text;
+  ASSERT_TRUE(entries(shell, view.marks().spelling_marks).empty()) << text;  // until the checker answers
+}
+
 TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis) {
   // Every read of several lines is split among threads, the first read of each document most of all.
   const std::size_t bytes_per_thread = analysis::bytes_per_reading_thread.exchange(1);
@@ -79,27 +99,51 @@ TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis
         shell.window.set_appearance(dark ? ui::WindowAppearance::Dark : ui::WindowAppearance::Light);
       }
       shell.cx.run_until_parked();
-      const std::string text = shell.text();
-      const KeldoWriter& view = shell.view();
-      const document::Document model = document::parse(text);
-      const analysis::Analysis fresh = analysis::analyze(text, model.prose_view(text), view.person.terms);
-      ASSERT_EQ(view.marks().counts, static_cast<const analysis::Counters&>(fresh)) << text;
-      ASSERT_EQ(view.marks().findings, fresh.findings) << text;
-
-      const auto& rope = shell.editor().text;
-      text_change::FindingMarks marks = text_change::finding_marks(fresh.findings, view.theme, view.writing_mode);
-      ASSERT_EQ(entries(shell, view.marks().sentence_marks), clip_decorations(rope, marks.sentences)) << text;
-      ASSERT_EQ(entries(shell, view.marks().word_marks), clip_decorations(rope, marks.words)) << text;
-      ASSERT_EQ(entries(shell, view.marks().removal_marks), clip_decorations(rope, marks.removals)) << text;
-      ASSERT_EQ(entries(shell, view.marks().syntax_marks),
-                clip_decorations(rope, text_change::syntax_marks(model, view.theme)))
-          << text;
-      ASSERT_TRUE(entries(shell, view.marks().spelling_marks).empty()) << text;  // until the checker answers
-      ASSERT_EQ(view.theme,
+      expect_fresh(shell);
+      if (HasFatalFailure()) return;
+      ASSERT_EQ(shell.view().theme,
                 theme::Theme::for_appearance(dark ? ui::WindowAppearance::Dark : ui::WindowAppearance::Light));
     }
   }
   analysis::bytes_per_reading_thread = bytes_per_thread;
+}
+
+// Keys typed at the start, in the middle and at the end of a paragraph of hundreds of sentences on one line, which
+// keep what the sentences away from them found: letters, a sentence's end, and at the start markers that make the
+// line a heading or a quote and are taken away again.
+TEST(KeystrokeResults, KeysInALongOneLineParagraphGiveTheResultsOfAFreshAnalysis) {
+  std::string text;
+  for (int k = 0; k < 300; ++k) {
+    text +=
+        "The report was *written* very quickly by [team " + std::to_string(k) + "](u). We utilize it, and it is good. ";
+  }
+  Shell shell;
+  shell.set_text(text);
+  struct Key {
+    std::string typed;
+    std::size_t removed = 0;
+  };
+  const std::vector<Key> at_start = {{"x"}, {"y"}, {"# "}, {"", 2}, {"> "}, {"", 2}, {"", 1}};
+  const std::vector<Key> elsewhere = {{"x"}, {". "}, {"", 2}, {"Q"}, {"", 1}};
+  struct Place {
+    std::size_t at;
+    const std::vector<Key>& keys;
+  };
+  for (const Place& place :
+       {Place{0, at_start}, Place{text.find("team 150") + 5, elsewhere}, Place{text.size(), elsewhere}}) {
+    std::size_t caret = place.at;
+    for (const Key& key : place.keys) {
+      caret -= key.removed;
+      shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+        e.replace_text_in_ranges({{{caret, caret + key.removed}, key.typed}}, shell.window, c);
+      });
+      caret += key.typed.size();
+      shell.cx.run_until_parked();
+      SCOPED_TRACE(shell.text().substr(caret > 20 ? caret - 20 : 0, 40));
+      expect_fresh(shell);
+      if (HasFatalFailure()) return;
+    }
+  }
 }
 
 // Plain words typed and deleted in a long quoted paragraph, which only move the model, leave the marks and the
