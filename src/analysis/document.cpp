@@ -40,7 +40,11 @@ std::optional<Fix> new_paragraph_fix(const Run& run, const Piece& piece, std::si
 
 std::string_view quote_prefix(std::string_view source, std::size_t line_start) {
   const auto rest = source.substr(line_start);
-  const auto prefix = rest.substr(0, std::min(rest.find_first_not_of(" \t>"), rest.size()));
+  // A byte loop: a search for the first byte outside a set looks each byte up in the set, which a line opened by
+  // thousands of markers or spaces makes slow.
+  std::size_t end = 0;
+  while (end < rest.size() && (rest[end] == ' ' || rest[end] == '\t' || rest[end] == '>')) ++end;
+  const auto prefix = rest.substr(0, end);
   return prefix.find('>') == std::string_view::npos ? std::string_view{} : prefix;
 }
 

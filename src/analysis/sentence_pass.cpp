@@ -234,6 +234,10 @@ void opening(Run& run, const Piece& piece, bool is_structural) {
 }  // namespace
 
 bool structural_line(std::string_view line) {
+  // An indentation of spaces and tabs (thousands in a deeply nested list) is passed without decoding.
+  std::size_t indent = 0;
+  while (indent < line.size() && (line[indent] == ' ' || line[indent] == '\t')) ++indent;
+  line.remove_prefix(indent);
   while (!line.empty()) {
     const auto decoded = unicode::decode(line, 0);
     if (!unicode::is_white_space(decoded.code_point)) break;

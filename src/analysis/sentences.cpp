@@ -144,6 +144,8 @@ std::vector<ByteRange> pieces(std::string_view source, std::string_view prose, B
 
 bool table_row(std::string_view source, std::size_t line_start) {
   std::size_t first = line_start;
+  // An indentation of spaces and tabs (thousands in a deeply nested list) is passed without decoding.
+  while (first < source.size() && (source[first] == ' ' || source[first] == '\t')) ++first;
   while (first < source.size() && source[first] != '\n') {
     const auto decoded = unicode::decode(source, first);
     if (!unicode::is_white_space(decoded.code_point)) break;
