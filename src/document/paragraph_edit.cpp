@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "lib/markdown/chars.h"
@@ -99,32 +100,58 @@ bool whole_paragraph(const Document& document, std::string_view text, std::size_
   return d == 0 || line_end(text, document.definitions[d - 1].end) < line_start;
 }
 
+// The content line of a paragraph that an edit lies in, found alike for both readings in part: the edit adds no
+// line break and lies in the line's content, or makes the first bytes of a last line of the text right after the
+// paragraph's last (`appended`: a line that goes on the paragraph, lazily inside containers); the content after
+// the edit starts where it did with a character that starts no block, ends no paragraph and makes the line before
+// it no heading or table header, and the line after it is no delimiter row that it could head; the paragraph is
+// read whole as one.
+struct EditedLine {
+  std::size_t line = 0;   // in the paragraph lines
+  std::size_t first = 0;  // the paragraph's first line
+  bool appended = false;
+  std::size_t last_end = 0;                  // where the line, or the paragraph's last before the one appended, ended
+  std::size_t content = 0, content_end = 0;  // the line's content after the edit
+};
+
+std::optional<EditedLine> edited_line(const Document& old, const Edit& edit, std::string_view text) {
+  const std::vector<markdown::ContentLine>& lines = old.paragraph_lines;
+  const std::size_t at = first_from(lines, edit.start + 1);
+  if (at == 0) return std::nullopt;
+  const std::string_view inserted = text.substr(edit.start, edit.end - edit.start);
+  if (inserted.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+  EditedLine edited;
+  edited.line = at - 1;
+  const std::size_t moved = edit.end - edit.old_end;  // wraps when the text shrank
+  const std::size_t old_size = text.size() - moved;
+  edited.last_end = lines[edited.line].end;
+  edited.appended = edited.last_end < edit.old_end;
+  if (edited.appended && (edited.line + 1 != lines.size() || edit.start != old_size || edit.old_end != old_size ||
+                          line_end(text, edited.last_end) != edit.start || edited.last_end == edit.start))
+    return std::nullopt;
+  edited.content = edited.appended ? edit.start : lines[edited.line].start;
+  edited.content_end = edited.appended ? edit.end : edited.last_end + moved;
+  if (edited.content >= edited.content_end || text[edited.content] == ' ' || text[edited.content] == '\t' ||
+      BLOCK_START_CHARACTERS.find(text[edited.content]) != std::string_view::npos ||
+      may_be_delimiter_row(text, line_end(text, edited.content_end)))
+    return std::nullopt;
+  edited.first = edited.line;
+  while (!lines[edited.first].first) --edited.first;
+  if (!whole_paragraph(old, text, lines[edited.first].start)) return std::nullopt;
+  return edited;
+}
+
 }  // namespace
 
 bool reading::reread_paragraph(Document& old, const Edit& edit, std::string_view text, Reread* reread, Range* parsed) {
+  const std::optional<EditedLine> edited = edited_line(old, edit, text);
+  if (!edited) return false;
   const std::vector<markdown::ContentLine>& lines = old.paragraph_lines;
-  const std::size_t at = first_from(lines, edit.start + 1);
-  if (at == 0) return false;
-  const std::string_view inserted = text.substr(edit.start, edit.end - edit.start);
-  if (inserted.find_first_of("\r\n") != std::string_view::npos) return false;
-  const std::size_t line = at - 1;
+  const auto [line, first, appended, last_end, content, content_end] = *edited;
   const std::size_t moved = edit.end - edit.old_end;  // wraps when the text shrank
   const std::size_t old_size = text.size() - moved;
-  const std::size_t last_end = lines[line].end;
-  const bool appended = last_end < edit.old_end;
-  if (appended && (line + 1 != lines.size() || edit.start != old_size || edit.old_end != old_size ||
-                   line_end(text, last_end) != edit.start || last_end == edit.start))
-    return false;
-  const std::size_t content = appended ? edit.start : lines[line].start;
-  const std::size_t content_end = appended ? edit.end : last_end + moved;
-  if (content >= content_end || text[content] == ' ' || text[content] == '\t' ||
-      BLOCK_START_CHARACTERS.find(text[content]) != std::string_view::npos ||
-      may_be_delimiter_row(text, line_end(text, content_end)))
-    return false;
-  std::size_t first = line, last = line + 1;
-  while (!lines[first].first) --first;
+  std::size_t last = line + 1;
   while (last < lines.size() && !lines[last].first) ++last;
-  if (!whole_paragraph(old, text, lines[first].start)) return false;
   // The top-level block around it. A paragraph that is most of it is read with it, which costs hardly more than
   // reading the paragraph alone and then finding its items among the block's.
   const std::size_t block = first_from(old.blocks, lines[line].start + 1) - 1;
@@ -245,29 +272,17 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
   if (removed.size() != edit.old_end - start || removed.size() > MOST_BYTES || inserted.size() > MOST_BYTES ||
       !plain_bytes(inserted) || !plain_bytes(removed))
     return false;
+  const std::optional<EditedLine> edited = edited_line(old, edit, text);
+  if (!edited) return false;
   const std::vector<markdown::ContentLine>& lines = old.paragraph_lines;
-  const std::size_t at = first_from(lines, start + 1);
-  if (at == 0) return false;
-  const std::size_t line = at - 1;
+  const auto [line, first, appended, last_end, content, content_end] = *edited;
   const std::size_t moved = end - edit.old_end;  // wraps when the text shrank
-  const std::size_t old_size = text.size() - moved;
-  const std::size_t last_end = lines[line].end;
-  // A line typed after the paragraph's last, the text's last: its line break is a soft one.
-  const bool appended = last_end < edit.old_end;
-  if (appended &&
-      (line + 1 != lines.size() || start != old_size || edit.old_end != old_size || last_end == lines[line].start ||
-       last_end + 1 != start || text[last_end] != '\n' || is_blank(text[last_end - 1]) || text[last_end - 1] == '\\'))
+  // A line typed after the paragraph's last goes on its text after a soft line break: one line feed, after no blank
+  // or backslash that would make the break a hard one.
+  if (appended && (last_end == lines[line].start || text[last_end] != '\n' || is_blank(text[last_end - 1]) ||
+                   text[last_end - 1] == '\\'))
     return false;
-  const std::size_t content = appended ? start : lines[line].start;
-  const std::size_t content_end = appended ? end : last_end + moved;
-  if (content >= content_end || is_blank(text[content]) ||
-      BLOCK_START_CHARACTERS.find(text[content]) != std::string_view::npos ||
-      may_be_delimiter_row(text, line_end(text, content_end)))
-    return false;
-  std::size_t first = line;
-  while (!lines[first].first) --first;
   const std::size_t paragraph = lines[first].start;
-  if (!whole_paragraph(old, text, paragraph)) return false;
 
   // On the paragraph's last line the blanks at its end are no part of the text: an edit among them, or that makes
   // or takes them away, ends the line's last prose range (when it ends the line's text) where the text now ends.
@@ -368,19 +383,16 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
     const auto move = [&](auto& items) {
       for (std::size_t i = first_from(items, block_start); i < items.size(); ++i) {
         auto& item = items[i];
-        if constexpr (requires { item.kind; }) {
-          if (typed_at_text_end && item.end == start && item.kind != SpanKind::Quote) continue;
-        } else if constexpr (requires { item.key; }) {
-          if (typed_at_text_end && item.end == start) continue;
-        }
-        move_with(item, content, edit);
+        bool inline_item = false;
+        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, Span>) inline_item = item.kind != SpanKind::Quote;
+        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, markdown::LabelLookup>) inline_item = true;
+        if (!(typed_at_text_end && inline_item && item.end == start)) move_with(item, content, edit);
       }
     };
-    const std::optional<std::size_t> text_before_blanks =
-        tail && node < prose.size() ? std::optional(prose[node].start) : std::nullopt;
     move(old.spans);
     move(old.prose);
-    if (text_before_blanks) prose[node] = {*text_before_blanks, text_end};
+    // The paragraph's last text, which starts before the edit, ends where the text before the blanks now ends.
+    if (tail && node < prose.size()) prose[node].end = text_end;
     move(old.lookups);
     move(old.definitions);
     move(old.paragraph_lines);

@@ -619,7 +619,7 @@ Edit Document::update_prose_view(std::string& view, std::string_view text, const
   const std::size_t from = first_from(prose, reread.start);
   const std::size_t reaching = from > 0 && prose[from - 1].end > reread.start ? from - 1 : from;
   window.prose.assign(prose.begin() + static_cast<std::ptrdiff_t>(reaching),
-                      prose.begin() + static_cast<std::ptrdiff_t>(std::max(from, first_from(prose, reread.end))));
+                      prose.begin() + static_cast<std::ptrdiff_t>(first_from(prose, reread.end)));
   for (Range& range : window.prose) {
     range.start = std::max(range.start, reread.start) - reread.start;
     range.end -= reread.start;
