@@ -484,7 +484,9 @@ bool reread_label_users(Document& document, std::string_view text, std::span<con
   replace_windows(&Document::spans, document, windows, parts);
   replace_windows(&Document::prose, document, windows, parts);
   replace_windows(&Document::lookups, document, windows, parts);
+  document.reread_parts.assign(1, reread);
   for (const Window& window : windows) {
+    document.reread_parts.push_back({window.start, window.end.end, window.end.end});
     if (window.start < reread.start) reread.start = window.start;
     if (window.end.end > reread.end) {
       reread.old_end += window.end.end - reread.end;
@@ -536,6 +538,7 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
                                        Range* parsed, std::optional<std::string_view> removed) {
   const std::size_t prefix = edit.start;
   if (parsed != nullptr) *parsed = {};
+  old.reread_parts.clear();
   if (edit.changes_nothing()) {
     if (reread != nullptr) *reread = {};
     return std::move(old);
@@ -630,6 +633,41 @@ Document reparse(Document old, const Edit& edit, std::string_view text, Reread* 
 }
 
 Edit Document::update_prose_view(std::string& view, std::string_view text, const Reread& reread) const {
+  // Read again in stretches apart: the one around the edit, then the others, the same length in both texts, each
+  // where the view, mended around the edit, now has it.
+  if (!reread_parts.empty()) {
+    Reread spanned = reread_parts.front();
+    for (const Reread& part : reread_parts) {
+      spanned.start = std::min(spanned.start, part.start);
+      if (part.end > spanned.end) {
+        spanned.old_end += part.end - spanned.end;
+        spanned.end = part.end;
+      }
+    }
+    if (spanned == reread) {
+      const Reread& around = reread_parts.front();
+      const std::size_t grown = text.size() - view.size();  // wraps when the text shrank
+      Edit changed = mend_prose_view(view, text, around);
+      for (std::size_t i = 1; i < reread_parts.size(); ++i) {
+        const Edit mended = mend_prose_view(view, text, reread_parts[i]);
+        if (mended.changes_nothing()) continue;
+        // In the old view's terms: what lies after the stretch around the edit moved with it, and what reaches into
+        // that stretch is told as that stretch.
+        Edit was = {mended.start, mended.end, mended.end};
+        if (mended.end >= around.end) {
+          was.old_end = mended.end - grown;
+        } else if (mended.end > around.start) {
+          was = {std::min(mended.start, around.start), around.old_end, around.end};
+        }
+        changed = keldo_text::covering(changed, was);
+      }
+      return changed;
+    }
+  }
+  return mend_prose_view(view, text, reread);
+}
+
+Edit Document::mend_prose_view(std::string& view, std::string_view text, const Reread& reread) const {
   if (view.size() - (reread.old_end - reread.start) + (reread.end - reread.start) != text.size() ||
       reread.old_end > view.size() || reread.end > text.size() || reread.start > reread.end) {
     const std::size_t old_size = view.size();

@@ -394,6 +394,35 @@ TEST(SyntaxDocument, EditsInATextWithDefinitionsReadInPartAndALabelChangeRereads
                                    {"a line of text in the run", "[source 21]", 0, "x", false}});
 }
 
+TEST(SyntaxDocument, ALabelDefinedFarFromItsReferenceMendsTheProseViewOnlyWhereEachWasReadAgain) {
+  std::string base = "Intro citing [far] and [^far].\n\n";
+  for (int n = 0; n < 100; ++n) base += "Middle paragraph " + std::to_string(n) + ".\n\n";
+  base += "Last paragraph.\n";
+  const std::vector<std::pair<std::string, std::string>> definitions = {{"[far]: /u\n\n", "[far]"},
+                                                                        {"[^far]: A note.\n\n", "[^far]"}};
+  for (const auto& [definition, reference] : definitions) {
+    SCOPED_TRACE(definition);
+    std::string text = base;
+    text.insert(text.find("Last"), definition);
+    const document::Document before = document::parse(base);
+    document::Reread reread;
+    const document::Document after = document::reparse(before, base, text, &reread);
+    expect_same(after, document::parse(text), text);
+    ASSERT_EQ(reread.start, 0u);  // the reference's paragraph is read again too
+    // A stretch of the view between the two, spoiled, is not made again.
+    std::string view = before.prose_view(base);
+    const std::size_t middle = base.find("Middle paragraph 50");
+    view.replace(middle, 19, 19, '#');
+    const document::Edit changed = after.update_prose_view(view, text, reread);
+    EXPECT_EQ(view.substr(middle, 19), std::string(19, '#'));
+    std::string fresh = after.prose_view(text);
+    fresh.replace(middle, 19, 19, '#');
+    EXPECT_EQ(view, fresh);
+    EXPECT_LE(changed.start, base.find(reference));
+    EXPECT_GE(changed.end, text.find("Last") - 1);
+  }
+}
+
 TEST(SyntaxDocument, AFenceOnTheFirstLineIsReadWholeUnlessItClosesBeforeTheEdit) {
   struct Case {
     const char* name;
