@@ -221,6 +221,28 @@ const std::string HTML =
     "Closing paragraph.\n\n"
     "Last paragraph.\n";
 
+// Makes `edit` of `base`, whose model is `before`, inserting `inserted`, told the bytes it took away, and checks
+// whether the model is only `moved`, with nothing handed to the parser, and that it and the prose view equal the
+// whole reading.
+void expect_edit_moves_model(const std::string& base, const document::Document& before,
+                             const keldo_text::TextEdit& edit, const std::string& inserted, bool moved) {
+  std::string text = base;
+  text.replace(edit.start, edit.old_end - edit.start, inserted);
+  const std::string removed = base.substr(edit.start, edit.old_end - edit.start);
+  document::Document old = before;
+  document::Reread reread;
+  document::Range parsed;
+  const std::optional<document::Document> in_part =
+      document::reparse_blocks(old, edit, text, &reread, &parsed, removed);
+  EXPECT_EQ(in_part.has_value() && parsed.start == parsed.end, moved)
+      << text.substr(parsed.start, std::min<std::size_t>(60, parsed.end - parsed.start));
+  const document::Document after = in_part ? *in_part : document::reparse(before, edit, text, &reread, removed);
+  expect_same(after, document::parse(text), text);
+  std::string view = before.prose_view(base);
+  after.update_prose_view(view, text, reread);
+  EXPECT_EQ(view, after.prose_view(text));
+}
+
 TEST(SyntaxDocument, AnEditAroundRawHtmlReadsAgainUntilTheBlocksSettle) {
   const std::vector<TextEdit> edits = {
       {"a comment opened that a later one closes", "Press", 0, "<!--\n", true, "Middle"},
@@ -299,23 +321,8 @@ TEST(SyntaxDocument, AnEditInsideRawHtmlThatKeepsItsClosingLineOnlyMovesItsModel
     SCOPED_TRACE(c.name);
     const std::size_t at = c.at.empty() ? c.text.size() : c.text.find(c.at) + c.offset;
     ASSERT_LE(at, c.text.size());
-    std::string text = c.text;
-    text.replace(at, c.removed, c.inserted);
-    const keldo_text::TextEdit edit{at, at + c.removed, at + c.inserted.size()};
-    const std::string removed = c.text.substr(at, c.removed);
-    const document::Document before = document::parse(c.text);
-    document::Document old = before;
-    document::Reread reread;
-    document::Range parsed;
-    const std::optional<document::Document> in_part =
-        document::reparse_blocks(old, edit, text, &reread, &parsed, removed);
-    EXPECT_EQ(in_part.has_value() && parsed.start == parsed.end, c.moved)
-        << text.substr(parsed.start, std::min<std::size_t>(60, parsed.end - parsed.start));
-    const document::Document after = in_part ? *in_part : document::reparse(before, edit, text, &reread, removed);
-    expect_same(after, document::parse(text), text);
-    std::string view = before.prose_view(c.text);
-    after.update_prose_view(view, text, reread);
-    EXPECT_EQ(view, after.prose_view(text));
+    expect_edit_moves_model(c.text, document::parse(c.text), {at, at + c.removed, at + c.inserted.size()}, c.inserted,
+                            c.moved);
   }
 }
 
@@ -824,22 +831,7 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
     SCOPED_TRACE(c.name);
     const std::size_t at = c.at.empty() ? base.size() : base.find(c.at) + c.offset;
     ASSERT_LE(at, base.size());
-    std::string text = base;
-    text.replace(at, c.removed, c.inserted);
-    const keldo_text::TextEdit edit{at, at + c.removed, at + c.inserted.size()};
-    const std::string removed = base.substr(at, c.removed);
-    document::Document old = before;
-    document::Reread reread;
-    document::Range parsed;
-    const std::optional<document::Document> in_part =
-        document::reparse_blocks(old, edit, text, &reread, &parsed, removed);
-    EXPECT_EQ(in_part.has_value() && parsed.start == parsed.end, c.moved)
-        << text.substr(parsed.start, std::min<std::size_t>(60, parsed.end - parsed.start));
-    const document::Document after = in_part ? *in_part : document::reparse(before, edit, text, &reread, removed);
-    expect_same(after, document::parse(text), text);
-    std::string view = before.prose_view(base);
-    after.update_prose_view(view, text, reread);
-    EXPECT_EQ(view, after.prose_view(text));
+    expect_edit_moves_model(base, before, {at, at + c.removed, at + c.inserted.size()}, c.inserted, c.moved);
   }
   // Typed at the end of the text: a line after a paragraph's last goes on the paragraph inside its containers;
   // blanks at a paragraph's end are no part of its text.
