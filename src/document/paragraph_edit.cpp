@@ -18,6 +18,7 @@ namespace {
 using markdown::Node;
 using reading::first_from;
 using reading::line_end;
+using reading::move_with;
 
 // The first characters with which a line's content may start a block, end a paragraph or turn the line before it
 // into a heading or a table's header: quote, heading, fence, raw HTML, setext underline, thematic break, list item
@@ -32,16 +33,6 @@ bool may_be_delimiter_row(std::string_view text, std::size_t at) {
   const std::string_view line = text.substr(at, end - at);
   const std::size_t rest = line.find_first_not_of(" \t>");
   return rest != std::string_view::npos && line.find_first_not_of("|:- \t", rest) == std::string_view::npos;
-}
-
-// An item of the model moved with an edit inside one line's content that starts at `content`: what starts after the
-// removed bytes moves, and what ends after them (a block around the line) grows or shrinks with them; a marker
-// ending where the content starts stays.
-template <class T>
-void move_with(T& item, std::size_t content, const Edit& edit) {
-  const std::size_t moved = edit.end - edit.old_end;  // wraps when the text shrank
-  if (item.start >= edit.old_end && item.start > content) item.start += moved;
-  if (item.end >= edit.old_end && item.end > content) item.end += moved;
 }
 
 // The run of `items` [from, to) (those of the top-level block around a paragraph) that the paragraph of content

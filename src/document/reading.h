@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,26 @@ std::size_t first_from(const std::vector<T>& items, std::size_t at) {
   return static_cast<std::size_t>(std::ranges::partition_point(items, [at](const T& item) { return item.start < at; }) -
                                   items.begin());
 }
+
+// An item of the model moved with an edit inside one line's content that starts at `content`: what starts after the
+// removed bytes moves, and what ends after them (a block around the line) grows or shrinks with them; a marker
+// ending where the content starts stays.
+template <class T>
+void move_with(T& item, std::size_t content, const Edit& edit) {
+  const std::size_t moved = edit.end - edit.old_end;  // wraps when the text shrank
+  if (item.start >= edit.old_end && item.start > content) item.start += moved;
+  if (item.end >= edit.old_end && item.end > content) item.end += moved;
+}
+
+// Moves the model with an edit inside a raw HTML block of the first five kinds (script, pre, style or textarea; a
+// comment; a processing instruction; a declaration; CDATA) at the top level, below its first line, that leaves the
+// block ending on the same line: no line the edit made holds the block's closing marker, save the block's last line
+// when it did and still does; a block left open runs on to the text's end as before. The block is one marker of the
+// text's syntax and holds no prose: it grows or shrinks with the edit, and what follows only moves; only the edit
+// is told as read again. `removed`, when known, the bytes the edit took away, tells whether an open block's last
+// line, edited, held its marker. False, with `old` untouched, where any of this is not so.
+bool move_in_raw_html(Document& old, const Edit& edit, std::optional<std::string_view> removed, std::string_view text,
+                      Reread* reread, Range* parsed);
 
 // Reads again only the paragraph of `old` that `edit` lies in, where that is how a reading of the whole text reads
 // it: the edit adds and removes no line break and lies in one line's content, or makes the first bytes of a last

@@ -358,12 +358,16 @@ std::optional<WindowEnd> window_end(const Document& document, std::string_view t
   return WindowEnd{text.size(), false};
 }
 
+// How a window was read: its blocks are the whole text's; a fence or raw HTML block left open in it ran on past its
+// end, which is no end of a block; or its blocks read otherwise.
+enum class WindowReading : uint8_t { Read, RanOn, Failed };
+
 // Makes `part` the model of the blocks of `text` from `start` to `end`, as offsets from `start`, their references
 // reaching the labels of `outside` too. It is read with the first line after it: its blocks are the whole text's
 // only when that line starts a block of its own, outside any fence left open, and where the window ends after a
-// definition, when the reading shows it there too; false where it does not.
-bool read_window(std::string_view text, std::size_t start, const WindowEnd& window_end,
-                 const markdown::Definitions& outside, Document& part) {
+// definition, when the reading shows it there too.
+WindowReading read_window(std::string_view text, std::size_t start, const WindowEnd& window_end,
+                          const markdown::Definitions& outside, Document& part) {
   const std::size_t end = window_end.end;
   const std::string_view window = text.substr(start, (end < text.size() ? line_end(text, end) : end) - start);
   std::vector<markdown::LabelLookup> lookups;
@@ -375,10 +379,16 @@ bool read_window(std::string_view text, std::size_t start, const WindowEnd& wind
   options.paragraph_lines = &part.paragraph_lines;
   const Node root = markdown::parse(window, options);
   const std::span<const Node> blocks = root.children;
-  if (end < text.size() && (blocks.empty() || blocks.back().start != end - start)) return false;
+  if (end < text.size() && (blocks.empty() || blocks.back().start != end - start)) {
+    // A block that takes in every line until its closing one (a fence, raw HTML of the first five kinds) is the only
+    // one that a line starting afresh does not end.
+    const bool ran_on = !blocks.empty() && blocks.back().end > end - start &&
+                        (blocks.back().type == NodeType::Code || blocks.back().type == NodeType::Html);
+    return ran_on ? WindowReading::RanOn : WindowReading::Failed;
+  }
   if (window_end.after_definition && (blocks.size() < 2 || blocks[blocks.size() - 2].type != NodeType::Definition ||
                                       line_end(window, blocks[blocks.size() - 2].end) != end - start))
-    return false;
+    return WindowReading::Failed;
   model_into(root, window, std::move(lookups), part);
   if (end < text.size()) {
     part.spans.resize(first_from(part.spans, end - start));
@@ -388,7 +398,7 @@ bool read_window(std::string_view text, std::size_t start, const WindowEnd& wind
     part.paragraph_lines.resize(first_from(part.paragraph_lines, end - start));
     part.blocks.pop_back();
   }
-  return true;
+  return WindowReading::Read;
 }
 
 // The keys of the labels one of `was` and `now` defines and the other does not, in order.
@@ -461,7 +471,7 @@ bool reread_label_users(Document& document, std::string_view text, std::span<con
   for (const Window& window : windows) {
     Document part;
     // Which labels are defined changes no block: a window whose blocks read otherwise was not read alone.
-    if (!read_window(text, window.start, window.end, document.labels, part) ||
+    if (read_window(text, window.start, window.end, document.labels, part) != WindowReading::Read ||
         part.blocks.size() != window.last - window.first)
       return false;
     for (std::size_t i = 0; i < part.blocks.size(); ++i) {
@@ -474,7 +484,9 @@ bool reread_label_users(Document& document, std::string_view text, std::span<con
   replace_windows(&Document::spans, document, windows, parts);
   replace_windows(&Document::prose, document, windows, parts);
   replace_windows(&Document::lookups, document, windows, parts);
+  document.reread_parts.assign(1, reread);
   for (const Window& window : windows) {
+    document.reread_parts.push_back({window.start, window.end.end, window.end.end});
     if (window.start < reread.start) reread.start = window.start;
     if (window.end.end > reread.end) {
       reread.old_end += window.end.end - reread.end;
@@ -526,6 +538,7 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
                                        Range* parsed, std::optional<std::string_view> removed) {
   const std::size_t prefix = edit.start;
   if (parsed != nullptr) *parsed = {};
+  old.reread_parts.clear();
   if (edit.changes_nothing()) {
     if (reread != nullptr) *reread = {};
     return std::move(old);
@@ -539,6 +552,7 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   }
   // An insertion took nothing away.
   if (!removed && edit.old_end == edit.start) removed = std::string_view();
+  if (reading::move_in_raw_html(old, edit, removed, text, reread, parsed)) return std::move(old);
   if (removed && reading::move_with_plain_edit(old, edit, *removed, text, reread, parsed)) return std::move(old);
   if (reading::reread_paragraph(old, edit, text, reread, parsed)) return std::move(old);
   const std::size_t old_end = edit.old_end;
@@ -550,19 +564,31 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   std::size_t first = first_from(blocks, prefix + 1);
   std::size_t last = first_from(blocks, old_end);
   const std::optional<std::size_t> start = window_start(old, text, first, prefix);
-  const std::optional<WindowEnd> end = start ? window_end(old, text, last, moved, old_end) : std::nullopt;
+  std::optional<WindowEnd> end = start ? window_end(old, text, last, moved, old_end) : std::nullopt;
   if (!end) return std::nullopt;
 
   // The window's model is made in the memory of the last one: a paragraph of tens of thousands of spans, read again
   // on every keystroke, would otherwise fill freshly mapped pages each time.
   // Its memory grows at once to the size of the blocks it replaces, which most readings come close to.
-  const std::size_t old_window_end = last < blocks.size() ? blocks[last].start : old_size;
   thread_local Document part;
-  part.spans.reserve(first_from(old.spans, old_window_end) - first_from(old.spans, *start));
-  part.prose.reserve(first_from(old.prose, old_window_end) - first_from(old.prose, *start));
-  // Its references reach the labels the old text defined: those of the text after the edit, unless the window's
-  // own definitions changed them.
-  if (!read_window(text, *start, *end, old.labels, part)) return std::nullopt;
+  std::size_t old_window_end = 0;
+  while (true) {
+    old_window_end = last < blocks.size() ? blocks[last].start : old_size;
+    part.spans.reserve(first_from(old.spans, old_window_end) - first_from(old.spans, *start));
+    part.prose.reserve(first_from(old.prose, old_window_end) - first_from(old.prose, *start));
+    // Its references reach the labels the old text defined: those of the text after the edit, unless the window's
+    // own definitions changed them.
+    const WindowReading reading = read_window(text, *start, *end, old.labels, part);
+    if (reading == WindowReading::Read) break;
+    if (reading == WindowReading::Failed || end->end == text.size()) return std::nullopt;
+    // A fence or raw HTML block the edit left open, or whose closing line it took away, runs on to a closing line
+    // further down, or to the text's end: the window grows to twice its length, and again, until that line lies in
+    // it, so that what is read stays within twice what changed.
+    const std::size_t reach = end->end + std::max<std::size_t>(end->end - *start, 1);
+    last = first_from(blocks, reach - moved);
+    end = window_end(old, text, last, moved, old_end);
+    if (!end) return std::nullopt;
+  }
 
   const std::size_t definitions_from = first_from(old.definitions, *start);
   const std::size_t definitions_to = first_from(old.definitions, old_window_end);
@@ -607,6 +633,41 @@ Document reparse(Document old, const Edit& edit, std::string_view text, Reread* 
 }
 
 Edit Document::update_prose_view(std::string& view, std::string_view text, const Reread& reread) const {
+  // Read again in stretches apart: the one around the edit, then the others, the same length in both texts, each
+  // where the view, mended around the edit, now has it.
+  if (!reread_parts.empty()) {
+    Reread spanned = reread_parts.front();
+    for (const Reread& part : reread_parts) {
+      spanned.start = std::min(spanned.start, part.start);
+      if (part.end > spanned.end) {
+        spanned.old_end += part.end - spanned.end;
+        spanned.end = part.end;
+      }
+    }
+    if (spanned == reread) {
+      const Reread& around = reread_parts.front();
+      const std::size_t grown = text.size() - view.size();  // wraps when the text shrank
+      Edit changed = mend_prose_view(view, text, around);
+      for (std::size_t i = 1; i < reread_parts.size(); ++i) {
+        const Edit mended = mend_prose_view(view, text, reread_parts[i]);
+        if (mended.changes_nothing()) continue;
+        // In the old view's terms: what lies after the stretch around the edit moved with it, and what reaches into
+        // that stretch is told as that stretch.
+        Edit was = {mended.start, mended.end, mended.end};
+        if (mended.end >= around.end) {
+          was.old_end = mended.end - grown;
+        } else if (mended.end > around.start) {
+          was = {std::min(mended.start, around.start), around.old_end, around.end};
+        }
+        changed = keldo_text::covering(changed, was);
+      }
+      return changed;
+    }
+  }
+  return mend_prose_view(view, text, reread);
+}
+
+Edit Document::mend_prose_view(std::string& view, std::string_view text, const Reread& reread) const {
   if (view.size() - (reread.old_end - reread.start) + (reread.end - reread.start) != text.size() ||
       reread.old_end > view.size() || reread.end > text.size() || reread.start > reread.end) {
     const std::size_t old_size = view.size();

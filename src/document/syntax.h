@@ -75,6 +75,10 @@ struct Document {
   // The content lines of the paragraphs, in document order: an edit inside one of them that leaves every block where
   // it was reads again only that paragraph.
   std::vector<markdown::ContentLine> paragraph_lines;
+  // What the last reading in part read again, where it read stretches apart (the blocks around the edit, and those
+  // whose references asked for a label it gained or lost): the one around the edit first, then the others in the
+  // new text, which only moved; empty where it read one stretch.
+  std::vector<Reread> reread_parts;
 
   // The text with everything but prose blanked: one space per byte, line feeds and carriage returns kept, so
   // every offset stays valid. `text` must be the text the document was parsed from.
@@ -83,6 +87,10 @@ struct Document {
   // and which `reread` describes: only the bytes read again are blanked and copied anew. Returns the edit of the
   // view: the part of the reread bytes that changed in it.
   Edit update_prose_view(std::string& view, std::string_view text, const Reread& reread) const;
+
+ private:
+  // The same for one stretch read again.
+  Edit mend_prose_view(std::string& view, std::string_view text, const Reread& reread) const;
 };
 
 // The syntax tree with the application's parser options (CommonMark, the GFM extensions with strikethrough by

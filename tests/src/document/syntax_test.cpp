@@ -190,9 +190,9 @@ TEST(SyntaxDocument, AnEditReadsAgainOnlyWhatItReachesAndGivesTheWholeReading) {
       {"a quote marker", "Fourth", 0, "> ", true},
       {"an indented paragraph", "Fourth", 0, "    ", true},
       {"a heading marker", "Fourth", 0, "# ", true},
-      {"a code fence opened", "Third", 0, "```\n", false},
-      {"a code fence closed by deletion", "```\n\nFifth", 3, "", false},
-      {"a raw HTML block opened", "Third", 0, "<!--\n", false},
+      {"a code fence opened", "Third", 0, "```\n", true, "Intro"},
+      {"a code fence closed by deletion", "```\n\nFifth", 3, "", true, "Intro"},
+      {"a raw HTML block opened", "Third", 0, "<!--\n", true, "Intro"},
       {"an HTML block of one paragraph", "Fourth", 0, "<div>\n", true},
       {"a link reference definition", "Third", 0, "[ref]: /target\n\n", true},
       {"a footnote definition", "Third", 0, "[^1]: note\n\n", true, "Fourth"},
@@ -203,6 +203,127 @@ TEST(SyntaxDocument, AnEditReadsAgainOnlyWhatItReachesAndGivesTheWholeReading) {
       {"everything deleted", "Intro", BLOCKS.size(), "", true},
   };
   expect_edits_read_as_whole(BLOCKS, edits);
+}
+
+// A manual's raw HTML: blocks of each of the seven kinds, closed, and tags and key names in angle brackets inside
+// its prose.
+const std::string HTML =
+    "Intro paragraph.\n\n"
+    "<div class=\"note\">\nA note in a block that ends at a blank line.\n</div>\n\n"
+    "Press <Enter> to go on, or <kbd>Ctrl</kbd>+<kbd>S</kbd> to keep it.\n\n"
+    "<!-- a comment\nover two lines -->\n\n"
+    "Middle paragraph with <em>tags</em> in it.\n\n"
+    "<pre>\npreformatted\n</pre>\n\n"
+    "<?php echo 1;\n?>\n\n"
+    "<!DOCTYPE html>\n\n"
+    "<![CDATA[\ndata\n]]>\n\n"
+    "<custom-tag>\nof the seventh kind\n\n"
+    "Closing paragraph.\n\n"
+    "Last paragraph.\n";
+
+// Makes `edit` of `base`, whose model is `before`, inserting `inserted`, told the bytes it took away, and checks
+// whether the model is only `moved`, with nothing handed to the parser, and that it and the prose view equal the
+// whole reading.
+void expect_edit_moves_model(const std::string& base, const document::Document& before,
+                             const keldo_text::TextEdit& edit, const std::string& inserted, bool moved) {
+  std::string text = base;
+  text.replace(edit.start, edit.old_end - edit.start, inserted);
+  const std::string removed = base.substr(edit.start, edit.old_end - edit.start);
+  document::Document old = before;
+  document::Reread reread;
+  document::Range parsed;
+  const std::optional<document::Document> in_part =
+      document::reparse_blocks(old, edit, text, &reread, &parsed, removed);
+  EXPECT_EQ(in_part.has_value() && parsed.start == parsed.end, moved)
+      << text.substr(parsed.start, std::min<std::size_t>(60, parsed.end - parsed.start));
+  const document::Document after = in_part ? *in_part : document::reparse(before, edit, text, &reread, removed);
+  expect_same(after, document::parse(text), text);
+  std::string view = before.prose_view(base);
+  after.update_prose_view(view, text, reread);
+  EXPECT_EQ(view, after.prose_view(text));
+}
+
+TEST(SyntaxDocument, AnEditAroundRawHtmlReadsAgainUntilTheBlocksSettle) {
+  const std::vector<TextEdit> edits = {
+      {"a comment opened that a later one closes", "Press", 0, "<!--\n", true, "Middle"},
+      {"a comment opened that runs on to the end", "Closing", 0, "<!--\n", true, "Intro"},
+      {"a comment's closing marker deleted", "-->", 3, "", true, "Intro"},
+      {"a comment's closing marker moved up", "over two", 0, "--> ", true, "Middle"},
+      {"a pre opened that a later one closes", "Middle", 0, "<pre>\n", true, "Closing"},
+      {"a pre's closing tag broken", "</pre>", 1, "", true, "Press"},
+      {"a processing instruction opened", "Middle", 0, "<?x\n", true, "Closing"},
+      {"a processing instruction's end deleted", "?>", 2, "", true, "Press"},
+      {"a declaration opened", "Middle", 0, "<!X\n", true, "Closing"},
+      {"a declaration's end deleted", "html>", 5, "", true, "Press"},
+      {"CDATA opened", "Middle", 0, "<![CDATA[\n", true, "Intro"},
+      {"CDATA's end deleted", "]]>", 3, "", true, "Press"},
+      {"a script opened in a paragraph's place", "Closing", 0, "<script>\n", true, "Press"},
+      {"a letter typed in a comment", "over two", 0, "x", true, "Middle"},
+      {"a letter typed in a div", "A note", 0, "x", true, "Middle"},
+      {"a div opened at a paragraph's start", "Middle", 0, "<div>\n", true, "Closing"},
+      {"a div's blank line deleted", "</div>\n\n", 8, "", true, "Middle"},
+      {"a letter typed in a key name", "Enter>", 0, "x", true, "Middle"},
+      {"a key name broken", "<Enter>", 1, " ", true, "Middle"},
+      {"a tag broken", "kbd>Ctrl", 0, " ", true, "Middle"},
+      {"a tag made inside prose", "tags</em>", 0, "<", true, "Intro"},
+      {"a block of the seventh kind made", "Closing", 0, "<span>\n", true, "Press"},
+      {"a block of the seventh kind unmade", "<custom-tag>", 1, "", true, "Middle"},
+      {"a blank line put into a comment", "over two", 0, "\n\n", true, "Middle"},
+  };
+  expect_edits_read_as_whole(HTML, edits);
+  // The same blocks left open at the text's end.
+  for (const std::string open : {"<!-- open", "<pre>", "<?x", "<!X", "<![CDATA[", "<script>"}) {
+    SCOPED_TRACE(open);
+    expect_edits_read_as_whole(HTML + open + "\nleft open\n\nto the end\n",
+                               {{"a letter typed in it", "left open", 0, "x", true, "Last"},
+                                {"a line typed in it", "to the end", 0, "one\n\ntwo\n", true, "Last"},
+                                {"it closed", "to the end", 0, "--> ?> > ]]> </script> </pre>\n\n", true, "Closing"},
+                                {"a paragraph made of its opening", open, 1, "", true, "Closing"}});
+  }
+}
+
+TEST(SyntaxDocument, AnEditInsideRawHtmlThatKeepsItsClosingLineOnlyMovesItsModel) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string at;  // the edit starts where this first appears, plus `offset`; at the end when empty
+    std::size_t offset;
+    std::size_t removed;
+    std::string inserted;
+    bool moved;  // whether the model is only moved, with nothing handed to the parser
+  };
+  const std::string tail = "\n\nAfter it.\n";
+  const std::vector<Case> cases = {
+      {"a letter typed in a comment", "A.\n\n<!-- c\nlong comment\n-->" + tail, "comment", 0, 0, "x", true},
+      {"a line typed in a comment", "A.\n\n<!-- c\nlong comment\n-->" + tail, "comment", 0, 0, "x\n\ny", true},
+      {"a letter typed on a comment's closing line", "<!-- c\nlong\nend -->" + tail, "end", 0, 0, "x", true},
+      {"a letter typed after a closing marker", "<!-- c\nlong\n--> end" + tail, "end", 0, 0, "x", true},
+      {"a letter typed in a pre", "<pre>\ncode\n</pre>" + tail, "code", 1, 0, "x", true},
+      {"a letter typed in a script", "<script>\ncode\n</SCRIPT>" + tail, "code", 1, 0, "x", true},
+      {"a letter typed in a processing instruction", "<?p\ncode\n?>" + tail, "code", 1, 0, "x", true},
+      {"a letter typed in a declaration", "<!D\ncode\n>" + tail, "code", 1, 0, "x", true},
+      {"a letter typed in CDATA", "<![CDATA[\ncode\n]]>" + tail, "code", 1, 0, "x", true},
+      {"a letter typed in a comment left open", "A.\n\n<!-- c\nlong\n\nmore", "long", 1, 0, "x", true},
+      {"a letter typed at the end of a comment left open", "<!-- c\nlong\n\nmore", "", 0, 0, "x", true},
+      {"a line typed at the end of a comment left open", "<!-- c\nlong\n", "", 0, 0, "x\n", true},
+      {"a letter deleted in a comment left open", "<!-- c\nlong\n\nmore", "more", 1, 1, "", true},
+      {"a closing marker typed", "<!-- c\nlong\n-->" + tail, "long", 0, 0, "-->", false},
+      {"a closing marker broken", "<!-- c\nlong\n-->" + tail, "->", 0, 1, "", false},
+      {"a closing marker typed at the text's end, where one left open ends", "<!-- c\nlong", "", 0, 0, "-->", true},
+      {"a closing marker typed in the last line of one left open", "<!-- c\nlong\n", "long", 4, 0, "-->", false},
+      {"a letter typed on the first line", "<!-- c\nlong\n-->" + tail, "c", 0, 0, "x", false},
+      {"a letter typed in a div", "<div>\ncode\n</div>" + tail, "code", 1, 0, "x", false},
+      {"a letter typed in a comment in a quote", "> <!-- c\n> long\n> -->" + tail, "long", 1, 0, "x", false},
+      {"a letter typed in an indented comment", "   <!-- c\nlong\n-->" + tail, "long", 1, 0, "x", true},
+      {"a letter typed in indented code", "    <!-- c\n    long" + tail, "long", 1, 0, "x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t at = c.at.empty() ? c.text.size() : c.text.find(c.at) + c.offset;
+    ASSERT_LE(at, c.text.size());
+    expect_edit_moves_model(c.text, document::parse(c.text), {at, at + c.removed, at + c.inserted.size()}, c.inserted,
+                            c.moved);
+  }
 }
 
 // A text whose references reach definitions before and after them, in a quote, a list item and a footnote, by
@@ -280,6 +401,35 @@ TEST(SyntaxDocument, EditsInATextWithDefinitionsReadInPartAndALabelChangeRereads
                                    {"a line of text in the run", "[source 21]", 0, "x", false}});
 }
 
+TEST(SyntaxDocument, ALabelDefinedFarFromItsReferenceMendsTheProseViewOnlyWhereEachWasReadAgain) {
+  std::string base = "Intro citing [far] and [^far].\n\n";
+  for (int n = 0; n < 100; ++n) base += "Middle paragraph " + std::to_string(n) + ".\n\n";
+  base += "Last paragraph.\n";
+  const std::vector<std::pair<std::string, std::string>> definitions = {{"[far]: /u\n\n", "[far]"},
+                                                                        {"[^far]: A note.\n\n", "[^far]"}};
+  for (const auto& [definition, reference] : definitions) {
+    SCOPED_TRACE(definition);
+    std::string text = base;
+    text.insert(text.find("Last"), definition);
+    const document::Document before = document::parse(base);
+    document::Reread reread;
+    const document::Document after = document::reparse(before, base, text, &reread);
+    expect_same(after, document::parse(text), text);
+    ASSERT_EQ(reread.start, 0u);  // the reference's paragraph is read again too
+    // A stretch of the view between the two, spoiled, is not made again.
+    std::string view = before.prose_view(base);
+    const std::size_t middle = base.find("Middle paragraph 50");
+    view.replace(middle, 19, 19, '#');
+    const document::Edit changed = after.update_prose_view(view, text, reread);
+    EXPECT_EQ(view.substr(middle, 19), std::string(19, '#'));
+    std::string fresh = after.prose_view(text);
+    fresh.replace(middle, 19, 19, '#');
+    EXPECT_EQ(view, fresh);
+    EXPECT_LE(changed.start, base.find(reference));
+    EXPECT_GE(changed.end, text.find("Last") - 1);
+  }
+}
+
 TEST(SyntaxDocument, AFenceOnTheFirstLineIsReadWholeUnlessItClosesBeforeTheEdit) {
   struct Case {
     const char* name;
@@ -308,27 +458,23 @@ TEST(SyntaxDocument, AFenceOnTheFirstLineIsReadWholeUnlessItClosesBeforeTheEdit)
   }
 }
 
-TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
-  // Each model is made from the last, so that a fault carried forward shows too.
-  const std::vector<std::string> pieces = {
-      "a",  "word ", " ",   "\n",  "\n\n", "- ",   "1. ",      "> ", "```",   "~~~",       "    ",
-      "# ", "*",     "**",  "_",   "[",    "]",    "(",        ")",  "<div>", "<!--",      "-->",
-      "|",  "|---|", "---", "===", "`",    "\r\n", "\xC3\xA9", "<",  "\t",    "[x]: /u\n", "\n\nPlain text.\n\n"};
-  // Definitions and the references that reach them.
-  const std::vector<std::string> labels = {"[^x]: n\n", "[X]", "[^x]", "[a][x]"};
-  std::mt19937 random(35);
-  std::string text = BLOCKS;
+// Makes `steps` random edits of `base`, each inserting one of `pieces` or deleting a few bytes, each model made from
+// the last, so that a fault carried forward shows too, and checks each against the whole reading, the prose view
+// too. Answers how many were read in part.
+int expect_random_edits_read_as_whole(const std::string& base, const std::vector<std::string>& pieces, unsigned seed,
+                                      int steps) {
+  std::mt19937 random(seed);
+  std::string text = base;
   document::Document model = document::parse(text);
   std::string view = model.prose_view(text);
   int in_part = 0;
-  for (int step = 0; step < 3000; ++step) {
+  for (int step = 0; step < steps; ++step) {
     std::string next = text;
     const std::size_t at = random() % (next.size() + 1);
     if (random() % 3 == 0) {
       next.erase(at, random() % 24);
     } else {
-      const std::size_t piece = random() % (pieces.size() + labels.size());
-      next.insert(at, piece < pieces.size() ? pieces[piece] : labels[piece - pieces.size()]);
+      next.insert(at, pieces[random() % pieces.size()]);
     }
     if (next.size() > 4000) next.resize(1000);
     document::Document old = model;
@@ -342,9 +488,53 @@ TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
     expect_same(model, full, text);
     model.update_prose_view(view, text, reread);
     EXPECT_EQ(view, full.prose_view(text)) << "text: " << text;
-    if (HasFailure()) break;
+    if (::testing::Test::HasFailure()) break;
   }
-  EXPECT_GT(in_part, 1000);
+  return in_part;
+}
+
+TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
+  std::vector<std::string> pieces = {
+      "a",  "word ", " ",   "\n",  "\n\n", "- ",   "1. ",      "> ", "```",   "~~~",       "    ",
+      "# ", "*",     "**",  "_",   "[",    "]",    "(",        ")",  "<div>", "<!--",      "-->",
+      "|",  "|---|", "---", "===", "`",    "\r\n", "\xC3\xA9", "<",  "\t",    "[x]: /u\n", "\n\nPlain text.\n\n"};
+  // Definitions and the references that reach them.
+  for (const char* label : {"[^x]: n\n", "[X]", "[^x]", "[a][x]"}) pieces.emplace_back(label);
+  EXPECT_GT(expect_random_edits_read_as_whole(BLOCKS, pieces, 35, 3000), 1000);
+}
+
+TEST(SyntaxDocument, ManyRandomEditsAroundRawHtmlReadInPartEqualTheWholeReading) {
+  // The openings and closings of every kind of raw HTML block, tags and key names in prose.
+  const std::vector<std::string> pieces = {"a",
+                                           "word ",
+                                           " ",
+                                           "\n",
+                                           "\n\n",
+                                           "<",
+                                           ">",
+                                           "<!--",
+                                           "-->",
+                                           "<pre>",
+                                           "</pre>",
+                                           "<script>",
+                                           "</script>",
+                                           "<?",
+                                           "?>",
+                                           "<!D",
+                                           "<![CDATA[",
+                                           "]]>",
+                                           "<div>",
+                                           "</div>",
+                                           "<span>",
+                                           "<Enter>",
+                                           "<kbd>",
+                                           "</kbd>",
+                                           "\r\n",
+                                           "    ",
+                                           "> ",
+                                           "```",
+                                           "\n\nPlain text.\n\n"};
+  EXPECT_GT(expect_random_edits_read_as_whole(HTML, pieces, 36, 3000), 2900);
 }
 
 TEST(SyntaxDocument, DeepDocumentsAreWalkedWithoutRecursion) {
@@ -641,22 +831,7 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
     SCOPED_TRACE(c.name);
     const std::size_t at = c.at.empty() ? base.size() : base.find(c.at) + c.offset;
     ASSERT_LE(at, base.size());
-    std::string text = base;
-    text.replace(at, c.removed, c.inserted);
-    const keldo_text::TextEdit edit{at, at + c.removed, at + c.inserted.size()};
-    const std::string removed = base.substr(at, c.removed);
-    document::Document old = before;
-    document::Reread reread;
-    document::Range parsed;
-    const std::optional<document::Document> in_part =
-        document::reparse_blocks(old, edit, text, &reread, &parsed, removed);
-    EXPECT_EQ(in_part.has_value() && parsed.start == parsed.end, c.moved)
-        << text.substr(parsed.start, std::min<std::size_t>(60, parsed.end - parsed.start));
-    const document::Document after = in_part ? *in_part : document::reparse(before, edit, text, &reread, removed);
-    expect_same(after, document::parse(text), text);
-    std::string view = before.prose_view(base);
-    after.update_prose_view(view, text, reread);
-    EXPECT_EQ(view, after.prose_view(text));
+    expect_edit_moves_model(base, before, {at, at + c.removed, at + c.inserted.size()}, c.inserted, c.moved);
   }
   // Typed at the end of the text: a line after a paragraph's last goes on the paragraph inside its containers;
   // blanks at a paragraph's end are no part of its text.
