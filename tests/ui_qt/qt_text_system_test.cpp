@@ -25,6 +25,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
+// A line laid out as a whole paragraph, in its own direction.
+constexpr ui::TextDirection OWN = ui::TextDirection::Auto;
+
 std::vector<ui::FontRun> one_run(ui::QtTextSystem& text, std::size_t len, const std::string& family) {
   return {{len, text.font_id(ui::Font::named(family))}};
 }
@@ -62,7 +65,7 @@ TEST(QtTextSystem, ShapedLinesAnswerInByteOffsets) {
   std::string s =
       "A\xC3\xA9\xF0\x9F\x98\x80"
       "b";
-  ui::LineLayout line = text.layout_line(s, 16, one_run(text, s.size(), ui::SYSTEM_UI_FONT_FAMILY));
+  ui::LineLayout line = text.layout_line(s, 16, one_run(text, s.size(), ui::SYSTEM_UI_FONT_FAMILY), OWN);
   ASSERT_GT(line.width, 0);
   EXPECT_GT(line.ascent, 0);
   EXPECT_GT(line.descent, 0);
@@ -85,7 +88,7 @@ TEST(QtTextSystem, WidthsScaleWithTheFontSize) {
   ensure_qt_app();
   ui::QtTextSystem text;
   std::string s = "Writing at a zoom";
-  auto width = [&](float size) { return text.layout_line(s, size, one_run(text, s.size(), "Sans")).width; };
+  auto width = [&](float size) { return text.layout_line(s, size, one_run(text, s.size(), "Sans"), OWN).width; };
   EXPECT_LT(width(14), width(15));
   EXPECT_NEAR(width(28) / width(14), 2, 0.01);
 }
@@ -111,9 +114,9 @@ TEST(QtTextSystem, ALineMeasuresAsItWouldFirstWhateverWasLaidOutBefore) {
   for (const float size : sizes) {
     ui::QtTextSystem fresh;
     const std::vector<ui::FontRun> fresh_runs = runs_in(fresh);
-    EXPECT_EQ(text.line_width(s, size, runs), fresh.line_width(s, size, fresh_runs)) << size;
-    const ui::LineLayout line = text.layout_line(s, size, runs);
-    const ui::LineLayout first = fresh.layout_line(s, size, fresh_runs);
+    EXPECT_EQ(text.line_width(s, size, runs, OWN), fresh.line_width(s, size, fresh_runs, OWN)) << size;
+    const ui::LineLayout line = text.layout_line(s, size, runs, OWN);
+    const ui::LineLayout first = fresh.layout_line(s, size, fresh_runs, OWN);
     EXPECT_EQ(line.width, first.width) << size;
     ASSERT_EQ(line.carets.size(), first.carets.size()) << size;
     for (std::size_t k = 0; k < line.carets.size(); ++k) EXPECT_EQ(line.carets[k].x, first.carets[k].x) << size;
@@ -121,16 +124,16 @@ TEST(QtTextSystem, ALineMeasuresAsItWouldFirstWhateverWasLaidOutBefore) {
   // An id laid out before its font was asked for (in the default font) is laid out in that font once it is.
   ui::QtTextSystem early;
   const std::vector<ui::FontRun> ahead{{s.size(), ui::FontId{3}}};
-  const float unknown_width = early.line_width(s, 16, ahead);
+  const float unknown_width = early.line_width(s, 16, ahead, OWN);
   runs_in(early);
   const std::vector<ui::FontRun> mono{{s.size(), early.font_id(ui::Font::named("Monospace"))}};
   ASSERT_EQ(mono.front().font, ahead.front().font);
   ui::QtTextSystem fresh;
   runs_in(fresh);
   const std::vector<ui::FontRun> fresh_mono{{s.size(), fresh.font_id(ui::Font::named("Monospace"))}};
-  const float mono_width = fresh.line_width(s, 16, fresh_mono);
+  const float mono_width = fresh.line_width(s, 16, fresh_mono, OWN);
   EXPECT_NE(unknown_width, mono_width);
-  EXPECT_EQ(early.line_width(s, 16, mono), mono_width);
+  EXPECT_EQ(early.line_width(s, 16, mono, OWN), mono_width);
 }
 
 TEST(QtTextSystem, BadInputStillGivesALine) {
@@ -140,25 +143,25 @@ TEST(QtTextSystem, BadInputStillGivesALine) {
   // Runs that stop short of the text, and runs past it.
   for (std::vector<ui::FontRun> runs :
        {one_run(text, 1, "Sans"), one_run(text, 99, "Sans"), std::vector<ui::FontRun>{}}) {
-    ui::LineLayout line = text.layout_line(invalid, 12, runs);
+    ui::LineLayout line = text.layout_line(invalid, 12, runs, OWN);
     EXPECT_GT(line.width, 0);
     EXPECT_EQ(line.carets.size(), 3u);
   }
-  EXPECT_EQ(text.layout_line("", 12, {}).width, 0);
+  EXPECT_EQ(text.layout_line("", 12, {}, OWN).width, 0);
 }
 
 TEST(QtTextSystem, SizesItCannotRenderAreLaidOutAtTheNearestItCan) {
   ensure_qt_app();
   ui::QtTextSystem text;
   const std::string s = "Readable";
-  const ui::LineLayout smallest = text.layout_line(s, 1, one_run(text, s.size(), "Sans"));
-  const ui::LineLayout largest = text.layout_line(s, 1e9f, one_run(text, s.size(), "Sans"));
+  const ui::LineLayout smallest = text.layout_line(s, 1, one_run(text, s.size(), "Sans"), OWN);
+  const ui::LineLayout largest = text.layout_line(s, 1e9f, one_run(text, s.size(), "Sans"), OWN);
   EXPECT_EQ(smallest.font_size, 1);
   EXPECT_GT(largest.font_size, 100);
   EXPECT_LT(largest.font_size, 100000);
   for (const float size :
        {100000.0f, std::numeric_limits<float>::infinity(), 3.4e38f, 0.0f, -5.0f, 1e-30f, std::nanf("")}) {
-    const ui::LineLayout line = text.layout_line(s, size, one_run(text, s.size(), "Sans"));
+    const ui::LineLayout line = text.layout_line(s, size, one_run(text, s.size(), "Sans"), OWN);
     EXPECT_TRUE(std::isfinite(line.width) && line.width > 0) << size;
     EXPECT_EQ(line.glyphs.size(), s.size()) << size;
     const ui::LineLayout& nearest = size > 1 ? largest : smallest;
@@ -192,9 +195,11 @@ ui::GlyphEdges qt_glyph_edges(const QTextLine& qline, int from, int length) {
   return rtl ? ui::GlyphEdges{r, l} : ui::GlyphEdges{l, r};
 }
 
-// The line laid out whole by one QTextLayout, its carets and each grapheme's glyph edges asked one grapheme at a
-// time, and its end caret: the slow answer that a line laid out in pieces must give.
-ui::LineLayout whole_line(const std::string& text, ui::Pixels size, const std::vector<FamilyRun>& runs) {
+// The line laid out whole by one QTextLayout, in `direction` (its own when Auto), its carets and each grapheme's
+// glyph edges asked one grapheme at a time, and its end caret: the slow answer that a line laid out in pieces must
+// give.
+ui::LineLayout whole_line(const std::string& text, ui::Pixels size, const std::vector<FamilyRun>& runs,
+                          Qt::LayoutDirection direction = Qt::LayoutDirectionAuto) {
   const qreal point_size = size * 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchY();
   auto font_of = [&](const std::string& family) {
     QFont font;
@@ -220,6 +225,7 @@ ui::LineLayout whole_line(const std::string& text, ui::Pixels size, const std::v
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setUseDesignMetrics(true);
+  option.setTextDirection(direction);
   layout.setTextOption(option);
   layout.beginLayout();
   QTextLine qline = layout.createLine();
@@ -255,6 +261,34 @@ std::vector<std::tuple<std::uint32_t, long, long>> placed(const ui::LineLayout& 
   return out;
 }
 
+// Holds a line the text system laid out against Qt's layout of it whole (`whole_line`): its width, carets, glyphs
+// and end caret, and where each grapheme's glyphs stand, which it keeps when `edged`.
+void expect_laid_out_as(const ui::LineLayout& line, const ui::LineLayout& expected, const std::string& s, bool edged) {
+  EXPECT_NEAR(line.width, expected.width, 0.05) << s;
+  ASSERT_EQ(line.carets.size(), expected.carets.size()) << s;
+  for (std::size_t k = 0; k < line.carets.size(); ++k) {
+    EXPECT_EQ(line.carets[k].index, expected.carets[k].index);
+    EXPECT_NEAR(line.carets[k].x, expected.carets[k].x, 0.05) << s << " at byte " << line.carets[k].index;
+  }
+  const auto got = placed(line), want = placed(expected);
+  ASSERT_EQ(got.size(), want.size()) << s;
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    EXPECT_EQ(std::get<0>(got[k]), std::get<0>(want[k])) << s;
+    EXPECT_NEAR(std::get<1>(got[k]), std::get<1>(want[k]), 5) << s;
+    EXPECT_EQ(std::get<2>(got[k]), std::get<2>(want[k])) << s;
+  }
+  // Byte offsets and positions answer each other in both directions.
+  for (const ui::Caret& c : line.carets) EXPECT_EQ(line.x_for_index(c.index), c.x);
+  // Where each grapheme's glyphs stand.
+  ASSERT_EQ(line.edges.size(), edged ? line.carets.size() : 0u) << s;
+  for (std::size_t k = 0; k < line.edges.size(); ++k) {
+    if (expected.edges[k] == ui::GlyphEdges{}) continue;  // no glyph of its own (a mark Qt joined elsewhere)
+    EXPECT_NEAR(line.edges[k].lead, expected.edges[k].lead, 1) << s << " at byte " << line.carets[k].index;
+    EXPECT_NEAR(line.edges[k].trail, expected.edges[k].trail, 1) << s << " at byte " << line.carets[k].index;
+  }
+  EXPECT_NEAR(line.caret_x(s.size()), *expected.end_caret, 0.05) << s;
+}
+
 TEST(QtTextSystem, AGraphemeUnderThousandsOfMarksShowsItsFirstSixtyFour) {
   ensure_qt_app();
   ui::QtTextSystem text;
@@ -267,8 +301,8 @@ TEST(QtTextSystem, AGraphemeUnderThousandsOfMarksShowsItsFirstSixtyFour) {
   // marks after a space, and a grapheme of 64 that keeps all of them.
   const std::string overlong = "x" + marks(5000) + " " + marks(3000) + "y" + marks(63) + "z";
   const std::string shown = "x" + marks(63) + " " + marks(64) + "y" + marks(63) + "z";
-  const ui::LineLayout line = text.layout_line(overlong, 16, one_run(text, overlong.size(), "DejaVu Sans"));
-  const ui::LineLayout expected = text.layout_line(shown, 16, one_run(text, shown.size(), "DejaVu Sans"));
+  const ui::LineLayout line = text.layout_line(overlong, 16, one_run(text, overlong.size(), "DejaVu Sans"), OWN);
+  const ui::LineLayout expected = text.layout_line(shown, 16, one_run(text, shown.size(), "DejaVu Sans"), OWN);
   EXPECT_FLOAT_EQ(line.width, expected.width);
   ASSERT_EQ(line.carets.size(), expected.carets.size());
   const std::vector<std::size_t> starts = {0, 1 + 2 * 5000, 2 + 2 * 8000, 3 + 2 * 8063};
@@ -354,41 +388,62 @@ TEST(QtTextSystem, LongLinesOfEitherDirectionLayOutAsTheWholeLineWould) {
   for (const auto& [s, runs] : cases) {
     std::vector<ui::FontRun> font_runs;
     for (const FamilyRun& run : runs) font_runs.push_back({run.len, text.font_id(ui::Font::named(run.family))});
-    const ui::LineLayout line = text.layout_line(s, 16, font_runs);
+    const ui::LineLayout line = text.layout_line(s, 16, font_runs, OWN);
     // Measured alone, the line is as wide as laid out.
-    EXPECT_EQ(text.line_width(s, 16, font_runs), line.width) << s;
+    EXPECT_EQ(text.line_width(s, 16, font_runs, OWN), line.width) << s;
     std::vector<FamilyRun> cut = runs;
     std::size_t before = 0;
     for (std::size_t k = 0; k + 1 < cut.size(); ++k) before += cut[k].len;
     cut.back().len = s.size() - before;
     const ui::LineLayout expected = whole_line(s, 16, cut);
-    EXPECT_NEAR(line.width, expected.width, 0.05) << s;
-    ASSERT_EQ(line.carets.size(), expected.carets.size()) << s;
-    for (std::size_t k = 0; k < line.carets.size(); ++k) {
-      EXPECT_EQ(line.carets[k].index, expected.carets[k].index);
-      EXPECT_NEAR(line.carets[k].x, expected.carets[k].x, 0.05) << s << " at byte " << line.carets[k].index;
-    }
-    const auto got = placed(line), want = placed(expected);
-    ASSERT_EQ(got.size(), want.size()) << s;
-    for (std::size_t k = 0; k < got.size(); ++k) {
-      EXPECT_EQ(std::get<0>(got[k]), std::get<0>(want[k])) << s;
-      EXPECT_NEAR(std::get<1>(got[k]), std::get<1>(want[k]), 5) << s;
-      EXPECT_EQ(std::get<2>(got[k]), std::get<2>(want[k])) << s;
-    }
-    // Byte offsets and positions answer each other in both directions.
-    for (const ui::Caret& c : line.carets) EXPECT_EQ(line.x_for_index(c.index), c.x);
-    // Where each grapheme's glyphs stand, in a line whose text does not all run left to right in order.
+    // Where each grapheme's glyphs stand is kept in a line whose text does not all run left to right in order.
     const bool mixed = std::ranges::any_of(QString::fromStdString(s), [](QChar c) {
       return c.direction() == QChar::DirR || c.direction() == QChar::DirAL || c.direction() == QChar::DirAN ||
              (c.unicode() >= 0x202A && c.unicode() <= 0x202E) || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
     });
-    ASSERT_EQ(line.edges.size(), mixed ? line.carets.size() : 0u) << s;
-    for (std::size_t k = 0; k < line.edges.size(); ++k) {
-      if (expected.edges[k] == ui::GlyphEdges{}) continue;  // no glyph of its own (a mark Qt joined elsewhere)
-      EXPECT_NEAR(line.edges[k].lead, expected.edges[k].lead, 1) << s << " at byte " << line.carets[k].index;
-      EXPECT_NEAR(line.edges[k].trail, expected.edges[k].trail, 1) << s << " at byte " << line.carets[k].index;
-    }
-    EXPECT_NEAR(line.caret_x(s.size()), *expected.end_caret, 0.05) << s;
+    expect_laid_out_as(line, expected, s, mixed);
+  }
+}
+
+// A row cut from a paragraph is laid out in the paragraph's direction, as Qt lays the row out when told it: a row
+// of an English paragraph that starts with Hebrew or Arabic runs left to right, a row of a Hebrew paragraph that
+// starts with English right to left (also one of English alone, whose full stop shows at its left), rows long
+// enough to be laid out in pieces too. A row without a strong character laid out in its own direction runs left
+// to right.
+TEST(QtTextSystem, ARowRunsInItsParagraphsDirection) {
+  ensure_qt_app();
+  ui::QtTextSystem text;
+  const std::string family = "DejaVu Sans";
+  const std::string hebrew = "\u05d0\u05e8\u05d1\u05e2 \u05d7\u05de\u05e9 \u05e9\u05e9 (\u05e9\u05d1\u05e2) ";
+  const std::string arabic = "\u0623\u0631\u0628\u0639\u0629 \u062e\u0645\u0633\u0629 \u0661\u0662 ";
+  const std::string english = "then english words, 42 of them ";
+  std::string long_hebrew_first, long_english_first;
+  for (int k = 0; k < 6; ++k) {
+    long_hebrew_first += hebrew + hebrew + english;
+    long_english_first += english + hebrew;
+  }
+  struct Case {
+    std::string text;
+    ui::TextDirection paragraph;
+    Qt::LayoutDirection qt;
+    bool right_to_left;
+  };
+  const Case cases[] = {
+      {hebrew + english, ui::TextDirection::LeftToRight, Qt::LeftToRight, false},
+      {arabic + english, ui::TextDirection::LeftToRight, Qt::LeftToRight, false},
+      {english + hebrew, ui::TextDirection::RightToLeft, Qt::RightToLeft, true},
+      {"english words alone.", ui::TextDirection::RightToLeft, Qt::RightToLeft, true},
+      {long_hebrew_first, ui::TextDirection::LeftToRight, Qt::LeftToRight, false},
+      {long_english_first, ui::TextDirection::RightToLeft, Qt::RightToLeft, true},
+      {"\u0661\u0662 34 \u0665\u0666 78", ui::TextDirection::Auto, Qt::LayoutDirectionAuto, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<ui::FontRun> runs = one_run(text, c.text.size(), family);
+    const ui::LineLayout line = text.layout_line(c.text, 16, runs, c.paragraph);
+    EXPECT_EQ(line.right_to_left, c.right_to_left);
+    EXPECT_EQ(text.line_width(c.text, 16, runs, c.paragraph), line.width);
+    expect_laid_out_as(line, whole_line(c.text, 16, {{c.text.size(), family}}, c.qt), c.text, true);
   }
 }
 
@@ -420,7 +475,7 @@ TEST(QtTextSystem, MixedLinesShowEachRangeWhereItsGlyphsStand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ui::LineLayout line = text.layout_line(c.text, 16, one_run(text, c.text.size(), "DejaVu Sans"));
+    const ui::LineLayout line = text.layout_line(c.text, 16, one_run(text, c.text.size(), "DejaVu Sans"), OWN);
     const ui::LineLayout expected = whole_line(c.text, 16, {{c.text.size(), "DejaVu Sans"}});
     // The glyphs of the range as Qt shows them, joined where they touch.
     std::vector<ui::XSpan> glyphs;
@@ -442,7 +497,7 @@ TEST(QtTextSystem, MixedLinesShowEachRangeWhereItsGlyphsStand) {
   // its logical end, past its start edge at its start.
   for (const std::string& s : {hebrew_words, rtl_english, rtl_digits, arabic}) {
     SCOPED_TRACE(s);
-    const ui::LineLayout line = text.layout_line(s, 16, one_run(text, s.size(), "DejaVu Sans"));
+    const ui::LineLayout line = text.layout_line(s, 16, one_run(text, s.size(), "DejaVu Sans"), OWN);
     QTextLayout layout(QString::fromStdString(s));
     QFont font("DejaVu Sans");
     font.setPointSizeF(16 * 72.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchY());
@@ -480,9 +535,9 @@ TEST(QtTextSystem, LinesInScriptsNoFontCoversKeepACaretForEachGrapheme) {
     SCOPED_TRACE(c.name);
     std::vector<ui::FontRun> runs;
     for (const FamilyRun& run : c.runs) runs.push_back({run.len, text.font_id(ui::Font::named(run.family))});
-    const ui::LineLayout line = text.layout_line(c.text, 16, runs);
+    const ui::LineLayout line = text.layout_line(c.text, 16, runs, OWN);
     ASSERT_TRUE(std::isfinite(line.width) && line.width > 0);
-    EXPECT_FLOAT_EQ(text.line_width(c.text, 16, runs), line.width);
+    EXPECT_FLOAT_EQ(text.line_width(c.text, 16, runs, OWN), line.width);
     std::vector<std::size_t> starts, want;
     for (unicode::Segment g : unicode::Graphemes(c.text)) want.push_back(g.start);
     for (const ui::Caret& caret : line.carets) {

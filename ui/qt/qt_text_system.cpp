@@ -156,10 +156,6 @@ bool explicit_formatting(QChar::Direction direction) {
   }
 }
 
-bool strong(QChar::Direction direction) {
-  return direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL;
-}
-
 bool isolate_initiator(QChar::Direction direction) {
   return direction == QChar::DirLRI || direction == QChar::DirRLI || direction == QChar::DirFSI;
 }
@@ -196,8 +192,9 @@ class ExplicitStack {
   std::vector<bool> open_;  // true for an isolate
 };
 
-// Where the pieces of a line end, and the direction of the line as the bidirectional algorithm takes it (its
-// first strong character's outside isolates; Qt takes the same), which every piece is then laid out in.
+// Where the pieces of a line end, and the direction every piece is then laid out in: that of the paragraph the
+// line is a row of, or when the line is a whole paragraph its own as the bidirectional algorithm takes it (its
+// first strong character's outside isolates; Qt takes the same).
 //
 // In a line with right-to-left text or explicit directional formatting a piece may only start at a strong
 // character of the line's own direction that follows a space, outside every embedding, override and isolate,
@@ -265,25 +262,20 @@ std::vector<bool> inside_brackets(std::string_view text) {
   return inside;
 }
 
-Pieces pieces_of(std::string_view text) {
+Pieces pieces_of(std::string_view text, TextDirection paragraph) {
   bool mixed = false;
-  bool rtl_line = false;
-  bool strong_seen = false;
-  std::size_t isolates = 0;
-  for (std::size_t i = 0; i < text.size();) {
+  for (std::size_t i = 0; i < text.size() && !mixed;) {
     const unicode::Decoded d = unicode::decode(text, i);
     i += d.length;
     const QChar::Direction direction = direction_of(d.code_point);
-    mixed = mixed || right_to_left(direction) || explicit_formatting(direction);
-    if (isolate_initiator(direction)) {
-      ++isolates;
-    } else if (direction == QChar::DirPDI && isolates > 0) {
-      --isolates;
-    } else if (!strong_seen && isolates == 0 && strong(direction)) {
-      strong_seen = true;
-      rtl_line = direction != QChar::DirL;
-    }
+    mixed = right_to_left(direction) || explicit_formatting(direction);
   }
+  // A line without right-to-left characters or directional formatting runs left to right on its own.
+  if (paragraph == TextDirection::Auto && mixed) paragraph = paragraph_direction(text);
+  // A right-to-left paragraph's rows run right to left, also one of left-to-right text alone: the neutrals at its
+  // ends take the paragraph's direction, and its start is at its right edge.
+  const bool rtl_line = paragraph == TextDirection::RightToLeft;
+  mixed = mixed || rtl_line;
   Pieces pieces;
   if (mixed) pieces.direction = rtl_line ? Qt::RightToLeft : Qt::LeftToRight;
   const std::vector<bool> in_pair = mixed ? inside_brackets(text) : std::vector<bool>{};
@@ -393,16 +385,18 @@ QRawFont QtTextSystem::raw_font(FontId id) const {
   return QRawFont::fromFont(QFont());
 }
 
-LineLayout QtTextSystem::layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
-  return lay_out(text, font_size, runs, false);
+LineLayout QtTextSystem::layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs,
+                                     TextDirection paragraph) {
+  return lay_out(text, font_size, runs, paragraph, false);
 }
 
-Pixels QtTextSystem::line_width(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
-  return lay_out(text, font_size, runs, true).width;
+Pixels QtTextSystem::line_width(std::string_view text, Pixels font_size, std::span<const FontRun> runs,
+                                TextDirection paragraph) {
+  return lay_out(text, font_size, runs, paragraph, true).width;
 }
 
 LineLayout QtTextSystem::lay_out(std::string_view text, Pixels requested_size, std::span<const FontRun> runs,
-                                 bool width_only) {
+                                 TextDirection paragraph, bool width_only) {
   const Pixels font_size = renderable(requested_size);
   // A point size at the layout's resolution (QFont's pixel sizes are whole numbers; the font engine may still
   // round the size it renders at). Each font is sized once for all the pieces of the line and the lines after.
@@ -423,7 +417,7 @@ LineLayout QtTextSystem::lay_out(std::string_view text, Pixels requested_size, s
   LineLayout line;
   line.font_size = font_size;
   line.len = text.size();
-  const Pieces pieces = pieces_of(text);
+  const Pieces pieces = pieces_of(text, paragraph);
   // At most a caret a byte and about a glyph a byte: a long line grows its lists once rather than by doubling.
   if (!width_only) {
     line.carets.reserve(text.size());

@@ -20,8 +20,10 @@ class QtTextSystem : public PlatformTextSystem {
   std::vector<std::string> all_font_names() const override;
   std::string default_ui_font_family() const override;
   FontId font_id(const Font& font) override;
-  LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) override;
-  Pixels line_width(std::string_view text, Pixels font_size, std::span<const FontRun> runs) override;
+  LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs,
+                         TextDirection paragraph) override;
+  Pixels line_width(std::string_view text, Pixels font_size, std::span<const FontRun> runs,
+                    TextDirection paragraph) override;
 
   // The face of a font id handed out in a layout's glyphs; a default face for an unknown id.
   QRawFont raw_font(FontId id) const;
@@ -43,8 +45,10 @@ class QtTextSystem : public PlatformTextSystem {
   const SizedFont& sized(FontId id, qreal point_size);
   // Drops the sized fonts of the face just added and of ids past it.
   void forget_unknown_faces();
-  // The line laid out, or only its width when `width_only` (no carets, glyphs or heights).
-  LineLayout lay_out(std::string_view text, Pixels font_size, std::span<const FontRun> runs, bool width_only);
+  // The line laid out in the direction of its paragraph, or only its width when `width_only` (no carets, glyphs
+  // or heights).
+  LineLayout lay_out(std::string_view text, Pixels font_size, std::span<const FontRun> runs, TextDirection paragraph,
+                     bool width_only);
   // Lays out bytes [from, to) of `text` in the fonts of `ranges` and the line's `direction`, appends its carets
   // and glyphs to `line` from x = 0 unless `width_only`, and gives its width; nothing when Qt gives no line.
   std::optional<Pixels> lay_out_piece(std::string_view text, std::size_t from, std::size_t to,

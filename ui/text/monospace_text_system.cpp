@@ -13,7 +13,8 @@ FontId MonospaceTextSystem::font_id(const Font& font) {
   return {static_cast<std::uint32_t>(it - fonts_.begin())};
 }
 
-LineLayout MonospaceTextSystem::layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) {
+LineLayout MonospaceTextSystem::layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs,
+                                            TextDirection /*paragraph*/) {
   ++lines_laid_out_;
   LineLayout line;
   line.font_size = font_size;

@@ -1,6 +1,7 @@
 #pragma once
 // A deterministic text system for logic tests: every grapheme is one glyph of a fixed advance (changeable per
-// first character), whatever the font; the ascent is 0.8 and the descent 0.2 of the font size.
+// first character), whatever the font, laid out left to right in the order of the text whatever its direction;
+// the ascent is 0.8 and the descent 0.2 of the font size.
 
 #include <unordered_map>
 
@@ -18,7 +19,8 @@ class MonospaceTextSystem : public PlatformTextSystem {
   std::vector<std::string> all_font_names() const override { return {"Mono", "Sans"}; }
   std::string default_ui_font_family() const override { return "Sans"; }
   FontId font_id(const Font& font) override;
-  LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs) override;
+  LineLayout layout_line(std::string_view text, Pixels font_size, std::span<const FontRun> runs,
+                         TextDirection paragraph) override;
 
   int lines_laid_out() const { return lines_laid_out_; }
 

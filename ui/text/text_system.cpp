@@ -42,11 +42,12 @@ FontId TextSystem::resolve_font(const Font& font) {
   return id;
 }
 
-TextSystem::Key TextSystem::key_of(std::string_view text, Pixels font_size, std::span<const TextRun> runs) {
+TextSystem::Key TextSystem::key_of(std::string_view text, Pixels font_size, std::span<const TextRun> runs,
+                                   TextDirection paragraph) {
   // Neighbouring runs of one font and colour are shaped as one: runs that differ only in their background or
   // decorations (a mark that moved) do not shape the line again. A glyph still finds its colour by the start of
   // its run of text.
-  Key key{0, std::string(text), font_size, {}};
+  Key key{0, std::string(text), font_size, {}, paragraph};
   key.runs.reserve(runs.size());
   const TextRun* previous = nullptr;
   for (const TextRun& run : runs) {
@@ -58,25 +59,27 @@ TextSystem::Key TextSystem::key_of(std::string_view text, Pixels font_size, std:
     }
     previous = &run;
   }
-  key.hash = std::hash<std::string_view>{}(text) ^ (std::hash<float>{}(font_size) << 1);
+  key.hash = std::hash<std::string_view>{}(text) ^ (std::hash<float>{}(font_size) << 1) ^
+             (static_cast<std::size_t>(paragraph) << 2);
   for (const FontRun& run : key.runs) key.hash = key.hash * 31 + run.len * 7 + run.font.value;
   return key;
 }
 
 std::shared_ptr<const LineLayout> TextSystem::layout(std::string_view text, Pixels font_size,
-                                                     std::span<const TextRun> runs) {
-  return kept(current_, previous_, key_of(text, font_size, runs), [&](const Key& key) {
-    return std::make_shared<const LineLayout>(platform_->layout_line(text, font_size, key.runs));
+                                                     std::span<const TextRun> runs, TextDirection paragraph) {
+  return kept(current_, previous_, key_of(text, font_size, runs, paragraph), [&](const Key& key) {
+    return std::make_shared<const LineLayout>(platform_->layout_line(text, font_size, key.runs, paragraph));
   });
 }
 
-ShapedLine TextSystem::shape_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs) {
-  return ShapedLine(std::string(text), layout(text, font_size, runs), {runs.begin(), runs.end()});
+ShapedLine TextSystem::shape_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs,
+                                  TextDirection paragraph) {
+  return ShapedLine(std::string(text), layout(text, font_size, runs, paragraph), {runs.begin(), runs.end()});
 }
 
 std::shared_ptr<const LineLayout> TextSystem::line_layout(std::string_view text, Pixels font_size,
-                                                          std::span<const TextRun> runs) {
-  return layout(text, font_size, runs);
+                                                          std::span<const TextRun> runs, TextDirection paragraph) {
+  return layout(text, font_size, runs, paragraph);
 }
 
 std::shared_ptr<const std::vector<unicode::LineBreak>> TextSystem::line_breaks(std::string_view text) {
@@ -86,30 +89,31 @@ std::shared_ptr<const std::vector<unicode::LineBreak>> TextSystem::line_breaks(s
 }
 
 Pixels TextSystem::min_content_width(std::string_view text, Pixels font_size, std::span<const TextRun> runs) {
-  return kept(current_min_widths_, previous_min_widths_, key_of(text, font_size, runs), [&](const Key&) {
-    const std::shared_ptr<const LineLayout> line = layout(text, font_size, runs);
-    Pixels widest = 0;
-    std::size_t start = 0;
-    CaretWalk from(*line), to(*line);
-    for (const unicode::LineBreak& brk : *line_breaks(text)) {
-      widest = std::max(widest, trimmed_width(from, to, text, start, brk.offset));
-      start = brk.offset;
-    }
-    return widest;
-  });
+  return kept(current_min_widths_, previous_min_widths_, key_of(text, font_size, runs, TextDirection::Auto),
+              [&](const Key&) {
+                const std::shared_ptr<const LineLayout> line = layout(text, font_size, runs, TextDirection::Auto);
+                Pixels widest = 0;
+                std::size_t start = 0;
+                CaretWalk from(*line), to(*line);
+                for (const unicode::LineBreak& brk : *line_breaks(text)) {
+                  widest = std::max(widest, trimmed_width(from, to, text, start, brk.offset));
+                  start = brk.offset;
+                }
+                return widest;
+              });
 }
 
 std::shared_ptr<const TextSystem::WrappedLine> TextSystem::wrap_line(std::string_view text, Pixels font_size,
                                                                      std::span<const TextRun> runs, Pixels width) {
   // A text drawn again unchanged is measured, prepainted and painted at the same width: wrapped once.
-  return kept(current_wraps_, previous_wraps_, WrapKey{key_of(text, font_size, runs), width}, [&](const WrapKey&) {
-    return std::make_shared<const WrappedLine>(wrap_uncached(text, font_size, runs, width));
-  });
+  return kept(
+      current_wraps_, previous_wraps_, WrapKey{key_of(text, font_size, runs, TextDirection::Auto), width},
+      [&](const WrapKey&) { return std::make_shared<const WrappedLine>(wrap_uncached(text, font_size, runs, width)); });
 }
 
 TextSystem::WrappedLine TextSystem::wrap_uncached(std::string_view text, Pixels font_size,
                                                   std::span<const TextRun> runs, Pixels width) {
-  std::shared_ptr<const LineLayout> line = layout(text, font_size, runs);
+  std::shared_ptr<const LineLayout> line = layout(text, font_size, runs, TextDirection::Auto);
   CaretWalk from(*line), to(*line);
   auto row_width = [&](std::size_t start, std::size_t end) { return trimmed_width(from, to, text, start, end); };
   std::vector<std::size_t> starts;

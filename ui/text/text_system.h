@@ -27,12 +27,15 @@ class TextSystem {
   const std::shared_ptr<PlatformTextSystem>& shared_platform() const { return platform_; }
   FontId resolve_font(const Font& font);
 
-  // Shapes a line whose runs cover it from its start. A line shaped in this frame or the previous one with the
-  // same text, size and fonts is not shaped again.
-  ShapedLine shape_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs);
+  // Shapes a line whose runs cover it from its start, in the direction of the paragraph it is a row of
+  // (PlatformTextSystem::layout_line; its own when Auto). A line shaped in this frame or the previous one with the
+  // same text, size, fonts and direction is not shaped again.
+  ShapedLine shape_line(std::string_view text, Pixels font_size, std::span<const TextRun> runs,
+                        TextDirection paragraph = TextDirection::Auto);
   // The same line's layout alone, for measuring: what shape_line gives without the copies of the text and runs
   // that painting needs.
-  std::shared_ptr<const LineLayout> line_layout(std::string_view text, Pixels font_size, std::span<const TextRun> runs);
+  std::shared_ptr<const LineLayout> line_layout(std::string_view text, Pixels font_size, std::span<const TextRun> runs,
+                                                TextDirection paragraph = TextDirection::Auto);
 
   // The line-break opportunities of a text (unicode::line_breaks), found once while the text is in use: measuring
   // and wrapping a paragraph at several widths reads them each time. Kept like shaped lines.
@@ -69,6 +72,7 @@ class TextSystem {
     std::string text;
     Pixels font_size;
     std::vector<FontRun> runs;
+    TextDirection paragraph = TextDirection::Auto;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -87,8 +91,9 @@ class TextSystem {
   using BreakCache = std::unordered_map<std::string, std::shared_ptr<const std::vector<unicode::LineBreak>>>;
   using WidthCache = std::unordered_map<Key, Pixels, KeyHash>;
 
-  Key key_of(std::string_view text, Pixels font_size, std::span<const TextRun> runs);
-  std::shared_ptr<const LineLayout> layout(std::string_view text, Pixels font_size, std::span<const TextRun> runs);
+  Key key_of(std::string_view text, Pixels font_size, std::span<const TextRun> runs, TextDirection paragraph);
+  std::shared_ptr<const LineLayout> layout(std::string_view text, Pixels font_size, std::span<const TextRun> runs,
+                                           TextDirection paragraph);
   WrappedLine wrap_uncached(std::string_view text, Pixels font_size, std::span<const TextRun> runs, Pixels width);
 
   std::shared_ptr<PlatformTextSystem> platform_;

@@ -5,6 +5,7 @@
 
 #include "base/input/element/text_runs.h"
 #include "base/input/mask/masked_text.h"
+#include "lib/unicode/bidi.h"
 #include "ui/panic.h"
 #include "ui/text/paragraph.h"
 
@@ -27,11 +28,23 @@ bool any_background(std::span<const ui::TextRun> runs) {
   return false;
 }
 
-// Shapes one row with its runs aligned to the row's characters.
+// Shapes one row with its runs aligned to the row's characters, in the direction of its paragraph.
 ui::ShapedLine shape_row(ui::TextSystem& text_system, float font_size, std::string_view text,
-                         std::vector<ui::TextRun> runs) {
+                         std::vector<ui::TextRun> runs, ui::TextDirection paragraph = ui::TextDirection::Auto) {
   if (auto aligned = align_runs_to_char_boundaries(text, runs)) runs = std::move(*aligned);
-  return text_system.shape_line(text, font_size, runs);
+  return text_system.shape_line(text, font_size, runs, paragraph);
+}
+
+// The direction of buffer line `line`, a paragraph whose rows all run in it: read from the line's start to its
+// first strong character, which most lines hold in their first word.
+ui::TextDirection line_direction(const rope::Rope& text, std::size_t line) {
+  unicode::ParagraphDirection direction;
+  const std::size_t end = text.line_end(line);
+  for (rope::Chars chars = text.chars_at(text.line_start(line)); chars.offset() < end;) {
+    const std::optional<char32_t> c = chars.next();
+    if (!c || direction.feed(*c)) break;
+  }
+  return ui::text_direction(direction.found());
 }
 
 // The byte length of the first `count` characters of `text`.
@@ -72,9 +85,9 @@ namespace {
 LineLayout::RowShaper lazy_row_shaper(const rope::Rope& text, std::size_t line_start,
                                       display_map::text_wrapper::LineItem item,
                                       display_map::text_wrapper::FontSpans spans, const PartialRows& partial,
-                                      float font_size) {
+                                      float font_size, ui::TextDirection paragraph) {
   return [text, line_start, item = std::move(item), spans = std::move(spans), platform = partial.platform,
-          font = partial.font, color = partial.color, font_size](std::size_t k) {
+          font = partial.font, color = partial.color, font_size, paragraph](std::size_t k) {
     const ByteRange row = item.row(k);
     const std::string piece = text.slice(line_start + row.start, line_start + row.end);
     std::vector<display_map::text_wrapper::FontPiece> pieces;
@@ -93,7 +106,7 @@ LineLayout::RowShaper lazy_row_shaper(const rope::Rope& text, std::size_t line_s
       fonts.push_back({len, id});
       runs.push_back(plain_runs(len, applied, color)[0]);
     }
-    auto shaped = std::make_shared<const ui::LineLayout>(platform->layout_line(piece, font_size, fonts));
+    auto shaped = std::make_shared<const ui::LineLayout>(platform->layout_line(piece, font_size, fonts, paragraph));
     return LineLayout::InputLine::shaped(ui::ShapedLine(piece, std::move(shaped), std::move(runs)));
   };
 }
@@ -120,6 +133,8 @@ std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float f
         whole ? ByteRange{line_start, line_start + text.line_len(line)} : window_bytes(text, wrapper, line, window);
     const std::size_t shown_from = bytes.start - line_start;
     const std::string line_text = text.slice(bytes.start, std::min(bytes.end, line_start + text.line_len(line)));
+    // A masked line shows bullets, which have no direction.
+    const ui::TextDirection paragraph = masked ? ui::TextDirection::Auto : line_direction(text, line);
     std::vector<ui::ShapedLine> rows;
     bool backgrounds = false;
     std::size_t at = offset;  // where the row starts in the runs
@@ -132,7 +147,7 @@ std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float f
       std::vector<ui::TextRun> row_runs = cutter.cut(at, at + shown.size());
       at += shown.size();
       backgrounds |= any_background(row_runs);
-      rows.push_back(shape_row(text_system, font_size, shown, std::move(row_runs)));
+      rows.push_back(shape_row(text_system, font_size, shown, std::move(row_runs), paragraph));
     }
     LineLayout laid_out;
     if (whole) {
@@ -141,9 +156,9 @@ std::vector<LineLayout> shape_wrapped_lines(ui::TextSystem& text_system, float f
       std::vector<std::size_t> ends;
       ends.reserve(item.row_count());
       for (std::size_t k = 0; k < item.row_count(); ++k) ends.push_back(item.row(k).end);
-      laid_out =
-          LineLayout().partial(std::move(rows), window.first, std::move(ends),
-                               lazy_row_shaper(text, line_start, item, wrapper.font_spans(), *partial, font_size));
+      laid_out = LineLayout().partial(
+          std::move(rows), window.first, std::move(ends),
+          lazy_row_shaper(text, line_start, item, wrapper.font_spans(), *partial, font_size, paragraph));
     }
     if (!masked && item.wrap_indent() > 0 && laid_out.row_count() >= 2) {
       const std::string lead = text.slice(

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,18 +39,32 @@ std::vector<ui::XSpan> contour_extents(const ui::Path& path) {
   return out;
 }
 
-// Where the glyphs of the bytes [start, end) of the line's one row stand, in window x, joined where they touch.
-std::vector<ui::XSpan> glyphs_of(BidiFixture& f, std::size_t start, std::size_t end) {
+// Row `k` of the first line as the last frame shaped it: its layout, the bytes of the line before it, and where
+// its x = 0 stands in the window (the element's left edge, the gutter and the row's indent).
+struct ShownRow {
+  const ui::LineLayout* layout;
+  std::size_t start;
+  float origin;
+};
+
+ShownRow shown_row(BidiFixture& f, std::size_t k = 0) {
   const layout::LastLayout& last = *f.state().last_layout;
-  const ui::LineLayout& row = std::get<ui::ShapedLine>((*last.lines)[0].row(0).content).layout();
-  // The row's x = 0 in the window: the element's left edge and the gutter.
-  const float origin = f.state().last_bounds->origin.x + last.text_offset_x;
+  const auto& line = (*last.lines)[0];
+  const float indent = k == 0 ? 0 : line.wrap_indent_x;
+  return {&std::get<ui::ShapedLine>(line.row(k).content).layout(), line.len_before(k),
+          f.state().last_bounds->origin.x + last.text_offset_x + indent};
+}
+
+// Where the glyphs of the bytes [start, end) of the line stand on its row `k`, in window x, joined where they touch.
+std::vector<ui::XSpan> glyphs_of(BidiFixture& f, std::size_t start, std::size_t end, std::size_t k = 0) {
+  const ShownRow shown = shown_row(f, k);
+  const ui::LineLayout& row = *shown.layout;
   std::vector<ui::XSpan> glyphs;
-  for (std::size_t k = 0; k < row.carets.size(); ++k) {
-    const std::size_t at = row.carets[k].index;
+  for (std::size_t c = 0; c < row.carets.size(); ++c) {
+    const std::size_t at = shown.start + row.carets[c].index;
     const ui::GlyphEdges e =
-        row.edges.empty() ? ui::GlyphEdges{row.carets[k].x, row.x_for_index(at + 1)} : row.edges[k];
-    if (at >= start && at < end) glyphs.push_back({origin + e.left(), origin + e.right()});
+        row.edges.empty() ? ui::GlyphEdges{row.carets[c].x, row.x_for_index(row.carets[c].index + 1)} : row.edges[c];
+    if (at >= start && at < end) glyphs.push_back({shown.origin + e.left(), shown.origin + e.right()});
   }
   return ui::joined_spans(glyphs);
 }
@@ -124,10 +139,11 @@ TEST(EditorBidiTest, EndCaretAndClicksPastARightToLeftLine) {
     f.select(text.size(), text.size());
     f.settle();
     const layout::LastLayout& last = *f.state().last_layout;
-    const ui::LineLayout& row = std::get<ui::ShapedLine>((*last.lines)[0].row(0).content).layout();
+    const ShownRow shown = shown_row(f);
+    const ui::LineLayout& row = *shown.layout;
+    const float origin = shown.origin;
     ASSERT_TRUE(row.right_to_left);
     ASSERT_TRUE(row.end_caret);
-    const float origin = f.state().last_bounds->origin.x + last.text_offset_x;
     EXPECT_FLOAT_EQ(last.cursor_bounds->origin.x, origin + *row.end_caret);
     if (text != RTL_ENGLISH && text != RTL_DIGITS) {
       EXPECT_FLOAT_EQ(*row.end_caret, 0) << "after right-to-left text, at the left edge";
@@ -141,6 +157,144 @@ TEST(EditorBidiTest, EndCaretAndClicksPastARightToLeftLine) {
     const auto click = [&](float x) { return state::resolve_mouse_position(f.state(), ui::Point{x, y}).offset; };
     EXPECT_EQ(click(origin - 3), text.size()) << "past the end edge";
     EXPECT_EQ(click(origin + row.width + 20), 0u) << "past the start edge";
+  }
+}
+
+// The numbers one to ten, a word each: in Hebrew, and in Arabic.
+const std::string HEBREW_TEN =
+    "\u05d0\u05d7\u05ea \u05e9\u05ea\u05d9\u05d9\u05dd \u05e9\u05dc\u05d5\u05e9 \u05d0\u05e8\u05d1\u05e2 "
+    "\u05d7\u05de\u05e9 \u05e9\u05e9 \u05e9\u05d1\u05e2 \u05e9\u05de\u05d5\u05e0\u05d4 \u05ea\u05e9\u05e2 "
+    "\u05e2\u05e9\u05e8";
+const std::string HEBREW_FOUR = "\u05d0\u05e8\u05d1\u05e2", HEBREW_TEN_WORD = "\u05e2\u05e9\u05e8";
+const std::string ARABIC_TEN =
+    "\u0648\u0627\u062d\u062f \u0627\u062b\u0646\u0627\u0646 \u062b\u0644\u0627\u062b\u0629 "
+    "\u0623\u0631\u0628\u0639\u0629 \u062e\u0645\u0633\u0629 \u0633\u062a\u0629 \u0633\u0628\u0639\u0629 "
+    "\u062b\u0645\u0627\u0646\u064a\u0629 \u062a\u0633\u0639\u0629 \u0639\u0634\u0631\u0629";
+const std::string ARABIC_FOUR = "\u0623\u0631\u0628\u0639\u0629", ARABIC_TEN_WORD = "\u0639\u0634\u0631\u0629";
+const std::string HEBREW_HELLO = "\u05e9\u05dc\u05d5\u05dd", HEBREW_WORLD = "\u05e2\u05d5\u05dc\u05dd";
+
+// Numbers with no strong character: European digits and Arabic-Indic ones, by turns.
+std::string numbers_by_turns() {
+  std::string out;
+  for (int n = 100; n < 140; ++n) {
+    if (!out.empty()) out += ' ';
+    for (const char digit : std::to_string(n)) {
+      if (n % 2 == 0) {
+        out += digit;
+      } else {
+        out += "\xD9";  // U+0660 and the nine after it, in UTF-8
+        out += static_cast<char>(0xA0 + (digit - '0'));
+      }
+    }
+  }
+  return out;
+}
+
+// The row of the first line that starts at byte `start` and holds the bytes up to `end`.
+std::optional<std::size_t> row_from(BidiFixture& f, std::size_t start, std::size_t end) {
+  const auto& line = (*f.state().last_layout->lines)[0];
+  for (std::size_t k = 0; k < line.row_count(); ++k) {
+    if (line.len_before(k) == start) {
+      return end <= line.len_before(k) + line.row(k).len ? std::optional(k) : std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// A row cut from a paragraph runs in the paragraph's direction, whatever its own first word: in an English
+// paragraph the row that starts inside a run of Hebrew or Arabic words shows that run, right to left within
+// itself, left of the English after it; in a Hebrew paragraph a row that starts with an English word runs right
+// to left, its English at its right. The caret at each word's start stands at the word's first glyph, and a click
+// on a word lands in it. A paragraph without a strong character lays its rows out left to right, as a row of its
+// own would be. The rows wrapped as the window narrows and those of a text set at the narrow width agree.
+TEST(EditorBidiTest, WrappedRowsRunInTheirParagraphsDirection) {
+  ensure_qt_app();
+  auto text_system = std::make_shared<ui::QtTextSystem>();
+  const std::string numbers = numbers_by_turns();
+  const std::string numbers_shown = numbers.substr(numbers.find(' ', numbers.size() / 2) + 1);
+  const std::string first_number = numbers_shown.substr(0, numbers_shown.find(' '));
+  const std::string after = numbers_shown.substr(first_number.size() + 1);
+  const std::string second_number = after.substr(0, after.find(' '));
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string row_start;                   // the word the row starts with
+    std::vector<std::string> left_to_right;  // words of the row, as they show from left to right
+    bool right_to_left;                      // the row's start at its right edge
+  };
+  const Case cases[] = {
+      {"Hebrew words in an English paragraph",
+       "one two three four five six seven eight nine ten eleven twelve " + HEBREW_TEN + " then english words follow",
+       HEBREW_FOUR,
+       {HEBREW_TEN_WORD, HEBREW_FOUR, "then"},
+       false},
+      {"Arabic words in an English paragraph",
+       "one two three four five six seven eight nine ten eleven twelve " + ARABIC_TEN + " then english words follow",
+       ARABIC_FOUR,
+       {ARABIC_TEN_WORD, ARABIC_FOUR, "then"},
+       false},
+      {"a row of a Hebrew paragraph that starts with English",
+       HEBREW_TEN + " english words follow here " + HEBREW_HELLO + " " + HEBREW_WORLD + " and more",
+       "english",
+       {HEBREW_WORLD, HEBREW_HELLO, "english", "here"},
+       true},
+      {"numbers alone", numbers, first_number, {first_number, second_number}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t start = c.text.find(c.row_start);
+    std::size_t end = 0;
+    for (const std::string& word : c.left_to_right) end = std::max(end, c.text.find(word) + word.size());
+    // The window narrowed until a row starts with the word and holds the others.
+    BidiFixture resized{ui::Size{900, 400}, text_system};
+    resized.set_text(c.text);
+    resized.focus();
+    resized.settle();
+    std::optional<float> width;
+    for (float w = 900; w >= 100 && !width; w -= 2) {
+      resized.window.set_viewport_size({w, 400});
+      resized.settle();
+      if (row_from(resized, start, end)) width = w;
+    }
+    ASSERT_TRUE(width);
+    BidiFixture fresh{ui::Size{*width, 400}, text_system};
+    fresh.set_text(c.text);
+    fresh.focus();
+    fresh.settle();
+    for (BidiFixture* f : {&resized, &fresh}) {
+      SCOPED_TRACE(f == &resized ? "resized" : "set fresh");
+      const std::optional<std::size_t> k = row_from(*f, start, end);
+      ASSERT_TRUE(k);
+      const ShownRow shown = shown_row(*f, *k);
+      EXPECT_EQ(shown.layout->right_to_left, c.right_to_left);
+      std::vector<ui::XSpan> before;
+      for (const std::string& word : c.left_to_right) {
+        SCOPED_TRACE(word);
+        const std::size_t at = c.text.find(word);
+        const std::vector<ui::XSpan> glyphs = glyphs_of(*f, at, at + word.size(), *k);
+        ASSERT_EQ(glyphs.size(), 1u);
+        if (!before.empty()) {
+          EXPECT_LE(before.front().right, glyphs.front().left + 0.5f) << "right of the word before";
+        }
+        before = glyphs;
+        // The caret at the word's start stands at the edge of its glyphs where its text begins.
+        f->select(at, at);
+        f->settle();
+        const ui::LineLayout& row = *shown_row(*f, *k).layout;
+        const std::size_t caret = static_cast<std::size_t>(
+            std::ranges::find(row.carets, at - shown.start, &ui::Caret::index) - row.carets.begin());
+        ASSERT_LT(caret, row.carets.size());
+        const float lead = row.edges.empty() ? row.carets[caret].x : row.edges[caret].lead;
+        EXPECT_NEAR(f->state().last_layout->cursor_bounds->origin.x, shown.origin + lead, 0.5f);
+        // A click on the word lands in it.
+        const layout::LastLayout& last = *f->state().last_layout;
+        const float y = f->state().last_bounds->origin.y + last.line_height * (static_cast<float>(*k) + 0.5f);
+        const std::size_t clicked =
+            state::resolve_mouse_position(f->state(), {(glyphs.front().left + glyphs.front().right) / 2, y}).offset;
+        EXPECT_GE(clicked, at);
+        EXPECT_LE(clicked, at + word.size());
+      }
+    }
   }
 }
 

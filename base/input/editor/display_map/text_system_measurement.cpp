@@ -90,7 +90,9 @@ float TextSystemMeasurement::width(std::string_view text, std::span<const ui::Fo
       ++used_;
     }
   } else {
-    entry->second = {text_system_.line_width(text, font_size, runs), generation_};
+    // A line is as wide in either direction (its glyphs' advances, whatever their order), so a row's width is
+    // measured without its paragraph's.
+    entry->second = {text_system_.line_width(text, font_size, runs, ui::TextDirection::Auto), generation_};
     ++used_;
   }
   const float width = entry->second.width;
