@@ -65,6 +65,16 @@ VisibleRange visible_lines(const state::InputBaseState<M>& input, float line_hei
   }
 }
 
+// Whether this frame's metrics change the rows' heights or where they break, as the wrapper and the last frame
+// hold them.
+template <kind::InputModeKind M>
+bool rows_change(const display_map::text_wrapper::TextWrapper& wrapper, const state::InputBaseState<M>& input,
+                 const FrameMetrics& m) {
+  return wrapper.font() != m.font || wrapper.font_size() != m.font_size || wrapper.wrap_width() != m.wrap_width ||
+         wrapper.wrapping_indent() != input.wrapping_indent ||
+         (input.last_layout && input.last_layout->line_height != m.line_height);
+}
+
 // From the start of the first line in view to the end of the last.
 template <kind::InputModeKind M>
 ByteRange visible_bytes(const state::InputBaseState<M>& input, const VisibleRange& visible) {
@@ -401,11 +411,16 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
       decorations::follow_decoration_fonts(input.display_map, input.extras.text_decorations, input.masked, measurement);
     }
     auto& wrapper = input.display_map.wrapper();
+    // Rows of another height, or broken anew, hold the view where it stood on the rows before them: the scroll in
+    // pixels would show another part of the text.
+    std::optional<state::ScrollAnchor> anchor;
+    if (wrapper.initialized() && detail::rows_change(wrapper, input, m)) anchor = state::scroll_anchor(input);
     wrapper.set_font(m.font, m.font_size, measurement);
     wrapper.set_wrap_width(m.wrap_width, measurement);
     wrapper.set_wrapping_indent(input.wrapping_indent, measurement);
     if (!wrapper.initialized()) wrapper.initialize(input.text, measurement);
     input.display_map.refresh_folds();
+    if (anchor) state::hold_scroll_anchor(input, *anchor, bounds.size, m.line_height);
   });
   measure_tokens(bounds, m, frame);
   if constexpr (M::EDITOR) {
@@ -1098,6 +1113,7 @@ void TextElement<M>::commit(ui::Bounds bounds, const cursor::Selection& painted_
     input.last_bounds = s.text_bounds;
     input.painted_cursor_offset = input.marked_range ? input.marked_range->end : input.selections.active().head();
     state::set_input_bounds(input, bounds, measurement, cx);
+    input.painted_padding_top = input.padding.top;
     input.painted_selection = painted_selection;
     input.pointed_selection.reset();
     input.content_size = s.scroll_size;

@@ -1,6 +1,7 @@
 #include "base/input/movement/movement_scroll.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -70,24 +71,28 @@ std::optional<ui::Point> offset_showing(const InputBaseState<M>& self, std::size
   return ui::Point{x, y};
 }
 
-// `wanted`, moved no further than `direction` allows from the current offset and clamped to the content of a
-// view `view_height` high.
+// The content's height on the rows as they stand, `line_height` high: the last frame's, grown or shrunk by the rows
+// that edits since the frame added or removed and by the rows' new height.
 template <kind::InputModeKind M>
-ui::Point allowed_scroll(const InputBaseState<M>& self, ui::Point wanted, ScrollDirection direction,
-                         float view_height) {
+float content_height_now(const InputBaseState<M>& self, float line_height) {
+  const layout::LastLayout& layout = *self.last_layout;
+  if (!layout.wrap_rows) return self.content_size.height;
+  const auto rows = static_cast<float>(self.display_map.wrapper().row_count());
+  const auto rows_then = static_cast<float>(*layout.wrap_rows);
+  return std::max(0.0f, self.content_size.height + line_height * rows - layout.line_height * rows_then);
+}
+
+// `wanted`, moved no further than `direction` allows from the current offset and clamped to the content of a
+// view `view_height` high on rows `line_height` high.
+template <kind::InputModeKind M>
+ui::Point allowed_scroll(const InputBaseState<M>& self, ui::Point wanted, ScrollDirection direction, float view_height,
+                         float line_height) {
   const ui::Point current = self.scroll_handle.offset();
   float y = wanted.y;
   if (direction == ScrollDirection::TowardStart) y = std::max(y, current.y);
   if (direction == ScrollDirection::TowardEnd) y = std::min(y, current.y);
 
-  // The content has grown or shrunk by the rows that edits since the frame added or removed.
-  const layout::LastLayout& layout = *self.last_layout;
-  float content_height = self.content_size.height;
-  if (layout.wrap_rows) {
-    const auto rows = static_cast<float>(self.display_map.wrapper().row_count());
-    content_height =
-        std::max(0.0f, content_height + layout.line_height * (rows - static_cast<float>(*layout.wrap_rows)));
-  }
+  const float content_height = content_height_now(self, line_height);
   const float lowest_y = std::min(view_height - content_height, 0.0f);
   return ui::Point{std::min(wanted.x, 0.0f), std::clamp(y, lowest_y, 0.0f)};
 }
@@ -96,7 +101,8 @@ ui::Point allowed_scroll(const InputBaseState<M>& self, ui::Point wanted, Scroll
 template <kind::InputModeKind M>
 void request_scroll(InputBaseState<M>& self, ui::Point wanted, ScrollDirection direction,
                     ui::Context<InputBaseState<M>>& cx) {
-  self.pending_scroll_offset = allowed_scroll(self, wanted, direction, self.input_bounds.size.height);
+  self.pending_scroll_offset =
+      allowed_scroll(self, wanted, direction, self.input_bounds.size.height, self.last_layout->line_height);
   cx.notify();
 }
 
@@ -143,7 +149,52 @@ void scroll_after_layout(InputBaseState<M>& self, ui::Size view, float line_heig
       rope_ext::clip_offset(self.text, std::min(request->offset, self.text.len()), rope::Bias::Left);
   const std::optional<ui::Point> wanted =
       detail::offset_showing(self, offset, request->with_margin, self.scroll_handle.offset(), {view, line_height});
-  if (wanted) self.pending_scroll_offset = detail::allowed_scroll(self, *wanted, request->direction, view.height);
+  if (wanted) {
+    self.pending_scroll_offset = detail::allowed_scroll(self, *wanted, request->direction, view.height, line_height);
+  }
+}
+
+template <kind::InputModeKind M>
+std::optional<ScrollAnchor> scroll_anchor(const InputBaseState<M>& self) {
+  if (!M::EDITOR || self.mode.is_auto_grow() || !self.last_layout) return std::nullopt;
+  const float h = self.last_layout->line_height;
+  const movement::DisplayMap& map = self.display_map;
+  const std::size_t rows = movement::display_row_count(map);
+  if (!(h > 0) || rows == 0) return std::nullopt;
+  // Tops measured from the view's top, the padding's, down to the text area's bottom.
+  const float above = self.painted_padding_top;
+  const float scroll = self.pending_scroll_offset.value_or(self.scroll_handle.offset()).y;
+  auto top_of = [&](std::size_t row) { return h * static_cast<float>(row) + scroll + above; };
+
+  const std::size_t caret = caret_position(self);
+  const float caret_top = top_of(movement::display_row_of_offset(map, caret, self.cursor_affinity));
+  if (caret_top + h > 0 && caret_top < above + self.input_bounds.size.height) {
+    return ScrollAnchor{caret, self.cursor_affinity, caret_top, h, true};
+  }
+  const float first = std::floor(std::max(-(scroll + above), 0.0f) / h);
+  const std::size_t row = std::min(static_cast<std::size_t>(first), rows - 1);
+  const std::size_t start = map.wrapper().display_point_to_offset({movement::wrap_row_of(map, row), 0, 0});
+  return ScrollAnchor{start, false, top_of(row), h, false};
+}
+
+template <kind::InputModeKind M>
+void hold_scroll_anchor(InputBaseState<M>& self, const ScrollAnchor& anchor, ui::Size view, float line_height) {
+  if (!self.last_layout || !(anchor.line_height > 0) || !(line_height > 0)) return;
+  const float above = self.padding.top;
+  float top = anchor.top;
+  if (anchor.caret) {
+    top = std::max(std::min(top, above + view.height - line_height), 0.0f);
+  } else {
+    top *= line_height / anchor.line_height;
+  }
+  const std::size_t row = movement::display_row_of_offset(self.display_map, anchor.offset, anchor.upstream);
+  const ui::Point from = self.pending_scroll_offset.value_or(self.scroll_handle.offset());
+  // The handle learns the new extent first, which its offset is kept within; the frame's layout gives it the
+  // extent it measures.
+  const ui::Bounds box{self.scroll_handle.bounds().origin, view};
+  self.scroll_handle.update(box, {self.content_size.width, detail::content_height_now(self, line_height)});
+  self.scroll_handle.set_offset({from.x, top - above - line_height * static_cast<float>(row)});
+  self.pending_scroll_offset.reset();
 }
 
 template <kind::InputModeKind M>
@@ -187,6 +238,8 @@ void set_input_bounds(InputBaseState<M>& self, ui::Bounds bounds,
 
 KELDO_INSTANTIATE_FOR_INPUT_MODES(scroll_to_with_padding)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(scroll_after_layout)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(scroll_anchor)
+KELDO_INSTANTIATE_FOR_INPUT_MODES(hold_scroll_anchor)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(scroll_page_with_caret)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(update_scroll_offset)
 KELDO_INSTANTIATE_FOR_INPUT_MODES(set_input_bounds)

@@ -1,6 +1,7 @@
 #pragma once
 
-// Keeping the caret in view: the scroll offset an input asks its next paint for, and the clamp that applies it.
+// Keeping the caret in view: the scroll offset an input asks its next paint for, and the clamp that applies it;
+// the place in the text that new rows (another font size, line height or wrap width) leave where it stood.
 
 #include <cstddef>
 #include <optional>
@@ -29,6 +30,32 @@ void scroll_after_layout(InputBaseState<M>& self, ui::Size view, float line_heig
 // motion and stops at the ends of the content.
 template <kind::InputModeKind M>
 void scroll_page_with_caret(InputBaseState<M>& self, std::ptrdiff_t rows, ui::Context<InputBaseState<M>>& cx);
+
+// Where the view stood on the last frame's rows, held while every row changes height or breaks anew: the caret's
+// row where it showed, else the first row shown. `offset` and `upstream` find the row on the new rows; `top` is
+// how far that row's top stood below the top of the input's view (the padding above the text counted, where
+// rows scrolled up still show), on rows `line_height` high.
+struct ScrollAnchor {
+  std::size_t offset = 0;
+  bool upstream = false;
+  float top = 0;
+  float line_height = 0;
+  bool caret = false;
+};
+
+// The document editor's anchor on the rows as they stand, at the scroll the next frame would show; none before
+// the first paint and in the auto-growing layout, whose view grows with its rows.
+template <kind::InputModeKind M>
+std::optional<ScrollAnchor> scroll_anchor(const InputBaseState<M>& self);
+
+// Once the rows are wrapped anew, `line_height` high, scrolls to where the anchor's row stands as it stood: the
+// caret's row in the same place, moved no further than keeps it whole in a text area of `view` (with the padding
+// above it); the first row shown at the top, hidden as large a share of its height as before. The scroll stays
+// within the content. It is the scroll the frame starts from, as a wheel's is: the frame still follows a caret
+// that moved, and a scroll asked for since the last frame, measured on the rows before, is dropped (the anchor
+// held the view it asked for).
+template <kind::InputModeKind M>
+void hold_scroll_anchor(InputBaseState<M>& self, const ScrollAnchor& anchor, ui::Size view, float line_height);
 
 // Applies a scroll offset (or re-clamps the current one) to the laid-out content; a one-line field never scrolls
 // vertically.

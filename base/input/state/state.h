@@ -180,6 +180,8 @@ class InputBaseState {
   mutable std::optional<std::pair<::base::input::element::LongestLineKey, float>> longest_line_cache;
   // The input's bounds as last given to it; their size is the viewport that scrolling clamps to.
   ui::Bounds input_bounds;
+  // The padding above the text at the last paint: the rows scrolled up into it still showed.
+  float painted_padding_top = 0;
   // The text area's bounds at the last paint; none before the first paint.
   std::optional<ui::Bounds> last_bounds;
   // The laid-out text's size at the last paint.

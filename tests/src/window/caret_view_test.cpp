@@ -1,6 +1,8 @@
 // Where the editor's view stands after the writer acts in the main window: an edit that moves the caret (a paste,
-// undo, redo, a fix from a card, an accepted rewrite) shows the caret's row once the new text is laid out, and a
-// press on a row in view selects what lies under the pointer and leaves the view where it is.
+// undo, redo, a fix from a card, an accepted rewrite) shows the caret's row once the new text is laid out, a
+// press on a row in view selects what lies under the pointer and leaves the view where it is, and new rows (a
+// zoom, a window of another width, another text size) keep the caret's row where it showed, or else the text at
+// the top of the view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "src/editing_view/editing_view.h"
 #include "src/window/finding_card.h"
 #include "src/window/keldo_writer.h"
+#include "src/window/root_actions.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "ui/input_events.h"
 
@@ -287,6 +290,113 @@ TEST(CaretInView, APressOnARowInViewSelectsWhatLiesUnderThePointerAndKeepsTheVie
         }
       }
       EXPECT_FLOAT_EQ(scroll_y(shell), scrolled) << "the view moved";
+    }
+  }
+  settings::ZOOM = 1.0f;
+}
+
+// 3,000 words in 30 paragraphs, every word its own.
+std::string three_thousand_words() {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) {
+    if (i > 0) text += i % 100 == 0 ? "\n\n" : " ";
+    text += "word" + std::to_string(i);
+  }
+  return text;
+}
+
+// The bytes of the first row the view shows (the padding above the text area counted, where rows scrolled up
+// still show).
+keldo_text::ByteRange top_row(Shell& shell) {
+  const auto& e = shell.editor();
+  const float h = e.last_layout->line_height;
+  const float top = std::max(-scroll_y(shell) - static_cast<float>(e.padding.top), 0.0f);
+  const auto row = static_cast<std::size_t>(std::floor(top / h));
+  const auto& wrapper = e.display_map.wrapper();
+  return {wrapper.display_point_to_offset({row, 0, 0}), wrapper.display_point_to_offset({row + 1, 0, 0})};
+}
+
+TEST(CaretInView, NewRowsKeepTheCaretsRowWhereItShowedOrTheTextAtTheTop) {
+  const std::string text = three_thousand_words();
+  using window::KeldoWriter;
+  const auto text_size = [](float size) {
+    return [size](Shell& s) {
+      settings::Person person = s.view().person;
+      person.font_size = size;
+      s.update([&](KeldoWriter& v, KeldoWriter::Cx& cx) { v.apply_person(person, s.window, cx); });
+    };
+  };
+  const auto width = [](float w) { return [w](Shell& s) { s.window.set_viewport_size({w, 760}); }; };
+  struct Change {
+    const char* name;
+    float zoom, width;
+    std::function<void(Shell&)> act;
+  } changes[] = {
+      {"a zoom in from 100 %", 1, 1000, [](Shell& s) { s.act(window::ZoomIn{}); }},
+      {"a zoom in from 80 %", 0.8f, 1000, [](Shell& s) { s.act(window::ZoomIn{}); }},
+      {"a zoom out from 100 %", 1, 1000, [](Shell& s) { s.act(window::ZoomOut{}); }},
+      {"a window narrowed from 1000 to 620 px", 1, 1000, width(620)},
+      {"a window widened from 620 to 1000 px", 1, 620, width(1000)},
+      {"a larger text size", 1, 1000, text_size(24)},
+      {"a smaller text size", 1, 1000, text_size(15)},
+  };
+  enum class Caret { AtEnd, InMiddle, OutOfView };
+  struct Place {
+    const char* name;
+    Caret caret;
+  } places[] = {
+      {"the caret at the end", Caret::AtEnd},
+      {"the caret in the middle", Caret::InMiddle},
+      {"the caret at the end, the view scrolled to the middle", Caret::OutOfView},
+  };
+  for (const Place& p : places) {
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(c.name) + ", " + p.name);
+      Shell shell;
+      open(shell, {{c.width, 760}, c.zoom});
+      shell.cx.clipboard().write(ui::ClipboardItem::new_string(text));
+      shell.act(base::input::state::Paste{});
+      shell.draw();
+      if (p.caret == Caret::InMiddle) {
+        const std::size_t middle = text.find("word1500");
+        shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& cx) {
+          e.set_selected_range({middle, middle}, cx);
+        });
+        shell.draw();
+        shell.draw();
+      }
+      if (p.caret == Caret::OutOfView) {
+        const auto& bounds = shell.editor().input_bounds;
+        const ui::Point over{bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2};
+        const float up = shell.editor().content_size.height / 2 + scroll_y(shell);
+        shell.cx.simulate_event(shell.window,
+                                ui::ScrollWheelEvent{over, {ui::ScrollDelta::Unit::Pixels, {0, -up}}, {}});
+        shell.draw();
+      }
+      const std::optional<View> before = caret_row(shell);
+      ASSERT_TRUE(before);
+      const View view = view_of(shell);
+      const bool shown = before->top >= view.top - 0.01f && before->bottom <= view.bottom + 0.01f;
+      ASSERT_EQ(shown, p.caret != Caret::OutOfView);
+      const float h_before = before->bottom - before->top;
+      const keldo_text::ByteRange top = top_row(shell);
+
+      c.act(shell);
+      shell.draw();
+      shell.draw();
+      const std::optional<View> after = caret_row(shell);
+      ASSERT_TRUE(after);
+      if (shown) {
+        const View now = view_of(shell);
+        EXPECT_GE(after->top, now.top - 0.01f);
+        EXPECT_LE(after->bottom, now.bottom + 0.01f);
+        EXPECT_NEAR(after->top, before->top, std::max(h_before, after->bottom - after->top))
+            << "the caret's row moved on the screen";
+      } else {
+        const keldo_text::ByteRange now = top_row(shell);
+        EXPECT_LE(now.start, top.start) << shell.text().substr(top.start, 20) << " is no longer at the top";
+        EXPECT_GT(now.end, top.start) << shell.text().substr(top.start, 20) << " is no longer at the top";
+      }
     }
   }
   settings::ZOOM = 1.0f;
