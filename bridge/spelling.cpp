@@ -104,25 +104,19 @@ class CheckingThread {
   bool started_ = false;
 };
 
-// One answer on its way to its completion.
+// One completion on its way to the caller, with the answer it hands over.
 struct Delivery {
-  void (*completion)(void*, char*);
-  void* context;
-  std::string answer;
+  std::move_only_function<void()> complete;
 };
 
 struct MainQueue {
   std::mutex mutex;
   keldo_main_queue_post post = nullptr;
   void* queue = nullptr;
-  // Answers posted and not yet delivered stay owned here: a queue that ends with the program drops its tasks
-  // unrun, and their answers are then released with the bridge's state rather than lost.
+  // Completions posted and not yet run stay owned here: a queue that ends with the program drops its tasks unrun,
+  // and their answers are then released with the bridge's state rather than lost.
   std::unordered_map<Delivery*, std::unique_ptr<Delivery>> posted;
 };
-
-void complete(std::unique_ptr<Delivery> delivery) {
-  delivery->completion(delivery->context, strdup(delivery->answer.c_str()));
-}
 
 void deliver_posted(void* argument) {
   MainQueue& main = forever<MainQueue>();
@@ -134,7 +128,7 @@ void deliver_posted(void* argument) {
     delivery = std::move(found->second);
     main.posted.erase(found);
   }
-  complete(std::move(delivery));
+  delivery->complete();
 }
 
 void deliver(std::unique_ptr<Delivery> delivery) {
@@ -148,7 +142,7 @@ void deliver(std::unique_ptr<Delivery> delivery) {
       return;
     }
   }
-  complete(std::move(delivery));
+  delivery->complete();
 }
 
 // Compact JSON; a string that is not UTF-8 has its invalid bytes replaced rather than failing the answer.
@@ -157,15 +151,15 @@ std::string dump(const nlohmann::json& json) {
 }
 
 // The answer's JSON array, written directly: a document's answer may hold thousands of ranges, and building a
-// JSON value for each costs more than checking the few lines a pause follows.
-std::string ranges_answer(const std::vector<ByteRange>& ranges) {
+// JSON value for each costs more than checking the few lines a pause follows. Each range is moved by `offset`.
+std::string ranges_answer(const std::vector<ByteRange>& ranges, std::size_t offset) {
   std::string answer;
   answer.reserve(2 + ranges.size() * 40);
   answer += '[';
   char number[24];
   const auto append = [&](std::string_view name, std::size_t value) {
     answer += name;
-    answer.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+    answer.append(number, std::to_chars(number, number + sizeof number, value + offset).ptr);
   };
   for (const ByteRange& range : ranges) {
     append(answer.size() > 1 ? R"(,{"end":)" : R"({"end":)", range.end);
@@ -176,16 +170,16 @@ std::string ranges_answer(const std::vector<ByteRange>& ranges) {
   return answer;
 }
 
-// Runs on the checking thread only, which alone touches the memo.
-std::string check_answer(std::string text) {
+// The answer of a check on the checking thread, which alone runs them: `misspelt(checker, dictionary)` finds the
+// ranges under the dictionaries' state `dictionary`, which `changes` receives.
+template <class Misspelt>
+std::string check_answer(std::uint64_t& changes, std::size_t offset, Misspelt&& misspelt) {
   try {
     // Read before the dictionary: a change made while this check runs makes the next one check everything.
-    const std::uint64_t changes = dictionary_changes.load();
+    changes = dictionary_changes.load();
     auto checker = loaded_checker();
     if (!checker) return "!" + checker.error();
-    const auto misspelt = forever<CheckMemo>().misspelt(
-        std::move(text), changes, [&](std::string_view part) { return (*checker)->misspelt(part); });
-    return ranges_answer(misspelt);
+    return ranges_answer(misspelt(**checker, changes), offset);
   } catch (const std::exception& error) {
     // The completion is owed an answer whatever happens.
     return std::string("!The text could not be checked: ") + error.what();
@@ -207,7 +201,28 @@ extern "C" void keldo_spelling_check(const char* text, void* context, void (*com
   // Not cleaned of invalid bytes: the offsets of the answer are offsets into the caller's own text.
   std::string copy = text == nullptr ? std::string() : std::string(text);
   forever<CheckingThread>().run([copy = std::move(copy), context, completion]() mutable {
-    deliver(std::make_unique<Delivery>(Delivery{completion, context, check_answer(std::move(copy))}));
+    std::uint64_t changes = 0;
+    std::string answer = check_answer(
+        changes, 0, [&](SpellChecker & checker, std::uint64_t dictionary) -> auto& {
+          // The memo is the checking thread's alone.
+          return forever<CheckMemo>().misspelt(std::move(copy), dictionary,
+                                               [&](std::string_view part) { return checker.misspelt(part); });
+        });
+    deliver(std::make_unique<Delivery>(
+        Delivery{[completion, context, answer = std::move(answer)] { completion(context, strdup(answer.c_str())); }}));
+  });
+}
+
+extern "C" void keldo_spelling_check_part(const char* text, size_t offset, void* context,
+                                          keldo_spelling_part_reader read, void (*completion)(void*)) {
+  if (read == nullptr || completion == nullptr) return;
+  std::string copy = text == nullptr ? std::string() : std::string(text);
+  forever<CheckingThread>().run([copy = std::move(copy), offset, context, read, completion] {
+    std::uint64_t changes = 0;
+    const std::string answer =
+        check_answer(changes, offset, [&](SpellChecker& checker, std::uint64_t) { return checker.misspelt(copy); });
+    read(context, changes, strdup(answer.c_str()));
+    deliver(std::make_unique<Delivery>(Delivery{[completion, context] { completion(context); }}));
   });
 }
 

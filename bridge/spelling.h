@@ -13,6 +13,9 @@
 #ifndef KELDO_BRIDGE_SPELLING_H
 #define KELDO_BRIDGE_SPELLING_H
 
+#include <stddef.h>
+#include <stdint.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -25,6 +28,19 @@ extern "C" {
  * The completion runs on the main queue installed with keldo_spelling_set_main_queue, or on the checking thread
  * while none is installed. `context` must stay valid until the completion has run. */
 void keldo_spelling_check(const char* text, void* context, void (*completion)(void* context, char* answer));
+
+/* Checks `text`, a part of the caller's document that stands at byte `offset` of it, as keldo_spelling_check checks a
+ * whole text, on the same thread and in turn with its checks, leaving the answer that keldo_spelling_check keeps for
+ * the next one untouched. A line break ends every word, so a part of whole lines is checked the same alone as within
+ * the document. Later, on the checking thread, `read(context, dictionary, answer)` is called exactly once with a
+ * newly allocated answer that `read` owns, of keldo_spelling_check's form but with offsets into the document (into
+ * `text` plus `offset`), and `dictionary`, the state of the dictionaries the part was checked under: a number that
+ * changes whenever their answers may have (a word learned, another dictionary chosen), so that answers given under
+ * another are known to be stale. Then `completion(context)` is called exactly once, where and as keldo_spelling_check
+ * calls its completion. `context` must stay valid until the completion has run. */
+typedef void (*keldo_spelling_part_reader)(void* context, uint64_t dictionary, char* answer);
+void keldo_spelling_check_part(const char* text, size_t offset, void* context, keldo_spelling_part_reader read,
+                               void (*completion)(void* context));
 
 /* At most five guesses for `word`, best first, as a newly allocated JSON array of strings; "[]" when there are
  * none or the dictionary is missing. Never NULL. Runs on the calling thread. */

@@ -138,9 +138,20 @@ class AnswerReader final : public nlohmann::json_sax<nlohmann::json> {
   std::vector<std::string> keys_;  // the members of the current object so far
 };
 
-// The one sending half of a check, in a heap cell that the bridge carries as the completion's context.
+// A check of parts, which the bridge's reader and completion of each part share: the parts' texts, and what their
+// answers found so far. The checking thread reads the parts' answers in turn, and the last part's completion
+// follows the last reading.
 struct CheckCell {
   ui::Sender<CheckResult> sender;
+  std::vector<Part> parts;
+  Checked found;
+  std::optional<std::string> error;
+};
+
+// One part's context in the bridge.
+struct PartCell {
+  std::shared_ptr<CheckCell> check;
+  std::size_t index = 0;
 };
 
 void post_to_dispatcher(void* queue, keldo_main_task task, void* argument) {
@@ -179,14 +190,34 @@ std::vector<Misspelling> ranges(std::string_view source, std::string_view checke
   return misspellings;
 }
 
-ui::Receiver<CheckResult> check(const ui::ForegroundExecutor& executor, std::string_view text) {
+bool terms_blank_by_line(std::span<const std::string> terms) {
+  return std::ranges::none_of(terms, [](const std::string& term) { return term.contains('\n'); });
+}
+
+Part part(std::string_view source, std::string_view prose, std::span<const std::string> terms,
+          keldo_text::ByteRange lines) {
+  const std::size_t length = lines.end - lines.start;
+  const std::string_view own = source.substr(lines.start, length);
+  return {lines.start, std::string(own), exclude_terms(own, prose.substr(lines.start, length), terms)};
+}
+
+ui::Receiver<CheckResult> check(const ui::ForegroundExecutor& executor, std::vector<Part> parts) {
   auto [sender, receiver] = ui::unbounded_channel<CheckResult>(executor);
-  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    sender.send(std::unexpected(models::nul_byte_error(nul)));
+  for (const Part& part : parts) {
+    if (const std::size_t nul = part.checked.find('\0'); nul != std::string::npos) {
+      sender.send(std::unexpected(models::nul_byte_error(part.at + nul)));
+      return std::move(receiver);
+    }
+  }
+  if (parts.empty()) {
+    sender.send(Checked{});
     return std::move(receiver);
   }
-  const std::string copy(text);
-  keldo_spelling_check(copy.c_str(), new CheckCell{std::move(sender)}, imp::checked);
+  auto cell = std::make_shared<CheckCell>(CheckCell{std::move(sender), std::move(parts), {}, {}});
+  for (std::size_t i = 0; i < cell->parts.size(); ++i) {
+    const Part& part = cell->parts[i];
+    keldo_spelling_check_part(part.checked.c_str(), part.at, new PartCell{cell, i}, imp::read_part, imp::part_checked);
+  }
   return std::move(receiver);
 }
 
@@ -218,12 +249,38 @@ void answer_on_main_thread(std::shared_ptr<ui::PlatformDispatcher> dispatcher) {
 
 namespace imp {
 
-void checked(void* context, char* answer) {
-  std::unique_ptr<CheckCell> cell(static_cast<CheckCell*>(context));
-  cell->sender.send(read_answer(models::take_bridge_text(answer)));
+void read_part(void* context, std::uint64_t dictionary, char* answer) {
+  const auto& [check, index] = *static_cast<PartCell*>(context);
+  Part& part = check->parts[index];
+  Checked& found = check->found;
+  found.dictionary = index == 0 || found.dictionary == dictionary ? std::optional(dictionary) : std::nullopt;
+  Answer read = read_answer(models::take_bridge_text(answer));
+  if (!read) {
+    if (!check->error) check->error = std::move(read.error());
+  } else {
+    // The answer's offsets are the document's: the part's own are checked against its texts.
+    std::vector<Misspelling>& own = *read;
+    std::erase_if(own, [&](const Misspelling& m) { return m.start < part.at || m.end < part.at; });
+    for (Misspelling& m : own) m = {m.start - part.at, m.end - part.at};
+    for (const Misspelling& m : ranges(part.source, part.checked, std::move(own))) {
+      found.misspellings.push_back({m.start + part.at, m.end + part.at});
+    }
+  }
+  part = {};  // its texts are no longer needed
 }
 
-CheckResult read_answer(std::string_view answer) {
+void part_checked(void* context) {
+  const std::unique_ptr<PartCell> part(static_cast<PartCell*>(context));
+  CheckCell& check = *part->check;
+  if (part->index + 1 < check.parts.size()) return;
+  if (check.error) {
+    check.sender.send(std::unexpected(std::move(*check.error)));
+  } else {
+    check.sender.send(std::move(check.found));
+  }
+}
+
+Answer read_answer(std::string_view answer) {
   if (answer.starts_with('!')) return std::unexpected(std::string(answer.substr(1)));
   AnswerReader reader;
   if (!nlohmann::json::sax_parse(answer, &reader)) return std::unexpected(std::move(reader.error));

@@ -20,7 +20,7 @@ inline constexpr std::chrono::milliseconds SPELLING_DELAY{300};
 
 // The system spell checker as the root view reaches it: an application global, the bridge unless replaced.
 struct SpellChecker {
-  std::function<ui::Receiver<spelling::CheckResult>(const ui::ForegroundExecutor&, std::string_view)> check =
+  std::function<ui::Receiver<spelling::CheckResult>(const ui::ForegroundExecutor&, std::vector<spelling::Part>)> check =
       spelling::check;
   std::function<std::vector<std::string>(std::string_view)> suggestions = spelling::suggestions;
   std::function<void(std::string_view)> learn = spelling::learn;

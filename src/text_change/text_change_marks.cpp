@@ -1,5 +1,6 @@
 #include "src/text_change/text_change_marks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -107,14 +108,53 @@ std::vector<TextDecoration> syntax_marks(const document::Document& document, con
   return syntax_marks(document.spans, syntax_styles(theme));
 }
 
-std::vector<TextDecoration> spelling_marks(std::span<const spelling::Misspelling> misspellings,
-                                           const theme::Theme& theme) {
+ui::HighlightStyle spelling_style(const theme::Theme& theme) {
   ui::HighlightStyle wavy;
   wavy.underline = ui::UnderlineStyle{theme.danger, 1, true};
+  return wavy;
+}
+
+std::vector<TextDecoration> spelling_marks(std::span<const spelling::Misspelling> misspellings,
+                                           const ui::HighlightStyle& style) {
   std::vector<TextDecoration> marks;
   marks.reserve(misspellings.size());
-  for (const spelling::Misspelling& m : misspellings) marks.push_back(TextDecoration{m, wavy});
+  for (const spelling::Misspelling& m : misspellings) marks.push_back(TextDecoration{m, style});
   return marks;
+}
+
+std::pair<std::size_t, std::size_t> spelling_marks_reaching(std::span<const TextDecoration> held,
+                                                            keldo_text::ByteRange range) {
+  const auto starts_before = [&](const TextDecoration& mark) { return mark.range.start < range.end; };
+  std::size_t first = static_cast<std::size_t>(std::ranges::partition_point(held, starts_before) - held.begin());
+  const std::size_t last = first;
+  while (first > 0 && held[first - 1].range.end > range.start) --first;
+  return {first, last};
+}
+
+std::vector<SpellingSplice> spelling_splices(std::span<const TextDecoration> held,
+                                             std::span<const keldo_text::ByteRange> lines,
+                                             std::span<const spelling::Misspelling> found,
+                                             const ui::HighlightStyle& style) {
+  std::vector<SpellingSplice> splices;
+  splices.reserve(lines.size());
+  std::ptrdiff_t grown = 0;  // by the splices so far
+  std::size_t kept_to = 0;   // the marks before this are another line's
+  auto next = found.begin();
+  for (const keldo_text::ByteRange& line : lines) {
+    const auto [reached_first, last] = spelling_marks_reaching(held, line);
+    const std::size_t first = std::max(reached_first, kept_to);
+    while (next != found.end() && next->start < line.start) ++next;
+    const auto in_line = next;
+    while (next != found.end() && next->start < line.end) ++next;
+    SpellingSplice& splice = splices.emplace_back();
+    splice.keep_front = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(first) + grown);
+    splice.keep_back = held.size() - std::max(first, last);
+    splice.middle = spelling_marks(std::span(in_line, next), style);
+    grown +=
+        static_cast<std::ptrdiff_t>(splice.middle.size()) - static_cast<std::ptrdiff_t>(std::max(first, last) - first);
+    kept_to = std::max(first, last);
+  }
+  return splices;
 }
 
 }  // namespace text_change

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/input/editor/decorations.h"
@@ -39,8 +40,31 @@ bool is_syntax_mark(const TextDecoration& mark, const document::Span& span, cons
 std::vector<TextDecoration> syntax_marks(std::span<const document::Span> spans, const SyntaxStyles& styles);
 std::vector<TextDecoration> syntax_marks(const document::Document& document, const theme::Theme& theme);
 
-// A wavy 1 px underline in the danger colour under every misspelt range.
+// The spelling marks: a wavy 1 px underline in the danger colour under every misspelt range.
+ui::HighlightStyle spelling_style(const theme::Theme& theme);
 std::vector<TextDecoration> spelling_marks(std::span<const spelling::Misspelling> misspellings,
-                                           const theme::Theme& theme);
+                                           const ui::HighlightStyle& style);
+
+// Of the spelling marks `held`, in the order of their starts, those that reach into `range` (or hold it strictly,
+// when it is empty), as the positions [first, last).
+std::pair<std::size_t, std::size_t> spelling_marks_reaching(std::span<const TextDecoration> held,
+                                                            keldo_text::ByteRange range);
+
+// All but the first `keep_front` and the last `keep_back` spelling marks give way to `middle`.
+struct SpellingSplice {
+  std::size_t keep_front = 0;
+  std::size_t keep_back = 0;
+  std::vector<TextDecoration> middle;
+  bool operator==(const SpellingSplice&) const = default;
+};
+
+// The splices that bring the spelling marks `held` (in the order of their starts, as the editor moved them with
+// the text) to a check of `lines` (in order, none touching another) that found `found` (in order): in each line the
+// marks held that reach into it give way to the marks of what was found in it, and the others stay. The splices
+// are made one after another, in their order.
+std::vector<SpellingSplice> spelling_splices(std::span<const TextDecoration> held,
+                                             std::span<const keldo_text::ByteRange> lines,
+                                             std::span<const spelling::Misspelling> found,
+                                             const ui::HighlightStyle& style);
 
 }  // namespace text_change

@@ -52,8 +52,9 @@ void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const st
   counts = result;  // the analysis' counters, without its findings
   findings = std::move(result.findings);
 
-  misspellings.clear();
-  spelling_marks.clear(app);
+  const keldo_text::TextEdit changed = keldo_text::covering(edit, prose_edit);
+  unchecked_spelling_.edit(changed);
+  spelling_edit_ = edit;
 
   mark_findings(palette, writing_mode, app);
   mark_syntax(reread, palette, app);
@@ -125,8 +126,78 @@ void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::The
   syntax_styles_ = std::move(styles);
 }
 
-std::string DocumentMarks::spelling_text(std::span<const std::string> terms) const {
-  return spelling::exclude_terms(text, prose, terms);
+std::span<const text_change::TextDecoration> DocumentMarks::held_spelling_marks(
+    const base::input::state::Editor& editor) const {
+  const auto* held = editor.extras.text_decorations.find(spelling_marks.id());
+  return held == nullptr ? std::span<const text_change::TextDecoration>() : std::span(held->entries);
+}
+
+void DocumentMarks::mend_spelling(std::span<const text_change::TextDecoration> held, const theme::Theme& palette,
+                                  ui::App& app) {
+  const std::optional<keldo_text::TextEdit> edit = std::exchange(spelling_edit_, std::nullopt);
+  std::pair<std::size_t, std::size_t> reached{held.size(), held.size()};
+  if (edit && !edit->changes_nothing()) reached = text_change::spelling_marks_reaching(held, {edit->start, edit->end});
+  const auto [first, last] = reached;
+  ui::HighlightStyle style = text_change::spelling_style(palette);
+  if (spelling_style_ == style) {
+    if (first < last) (void)spelling_marks.splice(first, held.size() - last, {}, app);
+    return;
+  }
+  std::vector<text_change::TextDecoration> restyled(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(first));
+  restyled.insert(restyled.end(), held.begin() + static_cast<std::ptrdiff_t>(last), held.end());
+  for (text_change::TextDecoration& mark : restyled) mark.style = style;
+  spelling_marks.set(std::move(restyled), app);
+  spelling_style_ = std::move(style);
+}
+
+std::optional<DocumentMarks::SpellingPass> DocumentMarks::begin_spelling(std::span<const std::string> terms,
+                                                                         std::vector<spelling::Part>& parts) {
+  if (!std::ranges::equal(terms, spelling_terms_) || !spelling::terms_blank_by_line(terms)) unchecked_spelling_.all();
+  if (unchecked_spelling_.empty()) return std::nullopt;
+  SpellingPass pass{unchecked_spelling_.lines(text), {terms.begin(), terms.end()}, unchecked_spelling_.holds_all()};
+  parts.clear();
+  parts.reserve(pass.lines.size());
+  for (const keldo_text::ByteRange& line : pass.lines) parts.push_back(spelling::part(text, prose, terms, line));
+  return pass;
+}
+
+bool DocumentMarks::end_spelling(const SpellingPass& pass, spelling::Checked checked,
+                                 std::span<const text_change::TextDecoration> held, ui::App& app) {
+  const ui::HighlightStyle style = spelling_style_.value_or(ui::HighlightStyle{});
+  bool fits = true;
+  // The set moves on with each splice: `held` is read only to make them.
+  for (text_change::SpellingSplice& splice :
+       text_change::spelling_splices(held, pass.lines, checked.misspellings, style)) {
+    fits = fits && spelling_marks.splice(splice.keep_front, splice.keep_back, std::move(splice.middle), app);
+  }
+  unchecked_spelling_.clear();
+  spelling_terms_ = pass.terms;
+  if (pass.lines.empty()) return false;  // nothing was asked
+  // The marks kept stand beside those found only under the same dictionaries; none are kept after a whole pass,
+  // and after a word learned here the new state is taken.
+  const bool same =
+      checked.dictionary && (pass.whole || !spelling_dictionary_ || checked.dictionary == spelling_dictionary_);
+  if (fits && same) {
+    spelling_dictionary_ = checked.dictionary;
+    return false;
+  }
+  // Marks found under other dictionaries, or a set that no longer held what the splices were made from.
+  unchecked_spelling_.all();
+  spelling_dictionary_.reset();
+  return true;
+}
+
+void DocumentMarks::learned_spelling(std::string_view word, std::span<const text_change::TextDecoration> held,
+                                     ui::App& app) {
+  std::vector<text_change::TextDecoration> kept;
+  kept.reserve(held.size());
+  for (const text_change::TextDecoration& mark : held) {
+    unchecked_spelling_.add(mark.range);
+    const keldo_text::ByteRange r = mark.range;
+    if (r.end > text.size() || std::string_view(text).substr(r.start, r.end - r.start) != word) kept.push_back(mark);
+  }
+  if (kept.size() != held.size()) spelling_marks.set(std::move(kept), app);
+  spelling_dictionary_.reset();
 }
 
 }  // namespace window

@@ -1,7 +1,8 @@
 #pragma once
 // DocumentMarks: what the root view lays over the document after each change: the six decoration sets in the
-// editor, the analyzer that remembers each line's analysis, its findings and counts, and the misspellings with
-// the pending spelling check and the suggestion for the misspelling at the caret.
+// editor, the analyzer that remembers each line's analysis, its findings and counts, and the spelling marks with
+// what of the text they no longer answer for, the pending spelling check and the suggestion for the misspelling at
+// the caret.
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"
 #include "src/spelling/spelling.h"
+#include "src/spelling/unchecked.h"
 #include "src/text_change/followed_marks.h"
 #include "src/text_change/text_change_marks.h"
 #include "ui/task.h"
@@ -46,8 +48,8 @@ struct DocumentMarks {
   base::input::decorations::RangeDecorationCollection review_marks;
   base::input::decorations::TextDecorationCollection removal_marks;
   base::input::decorations::TextDecorationCollection syntax_marks;
+  // The misspelt words the spelling passes found, moved by the editor with the text: the one list of them.
   base::input::decorations::TextDecorationCollection spelling_marks;
-  std::vector<spelling::Misspelling> misspellings;
   std::optional<ui::Task<void>> spelling_task;
   // The misspelling at the caret, with the checker's guesses, while the caret is in one.
   std::optional<SpellingSuggestion> spelling_suggestion;
@@ -74,12 +76,35 @@ struct DocumentMarks {
   keldo_text::TextEdit follow(const rope::Rope& now, std::uint64_t version,
                               const base::input::state::InputEvent::Change* change);
   // Analyses `text`, changed by `edit` since the last analysis, with the writer's `terms`: the findings and
-  // counts, the finding marks (none in writing mode) and the Markdown styling; the misspellings and their marks
-  // are cleared until the next spelling check answers.
+  // counts, the finding marks (none in writing mode) and the Markdown styling; the lines the edit changed, in the
+  // text or in its prose, await the next spelling pass.
   void analyze(const keldo_text::TextEdit& edit, std::span<const std::string> terms, const theme::Theme& palette,
                bool writing_mode, ui::App& app);
-  // The text the spelling check reads: the prose with the writer's terms blanked.
-  std::string spelling_text(std::span<const std::string> terms) const;
+
+  // ---- the spelling marks, whose set the editor holds as `held` (in the order of their starts)
+  std::span<const text_change::TextDecoration> held_spelling_marks(const base::input::state::Editor& editor) const;
+  // A spelling pass under way: the lines it checks again and the terms it blanks in them.
+  struct SpellingPass {
+    std::vector<keldo_text::ByteRange> lines;
+    std::vector<std::string> terms;
+    bool whole = false;  // all of the text
+  };
+  // After each analysis: the marks of words that the edit changed go (the others stay as the editor moved them);
+  // all are styled again in another palette.
+  void mend_spelling(std::span<const text_change::TextDecoration> held, const theme::Theme& palette, ui::App& app);
+  // The pass that checks again what the marks no longer answer for, with the writer's `terms` (all of the text
+  // under other terms), and its parts; none when the marks answer for all of the text.
+  std::optional<SpellingPass> begin_spelling(std::span<const std::string> terms, std::vector<spelling::Part>& parts);
+  // Brings the marks to what `pass` found (`checked`): those of its lines are spliced in place of the marks held
+  // there. True when the others may be stale (the checker's dictionaries changed since they were found): all of
+  // the text then awaits the next pass.
+  bool end_spelling(const SpellingPass& pass, spelling::Checked checked,
+                    std::span<const text_change::TextDecoration> held, ui::App& app);
+  // The checker accepts `word` from now on: its marks go at once, and the lines of every mark await the next pass
+  // (only a word marked can be accepted now), under the dictionaries' new state.
+  void learned_spelling(std::string_view word, std::span<const text_change::TextDecoration> held, ui::App& app);
+  // Whether the last pass answers for `range` of the text: no change since has met it.
+  bool spelling_checked(keldo_text::ByteRange range) const { return !unchecked_spelling_.meets(range); }
 
  private:
   // Brings the syntax marks to `parsed`, whose spans `reread` says were read again: the marks of the spans before
@@ -88,6 +113,14 @@ struct DocumentMarks {
   // Brings the sentence, word and removal marks to `findings`, making only those of the findings that changed.
   void mark_findings(const theme::Theme& palette, bool writing_mode, ui::App& app);
   text_change::FollowedMarks followed_marks_;
+  // The edit of the last analysis, until `mend_spelling` has dropped the marks it reached; what of the text the
+  // spelling marks no longer answer for; the terms, the style and the state of the checker's dictionaries they were
+  // made under (none: the next pass's is taken, as after a word learned here).
+  std::optional<keldo_text::TextEdit> spelling_edit_;
+  spelling::Unchecked unchecked_spelling_;
+  std::vector<std::string> spelling_terms_;
+  std::optional<ui::HighlightStyle> spelling_style_;
+  std::optional<std::uint64_t> spelling_dictionary_;
   // The styles the syntax marks were made with; none before the first marks.
   std::optional<text_change::SyntaxStyles> syntax_styles_;
 };

@@ -10,6 +10,7 @@
 #include "src/settings/settings.h"
 #include "src/spelling/spelling.h"
 #include "src/text_change/text_change.h"
+#include "src/window/document_marks.h"
 #include "src/window/finding_card.h"
 #include "src/window/handler_guards.h"
 #include "src/window/keldo_writer.h"
@@ -108,7 +109,8 @@ void KeldoWriter::learn_spelling(std::string_view word, spelling::Misspelling ra
   ui::App& app = cx.app();
   if (!window::range_still_holds(editor.read(app).text, range, word)) return;
   app.default_global<text_change::SpellChecker>().learn(word);
-  // Closes the card and clears the underlines at once; the check that follows no longer marks the word.
+  // Closes the card and clears the word's underlines at once; the check that follows no longer marks the word.
+  marks_->learned_spelling(word, marks_->held_spelling_marks(editor.read(app)), app);
   analyze(cx);
   focus_editor(window, app);
 }

@@ -46,28 +46,44 @@ void KeldoWriter::analyze(Cx& cx, const base::input::state::InputEvent::Change* 
 }
 
 void KeldoWriter::check_spelling(Cx& cx) {
-  const std::uint64_t version = editor.read(cx.app()).text_version;
+  ui::App& app = cx.app();
+  const Editor& state = editor.read(app);
+  const std::uint64_t version = state.text_version;
+  marks_->mend_spelling(marks_->held_spelling_marks(state), theme, app);
   marks_->spelling_task = cx.spawn([version](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
-    co_await app.timer(text_change::SPELLING_DELAY);
-    // The text is blanked for the check only once the writer pauses; a keystroke before then drops this task.
-    std::optional<ui::Receiver<spelling::CheckResult>> answers;
-    std::string checked;
-    const auto started = self.update(app, [&](KeldoWriter& view, Cx&) {
-      if (view.editor.read(app).text_version != version || view.marks_->text_version != version) return;
-      checked = view.marks_->spelling_text(view.person.terms);
-      answers.emplace(app.default_global<text_change::SpellChecker>().check(app.foreground_executor(), checked));
-    });
-    if (!started || !answers) co_return;
-    std::optional<spelling::CheckResult> answer = co_await answers->next();
-    if (!answer || !answer->has_value()) co_return;
-    (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
-      if (view.editor.read(app).text_version != version) return;  // an answer for an older text
-      if (view.marks_->text_version != version) return;
-      view.marks_->misspellings = spelling::ranges(view.marks_->text, checked, std::move(**answer));
-      view.marks_->spelling_marks.set(text_change::spelling_marks(view.marks_->misspellings, view.theme), app);
-      view.update_spelling_suggestion(cx);
-      cx.notify();
-    });
+    // A pass that finds the marks kept may be stale follows with one of all of the text.
+    for (bool again = true; again;) {
+      again = false;
+      co_await app.timer(text_change::SPELLING_DELAY);
+      // The parts are made only once the writer pauses; a keystroke before then drops this task.
+      std::optional<ui::Receiver<spelling::CheckResult>> answers;
+      std::optional<window::DocumentMarks::SpellingPass> pass;
+      const auto current = [&](KeldoWriter& view) {
+        return view.editor.read(app).text_version == version && view.marks_->text_version == version;
+      };
+      const auto started = self.update(app, [&](KeldoWriter& view, Cx&) {
+        if (!current(view)) return;
+        std::vector<spelling::Part> parts;
+        pass = view.marks_->begin_spelling(view.person.terms, parts);
+        if (!pass) return;
+        if (parts.empty()) {
+          (void)view.marks_->end_spelling(*pass, {}, view.marks_->held_spelling_marks(view.editor.read(app)), app);
+          return;
+        }
+        answers.emplace(
+            app.default_global<text_change::SpellChecker>().check(app.foreground_executor(), std::move(parts)));
+      });
+      if (!started || !answers) co_return;
+      std::optional<spelling::CheckResult> answer = co_await answers->next();
+      if (!answer || !answer->has_value()) co_return;
+      (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
+        if (!current(view)) return;  // an answer for an older text
+        again = view.marks_->end_spelling(*pass, std::move(**answer),
+                                          view.marks_->held_spelling_marks(view.editor.read(app)), app);
+        view.update_spelling_suggestion(cx);
+        cx.notify();
+      });
+    }
   });
 }
 
@@ -80,22 +96,27 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
     return;
   }
   const std::size_t at = caret(app);
-  const auto hit = std::ranges::find_if(marks_->misspellings,
-                                        [&](const spelling::Misspelling& m) { return m.start <= at && at <= m.end; });
-  if (hit == marks_->misspellings.end()) {
+  const std::span<const text_change::TextDecoration> held = marks_->held_spelling_marks(state);
+  const auto [first, last] = text_change::spelling_marks_reaching(held, {at > 0 ? at - 1 : 0, at + 1});
+  const auto reached = held.subspan(first, last - first);
+  const auto hit = std::ranges::find_if(
+      reached, [&](const text_change::TextDecoration& m) { return m.range.start <= at && at <= m.range.end; });
+  // A mark that a change met since the last pass waits for the next one.
+  if (hit == reached.end() || !marks_->spelling_checked(hit->range)) {
     marks_->spelling_suggestion.reset();
     return;
   }
-  if (hit->start > hit->end || hit->end > state.text.len() || !state.text.is_char_boundary(hit->start) ||
-      !state.text.is_char_boundary(hit->end)) {
+  const spelling::Misspelling range = hit->range;
+  if (range.start > range.end || range.end > state.text.len() || !state.text.is_char_boundary(range.start) ||
+      !state.text.is_char_boundary(range.end)) {
     marks_->spelling_suggestion.reset();
     return;
   }
-  std::string word = state.text.slice(hit->start, hit->end);
+  std::string word = state.text.slice(range.start, range.end);
   std::optional<window::SpellingSuggestion>& shown = marks_->spelling_suggestion;
-  if (shown && shown->range == *hit && shown->word == word) return;
+  if (shown && shown->range == range && shown->word == word) return;
   std::vector<std::string> guesses = app.default_global<text_change::SpellChecker>().suggestions(word);
-  shown = window::SpellingSuggestion{std::move(word), std::move(guesses), *hit};
+  shown = window::SpellingSuggestion{std::move(word), std::move(guesses), range};
 }
 
 void KeldoWriter::replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx) {

@@ -532,7 +532,8 @@ void writer_round(ui::App& app, MainWindow& main_window, const QString& screensh
   poll(
       [&app, &main_window, screenshot_and_go_on] {
         // The marks come first; only then is a picture of the window worth its time.
-        if (main_window.root->read(app).marks().misspellings.empty() || !shows_a_misspelling()) return false;
+        const window::KeldoWriter& view = main_window.root->read(app);
+        if (view.marks().held_spelling_marks(view.editor.read(app)).empty() || !shows_a_misspelling()) return false;
         screenshot_and_go_on();
         return true;
       },

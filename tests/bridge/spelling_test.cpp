@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +287,77 @@ TEST_F(Spelling, EachCheckIsAnsweredOnceOnTheMainQueueWithItsOwnContext) {
   keldo_spelling_check("hello", &third, Answer::completion);
   EXPECT_EQ(third.wait(), "[]");
   EXPECT_NE(third.thread, std::this_thread::get_id()) << "without a main queue the checking thread answers";
+}
+
+// One part check's reading and completion, as the bridge called them.
+struct PartAnswer {
+  std::mutex mutex;
+  std::string answer;
+  std::uint64_t dictionary = 0;
+  std::thread::id read_on;
+  std::thread::id completed_on;
+  bool read_before_completion = false;
+  int completions = 0;
+
+  static void read(void* context, std::uint64_t dictionary, char* answer) {
+    auto* self = static_cast<PartAnswer*>(context);
+    std::lock_guard lock(self->mutex);
+    self->answer = answer;
+    free(answer);
+    self->dictionary = dictionary;
+    self->read_on = std::this_thread::get_id();
+  }
+  static void completion(void* context) {
+    auto* self = static_cast<PartAnswer*>(context);
+    std::lock_guard lock(self->mutex);
+    self->read_before_completion = !self->answer.empty();
+    self->completed_on = std::this_thread::get_id();
+    ++self->completions;
+  }
+  bool done() {
+    std::lock_guard lock(mutex);
+    return completions > 0;
+  }
+};
+
+// A part's answer is read on the checking thread, with offsets into the caller's document and the dictionaries'
+// state, before its completion runs on the main queue; the answer the whole check keeps for the next stays its own.
+TEST_F(Spelling, APartIsCheckedAtItsOffsetAndReadOnTheCheckingThreadBeforeItsCompletion) {
+  use_small_dictionary("UTF-8", {"hello"});
+  EXPECT_EQ(check("wrold hello\nxyz"), R"([{"end":5,"start":0},{"end":15,"start":12}])");
+  TestQueue queue;
+  keldo_spelling_set_main_queue(TestQueue::post, &queue);
+  PartAnswer first, second;
+  keldo_spelling_check_part("hello wrold\n", 100, &first, PartAnswer::read, PartAnswer::completion);
+  keldo_spelling_check_part("", 7, &second, PartAnswer::read, PartAnswer::completion);
+  queue.run_until([&] { return first.done() && second.done(); });
+  EXPECT_EQ(first.answer, R"([{"end":111,"start":106}])");
+  EXPECT_EQ(second.answer, "[]");
+  for (PartAnswer* part : {&first, &second}) {
+    EXPECT_TRUE(part->read_before_completion);
+    EXPECT_EQ(part->completions, 1);
+    EXPECT_NE(part->read_on, std::this_thread::get_id()) << "read on the checking thread";
+    EXPECT_EQ(part->completed_on, std::this_thread::get_id()) << "completed on the main queue";
+  }
+  EXPECT_EQ(first.dictionary, second.dictionary);
+  keldo_spelling_set_main_queue(nullptr, nullptr);
+  EXPECT_EQ(check("wrold hello\nxyz"), R"([{"end":5,"start":0},{"end":15,"start":12}])");
+
+  // A learned word changes the state of the dictionaries, and another dictionary does too.
+  const auto state_after = [](const char* text) {
+    PartAnswer part;
+    keldo_spelling_check_part(text, 0, &part, PartAnswer::read, PartAnswer::completion);
+    EXPECT_TRUE(test_support::wait_until([&] { return part.done(); }));
+    return std::pair(part.dictionary, part.answer);
+  };
+  const auto [before, found] = state_after("zorblat");
+  EXPECT_EQ(found, R"([{"end":7,"start":0}])");
+  keldo_spelling_learn("zorblat");
+  const auto [learned, accepted] = state_after("zorblat");
+  EXPECT_EQ(accepted, "[]");
+  EXPECT_NE(learned, before);
+  use_small_dictionary("UTF-8", {"hello"});
+  EXPECT_NE(state_after("hello").first, learned);
 }
 
 }  // namespace

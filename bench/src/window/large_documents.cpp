@@ -44,10 +44,10 @@ struct CountedChecker {
   explicit CountedChecker(ui::App& app) : app_(app) {
     spelling::answer_on_main_thread(app.foreground_executor().dispatcher());
     app.default_global<text_change::SpellChecker>().check = [this](const ui::ForegroundExecutor& executor,
-                                                                   std::string_view text) {
+                                                                   std::vector<spelling::Part> parts) {
       auto [sender, receiver] = ui::unbounded_channel<spelling::CheckResult>(executor);
       app_.foreground_executor()
-          .spawn([this, answers = spelling::check(executor, text),
+          .spawn([this, answers = spelling::check(executor, std::move(parts)),
                   sender = std::move(sender)]() mutable -> ui::Task<void> {
             std::optional<spelling::CheckResult> answer = co_await answers.next();
             if (answer) sender.send(std::move(*answer));

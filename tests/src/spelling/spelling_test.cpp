@@ -55,7 +55,7 @@ TEST(SpellingAnswer, ReadsRangesInTheOrderFound) {
       {R"([{"word":"x","start":1,"other":{"start":[1,{"end":2}]},"end":4}])", {{1, 4}}},
   };
   for (const auto& c : cases) {
-    const spelling::CheckResult result = spelling::imp::read_answer(c.answer);
+    const spelling::Answer result = spelling::imp::read_answer(c.answer);
     ASSERT_TRUE(result.has_value()) << c.answer << ": " << result.error();
     EXPECT_EQ(*result, c.misspellings) << c.answer;
   }
@@ -81,7 +81,7 @@ TEST(SpellingAnswer, RefusesAnythingElseWithADescription) {
       {"", "parse error"},
   };
   for (const auto& c : cases) {
-    const spelling::CheckResult result = spelling::imp::read_answer(c.answer);
+    const spelling::Answer result = spelling::imp::read_answer(c.answer);
     ASSERT_FALSE(result.has_value()) << c.answer;
     EXPECT_NE(result.error().find(c.error), std::string::npos) << c.answer << ": " << result.error();
   }
@@ -138,29 +138,60 @@ class SpellingCheck : public testing::Test {
   std::filesystem::path folder_;
 };
 
+// A document of one part, as the first pass checks it.
+std::vector<spelling::Part> whole(std::string text) { return {{0, text, text}}; }
+
 TEST_F(SpellingCheck, DeliversTheCheckersRangesThroughTheChannel) {
-  const auto result = await(spelling::check(cx_.app().foreground_executor(), "hello wrold the"));
+  const auto result = await(spelling::check(cx_.app().foreground_executor(), whole("hello wrold the")));
   ASSERT_TRUE(result && result->has_value());
-  EXPECT_EQ(**result, (Misspellings{{6, 11}}));
+  EXPECT_EQ((*result)->misspellings, (Misspellings{{6, 11}}));
+  EXPECT_TRUE((*result)->dictionary);
+}
+
+// Each part's ranges come back as offsets into the document, in the parts' order, and only those that the part's
+// texts let be marked (not a word whose source holds other bytes than the check read).
+TEST_F(SpellingCheck, APartsRangesAreDocumentOffsetsKeptAsTheWholeTextsWouldBe) {
+  const std::vector<spelling::Part> parts = {
+      {3, "wrold hello\n", "wrold hello\n"},
+      {40, "the xyz\n", "the xyz\n"},
+      {60, "qq abcde", "qq wrold"},
+      {90, "zzz", "zzz"},
+  };
+  const auto result = await(spelling::check(cx_.app().foreground_executor(), parts));
+  ASSERT_TRUE(result && result->has_value());
+  EXPECT_EQ((*result)->misspellings, (Misspellings{{3, 8}, {44, 47}, {60, 62}, {90, 93}}));
+  ASSERT_TRUE((*result)->dictionary);
+
+  // Another dictionary is another state: answers given under the last one are stale.
+  keldo_spelling_use_dictionary((folder_ / "small").c_str());
+  const auto later = await(spelling::check(cx_.app().foreground_executor(), whole("wrold")));
+  ASSERT_TRUE(later && later->has_value());
+  ASSERT_TRUE((*later)->dictionary);
+  EXPECT_NE((*later)->dictionary, (*result)->dictionary);
 }
 
 TEST_F(SpellingCheck, ATextWithANulByteIsRefusedAtOnce) {
-  const auto result = await(spelling::check(cx_.app().foreground_executor(), std::string("hello\0x", 7)));
+  const auto result = await(spelling::check(cx_.app().foreground_executor(), whole(std::string("hello\0x", 7))));
   ASSERT_TRUE(result && !result->has_value());
   EXPECT_EQ(result->error(), "nul byte found in provided data at position: 5");
+  const std::vector<spelling::Part> parts = {{0, "hello", "hello"},
+                                             {10, std::string("ab\0", 3), std::string("ab\0", 3)}};
+  const auto at_a_part = await(spelling::check(cx_.app().foreground_executor(), parts));
+  ASSERT_TRUE(at_a_part && !at_a_part->has_value());
+  EXPECT_EQ(at_a_part->error(), "nul byte found in provided data at position: 12") << "the document's offset";
 }
 
 TEST_F(SpellingCheck, AnAnswerNobodyAwaitsAnyMoreIsDropped) {
-  auto abandoned = spelling::check(cx_.app().foreground_executor(), "wrold");
+  auto abandoned = spelling::check(cx_.app().foreground_executor(), whole("wrold"));
   { auto drop = std::move(abandoned); }
-  const auto result = await(spelling::check(cx_.app().foreground_executor(), "wrold hello"));
+  const auto result = await(spelling::check(cx_.app().foreground_executor(), whole("wrold hello")));
   ASSERT_TRUE(result && result->has_value());
-  EXPECT_EQ(**result, (Misspellings{{0, 5}}));
+  EXPECT_EQ((*result)->misspellings, (Misspellings{{0, 5}}));
 }
 
 TEST_F(SpellingCheck, AMissingDictionaryIsAnErrorResult) {
   keldo_spelling_use_dictionary((folder_ / "absent").c_str());
-  const auto result = await(spelling::check(cx_.app().foreground_executor(), "hello"));
+  const auto result = await(spelling::check(cx_.app().foreground_executor(), whole("hello")));
   ASSERT_TRUE(result && !result->has_value());
   EXPECT_EQ(result->error(), "The spelling dictionary " + (folder_ / "absent.aff").string() + " could not be read.");
 }

@@ -166,7 +166,7 @@ TEST(KeldoWriterHandlers, LearningASpellingClosesTheCardAndTheNextCheckLeavesThe
     view.learn_spelling("wrod", {2, 6}, shell.window, cx);
   });
   EXPECT_EQ(*learned, std::vector<std::string>{"wrod"});
-  EXPECT_TRUE(shell.view().marks().misspellings.empty());
+  EXPECT_TRUE(shell.misspellings().empty());
   EXPECT_FALSE(shell.view().marks().spelling_suggestion);
   EXPECT_TRUE(shell.entries(shell.view().marks().spelling_marks).empty());
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());

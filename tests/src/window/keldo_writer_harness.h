@@ -18,6 +18,7 @@
 #include "lib/unicode/utf8.h"
 #include "src/spelling/spelling.h"
 #include "src/text_change/text_change.h"
+#include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "ui/action.h"
 #include "ui/context.h"
@@ -46,7 +47,8 @@ class TemporaryHome {
 
 // Records every check and guess request; each check waits for the test to answer it.
 struct ScriptedSpelling {
-  std::vector<std::string> checked;
+  std::vector<std::string> checked;  // each check's parts' texts, one after another
+  std::vector<std::vector<spelling::Part>> parts;
   std::vector<ui::Sender<spelling::CheckResult>> pending;
   std::vector<std::string> guessed;
 };
@@ -67,9 +69,11 @@ struct Shell {
       std::fclose(f);
     }
     text_change::SpellChecker checker;
-    checker.check = [script = spelling](const ui::ForegroundExecutor& executor, std::string_view text) {
+    checker.check = [script = spelling](const ui::ForegroundExecutor& executor, std::vector<spelling::Part> parts) {
       auto [sender, receiver] = ui::unbounded_channel<spelling::CheckResult>(executor);
-      script->checked.emplace_back(text);
+      std::string& checked = script->checked.emplace_back();
+      for (const spelling::Part& part : parts) checked += part.checked;
+      script->parts.push_back(std::move(parts));
       script->pending.push_back(std::move(sender));
       return std::move(receiver);
     };
@@ -109,9 +113,17 @@ struct Shell {
     draw();
   }
 
+  // Answers a check with `misspelt`, found under the checker's one state of its dictionaries.
   void answer(std::size_t check, std::vector<spelling::Misspelling> misspelt) {
-    spelling->pending.at(check).send(std::move(misspelt));
+    spelling->pending.at(check).send(spelling::Checked{std::move(misspelt), 0});
     cx.run_until_parked();
+  }
+
+  // The ranges of the spelling marks.
+  std::vector<spelling::Misspelling> misspellings() {
+    std::vector<spelling::Misspelling> ranges;
+    for (const auto& mark : view().marks().held_spelling_marks(editor())) ranges.push_back(mark.range);
+    return ranges;
   }
 
   void draw() {

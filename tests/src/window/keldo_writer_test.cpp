@@ -200,7 +200,7 @@ TEST(KeldoWriter, SpellingIsCheckedOnce300MsAfterTheLastChangeAndOnlyForTheLates
   const TextDecoration wavy = shell.entries(shell.view().marks().spelling_marks).at(0);
   EXPECT_EQ(wavy.range, (base::input::ByteRange{0, 3}));
   EXPECT_EQ(wavy.style.underline, (ui::UnderlineStyle{shell.view().theme.danger, 1, true}));
-  EXPECT_EQ(shell.view().marks().misspellings, (std::vector<spelling::Misspelling>{{0, 3}}));
+  EXPECT_EQ(shell.misspellings(), (std::vector<spelling::Misspelling>{{0, 3}}));
 
   // An edit removes the underlines at once; an answer that arrives after it is dropped.
   shell.set_text("Teh cat sat");
@@ -208,17 +208,17 @@ TEST(KeldoWriter, SpellingIsCheckedOnce300MsAfterTheLastChangeAndOnlyForTheLates
   shell.cx.advance_clock(300ms);
   shell.set_text("Teh cat sat.");
   shell.answer(at_start + 1, {{0, 3}});
-  EXPECT_TRUE(shell.view().marks().misspellings.empty());
+  EXPECT_TRUE(shell.misspellings().empty());
   shell.cx.advance_clock(300ms);
   shell.answer(at_start + 2, {{0, 3}});
-  EXPECT_EQ(shell.view().marks().misspellings.size(), 1u);
+  EXPECT_EQ(shell.misspellings().size(), 1u);
 
   // A checker error or a channel that closes without an answer changes nothing.
   shell.set_text("Teh dog");
   shell.cx.advance_clock(300ms);
   shell.spelling->pending.back().send(std::unexpected(std::string("no dictionary")));
   shell.cx.run_until_parked();
-  EXPECT_TRUE(shell.view().marks().misspellings.empty());
+  EXPECT_TRUE(shell.misspellings().empty());
 }
 
 TEST(KeldoWriter, SpellingCardFollowsTheCaretOverAMisspeltWord) {
