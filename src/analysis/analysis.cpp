@@ -36,13 +36,13 @@ struct DocumentRules {
 };
 
 // The document rules over the records of every line, then the grade and the counters. `splice`, when given, tells
-// how the openings differ from those of the last run `rules` were kept from. `lines_first` tells whether the
-// findings still begin with every line's own, none dropped; `line_kinds`, when given, counts the kinds of the
-// findings the lines hold, so that only the document rules' are counted.
-Analysis finish(Run& run, DocumentRules& rules, const OpeningsSplice* splice, bool* lines_first = nullptr,
-                const KindCounts* line_kinds = nullptr) {
+// how the openings differ from those of the last run `rules` were kept from; `lemmas` counts the AI-sounding words.
+// `lines_first` tells whether the findings still begin with every line's own, none dropped; `line_kinds`, when given,
+// counts the kinds of the findings the lines hold, so that only the document rules' are counted.
+Analysis finish(Run& run, DocumentRules& rules, const OpeningsSplice* splice, const LemmaCounts& lemmas,
+                bool* lines_first = nullptr, const KindCounts* line_kinds = nullptr) {
   const std::size_t lines = run.result.findings.size();
-  const AiWordsReport ai = report_ai_words(run);
+  const AiWordsReport ai = report_ai_words(run, lemmas.distinct());
   const std::size_t dropped = ai.dropped;
   if (lines_first != nullptr) *lines_first = dropped == 0;
   // Away from the splice the openings' pieces hold the last run's findings while the AI-sounding words are
@@ -184,18 +184,20 @@ std::vector<Item> middle_items(std::span<const Line> lines, std::size_t head, st
 // started before `front_at` stay, and those of the lines from `back_at` on (both in the last run's offsets) stay
 // too, moved by `moved`; the records of the lines between, the first `head` and the last `tail` of `lines` kept,
 // replace the rest, each moved to its line's start; of those, the first `front` and the last `back` are the last
-// run's already (the last moved too). Answers how the list changed; none, with nothing changed, when the kept lines
-// hold more records than `all`.
-template <class Record>
+// run's already (the last moved too); `counted(records, sign)` is told those that leave (-1) and those that come (1).
+// Answers how the list changed; none, with nothing changed, when the kept lines hold more records than `all`.
+template <class Record, class Counted>
 std::optional<OpeningsSplice> splice_records(std::vector<Record>& all, std::span<const Line> lines, std::size_t head,
                                              std::size_t tail, std::vector<Record> LineAnalysis::*member,
                                              std::size_t moved, std::size_t front, std::size_t back,
-                                             std::size_t front_at, std::size_t back_at) {
+                                             std::size_t front_at, std::size_t back_at, Counted&& counted) {
   const std::size_t kept_front = front + count_before(std::span<const Record>(all), front_at);
   const std::size_t kept_back = back + all.size() - count_before(std::span<const Record>(all), back_at);
   if (kept_front + kept_back > all.size()) return std::nullopt;
   std::vector<Record> middle = middle_items(lines, head, tail, member, front, back);
   const std::size_t removed = all.size() - kept_front - kept_back;
+  counted(std::span<const Record>(all).subspan(kept_front, removed), static_cast<std::size_t>(-1));
+  counted(std::span<const Record>(middle), 1);
   move_records(std::span(all).last(kept_back), moved);
   resize_stretch(all, kept_front, removed, middle.size());
   std::ranges::move(middle, all.begin() + static_cast<std::ptrdiff_t>(kept_front));
@@ -216,7 +218,9 @@ Analysis analyze(std::string_view source, std::string_view prose, std::span<cons
   run.result.characters = count_characters(source);
   sentence_passes(run);
   DocumentRules rules;
-  return finish(run, rules, nullptr);
+  LemmaCounts lemmas;
+  lemmas.count(run.ai_words);
+  return finish(run, rules, nullptr, lemmas);
 }
 
 // The text and prose of the last run, its lines with what was found on them, the terms they were read with, and
@@ -241,6 +245,7 @@ struct Analyzer::Memory {
   std::vector<HashtagRecord> hashtags;
   std::vector<AiWordRecord> ai_words;
   std::vector<OpeningRecord> openings;
+  LemmaCounts lemmas;  // of `ai_words`
   DocumentRules rules;
   FindingsChange change;
 };
@@ -359,12 +364,14 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   std::optional<OpeningsSplice> openings;
   if (records) {
     const std::span<const Line> all = lines.all;
+    const auto uncounted = [](auto, std::size_t) {};
+    const auto lemmas = [&](std::span<const AiWordRecord> some, std::size_t sign) { memory.lemmas.count(some, sign); };
     records = splice_records(memory.hashtags, all, head, tail, &LineAnalysis::hashtags, moved, front.hashtags,
-                             back.hashtags, front_at, back_at) &&
+                             back.hashtags, front_at, back_at, uncounted) &&
               splice_records(memory.ai_words, all, head, tail, &LineAnalysis::ai_words, moved, front.ai_words,
-                             back.ai_words, front_at, back_at) &&
+                             back.ai_words, front_at, back_at, lemmas) &&
               (openings = splice_records(memory.openings, all, head, tail, &LineAnalysis::openings, moved,
-                                         front.openings, back.openings, front_at, back_at));
+                                         front.openings, back.openings, front_at, back_at, uncounted));
   }
   if (records) {
     run.hashtags = std::move(memory.hashtags);
@@ -373,6 +380,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   } else {
     openings.reset();
   }
+  const bool records_kept = records;
   memory.records = false;
   // Every line's own place, for the passes over all of them.
   const auto each_line = [&](auto&& each) {
@@ -444,7 +452,12 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   memory.counts.add_to(run.result, lines.size());
   memory.size = source.size();
   memory.findings = run.result.findings.size();
-  Analysis result = finish(run, memory.rules, openings ? &*openings : nullptr, &memory.lines_first, &memory.line_kinds);
+  if (!records_kept) {
+    memory.lemmas = {};
+    memory.lemmas.count(run.ai_words);
+  }
+  Analysis result = finish(run, memory.rules, openings ? &*openings : nullptr, memory.lemmas, &memory.lines_first,
+                           &memory.line_kinds);
   memory.all_findings = result.findings.size();
   // The document rules dropped some of the lines' findings: the lines' own are no longer all at the start.
   change.known = change.known && memory.lines_first;

@@ -6,7 +6,6 @@
 #include <ranges>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
@@ -89,10 +88,15 @@ void check_paragraph(Run& run, const Piece& piece, std::size_t first_finding, bo
   }
 }
 
-AiWordsReport report_ai_words(Run& run) {
-  std::unordered_set<std::string_view> lemmas;
-  for (const auto& record : run.ai_words) lemmas.insert(record.lemma);
-  const auto distinct = lemmas.size();
+void LemmaCounts::count(std::span<const AiWordRecord> records, std::size_t sign) {
+  for (const AiWordRecord& record : records) {
+    const auto at = counts_.try_emplace(record.lemma, 0).first;
+    at->second += sign;
+    if (at->second == 0) counts_.erase(at);
+  }
+}
+
+AiWordsReport report_ai_words(Run& run, std::size_t distinct) {
   const auto words = run.result.words;
   if (distinct < 3 || (200 * distinct < 3 * words && run.ai_words.size() < 5)) return {};
   std::unordered_map<std::uint64_t, std::uint64_t> word_ends;  // records are words: no two start alike

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "src/analysis/rule_state.h"
@@ -34,9 +36,21 @@ struct AiWordsReport {
   std::size_t dropped = 0;
 };
 
-// When several distinct AI-sounding words stand close enough together, reports each of them in place of any
-// other finding on exactly that word.
-AiWordsReport report_ai_words(Run& run);
+// How many of a run's AI-sounding word records stand for each word of the set, kept as the records change.
+class LemmaCounts {
+ public:
+  // Counts `records` in, or with `sign` -1 out again.
+  void count(std::span<const AiWordRecord> records, std::size_t sign = 1);
+  // How many words of the set the records stand for.
+  std::size_t distinct() const { return counts_.size(); }
+
+ private:
+  std::unordered_map<std::string_view, std::size_t> counts_;
+};
+
+// When several distinct AI-sounding words (`distinct`, of the run's records) stand close enough together, reports
+// each of them in place of any other finding on exactly that word.
+AiWordsReport report_ai_words(Run& run, std::size_t distinct);
 
 // One of three or more openings alike in a row (by its place among the run's openings), and whether a finding of
 // its piece overlaps it, which leaves it unreported.
