@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -65,11 +66,12 @@ Analysis finish(Run& run, DocumentRules& rules, const OpeningsSplice* splice, co
   return std::move(result);
 }
 
-// One line of the last run: where it stood and what was found on it.
+// One line of the last run: where it stood and what was found on it, held apart so that a change in the number of
+// lines moves only small records.
 struct Line {
   std::size_t start = 0;
   std::size_t end = 0;
-  LineAnalysis analysis;
+  std::unique_ptr<LineAnalysis> analysis;
 };
 
 // The lines of the last run in order. Those from `moved_from` on stand `moved_by` bytes on from where their start
@@ -160,7 +162,7 @@ void each_middle_line(std::span<const Line> lines, std::size_t head, std::size_t
                       std::vector<Item> LineAnalysis::*member, std::size_t front, std::size_t back, Each&& each) {
   const std::size_t last = lines.size() - tail;
   for (std::size_t k = head; k < last; ++k) {
-    const std::vector<Item>& own = lines[k].analysis.*member;
+    const std::vector<Item>& own = (*lines[k].analysis).*member;
     const std::size_t from = k == head ? front : 0;
     const std::size_t to = own.size() - (k + 1 == last ? back : 0);
     each(std::span(own).subspan(from, to - from), lines[k].start);
@@ -322,7 +324,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   const std::size_t back_at = tail > 0 ? lines.start(old_lines - tail) : NOWHERE;
   std::vector<Line> middle;
   for_each_line(source.substr(from, to - from), prose.substr(from, to - from), [&](std::size_t start, std::size_t end) {
-    middle.push_back({from + start, from + end, {}});
+    middle.push_back({from + start, from + end, std::make_unique<LineAnalysis>()});
   });
   // The line that holds the whole edit, when it was one line before it too: its pieces away from the edit keep
   // what they found.
@@ -335,17 +337,18 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   reads.reserve(middle.size());
   for (auto& line : middle) {
     const auto length = line.end - line.start;
-    reads.push_back({source.substr(line.start, length), prose.substr(line.start, length), &line.analysis, nullptr, {}});
+    reads.push_back(
+        {source.substr(line.start, length), prose.substr(line.start, length), line.analysis.get(), nullptr, {}});
     if (edited != nullptr) {
-      reads.back().was = &edited->analysis;
+      reads.back().was = edited->analysis.get();
       reads.back().edit = {edit.start - line.start, edit.old_end - line.start, edit.end - line.start};
     }
   }
   // The lines' counts are kept for the document: those of the lines between are counted out, and in again once read.
   for (std::size_t k = head; k < old_lines - tail; ++k)
-    memory.counts.count(lines.all[k].analysis, static_cast<std::uint64_t>(-1));
+    memory.counts.count(*lines.all[k].analysis, static_cast<std::uint64_t>(-1));
   read_lines(reads, memory.prepared, memory.readers);
-  for (const Line& line : middle) memory.counts.count(line.analysis);
+  for (const Line& line : middle) memory.counts.count(*line.analysis);
   lines.move_from(old_lines - tail, moved);
   resize_stretch(lines.all, head, old_lines - head - tail, middle.size());
   std::ranges::move(middle, lines.all.begin() + static_cast<std::ptrdiff_t>(head));
@@ -357,8 +360,8 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   ItemCounts front;
   ItemCounts back;
   if (edited != nullptr) {
-    front = lines.all[head].analysis.same_front;
-    back = lines.all[head].analysis.same_back;
+    front = lines.all[head].analysis->same_front;
+    back = lines.all[head].analysis->same_back;
   }
   bool records = memory.records;
   std::optional<OpeningsSplice> openings;
@@ -407,7 +410,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     // they stand, and only the stretch between is replaced.
     if (old_lines - head - tail == 1 && lines.size() - head - tail == 1) {
       const Line& line = lines.all[head];
-      const auto items = std::span(line.analysis.findings).subspan(front.findings, middle);
+      const auto items = std::span(line.analysis->findings).subspan(front.findings, middle);
       const AlikeEnds ends = update_alike(std::span(last).subspan(from, to - from), items, line.start,
                                           line.start - moved, memory.line_kinds);
       from += ends.front;
@@ -433,19 +436,19 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     move_findings(std::span(last).subspan(from + middle), moved);
     count_kinds(std::span(last).subspan(from, middle), memory.line_kinds);
     run.result.findings = std::move(last);
-    if (!records) each_line([&](const Line& line) { add_line_items(run, line.analysis, line.start, false, true); });
+    if (!records) each_line([&](const Line& line) { add_line_items(run, *line.analysis, line.start, false, true); });
     change = {true, head_findings, tail_findings, 0, edit};
   } else {
     // Made at its size, the document rules' findings (one at most for each record) included: a line may hold
     // hundreds of thousands of findings, which a list that doubles as it grows would copy many times over.
     std::size_t findings = 0;
     for (const auto& line : lines.all) {
-      const LineAnalysis& analysis = line.analysis;
+      const LineAnalysis& analysis = *line.analysis;
       findings +=
           analysis.findings.size() + analysis.ai_words.size() + analysis.openings.size() + analysis.hashtags.size();
     }
     keldo_memory::make_room(run.result.findings, findings);
-    each_line([&](const Line& line) { add_line_items(run, line.analysis, line.start, true, !records); });
+    each_line([&](const Line& line) { add_line_items(run, *line.analysis, line.start, true, !records); });
     memory.line_kinds = {};
     count_kinds(run.result.findings, memory.line_kinds);
   }
