@@ -37,11 +37,13 @@ struct DocumentRules {
 };
 
 // The document rules over the records of every line, then the grade and the counters. `splice`, when given, tells
-// how the openings differ from those of the last run `rules` were kept from; `lemmas` counts the AI-sounding words.
+// how the openings differ from those of the last run `rules` were kept from; `lemmas` counts the AI-sounding words;
+// the openings stand where `openings_moved` says.
 // `lines_first` tells whether the findings still begin with every line's own, none dropped; `line_kinds`, when given,
 // counts the kinds of the findings the lines hold, so that only the document rules' are counted.
 Analysis finish(Run& run, DocumentRules& rules, const OpeningsSplice* splice, const LemmaCounts& lemmas,
-                bool* lines_first = nullptr, const KindCounts* line_kinds = nullptr) {
+                const RecordsMoved& openings_moved = {}, bool* lines_first = nullptr,
+                const KindCounts* line_kinds = nullptr) {
   const std::size_t lines = run.result.findings.size();
   const AiWordsReport ai = report_ai_words(run, lemmas.distinct());
   const std::size_t dropped = ai.dropped;
@@ -49,7 +51,7 @@ Analysis finish(Run& run, DocumentRules& rules, const OpeningsSplice* splice, co
   // Away from the splice the openings' pieces hold the last run's findings while the AI-sounding words are
   // reported as they were.
   const bool follow = splice != nullptr && rules.known && rules.ai_reported == ai.reported;
-  report_repeated_openings(run, lines - dropped, rules.repeated, follow ? splice : nullptr);
+  report_repeated_openings(run, lines - dropped, openings_moved, rules.repeated, follow ? splice : nullptr);
   rules.known = true;
   rules.ai_reported = ai.reported;
   report_hashtags(run);
@@ -182,27 +184,54 @@ std::vector<Item> middle_items(std::span<const Line> lines, std::size_t head, st
   return middle;
 }
 
-// The records of the last run, of its lines in order (`all`), made those of `lines`: the records of the lines that
-// started before `front_at` stay, and those of the lines from `back_at` on (both in the last run's offsets) stay
-// too, moved by `moved`; the records of the lines between, the first `head` and the last `tail` of `lines` kept,
-// replace the rest, each moved to its line's start; of those, the first `front` and the last `back` are the last
-// run's already (the last moved too); `counted(records, sign)` is told those that leave (-1) and those that come (1).
-// Answers how the list changed; none, with nothing changed, when the kept lines hold more records than `all`.
+// The records of the last run, of its lines in order (`all`, standing where `placed` says, or where their ranges
+// say without it), made those of `lines`: the records of the lines that started before `front_at` stay, and those
+// of the lines from `back_at` on (both in the last run's offsets) stay too, moved by `moved`; the records of the
+// lines between, the first `head` and the last `tail` of `lines` kept, replace the rest, each moved to its line's
+// start; of those, the first `front` and the last `back` are the last run's already (the last moved too);
+// `counted(records, sign)` is told those that leave (-1) and those that come (1). Answers how the list changed;
+// none, with nothing changed, when the kept lines hold more records than `all`. With `placed`, the records after
+// the edit are moved by changing it, those between its last place and this one's alone touched.
 template <class Record, class Counted>
 std::optional<OpeningsSplice> splice_records(std::vector<Record>& all, std::span<const Line> lines, std::size_t head,
                                              std::size_t tail, std::vector<Record> LineAnalysis::*member,
                                              std::size_t moved, std::size_t front, std::size_t back,
-                                             std::size_t front_at, std::size_t back_at, Counted&& counted) {
-  const std::size_t kept_front = front + count_before(std::span<const Record>(all), front_at);
-  const std::size_t kept_back = back + all.size() - count_before(std::span<const Record>(all), back_at);
+                                             std::size_t front_at, std::size_t back_at, Counted&& counted,
+                                             RecordsMoved* placed = nullptr) {
+  if (placed != nullptr) placed->from = std::min(placed->from, all.size());
+  // How many records start before `at`: they lie in the order of their lines, each within its line.
+  const auto before = [&](std::size_t at) {
+    std::size_t low = 0;
+    for (std::size_t high = all.size(); low < high;) {
+      const std::size_t mid = low + (high - low) / 2;
+      const std::size_t start = placed != nullptr ? placed->place(all[mid].range, mid).start : all[mid].range.start;
+      if (start < at) {
+        low = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    return low;
+  };
+  const std::size_t kept_front = front + before(front_at);
+  const std::size_t kept_back = back + all.size() - before(back_at);
   if (kept_front + kept_back > all.size()) return std::nullopt;
   std::vector<Record> middle = middle_items(lines, head, tail, member, front, back);
   const std::size_t removed = all.size() - kept_front - kept_back;
   counted(std::span<const Record>(all).subspan(kept_front, removed), static_cast<std::size_t>(-1));
   counted(std::span<const Record>(middle), 1);
-  move_records(std::span(all).last(kept_back), moved);
+  if (placed == nullptr) {
+    move_records(std::span(all).last(kept_back), moved);
+  } else {
+    // The kept records at the end become the ones that stand moved.
+    const std::size_t kept_from = all.size() - kept_back;
+    for (; placed->from < kept_from; ++placed->from) move_records(std::span(all).subspan(placed->from, 1), placed->by);
+    while (placed->from > kept_from) move_records(std::span(all).subspan(--placed->from, 1), 0 - placed->by);
+    placed->by += moved;
+  }
   resize_stretch(all, kept_front, removed, middle.size());
   std::ranges::move(middle, all.begin() + static_cast<std::ptrdiff_t>(kept_front));
+  if (placed != nullptr) placed->from = kept_front + middle.size();
   return OpeningsSplice{kept_front, removed, middle.size()};
 }
 
@@ -247,7 +276,8 @@ struct Analyzer::Memory {
   std::vector<HashtagRecord> hashtags;
   std::vector<AiWordRecord> ai_words;
   std::vector<OpeningRecord> openings;
-  LemmaCounts lemmas;  // of `ai_words`
+  LemmaCounts lemmas;           // of `ai_words`
+  RecordsMoved openings_moved;  // where `openings` stand
   DocumentRules rules;
   FindingsChange change;
 };
@@ -369,12 +399,13 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     const std::span<const Line> all = lines.all;
     const auto uncounted = [](auto, std::size_t) {};
     const auto lemmas = [&](std::span<const AiWordRecord> some, std::size_t sign) { memory.lemmas.count(some, sign); };
-    records = splice_records(memory.hashtags, all, head, tail, &LineAnalysis::hashtags, moved, front.hashtags,
-                             back.hashtags, front_at, back_at, uncounted) &&
-              splice_records(memory.ai_words, all, head, tail, &LineAnalysis::ai_words, moved, front.ai_words,
-                             back.ai_words, front_at, back_at, lemmas) &&
-              (openings = splice_records(memory.openings, all, head, tail, &LineAnalysis::openings, moved,
-                                         front.openings, back.openings, front_at, back_at, uncounted));
+    records =
+        splice_records(memory.hashtags, all, head, tail, &LineAnalysis::hashtags, moved, front.hashtags, back.hashtags,
+                       front_at, back_at, uncounted) &&
+        splice_records(memory.ai_words, all, head, tail, &LineAnalysis::ai_words, moved, front.ai_words, back.ai_words,
+                       front_at, back_at, lemmas) &&
+        (openings = splice_records(memory.openings, all, head, tail, &LineAnalysis::openings, moved, front.openings,
+                                   back.openings, front_at, back_at, uncounted, &memory.openings_moved));
   }
   if (records) {
     run.hashtags = std::move(memory.hashtags);
@@ -458,9 +489,10 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   if (!records_kept) {
     memory.lemmas = {};
     memory.lemmas.count(run.ai_words);
+    memory.openings_moved = {};  // made anew where they stand
   }
-  Analysis result = finish(run, memory.rules, openings ? &*openings : nullptr, memory.lemmas, &memory.lines_first,
-                           &memory.line_kinds);
+  Analysis result = finish(run, memory.rules, openings ? &*openings : nullptr, memory.lemmas, memory.openings_moved,
+                           &memory.lines_first, &memory.line_kinds);
   memory.all_findings = result.findings.size();
   // The document rules dropped some of the lines' findings: the lines' own are no longer all at the start.
   change.known = change.known && memory.lines_first;

@@ -121,11 +121,15 @@ bool alike_next(const std::vector<OpeningRecord>& openings, std::size_t k) {
 }
 
 // Marks each of `repeated` (in order) that a finding of kind 2 or higher overlaps as taken.
-void mark_taken(const Run& run, std::size_t line_findings, std::span<RepeatedOpening> repeated) {
+void mark_taken(const Run& run, std::size_t line_findings, const RecordsMoved& moved,
+                std::span<RepeatedOpening> repeated) {
   const auto& openings = run.openings;
   // Each finding is looked up among the repeated openings, sorted by start with the furthest end reached so far,
   // rather than every finding's range sorted after each keystroke for the openings to be looked up in.
-  const auto range = [&](std::size_t k) { return openings[repeated[k].index].range; };
+  const auto range = [&](std::size_t k) {
+    const std::size_t at = repeated[k].index;
+    return moved.place(openings[at].range, at);
+  };
   std::vector<std::size_t> by_start(repeated.size());
   std::iota(by_start.begin(), by_start.end(), 0);
   std::ranges::stable_sort(by_start, {}, [&](std::size_t k) { return range(k).start; });
@@ -144,7 +148,7 @@ void mark_taken(const Run& run, std::size_t line_findings, std::span<RepeatedOpe
   std::vector<std::span<const Finding>> near;
   std::size_t looked = 0;  // one past the start of the last piece looked at
   for (const RepeatedOpening& one : repeated) {
-    const ByteRange context = openings[one.index].context;
+    const ByteRange context = moved.place(openings[one.index].context, one.index);
     if (context.start < looked) continue;
     looked = context.start + 1;
     for (const auto part : {findings.first(line_findings), findings.subspan(line_findings)}) {
@@ -168,8 +172,8 @@ void mark_taken(const Run& run, std::size_t line_findings, std::span<RepeatedOpe
 
 }  // namespace
 
-void report_repeated_openings(Run& run, std::size_t line_findings, std::vector<RepeatedOpening>& repeated,
-                              const OpeningsSplice* splice) {
+void report_repeated_openings(Run& run, std::size_t line_findings, const RecordsMoved& moved,
+                              std::vector<RepeatedOpening>& repeated, const OpeningsSplice* splice) {
   const auto& openings = run.openings;
   // The openings looked at again, and where their repeated ones stand among the others.
   std::size_t from = 0;
@@ -199,14 +203,18 @@ void report_repeated_openings(Run& run, std::size_t line_findings, std::vector<R
     const bool right = link(i);
     if ((left && right) || (left && i > 1 && link(i - 2)) || (right && link(i + 1))) near.push_back({k, false});
   }
-  mark_taken(run, line_findings, near);
+  mark_taken(run, line_findings, moved, near);
   const auto at = repeated.erase(first, last);
   repeated.insert(at, near.begin(), near.end());
   for (const RepeatedOpening& one : repeated) {
     if (one.taken) continue;
     const auto& opening = openings[one.index];
-    run.result.findings.push_back(
-        {{}, std::nullopt, std::nullopt, opening.range, opening.context, Kind::RepeatedOpening});
+    run.result.findings.push_back({{},
+                                   std::nullopt,
+                                   std::nullopt,
+                                   moved.place(opening.range, one.index),
+                                   moved.place(opening.context, one.index),
+                                   Kind::RepeatedOpening});
   }
 }
 
