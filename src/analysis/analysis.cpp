@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -26,14 +28,32 @@ void count_kinds(std::span<const Finding> findings, KindCounts& counts, std::uin
   for (const auto& finding : findings) counts[static_cast<std::size_t>(finding.kind)] += sign;
 }
 
-// The document rules over the records of every line, then the grade and the counters. `lines_first` tells whether
-// the findings still begin with every line's own, none dropped; `line_kinds`, when given, counts the kinds of the
-// findings the lines hold, so that only the document rules' are counted.
-Analysis finish(Run& run, bool* lines_first = nullptr, const KindCounts* line_kinds = nullptr) {
+// What the document rules keep from one run to the next: the repeated openings, and whether the AI-sounding words
+// were reported (which adds findings to every piece that holds one).
+struct DocumentRules {
+  bool known = false;
+  bool ai_reported = false;
+  std::vector<RepeatedOpening> repeated;
+};
+
+// The document rules over the records of every line, then the grade and the counters. `splice`, when given, tells
+// how the openings differ from those of the last run `rules` were kept from; `lemmas` counts the AI-sounding words;
+// the openings stand where `openings_moved` says.
+// `lines_first` tells whether the findings still begin with every line's own, none dropped; `line_kinds`, when given,
+// counts the kinds of the findings the lines hold, so that only the document rules' are counted.
+Analysis finish(Run& run, DocumentRules& rules, const OpeningsSplice* splice, const LemmaCounts& lemmas,
+                const RecordsMoved& openings_moved = {}, bool* lines_first = nullptr,
+                const KindCounts* line_kinds = nullptr) {
   const std::size_t lines = run.result.findings.size();
-  const std::size_t dropped = report_ai_words(run);
+  const AiWordsReport ai = report_ai_words(run, lemmas.distinct());
+  const std::size_t dropped = ai.dropped;
   if (lines_first != nullptr) *lines_first = dropped == 0;
-  report_repeated_openings(run, lines - dropped);
+  // Away from the splice the openings' pieces hold the last run's findings while the AI-sounding words are
+  // reported as they were.
+  const bool follow = splice != nullptr && rules.known && rules.ai_reported == ai.reported;
+  report_repeated_openings(run, lines - dropped, openings_moved, rules.repeated, follow ? splice : nullptr);
+  rules.known = true;
+  rules.ai_reported = ai.reported;
   report_hashtags(run);
   auto& result = run.result;
   result.grade = reading_grade(result.letters, result.words, result.sentences);
@@ -48,12 +68,46 @@ Analysis finish(Run& run, bool* lines_first = nullptr, const KindCounts* line_ki
   return std::move(result);
 }
 
-// One line of the last run: where it stood and what was found on it.
+// One line of the last run: where it stood and what was found on it, held apart so that a change in the number of
+// lines moves only small records.
 struct Line {
   std::size_t start = 0;
   std::size_t end = 0;
-  LineAnalysis analysis;
+  std::unique_ptr<LineAnalysis> analysis;
 };
+
+// The lines of the last run in order. Those from `moved_from` on stand `moved_by` bytes on from where their start
+// and end say (offsets wrap): the lines after an edit move with the text untouched, and only those between the
+// places of two edits in turn are brought up to date, so that keys typed in one place move no line.
+struct Lines {
+  std::vector<Line> all;
+  std::size_t moved_from = 0;
+  std::size_t moved_by = 0;
+
+  std::size_t size() const { return all.size(); }
+  std::size_t start(std::size_t k) const { return all[k].start + (k >= moved_from ? moved_by : 0); }
+  std::size_t end(std::size_t k) const { return all[k].end + (k >= moved_from ? moved_by : 0); }
+  // Makes the lines from `k` on the ones that stand moved, and moves them `by` bytes more.
+  void move_from(std::size_t k, std::size_t by) {
+    for (; moved_from < k; ++moved_from) shift_line(all[moved_from], moved_by);
+    while (moved_from > k) shift_line(all[--moved_from], 0 - moved_by);
+    moved_by += by;
+  }
+  void clear() { *this = {}; }
+
+ private:
+  static void shift_line(Line& line, std::size_t by) {
+    line.start += by;
+    line.end += by;
+  }
+};
+
+// How many of `items` (in the order of the lines they lie in, each within its line) start before `at`.
+template <class Item>
+std::size_t count_before(std::span<const Item> items, std::size_t at) {
+  return static_cast<std::size_t>(
+      std::ranges::partition_point(items, [at](const Item& item) { return item.range.start < at; }) - items.begin());
+}
 
 // Whether `was` is `now` moved `offset` bytes on (offsets wrap), but for its context.
 bool alike_moved(const Finding& was, const Finding& now, std::size_t offset) {
@@ -110,7 +164,7 @@ void each_middle_line(std::span<const Line> lines, std::size_t head, std::size_t
                       std::vector<Item> LineAnalysis::*member, std::size_t front, std::size_t back, Each&& each) {
   const std::size_t last = lines.size() - tail;
   for (std::size_t k = head; k < last; ++k) {
-    const std::vector<Item>& own = lines[k].analysis.*member;
+    const std::vector<Item>& own = (*lines[k].analysis).*member;
     const std::size_t from = k == head ? front : 0;
     const std::size_t to = own.size() - (k + 1 == last ? back : 0);
     each(std::span(own).subspan(from, to - from), lines[k].start);
@@ -130,25 +184,55 @@ std::vector<Item> middle_items(std::span<const Line> lines, std::size_t head, st
   return middle;
 }
 
-// The records of the last run, of its lines in order (`all`), made those of `lines`: the records of the first
-// `head` and the last `tail` lines stay, the tail's moved by `moved`, and the lines' between replace the rest, each
-// moved to its line's start; of those, the first `front` and the last `back` are the last run's already (the last
-// moved too). False, with nothing changed, when the kept lines hold more records than `all`.
-template <class Record>
-bool splice_records(std::vector<Record>& all, std::span<const Line> lines, std::size_t head, std::size_t tail,
-                    std::vector<Record> LineAnalysis::*member, std::size_t moved, std::size_t front, std::size_t back) {
-  std::size_t kept_front = front;
-  for (std::size_t k = 0; k < head; ++k) kept_front += (lines[k].analysis.*member).size();
-  std::size_t kept_back = back;
-  for (std::size_t k = lines.size() - tail; k < lines.size(); ++k) kept_back += (lines[k].analysis.*member).size();
-  if (kept_front + kept_back > all.size()) return false;
+// The records of the last run, of its lines in order (`all`, standing where `placed` says, or where their ranges
+// say without it), made those of `lines`: the records of the lines that started before `front_at` stay, and those
+// of the lines from `back_at` on (both in the last run's offsets) stay too, moved by `moved`; the records of the
+// lines between, the first `head` and the last `tail` of `lines` kept, replace the rest, each moved to its line's
+// start; of those, the first `front` and the last `back` are the last run's already (the last moved too);
+// `counted(records, sign)` is told those that leave (-1) and those that come (1). Answers how the list changed;
+// none, with nothing changed, when the kept lines hold more records than `all`. With `placed`, the records after
+// the edit are moved by changing it, those between its last place and this one's alone touched.
+template <class Record, class Counted>
+std::optional<OpeningsSplice> splice_records(std::vector<Record>& all, std::span<const Line> lines, std::size_t head,
+                                             std::size_t tail, std::vector<Record> LineAnalysis::*member,
+                                             std::size_t moved, std::size_t front, std::size_t back,
+                                             std::size_t front_at, std::size_t back_at, Counted&& counted,
+                                             RecordsMoved* placed = nullptr) {
+  if (placed != nullptr) placed->from = std::min(placed->from, all.size());
+  // How many records start before `at`: they lie in the order of their lines, each within its line.
+  const auto before = [&](std::size_t at) {
+    std::size_t low = 0;
+    for (std::size_t high = all.size(); low < high;) {
+      const std::size_t mid = low + (high - low) / 2;
+      const std::size_t start = placed != nullptr ? placed->place(all[mid].range, mid).start : all[mid].range.start;
+      if (start < at) {
+        low = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    return low;
+  };
+  const std::size_t kept_front = front + before(front_at);
+  const std::size_t kept_back = back + all.size() - before(back_at);
+  if (kept_front + kept_back > all.size()) return std::nullopt;
   std::vector<Record> middle = middle_items(lines, head, tail, member, front, back);
-  const auto from = all.begin() + static_cast<std::ptrdiff_t>(kept_front);
-  const auto to = all.end() - static_cast<std::ptrdiff_t>(kept_back);
-  move_records(std::span(to, all.end()), moved);
-  const auto at = all.erase(from, to);
-  all.insert(at, std::make_move_iterator(middle.begin()), std::make_move_iterator(middle.end()));
-  return true;
+  const std::size_t removed = all.size() - kept_front - kept_back;
+  counted(std::span<const Record>(all).subspan(kept_front, removed), static_cast<std::size_t>(-1));
+  counted(std::span<const Record>(middle), 1);
+  if (placed == nullptr) {
+    move_records(std::span(all).last(kept_back), moved);
+  } else {
+    // The kept records at the end become the ones that stand moved.
+    const std::size_t kept_from = all.size() - kept_back;
+    for (; placed->from < kept_from; ++placed->from) move_records(std::span(all).subspan(placed->from, 1), placed->by);
+    while (placed->from > kept_from) move_records(std::span(all).subspan(--placed->from, 1), 0 - placed->by);
+    placed->by += moved;
+  }
+  resize_stretch(all, kept_front, removed, middle.size());
+  std::ranges::move(middle, all.begin() + static_cast<std::ptrdiff_t>(kept_front));
+  if (placed != nullptr) placed->from = kept_front + middle.size();
+  return OpeningsSplice{kept_front, removed, middle.size()};
 }
 
 }  // namespace
@@ -164,7 +248,10 @@ Analysis analyze(std::string_view source, std::string_view prose, std::span<cons
   run.result.lines = count_lines(prose);
   run.result.characters = count_characters(source);
   sentence_passes(run);
-  return finish(run);
+  DocumentRules rules;
+  LemmaCounts lemmas;
+  lemmas.count(run.ai_words);
+  return finish(run, rules, nullptr, lemmas);
 }
 
 // The text and prose of the last run, its lines with what was found on them, the terms they were read with, and
@@ -175,7 +262,7 @@ struct Analyzer::Memory {
   bool copied = false;
   std::string source;
   std::string prose;
-  std::vector<Line> lines;
+  Lines lines;
   std::size_t findings = 0;      // of the last run, before the document rules
   KindCounts line_kinds{};       // of those findings
   LineCounts counts;             // of the lines
@@ -189,6 +276,9 @@ struct Analyzer::Memory {
   std::vector<HashtagRecord> hashtags;
   std::vector<AiWordRecord> ai_words;
   std::vector<OpeningRecord> openings;
+  LemmaCounts lemmas;           // of `ai_words`
+  RecordsMoved openings_moved;  // where `openings` stand
+  DocumentRules rules;
   FindingsChange change;
 };
 
@@ -238,47 +328,61 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   }
   // The last run's lines that end before the edit stay as they were, and those that start after it (with the line
   // feed before them) move with the text: only the lines between are cut anew and read again.
-  std::vector<Line>& lines = memory.lines;
+  Lines& lines = memory.lines;
   const std::size_t old_lines = lines.size();
-  const auto head = static_cast<std::size_t>(
-      std::ranges::partition_point(lines, [&](const Line& line) { return line.end < edit.start; }) - lines.begin());
-  const auto tail = static_cast<std::size_t>(
-      lines.end() - std::ranges::partition_point(lines, [&](const Line& line) { return line.start <= edit.old_end; }));
+  const auto first_where = [&](auto&& after) {
+    std::size_t low = 0;
+    for (std::size_t high = old_lines; low < high;) {
+      const std::size_t mid = low + (high - low) / 2;
+      if (after(mid)) {
+        high = mid;
+      } else {
+        low = mid + 1;
+      }
+    }
+    return low;
+  };
+  const std::size_t head = first_where([&](std::size_t k) { return lines.end(k) >= edit.start; });
+  const std::size_t tail = old_lines - first_where([&](std::size_t k) { return lines.start(k) > edit.old_end; });
   const std::size_t moved = source.size() - old_size;  // wraps when the text shrank
-  const std::size_t from = head == 0 ? 0 : lines[head - 1].end + 1;
-  const std::size_t to = tail == 0 ? source.size() : lines[old_lines - tail].start + moved - 1;
+  const std::size_t from = head == 0 ? 0 : lines.end(head - 1) + 1;
+  const std::size_t to = tail == 0 ? source.size() : lines.start(old_lines - tail) + moved - 1;
+  // Where the kept lines at the end started in the last run, and where the lines read again did: the lists of the
+  // last run hold the items of the lines in order, each within its line, so these find the kept items.
+  constexpr std::size_t NOWHERE = static_cast<std::size_t>(-1);
+  const std::size_t front_at = head == 0 ? 0 : head < old_lines ? lines.start(head) : NOWHERE;
+  const std::size_t back_at = tail > 0 ? lines.start(old_lines - tail) : NOWHERE;
   std::vector<Line> middle;
   for_each_line(source.substr(from, to - from), prose.substr(from, to - from), [&](std::size_t start, std::size_t end) {
-    middle.push_back({from + start, from + end, {}});
+    middle.push_back({from + start, from + end, std::make_unique<LineAnalysis>()});
   });
   // The line that holds the whole edit, when it was one line before it too: its pieces away from the edit keep
   // what they found.
   Line* edited = nullptr;
   if (!edit.changes_nothing() && middle.size() == 1 && old_lines - head - tail == 1 &&
-      lines[head].start == middle[0].start && lines[head].end + moved == middle[0].end) {
-    edited = &lines[head];
+      lines.start(head) == middle[0].start && lines.end(head) + moved == middle[0].end) {
+    edited = &lines.all[head];
   }
   std::vector<LineToRead> reads;
   reads.reserve(middle.size());
   for (auto& line : middle) {
     const auto length = line.end - line.start;
-    reads.push_back({source.substr(line.start, length), prose.substr(line.start, length), &line.analysis, nullptr, {}});
+    reads.push_back(
+        {source.substr(line.start, length), prose.substr(line.start, length), line.analysis.get(), nullptr, {}});
     if (edited != nullptr) {
-      reads.back().was = &edited->analysis;
+      reads.back().was = edited->analysis.get();
       reads.back().edit = {edit.start - line.start, edit.old_end - line.start, edit.end - line.start};
     }
   }
   // The lines' counts are kept for the document: those of the lines between are counted out, and in again once read.
   for (std::size_t k = head; k < old_lines - tail; ++k)
-    memory.counts.count(lines[k].analysis, static_cast<std::uint64_t>(-1));
+    memory.counts.count(*lines.all[k].analysis, static_cast<std::uint64_t>(-1));
   read_lines(reads, memory.prepared, memory.readers);
-  for (const Line& line : middle) memory.counts.count(line.analysis);
-  for (std::size_t k = old_lines - tail; k < old_lines; ++k) {
-    lines[k].start += moved;
-    lines[k].end += moved;
-  }
-  resize_stretch(lines, head, old_lines - head - tail, middle.size());
-  std::ranges::move(middle, lines.begin() + static_cast<std::ptrdiff_t>(head));
+  for (const Line& line : middle) memory.counts.count(*line.analysis);
+  lines.move_from(old_lines - tail, moved);
+  resize_stretch(lines.all, head, old_lines - head - tail, middle.size());
+  std::ranges::move(middle, lines.all.begin() + static_cast<std::ptrdiff_t>(head));
+  lines.moved_from = head + middle.size();
 
   Run run(source, prose, memory.prepared, memory.readers.front().word_facts);
   // The records of the lines kept at the start and at the end stay; those of the lines between are made anew.
@@ -286,45 +390,58 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
   ItemCounts front;
   ItemCounts back;
   if (edited != nullptr) {
-    front = lines[head].analysis.same_front;
-    back = lines[head].analysis.same_back;
+    front = lines.all[head].analysis->same_front;
+    back = lines.all[head].analysis->same_back;
   }
   bool records = memory.records;
+  std::optional<OpeningsSplice> openings;
   if (records) {
-    records = splice_records(memory.hashtags, lines, head, tail, &LineAnalysis::hashtags, moved, front.hashtags,
-                             back.hashtags) &&
-              splice_records(memory.ai_words, lines, head, tail, &LineAnalysis::ai_words, moved, front.ai_words,
-                             back.ai_words) &&
-              splice_records(memory.openings, lines, head, tail, &LineAnalysis::openings, moved, front.openings,
-                             back.openings);
+    const std::span<const Line> all = lines.all;
+    const auto uncounted = [](auto, std::size_t) {};
+    const auto lemmas = [&](std::span<const AiWordRecord> some, std::size_t sign) { memory.lemmas.count(some, sign); };
+    records =
+        splice_records(memory.hashtags, all, head, tail, &LineAnalysis::hashtags, moved, front.hashtags, back.hashtags,
+                       front_at, back_at, uncounted) &&
+        splice_records(memory.ai_words, all, head, tail, &LineAnalysis::ai_words, moved, front.ai_words, back.ai_words,
+                       front_at, back_at, lemmas) &&
+        (openings = splice_records(memory.openings, all, head, tail, &LineAnalysis::openings, moved, front.openings,
+                                   back.openings, front_at, back_at, uncounted, &memory.openings_moved));
   }
   if (records) {
     run.hashtags = std::move(memory.hashtags);
     run.ai_words = std::move(memory.ai_words);
     run.openings = std::move(memory.openings);
+  } else {
+    openings.reset();
   }
+  const bool records_kept = records;
   memory.records = false;
+  // Every line's own place, for the passes over all of them.
+  const auto each_line = [&](auto&& each) {
+    lines.move_from(lines.size(), 0);
+    for (const Line& line : lines.all) each(line);
+  };
   FindingsChange change{false, 0, 0, 0, edit};
   if (memory.lines_first && last.size() == memory.all_findings && !last.empty()) {
     // The last findings are the lines' own in order, then the document rules': the head's stay, the middle's are
     // replaced, the tail's move with the text, and the document rules run again.
-    std::size_t head_findings = front.findings;
-    for (std::size_t k = 0; k < head; ++k) head_findings += lines[k].analysis.findings.size();
-    std::size_t tail_findings = back.findings;
-    for (std::size_t k = lines.size() - tail; k < lines.size(); ++k) tail_findings += lines[k].analysis.findings.size();
+    const auto line_findings = std::span<const Finding>(last).first(memory.findings);
+    const std::size_t head_findings = front.findings + count_before(line_findings, front_at);
+    const std::size_t tail_findings = back.findings + memory.findings - count_before(line_findings, back_at);
     last.erase(last.begin() + static_cast<std::ptrdiff_t>(memory.findings), last.end());
     // The middle's findings are copied over the ones they replace, whose memory is at hand, rather than into a
     // list of their own: a long line holds hundreds of thousands.
+    const std::span<const Line> all = lines.all;
     std::size_t middle = 0;
-    each_middle_line(lines, head, tail, &LineAnalysis::findings, front.findings, back.findings,
+    each_middle_line(all, head, tail, &LineAnalysis::findings, front.findings, back.findings,
                      [&](std::span<const Finding> items, std::size_t) { middle += items.size(); });
     std::size_t from = head_findings;
     std::size_t to = memory.findings - tail_findings;
     // One line read again in part keeps most of its findings, moved or with a new context: those are updated where
     // they stand, and only the stretch between is replaced.
     if (old_lines - head - tail == 1 && lines.size() - head - tail == 1) {
-      const Line& line = lines[head];
-      const auto items = std::span(line.analysis.findings).subspan(front.findings, middle);
+      const Line& line = lines.all[head];
+      const auto items = std::span(line.analysis->findings).subspan(front.findings, middle);
       const AlikeEnds ends = update_alike(std::span(last).subspan(from, to - from), items, line.start,
                                           line.start - moved, memory.line_kinds);
       from += ends.front;
@@ -337,7 +454,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     std::size_t at = from;
     std::size_t skip = from - head_findings;  // of the middle's items, those updated where they stood
     std::size_t left = middle;
-    each_middle_line(lines, head, tail, &LineAnalysis::findings, front.findings, back.findings,
+    each_middle_line(all, head, tail, &LineAnalysis::findings, front.findings, back.findings,
                      [&](std::span<const Finding> items, std::size_t start) {
                        const std::size_t own = std::min(items.size() - std::min(skip, items.size()), left);
                        const auto copied = items.subspan(std::min(skip, items.size()), own);
@@ -350,28 +467,32 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     move_findings(std::span(last).subspan(from + middle), moved);
     count_kinds(std::span(last).subspan(from, middle), memory.line_kinds);
     run.result.findings = std::move(last);
-    if (!records) {
-      for (const auto& line : lines) add_line_items(run, line.analysis, line.start, false, true);
-    }
+    if (!records) each_line([&](const Line& line) { add_line_items(run, *line.analysis, line.start, false, true); });
     change = {true, head_findings, tail_findings, 0, edit};
   } else {
     // Made at its size, the document rules' findings (one at most for each record) included: a line may hold
     // hundreds of thousands of findings, which a list that doubles as it grows would copy many times over.
     std::size_t findings = 0;
-    for (const auto& line : lines) {
-      const LineAnalysis& analysis = line.analysis;
+    for (const auto& line : lines.all) {
+      const LineAnalysis& analysis = *line.analysis;
       findings +=
           analysis.findings.size() + analysis.ai_words.size() + analysis.openings.size() + analysis.hashtags.size();
     }
     keldo_memory::make_room(run.result.findings, findings);
-    for (const auto& line : lines) add_line_items(run, line.analysis, line.start, true, !records);
+    each_line([&](const Line& line) { add_line_items(run, *line.analysis, line.start, true, !records); });
     memory.line_kinds = {};
     count_kinds(run.result.findings, memory.line_kinds);
   }
   memory.counts.add_to(run.result, lines.size());
   memory.size = source.size();
   memory.findings = run.result.findings.size();
-  Analysis result = finish(run, &memory.lines_first, &memory.line_kinds);
+  if (!records_kept) {
+    memory.lemmas = {};
+    memory.lemmas.count(run.ai_words);
+    memory.openings_moved = {};  // made anew where they stand
+  }
+  Analysis result = finish(run, memory.rules, openings ? &*openings : nullptr, memory.lemmas, memory.openings_moved,
+                           &memory.lines_first, &memory.line_kinds);
   memory.all_findings = result.findings.size();
   // The document rules dropped some of the lines' findings: the lines' own are no longer all at the start.
   change.known = change.known && memory.lines_first;

@@ -6,7 +6,6 @@
 #include <ranges>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
@@ -89,12 +88,17 @@ void check_paragraph(Run& run, const Piece& piece, std::size_t first_finding, bo
   }
 }
 
-std::size_t report_ai_words(Run& run) {
-  std::unordered_set<std::string_view> lemmas;
-  for (const auto& record : run.ai_words) lemmas.insert(record.lemma);
-  const auto distinct = lemmas.size();
+void LemmaCounts::count(std::span<const AiWordRecord> records, std::size_t sign) {
+  for (const AiWordRecord& record : records) {
+    const auto at = counts_.try_emplace(record.lemma, 0).first;
+    at->second += sign;
+    if (at->second == 0) counts_.erase(at);
+  }
+}
+
+AiWordsReport report_ai_words(Run& run, std::size_t distinct) {
   const auto words = run.result.words;
-  if (distinct < 3 || (200 * distinct < 3 * words && run.ai_words.size() < 5)) return 0;
+  if (distinct < 3 || (200 * distinct < 3 * words && run.ai_words.size() < 5)) return {};
   std::unordered_map<std::uint64_t, std::uint64_t> word_ends;  // records are words: no two start alike
   for (const auto& record : run.ai_words) word_ends.emplace(record.range.start, record.range.end);
   const auto dropped = std::erase_if(run.result.findings, [&](const Finding& finding) {
@@ -105,28 +109,27 @@ std::size_t report_ai_words(Run& run) {
   for (const auto& record : run.ai_words) {
     run.result.findings.push_back({{}, std::nullopt, std::nullopt, record.range, record.context, Kind::AiSoundingWord});
   }
-  return dropped;
+  return {true, dropped};
 }
 
-void report_repeated_openings(Run& run, std::size_t line_findings) {
+namespace {
+
+// Whether the openings at `k` and after it are alike: the same words, neither of a structural line.
+bool alike_next(const std::vector<OpeningRecord>& openings, std::size_t k) {
+  return k + 1 < openings.size() && !openings[k].structural && !openings[k + 1].structural &&
+         openings[k + 1].text == openings[k].text;
+}
+
+// Marks each of `repeated` (in order) that a finding of kind 2 or higher overlaps as taken.
+void mark_taken(const Run& run, std::size_t line_findings, const RecordsMoved& moved,
+                std::span<RepeatedOpening> repeated) {
   const auto& openings = run.openings;
-  std::vector<std::size_t> repeated;  // the openings of three or more alike in a row, in order
-  for (std::size_t first = 0; first < openings.size();) {
-    auto end = first + 1;
-    while (end < openings.size() && openings[end].text == openings[end - 1].text && !openings[end].structural &&
-           !openings[end - 1].structural) {
-      ++end;
-    }
-    if (end - first >= 3 && !openings[first].structural) {
-      for (auto k = first; k < end; ++k) repeated.push_back(k);
-    }
-    first = end;
-  }
-  if (repeated.empty()) return;
-  // An opening that a finding of kind 2 or higher overlaps is left alone. Each finding is looked up among the few
-  // repeated openings, sorted by start with the furthest end reached so far, rather than every finding's range
-  // sorted after each keystroke for the openings to be looked up in.
-  const auto range = [&](std::size_t k) { return openings[repeated[k]].range; };
+  // Each finding is looked up among the repeated openings, sorted by start with the furthest end reached so far,
+  // rather than every finding's range sorted after each keystroke for the openings to be looked up in.
+  const auto range = [&](std::size_t k) {
+    const std::size_t at = repeated[k].index;
+    return moved.place(openings[at].range, at);
+  };
   std::vector<std::size_t> by_start(repeated.size());
   std::iota(by_start.begin(), by_start.end(), 0);
   std::ranges::stable_sort(by_start, {}, [&](std::size_t k) { return range(k).start; });
@@ -134,7 +137,6 @@ void report_repeated_openings(Run& run, std::size_t line_findings) {
   furthest_end.reserve(by_start.size());
   std::uint64_t furthest = 0;
   for (const auto k : by_start) furthest_end.push_back(furthest = std::max(furthest, range(k).end));
-  std::vector<bool> taken(repeated.size());
   // A finding lies among the words of its piece and an opening on the first of them, so a finding overlaps an
   // opening only in the opening's piece: only the findings of those pieces are looked at, found by their context
   // (the piece's, as the opening's) among the lines' own and among the AI-sounding words, each list in the order of
@@ -145,8 +147,8 @@ void report_repeated_openings(Run& run, std::size_t line_findings) {
   };
   std::vector<std::span<const Finding>> near;
   std::size_t looked = 0;  // one past the start of the last piece looked at
-  for (const auto k : repeated) {
-    const ByteRange context = openings[k].context;
+  for (const RepeatedOpening& one : repeated) {
+    const ByteRange context = moved.place(openings[one.index].context, one.index);
     if (context.start < looked) continue;
     looked = context.start + 1;
     for (const auto part : {findings.first(line_findings), findings.subspan(line_findings)}) {
@@ -154,6 +156,7 @@ void report_repeated_openings(Run& run, std::size_t line_findings) {
       near.emplace_back(first, std::partition_point(first, part.end(), before(looked)));
     }
   }
+  for (RepeatedOpening& one : repeated) one.taken = false;
   for (const auto& finding : near | std::views::join) {
     if (!judged_by_word_rules(finding.kind)) continue;
     // Candidates start before the finding ends; walk back while one of them may still reach into it.
@@ -162,14 +165,56 @@ void report_repeated_openings(Run& run, std::size_t line_findings) {
         by_start.begin());
     while (at > 0 && furthest_end[at - 1] > finding.range.start) {
       --at;
-      if (overlaps(range(by_start[at]), finding.range)) taken[by_start[at]] = true;
+      if (overlaps(range(by_start[at]), finding.range)) repeated[by_start[at]].taken = true;
     }
   }
-  for (std::size_t k = 0; k < repeated.size(); ++k) {
-    if (taken[k]) continue;
-    const auto& opening = openings[repeated[k]];
-    run.result.findings.push_back(
-        {{}, std::nullopt, std::nullopt, opening.range, opening.context, Kind::RepeatedOpening});
+}
+
+}  // namespace
+
+void report_repeated_openings(Run& run, std::size_t line_findings, const RecordsMoved& moved,
+                              std::vector<RepeatedOpening>& repeated, const OpeningsSplice* splice) {
+  const auto& openings = run.openings;
+  // The openings looked at again, and where their repeated ones stand among the others.
+  std::size_t from = 0;
+  std::size_t to = openings.size();
+  auto first = repeated.begin();
+  auto last = repeated.end();
+  if (splice != nullptr) {
+    // Away from the splice an opening and the two on either side of it are the last run's, and so is whether it
+    // is repeated and taken; the repeated after it are moved by the change in number.
+    from = splice->from - std::min<std::size_t>(splice->from, 2);
+    to = std::min(openings.size(), splice->from + splice->added + 2);
+    const std::size_t old_to = splice->from + splice->removed + 2;
+    first = std::ranges::partition_point(repeated, [&](const RepeatedOpening& one) { return one.index < from; });
+    last = std::partition_point(first, repeated.end(), [&](const RepeatedOpening& one) { return one.index < old_to; });
+    for (auto after = last; after != repeated.end(); ++after) after->index += splice->added - splice->removed;
+  }
+  // An opening is one of three or more alike in a row when the row holds it with the two next to it on one side,
+  // or with one on either side: whether each opening from two before the first looked at is alike the next.
+  const std::size_t base = from - std::min<std::size_t>(from, 2);
+  std::vector<std::uint8_t> links;
+  for (std::size_t k = base; k < std::min(openings.size(), to + 2); ++k) links.push_back(alike_next(openings, k));
+  const auto link = [&](std::size_t k) { return k < links.size() && links[k] != 0; };
+  std::vector<RepeatedOpening> near;
+  for (std::size_t k = from; k < to; ++k) {
+    const std::size_t i = k - base;
+    const bool left = i > 0 && link(i - 1);
+    const bool right = link(i);
+    if ((left && right) || (left && i > 1 && link(i - 2)) || (right && link(i + 1))) near.push_back({k, false});
+  }
+  mark_taken(run, line_findings, moved, near);
+  const auto at = repeated.erase(first, last);
+  repeated.insert(at, near.begin(), near.end());
+  for (const RepeatedOpening& one : repeated) {
+    if (one.taken) continue;
+    const auto& opening = openings[one.index];
+    run.result.findings.push_back({{},
+                                   std::nullopt,
+                                   std::nullopt,
+                                   moved.place(opening.range, one.index),
+                                   moved.place(opening.context, one.index),
+                                   Kind::RepeatedOpening});
   }
 }
 

@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "src/analysis/rule_state.h"
 #include "src/analysis/sentence_pass.h"
@@ -27,13 +30,61 @@ bool count_into_paragraph(Paragraph& paragraph, std::size_t line, std::size_t wo
 // `first_finding` on are the piece's own.
 void check_paragraph(Run& run, const Piece& piece, std::size_t first_finding, bool structural);
 
-// When several distinct AI-sounding words stand close enough together, reports each of them in place of any
-// other finding on exactly that word. Answers how many findings it dropped.
-std::size_t report_ai_words(Run& run);
+// What the AI-sounding words rule did: whether it reported the words, and how many findings it dropped for them.
+struct AiWordsReport {
+  bool reported = false;
+  std::size_t dropped = 0;
+};
+
+// How many of a run's AI-sounding word records stand for each word of the set, kept as the records change.
+class LemmaCounts {
+ public:
+  // Counts `records` in, or with `sign` -1 out again.
+  void count(std::span<const AiWordRecord> records, std::size_t sign = 1);
+  // How many words of the set the records stand for.
+  std::size_t distinct() const { return counts_.size(); }
+
+ private:
+  std::unordered_map<std::string_view, std::size_t> counts_;
+};
+
+// When several distinct AI-sounding words (`distinct`, of the run's records) stand close enough together, reports
+// each of them in place of any other finding on exactly that word.
+AiWordsReport report_ai_words(Run& run, std::size_t distinct);
+
+// One of three or more openings alike in a row (by its place among the run's openings), and whether a finding of
+// its piece overlaps it, which leaves it unreported.
+struct RepeatedOpening {
+  std::size_t index = 0;
+  bool taken = false;
+};
+
+// How the openings of a run differ from those of the run before: the last run's `removed` from `from` on gave way
+// to this run's `added`. The findings of every other opening's piece are the last run's, only moved.
+struct OpeningsSplice {
+  std::size_t from = 0;
+  std::size_t removed = 0;
+  std::size_t added = 0;
+};
+
+// Where the records of a list stand in the text: those from `from` on stand `by` bytes on from where their ranges
+// say (offsets wrap), so that the records after an edit move with the text untouched.
+struct RecordsMoved {
+  std::size_t from = static_cast<std::size_t>(-1);
+  std::size_t by = 0;
+  // The range of the record at `k` in the text.
+  ByteRange place(ByteRange range, std::size_t k) const {
+    return k < from ? range : ByteRange{range.start + by, range.end + by};
+  }
+};
 
 // Three or more sentences in a row that open with the same words. The findings are the lines' own, line by line,
-// up to `line_findings`, then the AI-sounding words in the text's order.
-void report_repeated_openings(Run& run, std::size_t line_findings);
+// up to `line_findings`, then the AI-sounding words in the text's order; the openings stand where `moved` says.
+// `repeated` holds the repeated openings the rule found in the last run; given `splice`, only those near it are
+// looked at again (an opening's being repeated depends on the two on either side of it). `repeated` is left
+// holding this run's.
+void report_repeated_openings(Run& run, std::size_t line_findings, const RecordsMoved& moved,
+                              std::vector<RepeatedOpening>& repeated, const OpeningsSplice* splice);
 
 // Every hashtag after the third.
 void report_hashtags(Run& run);

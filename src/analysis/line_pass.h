@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -156,7 +157,8 @@ template <class Item>
 void resize_stretch(std::vector<Item>& all, std::size_t at, std::size_t removed, std::size_t added) {
   const auto end = all.begin() + static_cast<std::ptrdiff_t>(at + removed);
   if (added > removed) {
-    all.insert(end, added - removed, Item{});
+    std::vector<Item> room(added - removed);  // moved in, for items that cannot be copied
+    all.insert(end, std::make_move_iterator(room.begin()), std::make_move_iterator(room.end()));
   } else {
     all.erase(end - static_cast<std::ptrdiff_t>(removed - added), end);
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/manual_document.h"
 #include "bench/support/prose_corpus.h"
 #include "lib/text/shared_ends.h"
 #include "src/analysis/analysis.h"
@@ -121,5 +122,32 @@ BENCHMARK(analyze_after_keystroke)
 
 void analyze_told_keystroke(benchmark::State& state) { type_keystrokes(state, true); }
 BENCHMARK(analyze_told_keystroke)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Letters typed into a manual of range(0) KB (bench_large_documents' document) at its end, in its long quoted
+// paragraph and at its start, the analyzer told each edit and given back its last findings, as the root view
+// does: a key is to cost what it costs in a page, whatever the document's size. The prose view follows the text
+// (a letter typed into a word is a letter of the prose too).
+void analyzer_manual_keys(benchmark::State& state) {
+  std::string text = bench_support::manual_document(static_cast<std::size_t>(state.range(0)) * 1'000);
+  std::string prose = document::parse(text).prose_view(text);
+  const std::vector<std::string> terms = {"GitHub", "Wi-Fi", "Keldo Writer"};
+  analysis::Analyzer analyzer;
+  analysis::Analysis last = analyzer.analyze(text, prose, terms);
+  const std::size_t quoted = text.find("\n> word") + 3;
+  const std::size_t places[] = {text.size(), quoted, 0};
+  std::size_t key = 0;
+  for (auto _ : state) {
+    const std::size_t at = places[key / 10 % 3] + key % 10;
+    ++key;
+    state.PauseTiming();
+    text.insert(at, 1, 'x');
+    prose.insert(at, 1, 'x');
+    state.ResumeTiming();
+    last = analyzer.analyze(text, prose, terms, std::move(last.findings), keldo_text::TextEdit{at, at, at + 1});
+    benchmark::DoNotOptimize(last.findings.data());
+  }
+  state.counters["findings"] = static_cast<double>(last.findings.size());
+}
+BENCHMARK(analyzer_manual_keys)->ArgName("kb")->Arg(100)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

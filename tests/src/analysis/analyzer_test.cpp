@@ -36,6 +36,23 @@ TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
   for (int k = 0; k < 60; ++k)
     one_line += "The report was written very quickly. We utilize it, and it is really good. ";
   documents.push_back(std::move(one_line));
+  // Rows of sentences that open alike, across lines and broken by headings and list items, with AI-sounding words
+  // that a few edits make the document report or stop reporting, and hashtags past the third.
+  std::string openings;
+  for (int k = 0; k < 12; ++k) {
+    openings += "We went home. We ate it. We slept. They woke. We went out. We notably delve into it.\n";
+    openings += k % 3 == 0 ? "# We read a heading\n" : k % 3 == 1 ? "- We list it\n" : "";
+    openings += "The robust plan is crucial. The seamless tool is pivotal. The vibrant #one #two #three #four.\n\n";
+  }
+  documents.push_back(std::move(openings));
+  // A quoted paragraph of one word repeated, in lines long enough to be read in part, each word a finding.
+  std::string quoted;
+  for (int line = 0; line < 4; ++line) {
+    quoted += ">";
+    for (int k = 0; k < 300; ++k) quoted += " word";
+    quoted += "\n";
+  }
+  documents.push_back(std::move(quoted));
   for (std::string text : documents) {
     random_edits::Editor editor(seed++);
     analysis::Analyzer analyzer;
@@ -98,6 +115,32 @@ TEST(Analyzer, KeysInALongOneLineParagraphReadOnlyTheSentencesAroundThem) {
       }
       last = std::move(kept.findings);
     }
+  }
+}
+
+// Sentences that open alike with an AI-sounding word, far from an edit that makes the document report such words
+// or stop reporting them: whether a finding takes each opening changes with it, and the findings are a fresh
+// analysis's after every edit.
+TEST(Analyzer, AnEditThatTurnsTheAiSoundingWordsOnOrOffRejudgesTheRepeatedOpenings) {
+  std::string text = "Crucial work came first. Crucial work came next. Crucial work came last.\n\n";
+  for (int k = 0; k < 2; ++k) text += "They walked to the shop and back. It rained.\n\n";
+  text += "The plan is robust, seamless and vibrant.\n";
+  const std::vector<std::string> terms;
+  analysis::Analyzer analyzer;
+  std::vector<analysis::Finding> last = analyzer.analyze(text, text, terms).findings;
+  const std::size_t words = text.find(", seamless");
+  struct Edit {
+    std::size_t at;
+    std::size_t removed;
+    std::string typed;
+  };
+  // Two of the three distinct words taken away, a letter typed elsewhere, the words put back.
+  for (const Edit& e : {Edit{words, 21, ""}, Edit{words - 4, 0, "x"}, Edit{words, 0, ", seamless and vibrant"}}) {
+    text.replace(e.at, e.removed, e.typed);
+    analysis::Analysis kept =
+        analyzer.analyze(text, text, terms, std::move(last), {e.at, e.at + e.removed, e.at + e.typed.size()});
+    expect_same(kept, analysis::analyze(text, text, terms), text);
+    last = std::move(kept.findings);
   }
 }
 
