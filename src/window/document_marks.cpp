@@ -9,6 +9,7 @@
 #include "src/document/syntax.h"
 #include "src/spelling/spelling.h"
 #include "src/text_change/text_change.h"
+#include "src/window/card_at_caret.h"
 #include "src/theme/theme.h"
 
 namespace window {
@@ -51,12 +52,32 @@ void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const st
       analyzer.analyze(text, prose, terms, std::move(findings), keldo_text::covering(edit, prose_edit));
   counts = result;  // the analysis' counters, without its findings
   findings = std::move(result.findings);
+  order_findings();
 
   misspellings.clear();
   spelling_marks.clear(app);
 
   mark_findings(palette, writing_mode, app);
   mark_syntax(reread, palette, app);
+}
+
+void DocumentMarks::order_findings() {
+  const analysis::FindingsChange& change = analyzer.change();
+  const std::size_t lines = change.lines;
+  // The findings the analyzer kept at either end stand as they stood (those at the end moved with the text): only
+  // those between, and where they meet the kept ones, are looked at.
+  if (lines_ordered_ && change.known && lines <= findings.size() && change.front + change.back <= lines) {
+    const std::size_t checked = std::min(lines - change.back + 1, lines);
+    const std::size_t reach = ordered_reach(findings, change.front, checked);
+    ordered_findings = reach == checked ? lines : reach;
+  } else {
+    ordered_findings = ordered_reach(findings, 0, findings.size());
+  }
+  lines_ordered_ = ordered_findings >= lines;
+}
+
+std::optional<std::size_t> DocumentMarks::finding_at(std::uint64_t caret) const {
+  return window::finding_at(findings, ordered_findings, caret);
 }
 
 namespace {
