@@ -130,10 +130,16 @@ void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::The
   if (syntax_styles_ == styles &&
       syntax_marks.splice_made(first, spans.size() - last, reread_spans.size(), same, make, app)) {
     // A span outside them that ended where the bytes read again start took them in where the editor left its
-    // mark out of them (text typed at a quote's end): such a mark is made again.
+    // mark out of them (text typed at a quote's end): such a mark is made again. Each span lies in its top-level
+    // block, so only those of the blocks that end there or later, before the bytes read again, can; every span
+    // after those bytes ends past them.
+    const std::vector<document::Range>& blocks = parsed.blocks;
+    const auto block = std::ranges::partition_point(
+        blocks, [&](const document::Range& range) { return range.end < reread.start; });
+    const std::size_t before = block == blocks.end() ? first : std::min(first, first_from(block->start));
     bool held = true;
-    for (std::size_t i = 0; held && i < spans.size(); ++i) {
-      if ((i >= first && i < last) || spans[i].end < reread.start || spans[i].end > reread.end) continue;
+    for (std::size_t i = before; held && i < first; ++i) {
+      if (spans[i].end < reread.start || spans[i].end > reread.end) continue;
       const auto same_span = [&](std::size_t, const text_change::TextDecoration& mark) {
         return text_change::is_syntax_mark(mark, spans[i], styles);
       };
