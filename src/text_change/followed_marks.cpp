@@ -107,8 +107,8 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   const bool followable = held_ && change.known && !writing_mode && !writing_mode_ && colors_ == colors &&
                           struck_ == struck && prose.size() == source.size() && lines <= findings.size() &&
                           change.front + change.back <= std::min(lines, lines_.size()) && edit.start <= edit.old_end &&
-                          edit.start <= edit.end && edit.end <= source.size() &&
-                          edit.old_end <= lines_.text_size() && edit.new_size(lines_.text_size()) == source.size() &&
+                          edit.start <= edit.end && edit.end <= source.size() && edit.old_end <= lines_.text_size() &&
+                          edit.new_size(lines_.text_size()) == source.size() &&
                           words_.text_size() == lines_.text_size();
   colors_ = colors;
   struck_ = struck;
@@ -235,8 +235,7 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   std::array<std::size_t, 3> front_counts{};
   std::array<std::size_t, 3> back_counts{};
   for (const std::size_t list : {sentences, removals}) {
-    const std::size_t all =
-        lines_.front_tally().counts[list] + lines_.back_tally().counts[list] + rules_counts[list];
+    const std::size_t all = lines_.front_tally().counts[list] + lines_.back_tally().counts[list] + rules_counts[list];
     front_counts[list] = drawn_before(list, stretches[list].old_from);
     back_counts[list] = all - drawn_before(list, stretches[list].old_to);
   }

@@ -9,8 +9,8 @@
 #include "src/document/syntax.h"
 #include "src/spelling/spelling.h"
 #include "src/text_change/text_change.h"
-#include "src/window/card_at_caret.h"
 #include "src/theme/theme.h"
+#include "src/window/card_at_caret.h"
 
 namespace window {
 
@@ -134,8 +134,8 @@ void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::The
     // block, so only those of the blocks that end there or later, before the bytes read again, can; every span
     // after those bytes ends past them.
     const std::vector<document::Range>& blocks = parsed.blocks;
-    const auto block = std::ranges::partition_point(
-        blocks, [&](const document::Range& range) { return range.end < reread.start; });
+    const auto block =
+        std::ranges::partition_point(blocks, [&](const document::Range& range) { return range.end < reread.start; });
     const std::size_t before = block == blocks.end() ? first : std::min(first, first_from(block->start));
     bool held = true;
     for (std::size_t i = before; held && i < first; ++i) {

@@ -42,10 +42,10 @@ Finding in_sentence(Kind kind, ByteRange range, ByteRange context) {
 // every finding finds, the first of equally short ones included.
 TEST(CardAtCaret, TheSearchInOrderedFindingsFindsWhatReadingThemAllFinds) {
   const std::vector<Finding> findings{
-      in_sentence(Kind::HardToRead, {0, 20}, {0, 20}),     in_sentence(Kind::Adverb, {12, 18}, {0, 20}),
-      in_sentence(Kind::PassiveVoice, {2, 8}, {0, 20}),    in_sentence(Kind::Qualifier, {12, 18}, {0, 20}),
-      in_sentence(Kind::Adverb, {20, 24}, {20, 30}),       in_sentence(Kind::Adverb, {40, 44}, {40, 60}),
-      in_sentence(Kind::HardToRead, {62, 90}, {62, 90}),   in_sentence(Kind::RepeatedOpening, {0, 3}, {0, 20}),
+      in_sentence(Kind::HardToRead, {0, 20}, {0, 20}),        in_sentence(Kind::Adverb, {12, 18}, {0, 20}),
+      in_sentence(Kind::PassiveVoice, {2, 8}, {0, 20}),       in_sentence(Kind::Qualifier, {12, 18}, {0, 20}),
+      in_sentence(Kind::Adverb, {20, 24}, {20, 30}),          in_sentence(Kind::Adverb, {40, 44}, {40, 60}),
+      in_sentence(Kind::HardToRead, {62, 90}, {62, 90}),      in_sentence(Kind::RepeatedOpening, {0, 3}, {0, 20}),
       in_sentence(Kind::RepeatedOpening, {62, 65}, {62, 90}),
   };
   ASSERT_EQ(ordered_reach(findings, 0, findings.size()), 7u);  // the document rules' start from the text's start

@@ -180,8 +180,8 @@ TEST(KeystrokeResults, TheFindingAtTheCaretAfterKeysIsThatOfTheTextOpenedAfresh)
     std::string typed;
     std::size_t removed = 0;
   };
-  const std::vector<Key> keys = {{"really", "x"},  {"really", "", 1},  {"word word", "y"}, {"word word", "really "},
-                                 {"the the", "."}, {"#four", "#five "}, {"written", "x"},  {"quickly", " "},
+  const std::vector<Key> keys = {{"really", "x"},   {"really", "", 1},   {"word word", "y"}, {"word word", "really "},
+                                 {"the the", "."},  {"#four", "#five "}, {"written", "x"},   {"quickly", " "},
                                  {"road 29", "\n"}, {"We really", "", 3}};
   std::size_t from = 0;
   for (const Key& key : keys) {
