@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 #include <utility>
 
 #include "lib/text/shared_ends.h"
@@ -67,20 +68,26 @@ struct Changed {
 
 }  // namespace
 
+void FollowedMarks::Drawn::add(const Item& item, std::size_t sign) {
+  if (drawn(item.range)) counts[static_cast<std::size_t>(item.list)] += sign;
+}
+
 FindingMarkSplices FollowedMarks::whole(std::span<const analysis::Finding> findings, std::size_t lines,
-                                        const theme::Theme& theme, bool writing_mode) {
+                                        std::size_t text_size, const theme::Theme& theme, bool writing_mode) {
   FindingMarks marks = finding_marks(findings, theme, writing_mode);
   lines = std::min(lines, findings.size());
-  lines_.clear();
-  lines_.reserve(lines);
-  for (const analysis::Finding& finding : findings.first(lines)) lines_.push_back(item_of(finding));
+  std::vector<Item> items;
+  items.reserve(lines);
+  for (const analysis::Finding& finding : findings.first(lines)) items.push_back(item_of(finding));
+  lines_.assign(std::move(items), text_size);
   rules_.clear();
   for (const analysis::Finding& finding : findings.subspan(lines)) rules_.push_back(item_of(finding));
-  words_.clear();
-  words_.reserve(marks.words.size());
+  std::vector<ByteRange> words;
+  words.reserve(marks.words.size());
   for (const auto& mark : marks.words) {
-    if (drawn(mark.range)) words_.push_back(mark.range);
+    if (drawn(mark.range)) words.push_back(mark.range);
   }
+  words_.assign(std::move(words), text_size);
   held_ = true;
   writing_mode_ = writing_mode;
   FindingMarkSplices splices;
@@ -100,10 +107,14 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   const bool followable = held_ && change.known && !writing_mode && !writing_mode_ && colors_ == colors &&
                           struck_ == struck && prose.size() == source.size() && lines <= findings.size() &&
                           change.front + change.back <= std::min(lines, lines_.size()) && edit.start <= edit.old_end &&
-                          edit.start <= edit.end && edit.end <= source.size();
+                          edit.start <= edit.end && edit.end <= source.size() && edit.old_end <= lines_.text_size() &&
+                          edit.new_size(lines_.text_size()) == source.size() &&
+                          words_.text_size() == lines_.text_size();
   colors_ = colors;
   struck_ = struck;
-  if (!followable) return whole(findings, lines, theme, writing_mode);
+  if (!followable) return whole(findings, lines, source.size(), theme, writing_mode);
+  // The findings before those the analyzer changed stay as they were: the gap goes where the changes start.
+  lines_.move_gap(change.front);
 
   // The lines' findings that changed lie between those the analyzer kept at the start and at the end; of those
   // read again, the ones marked alike at either end changed only in what no mark shows. A long sentence read again
@@ -156,7 +167,12 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
     ++rules_back;
   }
   const Stretch in_rules{rules_front, old_rules - rules_back, lines + rules_front, findings.size() - rules_back};
-  const bool rules_same = in_rules.old_from == in_rules.old_to && in_rules.from == in_rules.to;
+  // The lists that hold a changed finding of the document rules: only their marks after the lines' change too.
+  std::array<bool, 3> rules_changed{};
+  for (std::size_t k = in_rules.old_from; k < in_rules.old_to; ++k)
+    rules_changed[static_cast<std::size_t>(rules_[k].list)] = true;
+  for (std::size_t k = in_rules.from; k < in_rules.to; ++k)
+    rules_changed[static_cast<std::size_t>(mark_list(findings[k]))] = true;
 
   FindingMarkSplices splices;
   splices.sentences.whole = splices.words.whole = splices.removals.whole = false;
@@ -166,6 +182,7 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   const std::size_t old_all = old_lines + old_rules;
   const auto stretch_of = [&](MarkList list) {
     const Changed& c = changed[static_cast<std::size_t>(list)];
+    const bool rules_same = !rules_changed[static_cast<std::size_t>(list)];
     Stretch stretch{old_all, old_all, findings.size(), findings.size()};
     if (c.front != NONE || c.middle || c.back != NONE) {
       stretch.old_from = stretch.from = std::min(c.front, front);
@@ -190,19 +207,37 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   const auto removals = static_cast<std::size_t>(MarkList::Removals);
   stretches[sentences] = stretch_of(MarkList::Sentences);
   stretches[removals] = stretch_of(MarkList::Removals);
-  // The marks kept at either end, counted in one pass: a document holds tens of thousands of findings.
+  // The marks kept at either end, counted from the totals on either side of the gap and those of the rules, and
+  // the items between the gap and the stretch's ends: a document holds hundreds of thousands of findings.
+  std::array<std::size_t, 3> rules_counts{};
+  for (const Item& item : rules_) {
+    if (drawn(item.range)) ++rules_counts[static_cast<std::size_t>(item.list)];
+  }
+  const std::size_t gap = lines_.gap();
+  // The drawn marks of `list` among the last run's findings before the `at`th.
+  const auto drawn_before = [&](std::size_t list, std::size_t at) {
+    const auto counted = [&](std::size_t k) {
+      const Item item = lines_[k];
+      return static_cast<std::size_t>(drawn(item.range) && static_cast<std::size_t>(item.list) == list);
+    };
+    std::size_t count = lines_.front_tally().counts[list];
+    if (at <= old_lines) {
+      for (std::size_t k = gap; k < at; ++k) count += counted(k);
+      for (std::size_t k = at; k < gap; ++k) count -= counted(k);
+      return count;
+    }
+    count += lines_.back_tally().counts[list];
+    for (std::size_t k = 0; k < at - old_lines; ++k) {
+      count += drawn(rules_[k].range) && static_cast<std::size_t>(rules_[k].list) == list;
+    }
+    return count;
+  };
   std::array<std::size_t, 3> front_counts{};
   std::array<std::size_t, 3> back_counts{};
-  std::size_t k = 0;
-  for (const std::vector<Item>* old : {&lines_, &rules_}) {
-    for (const Item& item : *old) {
-      const auto list = static_cast<std::size_t>(item.list);
-      if (drawn(item.range)) {
-        front_counts[list] += k < stretches[list].old_from;
-        back_counts[list] += k >= stretches[list].old_to;
-      }
-      ++k;
-    }
+  for (const std::size_t list : {sentences, removals}) {
+    const std::size_t all = lines_.front_tally().counts[list] + lines_.back_tally().counts[list] + rules_counts[list];
+    front_counts[list] = drawn_before(list, stretches[list].old_from);
+    back_counts[list] = all - drawn_before(list, stretches[list].old_to);
   }
   const auto splice_list = [&](std::size_t list, auto& splice, auto&& mark) {
     splice.keep_front = front_counts[list];
@@ -232,16 +267,28 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
     const analysis::Finding& now = findings[u.at];
     if (mark_list(now) == MarkList::Words) reach(now.range.start, now.range.end);
   }
-  for (const auto& [stretch, old] : {std::pair{in_lines, &lines_}, std::pair{in_rules, &rules_}}) {
+  const auto reach_stretch = [&](const Stretch& stretch, const auto& old) {
     for (std::size_t k = stretch.old_from; k < stretch.old_to; ++k) {
-      const Item& was = (*old)[k];
+      const Item was = old[k];
       if (was.list == MarkList::Words) reach(moved(was.range.start, edit, false), moved(was.range.end, edit, true));
     }
     for (std::size_t k = stretch.from; k < stretch.to; ++k) {
       if (mark_list(findings[k]) == MarkList::Words) reach(findings[k].range.start, findings[k].range.end);
     }
+  };
+  reach_stretch(in_lines, lines_);
+  reach_stretch(in_rules, rules_);
+  // The word marks move with the edit: those about it one by one, those after it as the gap moves before them.
+  const auto first_where = [](std::size_t size, auto&& before) {
+    const auto indices = std::views::iota(std::size_t{0}, size);
+    return static_cast<std::size_t>(std::ranges::partition_point(indices, before) - indices.begin());
+  };
+  words_.move_gap(first_where(words_.size(), [&](std::size_t k) { return words_[k].end <= edit.start; }));
+  while (words_.gap() < words_.size() && words_[words_.gap()].start < edit.old_end) {
+    const ByteRange range = words_.take();
+    words_.push({moved(range.start, edit, false), moved(range.end, edit, true)});
   }
-  for (ByteRange& range : words_) range = {moved(range.start, edit, false), moved(range.end, edit, true)};
+  words_.resize_text(source.size());
   if (!low) {
     splices.words.keep_front = words_.size();
   } else {
@@ -249,11 +296,9 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
     // Past the text's end for the last line, so that what the edit left at the very end counts as on it.
     std::size_t to = analysis::next_line_start(source, prose, std::min(high - 1, source.size()));
     if (to == source.size()) ++to;
-    const auto starts_before = [](std::size_t at) { return [at](ByteRange range) { return range.start < at; }; };
-    const auto word_front =
-        static_cast<std::size_t>(std::ranges::partition_point(words_, starts_before(from)) - words_.begin());
-    const auto word_back =
-        static_cast<std::size_t>(words_.end() - std::ranges::partition_point(words_, starts_before(to)));
+    const auto starts_before = [&](std::size_t at) { return [&, at](std::size_t k) { return words_[k].start < at; }; };
+    const std::size_t word_front = first_where(words_.size(), starts_before(from));
+    const std::size_t word_back = words_.size() - first_where(words_.size(), starts_before(to));
     // The lines' findings come line by line, so those of the lines from `from` to `to` stand together.
     const auto line_findings = findings.first(lines);
     const auto finding_before = [](std::size_t at) {
@@ -272,27 +317,30 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
     std::vector<ByteRange> ranges;
     ranges.reserve(words.size());
     for (const analysis::Finding* finding : words) ranges.push_back(finding->range);
-    std::vector<ByteRange> kept;
-    for (const std::size_t k : thinned_marks(ranges)) {
-      splices.words.middle.push_back({ranges[k], colors(words[k]->kind, theme), false});
-      if (drawn(ranges[k])) kept.push_back(ranges[k]);
-    }
     splices.words.keep_front = word_front;
     splices.words.keep_back = word_back;
-    const auto replaced = words_.begin() + static_cast<std::ptrdiff_t>(word_front);
-    words_.insert(words_.erase(replaced, words_.end() - static_cast<std::ptrdiff_t>(word_back)), kept.begin(),
-                  kept.end());
+    words_.move_gap(word_front);
+    while (words_.size() > word_front + word_back) (void)words_.take();
+    for (const std::size_t k : thinned_marks(ranges)) {
+      splices.words.middle.push_back({ranges[k], colors(words[k]->kind, theme), false});
+      if (drawn(ranges[k])) words_.push(ranges[k]);
+    }
   }
 
-  // What the next run compares with.
-  for (std::size_t k = old_lines - back; k < old_lines; ++k)
-    lines_[k].range = moved(lines_[k].range, edit).value_or(lines_[k].range);
-  for (const Unalike& u : unalike) lines_[u.old_at] = item_of(findings[u.at]);
-  std::vector<Item> middle;
-  middle.reserve(in_lines.to - in_lines.from);
-  for (std::size_t k = in_lines.from; k < in_lines.to; ++k) middle.push_back(item_of(findings[k]));
-  const auto replaced = lines_.begin() + static_cast<std::ptrdiff_t>(front);
-  lines_.insert(lines_.erase(replaced, lines_.end() - static_cast<std::ptrdiff_t>(back)), middle.begin(), middle.end());
+  // What the next run compares with: the lines' findings from the gap to those kept at the end as they stand now,
+  // and of those kept, which the gap moves with the text, the ones before the edit and on its line as they stand.
+  lines_.move_gap(change.front);
+  while (lines_.size() > change.front + back) (void)lines_.take();
+  for (std::size_t k = change.front; k < lines - back; ++k) lines_.push(item_of(findings[k]));
+  lines_.resize_text(source.size());
+  const std::size_t after_edit = analysis::next_line_start(source, prose, edit.end);
+  for (std::size_t k = lines - back; k < lines; ++k) {
+    if (findings[k].range.start > edit.end && findings[k].range.start >= after_edit) break;
+    lines_.set(k, item_of(findings[k]));
+  }
+  for (const Unalike& u : unalike) {
+    if (u.from_back) lines_.set(u.at, item_of(findings[u.at]));
+  }
   rules_.clear();
   for (const analysis::Finding& finding : findings.subspan(lines)) rules_.push_back(item_of(finding));
   return splices;

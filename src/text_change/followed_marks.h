@@ -3,6 +3,7 @@
 // changed are made, and each list says which of the marks the editor holds (moved with the edit) stay. A document
 // holds tens of thousands of findings; a keystroke changes a few of them.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -12,6 +13,7 @@
 #include "base/input/editor/decorations.h"
 #include "src/analysis/result.h"
 #include "src/text_change/finding_marks.h"
+#include "src/text_change/gap_list.h"
 
 namespace analysis {
 struct FindingsChange;
@@ -57,20 +59,26 @@ class FollowedMarks {
     MarkList list = MarkList::Words;
     bool operator==(const Item&) const = default;
   };
+  // How many items of each list are drawn (a mark of an empty range is not).
+  struct Drawn {
+    std::array<std::size_t, 3> counts{};
+    void add(const Item& item, std::size_t sign);
+  };
 
  private:
-  FindingMarkSplices whole(std::span<const analysis::Finding> findings, std::size_t lines, const theme::Theme& theme,
-                           bool writing_mode);
+  FindingMarkSplices whole(std::span<const analysis::Finding> findings, std::size_t lines, std::size_t text_size,
+                           const theme::Theme& theme, bool writing_mode);
 
   bool held_ = false;
   bool writing_mode_ = false;
   std::optional<MarkColors> colors_;
   std::optional<ui::HighlightStyle> struck_;
-  // The last findings: the lines' own, then the document rules', where they stood in the last text.
-  std::vector<Item> lines_;
+  // The last findings: the lines' own, then the document rules', where they stood in the last text. The lines'
+  // are held about a gap where the last edit was, so that the next one near it moves none of those after it.
+  GapList<Item, Drawn> lines_;
   std::vector<Item> rules_;
   // The word marks' ranges, in drawing order, where they stood in the last text.
-  std::vector<analysis::ByteRange> words_;
+  GapList<analysis::ByteRange> words_;
 };
 
 }  // namespace text_change

@@ -1,5 +1,6 @@
 #include "src/window/card_at_caret.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/input/editor/display_map/last_layout.h"
@@ -10,31 +11,65 @@ namespace window {
 
 namespace {
 
-// The index of the shortest of `items`' ranges (`range_of`) that holds the caret; the first of equals.
-template <class Item, class RangeOf>
-std::optional<std::size_t> innermost(std::span<const Item> items, std::uint64_t caret, RangeOf range_of) {
+// The shortest range holding the caret so far, and the index of its item: the first of equally short ones.
+struct Innermost {
   std::optional<std::size_t> best;
   std::uint64_t best_length = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const analysis::ByteRange& r = range_of(items[i]);
-    if (r.start > caret || caret > r.end) continue;
-    if (!best || r.end - r.start < best_length) {
-      best = i;
-      best_length = r.end - r.start;
+
+  // Takes in `items` (their ranges given by `range_of`), which stand at `offset` and after the items seen so far.
+  template <class Item, class RangeOf>
+  void take(std::span<const Item> items, std::size_t offset, std::uint64_t caret, RangeOf range_of) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const analysis::ByteRange& r = range_of(items[i]);
+      if (r.start > caret || caret > r.end) continue;
+      if (!best || r.end - r.start < best_length) {
+        best = offset + i;
+        best_length = r.end - r.start;
+      }
     }
   }
-  return best;
+};
+
+const analysis::ByteRange& range_of(const analysis::Finding& finding) { return finding.range; }
+
+bool within_context(const analysis::Finding& finding) {
+  return finding.context.start <= finding.range.start && finding.range.end <= finding.context.end;
 }
 
 }  // namespace
 
 std::optional<std::size_t> innermost_at(std::span<const analysis::ByteRange> ranges, std::uint64_t caret) {
-  return innermost(ranges, caret, [](const analysis::ByteRange& r) -> const analysis::ByteRange& { return r; });
+  Innermost innermost;
+  innermost.take(ranges, 0, caret, [](const analysis::ByteRange& r) -> const analysis::ByteRange& { return r; });
+  return innermost.best;
 }
 
-// Read in place: every frame asks, and a long document has thousands of findings.
-std::optional<std::size_t> finding_at(std::span<const analysis::Finding> findings, std::uint64_t caret) {
-  return innermost(findings, caret, [](const analysis::Finding& f) -> const analysis::ByteRange& { return f.range; });
+std::optional<std::size_t> finding_at(std::span<const analysis::Finding> findings, std::size_t ordered,
+                                      std::uint64_t caret) {
+  const std::span<const analysis::Finding> in_order = findings.first(std::min(ordered, findings.size()));
+  // Only a finding whose context holds the caret can: the contexts after the caret are passed by a search, and
+  // those before it, back from the caret, until one ends before it (every context before that one ends sooner).
+  const auto after = static_cast<std::size_t>(
+      std::ranges::partition_point(in_order, [caret](const analysis::Finding& f) { return f.context.start <= caret; }) -
+      in_order.begin());
+  std::size_t from = after;
+  while (from > 0 && in_order[from - 1].context.end >= caret) --from;
+  Innermost innermost;
+  innermost.take(in_order.subspan(from, after - from), from, caret, range_of);
+  innermost.take(findings.subspan(in_order.size()), in_order.size(), caret, range_of);
+  return innermost.best;
+}
+
+std::size_t ordered_reach(std::span<const analysis::Finding> findings, std::size_t from, std::size_t limit) {
+  limit = std::min(limit, findings.size());
+  for (std::size_t k = from; k < limit; ++k) {
+    if (!within_context(findings[k])) return k;
+    if (k == 0) continue;
+    const analysis::ByteRange& before = findings[k - 1].context;
+    const analysis::ByteRange& context = findings[k].context;
+    if (context != before && context.start < before.end) return k;
+  }
+  return std::max(from, limit);
 }
 
 CardChoice choose_card(const CardInputs& in) {

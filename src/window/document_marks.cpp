@@ -10,6 +10,7 @@
 #include "src/spelling/spelling.h"
 #include "src/text_change/text_change.h"
 #include "src/theme/theme.h"
+#include "src/window/card_at_caret.h"
 
 namespace window {
 
@@ -51,6 +52,7 @@ void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const st
       analyzer.analyze(text, prose, terms, std::move(findings), keldo_text::covering(edit, prose_edit));
   counts = result;  // the analysis' counters, without its findings
   findings = std::move(result.findings);
+  order_findings();
 
   const keldo_text::TextEdit changed = keldo_text::covering(edit, prose_edit);
   unchecked_spelling_.edit(changed);
@@ -58,6 +60,25 @@ void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const st
 
   mark_findings(palette, writing_mode, app);
   mark_syntax(reread, palette, app);
+}
+
+void DocumentMarks::order_findings() {
+  const analysis::FindingsChange& change = analyzer.change();
+  const std::size_t lines = change.lines;
+  // The findings the analyzer kept at either end stand as they stood (those at the end moved with the text): only
+  // those between, and where they meet the kept ones, are looked at.
+  if (lines_ordered_ && change.known && lines <= findings.size() && change.front + change.back <= lines) {
+    const std::size_t checked = std::min(lines - change.back + 1, lines);
+    const std::size_t reach = ordered_reach(findings, change.front, checked);
+    ordered_findings = reach == checked ? lines : reach;
+  } else {
+    ordered_findings = ordered_reach(findings, 0, findings.size());
+  }
+  lines_ordered_ = ordered_findings >= lines;
+}
+
+std::optional<std::size_t> DocumentMarks::finding_at(std::uint64_t caret) const {
+  return window::finding_at(findings, ordered_findings, caret);
 }
 
 namespace {
@@ -110,10 +131,16 @@ void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::The
   if (syntax_styles_ == styles &&
       syntax_marks.splice_made(first, spans.size() - last, reread_spans.size(), same, make, app)) {
     // A span outside them that ended where the bytes read again start took them in where the editor left its
-    // mark out of them (text typed at a quote's end): such a mark is made again.
+    // mark out of them (text typed at a quote's end): such a mark is made again. Each span lies in its top-level
+    // block, so only those of the blocks that end there or later, before the bytes read again, can; every span
+    // after those bytes ends past them.
+    const std::vector<document::Range>& blocks = parsed.blocks;
+    const auto block =
+        std::ranges::partition_point(blocks, [&](const document::Range& range) { return range.end < reread.start; });
+    const std::size_t before = block == blocks.end() ? first : std::min(first, first_from(block->start));
     bool held = true;
-    for (std::size_t i = 0; held && i < spans.size(); ++i) {
-      if ((i >= first && i < last) || spans[i].end < reread.start || spans[i].end > reread.end) continue;
+    for (std::size_t i = before; held && i < first; ++i) {
+      if (spans[i].end < reread.start || spans[i].end > reread.end) continue;
       const auto same_span = [&](std::size_t, const text_change::TextDecoration& mark) {
         return text_change::is_syntax_mark(mark, spans[i], styles);
       };

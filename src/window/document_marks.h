@@ -54,6 +54,8 @@ struct DocumentMarks {
   // The misspelling at the caret, with the checker's guesses, while the caret is in one.
   std::optional<SpellingSuggestion> spelling_suggestion;
   std::vector<analysis::Finding> findings;
+  // How many of `findings` from the start stand in order for the search for the finding at the caret.
+  std::size_t ordered_findings = 0;
   // Remembers the analysis of every line, so that a keystroke reads only the lines it changed.
   analysis::Analyzer analyzer;
   // The counters of the last analysis, shown by the footer.
@@ -105,6 +107,8 @@ struct DocumentMarks {
   void learned_spelling(std::string_view word, std::span<const text_change::TextDecoration> held, ui::App& app);
   // Whether the last pass answers for `range` of the text: no change since has met it.
   bool spelling_checked(keldo_text::ByteRange range) const { return !unchecked_spelling_.meets(range); }
+  // The index of the innermost finding holding `caret`, as `window::finding_at` finds it.
+  std::optional<std::size_t> finding_at(std::uint64_t caret) const;
 
  private:
   // Brings the syntax marks to `parsed`, whose spans `reread` says were read again: the marks of the spans before
@@ -112,6 +116,8 @@ struct DocumentMarks {
   void mark_syntax(const document::Reread& reread, const theme::Theme& palette, ui::App& app);
   // Brings the sentence, word and removal marks to `findings`, making only those of the findings that changed.
   void mark_findings(const theme::Theme& palette, bool writing_mode, ui::App& app);
+  // Brings `ordered_findings` to `findings`, looking at only those the analyzer changed when it can.
+  void order_findings();
   text_change::FollowedMarks followed_marks_;
   // The edit of the last analysis, until `mend_spelling` has dropped the marks it reached; what of the text the
   // spelling marks no longer answer for; the terms, the style and the state of the checker's dictionaries they were
@@ -123,6 +129,8 @@ struct DocumentMarks {
   std::optional<std::uint64_t> spelling_dictionary_;
   // The styles the syntax marks were made with; none before the first marks.
   std::optional<text_change::SyntaxStyles> syntax_styles_;
+  // Whether the lines' own findings of the last analysis all stood in order.
+  bool lines_ordered_ = false;
 };
 
 }  // namespace window

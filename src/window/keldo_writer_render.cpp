@@ -154,7 +154,7 @@ struct KeldoWriter::Frame {
   static std::optional<ui::AnyElement> card_slot(KeldoWriter& view, Cx& cx) {
     const KeldoWriter::Editor& state = view.editor.read(cx.app());
     const std::size_t caret = view.caret(cx.app());
-    const auto found = finding_at(view.marks().findings, caret);
+    const auto found = view.marks().finding_at(caret);
     const IssueAtCaret issue = review_issue_at(view, state, caret);
     const CardInputs in{.suppressed = view.writing_mode || any_open(open_panels(view, cx.app())),
                         .spelling_placeable =

@@ -149,5 +149,22 @@ TEST(FollowedMarks, AKeyInALongSentenceRemakesOnlyTheMarksItChanged) {
   }
 }
 
+// A key that changes what a document rule finds (a run of openings alike, among the word marks) and a hard
+// sentence at the text's start makes again the marks of that sentence, not those of every hard sentence after it.
+TEST(FollowedMarks, ADocumentRuleThatChangesLeavesTheOtherListsMarksAfterTheKey) {
+  std::string text;
+  for (int k = 0; k < 40; ++k) {
+    text +=
+        "Then we quickly saw that the committee had been asked to consider the proposal that was finally submitted "
+        "late on the last day of the month by the members.\n";
+  }
+  Document document(text);
+  ASSERT_GT(document.ranges.find(document.sentences)->entries.size(), 30U);
+  ASSERT_TRUE(document.edit(0, 4, "Now"));
+  EXPECT_FALSE(document.made.whole);
+  EXPECT_LE(document.made.sentences, 2U);
+  document.expect_fresh_marks("the first opening changed");
+}
+
 }  // namespace
 }  // namespace text_change

@@ -26,8 +26,52 @@ TEST(CardAtCaret, InnermostRangeHoldingTheCaret) {
   };
   for (const auto& c : cases) EXPECT_EQ(innermost_at(ranges, c.caret), c.expected) << c.caret;
   std::vector<Finding> findings{finding(Kind::HardToRead, {0, 40}), finding(Kind::PassiveVoice, {10, 15})};
-  EXPECT_EQ(finding_at(findings, 12), 1u);
-  EXPECT_EQ(finding_at(findings, 20), 0u);
+  EXPECT_EQ(finding_at(findings, 0, 12), 1u);
+  EXPECT_EQ(finding_at(findings, 0, 20), 0u);
+}
+
+// A finding of `kind` over `range` in the sentence `context`.
+Finding in_sentence(Kind kind, ByteRange range, ByteRange context) {
+  Finding f = finding(kind, range);
+  f.context = context;
+  return f;
+}
+
+// The lines' findings in their sentences' order (a sentence's own mark first, its words in the order of the rules,
+// two sentences touching at 20), then the document rules' in the text's order again: the search finds what reading
+// every finding finds, the first of equally short ones included.
+TEST(CardAtCaret, TheSearchInOrderedFindingsFindsWhatReadingThemAllFinds) {
+  const std::vector<Finding> findings{
+      in_sentence(Kind::HardToRead, {0, 20}, {0, 20}),        in_sentence(Kind::Adverb, {12, 18}, {0, 20}),
+      in_sentence(Kind::PassiveVoice, {2, 8}, {0, 20}),       in_sentence(Kind::Qualifier, {12, 18}, {0, 20}),
+      in_sentence(Kind::Adverb, {20, 24}, {20, 30}),          in_sentence(Kind::Adverb, {40, 44}, {40, 60}),
+      in_sentence(Kind::HardToRead, {62, 90}, {62, 90}),      in_sentence(Kind::RepeatedOpening, {0, 3}, {0, 20}),
+      in_sentence(Kind::RepeatedOpening, {62, 65}, {62, 90}),
+  };
+  ASSERT_EQ(ordered_reach(findings, 0, findings.size()), 7u);  // the document rules' start from the text's start
+  for (std::uint64_t caret = 0; caret <= 92; ++caret) {
+    const auto expected = finding_at(findings, 0, caret);
+    EXPECT_EQ(finding_at(findings, 7, caret), expected) << caret;
+  }
+  EXPECT_EQ(finding_at(findings, 7, 14), 1u);  // the adverb, before the qualifier as long
+  EXPECT_EQ(finding_at(findings, 7, 20), 4u);  // where two sentences touch, the shorter of their findings
+  EXPECT_EQ(finding_at(findings, 7, 63), 8u);  // an opening after the ordered findings
+}
+
+TEST(CardAtCaret, OrderedFindingsStandInTheirContextsAndTheContextsInOrder) {
+  struct Case {
+    std::vector<Finding> findings;
+    std::size_t reach;
+    const char* why;
+  } cases[] = {
+      {{in_sentence(Kind::Adverb, {5, 9}, {0, 10}), in_sentence(Kind::Adverb, {1, 3}, {0, 10})}, 2, "one sentence"},
+      {{in_sentence(Kind::Adverb, {5, 9}, {0, 10}), in_sentence(Kind::Adverb, {10, 12}, {10, 20})}, 2, "touching"},
+      {{in_sentence(Kind::Adverb, {5, 9}, {0, 10}), in_sentence(Kind::Adverb, {12, 14}, {8, 20})}, 1, "overlapping"},
+      {{in_sentence(Kind::Adverb, {5, 9}, {0, 10}), in_sentence(Kind::Adverb, {0, 2}, {0, 5})}, 1, "another start"},
+      {{in_sentence(Kind::Adverb, {5, 9}, {0, 10}), in_sentence(Kind::Adverb, {9, 12}, {0, 10})}, 1, "outside"},
+      {{in_sentence(Kind::Adverb, {5, 12}, {0, 10})}, 0, "the first outside"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ordered_reach(c.findings, 0, c.findings.size()), c.reach) << c.why;
 }
 
 TEST(CardAtCaret, ChoiceFollowsItsPrecedence) {

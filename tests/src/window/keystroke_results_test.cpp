@@ -17,6 +17,7 @@
 #include "src/text_change/text_change.h"
 #include "src/text_change/text_change_marks.h"
 #include "src/theme/theme.h"
+#include "src/window/card_at_caret.h"
 #include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/keldo_writer_harness.h"
@@ -60,6 +61,18 @@ void expect_fresh(Shell& shell) {
             clip_decorations(rope, text_change::syntax_marks(model, view.theme)))
       << text;
   ASSERT_TRUE(entries(shell, view.marks().spelling_marks).empty()) << text;  // until the checker answers
+
+  // The finding at a caret at the ends and in the middle of findings spread over the text, the document rules'
+  // among them, is the one reading every fresh finding finds.
+  const std::size_t found = fresh.findings.size();
+  const std::size_t looked = std::min<std::size_t>(found, 24);
+  for (std::size_t k = 0; k < looked; ++k) {
+    const analysis::Finding& f = fresh.findings[k + 1 == looked ? found - 1 : k * found / looked];
+    for (const std::uint64_t caret :
+         {f.range.start, (f.range.start + f.range.end) / 2, f.range.end, f.context.end, f.context.end + 1}) {
+      ASSERT_EQ(view.marks().finding_at(caret), window::finding_at(fresh.findings, 0, caret)) << caret << "\n" << text;
+    }
+  }
 }
 
 TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis) {
@@ -142,6 +155,67 @@ TEST(KeystrokeResults, KeysInALongOneLineParagraphGiveTheResultsOfAFreshAnalysis
       SCOPED_TRACE(shell.text().substr(caret > 20 ? caret - 20 : 0, 40));
       expect_fresh(shell);
       if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Keys typed where the caret moves among the findings of a document of many, with a long quoted line: after each,
+// the marks are a fresh reading's, and the finding at the caret, whose card shows, is the one found in the same
+// text opened afresh.
+TEST(KeystrokeResults, TheFindingAtTheCaretAfterKeysIsThatOfTheTextOpenedAfresh) {
+  std::string quoted = "> ";
+  for (int k = 0; k < 400; ++k) quoted += "word ";
+  quoted += "word\n";
+  std::string text;
+  for (int k = 0; k < 30; ++k) {
+    text += "We really walk the the long road " + std::to_string(k) +
+            ". The report was written very quickly by the team, and it was finally submitted. #one #two #three "
+            "#four\n\n";
+    if (k == 15) text += quoted + quoted + "\n";
+  }
+  Shell shell;
+  shell.set_text(text);
+  struct Key {
+    std::string near;  // typed before the first of these after the last key's place
+    std::string typed;
+    std::size_t removed = 0;
+  };
+  const std::vector<Key> keys = {{"really", "x"},   {"really", "", 1},   {"word word", "y"}, {"word word", "really "},
+                                 {"the the", "."},  {"#four", "#five "}, {"written", "x"},   {"quickly", " "},
+                                 {"road 29", "\n"}, {"We really", "", 3}};
+  std::size_t from = 0;
+  for (const Key& key : keys) {
+    const std::string before = shell.text();
+    std::size_t at = before.find(key.near, from);
+    if (at == std::string::npos) at = before.find(key.near);
+    ASSERT_NE(at, std::string::npos) << key.near;
+    from = at + 1;
+    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.replace_text_in_ranges({{{at, at + key.removed}, key.typed}}, shell.window, c);
+    });
+    shell.cx.run_until_parked();
+    shell.draw();
+    SCOPED_TRACE(key.near + " + \"" + key.typed + "\"");
+    expect_fresh(shell);
+    if (HasFatalFailure()) return;
+    const std::string now = shell.text();
+    Shell fresh;
+    fresh.set_text(now);
+    const auto& findings = shell.view().marks().findings;
+    const auto& fresh_findings = fresh.view().marks().findings;
+    ASSERT_EQ(findings, fresh_findings);
+    // The lines' own findings are searched, not read one by one.
+    const window::DocumentMarks& marks = shell.view().marks();
+    ASSERT_GE(marks.ordered_findings, marks.analyzer.change().lines);
+    // The caret the key left, and the ends of the findings about it.
+    std::vector<std::uint64_t> carets = {shell.editor().selections.active().head()};
+    for (const analysis::Finding& f : findings) {
+      if (f.range.end + 80 >= at && f.range.start <= at + 80) carets.insert(carets.end(), {f.range.start, f.range.end});
+    }
+    for (const std::uint64_t caret : carets) {
+      const auto here = shell.view().marks().finding_at(caret);
+      ASSERT_EQ(here, fresh.view().marks().finding_at(caret)) << caret;
+      ASSERT_EQ(here, window::finding_at(fresh_findings, 0, caret)) << caret;
     }
   }
 }
