@@ -49,7 +49,8 @@ decorations::DecorationCollections<Mark> spread_marks(std::size_t count) {
   return collections;
 }
 
-// One keystroke in the middle of the text: every decoration after it moves (linear in the count, no re-sort).
+// One keystroke in the middle of the text: the decorations after it move by whole subtrees of their index, so the
+// cost grows with the logarithm of the count.
 void BM_DecorationsAdjustForEdit(benchmark::State& state) {
   auto collections = spread_marks(static_cast<std::size_t>(state.range(0)));
   std::size_t at = std::size_t{5} << 20;

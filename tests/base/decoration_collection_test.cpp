@@ -23,7 +23,8 @@ using base::input::state::RangeEdit;
 
 std::vector<ByteRange> stored_ranges(const Editor& editor, base::input::decorations::DecorationCollectionId id) {
   std::vector<ByteRange> ranges;
-  for (const RangeDecoration& d : editor.extras.range_decorations.find(id)->entries) ranges.push_back(d.range);
+  for (const RangeDecoration& d : editor.extras.range_decorations.find(id)->entries.to_vector())
+    ranges.push_back(d.range);
   return ranges;
 }
 
@@ -47,7 +48,7 @@ TEST(DecorationCollection, SetsClipToTheTextAndFollowEveryEdit) {
   // Typing before the marks moves them; their contents stay marked.
   h.batch({RangeEdit{{0, 0}, "so "}});
   EXPECT_EQ(stored_ranges(h.state(), ranges->id()), (std::vector<ByteRange>{{7, 10}, {11, 16}}));
-  EXPECT_EQ(h.state().extras.text_decorations.find(texts->id())->entries.front().range, (ByteRange{3, 6}));
+  EXPECT_EQ(h.state().extras.text_decorations.find(texts->id())->entries[0].range, (ByteRange{3, 6}));
 
   texts->clear(h.cx.app());
   EXPECT_TRUE(h.state().extras.text_decorations.find(texts->id())->entries.empty());
@@ -65,7 +66,7 @@ TEST(DecorationCollection, ASpliceMadeOnDemandMakesOnlyTheDecorationsThatDiffer)
   });
   const auto entries = [&] {
     std::vector<ByteRange> ranges;
-    for (const TextDecoration& d : h.state().extras.text_decorations.find(texts->id())->entries)
+    for (const TextDecoration& d : h.state().extras.text_decorations.find(texts->id())->entries.to_vector())
       ranges.push_back(d.range);
     return ranges;
   };

@@ -4,8 +4,10 @@
 
 #include "base/input/editor/decoration_fonts.h"
 
+#include <algorithm>
 #include <optional>
 #include <random>
+#include <ranges>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,7 +92,7 @@ TEST(DecorationCollections, IdsCountFromZeroPerKind) {
   EXPECT_TRUE(text_kind.set(1, {}));  // a cleared collection keeps its id
   EXPECT_TRUE(text_kind.set(1, {{{2, 3}, 8}}));
   EXPECT_FALSE(text_kind.set(1, {{{2, 3}, 8}}));  // the same list again changes nothing
-  EXPECT_EQ(text_kind.find(1)->entries, (std::vector<Mark>{{{2, 3}, 8}}));
+  EXPECT_EQ(text_kind.find(1)->entries.to_vector(), (std::vector<Mark>{{{2, 3}, 8}}));
   EXPECT_FALSE(text_kind.set(5, {{{0, 1}, 9}}));
 }
 
@@ -100,12 +102,12 @@ TEST(DecorationCollections, IntersectingReportsOverlapsOnceInOwnerOrder) {
   collections.create({{{0, 50}, 5}});
   const std::vector<ByteRange> one = {{10, 20}};
   std::vector<int> tags;
-  for (const Mark* m : collections.intersecting(one)) tags.push_back(m->tag);
+  for (const Mark& m : collections.intersecting(one)) tags.push_back(m.tag);
   EXPECT_EQ(tags, (std::vector<int>{1, 4, 5}));
 
   const std::vector<ByteRange> two = {{0, 6}, {22, 23}, {40, 40}};
   tags.clear();
-  for (const Mark* m : collections.intersecting(two)) tags.push_back(m->tag);
+  for (const Mark& m : collections.intersecting(two)) tags.push_back(m.tag);
   EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(collections.intersecting({}).empty());
 }
@@ -113,17 +115,17 @@ TEST(DecorationCollections, IntersectingReportsOverlapsOnceInOwnerOrder) {
 TEST(DecorationCollections, EditAfterEveryDecorationLeavesTheCollectionUntouched) {
   DecorationCollections<Mark> collections;
   const DecorationCollectionId id = collections.create({{{0, 4}, 1}, {{2, 6}, 2}});
-  const std::vector<std::size_t> order = collections.find(id)->index.order();
+  const std::uint64_t revision = collections.revision();
   collections.adjust_for_edit({6, 9}, 0);
-  EXPECT_EQ(ranges_of(collections.find(id)->entries), (std::vector<ByteRange>{{0, 4}, {2, 6}}));
-  EXPECT_EQ(collections.find(id)->index.order(), order);
+  EXPECT_EQ(ranges_of(collections.find(id)->entries.to_vector()), (std::vector<ByteRange>{{0, 4}, {2, 6}}));
+  EXPECT_EQ(collections.revision(), revision);
 }
 
 TEST(DecorationCollections, SpliceKeepsTheEndsAndRefusesWhatItCannotKeep) {
   DecorationCollections<Mark> collections;
   const DecorationCollectionId id = collections.create({{{0, 2}, 1}, {{3, 5}, 2}, {{6, 8}, 3}, {{9, 12}, 4}});
   EXPECT_EQ(collections.splice(id, 1, 1, {{{3, 4}, 5}, {{4, 7}, 6}, {{1, 8}, 7}}), true);
-  EXPECT_EQ(collections.find(id)->entries,
+  EXPECT_EQ(collections.find(id)->entries.to_vector(),
             (std::vector<Mark>{{{0, 2}, 1}, {{3, 4}, 5}, {{4, 7}, 6}, {{1, 8}, 7}, {{9, 12}, 4}}));
   EXPECT_EQ(collections.splice(id, 1, 1, {{{3, 4}, 5}, {{4, 7}, 6}, {{1, 8}, 7}}), false);  // the same middle
   // Narrowed, a splice keeps what it would put back unchanged at either end of its middle.
@@ -139,7 +141,8 @@ TEST(DecorationCollections, SpliceKeepsTheEndsAndRefusesWhatItCannotKeep) {
   EXPECT_EQ(collections.splice(id + 1, 0, 0, {}), std::nullopt);
   EXPECT_EQ(collections.find(id)->entries.size(), 5u);
   EXPECT_EQ(collections.splice(id, 0, 4, {}), true);
-  EXPECT_EQ(collections.find(id)->entries, (std::vector<Mark>{{{3, 4}, 5}, {{4, 7}, 6}, {{1, 8}, 7}, {{9, 12}, 4}}));
+  EXPECT_EQ(collections.find(id)->entries.to_vector(),
+            (std::vector<Mark>{{{3, 4}, 5}, {{4, 7}, 6}, {{1, 8}, 7}, {{9, 12}, 4}}));
 }
 
 // The index must answer like a plain scan, also after edits renumber it and sets and splices mend it without
@@ -170,7 +173,7 @@ TEST(DecorationCollections, IndexAgreesWithAScanThroughRandomEdits) {
         fresh.push_back({{start, start + 1 + below(30)}, 1000 + edit});
       }
       if (in_text_order) std::ranges::stable_sort(fresh, {}, by_start);
-      std::vector<Mark> expected_entries = collections.find(id)->entries;
+      std::vector<Mark> expected_entries = collections.find(id)->entries.to_vector();
       const std::size_t held = expected_entries.size();
       const std::size_t front = below(held + 1);
       const std::size_t back = below(held - front + 1);
@@ -181,7 +184,7 @@ TEST(DecorationCollections, IndexAgreesWithAScanThroughRandomEdits) {
       if (edit % 5 == 4 && held > 0) {
         // A few marks rewritten in place, as a mark grown by a letter typed at its end: mostly the ends change,
         // now and then a start moves past a neighbour's.
-        std::vector<Mark> rewritten = collections.find(id)->entries;
+        std::vector<Mark> rewritten = collections.find(id)->entries.to_vector();
         const std::size_t from = below(held);
         const std::size_t count = std::min<std::size_t>(1 + below(3), held - from);
         for (std::size_t i = from; i < from + count; ++i) {
@@ -192,15 +195,15 @@ TEST(DecorationCollections, IndexAgreesWithAScanThroughRandomEdits) {
         std::vector<Mark> middle(rewritten.begin() + static_cast<std::ptrdiff_t>(from),
                                  rewritten.begin() + static_cast<std::ptrdiff_t>(from + count));
         ASSERT_TRUE(collections.splice(id, from, held - from - count, middle));
-        ASSERT_EQ(collections.find(id)->entries, rewritten);
+        ASSERT_EQ(collections.find(id)->entries.to_vector(), rewritten);
       } else if (edit % 3 == 1) {
         ASSERT_TRUE(collections.splice(id, front, back, fresh));
-        ASSERT_EQ(collections.find(id)->entries, expected_entries);
+        ASSERT_EQ(collections.find(id)->entries.to_vector(), expected_entries);
       } else if (edit % 3 == 2) {
         collections.set(id, expected_entries);
-        ASSERT_EQ(collections.find(id)->entries, expected_entries);
+        ASSERT_EQ(collections.find(id)->entries.to_vector(), expected_entries);
       }
-      const std::vector<Mark>& entries = collections.find(id)->entries;
+      const std::vector<Mark> entries = collections.find(id)->entries.to_vector();
       std::size_t a = below(230);
       // After marks rewritten in place, the last byte of one of them: the largest ends it changed are read.
       if (edit % 5 == 4 && held > 0) a = entries[below(entries.size())].range.end - 1;
@@ -210,8 +213,99 @@ TEST(DecorationCollections, IndexAgreesWithAScanThroughRandomEdits) {
         if (m.range.start < query.end && m.range.end > query.start) expected.push_back(m.tag);
       }
       std::vector<int> got;
-      for (const Mark* m : collections.intersecting(std::span(&query, 1))) got.push_back(m->tag);
+      for (const Mark& m : collections.intersecting(std::span(&query, 1))) got.push_back(m.tag);
       ASSERT_EQ(got, expected) << "round " << round << " edit " << edit;
+    }
+  }
+}
+
+// Thousands of marks, in text order or not, some long enough to reach over many others, follow edits and splices
+// as a plain list moved mark by mark does: edits and splices land near every 128th mark, where the index parts its
+// chunks, and now and then one deletes or replaces hundreds of marks at once, or grows a stretch by hundreds.
+TEST(DecorationCollections, ManyMarksFollowEditsAndSplicesAsAPlainList) {
+  std::mt19937 random(5);
+  auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  const auto mark = [&](std::size_t length, int tag) {
+    const std::size_t start = below(length);
+    return Mark{{start, start + 1 + (below(20) == 0 ? below(length / 4) : below(12))}, tag};
+  };
+  const auto made = [&](std::size_t count, std::size_t length, bool in_text_order, int tag) {
+    std::vector<Mark> marks;
+    for (std::size_t i = 0; i < count; ++i) marks.push_back(mark(length, tag * 10'000 + static_cast<int>(i)));
+    if (in_text_order) std::ranges::stable_sort(marks, {}, [](const Mark& m) { return m.range.start; });
+    return marks;
+  };
+  for (int round = 0; round < 6; ++round) {
+    const bool in_text_order = round % 3 != 2;
+    std::size_t length = 40'000;
+    std::vector<Mark> plain = made(3000, length, in_text_order, 1);
+    DecorationCollections<Mark> collections;
+    const DecorationCollectionId id = collections.create(plain);
+    for (int step = 0; step < 160; ++step) {
+      // Where the marks part into chunks, or anywhere.
+      const std::size_t near = plain.empty() ? 0 : std::min(plain.size() - 1, 128 * below(plain.size() / 128 + 1));
+      if (step % 2 == 0) {
+        std::size_t at = below(2) == 0 && !plain.empty() ? plain[near].range.start + below(5) : below(length);
+        at = std::min(at, length);
+        const std::size_t removed = std::min(length - at, step % 10 == 6 ? below(length / 8) : below(3) * below(9));
+        const std::size_t inserted = below(3) * below(7);
+        const ByteRange replaced{at, at + removed};
+        collections.adjust_for_edit(replaced, inserted);
+        std::vector<Mark> moved;
+        for (const Mark& m : plain) {
+          if (const std::optional<ByteRange> range = adjust_range(m.range, replaced, inserted))
+            moved.push_back({*range, m.tag});
+        }
+        plain = std::move(moved);
+        length = length - removed + inserted;
+      } else {
+        if (step % 40 == 3) {
+          // One mark after another taken from the start, until the first chunks are gone.
+          for (int i = 0; i < 300 && !plain.empty(); ++i) {
+            ASSERT_TRUE(collections.splice(id, 0, plain.size() - 1, {}).has_value());
+            plain.erase(plain.begin());
+          }
+        }
+        const std::size_t front = std::min(plain.size(), near + below(3));
+        std::size_t removed = below(4);
+        if (step % 12 == 5) removed = below(400);
+        const std::size_t back = plain.size() - front - std::min(removed, plain.size() - front);
+        std::vector<Mark> middle = made(step % 12 == 7 ? 300 + below(300) : below(4), length, in_text_order, 2 + step);
+        if (in_text_order) {
+          // Marks spliced in between kept ones fall between them in the text.
+          const std::size_t from = front > 0 ? plain[front - 1].range.start : 0;
+          for (Mark& m : middle) m.range = {from + m.range.start % 8, from + m.range.start % 8 + 1 + m.range.end % 5};
+        }
+        ASSERT_TRUE(collections.splice(id, front, back, middle).has_value());
+        plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(front),
+                    plain.end() - static_cast<std::ptrdiff_t>(back));
+        plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(front), middle.begin(), middle.end());
+      }
+      const DecorationIndex<Mark>& held = collections.find(id)->entries;
+      ASSERT_EQ(held.to_vector(), plain) << "round " << round << " step " << step;
+      ASSERT_EQ(held.size(), plain.size());
+      if (!plain.empty()) {
+        const std::size_t at = std::min(near, plain.size() - 1);
+        ASSERT_EQ(held[at], plain[at]);
+      }
+      std::vector<Mark> backwards;
+      held.visit_back(0, held.size(), [&](std::size_t position, const Mark& m) {
+        EXPECT_EQ(position, held.size() - 1 - backwards.size());
+        backwards.push_back(m);
+        return true;
+      });
+      ASSERT_TRUE(std::ranges::equal(backwards, plain | std::views::reverse));
+      for (int q = 0; q < 4; ++q) {
+        const std::size_t a = below(length + 1);
+        const ByteRange query{a, a + 1 + below(q == 0 ? 3000 : 60)};
+        std::vector<int> expected;
+        std::vector<int> got;
+        for (const Mark& m : plain) {
+          if (m.range.start < query.end && m.range.end > query.start) expected.push_back(m.tag);
+        }
+        for (const Mark& m : collections.intersecting(std::span(&query, 1))) got.push_back(m.tag);
+        ASSERT_EQ(got, expected) << "round " << round << " step " << step;
+      }
     }
   }
 }

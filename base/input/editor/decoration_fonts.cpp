@@ -75,20 +75,15 @@ std::vector<tw::FontSpan> sweep(const std::vector<Mark>& marks) {
 std::vector<tw::FontSpan> fonts_within(const DecorationCollections<TextDecoration>& collections, std::size_t from,
                                        std::size_t to) {
   std::vector<Mark> marks;
-  std::vector<std::size_t> positions;
   std::size_t collection = 0;
   for (auto it = collections.collections().rbegin(); it != collections.collections().rend(); ++it, ++collection) {
-    const DecorationEntries<TextDecoration>& held = it->second;
-    positions.clear();
-    held.index.query(held.entries, from, to, positions);
-    for (std::size_t position : positions) {
-      const TextDecoration& d = held.entries[position];
-      if (!sets_font(d)) continue;
+    it->second.entries.query(from, to, [&](std::size_t position, const TextDecoration& d) {
+      if (!sets_font(d)) return;
       Mark m = mark_of(d, collection, position);
       m.start = std::max(m.start, from);
       m.end = std::min(m.end, to);
       marks.push_back(m);
-    }
+    });
   }
   return sweep(marks);
 }
@@ -108,10 +103,11 @@ std::vector<tw::FontSpan> decoration_font_spans(const DecorationCollections<Text
   std::vector<Mark> marks;
   std::size_t collection = 0;
   for (auto it = collections.collections().rbegin(); it != collections.collections().rend(); ++it, ++collection) {
-    const std::vector<TextDecoration>& entries = it->second.entries;
-    for (std::size_t position = 0; position < entries.size(); ++position) {
-      if (sets_font(entries[position])) marks.push_back(mark_of(entries[position], collection, position));
-    }
+    const DecorationIndex<TextDecoration>& entries = it->second.entries;
+    entries.visit(0, entries.size(), [&](std::size_t position, const TextDecoration& d) {
+      if (sets_font(d)) marks.push_back(mark_of(d, collection, position));
+      return true;
+    });
   }
   return sweep(marks);
 }

@@ -1,188 +1,365 @@
 #pragma once
 
-// An interval index over a decoration collection, so that painting the visible rows and moving ranges across an
-// edit look only at the decorations that overlap them.
+// The decorations of one collection in the owner's order, held in chunks of a few hundred under a tree that knows
+// each subtree's count, smallest start and largest end, so that an edit, a splice and the query of a range each
+// work on the decorations they reach and the chunks around them, not on every decoration of the document.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <iterator>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "base/input/model/range.h"
+
 namespace base::input::decorations {
 
-// An interval index over one collection's entries (anything with a `range` of byte offsets): the entry positions
-// sorted by range start, with an implicit balanced tree over that order whose node [lo, hi) sits at
-// mid = lo + (hi - lo) / 2 and keeps the largest range end of its subtree. The root is at n / 2.
+// The entries (anything with a `range` of byte offsets) in chunks; the tree over the chunks is a perfect binary one
+// with the chunks at its leaves (node 1 the root, node v's children 2v and 2v + 1). An edit moves a subtree whose
+// entries all start at or after the replaced bytes by adding the edit's growth to the subtree's shift, which holds
+// for every entry below it: an entry's range is its stored one plus the shifts of its chunk and the nodes above it.
+// A shift is carried down to the children only where an edit or a splice goes below the node.
+template <class Entry>
 class DecorationIndex {
  public:
-  DecorationIndex() = default;
+  DecorationIndex() { build_tree(); }
+  explicit DecorationIndex(std::vector<Entry> entries) { assign(std::move(entries)); }
 
-  template <class Entry>
-  static DecorationIndex make(const std::vector<Entry>& entries) {
-    DecorationIndex index;
-    index.order_.resize(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) index.order_[i] = i;
-    // Owners mostly hand over their marks in text order, which is already the index's order.
-    if (!starts_ascend(entries, index.order_)) {
-      std::sort(index.order_.begin(), index.order_.end(), [&](std::size_t x, std::size_t y) {
-        return entries[x].range.start != entries[y].range.start ? entries[x].range.start < entries[y].range.start
-                                                                : x < y;
-      });
-    }
-    index.build(entries);
-    return index;
-  }
-
+  std::size_t size() const { return nodes_[1].count; }
+  bool empty() const { return size() == 0; }
   // The largest range end of all entries; 0 when there are none.
-  std::size_t max_end() const { return max_end_.empty() ? 0 : max_end_[max_end_.size() / 2]; }
+  std::size_t max_end() const { return empty() ? 0 : nodes_[1].high; }
 
-  // Appends the positions of the entries that overlap [a, b): start < b and end > a. An empty query finds none.
-  template <class Entry>
-  void query(const std::vector<Entry>& entries, std::size_t a, std::size_t b, std::vector<std::size_t>& out) const {
-    query(entries, 0, order_.size(), a, b, out);
+  // The entry at `position`, its range where the edits moved it.
+  Entry operator[](std::size_t position) const {
+    const Place place = locate(position);
+    return moved(chunks_[place.chunk].entries[place.offset], place.shift);
   }
 
-  // Renumbers the index after entries were rewritten in place and some removed: `moved_to` maps each old position
-  // to its new one, or to none when the entry is gone. The order of starts must not have been reversed.
-  template <class Entry>
-  void renumber(const std::vector<Entry>& entries, const std::vector<std::optional<std::size_t>>& moved_to) {
-    std::vector<std::size_t> order;
-    order.reserve(entries.size());
-    for (std::size_t old : order_) {
-      if (moved_to[old]) order.push_back(*moved_to[old]);
+  // Calls `f(position, entry)` for the entries at [from, to), in order, while it returns true.
+  template <class F>
+  void visit(std::size_t from, std::size_t to, const F& f) const {
+    if (from >= to) return;
+    Place place = locate(from);
+    for (std::size_t position = from;;) {
+      const std::vector<Entry>& entries = chunks_[place.chunk].entries;
+      for (std::size_t i = place.offset; i < entries.size(); ++i) {
+        if (!f(position, moved(entries[i], place.shift)) || ++position == to) return;
+      }
+      place = next_chunk(place.chunk);
     }
-    order_ = std::move(order);
-    build(entries);
+  }
+  // The same from the entry before `to` back to `from`.
+  template <class F>
+  void visit_back(std::size_t from, std::size_t to, const F& f) const {
+    if (from >= to) return;
+    Place place = locate(to - 1);
+    for (std::size_t position = to;;) {
+      const std::vector<Entry>& entries = chunks_[place.chunk].entries;
+      for (std::size_t i = place.offset + 1; i-- > 0;) {
+        if (!f(--position, moved(entries[i], place.shift)) || position == from) return;
+      }
+      place = previous_chunk(place.chunk);
+    }
   }
 
-  // Moves every range end the maxima hold through `move`, a map that keeps the order of ends (an edit that removed
-  // no entry): the largest end of a subtree stays the largest once moved.
+  std::vector<Entry> to_vector() const {
+    std::vector<Entry> all;
+    all.reserve(size());
+    visit(0, size(), [&](std::size_t, const Entry& entry) {
+      all.push_back(entry);
+      return true;
+    });
+    return all;
+  }
+
+  // Calls `f(position, entry)` for the entries that overlap [a, b) (start < b and end > a), by ascending position.
+  // An empty range finds none.
+  template <class F>
+  void query(std::size_t a, std::size_t b, const F& f) const {
+    if (a < b) query(1, 0, 0, a, b, f);
+  }
+
+  void assign(std::vector<Entry> entries) {
+    chunks_.clear();
+    append_chunks(chunks_, std::move(entries));
+    build_tree();
+  }
+
+  // Replaces the entries [first, first + removed) with `added`, the entries after them moving along.
+  void splice(std::size_t first, std::size_t removed, std::vector<Entry> added) {
+    if (removed == size()) return assign(std::move(added));
+    if (removed == 0 && added.empty()) return;
+    // Inside one chunk that keeps a fitting size, the chunk alone is rewritten.
+    const Place place = first < size() ? locate(first) : Place{chunks_.size() - 1, chunks_.back().entries.size(), 0};
+    const std::size_t held = chunks_[place.chunk].entries.size();
+    const std::size_t after = held - removed + added.size();
+    if (place.offset + removed <= held && after > 0 && after <= MAX_CHUNK) {
+      settle(place.chunk);
+      std::vector<Entry>& entries = chunks_[place.chunk].entries;
+      const auto from = entries.begin() + static_cast<std::ptrdiff_t>(place.offset);
+      const std::size_t overwritten = std::min(removed, added.size());
+      std::move(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(overwritten), from);
+      const auto rest = from + static_cast<std::ptrdiff_t>(overwritten);
+      if (added.size() > removed) {
+        entries.insert(rest, std::make_move_iterator(added.begin() + static_cast<std::ptrdiff_t>(overwritten)),
+                       std::make_move_iterator(added.end()));
+      } else {
+        entries.erase(rest, rest + static_cast<std::ptrdiff_t>(removed - overwritten));
+      }
+      raise(place.chunk);
+      return;
+    }
+    // Otherwise the chunks it reaches are cut again, with the next one when they would leave a small chunk.
+    flatten();
+    const std::size_t first_chunk = place.chunk;
+    std::size_t last_chunk = removed == 0 ? first_chunk : locate(first + removed - 1).chunk;
+    const std::size_t last_offset = removed == 0 ? place.offset : locate(first + removed - 1).offset + 1;
+    std::vector<Entry> merged;
+    const auto settled = [&](std::size_t chunk, std::size_t from, std::size_t to) {
+      Chunk& c = chunks_[chunk];
+      for (std::size_t i = from; i < to; ++i) merged.push_back(moved(std::move(c.entries[i]), c.shift));
+    };
+    settled(first_chunk, 0, place.offset);
+    std::move(added.begin(), added.end(), std::back_inserter(merged));
+    settled(last_chunk, last_offset, chunks_[last_chunk].entries.size());
+    if (merged.size() < CHUNK / 4 && last_chunk + 1 < chunks_.size()) {
+      ++last_chunk;
+      settled(last_chunk, 0, chunks_[last_chunk].entries.size());
+    }
+    std::vector<Chunk> pieces;
+    append_chunks(pieces, std::move(merged));
+    const auto at = chunks_.begin() + static_cast<std::ptrdiff_t>(first_chunk);
+    chunks_.erase(at, at + static_cast<std::ptrdiff_t>(last_chunk - first_chunk + 1));
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(first_chunk), std::make_move_iterator(pieces.begin()),
+                   std::make_move_iterator(pieces.end()));
+    build_tree();
+  }
+
+  // Moves the ranges across an edit that replaced `replaced` of the old text with `inserted` bytes. The entries
+  // ending at or before the edit stay; a subtree whose entries all start at or after the replaced bytes moves along
+  // as a whole; the others are handed to `move(range)`, which gives where the edit puts the range, or none when it
+  // goes. False when no entry ends after the edit's start, so that nothing could move.
   template <class Move>
-  void move_ends(Move move) {
-    for (std::size_t& end : max_end_) end = move(end);
-  }
-
-  // Mends the index after the entries [first, first + removed) were replaced by `added` new ones, those after them
-  // moving along: the kept entries stay in their order, and only the new ones are sorted into it.
-  template <class Entry>
-  void splice(const std::vector<Entry>& entries, std::size_t first, std::size_t removed, std::size_t added) {
-    if (removed == added && mend_in_place(entries, first, added)) return;
-    const auto start_of = [&](std::size_t position) { return entries[position].range.start; };
-    std::vector<std::size_t> fresh(added);
-    for (std::size_t i = 0; i < added; ++i) fresh[i] = first + i;
-    if (!starts_ascend(entries, fresh)) {
-      std::stable_sort(fresh.begin(), fresh.end(),
-                       [&](std::size_t x, std::size_t y) { return start_of(x) < start_of(y); });
+  bool edit(ByteRange replaced, std::size_t inserted, const Move& move) {
+    const std::size_t e = replaced.start;
+    const std::size_t f = std::max(replaced.start, replaced.end);
+    if (empty() || nodes_[1].high <= e) return false;
+    // Added to an offset at or after the edit's end, the growth (a wrapped difference when the text shrank) gives
+    // where it moves.
+    const std::size_t growth = inserted - (f - e);
+    bool emptied = false;
+    edit(1, e, f, growth, move, emptied);
+    if (emptied) {
+      flatten();
+      std::erase_if(chunks_, [](const Chunk& c) { return c.entries.empty(); });
+      build_tree();
     }
-    std::vector<std::size_t> order;
-    order.reserve(order_.size() - removed + added);
-    auto next = fresh.begin();
-    for (std::size_t old : order_) {
-      if (old >= first && old - first < removed) continue;
-      const std::size_t position = old < first ? old : old - removed + added;
-      while (next != fresh.end() && start_of(*next) < start_of(position)) order.push_back(*next++);
-      order.push_back(position);
-    }
-    order.insert(order.end(), next, fresh.end());
-    order_ = std::move(order);
-    build(entries);
-  }
-
-  const std::vector<std::size_t>& order() const { return order_; }
-
- private:
-  // Whether the entries at `positions` start in ascending order (ties allowed), so that sorting them would keep
-  // them as they are.
-  template <class Entry>
-  static bool starts_ascend(const std::vector<Entry>& entries, const std::vector<std::size_t>& positions) {
-    return std::ranges::is_sorted(positions, {}, [&](std::size_t position) { return entries[position].range.start; });
-  }
-
-  // Mends the index after the `count` entries from `first` were rewritten in place, when they are a few and each
-  // start keeps its place among its neighbours' (a mark grown by the letter typed at its end): their places in the
-  // order stay, and only the largest ends on their paths from the root are worked out again, where rebuilding the
-  // tree would visit every entry of a document's marks at each key. False, with nothing changed, otherwise.
-  template <class Entry>
-  bool mend_in_place(const std::vector<Entry>& entries, std::size_t first, std::size_t count) {
-    constexpr std::size_t FEW = 8;
-    if (count > FEW || entries.size() != order_.size()) return false;
-    const auto start_of = [&](std::size_t k) { return entries[order_[k]].range.start; };
-    std::size_t places[FEW];
-    for (std::size_t i = 0; i < count; ++i) {
-      // Owners mostly hand over their marks in text order, where an entry's place is its position.
-      const std::size_t position = first + i;
-      const auto found = position < order_.size() && order_[position] == position
-                             ? order_.begin() + static_cast<std::ptrdiff_t>(position)
-                             : std::ranges::find(order_, position);
-      if (found == order_.end()) return false;
-      const auto k = static_cast<std::size_t>(found - order_.begin());
-      if ((k > 0 && start_of(k - 1) > start_of(k)) || (k + 1 < order_.size() && start_of(k) > start_of(k + 1)))
-        return false;
-      places[i] = k;
-    }
-    for (std::size_t i = 0; i < count; ++i) raise_path(entries, places[i]);
     return true;
   }
 
-  // Works out again the largest ends of the nodes from the root down to the one at order place `k`.
-  template <class Entry>
-  void raise_path(const std::vector<Entry>& entries, std::size_t k) {
-    const auto subtree_max = [&](std::size_t lo, std::size_t hi) {
-      return lo < hi ? max_end_[lo + (hi - lo) / 2] : std::size_t{0};
-    };
-    std::vector<std::pair<std::size_t, std::size_t>> path;  // each node's [lo, hi)
-    std::size_t lo = 0;
-    std::size_t hi = order_.size();
-    while (lo < hi) {
-      const std::size_t mid = lo + (hi - lo) / 2;
-      path.emplace_back(lo, hi);
-      if (k == mid) break;
-      if (k < mid) {
-        hi = mid;
-      } else {
-        lo = mid + 1;
+ private:
+  // The chunks a list is cut into, and the most one holds before a splice cuts it again.
+  static constexpr std::size_t CHUNK = 128;
+  static constexpr std::size_t MAX_CHUNK = 2 * CHUNK;
+  static constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
+
+  struct Chunk {
+    std::vector<Entry> entries;
+    std::size_t shift = 0;
+  };
+  // A subtree's entry count, smallest start and largest end (none: NONE and 0), both with the node's own shift and
+  // without those above it; and the shift its children are still to take.
+  struct Node {
+    std::size_t count = 0;
+    std::size_t low = NONE;
+    std::size_t high = 0;
+    std::size_t shift = 0;
+  };
+  // An entry's chunk, its offset there, and the shift its stored range takes.
+  struct Place {
+    std::size_t chunk;
+    std::size_t offset;
+    std::size_t shift;
+  };
+
+  static Entry moved(Entry entry, std::size_t shift) {
+    entry.range.start += shift;
+    entry.range.end += shift;
+    return entry;
+  }
+
+  static void append_chunks(std::vector<Chunk>& chunks, std::vector<Entry> entries) {
+    if (entries.size() <= MAX_CHUNK) {
+      if (!entries.empty()) chunks.push_back({std::move(entries), 0});
+      return;
+    }
+    const std::size_t count = (entries.size() + CHUNK - 1) / CHUNK;
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto from = entries.begin() + static_cast<std::ptrdiff_t>(k * entries.size() / count);
+      const auto to = entries.begin() + static_cast<std::ptrdiff_t>((k + 1) * entries.size() / count);
+      chunks.push_back({std::vector<Entry>(std::make_move_iterator(from), std::make_move_iterator(to)), 0});
+    }
+  }
+
+  std::size_t leaf(std::size_t chunk) const { return leaves_ + chunk; }
+
+  // The shift every entry below node `v` takes, on top of those of the nodes above.
+  void shift(std::size_t v, std::size_t by) {
+    Node& node = nodes_[v];
+    if (node.count == 0) return;
+    node.low += by;
+    node.high += by;
+    if (v >= leaves_) {
+      chunks_[v - leaves_].shift += by;
+    } else {
+      node.shift += by;
+    }
+  }
+
+  void push(std::size_t v) {
+    if (nodes_[v].shift == 0) return;
+    shift(2 * v, nodes_[v].shift);
+    shift(2 * v + 1, nodes_[v].shift);
+    nodes_[v].shift = 0;
+  }
+
+  void pull(std::size_t v) {
+    Node& node = nodes_[v];
+    if (v >= leaves_) {
+      const std::size_t chunk = v - leaves_;
+      node = Node{};
+      if (chunk >= chunks_.size()) return;
+      const Chunk& c = chunks_[chunk];
+      node.count = c.entries.size();
+      for (const Entry& entry : c.entries) {
+        node.low = std::min(node.low, entry.range.start);
+        node.high = std::max(node.high, entry.range.end);
       }
+      if (node.count > 0) node.low += c.shift, node.high += c.shift;
+      return;
     }
-    for (auto node = path.rbegin(); node != path.rend(); ++node) {
-      const auto [from, to] = *node;
-      const std::size_t mid = from + (to - from) / 2;
-      max_end_[mid] = std::max({entries[order_[mid]].range.end, subtree_max(from, mid), subtree_max(mid + 1, to)});
-    }
-  }
-
-  template <class Entry>
-  void build(const std::vector<Entry>& entries) {
-    max_end_.assign(order_.size(), 0);
-    build(entries, 0, order_.size());
-  }
-
-  template <class Entry>
-  std::size_t build(const std::vector<Entry>& entries, std::size_t lo, std::size_t hi) {
-    if (lo >= hi) return 0;
-    const std::size_t mid = lo + (hi - lo) / 2;
-    const std::size_t left = build(entries, lo, mid);
-    const std::size_t right = build(entries, mid + 1, hi);
-    max_end_[mid] = std::max({entries[order_[mid]].range.end, left, right});
-    return max_end_[mid];
-  }
-
-  template <class Entry>
-  void query(const std::vector<Entry>& entries, std::size_t lo, std::size_t hi, std::size_t a, std::size_t b,
-             std::vector<std::size_t>& out) const {
-    while (lo < hi && a < b) {
-      const std::size_t mid = lo + (hi - lo) / 2;
-      if (a >= max_end_[mid]) return;  // nothing in this subtree ends after a
-      query(entries, lo, mid, a, b, out);
-      const auto& range = entries[order_[mid]].range;
-      if (range.start >= b) return;  // this entry and everything to its right start too late
-      if (a < range.end) out.push_back(order_[mid]);
-      lo = mid + 1;
+    const Node& left = nodes_[2 * v];
+    const Node& right = nodes_[2 * v + 1];
+    node.count = left.count + right.count;
+    node.low = std::min(left.low, right.low);
+    node.high = std::max(left.high, right.high);
+    if (node.count > 0) {
+      node.low += node.shift;
+      node.high += node.shift;
+    } else {
+      node.low = NONE;
+      node.high = 0;
     }
   }
 
-  std::vector<std::size_t> order_;
-  std::vector<std::size_t> max_end_;
+  // Carries every shift down to the chunks, as a change to their number needs.
+  void flatten() {
+    for (std::size_t v = 1; v < leaves_; ++v) push(v);
+  }
+
+  void build_tree() {
+    leaves_ = std::bit_ceil(std::max<std::size_t>(chunks_.size(), 1));
+    nodes_.assign(2 * leaves_, Node{});
+    for (std::size_t v = 2 * leaves_ - 1; v >= 1; --v) pull(v);
+  }
+
+  // Carries the shifts above a chunk down to it and into its entries, so that they hold their ranges as they are.
+  void settle(std::size_t chunk) {
+    for (int level = std::countr_zero(leaves_); level >= 1; --level) push(leaf(chunk) >> level);
+    Chunk& c = chunks_[chunk];
+    if (c.shift == 0) return;
+    for (Entry& entry : c.entries) {
+      entry.range.start += c.shift;
+      entry.range.end += c.shift;
+    }
+    c.shift = 0;
+  }
+
+  // Works the counts and bounds out again from a chunk up to the root.
+  void raise(std::size_t chunk) {
+    for (std::size_t v = leaf(chunk); v >= 1; v /= 2) pull(v);
+  }
+
+  Place locate(std::size_t position) const {
+    std::size_t v = 1;
+    std::size_t shift = 0;
+    while (v < leaves_) {
+      shift += nodes_[v].shift;
+      v *= 2;
+      if (position >= nodes_[v].count) position -= nodes_[v++].count;
+    }
+    return {v - leaves_, position, shift + chunks_[v - leaves_].shift};
+  }
+
+  std::size_t shift_of(std::size_t chunk) const {
+    std::size_t shift = chunks_[chunk].shift;
+    for (std::size_t v = leaf(chunk) / 2; v >= 1; v /= 2) shift += nodes_[v].shift;
+    return shift;
+  }
+  Place next_chunk(std::size_t chunk) const { return {chunk + 1, 0, shift_of(chunk + 1)}; }
+  Place previous_chunk(std::size_t chunk) const {
+    return {chunk - 1, chunks_[chunk - 1].entries.size() - 1, shift_of(chunk - 1)};
+  }
+
+  template <class F>
+  void query(std::size_t v, std::size_t above, std::size_t before, std::size_t a, std::size_t b, const F& f) const {
+    const Node& node = nodes_[v];
+    if (node.count == 0 || node.high + above <= a || node.low + above >= b) return;
+    if (v >= leaves_) {
+      const Chunk& c = chunks_[v - leaves_];
+      const std::size_t shift = above + c.shift;
+      for (std::size_t i = 0; i < c.entries.size(); ++i) {
+        const ByteRange& range = c.entries[i].range;
+        if (range.start + shift < b && range.end + shift > a) f(before + i, moved(c.entries[i], shift));
+      }
+      return;
+    }
+    query(2 * v, above + node.shift, before, a, b, f);
+    query(2 * v + 1, above + node.shift, before + nodes_[2 * v].count, a, b, f);
+  }
+
+  template <class Move>
+  void edit(std::size_t v, std::size_t e, std::size_t f, std::size_t growth, const Move& move, bool& emptied) {
+    const Node& node = nodes_[v];
+    if (node.count == 0 || node.high <= e) return;
+    if (node.low >= f) return shift(v, growth);
+    if (v < leaves_) {
+      push(v);
+      edit(2 * v, e, f, growth, move, emptied);
+      edit(2 * v + 1, e, f, growth, move, emptied);
+      pull(v);
+      return;
+    }
+    Chunk& c = chunks_[v - leaves_];
+    for (Entry& entry : c.entries) {
+      entry.range.start += c.shift;
+      entry.range.end += c.shift;
+    }
+    c.shift = 0;
+    std::erase_if(c.entries, [&](Entry& entry) {
+      ByteRange& range = entry.range;
+      // Most entries lie wholly before the edit (and stay) or wholly after it (and move along).
+      if (range.end <= e) return false;
+      if (range.start >= f) {
+        range.start += growth;
+        range.end += growth;
+        return false;
+      }
+      const std::optional<ByteRange> to = move(range);
+      if (to) range = *to;
+      return !to;
+    });
+    emptied = emptied || c.entries.empty();
+    pull(v);
+  }
+
+  std::vector<Chunk> chunks_;
+  std::size_t leaves_ = 1;
+  std::vector<Node> nodes_;
 };
 
 }  // namespace base::input::decorations

@@ -109,38 +109,46 @@ std::vector<Decoration> clip_decorations(const rope::Rope& text, std::vector<Dec
   return decorations;
 }
 
-// How many decorations a list of `count` shares with `held` at their start, and then at their end: `same(i, d)`
-// tells whether the list's i-th equals `d`. The list need not exist: an owner may make only what differs.
+// How many of the decorations [from, to) of `held` a list of `count` shares with them at their start, and then at
+// their end: `same(i, d)` tells whether the list's i-th equals `d`. The list need not exist: an owner may make only
+// what differs.
 template <class Decoration, class Same>
-std::pair<std::size_t, std::size_t> shared_ends(std::span<const Decoration> held, std::size_t count, const Same& same) {
-  const std::size_t shorter = std::min(held.size(), count);
+std::pair<std::size_t, std::size_t> shared_ends(const DecorationIndex<Decoration>& held, std::size_t from,
+                                                std::size_t to, std::size_t count, const Same& same) {
+  const std::size_t shorter = std::min(to - from, count);
   std::size_t front = 0;
-  while (front < shorter && same(front, held[front])) ++front;
+  held.visit(from, from + shorter, [&](std::size_t, const Decoration& d) {
+    if (!same(front, d)) return false;
+    ++front;
+    return true;
+  });
   std::size_t back = 0;
-  while (back < shorter - front && same(count - 1 - back, held[held.size() - 1 - back])) ++back;
+  held.visit_back(to - (shorter - front), to, [&](std::size_t, const Decoration& d) {
+    if (!same(count - 1 - back, d)) return false;
+    ++back;
+    return true;
+  });
   return {front, back};
 }
 
-// Cuts from `decorations`, in place, the ends it shares with `held`: what is left is the stretch that differs.
-// Returns how many were cut at the start and at the end.
+// Cuts from `decorations`, in place, the ends it shares with the decorations [from, to) of `held`: what is left is
+// the stretch that differs. Returns how many were cut at the start and at the end.
 template <class Decoration>
-std::pair<std::size_t, std::size_t> cut_shared_ends(std::span<const Decoration> held,
-                                                    std::vector<Decoration>& decorations) {
-  const auto [front, back] =
-      shared_ends(held, decorations.size(), [&](std::size_t i, const Decoration& d) { return decorations[i] == d; });
+std::pair<std::size_t, std::size_t> cut_shared_ends(const DecorationIndex<Decoration>& held, std::size_t from,
+                                                    std::size_t to, std::vector<Decoration>& decorations) {
+  const auto [front, back] = shared_ends(held, from, to, decorations.size(),
+                                         [&](std::size_t i, const Decoration& d) { return decorations[i] == d; });
   decorations.erase(decorations.end() - static_cast<std::ptrdiff_t>(back), decorations.end());
   decorations.erase(decorations.begin(), decorations.begin() + static_cast<std::ptrdiff_t>(front));
   return {front, back};
 }
 
-// One collection: the decorations in the owner's order with their interval index.
+// One collection: the decorations in the owner's order, in an index that moves them with the edits.
 template <class Decoration>
 struct DecorationEntries {
-  std::vector<Decoration> entries;
-  DecorationIndex index;
+  DecorationIndex<Decoration> entries;
 
-  explicit DecorationEntries(std::vector<Decoration> clipped)
-      : entries(std::move(clipped)), index(DecorationIndex::make(entries)) {}
+  explicit DecorationEntries(std::vector<Decoration> clipped) : entries(std::move(clipped)) {}
 
   // The decorations that reach into [start, end), in the owner's order: found through the index, so a frame reads
   // what lies on screen and not every decoration of the document.
@@ -150,14 +158,21 @@ struct DecorationEntries {
   }
   // The same for several ranges, each decoration once.
   std::vector<Decoration> reaching(std::span<const ByteRange> ranges) const {
-    std::vector<std::size_t> positions;
-    for (const ByteRange& range : ranges) index.query(entries, range.start, range.end, positions);
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    std::vector<Decoration> found;
-    found.reserve(positions.size());
-    for (std::size_t position : positions) found.push_back(entries[position]);
-    return found;
+    std::vector<std::pair<std::size_t, Decoration>> found;
+    for (const ByteRange& range : ranges) {
+      entries.query(range.start, range.end,
+                    [&](std::size_t position, const Decoration& d) { found.emplace_back(position, d); });
+    }
+    // One range finds each decoration once, in order.
+    if (ranges.size() > 1) {
+      std::ranges::stable_sort(found, {}, &std::pair<std::size_t, Decoration>::first);
+      const auto [from, to] = std::ranges::unique(found, {}, &std::pair<std::size_t, Decoration>::first);
+      found.erase(from, to);
+    }
+    std::vector<Decoration> decorations;
+    decorations.reserve(found.size());
+    for (auto& [position, d] : found) decorations.push_back(std::move(d));
+    return decorations;
   }
 };
 
@@ -193,62 +208,57 @@ class DecorationCollections {
               std::vector<Decoration>& middle) const {
     const DecorationEntries<Decoration>* held = find(id);
     if (held == nullptr) return false;
-    const std::span<const Decoration> entries(held->entries);
-    if (keep_front > entries.size() || keep_back > entries.size() - keep_front) return false;
-    const auto [front, back] =
-        cut_shared_ends(entries.subspan(keep_front, entries.size() - keep_front - keep_back), middle);
+    const std::size_t size = held->entries.size();
+    if (keep_front > size || keep_back > size - keep_front) return false;
+    const auto [front, back] = cut_shared_ends(held->entries, keep_front, size - keep_back, middle);
     keep_front += front;
     keep_back += back;
     return true;
   }
 
   // Replaces all but the first `keep_front` and the last `keep_back` of a collection's decorations with `middle`
-  // (already clipped) and mends its index. Nothing when no collection has the id or it holds fewer decorations than
-  // it is to keep; else whether the decorations changed.
+  // (already clipped). Nothing when no collection has the id or it holds fewer decorations than it is to keep; else
+  // whether the decorations changed.
   std::optional<bool> splice(DecorationCollectionId id, std::size_t keep_front, std::size_t keep_back,
                              std::vector<Decoration> middle) {
     auto it = collections_.find(id);
     if (it == collections_.end()) return std::nullopt;
-    std::vector<Decoration>& entries = it->second.entries;
+    DecorationIndex<Decoration>& entries = it->second.entries;
     if (keep_front > entries.size() || keep_back > entries.size() - keep_front) return std::nullopt;
     const std::size_t removed = entries.size() - keep_front - keep_back;
-    const auto from = entries.begin() + static_cast<std::ptrdiff_t>(keep_front);
-    if (std::equal(from, from + static_cast<std::ptrdiff_t>(removed), middle.begin(), middle.end())) return false;
+    const std::size_t added = middle.size();
+    if (removed == added) {
+      bool same = true;
+      entries.visit(keep_front, keep_front + removed, [&](std::size_t position, const Decoration& d) {
+        same = d == middle[position - keep_front];
+        return same;
+      });
+      if (same) return false;
+    }
     // The fonts can change only where a decoration that sets one leaves or arrives. One that takes the place of
     // another in the same font (a quote's mark grown by the letter typed at its end) changes the bytes only one of
     // the two covers.
-    const std::size_t added = middle.size();
     std::vector<ByteRange> font_changes;
     if constexpr (KEEPS_FONTS) {
-      for (std::size_t i = 0; i < std::max(removed, added); ++i) {
-        const Decoration* gone = i < removed ? &*(from + static_cast<std::ptrdiff_t>(i)) : nullptr;
-        const Decoration* come = i < added ? &middle[i] : nullptr;
+      const auto changed = [&](const Decoration* gone, const Decoration* come) {
         if (gone != nullptr && come != nullptr && sets_font(*gone) && same_font(*gone, *come)) {
           const ByteRange a = gone->range;
           const ByteRange b = come->range;
           font_changes.push_back({std::min(a.start, b.start), std::max(a.start, b.start)});
           font_changes.push_back({std::min(a.end, b.end), std::max(a.end, b.end)});
-          continue;
+          return;
         }
         if (gone != nullptr && sets_font(*gone)) font_changes.push_back(gone->range);
         if (come != nullptr && sets_font(*come)) font_changes.push_back(come->range);
-      }
+      };
+      entries.visit(keep_front, keep_front + removed, [&](std::size_t position, const Decoration& gone) {
+        const std::size_t i = position - keep_front;
+        changed(&gone, i < added ? &middle[i] : nullptr);
+        return true;
+      });
+      for (std::size_t i = removed; i < added; ++i) changed(nullptr, &middle[i]);
     }
-    if (removed == entries.size()) {
-      // A whole new list (a paste's marks: hundreds of thousands) takes the old one's place without a copy.
-      entries = std::move(middle);
-    } else {
-      const std::size_t overwritten = std::min(removed, added);
-      std::move(middle.begin(), middle.begin() + static_cast<std::ptrdiff_t>(overwritten), from);
-      const auto rest = from + static_cast<std::ptrdiff_t>(overwritten);
-      if (added > removed) {
-        entries.insert(rest, std::make_move_iterator(middle.begin() + static_cast<std::ptrdiff_t>(overwritten)),
-                       std::make_move_iterator(middle.end()));
-      } else {
-        entries.erase(rest, rest + static_cast<std::ptrdiff_t>(removed - overwritten));
-      }
-    }
-    it->second.index.splice(entries, keep_front, removed, added);
+    entries.splice(keep_front, removed, std::move(middle));
     ++revision_;
     if constexpr (KEEPS_FONTS) {
       if (!font_changes.empty()) font_spans_ = mended_font_spans(*this, font_spans_, std::move(font_changes));
@@ -257,13 +267,19 @@ class DecorationCollections {
   }
 
   // Moves every stored range for one replaced range of the old text. A collection whose decorations all end at or
-  // before the edit is left byte for byte unchanged.
+  // before the edit is left unchanged; of the others only the decorations the edit reaches are moved one by one.
   void adjust_for_edit(ByteRange replaced, std::size_t inserted) {
-    const std::uint64_t revision = revision_;
-    adjust_entries(replaced, inserted);
+    bool moved = false;
+    for (auto& [id, collection] : collections_) {
+      moved = collection.entries.edit(replaced, inserted, [&](ByteRange range) {
+        return adjust_range(range, replaced, inserted);
+      }) || moved;
+    }
+    if (!moved) return;
+    ++revision_;
     if constexpr (KEEPS_FONTS) {
       // Away from the edit the fonts move with the text; at it they are read again.
-      if (revision != revision_ && !font_spans_->empty()) {
+      if (!font_spans_->empty()) {
         font_spans_ =
             mended_font_spans(*this,
                               std::make_shared<const std::vector<display_map::text_wrapper::FontSpan>>(
@@ -275,17 +291,11 @@ class DecorationCollections {
 
   // The decorations overlapping any of the query ranges: by collection (lowest id first), within one in the
   // owner's order, each at most once.
-  std::vector<const Decoration*> intersecting(std::span<const ByteRange> queries) const {
-    std::vector<const Decoration*> found;
-    std::vector<std::size_t> positions;
+  std::vector<Decoration> intersecting(std::span<const ByteRange> queries) const {
+    std::vector<Decoration> found;
     for (const auto& [id, collection] : collections_) {
-      positions.clear();
-      for (const ByteRange& query : queries) {
-        collection.index.query(collection.entries, query.start, query.end, positions);
-      }
-      std::sort(positions.begin(), positions.end());
-      positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-      for (std::size_t position : positions) found.push_back(&collection.entries[position]);
+      std::vector<Decoration> reaching = collection.reaching(queries);
+      found.insert(found.end(), std::make_move_iterator(reaching.begin()), std::make_move_iterator(reaching.end()));
     }
     return found;
   }
@@ -303,52 +313,6 @@ class DecorationCollections {
 
  private:
   static constexpr bool KEEPS_FONTS = std::is_same_v<Decoration, TextDecoration>;
-
-  // When no decoration of a collection disappears its index keeps its order and its maxima move as the ends do:
-  // moving an end never lowers it past another, so nothing is sorted or built again.
-  void adjust_entries(ByteRange replaced, std::size_t inserted) {
-    for (auto& [id, collection] : collections_) {
-      std::vector<Decoration>& entries = collection.entries;
-      if (entries.empty() || replaced.start >= collection.index.max_end()) continue;
-      ++revision_;
-      std::vector<std::size_t> gone;
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        ByteRange& range = entries[i].range;
-        // Most decorations lie wholly before the edit (and stay) or wholly after it (and move along).
-        if (range.end <= replaced.start) continue;
-        std::optional<ByteRange> moved;
-        if (range.start > replaced.start && range.start >= replaced.end) {
-          const ByteRange along{shifted_offset(range.start, replaced, inserted),
-                                shifted_offset(range.end, replaced, inserted)};
-          if (along.start < along.end) moved = along;
-        } else {
-          moved = adjust_range(range, replaced, inserted);
-        }
-        if (moved) {
-          range = *moved;
-        } else {
-          gone.push_back(i);
-        }
-      }
-      if (gone.empty()) {
-        collection.index.move_ends([&](std::size_t end) { return moved_end(end, replaced, inserted); });
-        continue;
-      }
-      std::vector<std::optional<std::size_t>> moved_to(entries.size());
-      std::size_t kept = 0;
-      auto next_gone = gone.begin();
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (next_gone != gone.end() && *next_gone == i) {
-          ++next_gone;
-          continue;
-        }
-        if (kept != i) entries[kept] = std::move(entries[i]);
-        moved_to[i] = kept++;
-      }
-      entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
-      collection.index.renumber(entries, moved_to);
-    }
-  }
 
   std::map<DecorationCollectionId, DecorationEntries<Decoration>> collections_;
   DecorationCollectionId next_id_ = 0;

@@ -790,19 +790,19 @@ void TextElement<M>::layout_paths(const State& input, PrepaintState& out, ui::Fr
       }
     }
     const ui::Hsla foreground = input.editor_style.foreground;
-    for (const decorations::RangeDecoration* d : input.extras.range_decorations.intersecting(ranges)) {
-      if (!d->outline) {
-        if (auto path = layout_match_range(d->range.start, d->range.end, last, origin)) {
-          out.range_decoration_paths.emplace_back(std::move(*path), d->color.value_or(foreground.opacity(0.12f)));
+    for (const decorations::RangeDecoration& d : input.extras.range_decorations.intersecting(ranges)) {
+      if (!d.outline) {
+        if (auto path = layout_match_range(d.range.start, d.range.end, last, origin)) {
+          out.range_decoration_paths.emplace_back(std::move(*path), d.color.value_or(foreground.opacity(0.12f)));
         }
         continue;
       }
-      auto rows = layout_range_corners(d->range.start, d->range.end, last);
+      auto rows = layout_range_corners(d.range.start, d.range.end, last);
       if (!rows) continue;
       const ui::Point shift{origin.x + last.text_offset_x, origin.y};
       auto path = frame_path(*rows, shift, frame.window().scale_factor(), frame.content_mask().bounds);
       if (path) {
-        out.range_decoration_frame_paths.emplace_back(std::move(*path), d->color.value_or(foreground));
+        out.range_decoration_frame_paths.emplace_back(std::move(*path), d.color.value_or(foreground));
       }
     }
   }

@@ -60,11 +60,10 @@ class DecorationCollectionHandle {
     (void)editor_.update(app, [&](state::Editor& editor, state::Editor::Cx& cx) {
       const DecorationCollections<Decoration>& collections = CollectionsOf<Decoration>::of(editor.extras);
       const DecorationEntries<Decoration>* held = collections.find(id_);
-      fits = held != nullptr && keep_front <= held->entries.size() && keep_back <= held->entries.size() - keep_front;
+      const std::size_t size = held == nullptr ? 0 : held->entries.size();
+      fits = held != nullptr && keep_front <= size && keep_back <= size - keep_front;
       if (!fits) return;
-      const std::span<const Decoration> entries(held->entries);
-      const std::span<const Decoration> replaced = entries.subspan(keep_front, entries.size() - keep_front - keep_back);
-      const auto [front, back] = shared_ends(replaced, count, same);
+      const auto [front, back] = shared_ends(held->entries, keep_front, size - keep_back, count, same);
       std::vector<Decoration> middle;
       middle.reserve(count - front - back);
       for (std::size_t i = front; i < count - back; ++i) middle.push_back(make(i));

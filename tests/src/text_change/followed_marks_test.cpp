@@ -73,9 +73,11 @@ struct Document {
   void expect_fresh_marks(const std::string& step) const {
     const rope::Rope rope(text);
     FindingMarks fresh = finding_marks(analysis::analyze(text, prose, {}).findings, theme, false);
-    EXPECT_EQ(ranges.find(sentences)->entries, clip_decorations(rope, fresh.sentences)) << step << "\n" << text;
-    EXPECT_EQ(ranges.find(words)->entries, clip_decorations(rope, fresh.words)) << step << "\n" << text;
-    EXPECT_EQ(texts.find(removals)->entries, clip_decorations(rope, fresh.removals)) << step << "\n" << text;
+    EXPECT_EQ(ranges.find(sentences)->entries.to_vector(), clip_decorations(rope, fresh.sentences)) << step << "\n"
+                                                                                                    << text;
+    EXPECT_EQ(ranges.find(words)->entries.to_vector(), clip_decorations(rope, fresh.words)) << step << "\n" << text;
+    EXPECT_EQ(texts.find(removals)->entries.to_vector(), clip_decorations(rope, fresh.removals)) << step << "\n"
+                                                                                                 << text;
   }
 
   std::string text;

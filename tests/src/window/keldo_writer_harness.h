@@ -168,9 +168,9 @@ struct Shell {
   std::vector<Decoration> entries(const base::input::decorations::DecorationCollectionHandle<Decoration>& handle) {
     const auto& extras = editor().extras;
     if constexpr (std::is_same_v<Decoration, base::input::decorations::TextDecoration>) {
-      return extras.text_decorations.find(handle.id())->entries;
+      return extras.text_decorations.find(handle.id())->entries.to_vector();
     } else {
-      return extras.range_decorations.find(handle.id())->entries;
+      return extras.range_decorations.find(handle.id())->entries.to_vector();
     }
   }
 

@@ -33,13 +33,13 @@ using window::KeldoWriter;
 
 // The entries of one of the editor's decoration sets.
 template <class Decoration>
-const std::vector<Decoration>& entries(Shell& shell,
-                                       const base::input::decorations::DecorationCollectionHandle<Decoration>& handle) {
+std::vector<Decoration> entries(Shell& shell,
+                                const base::input::decorations::DecorationCollectionHandle<Decoration>& handle) {
   const auto& extras = shell.editor().extras;
   if constexpr (std::is_same_v<Decoration, base::input::decorations::RangeDecoration>) {
-    return extras.range_decorations.find(handle.id())->entries;
+    return extras.range_decorations.find(handle.id())->entries.to_vector();
   } else {
-    return extras.text_decorations.find(handle.id())->entries;
+    return extras.text_decorations.find(handle.id())->entries.to_vector();
   }
 }
 
