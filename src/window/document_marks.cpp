@@ -153,10 +153,10 @@ void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::The
   syntax_styles_ = std::move(styles);
 }
 
-std::span<const text_change::TextDecoration> DocumentMarks::held_spelling_marks(
+std::vector<text_change::TextDecoration> DocumentMarks::held_spelling_marks(
     const base::input::state::Editor& editor) const {
   const auto* held = editor.extras.text_decorations.find(spelling_marks.id());
-  return held == nullptr ? std::span<const text_change::TextDecoration>() : std::span(held->entries);
+  return held == nullptr ? std::vector<text_change::TextDecoration>() : held->entries.to_vector();
 }
 
 void DocumentMarks::mend_spelling(std::span<const text_change::TextDecoration> held, const theme::Theme& palette,

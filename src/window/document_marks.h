@@ -84,7 +84,7 @@ struct DocumentMarks {
                bool writing_mode, ui::App& app);
 
   // ---- the spelling marks, whose set the editor holds as `held` (in the order of their starts)
-  std::span<const text_change::TextDecoration> held_spelling_marks(const base::input::state::Editor& editor) const;
+  std::vector<text_change::TextDecoration> held_spelling_marks(const base::input::state::Editor& editor) const;
   // A spelling pass under way: the lines it checks again and the terms it blanks in them.
   struct SpellingPass {
     std::vector<keldo_text::ByteRange> lines;

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <span>
 #include <utility>
 
 #include "base/input/movement/movement.h"
@@ -96,9 +97,9 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
     return;
   }
   const std::size_t at = caret(app);
-  const std::span<const text_change::TextDecoration> held = marks_->held_spelling_marks(state);
+  const std::vector<text_change::TextDecoration> held = marks_->held_spelling_marks(state);
   const auto [first, last] = text_change::spelling_marks_reaching(held, {at > 0 ? at - 1 : 0, at + 1});
-  const auto reached = held.subspan(first, last - first);
+  const auto reached = std::span(held).subspan(first, last - first);
   const auto hit = std::ranges::find_if(
       reached, [&](const text_change::TextDecoration& m) { return m.range.start <= at && at <= m.range.end; });
   // A mark that a change met since the last pass waits for the next one.
