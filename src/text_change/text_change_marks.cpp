@@ -122,13 +122,36 @@ std::vector<TextDecoration> spelling_marks(std::span<const spelling::Misspelling
   return marks;
 }
 
-std::pair<std::size_t, std::size_t> spelling_marks_reaching(std::span<const TextDecoration> held,
-                                                            keldo_text::ByteRange range) {
-  const auto starts_before = [&](const TextDecoration& mark) { return mark.range.start < range.end; };
-  std::size_t first = static_cast<std::size_t>(std::ranges::partition_point(held, starts_before) - held.begin());
+namespace {
+
+// Marks in the order of their starts, as a list or as the editor's chunks: both are read by position.
+template <class Held>
+std::pair<std::size_t, std::size_t> reaching(const Held& held, keldo_text::ByteRange range) {
+  std::size_t first = 0;
+  for (std::size_t count = held.size(); count > 0;) {
+    const std::size_t half = count / 2;
+    if (held[first + half].range.start < range.end) {
+      first += half + 1;
+      count -= half + 1;
+    } else {
+      count = half;
+    }
+  }
   const std::size_t last = first;
   while (first > 0 && held[first - 1].range.end > range.start) --first;
   return {first, last};
+}
+
+}  // namespace
+
+std::pair<std::size_t, std::size_t> spelling_marks_reaching(std::span<const TextDecoration> held,
+                                                            keldo_text::ByteRange range) {
+  return reaching(held, range);
+}
+
+std::pair<std::size_t, std::size_t> spelling_marks_reaching(
+    const base::input::decorations::DecorationIndex<TextDecoration>& held, keldo_text::ByteRange range) {
+  return reaching(held, range);
 }
 
 std::vector<SpellingSplice> spelling_splices(std::span<const TextDecoration> held,

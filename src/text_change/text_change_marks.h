@@ -49,6 +49,9 @@ std::vector<TextDecoration> spelling_marks(std::span<const spelling::Misspelling
 // when it is empty), as the positions [first, last).
 std::pair<std::size_t, std::size_t> spelling_marks_reaching(std::span<const TextDecoration> held,
                                                             keldo_text::ByteRange range);
+// The same of the marks as the editor holds them, without taking them out of their chunks.
+std::pair<std::size_t, std::size_t> spelling_marks_reaching(
+    const base::input::decorations::DecorationIndex<TextDecoration>& held, keldo_text::ByteRange range);
 
 // All but the first `keep_front` and the last `keep_back` spelling marks give way to `middle`.
 struct SpellingSplice {

@@ -153,23 +153,34 @@ void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::The
   syntax_styles_ = std::move(styles);
 }
 
-std::vector<text_change::TextDecoration> DocumentMarks::held_spelling_marks(
+const base::input::decorations::DecorationIndex<text_change::TextDecoration>& DocumentMarks::held_spelling_set(
     const base::input::state::Editor& editor) const {
+  static const base::input::decorations::DecorationIndex<text_change::TextDecoration> NONE;
   const auto* held = editor.extras.text_decorations.find(spelling_marks.id());
-  return held == nullptr ? std::vector<text_change::TextDecoration>() : held->entries.to_vector();
+  return held == nullptr ? NONE : held->entries;
 }
 
-void DocumentMarks::mend_spelling(std::span<const text_change::TextDecoration> held, const theme::Theme& palette,
-                                  ui::App& app) {
+std::vector<text_change::TextDecoration> DocumentMarks::held_spelling_marks(
+    const base::input::state::Editor& editor) const {
+  return held_spelling_set(editor).to_vector();
+}
+
+void DocumentMarks::mend_spelling(const base::input::state::Editor& editor, const theme::Theme& palette, ui::App& app) {
+  // Read where they stand in the editor's chunks: a key takes out none of the marks it does not reach.
+  const auto& held_set = held_spelling_set(editor);
+  const std::size_t count = held_set.size();
   const std::optional<keldo_text::TextEdit> edit = std::exchange(spelling_edit_, std::nullopt);
-  std::pair<std::size_t, std::size_t> reached{held.size(), held.size()};
-  if (edit && !edit->changes_nothing()) reached = text_change::spelling_marks_reaching(held, {edit->start, edit->end});
+  std::pair<std::size_t, std::size_t> reached{count, count};
+  if (edit && !edit->changes_nothing()) {
+    reached = text_change::spelling_marks_reaching(held_set, {edit->start, edit->end});
+  }
   const auto [first, last] = reached;
   ui::HighlightStyle style = text_change::spelling_style(palette);
   if (spelling_style_ == style) {
-    if (first < last) (void)spelling_marks.splice(first, held.size() - last, {}, app);
+    if (first < last) (void)spelling_marks.splice(first, count - last, {}, app);
     return;
   }
+  const std::vector<text_change::TextDecoration> held = held_set.to_vector();
   std::vector<text_change::TextDecoration> restyled(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(first));
   restyled.insert(restyled.end(), held.begin() + static_cast<std::ptrdiff_t>(last), held.end());
   for (text_change::TextDecoration& mark : restyled) mark.style = style;

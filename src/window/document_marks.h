@@ -85,6 +85,8 @@ struct DocumentMarks {
 
   // ---- the spelling marks, whose set the editor holds as `held` (in the order of their starts)
   std::vector<text_change::TextDecoration> held_spelling_marks(const base::input::state::Editor& editor) const;
+  const base::input::decorations::DecorationIndex<text_change::TextDecoration>& held_spelling_set(
+      const base::input::state::Editor& editor) const;
   // A spelling pass under way: the lines it checks again and the terms it blanks in them.
   struct SpellingPass {
     std::vector<keldo_text::ByteRange> lines;
@@ -93,7 +95,7 @@ struct DocumentMarks {
   };
   // After each analysis: the marks of words that the edit changed go (the others stay as the editor moved them);
   // all are styled again in another palette.
-  void mend_spelling(std::span<const text_change::TextDecoration> held, const theme::Theme& palette, ui::App& app);
+  void mend_spelling(const base::input::state::Editor& editor, const theme::Theme& palette, ui::App& app);
   // The pass that checks again what the marks no longer answer for, with the writer's `terms` (all of the text
   // under other terms), and its parts; none when the marks answer for all of the text.
   std::optional<SpellingPass> begin_spelling(std::span<const std::string> terms, std::vector<spelling::Part>& parts);

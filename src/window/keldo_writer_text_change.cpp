@@ -50,7 +50,7 @@ void KeldoWriter::check_spelling(Cx& cx) {
   ui::App& app = cx.app();
   const Editor& state = editor.read(app);
   const std::uint64_t version = state.text_version;
-  marks_->mend_spelling(marks_->held_spelling_marks(state), theme, app);
+  marks_->mend_spelling(state, theme, app);
   marks_->spelling_task = cx.spawn([version](ui::WeakEntity<KeldoWriter> self, ui::App& app) -> ui::Task<void> {
     // A pass that finds the marks kept may be stale follows with one of all of the text.
     for (bool again = true; again;) {
@@ -97,13 +97,14 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
     return;
   }
   const std::size_t at = caret(app);
-  const std::vector<text_change::TextDecoration> held = marks_->held_spelling_marks(state);
+  const auto& held = marks_->held_spelling_set(state);
   const auto [first, last] = text_change::spelling_marks_reaching(held, {at > 0 ? at - 1 : 0, at + 1});
-  const auto reached = std::span(held).subspan(first, last - first);
-  const auto hit = std::ranges::find_if(
-      reached, [&](const text_change::TextDecoration& m) { return m.range.start <= at && at <= m.range.end; });
+  std::optional<text_change::TextDecoration> hit;
+  for (std::size_t i = first; !hit && i < last; ++i) {
+    if (const text_change::TextDecoration mark = held[i]; mark.range.start <= at && at <= mark.range.end) hit = mark;
+  }
   // A mark that a change met since the last pass waits for the next one.
-  if (hit == reached.end() || !marks_->spelling_checked(hit->range)) {
+  if (!hit || !marks_->spelling_checked(hit->range)) {
     marks_->spelling_suggestion.reset();
     return;
   }
