@@ -119,6 +119,26 @@ struct Shell {
     cx.run_until_parked();
   }
 
+  // The `k`th edit of a random sequence: one of `editor`'s edits, now and then with a second apart from it in the
+  // same batch, or an undo: the change the editor reports then spans several edits.
+  template <class RandomEditor>
+  void random_edit(RandomEditor& editor, std::size_t k) {
+    const std::string before = text();
+    const auto edit = editor.next(before);
+    const auto other = editor.next(before);
+    std::vector<base::input::state::RangeEdit> batch = {{{edit.start, edit.end}, edit.text}};
+    if (k % 4 == 1 && (other.end < edit.start || other.start > edit.end)) {
+      batch.push_back({{other.start, other.end}, other.text});
+    }
+    view().editor.update(cx.app(), [&](window::KeldoWriter::Editor& e, window::KeldoWriter::Editor::Cx& c) {
+      if (k % 9 == 8) {
+        e.replay_history(true, window, c);
+      } else {
+        e.replace_text_in_ranges(std::move(batch), window, c);
+      }
+    });
+  }
+
   // The ranges of the spelling marks.
   std::vector<spelling::Misspelling> misspellings() {
     std::vector<spelling::Misspelling> ranges;

@@ -89,22 +89,7 @@ TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis
     random_edits::Editor editor(seed++);
     const std::size_t edits = random_edits::edit_count(60);
     for (std::size_t k = 0; k < edits; ++k) {
-      const std::string before = shell.text();
-      const random_edits::Edit edit = editor.next(before);
-      // Now and then a second edit apart from the first in the same batch, or an undo: the change the editor
-      // reports then spans several edits.
-      const random_edits::Edit other = editor.next(before);
-      std::vector<base::input::state::RangeEdit> batch = {{{edit.start, edit.end}, edit.text}};
-      if (k % 4 == 1 && (other.end < edit.start || other.start > edit.end)) {
-        batch.push_back({{other.start, other.end}, other.text});
-      }
-      shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-        if (k % 9 == 8) {
-          e.replay_history(true, shell.window, c);
-        } else {
-          e.replace_text_in_ranges(std::move(batch), shell.window, c);
-        }
-      });
+      shell.random_edit(editor, k);
       // Now and then the appearance changes between edits: every mark takes the new palette, the syntax marks too,
       // which an edit otherwise keeps away from itself.
       if (k % 10 == 5) {

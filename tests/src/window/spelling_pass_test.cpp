@@ -92,47 +92,24 @@ TEST(SpellingPass, ChecksAgainOnlyTheChangedLinesAndKeepsTheOthersMarksMovedWith
   }
 }
 
-// The bridge's checker in place of the scripted one, answering on the UI thread as the program has it, with a count
-// of the checks asked and answered.
+// The bridge's checker in place of the scripted one, answering on the UI thread as the program has it.
 struct RealChecker {
   explicit RealChecker(Shell& shell) : shell_(shell) {
     spelling::answer_on_main_thread(shell.cx.app().foreground_executor().dispatcher());
-    shell.cx.app().global<text_change::SpellChecker>().check = [this](const ui::ForegroundExecutor& executor,
-                                                                      std::vector<spelling::Part> parts) {
-      ++asked;
-      auto [sender, receiver] = ui::unbounded_channel<spelling::CheckResult>(executor);
-      shell_.cx.app()
-          .foreground_executor()
-          .spawn([this, answers = spelling::check(executor, std::move(parts)),
-                  sender = std::move(sender)]() mutable -> ui::Task<void> {
-            std::optional<spelling::CheckResult> answer = co_await answers.next();
-            if (answer) sender.send(std::move(*answer));
-            ++answered;
-          })
-          .detach();
-      return std::move(receiver);
-    };
+    shell.cx.app().global<text_change::SpellChecker>().check = spelling::check;
   }
   ~RealChecker() { spelling::answer_on_main_thread(nullptr); }
   RealChecker(const RealChecker&) = delete;
   RealChecker& operator=(const RealChecker&) = delete;
 
-  // Runs the UI thread until every check asked is answered.
-  void settle() {
-    ASSERT_TRUE(test_support::wait_until([&] { return answered == asked; },
+  // Pauses until the marks answer for all of the text (a pass that found them stale is followed by another).
+  void pause() {
+    EXPECT_TRUE(test_support::wait_until([&] { return all_checked(); },
                                          [&] {
+                                           shell_.cx.advance_clock(text_change::SPELLING_DELAY);
                                            std::this_thread::sleep_for(1ms);
                                            shell_.cx.run_until_parked();
                                          }));
-    shell_.cx.run_until_parked();
-  }
-  // Pauses until the marks answer for all of the text (a pass that found them stale is followed by another).
-  void pause() {
-    for (int passes = 0; passes < 3 && !all_checked(); ++passes) {
-      shell_.cx.advance_clock(text_change::SPELLING_DELAY);
-      settle();
-    }
-    EXPECT_TRUE(all_checked());
   }
   bool all_checked() { return shell_.view().marks().spelling_checked({0, shell_.text().size()}); }
 
@@ -152,9 +129,6 @@ struct RealChecker {
     if (!result || !result->has_value()) return {{0, 0}};  // never the marks
     return (*result)->misspellings;
   }
-
-  int asked = 0;
-  int answered = 0;
 
  private:
   Shell& shell_;
@@ -201,21 +175,7 @@ TEST(SpellingPass, AfterEveryPauseTheMarksAreThoseOfACheckOfTheWholeText) {
     random_edits::Editor editor(seed++);
     const std::size_t edits = random_edits::edit_count(30);
     for (std::size_t k = 0; k < edits; ++k) {
-      const std::string before = shell.text();
-      const random_edits::Edit edit = editor.next(before);
-      // Now and then a second edit apart from the first in the same batch, or an undo.
-      const random_edits::Edit other = editor.next(before);
-      std::vector<base::input::state::RangeEdit> batch = {{{edit.start, edit.end}, edit.text}};
-      if (k % 4 == 1 && (other.end < edit.start || other.start > edit.end)) {
-        batch.push_back({{other.start, other.end}, other.text});
-      }
-      shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
-        if (k % 9 == 8) {
-          e.replay_history(true, shell.window, c);
-        } else {
-          e.replace_text_in_ranges(std::move(batch), shell.window, c);
-        }
-      });
+      shell.random_edit(editor, k);
       shell.cx.run_until_parked();
       if (k % 10 == 5) {
         dark = !dark;
