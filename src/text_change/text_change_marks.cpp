@@ -154,10 +154,11 @@ std::pair<std::size_t, std::size_t> spelling_marks_reaching(
   return reaching(held, range);
 }
 
-std::vector<SpellingSplice> spelling_splices(std::span<const TextDecoration> held,
-                                             std::span<const keldo_text::ByteRange> lines,
-                                             std::span<const spelling::Misspelling> found,
-                                             const ui::HighlightStyle& style) {
+namespace {
+
+template <class Held>
+std::vector<SpellingSplice> splices_of(const Held& held, std::span<const keldo_text::ByteRange> lines,
+                                       std::span<const spelling::Misspelling> found, const ui::HighlightStyle& style) {
   std::vector<SpellingSplice> splices;
   splices.reserve(lines.size());
   std::ptrdiff_t grown = 0;  // by the splices so far
@@ -178,6 +179,22 @@ std::vector<SpellingSplice> spelling_splices(std::span<const TextDecoration> hel
     kept_to = std::max(first, last);
   }
   return splices;
+}
+
+}  // namespace
+
+std::vector<SpellingSplice> spelling_splices(std::span<const TextDecoration> held,
+                                             std::span<const keldo_text::ByteRange> lines,
+                                             std::span<const spelling::Misspelling> found,
+                                             const ui::HighlightStyle& style) {
+  return splices_of(held, lines, found, style);
+}
+
+std::vector<SpellingSplice> spelling_splices(const base::input::decorations::DecorationIndex<TextDecoration>& held,
+                                             std::span<const keldo_text::ByteRange> lines,
+                                             std::span<const spelling::Misspelling> found,
+                                             const ui::HighlightStyle& style) {
+  return splices_of(held, lines, found, style);
 }
 
 }  // namespace text_change

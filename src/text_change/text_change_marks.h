@@ -69,5 +69,10 @@ std::vector<SpellingSplice> spelling_splices(std::span<const TextDecoration> hel
                                              std::span<const keldo_text::ByteRange> lines,
                                              std::span<const spelling::Misspelling> found,
                                              const ui::HighlightStyle& style);
+// The same of the marks as the editor holds them, without taking them out of their chunks.
+std::vector<SpellingSplice> spelling_splices(const base::input::decorations::DecorationIndex<TextDecoration>& held,
+                                             std::span<const keldo_text::ByteRange> lines,
+                                             std::span<const spelling::Misspelling> found,
+                                             const ui::HighlightStyle& style);
 
 }  // namespace text_change

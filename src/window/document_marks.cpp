@@ -200,7 +200,8 @@ std::optional<DocumentMarks::SpellingPass> DocumentMarks::begin_spelling(std::sp
 }
 
 bool DocumentMarks::end_spelling(const SpellingPass& pass, spelling::Checked checked,
-                                 std::span<const text_change::TextDecoration> held, ui::App& app) {
+                                 const base::input::state::Editor& editor, ui::App& app) {
+  const auto& held = held_spelling_set(editor);
   const ui::HighlightStyle style = spelling_style_.value_or(ui::HighlightStyle{});
   bool fits = true;
   // The set moves on with each splice: `held` is read only to make them.

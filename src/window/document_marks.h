@@ -102,8 +102,8 @@ struct DocumentMarks {
   // Brings the marks to what `pass` found (`checked`): those of its lines are spliced in place of the marks held
   // there. True when the others may be stale (the checker's dictionaries changed since they were found): all of
   // the text then awaits the next pass.
-  bool end_spelling(const SpellingPass& pass, spelling::Checked checked,
-                    std::span<const text_change::TextDecoration> held, ui::App& app);
+  bool end_spelling(const SpellingPass& pass, spelling::Checked checked, const base::input::state::Editor& editor,
+                    ui::App& app);
   // The checker accepts `word` from now on: its marks go at once, and the lines of every mark await the next pass
   // (only a word marked can be accepted now), under the dictionaries' new state.
   void learned_spelling(std::string_view word, std::span<const text_change::TextDecoration> held, ui::App& app);

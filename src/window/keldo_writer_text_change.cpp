@@ -68,7 +68,7 @@ void KeldoWriter::check_spelling(Cx& cx) {
         pass = view.marks_->begin_spelling(view.person.terms, parts);
         if (!pass) return;
         if (parts.empty()) {
-          (void)view.marks_->end_spelling(*pass, {}, view.marks_->held_spelling_marks(view.editor.read(app)), app);
+          (void)view.marks_->end_spelling(*pass, {}, view.editor.read(app), app);
           return;
         }
         answers.emplace(
@@ -79,8 +79,7 @@ void KeldoWriter::check_spelling(Cx& cx) {
       if (!answer || !answer->has_value()) co_return;
       (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
         if (!current(view)) return;  // an answer for an older text
-        again = view.marks_->end_spelling(*pass, std::move(**answer),
-                                          view.marks_->held_spelling_marks(view.editor.read(app)), app);
+        again = view.marks_->end_spelling(*pass, std::move(**answer), view.editor.read(app), app);
         view.update_spelling_suggestion(cx);
         cx.notify();
       });
