@@ -7,6 +7,7 @@
 
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"
+#include "src/review/covered.h"
 #include "src/spelling/spelling.h"
 #include "src/text_change/text_change.h"
 #include "src/theme/theme.h"
@@ -83,6 +84,10 @@ std::optional<std::size_t> DocumentMarks::finding_at(std::uint64_t caret) const 
 }
 
 analysis::Finding DocumentMarks::finding(std::size_t k) const { return findings_moved_.placed(findings_, k); }
+
+void DocumentMarks::drop_covered(std::vector<review::Issue>& issues) const {
+  review::drop_covered(issues, findings_, findings_moved_);
+}
 
 std::vector<analysis::Finding> DocumentMarks::findings() const {
   std::vector<analysis::Finding> all = findings_;

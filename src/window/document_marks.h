@@ -25,6 +25,9 @@
 namespace rope {
 class Rope;
 }
+namespace review {
+struct Issue;
+}
 namespace theme {
 struct Theme;
 }
@@ -114,6 +117,8 @@ struct DocumentMarks {
   std::size_t finding_count() const { return findings_.size(); }
   analysis::Finding finding(std::size_t k) const;
   std::vector<analysis::Finding> findings() const;
+  // Drops the review's `issues` that a finding covers (`review::drop_covered`).
+  void drop_covered(std::vector<review::Issue>& issues) const;
 
  private:
   // Brings the syntax marks to `parsed`, whose spans `reread` says were read again: the marks of the spans before
