@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string prose = parsed.prose_view(text);
   analysis::Analyzer analyzer;
   std::vector<analysis::Finding> findings = analyzer.analyze(text, prose, terms).findings;
+  analysis::FindingsMoved moved;
   for (std::size_t edits = 0; script.size() >= 4 && edits < MOST_EDITS; ++edits) {
     const std::size_t old_size = text.size();
     const std::string old_text = text;
@@ -88,9 +89,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KELDO_FUZZ_CHECK(old_prose.compare(0, prose_edit.start, prose, 0, prose_edit.start) == 0);
     KELDO_FUZZ_CHECK(old_prose.compare(prose_edit.old_end, std::string::npos, prose, prose_edit.end) == 0);
 
-    analysis::Analysis kept =
-        analyzer.analyze(text, prose, terms, std::move(findings), keldo_text::covering(edit, prose_edit));
-    KELDO_FUZZ_CHECK(fuzz::same_analysis(kept, analysis::analyze(text, prose, terms)));
+    // Every third edit the findings after it are held apart, as the root view has them, and given back so until
+    // an edit that wants them in their places.
+    const keldo_text::TextEdit analysed = keldo_text::covering(edit, prose_edit);
+    analysis::Analysis kept;
+    if (edits % 3 == 0) {
+      kept = analyzer.analyze_held(text, prose, terms, std::move(findings), moved, analysed);
+      moved = kept.moved;
+      KELDO_FUZZ_CHECK(moved.from <= moved.to && moved.to <= kept.findings.size());
+      analysis::Analysis placed = kept;
+      placed.moved.settle(placed.findings);
+      KELDO_FUZZ_CHECK(fuzz::same_analysis(placed, analysis::analyze(text, prose, terms)));
+    } else {
+      moved.settle(findings);
+      kept = analyzer.analyze(text, prose, terms, std::move(findings), analysed);
+      KELDO_FUZZ_CHECK(fuzz::same_analysis(kept, analysis::analyze(text, prose, terms)));
+    }
     findings = std::move(kept.findings);
   }
   return 0;

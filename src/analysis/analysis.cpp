@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -102,11 +103,23 @@ struct Lines {
   }
 };
 
-// How many of `items` (in the order of the lines they lie in, each within its line) start before `at`.
-template <class Item>
-std::size_t count_before(std::span<const Item> items, std::size_t at) {
+// How many of `findings` (in the order of the lines they lie in, each within its line, standing where `moved` says)
+// start before `at`.
+std::size_t count_before(std::span<const Finding> findings, std::size_t at, const FindingsMoved& moved) {
+  const auto indices = std::views::iota(std::size_t{0}, findings.size());
   return static_cast<std::size_t>(
-      std::ranges::partition_point(items, [at](const Item& item) { return item.range.start < at; }) - items.begin());
+      std::ranges::partition_point(indices,
+                                   [&](std::size_t k) { return moved.place(findings[k].range, k).start < at; }) -
+      indices.begin());
+}
+
+// Makes the findings from `k` up to `end` the ones held apart by `moved`, bringing those it stops holding to their
+// place and holding apart those it takes in: it touches only the findings between its last start and `k`.
+void hold_from(std::span<Finding> findings, FindingsMoved& moved, std::size_t k, std::size_t end) {
+  if (moved.by != 0 && moved.from < k) move_findings(findings.subspan(moved.from, k - moved.from), moved.by);
+  if (moved.by != 0 && k < moved.from) move_findings(findings.subspan(k, moved.from - k), 0 - moved.by);
+  moved.from = k;
+  moved.to = end;
 }
 
 // Whether `was` is `now` moved `offset` bytes on (offsets wrap), but for its context.
@@ -310,6 +323,14 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
 
 Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
                            std::vector<Finding> last, const keldo_text::TextEdit& told) {
+  Analysis result = analyze_held(source, prose, terms, std::move(last), {}, told);
+  result.moved.settle(result.findings);
+  return result;
+}
+
+Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose, std::span<const std::string> terms,
+                                std::vector<Finding> last, const FindingsMoved& last_moved,
+                                const keldo_text::TextEdit& told) {
   Memory& memory = *memory_;
   const auto old_size = memory.size;
   // An edit that does not lead from the last run's text to this one is not believed: everything is read again.
@@ -422,13 +443,18 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
     for (const Line& line : lines.all) each(line);
   };
   FindingsChange change{false, 0, 0, 0, edit};
-  if (memory.lines_first && last.size() == memory.all_findings && !last.empty()) {
+  // The findings held apart lie among the lines' own, up to their end.
+  FindingsMoved held = last_moved.by == 0 ? FindingsMoved{} : last_moved;
+  const bool held_fits = held.by == 0 || (held.from <= held.to && held.to == memory.findings);
+  if (memory.lines_first && last.size() == memory.all_findings && !last.empty() && held_fits) {
     // The last findings are the lines' own in order, then the document rules': the head's stay, the middle's are
-    // replaced, the tail's move with the text, and the document rules run again.
+    // replaced, the tail's move with the text (held apart, untouched), and the document rules run again.
     const auto line_findings = std::span<const Finding>(last).first(memory.findings);
-    const std::size_t head_findings = front.findings + count_before(line_findings, front_at);
-    const std::size_t tail_findings = back.findings + memory.findings - count_before(line_findings, back_at);
+    const std::size_t head_findings = front.findings + count_before(line_findings, front_at, held);
+    const std::size_t tail_findings = back.findings + memory.findings - count_before(line_findings, back_at, held);
     last.erase(last.begin() + static_cast<std::ptrdiff_t>(memory.findings), last.end());
+    // Those before the tail stand where their ranges say.
+    hold_from(last, held, memory.findings - tail_findings, memory.findings);
     // The middle's findings are copied over the ones they replace, whose memory is at hand, rather than into a
     // list of their own: a long line holds hundreds of thousands.
     const std::span<const Line> all = lines.all;
@@ -464,9 +490,14 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
                        move_findings(std::span(last).subspan(at, copied.size()), start);
                        at += copied.size();
                      });
-    move_findings(std::span(last).subspan(from + middle), moved);
+    // The tail's findings stay held apart, moved by one add, and those updated where they stood before it (in
+    // the last text's offsets) join them.
+    const std::size_t gap = from + middle;
+    if (held.by != 0) move_findings(std::span(last).subspan(gap, last.size() - tail_findings - gap), 0 - held.by);
+    held = {gap, last.size(), held.by + moved};
     count_kinds(std::span(last).subspan(from, middle), memory.line_kinds);
     run.result.findings = std::move(last);
+    run.result.moved = held;
     if (!records) each_line([&](const Line& line) { add_line_items(run, *line.analysis, line.start, false, true); });
     change = {true, head_findings, tail_findings, 0, edit};
   } else {

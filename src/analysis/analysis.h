@@ -46,6 +46,11 @@ class Analyzer {
   // comparing them with copies of the last ones (none are kept).
   Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
                    std::vector<Finding> last, const keldo_text::TextEdit& edit);
+  // The same, but the findings after the edit are not moved one by one: `Analysis::moved` says where they stand,
+  // and `last` is given back with `last_moved`, the `moved` it came with. A keystroke then touches the findings
+  // between its place and the last one's, however many follow it.
+  Analysis analyze_held(std::string_view source, std::string_view prose, std::span<const std::string> terms,
+                        std::vector<Finding> last, const FindingsMoved& last_moved, const keldo_text::TextEdit& edit);
 
   // How the last run's findings differ from those of the run before it.
   const FindingsChange& change() const;

@@ -6,6 +6,7 @@
 #include <ranges>
 #include <span>
 #include <unordered_map>
+#include <utility>
 
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
@@ -101,11 +102,29 @@ AiWordsReport report_ai_words(Run& run, std::size_t distinct) {
   if (distinct < 3 || (200 * distinct < 3 * words && run.ai_words.size() < 5)) return {};
   std::unordered_map<std::uint64_t, std::uint64_t> word_ends;  // records are words: no two start alike
   for (const auto& record : run.ai_words) word_ends.emplace(record.range.start, record.range.end);
-  const auto dropped = std::erase_if(run.result.findings, [&](const Finding& finding) {
-    if (!judged_by_word_rules(finding.kind)) return false;
-    const auto word = word_ends.find(finding.range.start);
-    return word != word_ends.end() && word->second == finding.range.end;
-  });
+  // The findings on those words go, those held apart with them: `moved` keeps saying where the others stand.
+  auto& findings = run.result.findings;
+  FindingsMoved& moved = run.result.moved;
+  std::size_t kept = 0;
+  std::size_t dropped_before_from = 0;
+  std::size_t dropped_before_to = 0;
+  for (std::size_t k = 0; k < findings.size(); ++k) {
+    if (judged_by_word_rules(findings[k].kind)) {
+      const ByteRange range = moved.place(findings[k].range, k);
+      const auto word = word_ends.find(range.start);
+      if (word != word_ends.end() && word->second == range.end) {
+        dropped_before_from += k < moved.from;
+        dropped_before_to += k < moved.to;
+        continue;
+      }
+    }
+    if (kept != k) findings[kept] = std::move(findings[k]);
+    ++kept;
+  }
+  const std::size_t dropped = findings.size() - kept;
+  findings.erase(findings.begin() + static_cast<std::ptrdiff_t>(kept), findings.end());
+  moved.from -= dropped_before_from;
+  moved.to -= dropped_before_to;
   for (const auto& record : run.ai_words) {
     run.result.findings.push_back({{}, std::nullopt, std::nullopt, record.range, record.context, Kind::AiSoundingWord});
   }
@@ -142,30 +161,39 @@ void mark_taken(const Run& run, std::size_t line_findings, const RecordsMoved& m
   // (the piece's, as the opening's) among the lines' own and among the AI-sounding words, each list in the order of
   // the pieces. A paragraph of one line holds tens of thousands.
   const std::span<const Finding> findings = run.result.findings;
-  const auto before = [](std::size_t at) {
-    return [at](const Finding& finding) { return finding.context.start < at; };
+  const FindingsMoved& held = run.result.moved;
+  // How many findings from `low` to `high` have their context start before `at`.
+  const auto before = [&](std::size_t low, std::size_t high, std::size_t at) {
+    const auto indices = std::views::iota(low, high);
+    const auto first = std::ranges::partition_point(
+        indices, [&](std::size_t k) { return held.place(findings[k].context, k).start < at; });
+    return low + static_cast<std::size_t>(first - indices.begin());
   };
-  std::vector<std::span<const Finding>> near;
-  std::size_t looked = 0;  // one past the start of the last piece looked at
+  std::vector<std::pair<std::size_t, std::size_t>> near;  // stretches of indices of findings
+  std::size_t looked = 0;                                 // one past the start of the last piece looked at
   for (const RepeatedOpening& one : repeated) {
     const ByteRange context = moved.place(openings[one.index].context, one.index);
     if (context.start < looked) continue;
     looked = context.start + 1;
-    for (const auto part : {findings.first(line_findings), findings.subspan(line_findings)}) {
-      const auto first = std::ranges::partition_point(part, before(context.start));
-      near.emplace_back(first, std::partition_point(first, part.end(), before(looked)));
+    for (const auto& [low, high] :
+         {std::pair{std::size_t{0}, line_findings}, std::pair{line_findings, findings.size()}}) {
+      const std::size_t first = before(low, high, context.start);
+      near.emplace_back(first, before(first, high, looked));
     }
   }
   for (RepeatedOpening& one : repeated) one.taken = false;
-  for (const auto& finding : near | std::views::join) {
-    if (!judged_by_word_rules(finding.kind)) continue;
-    // Candidates start before the finding ends; walk back while one of them may still reach into it.
-    auto at = static_cast<std::size_t>(
-        std::ranges::lower_bound(by_start, finding.range.end, {}, [&](std::size_t k) { return range(k).start; }) -
-        by_start.begin());
-    while (at > 0 && furthest_end[at - 1] > finding.range.start) {
-      --at;
-      if (overlaps(range(by_start[at]), finding.range)) repeated[by_start[at]].taken = true;
+  for (const auto& [first, last] : near) {
+    for (std::size_t k = first; k < last; ++k) {
+      if (!judged_by_word_rules(findings[k].kind)) continue;
+      const ByteRange found = held.place(findings[k].range, k);
+      // Candidates start before the finding ends; walk back while one of them may still reach into it.
+      auto at = static_cast<std::size_t>(
+          std::ranges::lower_bound(by_start, found.end, {}, [&](std::size_t i) { return range(i).start; }) -
+          by_start.begin());
+      while (at > 0 && furthest_end[at - 1] > found.start) {
+        --at;
+        if (overlaps(range(by_start[at]), found)) repeated[by_start[at]].taken = true;
+      }
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "src/analysis/line_pass.h"
+
 namespace analysis {
 namespace {
 
@@ -113,6 +115,17 @@ std::uint64_t& counter_for(Analysis& analysis, Kind kind) {
     default:
       return analysis.style_issues;  // kinds 16 to 26
   }
+}
+
+Finding FindingsMoved::placed(std::span<const Finding> findings, std::size_t k) const {
+  Finding finding = findings[k];
+  if (moves(k)) move_findings(std::span(&finding, 1), by);
+  return finding;
+}
+
+void FindingsMoved::settle(std::span<Finding> findings) {
+  if (by != 0) move_findings(findings.subspan(from, to - from), by);
+  *this = {};
 }
 
 }  // namespace analysis

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,9 +152,30 @@ struct Counters {
   std::array<std::uint64_t, 8> finding_counters() const;
 };
 
-// The result of one analysis run. The eight finding counters always equal what `findings` holds.
+// Where a list of findings stands in the text when some of them are held apart: those from `from` up to `to`
+// stand `by` bytes on from where their ranges say (offsets wrap). The findings after a keystroke then move with the
+// text without being touched, and only those between the places of two keystrokes in turn are brought up to date.
+struct FindingsMoved {
+  std::size_t from = 0;
+  std::size_t to = 0;
+  std::size_t by = 0;
+
+  bool moves(std::size_t k) const { return by != 0 && from <= k && k < to; }
+  // The range of the finding at `k` in the text, given the range it holds.
+  ByteRange place(ByteRange range, std::size_t k) const {
+    return moves(k) ? ByteRange{range.start + by, range.end + by} : range;
+  }
+  // A copy of the finding at `k` of `findings`, as it stands in the text.
+  Finding placed(std::span<const Finding> findings, std::size_t k) const;
+  // Brings every finding of `findings` to its place: none is held apart after.
+  void settle(std::span<Finding> findings);
+};
+
+// The result of one analysis run. The eight finding counters always equal what `findings` holds; `moved` says where
+// they stand (none is held apart but from `Analyzer::analyze_held`).
 struct Analysis : Counters {
   std::vector<Finding> findings;
+  FindingsMoved moved;
 };
 
 // The counter of `analysis` that findings of `kind` are counted in.

@@ -22,11 +22,14 @@ bool qualifies(const analysis::Finding& finding) {
 
 }  // namespace
 
-void drop_covered(std::vector<Issue>& issues, std::span<const analysis::Finding> findings) {
+void drop_covered(std::vector<Issue>& issues, std::span<const analysis::Finding> findings,
+                  const analysis::FindingsMoved& moved) {
   std::erase_if(issues, [&](const Issue& issue) {
-    return std::ranges::any_of(findings, [&](const analysis::Finding& finding) {
-      return finding.range.start <= issue.range.start && issue.range.end <= finding.range.end && qualifies(finding);
-    });
+    for (std::size_t k = 0; k < findings.size(); ++k) {
+      const analysis::ByteRange range = moved.place(findings[k].range, k);
+      if (range.start <= issue.range.start && issue.range.end <= range.end && qualifies(findings[k])) return true;
+    }
+    return false;
   });
 }
 

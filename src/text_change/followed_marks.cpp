@@ -36,12 +36,16 @@ std::optional<ByteRange> moved(ByteRange range, const TextEdit& edit) {
 // A mark the editor holds: it drops empty ranges.
 bool drawn(ByteRange range) { return range.start < range.end; }
 
-Item item_of(const analysis::Finding& finding) { return {finding.range, finding.kind, mark_list(finding)}; }
+// The item of the finding at `k` of `findings`, which stand where `held` says.
+Item item_of(std::span<const analysis::Finding> findings, const analysis::FindingsMoved& held, std::size_t k) {
+  const analysis::Finding& finding = findings[k];
+  return {held.place(finding.range, k), finding.kind, mark_list(finding)};
+}
 
-// Whether a finding of the last run, moved with the edit, is marked as `finding` is.
-bool same(const Item& was, const analysis::Finding& finding, const TextEdit& edit) {
+// Whether a finding of the last run, moved with the edit, is marked as `now` is.
+bool same(const Item& was, const Item& now, const TextEdit& edit) {
   const std::optional<ByteRange> range = moved(was.range, edit);
-  return range && *range == finding.range && was.kind == finding.kind && was.list == mark_list(finding);
+  return range && *range == now.range && was.kind == now.kind && was.list == now.list;
 }
 
 // The stretch of the findings that changed: the last run's [old_from, old_to) of `old` (the items), this run's
@@ -72,16 +76,23 @@ void FollowedMarks::Drawn::add(const Item& item, std::size_t sign) {
   if (drawn(item.range)) counts[static_cast<std::size_t>(item.list)] += sign;
 }
 
-FindingMarkSplices FollowedMarks::whole(std::span<const analysis::Finding> findings, std::size_t lines,
-                                        std::size_t text_size, const theme::Theme& theme, bool writing_mode) {
-  FindingMarks marks = finding_marks(findings, theme, writing_mode);
+FindingMarkSplices FollowedMarks::whole(std::span<const analysis::Finding> findings,
+                                        const analysis::FindingsMoved& moved, std::size_t lines, std::size_t text_size,
+                                        const theme::Theme& theme, bool writing_mode) {
+  std::vector<analysis::Finding> placed;
+  if (moved.by != 0) {
+    placed.assign(findings.begin(), findings.end());
+    analysis::FindingsMoved(moved).settle(placed);
+  }
+  FindingMarks marks =
+      finding_marks(moved.by != 0 ? std::span<const analysis::Finding>(placed) : findings, theme, writing_mode);
   lines = std::min(lines, findings.size());
   std::vector<Item> items;
   items.reserve(lines);
-  for (const analysis::Finding& finding : findings.first(lines)) items.push_back(item_of(finding));
+  for (std::size_t k = 0; k < lines; ++k) items.push_back(item_of(findings, moved, k));
   lines_.assign(std::move(items), text_size);
   rules_.clear();
-  for (const analysis::Finding& finding : findings.subspan(lines)) rules_.push_back(item_of(finding));
+  for (std::size_t k = lines; k < findings.size(); ++k) rules_.push_back(item_of(findings, moved, k));
   std::vector<ByteRange> words;
   words.reserve(marks.words.size());
   for (const auto& mark : marks.words) {
@@ -99,7 +110,8 @@ FindingMarkSplices FollowedMarks::whole(std::span<const analysis::Finding> findi
 
 FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> findings,
                                          const analysis::FindingsChange& change, std::string_view source,
-                                         std::string_view prose, const theme::Theme& theme, bool writing_mode) {
+                                         std::string_view prose, const theme::Theme& theme, bool writing_mode,
+                                         const analysis::FindingsMoved& held) {
   MarkColors colors(theme);
   ui::HighlightStyle struck = removal_style(theme);
   const std::size_t lines = change.lines;
@@ -112,7 +124,8 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
                           words_.text_size() == lines_.text_size();
   colors_ = colors;
   struck_ = struck;
-  if (!followable) return whole(findings, lines, source.size(), theme, writing_mode);
+  if (!followable) return whole(findings, held, lines, source.size(), theme, writing_mode);
+  const auto item_at = [&](std::size_t k) { return item_of(findings, held, k); };
   // The findings before those the analyzer changed stay as they were: the gap goes where the changes start.
   lines_.move_gap(change.front);
 
@@ -128,7 +141,7 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
     return keldo_text::alike_reach(from, limit, [&](std::size_t k) {
       const std::size_t old_at = from_back ? old_lines - 1 - k : k;
       const std::size_t at = from_back ? lines - 1 - k : k;
-      if (same(lines_[old_at], findings[at], edit)) return true;
+      if (same(lines_[old_at], item_at(at), edit)) return true;
       unalike.push_back({old_at, at, k, from_back});
       return false;
     });
@@ -160,10 +173,10 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   std::size_t rules_front = 0;
   std::size_t rules_back = 0;
   while (rules_front < rules && rules_front < old_rules &&
-         same(rules_[rules_front], findings[lines + rules_front], edit))
+         same(rules_[rules_front], item_at(lines + rules_front), edit))
     ++rules_front;
   while (rules_front + rules_back < rules && rules_front + rules_back < old_rules &&
-         same(rules_[old_rules - 1 - rules_back], findings[findings.size() - 1 - rules_back], edit)) {
+         same(rules_[old_rules - 1 - rules_back], item_at(findings.size() - 1 - rules_back), edit)) {
     ++rules_back;
   }
   const Stretch in_rules{rules_front, old_rules - rules_back, lines + rules_front, findings.size() - rules_back};
@@ -243,14 +256,15 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
     splice.keep_front = front_counts[list];
     splice.keep_back = back_counts[list];
     for (std::size_t at = stretches[list].from; at < stretches[list].to; ++at) {
-      if (static_cast<std::size_t>(mark_list(findings[at])) == list) splice.middle.push_back(mark(findings[at]));
+      if (static_cast<std::size_t>(mark_list(findings[at])) == list)
+        splice.middle.push_back(mark(held.place(findings[at].range, at), findings[at]));
     }
   };
-  splice_list(sentences, splices.sentences, [&](const analysis::Finding& finding) {
-    return base::input::decorations::RangeDecoration{finding.range, colors(finding.kind, theme), false};
+  splice_list(sentences, splices.sentences, [&](ByteRange range, const analysis::Finding& finding) {
+    return base::input::decorations::RangeDecoration{range, colors(finding.kind, theme), false};
   });
-  splice_list(removals, splices.removals, [&](const analysis::Finding& finding) {
-    return base::input::decorations::TextDecoration{finding.range, struck};
+  splice_list(removals, splices.removals, [&](ByteRange range, const analysis::Finding&) {
+    return base::input::decorations::TextDecoration{range, struck};
   });
 
   // Word marks are drawn in the text's order, thinned: those of the lines that hold a changed word finding are
@@ -264,8 +278,8 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   for (const Unalike& u : unalike) {
     const Item& was = lines_[u.old_at];
     if (was.list == MarkList::Words) reach(moved(was.range.start, edit, false), moved(was.range.end, edit, true));
-    const analysis::Finding& now = findings[u.at];
-    if (mark_list(now) == MarkList::Words) reach(now.range.start, now.range.end);
+    const Item now = item_at(u.at);
+    if (now.list == MarkList::Words) reach(now.range.start, now.range.end);
   }
   const auto reach_stretch = [&](const Stretch& stretch, const auto& old) {
     for (std::size_t k = stretch.old_from; k < stretch.old_to; ++k) {
@@ -273,7 +287,8 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
       if (was.list == MarkList::Words) reach(moved(was.range.start, edit, false), moved(was.range.end, edit, true));
     }
     for (std::size_t k = stretch.from; k < stretch.to; ++k) {
-      if (mark_list(findings[k]) == MarkList::Words) reach(findings[k].range.start, findings[k].range.end);
+      const Item now = item_at(k);
+      if (now.list == MarkList::Words) reach(now.range.start, now.range.end);
     }
   };
   reach_stretch(in_lines, lines_);
@@ -300,29 +315,29 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
     const std::size_t word_front = first_where(words_.size(), starts_before(from));
     const std::size_t word_back = words_.size() - first_where(words_.size(), starts_before(to));
     // The lines' findings come line by line, so those of the lines from `from` to `to` stand together.
-    const auto line_findings = findings.first(lines);
-    const auto finding_before = [](std::size_t at) {
-      return [at](const analysis::Finding& finding) { return finding.range.start < at; };
+    const auto finding_before = [&](std::size_t at) {
+      return [&, at](std::size_t k) { return held.place(findings[k].range, k).start < at; };
     };
-    const auto first = std::ranges::partition_point(line_findings, finding_before(from));
-    const auto last = std::partition_point(first, line_findings.end(), finding_before(to));
-    std::vector<const analysis::Finding*> words;
-    for (auto it = first; it != last; ++it) {
-      if (mark_list(*it) == MarkList::Words) words.push_back(&*it);
+    const std::size_t first = first_where(lines, finding_before(from));
+    const std::size_t last =
+        first + first_where(lines - first, [&](std::size_t k) { return finding_before(to)(first + k); });
+    std::vector<Item> words;
+    for (std::size_t k = first; k < last; ++k) {
+      if (const Item item = item_at(k); item.list == MarkList::Words) words.push_back(item);
     }
-    for (const analysis::Finding& finding : findings.subspan(lines)) {
-      if (finding.range.start >= from && finding.range.start < to && mark_list(finding) == MarkList::Words)
-        words.push_back(&finding);
+    for (std::size_t k = lines; k < findings.size(); ++k) {
+      const Item item = item_at(k);
+      if (item.range.start >= from && item.range.start < to && item.list == MarkList::Words) words.push_back(item);
     }
     std::vector<ByteRange> ranges;
     ranges.reserve(words.size());
-    for (const analysis::Finding* finding : words) ranges.push_back(finding->range);
+    for (const Item& word : words) ranges.push_back(word.range);
     splices.words.keep_front = word_front;
     splices.words.keep_back = word_back;
     words_.move_gap(word_front);
     while (words_.size() > word_front + word_back) (void)words_.take();
     for (const std::size_t k : thinned_marks(ranges)) {
-      splices.words.middle.push_back({ranges[k], colors(words[k]->kind, theme), false});
+      splices.words.middle.push_back({ranges[k], colors(words[k].kind, theme), false});
       if (drawn(ranges[k])) words_.push(ranges[k]);
     }
   }
@@ -331,18 +346,19 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   // and of those kept, which the gap moves with the text, the ones before the edit and on its line as they stand.
   lines_.move_gap(change.front);
   while (lines_.size() > change.front + back) (void)lines_.take();
-  for (std::size_t k = change.front; k < lines - back; ++k) lines_.push(item_of(findings[k]));
+  for (std::size_t k = change.front; k < lines - back; ++k) lines_.push(item_at(k));
   lines_.resize_text(source.size());
   const std::size_t after_edit = analysis::next_line_start(source, prose, edit.end);
   for (std::size_t k = lines - back; k < lines; ++k) {
-    if (findings[k].range.start > edit.end && findings[k].range.start >= after_edit) break;
-    lines_.set(k, item_of(findings[k]));
+    const Item item = item_at(k);
+    if (item.range.start > edit.end && item.range.start >= after_edit) break;
+    lines_.set(k, item);
   }
   for (const Unalike& u : unalike) {
-    if (u.from_back) lines_.set(u.at, item_of(findings[u.at]));
+    if (u.from_back) lines_.set(u.at, item_at(u.at));
   }
   rules_.clear();
-  for (const analysis::Finding& finding : findings.subspan(lines)) rules_.push_back(item_of(finding));
+  for (std::size_t k = lines; k < findings.size(); ++k) rules_.push_back(item_at(k));
   return splices;
 }
 

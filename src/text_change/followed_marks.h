@@ -42,13 +42,13 @@ struct FindingMarkSplices {
 
 class FollowedMarks {
  public:
-  // The marks of `findings`, the analyzer's latest, which `change` says how they differ from the findings of the
-  // last call; `source` and `prose` are the text they were found in and its prose view. The lists are whole on the
-  // first call, after `forget`, when the change is not known or the palette or writing mode changed. The marks
-  // equal `finding_marks` of the same findings.
+  // The marks of `findings`, the analyzer's latest, standing where `moved` says, which `change` says how they
+  // differ from the findings of the last call; `source` and `prose` are the text they were found in and its prose
+  // view. The lists are whole on the first call, after `forget`, when the change is not known or the palette or
+  // writing mode changed. The marks equal `finding_marks` of the same findings brought to their places.
   FindingMarkSplices follow(std::span<const analysis::Finding> findings, const analysis::FindingsChange& change,
                             std::string_view source, std::string_view prose, const theme::Theme& theme,
-                            bool writing_mode);
+                            bool writing_mode, const analysis::FindingsMoved& moved = {});
   // The next marks are made whole: for an owner whose marks no longer are the ones returned.
   void forget() { held_ = false; }
 
@@ -66,8 +66,8 @@ class FollowedMarks {
   };
 
  private:
-  FindingMarkSplices whole(std::span<const analysis::Finding> findings, std::size_t lines, std::size_t text_size,
-                           const theme::Theme& theme, bool writing_mode);
+  FindingMarkSplices whole(std::span<const analysis::Finding> findings, const analysis::FindingsMoved& moved,
+                           std::size_t lines, std::size_t text_size, const theme::Theme& theme, bool writing_mode);
 
   bool held_ = false;
   bool writing_mode_ = false;

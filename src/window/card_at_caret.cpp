@@ -1,6 +1,7 @@
 #include "src/window/card_at_caret.h"
 
 #include <algorithm>
+#include <ranges>
 #include <vector>
 
 #include "base/input/editor/display_map/last_layout.h"
@@ -16,21 +17,20 @@ struct Innermost {
   std::optional<std::size_t> best;
   std::uint64_t best_length = 0;
 
-  // Takes in `items` (their ranges given by `range_of`), which stand at `offset` and after the items seen so far.
-  template <class Item, class RangeOf>
-  void take(std::span<const Item> items, std::size_t offset, std::uint64_t caret, RangeOf range_of) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const analysis::ByteRange& r = range_of(items[i]);
+  // Takes in the items from `from` to `to` (their ranges given by `range_of(k)`), which stand after the items seen
+  // so far.
+  template <class RangeOf>
+  void take(std::size_t from, std::size_t to, std::uint64_t caret, RangeOf range_of) {
+    for (std::size_t i = from; i < to; ++i) {
+      const analysis::ByteRange r = range_of(i);
       if (r.start > caret || caret > r.end) continue;
       if (!best || r.end - r.start < best_length) {
-        best = offset + i;
+        best = i;
         best_length = r.end - r.start;
       }
     }
   }
 };
-
-const analysis::ByteRange& range_of(const analysis::Finding& finding) { return finding.range; }
 
 bool within_context(const analysis::Finding& finding) {
   return finding.context.start <= finding.range.start && finding.range.end <= finding.context.end;
@@ -40,33 +40,37 @@ bool within_context(const analysis::Finding& finding) {
 
 std::optional<std::size_t> innermost_at(std::span<const analysis::ByteRange> ranges, std::uint64_t caret) {
   Innermost innermost;
-  innermost.take(ranges, 0, caret, [](const analysis::ByteRange& r) -> const analysis::ByteRange& { return r; });
+  innermost.take(0, ranges.size(), caret, [&](std::size_t k) { return ranges[k]; });
   return innermost.best;
 }
 
 std::optional<std::size_t> finding_at(std::span<const analysis::Finding> findings, std::size_t ordered,
-                                      std::uint64_t caret) {
-  const std::span<const analysis::Finding> in_order = findings.first(std::min(ordered, findings.size()));
+                                      std::uint64_t caret, const analysis::FindingsMoved& moved) {
+  const std::size_t in_order = std::min(ordered, findings.size());
+  const auto context_of = [&](std::size_t k) { return moved.place(findings[k].context, k); };
   // Only a finding whose context holds the caret can: the contexts after the caret are passed by a search, and
   // those before it, back from the caret, until one ends before it (every context before that one ends sooner).
+  const auto indices = std::views::iota(std::size_t{0}, in_order);
   const auto after = static_cast<std::size_t>(
-      std::ranges::partition_point(in_order, [caret](const analysis::Finding& f) { return f.context.start <= caret; }) -
-      in_order.begin());
+      std::ranges::partition_point(indices, [&](std::size_t k) { return context_of(k).start <= caret; }) -
+      indices.begin());
   std::size_t from = after;
-  while (from > 0 && in_order[from - 1].context.end >= caret) --from;
+  while (from > 0 && context_of(from - 1).end >= caret) --from;
+  const auto range_of = [&](std::size_t k) { return moved.place(findings[k].range, k); };
   Innermost innermost;
-  innermost.take(in_order.subspan(from, after - from), from, caret, range_of);
-  innermost.take(findings.subspan(in_order.size()), in_order.size(), caret, range_of);
+  innermost.take(from, after, caret, range_of);
+  innermost.take(in_order, findings.size(), caret, range_of);
   return innermost.best;
 }
 
-std::size_t ordered_reach(std::span<const analysis::Finding> findings, std::size_t from, std::size_t limit) {
+std::size_t ordered_reach(std::span<const analysis::Finding> findings, std::size_t from, std::size_t limit,
+                          const analysis::FindingsMoved& moved) {
   limit = std::min(limit, findings.size());
   for (std::size_t k = from; k < limit; ++k) {
     if (!within_context(findings[k])) return k;
     if (k == 0) continue;
-    const analysis::ByteRange& before = findings[k - 1].context;
-    const analysis::ByteRange& context = findings[k].context;
+    const analysis::ByteRange before = moved.place(findings[k - 1].context, k - 1);
+    const analysis::ByteRange context = moved.place(findings[k].context, k);
     if (context != before && context.start < before.end) return k;
   }
   return std::max(from, limit);

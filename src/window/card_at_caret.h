@@ -25,16 +25,18 @@ namespace window {
 // Among the ranges holding the caret (both ends count), the shortest; the first of equally short ones.
 std::optional<std::size_t> innermost_at(std::span<const analysis::ByteRange> ranges, std::uint64_t caret);
 
-// The same among findings, of which the first `ordered` stand in the text's order by their contexts (see
-// `ordered_reach`): those are searched, the findings after them read one by one. Every frame asks, and a long
-// document holds hundreds of thousands of findings, the lines' own in order and the document rules' after them.
+// The same among findings (standing where `moved` says), of which the first `ordered` stand in the text's order by
+// their contexts (see `ordered_reach`): those are searched, the findings after them read one by one. Every frame
+// asks, and a long document holds hundreds of thousands of findings, the lines' own in order and the document
+// rules' after them.
 std::optional<std::size_t> finding_at(std::span<const analysis::Finding> findings, std::size_t ordered,
-                                      std::uint64_t caret);
+                                      std::uint64_t caret, const analysis::FindingsMoved& moved = {});
 
 // How far from `from` (whose findings before it stand in order) towards `limit` the findings stand in order for
 // `finding_at`'s search: each within its context, and each context the one before it or starting where that one
 // ended or later. Answers the index of the first finding out of order, or `limit`.
-std::size_t ordered_reach(std::span<const analysis::Finding> findings, std::size_t from, std::size_t limit);
+std::size_t ordered_reach(std::span<const analysis::Finding> findings, std::size_t from, std::size_t limit,
+                          const analysis::FindingsMoved& moved = {});
 
 enum class CardChoice : std::uint8_t { None, Spelling, Finding, ReviewIssue };
 

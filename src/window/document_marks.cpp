@@ -7,6 +7,7 @@
 
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"
+#include "src/review/covered.h"
 #include "src/spelling/spelling.h"
 #include "src/text_change/text_change.h"
 #include "src/theme/theme.h"
@@ -48,10 +49,11 @@ void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const st
   parsed = document::reparse(std::move(parsed), edit, text, &reread,
                              removed_known ? std::optional<std::string_view>(*removed) : std::nullopt);
   const keldo_text::TextEdit prose_edit = parsed.update_prose_view(prose, text, reread);
-  analysis::Analysis result =
-      analyzer.analyze(text, prose, terms, std::move(findings), keldo_text::covering(edit, prose_edit));
+  analysis::Analysis result = analyzer.analyze_held(text, prose, terms, std::move(findings_), findings_moved_,
+                                                    keldo_text::covering(edit, prose_edit));
   counts = result;  // the analysis' counters, without its findings
-  findings = std::move(result.findings);
+  findings_ = std::move(result.findings);
+  findings_moved_ = result.moved;
   order_findings();
 
   const keldo_text::TextEdit changed = keldo_text::covering(edit, prose_edit);
@@ -67,18 +69,30 @@ void DocumentMarks::order_findings() {
   const std::size_t lines = change.lines;
   // The findings the analyzer kept at either end stand as they stood (those at the end moved with the text): only
   // those between, and where they meet the kept ones, are looked at.
-  if (lines_ordered_ && change.known && lines <= findings.size() && change.front + change.back <= lines) {
+  if (lines_ordered_ && change.known && lines <= findings_.size() && change.front + change.back <= lines) {
     const std::size_t checked = std::min(lines - change.back + 1, lines);
-    const std::size_t reach = ordered_reach(findings, change.front, checked);
+    const std::size_t reach = ordered_reach(findings_, change.front, checked, findings_moved_);
     ordered_findings = reach == checked ? lines : reach;
   } else {
-    ordered_findings = ordered_reach(findings, 0, findings.size());
+    ordered_findings = ordered_reach(findings_, 0, findings_.size(), findings_moved_);
   }
   lines_ordered_ = ordered_findings >= lines;
 }
 
 std::optional<std::size_t> DocumentMarks::finding_at(std::uint64_t caret) const {
-  return window::finding_at(findings, ordered_findings, caret);
+  return window::finding_at(findings_, ordered_findings, caret, findings_moved_);
+}
+
+analysis::Finding DocumentMarks::finding(std::size_t k) const { return findings_moved_.placed(findings_, k); }
+
+void DocumentMarks::drop_covered(std::vector<review::Issue>& issues) const {
+  review::drop_covered(issues, findings_, findings_moved_);
+}
+
+std::vector<analysis::Finding> DocumentMarks::findings() const {
+  std::vector<analysis::Finding> all = findings_;
+  analysis::FindingsMoved(findings_moved_).settle(all);
+  return all;
 }
 
 namespace {
@@ -100,7 +114,7 @@ bool apply(const base::input::decorations::DecorationCollectionHandle<Decoration
 void DocumentMarks::mark_findings(const theme::Theme& palette, bool writing_mode, ui::App& app) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     text_change::FindingMarkSplices marks =
-        followed_marks_.follow(findings, analyzer.change(), text, prose, palette, writing_mode);
+        followed_marks_.follow(findings_, analyzer.change(), text, prose, palette, writing_mode, findings_moved_);
     const bool sentences = apply(sentence_marks, std::move(marks.sentences), app);
     const bool words = apply(word_marks, std::move(marks.words), app);
     const bool removals = apply(removal_marks, std::move(marks.removals), app);

@@ -25,6 +25,9 @@
 namespace rope {
 class Rope;
 }
+namespace review {
+struct Issue;
+}
 namespace theme {
 struct Theme;
 }
@@ -53,8 +56,7 @@ struct DocumentMarks {
   std::optional<ui::Task<void>> spelling_task;
   // The misspelling at the caret, with the checker's guesses, while the caret is in one.
   std::optional<SpellingSuggestion> spelling_suggestion;
-  std::vector<analysis::Finding> findings;
-  // How many of `findings` from the start stand in order for the search for the finding at the caret.
+  // How many of the findings from the start stand in order for the search for the finding at the caret.
   std::size_t ordered_findings = 0;
   // Remembers the analysis of every line, so that a keystroke reads only the lines it changed.
   analysis::Analyzer analyzer;
@@ -111,6 +113,12 @@ struct DocumentMarks {
   bool spelling_checked(keldo_text::ByteRange range) const { return !unchecked_spelling_.meets(range); }
   // The index of the innermost finding holding `caret`, as `window::finding_at` finds it.
   std::optional<std::size_t> finding_at(std::uint64_t caret) const;
+  // The findings of the last analysis, as they stand in the text: how many, the `k`th, and a copy of them all.
+  std::size_t finding_count() const { return findings_.size(); }
+  analysis::Finding finding(std::size_t k) const;
+  std::vector<analysis::Finding> findings() const;
+  // Drops the review's `issues` that a finding covers (`review::drop_covered`).
+  void drop_covered(std::vector<review::Issue>& issues) const;
 
  private:
   // Brings the syntax marks to `parsed`, whose spans `reread` says were read again: the marks of the spans before
@@ -121,6 +129,10 @@ struct DocumentMarks {
   // Brings `ordered_findings` to `findings`, looking at only those the analyzer changed when it can.
   void order_findings();
   text_change::FollowedMarks followed_marks_;
+  // The last analysis' findings, some held apart from their places as `findings_moved_` says: a keystroke touches
+  // only those between its place and the last one's.
+  std::vector<analysis::Finding> findings_;
+  analysis::FindingsMoved findings_moved_;
   // The edit of the last analysis, until `mend_spelling` has dropped the marks it reached; what of the text the
   // spelling marks no longer answer for; the terms, the style and the state of the checker's dictionaries they were
   // made under (none: the next pass's is taken, as after a word learned here).

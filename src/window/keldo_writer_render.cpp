@@ -161,14 +161,14 @@ struct KeldoWriter::Frame {
                             view.marks_->spelling_suggestion &&
                             card_place_at(state, view.marks_->spelling_suggestion->range.start, caret, settings::ZOOM),
                         .selection_empty = state.selections.active().is_collapsed(),
-                        .finding_kind = found ? std::optional(view.marks().findings[*found].kind) : std::nullopt,
+                        .finding_kind = found ? std::optional(view.marks().finding(*found).kind) : std::nullopt,
                         .issue_at_caret = issue.issue != nullptr,
                         .issue_placeable = issue.place.has_value()};
     switch (choose_card(in)) {
       case CardChoice::Spelling:
         return view.spelling_card(cx);
       case CardChoice::Finding:
-        return view.suggestion(view.marks().findings[*found], cx);
+        return view.suggestion(view.marks().finding(*found), cx);
       case CardChoice::ReviewIssue:
         return review_issue_card_at(issue, view, cx);
       case CardChoice::None:

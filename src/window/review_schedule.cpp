@@ -44,7 +44,7 @@ struct KeldoWriter::ReviewRun {
     // Finish: a result for an older revision changes nothing, but the list shown is filtered again all the same.
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
       view.review->complete(revision, std::move(result));
-      review::drop_covered(view.review->issues, view.marks().findings);
+      view.marks().drop_covered(view.review->issues);
       view.rebuild_review_marks(app);
       cx.notify();
     });

@@ -124,9 +124,9 @@ void analyze_told_keystroke(benchmark::State& state) { type_keystrokes(state, tr
 BENCHMARK(analyze_told_keystroke)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // Letters typed into a manual of range(0) KB (bench_large_documents' document) at its end, in its long quoted
-// paragraph and at its start, the analyzer told each edit and given back its last findings, as the root view
-// does: a key is to cost what it costs in a page, whatever the document's size. The prose view follows the text
-// (a letter typed into a word is a letter of the prose too).
+// paragraph and at its start, the analyzer told each edit and given back its last findings, held apart after the
+// edit, as the root view does: a key is to cost what it costs in a page, whatever the document's size. The prose view
+// follows the text (a letter typed into a word is a letter of the prose too).
 void analyzer_manual_keys(benchmark::State& state) {
   std::string text = bench_support::manual_document(static_cast<std::size_t>(state.range(0)) * 1'000);
   std::string prose = document::parse(text).prose_view(text);
@@ -143,7 +143,8 @@ void analyzer_manual_keys(benchmark::State& state) {
     text.insert(at, 1, 'x');
     prose.insert(at, 1, 'x');
     state.ResumeTiming();
-    last = analyzer.analyze(text, prose, terms, std::move(last.findings), keldo_text::TextEdit{at, at, at + 1});
+    last = analyzer.analyze_held(text, prose, terms, std::move(last.findings), last.moved,
+                                 keldo_text::TextEdit{at, at, at + 1});
     benchmark::DoNotOptimize(last.findings.data());
   }
   state.counters["findings"] = static_cast<double>(last.findings.size());

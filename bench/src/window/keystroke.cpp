@@ -162,7 +162,7 @@ void type_in(benchmark::State& state, Document kind, int words) {
   }
   const KeldoWriter& view = writer.root->read(writer.cx.app());
   state.counters["words"] = static_cast<double>(view.marks().counts.words);
-  state.counters["findings"] = static_cast<double>(view.marks().findings.size());
+  state.counters["findings"] = static_cast<double>(view.marks().finding_count());
   std::ranges::sort(times);
   state.counters["median_ms"] = times[times.size() / 2];
   state.counters["longest_ms"] = times.back();

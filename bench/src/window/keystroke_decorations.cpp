@@ -63,7 +63,7 @@ void BM_KeystrokeToDecorations(benchmark::State& state) {
     benchmark::DoNotOptimize(bench.root->read(bench.cx.app()).marks().counts.words);
   }
   state.counters["words"] = static_cast<double>(bench.root->read(bench.cx.app()).marks().counts.words);
-  state.counters["findings"] = static_cast<double>(bench.root->read(bench.cx.app()).marks().findings.size());
+  state.counters["findings"] = static_cast<double>(bench.root->read(bench.cx.app()).marks().finding_count());
 }
 BENCHMARK(BM_KeystrokeToDecorations)->Unit(benchmark::kMillisecond);
 

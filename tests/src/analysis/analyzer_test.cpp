@@ -23,11 +23,10 @@ void expect_same(const analysis::Analysis& kept, const analysis::Analysis& fresh
   }
 }
 
-TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
-  // Every read of several lines is split among threads, the first read and a change of terms most of all.
-  const std::size_t bytes_per_thread = analysis::bytes_per_reading_thread.exchange(1);
-  const std::vector<std::vector<std::string>> term_lists = {{"GitHub", "Wi-Fi", "Keldo Writer"}, {}, {"e-mail"}};
-  unsigned seed = 1;
+const std::vector<std::vector<std::string>> TERM_LISTS = {{"GitHub", "Wi-Fi", "Keldo Writer"}, {}, {"e-mail"}};
+
+// Real documents, and the shapes of text whose readings the analyzer keeps in parts.
+std::vector<std::string> edited_documents() {
   std::vector<std::string> documents = random_edits::documents();
   // Long lines keep the pieces of their sentences away from an edit.
   std::ranges::move(random_edits::long_line_documents(), std::back_inserter(documents));
@@ -53,7 +52,15 @@ TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
     quoted += "\n";
   }
   documents.push_back(std::move(quoted));
-  for (std::string text : documents) {
+  return documents;
+}
+
+TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
+  // Every read of several lines is split among threads, the first read and a change of terms most of all.
+  const std::size_t bytes_per_thread = analysis::bytes_per_reading_thread.exchange(1);
+  const auto& term_lists = TERM_LISTS;
+  unsigned seed = 1;
+  for (std::string text : edited_documents()) {
     random_edits::Editor editor(seed++);
     analysis::Analyzer analyzer;
     std::vector<analysis::Finding> last;
@@ -71,6 +78,57 @@ TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
     }
   }
   analysis::bytes_per_reading_thread = bytes_per_thread;
+}
+
+// Told each edit, as the root view tells it, with the findings after it held apart and given back so: brought to
+// their places, the findings are a fresh analysis's after every edit.
+TEST(Analyzer, EveryEditToldWithTheFindingsHeldApartGivesTheFreshResult) {
+  unsigned seed = 100;
+  for (std::string text : edited_documents()) {
+    random_edits::Editor editor(seed++);
+    analysis::Analyzer analyzer;
+    std::string prose = document::parse(text).prose_view(text);
+    analysis::Analysis kept = analyzer.analyze(text, prose, {});
+    const std::size_t edits = random_edits::edit_count(150);
+    for (std::size_t k = 0; k < edits; ++k) {
+      const random_edits::Edit edit = editor.next(text);
+      random_edits::Editor::apply(text, edit);
+      const std::string old_prose = std::move(prose);
+      prose = document::parse(text).prose_view(text);
+      const auto& terms = TERM_LISTS[(k / 50) % TERM_LISTS.size()];
+      const keldo_text::TextEdit told = keldo_text::covering({edit.start, edit.end, edit.start + edit.text.size()},
+                                                             keldo_text::edit_between(old_prose, prose));
+      // Now and then the findings are not given back, or given back with no word of where they stand.
+      std::vector<analysis::Finding> last = k % 11 == 5 ? std::vector<analysis::Finding>{} : std::move(kept.findings);
+      const analysis::FindingsMoved last_moved = k % 13 == 7 ? analysis::FindingsMoved{} : kept.moved;
+      if (k % 13 == 7) last.clear();
+      kept = analyzer.analyze_held(text, prose, terms, std::move(last), last_moved, told);
+      analysis::Analysis placed = kept;
+      placed.moved.settle(placed.findings);
+      expect_same(placed, analysis::analyze(text, prose, terms), text);
+    }
+  }
+}
+
+// Keys typed at the start of a document of many lines hold apart the findings of the lines after them: after the
+// first key, the next ones touch none of those, which stand a byte on each time.
+TEST(Analyzer, KeysAtTheStartLeaveTheFindingsAfterThemUntouched) {
+  std::string text;
+  for (int k = 0; k < 200; ++k) text += "We really walk the the long road. It was very quickly written.\n";
+  analysis::Analyzer analyzer;
+  analysis::Analysis kept = analyzer.analyze(text, text, {});
+  ASSERT_GT(kept.findings.size(), 600U);
+  const std::vector<analysis::Finding> first = kept.findings;
+  for (std::size_t key = 1; key <= 3; ++key) {
+    text.insert(0, "x");
+    kept = analyzer.analyze_held(text, text, {}, std::move(kept.findings), kept.moved, {0, 0, 1});
+    const analysis::Analysis fresh = analysis::analyze(text, text, {});
+    ASSERT_EQ(kept.findings.size(), fresh.findings.size());
+    // The findings of the last line, as held and as placed.
+    const std::size_t last = kept.findings.size() - 1;
+    EXPECT_EQ(kept.findings[last].range, first[last].range) << key;
+    EXPECT_EQ(kept.moved.placed(kept.findings, last), fresh.findings[last]) << key;
+  }
 }
 
 // Keys typed at the start, in the middle and at the end of a paragraph of hundreds of sentences on one line, each

@@ -508,9 +508,10 @@ TEST_F(EditFlow, SynonymsCopyAndTheFindingCardUseThePanelToo) {
 
   // "✦ Fix it for me" on an adverb's card asks for the sentence without it; a finding of an older text says so.
   shell.set_text("He ran very quickly home.");
-  const auto found = std::find_if(shell.view().marks().findings.begin(), shell.view().marks().findings.end(),
+  const std::vector<analysis::Finding> findings = shell.view().marks().findings();
+  const auto found = std::find_if(findings.begin(), findings.end(),
                                   [](const analysis::Finding& f) { return f.kind == analysis::Kind::Adverb; });
-  ASSERT_NE(found, shell.view().marks().findings.end());
+  ASSERT_NE(found, findings.end());
   const analysis::Finding adverb = *found;
   answer("He ran home fast.");
   act([&](KeldoWriter& v, ui::Window& w, KeldoWriter::Cx& c) { v.fix_finding(adverb, w, c); });

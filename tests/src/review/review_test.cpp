@@ -183,6 +183,7 @@ TEST(Review, RuleFindingsCoverIssuesByKind) {
     std::string name;
     analysis::Finding finding;
     bool covered;
+    analysis::FindingsMoved moved{};  // where the finding stands
   };
   using analysis::Kind;
   const std::vector<Case> cases{
@@ -193,6 +194,8 @@ TEST(Review, RuleFindingsCoverIssuesByKind) {
       {"a passive with a fix", finding(Kind::PassiveVoice, 0, 10, true), true},
       {"a passive without one", finding(Kind::PassiveVoice, 0, 10, false), false},
       {"a term that only overlaps", finding(Kind::Term, 6, 10, false), false},
+      {"a term held apart, standing over the issue", finding(Kind::Term, 0, 5, false), true, {0, 1, 3}},
+      {"a term held apart, away from the issue it holds", finding(Kind::Term, 0, 10, false), false, {0, 1, 30}},
   };
   analysis::Finding with_choices = finding(Kind::Qualifier, 5, 8, false);
   with_choices.fixes.push_back(analysis::Fix{});
@@ -200,13 +203,13 @@ TEST(Review, RuleFindingsCoverIssuesByKind) {
     SCOPED_TRACE(c.name);
     std::vector<Issue> issues{issue(5, 8, 1), issue(20, 30, 2)};
     const std::vector<analysis::Finding> findings{c.finding};
-    review::drop_covered(issues, findings);
+    review::drop_covered(issues, findings, c.moved);
     std::vector<Issue> expected{issue(20, 30, 2)};
     if (!c.covered) expected.insert(expected.begin(), issue(5, 8, 1));
     EXPECT_EQ(issues, expected);
   }
   std::vector<Issue> issues{issue(5, 8, 1)};
-  review::drop_covered(issues, std::vector{with_choices});
+  review::drop_covered(issues, std::vector{with_choices}, {});
   EXPECT_TRUE(issues.empty());  // a list of fix choices is a fix too
 }
 

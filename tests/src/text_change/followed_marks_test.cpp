@@ -58,8 +58,11 @@ struct Document {
     prose = document::parse(text).prose_view(text);
     const keldo_text::TextEdit told =
         keldo_text::covering({start, end, start + inserted.size()}, keldo_text::edit_between(old_prose, prose));
-    findings = analyzer.analyze(text, prose, {}, std::move(findings), told).findings;
-    FindingMarkSplices marks = followed.follow(findings, analyzer.change(), text, prose, theme, false);
+    // As the root view has it, the findings after the edit are held apart, moved by one add.
+    analysis::Analysis result = analyzer.analyze_held(text, prose, {}, std::move(findings), moved, told);
+    findings = std::move(result.findings);
+    moved = result.moved;
+    FindingMarkSplices marks = followed.follow(findings, analyzer.change(), text, prose, theme, false, moved);
     made = {marks.sentences.whole || marks.words.whole || marks.removals.whole, marks.sentences.middle.size(),
             marks.removals.middle.size()};
     const rope::Rope rope(text);
@@ -85,6 +88,7 @@ struct Document {
   theme::Theme theme = theme::Theme::for_appearance(ui::WindowAppearance::Light);
   analysis::Analyzer analyzer;
   std::vector<analysis::Finding> findings;
+  analysis::FindingsMoved moved;
   FollowedMarks followed;
   DecorationCollections<RangeDecoration> ranges;
   DecorationCollections<TextDecoration> texts;
@@ -124,6 +128,13 @@ TEST(FollowedMarks, SplicedMarksEqualTheMarksMadeWhole) {
       {"a hashtag inserted before the others", {{0, 0, "#zero "}, {0, 6, ""}}},
       {"typing a doubled word", {{4, 4, "really "}, {4, 11, ""}}},
       {"deleting everything", {{0, TEXT.size(), ""}, {0, 0, "Very very good."}}},
+      {"keys at the end, at the start, in the middle and at the end again",
+       {{TEXT.size(), TEXT.size(), " x"},
+        {0, 0, "A "},
+        {2, 2, "b"},
+        {60, 60, "very "},
+        {62, 63, ""},
+        {TEXT.size() + 7, TEXT.size() + 9, " quickly"}}},
   };
   for (const Case& c : cases) {
     Document document(TEXT);

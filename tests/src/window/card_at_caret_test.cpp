@@ -56,6 +56,17 @@ TEST(CardAtCaret, TheSearchInOrderedFindingsFindsWhatReadingThemAllFinds) {
   EXPECT_EQ(finding_at(findings, 7, 14), 1u);  // the adverb, before the qualifier as long
   EXPECT_EQ(finding_at(findings, 7, 20), 4u);  // where two sentences touch, the shorter of their findings
   EXPECT_EQ(finding_at(findings, 7, 63), 8u);  // an opening after the ordered findings
+  // The same findings, those of the lines after the first sentence held apart five bytes back from their places:
+  // the search finds them where they stand.
+  std::vector<Finding> held = findings;
+  const analysis::FindingsMoved moved{4, 7, 5};
+  for (std::size_t k = 4; k < 7; ++k) {
+    for (analysis::ByteRange* range : {&held[k].range, &held[k].context}) *range = {range->start - 5, range->end - 5};
+  }
+  ASSERT_EQ(ordered_reach(held, 0, held.size(), moved), 7u);
+  for (std::uint64_t caret = 0; caret <= 92; ++caret) {
+    EXPECT_EQ(finding_at(held, 7, caret, moved), finding_at(findings, 0, caret)) << caret;
+  }
 }
 
 TEST(CardAtCaret, OrderedFindingsStandInTheirContextsAndTheContextsInOrder) {

@@ -243,7 +243,7 @@ TEST(KeldoWriterHandlers, WritingModeHidesTheFindingMarksUntilToggledBack) {
   EXPECT_TRUE(shell.view().writing_mode);
   EXPECT_TRUE(shell.entries(shell.view().marks().word_marks).empty());
   EXPECT_TRUE(shell.entries(shell.view().marks().sentence_marks).empty());
-  EXPECT_FALSE(shell.view().marks().findings.empty());  // the footer still counts them
+  EXPECT_FALSE(shell.view().marks().findings().empty());  // the footer still counts them
   shell.act(window::ToggleWritingMode{});
   EXPECT_FALSE(shell.view().writing_mode);
   EXPECT_EQ(shell.entries(shell.view().marks().word_marks), words);

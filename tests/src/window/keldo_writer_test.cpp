@@ -68,7 +68,7 @@ TEST(KeldoWriter, ConstructionCreatesTheSixSetsLoadsTheSettingsAndFocusesTheEdit
   EXPECT_FALSE(view.settings.onboarding);
   EXPECT_EQ(view.theme, theme::Theme::for_appearance(ui::WindowAppearance::Light));
   EXPECT_EQ(view.marks().counts, analysis::Counters{});
-  EXPECT_TRUE(view.marks().findings.empty());
+  EXPECT_TRUE(view.marks().findings().empty());
   EXPECT_FALSE(view.writing_mode || view.pill.updated || view.pill.checking_updates || view.pill.notice ||
                view.pill.update_ready);
   EXPECT_FALSE(view.settings || view.preview || shell.view().editing().read(shell.cx.app()).rewrite ||
@@ -152,8 +152,8 @@ TEST(KeldoWriter, EveryChangeIsAnalysedAtOnceAndMarkedInTheEditor) {
   Shell shell;
   shell.set_text(SENTENCE);
   const KeldoWriter& view = shell.view();
-  ASSERT_EQ(marked(view.marks().findings), expected_findings(SENTENCE));
-  ASSERT_FALSE(view.marks().findings.empty());
+  ASSERT_EQ(marked(view.marks().findings()), expected_findings(SENTENCE));
+  ASSERT_FALSE(view.marks().findings().empty());
   EXPECT_EQ(view.marks().counts.words, 9u);
   EXPECT_EQ(view.marks().counts.passives, 1u);
   const auto words = shell.entries(view.marks().word_marks);
@@ -167,7 +167,7 @@ TEST(KeldoWriter, EveryChangeIsAnalysedAtOnceAndMarkedInTheEditor) {
   });
   shell.cx.run_until_parked();
   EXPECT_EQ(shell.text(), "The memo was written by the team. The end.");
-  EXPECT_EQ(marked(view.marks().findings), expected_findings(shell.text()));
+  EXPECT_EQ(marked(view.marks().findings()), expected_findings(shell.text()));
 
   // Writing mode hides the finding marks and keeps the Markdown styling and the counts.
   shell.set_text("**Bold** was written by me.");
@@ -257,7 +257,7 @@ TEST(KeldoWriter, ReplaceIsOneUndoableEditThatIsAnalysedAgain) {
   const window::ShownFix shown{{"Use \u201cThe\u201d", "The", {36, 39}}, "Teh"};
   shell.update([&](KeldoWriter& view, KeldoWriter::Cx& cx) { view.apply_fix(shown, shell.window, cx); });
   EXPECT_EQ(shell.text(), "The report was written by the team. The end.");
-  EXPECT_EQ(marked(shell.view().marks().findings), expected_findings(shell.text()));
+  EXPECT_EQ(marked(shell.view().marks().findings()), expected_findings(shell.text()));
   EXPECT_EQ(shell.window.focused_id(), shell.editor().focus_handle.id());
 }
 

@@ -231,7 +231,7 @@ TEST(KeyboardUse, AltEnterTakesTheKeyboardIntoTheCardAndEnterTakesItsFix) {
   p.set_text("It was very carefully checked.");
   p.cx.run_until_parked();
   p.draw();
-  const auto& findings = p.view().marks().findings;
+  const auto& findings = p.view().marks().findings();
   const auto with_fix = std::find_if(findings.begin(), findings.end(), [](const analysis::Finding& f) {
     return f.fix && f.kind != analysis::Kind::Adverb && static_cast<int>(f.kind) >= 3 && static_cast<int>(f.kind) <= 24;
   });
@@ -310,7 +310,7 @@ TEST(KeyboardUse, EveryFocusRingStandsOutFromItsControlAndWhatIsAroundIt) {
     }
     p.keys("escape");
     // "✦ Fix it for me" on the card of an adverb.
-    const auto& findings = p.view().marks().findings;
+    const auto& findings = p.view().marks().findings();
     const auto adverb = std::find_if(findings.begin(), findings.end(),
                                      [](const analysis::Finding& f) { return f.kind == analysis::Kind::Adverb; });
     ASSERT_NE(adverb, findings.end());

@@ -50,7 +50,7 @@ void expect_fresh(Shell& shell) {
   const document::Document model = document::parse(text);
   const analysis::Analysis fresh = analysis::analyze(text, model.prose_view(text), view.person.terms);
   ASSERT_EQ(view.marks().counts, static_cast<const analysis::Counters&>(fresh)) << text;
-  ASSERT_EQ(view.marks().findings, fresh.findings) << text;
+  ASSERT_EQ(view.marks().findings(), fresh.findings) << text;
 
   const auto& rope = shell.editor().text;
   text_change::FindingMarks marks = text_change::finding_marks(fresh.findings, view.theme, view.writing_mode);
@@ -186,8 +186,8 @@ TEST(KeystrokeResults, TheFindingAtTheCaretAfterKeysIsThatOfTheTextOpenedAfresh)
     const std::string now = shell.text();
     Shell fresh;
     fresh.set_text(now);
-    const auto& findings = shell.view().marks().findings;
-    const auto& fresh_findings = fresh.view().marks().findings;
+    const auto& findings = shell.view().marks().findings();
+    const auto& fresh_findings = fresh.view().marks().findings();
     ASSERT_EQ(findings, fresh_findings);
     // The lines' own findings are searched, not read one by one.
     const window::DocumentMarks& marks = shell.view().marks();

@@ -81,7 +81,7 @@ TEST_P(RootFrames, EditorWithItsFooterShown) {
 
 TEST_P(RootFrames, FindingCardAtTheCaret) {
   shell.set_text(PROSE);
-  const auto& findings = shell.view().marks().findings;
+  const auto& findings = shell.view().marks().findings();
   auto passive = std::find_if(findings.begin(), findings.end(),
                               [](const analysis::Finding& f) { return f.kind == analysis::Kind::PassiveVoice; });
   ASSERT_NE(passive, findings.end());

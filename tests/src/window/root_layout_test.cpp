@@ -693,7 +693,7 @@ TEST(WindowLayout, ThePreviewScrollsAsTheEditorDoesAndItsEndShowsWhole) {
 TEST(WindowLayout, FindingCardHangsBelowItsWordAndGoesAwayWithASelection) {
   Shell shell;
   shell.set_text("The report was written by the team.");
-  const auto& findings = shell.view().marks().findings;
+  const auto& findings = shell.view().marks().findings();
   auto passive = std::find_if(findings.begin(), findings.end(),
                               [](const analysis::Finding& f) { return f.kind == analysis::Kind::PassiveVoice; });
   ASSERT_NE(passive, findings.end());
