@@ -43,6 +43,18 @@ struct RangeDecoration {
   bool operator==(const RangeDecoration&) const = default;
 };
 
+// Both kinds of decoration come in few looks: a collection holds each look once.
+template <>
+struct SharedLooks<TextDecoration> {
+  static constexpr bool SHARED = true;
+  static std::size_t hash(const TextDecoration& decoration);
+};
+template <>
+struct SharedLooks<RangeDecoration> {
+  static constexpr bool SHARED = true;
+  static std::size_t hash(const RangeDecoration& decoration);
+};
+
 // Where an edit that replaced `replaced` (of the old text) with `inserted` bytes moves a stored range; none when
 // the range disappears. Text inserted exactly at a range's start pushes it right, exactly at its end stays out of
 // it, strictly inside grows it; a range wholly inside a replacement covers the new text.
