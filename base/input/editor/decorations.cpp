@@ -34,6 +34,16 @@ std::size_t SharedLooks<RangeDecoration>::hash(const RangeDecoration& decoration
   return seed;
 }
 
+std::vector<bool> continuation_bytes(const rope::Rope& text) {
+  std::vector<bool> inside;
+  inside.reserve(text.len());
+  rope::Chunks chunks = text.chunks();
+  while (const std::optional<std::string_view> chunk = chunks.next()) {
+    for (const char byte : *chunk) inside.push_back(rope::utf8::is_continuation(byte));
+  }
+  return inside;
+}
+
 std::optional<ByteRange> adjust_range(ByteRange range, ByteRange replaced, std::size_t inserted) {
   const std::size_t e = replaced.start;
   const std::size_t f = replaced.end;
