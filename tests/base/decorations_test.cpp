@@ -364,6 +364,69 @@ TEST(DecorationCollections, KeptFontsAreTheFontsReadAfresh) {
   }
 }
 
+// Marks in a few styles, or each in a style of its own, read back as the plain list they were handed as through
+// edits and splices, while the collection holds each style once and lets go of the styles no mark holds any more.
+TEST(DecorationCollections, MarksHoldEachStyleOnceAndReadBackWhole) {
+  struct Case {
+    const char* name;
+    std::size_t styles;  // how many styles the marks take turns in; 0: each its own
+  };
+  for (const Case& c : {Case{"a few styles", 3}, Case{"each its own style", 0}}) {
+    std::mt19937 random(13);
+    auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    int made = 0;
+    const auto marks = [&](std::size_t count, std::size_t length) {
+      std::vector<TextDecoration> list;
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t start = below(length);
+        const std::size_t look = c.styles == 0 ? static_cast<std::size_t>(made) : made % c.styles;
+        ++made;
+        TextDecoration d{{start, start + 1 + below(12)}, {}};
+        d.style.color = ui::Hsla{static_cast<float>(look), 0.5f, 0.5f, 1};
+        if (look % 2 == 1) d.style.font_weight = ui::FONT_WEIGHT_BOLD;
+        list.push_back(d);
+      }
+      return list;
+    };
+    std::size_t length = 20'000;
+    std::vector<TextDecoration> plain = marks(2000, length);
+    DecorationCollections<TextDecoration> collections;
+    const DecorationCollectionId id = collections.create(plain);
+    for (int step = 0; step < 120; ++step) {
+      if (step % 2 == 0) {
+        const std::size_t at = below(length);
+        const ByteRange replaced{at, std::min(length, at + below(3) * below(9))};
+        const std::size_t inserted = below(3) * below(7);
+        collections.adjust_for_edit(replaced, inserted);
+        std::erase_if(plain, [&](TextDecoration& d) {
+          const std::optional<ByteRange> range = adjust_range(d.range, replaced, inserted);
+          if (range) d.range = *range;
+          return !range;
+        });
+        length = length - (replaced.end - replaced.start) + inserted;
+      } else {
+        // Now and then hundreds of marks at once are made anew, as a paragraph read again.
+        const std::size_t front = below(plain.size() + 1);
+        const std::size_t removed = std::min(plain.size() - front, step % 6 == 1 ? below(600) : below(4));
+        const std::vector<TextDecoration> middle = marks(step % 6 == 1 ? 300 + below(300) : below(4), length);
+        ASSERT_TRUE(collections.splice(id, front, plain.size() - front - removed, middle));
+        plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(front),
+                    plain.begin() + static_cast<std::ptrdiff_t>(front + removed));
+        plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(front), middle.begin(), middle.end());
+      }
+      const DecorationIndex<TextDecoration>& held = collections.find(id)->entries;
+      ASSERT_EQ(held.to_vector(), plain) << c.name << ", step " << step;
+      if (c.styles > 0) {
+        ASSERT_EQ(held.looks(), c.styles) << c.name << ", step " << step;
+      } else {
+        // Thousands of styles come and go; those held stay within a few times the marks.
+        ASSERT_LE(held.looks(), 3 * plain.size() + 1000) << c.name << ", step " << step;
+      }
+    }
+    EXPECT_GT(made, 10'000) << c.name;
+  }
+}
+
 TEST(DecorationCollections, AChangeThatLeavesTheFontsKeepsTheirList) {
   DecorationCollections<TextDecoration> collections;
   ui::HighlightStyle bold;

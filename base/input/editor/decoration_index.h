@@ -2,20 +2,33 @@
 
 // The decorations of one collection in the owner's order, held in chunks of a few hundred under a tree that knows
 // each subtree's count, smallest start and largest end, so that an edit, a splice and the query of a range each
-// work on the decorations they reach and the chunks around them, not on every decoration of the document.
+// work on the decorations they reach and the chunks around them, not on every decoration of the document; where
+// the decorations come in a few looks (styles), each look is held once.
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/input/model/range.h"
 
 namespace base::input::decorations {
+
+// What an entry holds besides its range is held whole in each entry, unless its type says that many entries share
+// it (a style: a document's syntax marks take a handful of styles over hundreds of thousands of stretches). Such a
+// type specialises this with SHARED true and a `hash` of an entry's fields but its range; an index then holds each
+// distinct look once, and each entry only its range and the look's number.
+template <class Entry>
+struct SharedLooks {
+  static constexpr bool SHARED = false;
+};
 
 // The entries (anything with a `range` of byte offsets) in chunks; the tree over the chunks is a perfect binary one
 // with the chunks at its leaves (node 1 the root, node v's children 2v and 2v + 1). An edit moves a subtree whose
@@ -36,7 +49,7 @@ class DecorationIndex {
   // The entry at `position`, its range where the edits moved it.
   Entry operator[](std::size_t position) const {
     const Place place = locate(position);
-    return moved(chunks_[place.chunk].entries[place.offset], place.shift);
+    return entry_of(chunks_[place.chunk].entries[place.offset], place.shift);
   }
 
   // Calls `f(position, entry)` for the entries at [from, to), in order, while it returns true.
@@ -45,9 +58,9 @@ class DecorationIndex {
     if (from >= to) return;
     Place place = locate(from);
     for (std::size_t position = from;;) {
-      const std::vector<Entry>& entries = chunks_[place.chunk].entries;
+      const std::vector<Stored>& entries = chunks_[place.chunk].entries;
       for (std::size_t i = place.offset; i < entries.size(); ++i) {
-        if (!f(position, moved(entries[i], place.shift)) || ++position == to) return;
+        if (!f(position, entry_of(entries[i], place.shift)) || ++position == to) return;
       }
       place = next_chunk(place.chunk);
     }
@@ -58,9 +71,9 @@ class DecorationIndex {
     if (from >= to) return;
     Place place = locate(to - 1);
     for (std::size_t position = to;;) {
-      const std::vector<Entry>& entries = chunks_[place.chunk].entries;
+      const std::vector<Stored>& entries = chunks_[place.chunk].entries;
       for (std::size_t i = place.offset + 1; i-- > 0;) {
-        if (!f(--position, moved(entries[i], place.shift)) || position == from) return;
+        if (!f(--position, entry_of(entries[i], place.shift)) || position == from) return;
       }
       place = previous_chunk(place.chunk);
     }
@@ -85,7 +98,11 @@ class DecorationIndex {
 
   void assign(std::vector<Entry> entries) {
     chunks_.clear();
-    append_chunks(chunks_, std::move(entries));
+    if constexpr (SHARED) {
+      looks_.clear();
+      look_numbers_.clear();
+    }
+    append_chunks(chunks_, stored(std::move(entries)));
     build_tree();
   }
 
@@ -93,50 +110,20 @@ class DecorationIndex {
   void splice(std::size_t first, std::size_t removed, std::vector<Entry> added) {
     if (removed == size()) return assign(std::move(added));
     if (removed == 0 && added.empty()) return;
-    // Inside one chunk that keeps a fitting size, the chunk alone is rewritten.
-    const Place place = first < size() ? locate(first) : Place{chunks_.size() - 1, chunks_.back().entries.size(), 0};
-    const std::size_t held = chunks_[place.chunk].entries.size();
-    const std::size_t after = held - removed + added.size();
-    if (place.offset + removed <= held && after > 0 && after <= MAX_CHUNK) {
-      settle(place.chunk);
-      std::vector<Entry>& entries = chunks_[place.chunk].entries;
-      const auto from = entries.begin() + static_cast<std::ptrdiff_t>(place.offset);
-      const std::size_t overwritten = std::min(removed, added.size());
-      std::move(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(overwritten), from);
-      const auto rest = from + static_cast<std::ptrdiff_t>(overwritten);
-      if (added.size() > removed) {
-        entries.insert(rest, std::make_move_iterator(added.begin() + static_cast<std::ptrdiff_t>(overwritten)),
-                       std::make_move_iterator(added.end()));
-      } else {
-        entries.erase(rest, rest + static_cast<std::ptrdiff_t>(removed - overwritten));
-      }
-      raise(place.chunk);
-      return;
+    replace(first, removed, stored(std::move(added)));
+    // Looks that no entry holds any longer are dropped once they outnumber the entries.
+    if constexpr (SHARED) {
+      if (looks_.size() > 2 * size() + MAX_CHUNK) assign(to_vector());
     }
-    // Otherwise the chunks it reaches are cut again, with the next one when they would leave a small chunk.
-    flatten();
-    const std::size_t first_chunk = place.chunk;
-    std::size_t last_chunk = removed == 0 ? first_chunk : locate(first + removed - 1).chunk;
-    const std::size_t last_offset = removed == 0 ? place.offset : locate(first + removed - 1).offset + 1;
-    std::vector<Entry> merged;
-    const auto settled = [&](std::size_t chunk, std::size_t from, std::size_t to) {
-      Chunk& c = chunks_[chunk];
-      for (std::size_t i = from; i < to; ++i) merged.push_back(moved(std::move(c.entries[i]), c.shift));
-    };
-    settled(first_chunk, 0, place.offset);
-    std::move(added.begin(), added.end(), std::back_inserter(merged));
-    settled(last_chunk, last_offset, chunks_[last_chunk].entries.size());
-    if (merged.size() < CHUNK / 4 && last_chunk + 1 < chunks_.size()) {
-      ++last_chunk;
-      settled(last_chunk, 0, chunks_[last_chunk].entries.size());
+  }
+
+  // How many distinct looks the entries hold, where their type shares them; else how many entries there are.
+  std::size_t looks() const {
+    if constexpr (SHARED) {
+      return looks_.size();
+    } else {
+      return size();
     }
-    std::vector<Chunk> pieces;
-    append_chunks(pieces, std::move(merged));
-    const auto at = chunks_.begin() + static_cast<std::ptrdiff_t>(first_chunk);
-    chunks_.erase(at, at + static_cast<std::ptrdiff_t>(last_chunk - first_chunk + 1));
-    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(first_chunk), std::make_move_iterator(pieces.begin()),
-                   std::make_move_iterator(pieces.end()));
-    build_tree();
   }
 
   // Moves the ranges across an edit that replaced `replaced` of the old text with `inserted` bytes. The entries
@@ -162,13 +149,69 @@ class DecorationIndex {
   }
 
  private:
+  static constexpr bool SHARED = SharedLooks<Entry>::SHARED;
+  // An entry as held where its type shares its looks: its range and the number of its look.
+  struct Packed {
+    ByteRange range;
+    std::uint32_t look = 0;
+  };
+  using Stored = std::conditional_t<SHARED, Packed, Entry>;
+
+  void replace(std::size_t first, std::size_t removed, std::vector<Stored> added) {
+    // Inside one chunk that keeps a fitting size, the chunk alone is rewritten.
+    const Place place = first < size() ? locate(first) : Place{chunks_.size() - 1, chunks_.back().entries.size(), 0};
+    const std::size_t held = chunks_[place.chunk].entries.size();
+    const std::size_t after = held - removed + added.size();
+    if (place.offset + removed <= held && after > 0 && after <= MAX_CHUNK) {
+      settle(place.chunk);
+      std::vector<Stored>& entries = chunks_[place.chunk].entries;
+      const auto from = entries.begin() + static_cast<std::ptrdiff_t>(place.offset);
+      const std::size_t overwritten = std::min(removed, added.size());
+      std::move(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(overwritten), from);
+      const auto rest = from + static_cast<std::ptrdiff_t>(overwritten);
+      if (added.size() > removed) {
+        entries.insert(rest, std::make_move_iterator(added.begin() + static_cast<std::ptrdiff_t>(overwritten)),
+                       std::make_move_iterator(added.end()));
+      } else {
+        entries.erase(rest, rest + static_cast<std::ptrdiff_t>(removed - overwritten));
+      }
+      raise(place.chunk);
+      return;
+    }
+    // Otherwise the chunks it reaches are cut again, with the next one when they would leave a small chunk.
+    flatten();
+    const std::size_t first_chunk = place.chunk;
+    std::size_t last_chunk = removed == 0 ? first_chunk : locate(first + removed - 1).chunk;
+    const std::size_t last_offset = removed == 0 ? place.offset : locate(first + removed - 1).offset + 1;
+    std::vector<Stored> merged;
+    const auto settled = [&](std::size_t chunk, std::size_t from, std::size_t to) {
+      Chunk& c = chunks_[chunk];
+      for (std::size_t i = from; i < to; ++i) merged.push_back(moved(std::move(c.entries[i]), c.shift));
+    };
+    settled(first_chunk, 0, place.offset);
+    std::move(added.begin(), added.end(), std::back_inserter(merged));
+    settled(last_chunk, last_offset, chunks_[last_chunk].entries.size());
+    if (merged.size() < CHUNK / 4 && last_chunk + 1 < chunks_.size()) {
+      ++last_chunk;
+      settled(last_chunk, 0, chunks_[last_chunk].entries.size());
+    }
+    std::vector<Chunk> pieces;
+    append_chunks(pieces, std::move(merged));
+    const auto at = chunks_.begin() + static_cast<std::ptrdiff_t>(first_chunk);
+    chunks_.erase(at, at + static_cast<std::ptrdiff_t>(last_chunk - first_chunk + 1));
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(first_chunk), std::make_move_iterator(pieces.begin()),
+                   std::make_move_iterator(pieces.end()));
+    build_tree();
+  }
+
+ private:
   // The chunks a list is cut into, and the most one holds before a splice cuts it again.
   static constexpr std::size_t CHUNK = 128;
   static constexpr std::size_t MAX_CHUNK = 2 * CHUNK;
   static constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
 
   struct Chunk {
-    std::vector<Entry> entries;
+    std::vector<Stored> entries;
     std::size_t shift = 0;
   };
   // A subtree's entry count, smallest start and largest end (none: NONE and 0), both with the node's own shift and
@@ -186,13 +229,52 @@ class DecorationIndex {
     std::size_t shift;
   };
 
-  static Entry moved(Entry entry, std::size_t shift) {
-    entry.range.start += shift;
-    entry.range.end += shift;
-    return entry;
+  template <class Item>
+  static Item moved(Item item, std::size_t shift) {
+    item.range.start += shift;
+    item.range.end += shift;
+    return item;
   }
 
-  static void append_chunks(std::vector<Chunk>& chunks, std::vector<Entry> entries) {
+  // The entry held as `item`, its range moved by `shift`.
+  Entry entry_of(const Stored& item, std::size_t shift) const {
+    if constexpr (SHARED) {
+      Entry entry = looks_[item.look];
+      entry.range = {item.range.start + shift, item.range.end + shift};
+      return entry;
+    } else {
+      return moved(item, shift);
+    }
+  }
+
+  // The entries as held, their looks numbered among those held already.
+  std::vector<Stored> stored(std::vector<Entry> entries) {
+    if constexpr (SHARED) {
+      std::vector<Stored> items;
+      items.reserve(entries.size());
+      for (Entry& entry : entries) {
+        const ByteRange range = entry.range;
+        entry.range = {};
+        // Neighbouring entries mostly share their look.
+        if (looks_.empty() || !(looks_[last_look_] == entry)) {
+          const auto found = look_numbers_.find(entry);
+          if (found != look_numbers_.end()) {
+            last_look_ = found->second;
+          } else {
+            last_look_ = static_cast<std::uint32_t>(looks_.size());
+            looks_.push_back(entry);
+            look_numbers_.emplace(std::move(entry), last_look_);
+          }
+        }
+        items.push_back({range, last_look_});
+      }
+      return items;
+    } else {
+      return entries;
+    }
+  }
+
+  static void append_chunks(std::vector<Chunk>& chunks, std::vector<Stored> entries) {
     if (entries.size() <= MAX_CHUNK) {
       if (!entries.empty()) chunks.push_back({std::move(entries), 0});
       return;
@@ -201,7 +283,7 @@ class DecorationIndex {
     for (std::size_t k = 0; k < count; ++k) {
       const auto from = entries.begin() + static_cast<std::ptrdiff_t>(k * entries.size() / count);
       const auto to = entries.begin() + static_cast<std::ptrdiff_t>((k + 1) * entries.size() / count);
-      chunks.push_back({std::vector<Entry>(std::make_move_iterator(from), std::make_move_iterator(to)), 0});
+      chunks.push_back({std::vector<Stored>(std::make_move_iterator(from), std::make_move_iterator(to)), 0});
     }
   }
 
@@ -235,7 +317,7 @@ class DecorationIndex {
       if (chunk >= chunks_.size()) return;
       const Chunk& c = chunks_[chunk];
       node.count = c.entries.size();
-      for (const Entry& entry : c.entries) {
+      for (const Stored& entry : c.entries) {
         node.low = std::min(node.low, entry.range.start);
         node.high = std::max(node.high, entry.range.end);
       }
@@ -272,7 +354,7 @@ class DecorationIndex {
     for (int level = std::countr_zero(leaves_); level >= 1; --level) push(leaf(chunk) >> level);
     Chunk& c = chunks_[chunk];
     if (c.shift == 0) return;
-    for (Entry& entry : c.entries) {
+    for (Stored& entry : c.entries) {
       entry.range.start += c.shift;
       entry.range.end += c.shift;
     }
@@ -314,7 +396,7 @@ class DecorationIndex {
       const std::size_t shift = above + c.shift;
       for (std::size_t i = 0; i < c.entries.size(); ++i) {
         const ByteRange& range = c.entries[i].range;
-        if (range.start + shift < b && range.end + shift > a) f(before + i, moved(c.entries[i], shift));
+        if (range.start + shift < b && range.end + shift > a) f(before + i, entry_of(c.entries[i], shift));
       }
       return;
     }
@@ -335,12 +417,12 @@ class DecorationIndex {
       return;
     }
     Chunk& c = chunks_[v - leaves_];
-    for (Entry& entry : c.entries) {
+    for (Stored& entry : c.entries) {
       entry.range.start += c.shift;
       entry.range.end += c.shift;
     }
     c.shift = 0;
-    std::erase_if(c.entries, [&](Entry& entry) {
+    std::erase_if(c.entries, [&](Stored& entry) {
       ByteRange& range = entry.range;
       // Most entries lie wholly before the edit (and stay) or wholly after it (and move along).
       if (range.end <= e) return false;
@@ -357,9 +439,18 @@ class DecorationIndex {
     pull(v);
   }
 
+  struct LookHash {
+    std::size_t operator()(const Entry& entry) const { return SharedLooks<Entry>::hash(entry); }
+  };
+  struct NoLooks {};
+
   std::vector<Chunk> chunks_;
   std::size_t leaves_ = 1;
   std::vector<Node> nodes_;
+  // Where the type shares its looks: each distinct one (its range empty), and its number.
+  std::conditional_t<SHARED, std::vector<Entry>, NoLooks> looks_;
+  std::conditional_t<SHARED, std::unordered_map<Entry, std::uint32_t, LookHash>, NoLooks> look_numbers_;
+  std::uint32_t last_look_ = 0;
 };
 
 }  // namespace base::input::decorations

@@ -43,6 +43,18 @@ struct RangeDecoration {
   bool operator==(const RangeDecoration&) const = default;
 };
 
+// Both kinds of decoration come in few looks: a collection holds each look once.
+template <>
+struct SharedLooks<TextDecoration> {
+  static constexpr bool SHARED = true;
+  static std::size_t hash(const TextDecoration& decoration);
+};
+template <>
+struct SharedLooks<RangeDecoration> {
+  static constexpr bool SHARED = true;
+  static std::size_t hash(const RangeDecoration& decoration);
+};
+
 // Where an edit that replaced `replaced` (of the old text) with `inserted` bytes moves a stored range; none when
 // the range disappears. Text inserted exactly at a range's start pushes it right, exactly at its end stays out of
 // it, strictly inside grows it; a range wholly inside a replacement covers the new text.
@@ -85,19 +97,24 @@ display_map::text_wrapper::FontSpans mended_font_spans(const DecorationCollectio
 // The same read whole.
 display_map::text_wrapper::FontSpans all_font_spans(const DecorationCollections<TextDecoration>& collections);
 
+// A bit per byte of `text`: whether the byte continues a character.
+std::vector<bool> continuation_bytes(const rope::Rope& text);
+
 // The decorations that survive entry: empty and reversed ranges dropped, the start moved back and the end forward
 // to character boundaries within the text, what became empty dropped. The given order is kept.
 template <class Decoration>
 std::vector<Decoration> clip_decorations(const rope::Rope& text, std::vector<Decoration> decorations) {
-  // Nearly every offset already lies on a character boundary, where clipping keeps it: that is read from the
-  // text's bytes (from none at all when every character is one byte), and the rope is sought only for an offset
-  // inside a character. A few decorations are clipped on the rope alone.
+  // Nearly every offset already lies on a character boundary, where clipping keeps it: that is read from a bit
+  // per byte of the text that tells the bytes inside a character (from none at all when every character is one
+  // byte), and the rope is sought only for an offset inside a character. A few decorations are clipped on the rope
+  // alone.
   const std::size_t length = text.len();
   const bool one_byte_characters = text.len_chars() == length;
-  const std::string bytes = one_byte_characters || decorations.size() < 64 ? std::string() : text.to_string();
+  const std::vector<bool> inside =
+      one_byte_characters || decorations.size() < 64 ? std::vector<bool>() : continuation_bytes(text);
   const auto clip = [&](std::size_t offset, rope::Bias bias) {
     if (offset >= length || one_byte_characters) return std::min(offset, length);
-    if (!bytes.empty() && !rope::utf8::is_continuation(bytes[offset])) return offset;
+    if (!inside.empty() && !inside[offset]) return offset;
     return text.clip_offset(offset, bias);
   };
   std::erase_if(decorations, [&](Decoration& decoration) {
