@@ -427,7 +427,8 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   if constexpr (M::EDITOR) {
     // The rows in view are measured before they are laid out; the rest after the frame, in slices.
     update(frame, [&](State& input, Cx& cx) {
-      const ui::Point scroll = input.pending_scroll_offset ? *input.pending_scroll_offset : input.scroll_handle.offset();
+      const ui::Point scroll =
+          input.pending_scroll_offset ? *input.pending_scroll_offset : input.scroll_handle.offset();
       const float y = scroll_onto_measured_rows(input.display_map, scroll.y, input.mode.is_auto_grow(), m.line_height,
                                                 bounds.size.height, input.padding.top, input.padding.bottom,
                                                 detail::bottom_space(input, bounds, m.line_height));

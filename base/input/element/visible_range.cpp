@@ -52,7 +52,8 @@ float scroll_onto_measured_rows(const display_map::DisplayMap& map, float scroll
     if (!wrapper.measure_lines(visible.start, visible.end)) break;
     scroll_y = at_end ? lowest() : scroll_y - line_height * static_cast<float>(wrapper.take_anchor_shift());
   }
-  wrapper.set_anchor(calculate_visible_range(map, scroll_y, auto_grow, line_height, viewport_height, above, below).start);
+  wrapper.set_anchor(
+      calculate_visible_range(map, scroll_y, auto_grow, line_height, viewport_height, above, below).start);
   return scroll_y;
 }
 

@@ -16,15 +16,18 @@ void measure_rows_in_slices(InputBaseState<M>& self, ui::Context<InputBaseState<
     for (bool more = true; more;) {
       // A turn of the UI loop between slices, for the keys and frames that wait.
       co_await app.foreground_executor().spawn([]() -> ui::Task<void> { co_return; });
-      const bool alive = weak.update(app, [&](State& self, ui::Context<State>& inner) {
-        display_map::text_wrapper::TextMeasurement* measurement = self.display_map.measurement();
-        more = measurement != nullptr &&
-               self.display_map.wrapper().measure_for(ROW_MEASURING_SLICE, *measurement);
-        if (more) return;
-        self.measuring_rows = false;
-        // The scrollbar shows the measured rows.
-        inner.notify();
-      }).has_value();
+      const bool alive = weak.update(app,
+                                     [&](State& self, ui::Context<State>& inner) {
+                                       display_map::text_wrapper::TextMeasurement* measurement =
+                                           self.display_map.measurement();
+                                       more = measurement != nullptr &&
+                                              self.display_map.wrapper().measure_for(ROW_MEASURING_SLICE, *measurement);
+                                       if (more) return;
+                                       self.measuring_rows = false;
+                                       // The scrollbar shows the measured rows.
+                                       inner.notify();
+                                     })
+                             .has_value();
       if (!alive) co_return;
     }
   });

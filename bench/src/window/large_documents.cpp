@@ -3,14 +3,15 @@
 // empty root view and typed in: the paste from its key to the first frame's pixels (paste_ms on the clock,
 // paste_cpu_ms of the process; the UI loop runs the turn the key queued before the frame, as the program's does,
 // while the background work and the rows measured after the frame wait), the paste's processor time once all its
-// work has settled (settled_cpu_ms, every thread: the rows measured in slices after the first frame among it), ten letters typed at the end, ten in the quoted paragraph and ten at the start, each from the key to the
-// frame's pixels (key_mean_ms and key_longest_ms, processor time of the process), the spelling pass after a pause
-// (spelling_ui_ms: the processor time of the UI thread from the pause to the marks, the real spell checker
-// answering on its own thread), and the process's peak memory against the text's size (peak_per_byte).
-// Targets: the mean key at 10 MB at most 1.5 times the one at 0.1 MB and at most 5 ms; the spelling pass at most
-// 4 ms of the UI thread at 10 MB; the paste's first frame within 0.5 s of a 10 MB paste, and its processor time at
-// most 1.5 s at 3 MB and 3 s at 10 MB; the peak at most 40 bytes per byte of text. The anchor is the same document
-// of 0.1 MB, measured in the same run: its key is the one the others are held to.
+// work has settled (settled_cpu_ms, every thread: the rows measured in slices after the first frame among it), ten
+// letters typed at the end, ten in the quoted paragraph and ten at the start, each from the key to the frame's pixels
+// (key_mean_ms and key_longest_ms, processor time of the process), the spelling pass after a pause (spelling_ui_ms: the
+// processor time of the UI thread from the pause to the marks, the real spell checker answering on its own thread), and
+// the process's peak memory against the text's size (peak_per_byte). Targets: the mean key at 10 MB at most 1.5 times
+// the one at 0.1 MB and at most 5 ms; the spelling pass at most 4 ms of the UI thread at 10 MB; the paste's first frame
+// within 0.5 s of a 10 MB paste, and its processor time at most 1.5 s at 3 MB and 3 s at 10 MB; the peak at most 40
+// bytes per byte of text. The anchor is the same document of 0.1 MB, measured in the same run: its key is the one the
+// others are held to.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -96,9 +97,7 @@ struct Writer : bench_support::TypingWindow {
   }
 
   // Whether the editor's rows are all measured.
-  bool wrapped() {
-    return root->read(cx.app()).editor.read(cx.app()).display_map.wrapper().unmeasured_lines() == 0;
-  }
+  bool wrapped() { return root->read(cx.app()).editor.read(cx.app()).display_map.wrapper().unmeasured_lines() == 0; }
 
   // The pause after the last key, until the root view has the checker's answer: the UI thread's processor time.
   // False when no answer came.

@@ -66,9 +66,7 @@ void TextWrapper::update(const rope::Rope& new_text, ByteRange edited, std::size
   text_ = new_text;
 }
 
-WrapSettings TextWrapper::settings() const {
-  return {wrap_width_, wrapping_indent_, *inline_metrics_, *font_spans_};
-}
+WrapSettings TextWrapper::settings() const { return {wrap_width_, wrapping_indent_, *inline_metrics_, *font_spans_}; }
 
 std::size_t TextWrapper::estimated_rows(std::size_t len) const {
   if (!wrap_width_ || !(*wrap_width_ > 0)) return 1;
@@ -79,8 +77,7 @@ std::size_t TextWrapper::estimated_rows(std::size_t len) const {
   return static_cast<std::size_t>(std::ceil(static_cast<double>(len) / std::max(per_row, 1.0)));
 }
 
-std::vector<LineItem> TextWrapper::estimated_lines(const rope::Rope& text, std::size_t first,
-                                                   std::size_t last) const {
+std::vector<LineItem> TextWrapper::estimated_lines(const rope::Rope& text, std::size_t first, std::size_t last) const {
   std::vector<LineItem> items;
   items.reserve(last - first + 1);
   std::size_t len = 0;
