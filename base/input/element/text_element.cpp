@@ -22,6 +22,7 @@
 #include "base/input/mask/masked_text.h"
 #include "base/input/movement/caret_follow.h"
 #include "base/input/movement/movement_scroll.h"
+#include "base/input/state/row_measuring.h"
 #include "base/input/tokens/token_chip_input.h"
 #include "ui/element/canvas.h"
 #include "ui/element/div.h"
@@ -73,6 +74,13 @@ bool rows_change(const display_map::text_wrapper::TextWrapper& wrapper, const st
   return wrapper.font() != m.font || wrapper.font_size() != m.font_size || wrapper.wrap_width() != m.wrap_width ||
          wrapper.wrapping_indent() != input.wrapping_indent ||
          (input.last_layout && input.last_layout->line_height != m.line_height);
+}
+
+// The room the editor scrolls past its last row: the owner's row count, or half the view.
+template <kind::InputModeKind M>
+float bottom_space(const state::InputBaseState<M>& input, ui::Bounds bounds, float line_height) {
+  return input.bottom_space_rows ? line_height * static_cast<float>(*input.bottom_space_rows)
+                                 : std::max(bounds.size.height / 2, 3 * line_height);
 }
 
 // From the start of the first line in view to the end of the last.
@@ -431,6 +439,19 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
     }
   }
 
+  if constexpr (M::EDITOR) {
+    // The rows in view are measured before they are laid out; the rest after the frame, in slices.
+    update(frame, [&](State& input, Cx& cx) {
+      const ui::Point scroll =
+          input.pending_scroll_offset ? *input.pending_scroll_offset : input.scroll_handle.offset();
+      const float y = scroll_onto_measured_rows(input.display_map, scroll.y, input.mode.is_auto_grow(), m.line_height,
+                                                bounds.size.height, input.padding.top, input.padding.bottom,
+                                                detail::bottom_space(input, bounds, m.line_height));
+      if (y != scroll.y) input.pending_scroll_offset = ui::Point{scroll.x, y};
+      state::measure_rows_in_slices(input, cx);
+    });
+  }
+
   const State& input = read(frame);
   const float h = m.line_height;
   const VisibleRange visible = detail::visible_lines(input, h, bounds.size.height);
@@ -468,10 +489,7 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   // The editor scrolls past its last row, by the owner's row count or half the view; a plain field's one row
   // never scrolls up and out of its box.
   float bottom_space = 0;
-  if constexpr (M::EDITOR) {
-    bottom_space = input.bottom_space_rows ? h * static_cast<float>(*input.bottom_space_rows)
-                                           : std::max(bounds.size.height / 2, 3 * h);
-  }
+  if constexpr (M::EDITOR) bottom_space = detail::bottom_space(input, bounds, h);
   out.scroll_size.height =
       std::max(bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) +
                                        std::max(bottom_space, out.inline_completion_height));

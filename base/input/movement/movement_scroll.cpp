@@ -41,6 +41,9 @@ std::optional<ui::Point> offset_showing(const InputBaseState<M>& self, std::size
   const float height = view.size.height;
 
   const rope::Point point = self.text.offset_to_point(offset);
+  // The rows a view showing the offset reaches are measured first, so that the view lands where they put it.
+  const auto rows_in_view = static_cast<std::size_t>(std::ceil(height / line_height)) + 1;
+  self.display_map.wrapper().measure_around(point.row, rows_in_view, rows_in_view);
   const auto wrap = self.display_map.wrap_map().buffer_pos_to_wrap_pos(point.row, point.column);
   const std::size_t display_row = movement::display_row_of(self.display_map, wrap.row);
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -205,6 +207,49 @@ TEST(TextWrapper, EditsRewrapLikeAFullWrap) {
     const TextWrapper fresh = wrapped(text, 80, true, measurement);
     ASSERT_EQ(wrapper.lines().items(), fresh.lines().items()) << step;
   }
+}
+
+// A text of ESTIMATED_EDIT_BYTES or more in lines of every kind: short, empty, indented, and paragraphs of many
+// rows.
+std::string large_text(std::mt19937& random) {
+  const std::vector<std::string> words = {"word ", "a ", "extraordinarily ", "\u00e9t\u00e9 ", "x"};
+  std::string text;
+  while (text.size() < ESTIMATED_EDIT_BYTES + 4096) {
+    std::string line = random() % 4 == 0 ? "  " : "";
+    const std::size_t length = random() % 3 == 0 ? random() % 12 : random() % 700;
+    while (line.size() < length) line += words[random() % words.size()];
+    text += line + "\n";
+  }
+  return text;
+}
+
+TEST(TextWrapper, ALookupMeasuresTheLineItLandsInAndCountsTheRowsAddedAboveTheAnchor) {
+  std::mt19937 random(3);
+  auto measurement = std::make_shared<MonospaceMeasurement>();
+  const std::string text = large_text(random);
+  TextWrapper wrapper(ui::Font{}, 16, 120);
+  wrapper.set_measurement(measurement);
+  wrapper.initialize(rope::Rope(text), *measurement);
+  const std::size_t lines = wrapper.line_count();
+  const std::size_t line = lines / 2;
+  wrapper.set_anchor(line);
+  // Rows the estimate gave the lines above the anchor and the line itself, then the lookup in the line above it.
+  const std::size_t above = line - 1;
+  const std::size_t estimated =
+      wrapper.buffer_line_to_wrap_row_range(above).end - wrapper.buffer_line_to_wrap_row_range(above).start;
+  const std::size_t rows_before = wrapper.rows_before_line(above);
+  const DisplayPoint point = wrapper.offset_to_display_point_with_affinity(wrapper.text().line_end(above), false);
+  EXPECT_EQ(wrapper.unmeasured_lines(), lines - 1);
+  EXPECT_TRUE(wrapper.lines().at(above).measured());
+  EXPECT_EQ(wrapper.rows_before_line(above), rows_before) << "the rows before the line stay";
+  const std::size_t measured = wrapper.buffer_line_to_wrap_row_range(above).end - rows_before;
+  EXPECT_EQ(point.row, rows_before + measured - 1);
+  EXPECT_EQ(wrapper.take_anchor_shift(),
+            static_cast<std::ptrdiff_t>(measured) - static_cast<std::ptrdiff_t>(estimated));
+  EXPECT_EQ(wrapper.take_anchor_shift(), 0);
+  // A line below the anchor moves nothing above it.
+  wrapper.measure_lines(line + 1, line + 2, *measurement);
+  EXPECT_EQ(wrapper.take_anchor_shift(), 0);
 }
 
 TEST(TextWrapper, EditsInALongParagraphRewrapOnlyTheRowsTheyReach) {
