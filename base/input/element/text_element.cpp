@@ -22,7 +22,6 @@
 #include "base/input/mask/masked_text.h"
 #include "base/input/movement/caret_follow.h"
 #include "base/input/movement/movement_scroll.h"
-#include "base/input/state/row_measuring.h"
 #include "base/input/tokens/token_chip_input.h"
 #include "ui/element/canvas.h"
 #include "ui/element/div.h"
@@ -440,15 +439,15 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   }
 
   if constexpr (M::EDITOR) {
-    // The rows in view are measured before they are laid out; the rest after the frame, in slices.
-    update(frame, [&](State& input, Cx& cx) {
+    // The rows in view and a screen around them are measured before they are laid out; the rest keep their
+    // estimates until a view or a lookup reaches them.
+    update(frame, [&](State& input, Cx&) {
       const ui::Point scroll =
           input.pending_scroll_offset ? *input.pending_scroll_offset : input.scroll_handle.offset();
       const float y = scroll_onto_measured_rows(input.display_map, scroll.y, input.mode.is_auto_grow(), m.line_height,
                                                 bounds.size.height, input.padding.top, input.padding.bottom,
                                                 detail::bottom_space(input, bounds, m.line_height));
       if (y != scroll.y) input.pending_scroll_offset = ui::Point{scroll.x, y};
-      state::measure_rows_in_slices(input, cx);
     });
   }
 

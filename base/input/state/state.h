@@ -190,9 +190,6 @@ class InputBaseState {
   std::optional<ui::Point> pending_scroll_offset;
   // An offset to scroll into view that the next frame's layout turns into `pending_scroll_offset`.
   std::optional<ScrollRequest> scroll_after_layout;
-  // The slices that measure the rows no frame has measured (row_measuring.h), while they run.
-  bool measuring_rows = false;
-  ui::Task<void> row_measuring;
   // The last frame's area, content size and offset for the editor's scrollbar; written by the text element.
   mutable std::optional<::base::input::element::ScrollbarMetrics> scrollbar_metrics;
   // The diagnostic under the pointer, shown as a popover.

@@ -2,8 +2,8 @@
 // blocks, tables, indented and fenced examples, lists, and a long quoted paragraph of one word), pasted into the
 // empty root view and typed in: the paste from its key to the first frame's pixels (paste_ms on the clock,
 // paste_cpu_ms of the process; the UI loop runs the turn the key queued before the frame, as the program's does,
-// while the background work and the rows measured after the frame wait), the paste's processor time once all its
-// work has settled (settled_cpu_ms, every thread: the rows measured in slices after the first frame among it), ten
+// while the background work waits), the paste's processor time once all its
+// work has settled (settled_cpu_ms, every thread; rows out of view keep their estimates), ten
 // letters typed at the end, ten in the quoted paragraph and ten at the start, each from the key to the frame's pixels
 // (key_mean_ms and key_longest_ms, processor time of the process), the spelling pass after a pause (spelling_ui_ms: the
 // processor time of the UI thread from the pause to the marks, the real spell checker answering on its own thread), and
@@ -96,9 +96,6 @@ struct Writer : bench_support::TypingWindow {
             bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - cpu_start};
   }
 
-  // Whether the editor's rows are all measured.
-  bool wrapped() { return root->read(cx.app()).editor.read(cx.app()).display_map.wrapper().unmeasured_lines() == 0; }
-
   // The pause after the last key, until the root view has the checker's answer: the UI thread's processor time.
   // False when no answer came.
   std::optional<double> spelling_pass(int& answered) {
@@ -135,10 +132,8 @@ void BM_LargeDocument(benchmark::State& state) {
     const double settle_start = bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
     std::tie(paste_ms, paste_cpu) = writer.press_to_first_frame(paste);
     if (writer.length() != text.size()) state.SkipWithError("the paste did not reach the document");
-    // Whatever the paste left to finish: the rows measured after the first frame and the spelling of the whole
-    // text among it.
+    // Whatever the paste left to finish: the spelling of the whole text among it.
     if (!writer.spelling_pass(checker.answered)) state.SkipWithError("the spell checker did not answer");
-    if (!writer.wrapped()) state.SkipWithError("the rows were not all measured");
     settled_cpu = bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - settle_start;
     keys_cpu = key_longest = 0;
     std::size_t typed = 0;

@@ -1,9 +1,12 @@
-// A paste of a long text shows its first frame with only the rows in view measured; the rest are estimated and
-// measured after it. The view lands where a full wrap puts it, and stays in place as the rows above it are measured.
+// A long text shows its first frame with only the rows near the view measured; the rest keep their estimates until
+// the view or a lookup reaches them. The view lands where a full wrap puts it, and stays in place as the rows above
+// it are measured.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/input/editor/display_map/text_wrapper.h"
 #include "base/input/element/text_element.h"
@@ -45,46 +48,60 @@ View view_of(EditorFixture& f) {
           last.visible_line_range.start};
 }
 
-// Runs a command as a key's listener runs it, leaving the work it queues (the rows measured in slices) waiting.
-template <class F>
-void run_now(EditorFixture& f, F command) {
-  f.input.update(f.cx.app(), [&](EditorFixture::State& s, auto& c) { command(s, f.window, c); });
-}
-
 std::size_t unmeasured(EditorFixture& f) { return f.state().display_map.wrapper().unmeasured_lines(); }
 
-// The editor with the text and its first frame; all rows measured after it when `measured`.
+// Measures every estimated line among the text's first `end`, as lookups between frames would.
+void measure_lines(EditorFixture& f, std::size_t end) {
+  const display_map::text_wrapper::TextWrapper& wrapper = f.state().display_map.wrapper();
+  wrapper.measure_lines(0, std::min(end, wrapper.line_count()), *f.state().display_map.measurement());
+}
+
+// The editor with the text and its first frame; all rows measured before it when `measured`, as a full wrap
+// measures them.
 void open(EditorFixture& f, const std::string& text, bool measured) {
   f.focus();
   f.set_text(text);
   f.settle();
   if (measured) {
-    f.cx.run_until_parked();
+    measure_lines(f, f.state().display_map.wrapper().line_count());
     f.settle();
   }
 }
 
-TEST(EstimatedRows, TheEndLandsOnTheLastRowAsAFullWrapPutsIt) {
-  const std::string text = long_text();
-  EditorFixture full{ui::Size{200, 100}};
-  open(full, text, true);
-  ASSERT_EQ(unmeasured(full), 0u);
-  full.run(state::move_to_end<E>);
-  full.settle();
+using Command = void (*)(EditorFixture::State&, ui::Window&, ui::Context<EditorFixture::State>&);
 
-  EditorFixture estimated{ui::Size{200, 100}};
-  open(estimated, text, false);
-  ASSERT_GT(unmeasured(estimated), 0u) << "the first frame measures the rows in view only";
-  run_now(estimated, state::move_to_end<E>);
-  estimated.settle();
-  EXPECT_GT(unmeasured(estimated), 0u);
-  EXPECT_EQ(view_of(estimated), view_of(full));
-  // The rows above measured, the view shows the same rows in the same place, at the full wrap's offset.
-  estimated.cx.run_until_parked();
-  estimated.settle();
-  EXPECT_EQ(unmeasured(estimated), 0u);
-  EXPECT_EQ(view_of(estimated), view_of(full));
-  EXPECT_EQ(estimated.state().scroll_handle.offset(), full.state().scroll_handle.offset());
+// The caret's motions over rows estimated and measured show the rows a full wrap shows, in the same place: the ends
+// of the text, pages, rows, from the end back to the start.
+TEST(EstimatedRows, MotionsShowTheViewAFullWrapShows) {
+  struct Case {
+    const char* name;
+    std::vector<Command> commands;
+  };
+  const std::vector<Case> cases = {
+      {"the end", {state::move_to_end<E>}},
+      {"the end, then the start", {state::move_to_end<E>, state::move_to_start<E>}},
+      {"pages down", {state::move_page_down<E>, state::move_page_down<E>, state::move_page_down<E>}},
+      {"the end, then pages up",
+       {state::move_to_end<E>, state::move_page_up<E>, state::move_page_up<E>, state::move_page_up<E>}},
+      {"the end, then rows up", {state::move_to_end<E>, state::move_up<E>, state::move_up<E>, state::move_up<E>}},
+  };
+  const std::string text = long_text();
+  for (const Case& c : cases) {
+    EditorFixture full{ui::Size{200, 100}};
+    open(full, text, true);
+    ASSERT_EQ(unmeasured(full), 0u);
+    EditorFixture estimated{ui::Size{200, 100}};
+    open(estimated, text, false);
+    ASSERT_GT(unmeasured(estimated), 0u) << "the first frame measures the rows near the view only";
+    for (std::size_t k = 0; k < c.commands.size(); ++k) {
+      full.run(c.commands[k]);
+      full.settle();
+      estimated.run(c.commands[k]);
+      estimated.settle();
+      EXPECT_EQ(view_of(estimated), view_of(full)) << c.name << ", motion " << k;
+    }
+    EXPECT_GT(unmeasured(estimated), 0u) << c.name << ": the rows far from the view keep their estimates";
+  }
 }
 
 TEST(EstimatedRows, RowsMeasuredAboveTheViewKeepWhatItShowsInPlace) {
@@ -96,14 +113,13 @@ TEST(EstimatedRows, RowsMeasuredAboveTheViewKeepWhatItShowsInPlace) {
   f.input.update(f.cx.app(), [&](EditorFixture::State& s, auto&) {
     s.selections.replace_all({{std::nullopt, s.selections.active().id, middle, middle, false}});
   });
-  run_now(f, state::move_right<E>);
+  f.run(state::move_right<E>);
   f.settle();
   ASSERT_GT(unmeasured(f), 0u);
   const View before = view_of(f);
   const float offset = f.state().scroll_handle.offset().y;
-  f.cx.run_until_parked();
+  measure_lines(f, before.first_line);
   f.settle();
-  EXPECT_EQ(unmeasured(f), 0u);
   EXPECT_EQ(view_of(f), before);
   EXPECT_NE(f.state().scroll_handle.offset().y, offset) << "the rows above the view changed from their estimate";
 }

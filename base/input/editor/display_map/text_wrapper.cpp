@@ -163,22 +163,6 @@ void TextWrapper::measure_around(std::size_t line, std::size_t above, std::size_
   }
 }
 
-bool TextWrapper::measure_for(std::chrono::steady_clock::duration budget, TextMeasurement& measurement) const {
-  if (unmeasured_lines() == 0) return false;
-  const auto until = std::chrono::steady_clock::now() + budget;
-  const WrapSettings settings = this->settings();
-  const std::unique_ptr<LineMeasurer> measurer = measurement.line_measurer(font_, font_size_);
-  // The clock is read every few lines: most lines take a measurement or two.
-  constexpr std::size_t LINES_PER_LOOK = 16;
-  for (std::size_t line = first_unmeasured(0); line < lines_.size();) {
-    for (std::size_t k = 0; k < LINES_PER_LOOK && line < lines_.size(); ++k, line = first_unmeasured(line + 1)) {
-      measure_estimated(line, settings, *measurer);
-    }
-    if (std::chrono::steady_clock::now() >= until) break;
-  }
-  return unmeasured_lines() > 0;
-}
-
 void TextWrapper::set_anchor(std::size_t line) const {
   anchor_line_ = line;
   anchor_shift_ = 0;
@@ -356,10 +340,11 @@ std::size_t TextWrapper::closest_offset_in_row(std::size_t row, float x, TextMea
   const LineItem* item = cursor.item();
   if (item == nullptr) return text_.len();
   const std::size_t line_start = text_.line_start(cursor.index());
+  // A line measured just now may have fewer rows than its estimate: a row past its last is on its last.
+  const std::size_t k = std::min(row - cursor.start().rows, item->row_count() - 1);
   const std::unique_ptr<LineMeasurer> measurer = measurement.line_measurer(font_, font_size_);
-  return line_start + closest_boundary_in_row(text_.line(cursor.index()), line_start,
-                                              item->row(row - cursor.start().rows), item->wrap_indent(), x,
-                                              *font_spans_, *measurer);
+  return line_start + closest_boundary_in_row(text_.line(cursor.index()), line_start, item->row(k), item->wrap_indent(),
+                                              x, *font_spans_, *measurer);
 }
 
 }  // namespace base::input::display_map::text_wrapper

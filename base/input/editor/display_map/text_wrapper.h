@@ -3,7 +3,6 @@
 // Soft wrap of a whole text: one wrapped item per buffer line in a summarised tree, re-wrapped line by line as
 // edits arrive, with conversions between buffer positions and wrap rows.
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,8 +37,8 @@ struct RowRange {
 };
 
 // An edit that brings at least this many bytes leaves its lines estimated (a paste of megabytes, a first wrap, a new
-// width or font for a long text): they are measured as they come into view, as the caret reaches them, and in slices
-// after that.
+// width or font for a long text): they are measured as they come near the view and as lookups reach them; the rest
+// keep their estimates, so that a text of megabytes is never measured whole.
 inline constexpr std::size_t ESTIMATED_EDIT_BYTES = 64 * 1024;
 
 // Cuts every buffer line of a text into wrap rows that fit a width, keeping one item per line in a summarised
@@ -105,9 +104,6 @@ class TextWrapper {
   // Measures the line and the lines around it until `above` rows above it and `below` rows below it are measured
   // (or the text ends), with the measurement set: the rows a view that shows the line may reach.
   void measure_around(std::size_t line, std::size_t above, std::size_t below) const;
-  // Measures estimated lines from the first on, until none is left or `budget` has passed on the clock; whether
-  // any is left.
-  bool measure_for(std::chrono::steady_clock::duration budget, TextMeasurement& measurement) const;
   // Lines whose rows are still estimated.
   std::size_t unmeasured_lines() const { return lines_.summary().unmeasured; }
   // Counts the measurements that changed the rows, so that what is built on the rows knows to follow.
