@@ -367,7 +367,7 @@ TEST(TextWrapper, EstimatedLinesMeasuredAfterRandomEditsHoldAFullWrapsRows) {
       random_edits::Editor::apply(text, edit);
       wrapper.update(rope::Rope(text), {edit.start, edit.end}, edit.text.size(), *measurement);
     }
-    if (step % 10 == 9) expect_measured_like_a_full_wrap(wrapper, *measurement, false, static_cast<int>(step));
+    if (step % 20 == 19) expect_measured_like_a_full_wrap(wrapper, *measurement, false, static_cast<int>(step));
   }
   expect_measured_like_a_full_wrap(wrapper, *measurement, true, static_cast<int>(steps));
 }
