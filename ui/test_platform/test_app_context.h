@@ -25,6 +25,8 @@ class TestAppContext {
   TestClipboard& clipboard() { return platform_->test_clipboard(); }
 
   void run_until_parked() { platform_->test_dispatcher().run_until_parked(); }
+  // The foreground work queued so far, without what it queues or any background work (TestDispatcher).
+  void run_foreground_turn() { platform_->test_dispatcher().run_foreground_turn(); }
   void advance_clock(Duration by) { platform_->test_dispatcher().advance_clock(by); }
 
   // Opens a window; `build(window, app)` sets it up (for example draws a first frame).

@@ -43,6 +43,16 @@ bool TestDispatcher::run_until_parked() {
   return ran;
 }
 
+bool TestDispatcher::run_foreground_turn() {
+  std::deque<Runnable> turn;
+  {
+    std::lock_guard lock(mutex_);
+    turn.swap(foreground_);
+  }
+  for (Runnable& runnable : turn) runnable();
+  return !turn.empty();
+}
+
 void TestDispatcher::advance_clock(Duration by) {
   Instant target;
   {

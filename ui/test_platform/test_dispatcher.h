@@ -23,6 +23,10 @@ class TestDispatcher : public PlatformDispatcher {
   // Runs queued foreground and background work, and whatever it queues in turn, until nothing is left.
   // Timers are not run. Returns whether anything ran.
   bool run_until_parked();
+  // Runs the foreground work queued so far, and none that it queues or any background work: one turn of the UI
+  // loop, as a platform's loop runs before it draws the next frame while other threads do the background work.
+  // Returns whether anything ran.
+  bool run_foreground_turn();
   // Moves the clock forward by `by`, running each timer that falls due at its due time, in due order (ties
   // in the order they were set), with the work it queues run before the next timer.
   void advance_clock(Duration by);

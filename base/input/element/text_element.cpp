@@ -75,6 +75,13 @@ bool rows_change(const display_map::text_wrapper::TextWrapper& wrapper, const st
          (input.last_layout && input.last_layout->line_height != m.line_height);
 }
 
+// The room the editor scrolls past its last row: the owner's row count, or half the view.
+template <kind::InputModeKind M>
+float bottom_space(const state::InputBaseState<M>& input, ui::Bounds bounds, float line_height) {
+  return input.bottom_space_rows ? line_height * static_cast<float>(*input.bottom_space_rows)
+                                 : std::max(bounds.size.height / 2, 3 * line_height);
+}
+
 // From the start of the first line in view to the end of the last.
 template <kind::InputModeKind M>
 ByteRange visible_bytes(const state::InputBaseState<M>& input, const VisibleRange& visible) {
@@ -431,6 +438,19 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
     }
   }
 
+  if constexpr (M::EDITOR) {
+    // The rows in view and a screen around them are measured before they are laid out; the rest keep their
+    // estimates until a view or a lookup reaches them.
+    update(frame, [&](State& input, Cx&) {
+      const ui::Point scroll =
+          input.pending_scroll_offset ? *input.pending_scroll_offset : input.scroll_handle.offset();
+      const float y = scroll_onto_measured_rows(input.display_map, scroll.y, input.mode.is_auto_grow(), m.line_height,
+                                                bounds.size.height, input.padding.top, input.padding.bottom,
+                                                detail::bottom_space(input, bounds, m.line_height));
+      if (y != scroll.y) input.pending_scroll_offset = ui::Point{scroll.x, y};
+    });
+  }
+
   const State& input = read(frame);
   const float h = m.line_height;
   const VisibleRange visible = detail::visible_lines(input, h, bounds.size.height);
@@ -468,10 +488,7 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
   // The editor scrolls past its last row, by the owner's row count or half the view; a plain field's one row
   // never scrolls up and out of its box.
   float bottom_space = 0;
-  if constexpr (M::EDITOR) {
-    bottom_space = input.bottom_space_rows ? h * static_cast<float>(*input.bottom_space_rows)
-                                           : std::max(bounds.size.height / 2, 3 * h);
-  }
+  if constexpr (M::EDITOR) bottom_space = detail::bottom_space(input, bounds, h);
   out.scroll_size.height =
       std::max(bounds.size.height, h * static_cast<float>(input.display_map.wrapper().row_count()) +
                                        std::max(bottom_space, out.inline_completion_height));

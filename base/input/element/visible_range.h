@@ -22,4 +22,12 @@ struct VisibleRange {
 VisibleRange calculate_visible_range(const display_map::DisplayMap& map, float scroll_y, bool auto_grow,
                                      float line_height, float viewport_height, float above, float below);
 
+// The scroll offset, from `scroll_y`, at which every line in view and within a screen above and below it has its rows
+// measured: those lines are measured (and those that come near the view as they are), what the view shows kept in
+// place; a page's motion lands on measured rows. The rows measured above the wrapper's anchor since it was set
+// (between frames) move the offset by as much; a view at the end of the text stays at its end, `bottom_space` below
+// the last row. The first line in view becomes the anchor.
+float scroll_onto_measured_rows(const display_map::DisplayMap& map, float scroll_y, bool auto_grow, float line_height,
+                                float viewport_height, float above, float below, float bottom_space);
+
 }  // namespace base::input::element

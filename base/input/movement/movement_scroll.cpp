@@ -29,6 +29,18 @@ std::optional<ViewArea> last_view(const InputBaseState<M>& self) {
   return ViewArea{self.last_bounds->size, self.last_layout->line_height};
 }
 
+// The view put at `y` on the rows as they stand: the rows measured before no longer move it, and those measured
+// above its first line from now on will.
+template <kind::InputModeKind M>
+void anchor_rows_at(const InputBaseState<M>& self, float y, float line_height) {
+  const movement::DisplayMap& map = self.display_map;
+  const std::size_t rows = movement::display_row_count(map);
+  if (rows == 0 || !(line_height > 0)) return;
+  const float first = std::floor(std::max(-(y + self.painted_padding_top), 0.0f) / line_height);
+  const std::size_t row = std::min(static_cast<std::size_t>(first), rows - 1);
+  map.wrapper().set_anchor(map.wrapper().wrap_row_to_buffer_line(movement::wrap_row_of(map, row)));
+}
+
 // The scroll offset, starting from `from`, that brings `offset` into view of `view` with the margin. Sideways it
 // reads the last frame's shapes of the offset's line, and stays where it is when the line has changed since.
 template <kind::InputModeKind M>
@@ -80,6 +92,30 @@ float content_height_now(const InputBaseState<M>& self, float line_height) {
   const auto rows = static_cast<float>(self.display_map.wrapper().row_count());
   const auto rows_then = static_cast<float>(*layout.wrap_rows);
   return std::max(0.0f, self.content_size.height + line_height * rows - layout.line_height * rows_then);
+}
+
+// Rows measured above the first line the last frame showed, since it showed them, moved that line: the view follows
+// it, so that it shows what it showed.
+template <kind::InputModeKind M>
+void follow_measured_rows(InputBaseState<M>& self) {
+  const std::ptrdiff_t shift = self.display_map.wrapper().take_anchor_shift();
+  if (shift == 0 || !self.last_layout) return;
+  const float line_height = self.last_layout->line_height;
+  const ui::Point at = self.scroll_handle.offset();
+  // The handle keeps its offset within the content, which the measured rows changed.
+  self.scroll_handle.update(self.scroll_handle.bounds(),
+                            {self.content_size.width, content_height_now(self, line_height)});
+  self.scroll_handle.set_offset({at.x, at.y - line_height * static_cast<float>(shift)});
+}
+
+// Measures the rows that a view showing `offset` reaches, so that the view lands where they put it, the view that
+// shows now kept in place on them.
+template <kind::InputModeKind M>
+void measure_rows_showing(InputBaseState<M>& self, std::size_t offset, ViewArea view) {
+  if (!(view.line_height > 0)) return;
+  const auto rows_in_view = static_cast<std::size_t>(std::ceil(view.size.height / view.line_height)) + 1;
+  self.display_map.wrapper().measure_around(self.text.offset_to_point(offset).row, rows_in_view, rows_in_view);
+  follow_measured_rows(self);
 }
 
 // `wanted`, moved no further than `direction` allows from the current offset and clamped to the content of a
@@ -136,6 +172,7 @@ void scroll_to_with_padding(InputBaseState<M>& self, std::size_t offset, ScrollD
     }
   }
   self.scroll_after_layout.reset();
+  detail::measure_rows_showing(self, offset, *view);
   const std::optional<ui::Point> wanted =
       detail::offset_showing(self, offset, with_margin, self.scroll_handle.offset(), *view);
   if (wanted) detail::request_scroll(self, *wanted, direction, cx);
@@ -147,6 +184,7 @@ void scroll_after_layout(InputBaseState<M>& self, ui::Size view, float line_heig
   if (!request || !self.last_layout) return;
   const std::size_t offset =
       rope_ext::clip_offset(self.text, std::min(request->offset, self.text.len()), rope::Bias::Left);
+  detail::measure_rows_showing(self, offset, {view, line_height});
   const std::optional<ui::Point> wanted =
       detail::offset_showing(self, offset, request->with_margin, self.scroll_handle.offset(), {view, line_height});
   if (wanted) {
@@ -193,17 +231,20 @@ void hold_scroll_anchor(InputBaseState<M>& self, const ScrollAnchor& anchor, ui:
   // extent it measures.
   const ui::Bounds box{self.scroll_handle.bounds().origin, view};
   self.scroll_handle.update(box, {self.content_size.width, detail::content_height_now(self, line_height)});
-  self.scroll_handle.set_offset({from.x, top - above - line_height * static_cast<float>(row)});
+  const float y = top - above - line_height * static_cast<float>(row);
+  detail::anchor_rows_at(self, y, line_height);
+  self.scroll_handle.set_offset({from.x, y});
   self.pending_scroll_offset.reset();
 }
 
 template <kind::InputModeKind M>
 void scroll_page_with_caret(InputBaseState<M>& self, std::ptrdiff_t rows, ui::Context<InputBaseState<M>>& cx) {
   if (!self.last_layout) return;
-  const ui::Point current = self.scroll_handle.offset();
-  const ui::Point paged{current.x, current.y - self.last_layout->line_height * static_cast<float>(rows)};
   const std::optional<detail::ViewArea> view = detail::last_view(self);
   if (!view) return;
+  detail::measure_rows_showing(self, caret_position(self), *view);
+  const ui::Point current = self.scroll_handle.offset();
+  const ui::Point paged{current.x, current.y - self.last_layout->line_height * static_cast<float>(rows)};
   const std::optional<ui::Point> wanted = detail::offset_showing(self, caret_position(self), true, paged, *view);
   if (wanted) {
     detail::request_scroll(self, *wanted, rows >= 0 ? ScrollDirection::TowardEnd : ScrollDirection::TowardStart, cx);

@@ -1,15 +1,17 @@
 // Documents of 0.1, 1, 3 and 10 MB shaped like a program's manual (prose with key names and inline tags, HTML
 // blocks, tables, indented and fenced examples, lists, and a long quoted paragraph of one word), pasted into the
 // empty root view and typed in: the paste from its key to the first frame's pixels (paste_ms on the clock,
-// paste_cpu_ms of the process), the paste's processor time once all its work has settled (settled_cpu_ms, every
-// thread), ten letters typed at the end, ten in the quoted paragraph and ten at the start, each from the key to the
-// frame's pixels (key_mean_ms and key_longest_ms, processor time of the process), the spelling pass after a pause
-// (spelling_ui_ms: the processor time of the UI thread from the pause to the marks, the real spell checker
-// answering on its own thread), and the process's peak memory against the text's size (peak_per_byte).
-// Targets: the mean key at 10 MB at most 1.5 times the one at 0.1 MB and at most 5 ms; the spelling pass at most
-// 4 ms of the UI thread at 10 MB; the paste's first frame within 0.5 s of a 10 MB paste, and its processor time at
-// most 1.5 s at 3 MB and 3 s at 10 MB; the peak at most 40 bytes per byte of text. The anchor is the same document
-// of 0.1 MB, measured in the same run: its key is the one the others are held to.
+// paste_cpu_ms of the process; the UI loop runs the turn the key queued before the frame, as the program's does,
+// while the background work waits), the paste's processor time once all its
+// work has settled (settled_cpu_ms, every thread; rows out of view keep their estimates), ten
+// letters typed at the end, ten in the quoted paragraph and ten at the start, each from the key to the frame's pixels
+// (key_mean_ms and key_longest_ms, processor time of the process), the spelling pass after a pause (spelling_ui_ms: the
+// processor time of the UI thread from the pause to the marks, the real spell checker answering on its own thread), and
+// the process's peak memory against the text's size (peak_per_byte). Targets: the mean key at 10 MB at most 1.5 times
+// the one at 0.1 MB and at most 5 ms; the spelling pass at most 4 ms of the UI thread at 10 MB; the paste's first frame
+// within 0.5 s of a 10 MB paste, and its processor time at most 1.5 s at 3 MB and 3 s at 10 MB; the peak at most 40
+// bytes per byte of text. The anchor is the same document of 0.1 MB, measured in the same run: its key is the one the
+// others are held to.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -80,6 +82,20 @@ struct Writer : bench_support::TypingWindow {
     rasterise();
   }
 
+  // The key to its frame's pixels, the frame drawn after one turn of the UI loop: what the frame leaves to later
+  // runs after it. The time on the clock and the process's processor time, in milliseconds.
+  std::pair<double, double> press_to_first_frame(const ui::Keystroke& keystroke) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    const double cpu_start = bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
+    const auto start = std::chrono::steady_clock::now();
+    window.dispatch_keystroke(keystroke);
+    cx.run_foreground_turn();
+    renderer->draw();
+    rasterise();
+    return {Ms(std::chrono::steady_clock::now() - start).count(),
+            bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - cpu_start};
+  }
+
   // The pause after the last key, until the root view has the checker's answer: the UI thread's processor time.
   // False when no answer came.
   std::optional<double> spelling_pass(int& answered) {
@@ -114,7 +130,7 @@ void BM_LargeDocument(benchmark::State& state) {
     bench_support::reset_peak();
     const long base_kb = bench_support::status_kb("VmRSS:");
     const double settle_start = bench_support::cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
-    std::tie(paste_ms, paste_cpu) = writer.press(paste);
+    std::tie(paste_ms, paste_cpu) = writer.press_to_first_frame(paste);
     if (writer.length() != text.size()) state.SkipWithError("the paste did not reach the document");
     // Whatever the paste left to finish: the spelling of the whole text among it.
     if (!writer.spelling_pass(checker.answered)) state.SkipWithError("the spell checker did not answer");

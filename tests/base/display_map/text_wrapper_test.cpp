@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -15,6 +17,7 @@
 #include "lib/unicode/grapheme.h"
 #include "lib/unicode/line_break.h"
 #include "tests/support/monospace_measurement.h"
+#include "tests/support/random_edits.h"
 #include "ui/text/monospace_text_system.h"
 
 namespace base::input::display_map::text_wrapper {
@@ -205,6 +208,168 @@ TEST(TextWrapper, EditsRewrapLikeAFullWrap) {
     const TextWrapper fresh = wrapped(text, 80, true, measurement);
     ASSERT_EQ(wrapper.lines().items(), fresh.lines().items()) << step;
   }
+}
+
+// A text of ESTIMATED_EDIT_BYTES or more in lines of every kind: short, empty, indented, and paragraphs of many
+// rows.
+std::string large_text(std::mt19937& random) {
+  const std::vector<std::string> words = {"word ", "a ", "extraordinarily ", "\u00e9t\u00e9 ", "x"};
+  std::string text;
+  while (text.size() < ESTIMATED_EDIT_BYTES + 4096) {
+    std::string line = random() % 4 == 0 ? "  " : "";
+    const std::size_t length = random() % 3 == 0 ? random() % 12 : random() % 700;
+    while (line.size() < length) line += words[random() % words.size()];
+    text += line + "\n";
+  }
+  return text;
+}
+
+TEST(TextWrapper, ALookupMeasuresTheLineItLandsInAndCountsTheRowsAddedAboveTheAnchor) {
+  std::mt19937 random(3);
+  auto measurement = std::make_shared<MonospaceMeasurement>();
+  const std::string text = large_text(random);
+  TextWrapper wrapper(ui::Font{}, 16, 120);
+  wrapper.set_measurement(measurement);
+  wrapper.initialize(rope::Rope(text), *measurement);
+  const std::size_t lines = wrapper.line_count();
+  const std::size_t line = lines / 2;
+  wrapper.set_anchor(line);
+  // Rows the estimate gave the lines above the anchor and the line itself, then the lookup in the line above it.
+  const std::size_t above = line - 1;
+  const std::size_t estimated =
+      wrapper.buffer_line_to_wrap_row_range(above).end - wrapper.buffer_line_to_wrap_row_range(above).start;
+  const std::size_t rows_before = wrapper.rows_before_line(above);
+  const DisplayPoint point = wrapper.offset_to_display_point_with_affinity(wrapper.text().line_end(above), false);
+  EXPECT_EQ(wrapper.unmeasured_lines(), lines - 1);
+  EXPECT_TRUE(wrapper.lines().at(above).measured());
+  EXPECT_EQ(wrapper.rows_before_line(above), rows_before) << "the rows before the line stay";
+  const std::size_t measured = wrapper.buffer_line_to_wrap_row_range(above).end - rows_before;
+  EXPECT_EQ(point.row, rows_before + measured - 1);
+  EXPECT_EQ(wrapper.take_anchor_shift(),
+            static_cast<std::ptrdiff_t>(measured) - static_cast<std::ptrdiff_t>(estimated));
+  EXPECT_EQ(wrapper.take_anchor_shift(), 0);
+  // A line below the anchor moves nothing above it.
+  wrapper.measure_lines(line + 1, line + 2, *measurement);
+  EXPECT_EQ(wrapper.take_anchor_shift(), 0);
+}
+
+// Lines of accented letters, three bytes a letter as one wide: each estimated to take more rows than it does. A
+// lookup in one of the rows its estimate gave it past its measured rows lands on its last row.
+TEST(TextWrapper, ALookupPastTheRowsOfALineMeasuredShorterLandsOnItsLastRow) {
+  std::string line;
+  while (line.size() < 600) line += "e\u0301";
+  std::string text;
+  while (text.size() < ESTIMATED_EDIT_BYTES) text += line + "\n";
+  struct Case {
+    const char* name;
+    std::size_t (*lookup)(const TextWrapper&, std::size_t row, MonospaceMeasurement&);
+  };
+  const std::vector<Case> cases = {
+      {"a hit far right in the row", [](const TextWrapper& w, std::size_t row,
+                                        MonospaceMeasurement& m) { return w.closest_offset_in_row(row, 1000, m); }},
+      {"the row's end as a display point",
+       [](const TextWrapper& w, std::size_t row, MonospaceMeasurement&) {
+         return w.display_point_to_offset({row, 0, 1000});
+       }},
+  };
+  for (const Case& c : cases) {
+    auto measurement = std::make_shared<MonospaceMeasurement>();
+    TextWrapper wrapper(ui::Font{}, 16, 120);
+    wrapper.set_measurement(measurement);
+    wrapper.initialize(rope::Rope(text), *measurement);
+    const std::size_t at = wrapper.line_count() / 2;
+    const RowRange estimated = wrapper.buffer_line_to_wrap_row_range(at);
+    const std::size_t offset = c.lookup(wrapper, estimated.end - 1, *measurement);
+    ASSERT_LT(wrapper.buffer_line_to_wrap_row_range(at).end, estimated.end)
+        << c.name << ": the line takes fewer rows than its estimate";
+    EXPECT_EQ(offset, wrapper.text().line_end(at)) << c.name << ": the end of its last row";
+  }
+}
+
+// The wrapper's lines that are measured, against a full wrap of its text in its fonts with every line measured:
+// each holds the full wrap's rows. All of them once `all` measures the rest first.
+void expect_measured_like_a_full_wrap(const TextWrapper& wrapper, MonospaceMeasurement& measurement, bool all,
+                                      int step) {
+  TextWrapper fresh(ui::Font{}, 16, wrapper.wrap_width());
+  fresh.set_font_spans(wrapper.font_spans(), 0, measurement);
+  fresh.initialize(wrapper.text(), measurement);
+  fresh.measure_lines(0, fresh.line_count(), measurement);
+  if (all) wrapper.measure_lines(0, wrapper.line_count(), measurement);
+  const std::vector<LineItem> items = wrapper.lines().items();
+  const std::vector<LineItem> expected = fresh.lines().items();
+  ASSERT_EQ(items.size(), expected.size()) << step;
+  for (std::size_t line = 0; line < items.size(); ++line) {
+    if (items[line].measured()) {
+      ASSERT_EQ(items[line], expected[line]) << "step " << step << ", line " << line;
+    }
+  }
+  if (all) {
+    EXPECT_EQ(wrapper.row_count(), fresh.row_count()) << step;
+  }
+}
+
+// Random edits of real documents, with pastes large enough to leave their lines estimated, fonts changed over
+// estimated and measured lines alike, and lookups that measure the lines they land in: the lines measured hold a
+// full wrap's rows, and so do all once the rest are measured.
+TEST(TextWrapper, EstimatedLinesMeasuredAfterRandomEditsHoldAFullWrapsRows) {
+  const FontOverride bold{ui::FONT_WEIGHT_BOLD, std::nullopt};
+  std::string source;
+  for (const std::string& document : random_edits::documents()) source += document;
+  while (source.size() < ESTIMATED_EDIT_BYTES) source += source;
+  auto measurement = std::make_shared<MonospaceMeasurement>();
+  TextWrapper wrapper(ui::Font{}, 16, 200);
+  wrapper.set_measurement(measurement);
+  std::string text = source;
+  wrapper.initialize(rope::Rope(text), *measurement);
+  std::mt19937 random(11);
+  random_edits::Editor editor(11);
+  const auto pick = [&](std::size_t below) { return std::uniform_int_distribution<std::size_t>(0, below - 1)(random); };
+  const std::size_t steps = random_edits::edit_count(80);
+  for (std::size_t step = 0; step < steps; ++step) {
+    const std::size_t kind = pick(8);
+    if (kind == 0 || kind == 1) {
+      // Measured lines: a lookup by offset, by row or by a hit in a row, or a stretch of lines.
+      const std::size_t row = pick(wrapper.row_count());
+      if (kind == 0) wrapper.offset_to_display_point_with_affinity(pick(text.size() + 1), pick(2) == 0);
+      if (kind == 0) wrapper.display_point_to_offset({row, 0, pick(40)});
+      if (kind == 1) wrapper.closest_offset_in_row(row, static_cast<float>(pick(200)), *measurement);
+      if (kind == 1) {
+        const std::size_t first = pick(wrapper.line_count());
+        wrapper.measure_lines(first, first + pick(60), *measurement);
+      }
+    } else if (kind == 2) {
+      // A stretch made bold or plain again, over lines of either kind.
+      std::vector<FontSpan> spans = *wrapper.font_spans();
+      if (!spans.empty() && pick(2) == 0) {
+        spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(pick(spans.size())));
+      } else {
+        std::size_t start = pick(text.size());
+        std::size_t end = std::min(text.size(), start + 1 + pick(3000));
+        while (start > 0 && !unicode::starts_char(text, start)) --start;
+        while (!unicode::starts_char(text, end)) ++end;
+        if (std::ranges::none_of(spans, [&](const FontSpan& s) { return s.start <= end && start <= s.end; })) {
+          spans.insert(std::ranges::upper_bound(spans, start, {}, &FontSpan::start), FontSpan{start, end, bold});
+        }
+      }
+      wrapper.set_font_spans(std::make_shared<const std::vector<FontSpan>>(spans), step, *measurement);
+    } else {
+      // Typing, deleting, cutting and pasting; now and then a large stretch of the documents pasted.
+      random_edits::Edit edit = editor.next(text);
+      if (kind == 3) {
+        std::size_t len = ESTIMATED_EDIT_BYTES + pick(4096);
+        while (!unicode::starts_char(source, len)) ++len;
+        edit.text = source.substr(0, len);
+        // Over as much of the text, which keeps its size.
+        edit.end = std::max(edit.end, std::min(text.size(), edit.start + len));
+        while (!unicode::starts_char(text, edit.end)) ++edit.end;
+      }
+      wrapper.adjust_font_spans({edit.start, edit.end}, edit.text.size());
+      random_edits::Editor::apply(text, edit);
+      wrapper.update(rope::Rope(text), {edit.start, edit.end}, edit.text.size(), *measurement);
+    }
+    if (step % 20 == 19) expect_measured_like_a_full_wrap(wrapper, *measurement, false, static_cast<int>(step));
+  }
+  expect_measured_like_a_full_wrap(wrapper, *measurement, true, static_cast<int>(steps));
 }
 
 TEST(TextWrapper, EditsInALongParagraphRewrapOnlyTheRowsTheyReach) {

@@ -13,6 +13,7 @@
 
 #include "base/input/dispatch/key_bindings.h"
 #include "base/input/editing/clipboard.h"
+#include "base/input/editor/display_map/text_wrapper.h"
 #include "base/input/movement/movement_scroll.h"
 #include "base/input/pointer/pointer_hover.h"
 #include "base/input/render/render.h"
@@ -36,6 +37,7 @@ struct RenderedEditor : test_support::RenderedEditor {
   explicit RenderedEditor(
       std::shared_ptr<ui::PlatformTextSystem> text_system = std::make_shared<ui::MonospaceTextSystem>(10))
       : test_support::RenderedEditor(numbered_lines(), 0, std::move(text_system)) {}
+  explicit RenderedEditor(const std::string& text) : test_support::RenderedEditor(text, 0) {}
   static std::string numbered_lines() {
     std::string text;
     for (int i = 1; i <= 100; ++i) text += "Line " + std::to_string(i) + " of the long text\n";
@@ -86,6 +88,32 @@ TEST(EditorView, ScrollbarTrackClickAndThumbDragScrollTheEditor) {
   EXPECT_EQ(e.offset_y(), 0);
   EXPECT_EQ(e.state().last_layout->visible_rows.front(), 0u);
   EXPECT_FALSE(e.state().selecting) << "the drag selected no text";
+}
+
+// A text too long to measure whole: its rows far from the view are estimated, and the thumb dragged past the
+// track's end shows the last row at the bottom, on rows measured there.
+TEST(EditorView, TheThumbDraggedToTheEndOfALongTextShowsItsLastRow) {
+  std::string text;
+  for (int i = 1; text.size() < display_map::text_wrapper::ESTIMATED_EDIT_BYTES + 1000; ++i) {
+    text += "Line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 90), 'w') + " of the text\n";
+  }
+  text += "the last line";
+  RenderedEditor e(text);
+  const auto& wrapper = e.state().display_map.wrapper();
+  ASSERT_GT(wrapper.unmeasured_lines(), 0u);
+  // The bar shows once the editor scrolls.
+  e.event(ui::ScrollWheelEvent{{100, 100}, {ui::ScrollDelta::Unit::Pixels, {0, -10}}, {}, ui::TouchPhase::Moved});
+  const VerticalBar bar(*e.state().scrollbar_metrics);
+  const float grab = bar.thumb_top(e.offset_y()) + 10;
+  EXPECT_TRUE(e.event(ui::MouseDownEvent{ui::MouseButton::Left, {bar.x, grab}, {}, 1}));
+  e.event(ui::MouseMoveEvent{{bar.x, 5000}, ui::MouseButton::Left, {}});
+  e.event(ui::MouseUpEvent{ui::MouseButton::Left, {bar.x, 5000}, {}, 1});
+  EXPECT_GT(wrapper.unmeasured_lines(), 0u) << "the rows far from the end keep their estimates";
+  const layout::LastLayout& last = *e.state().last_layout;
+  ASSERT_FALSE(last.visible_rows.empty());
+  EXPECT_EQ(last.visible_rows.back(), wrapper.line_count() - 1);
+  const VerticalBar at_end(*e.state().scrollbar_metrics);
+  EXPECT_FLOAT_EQ(e.offset_y(), -at_end.max_scroll) << "the view is at the content's end";
 }
 
 TEST(EditorView, HoverKeepsTheDiagnosticUnderThePointer) {

@@ -99,7 +99,10 @@ void DisplayMap::follow_edit(const rope::Rope& old_text, ByteRange edited, std::
 }
 
 void DisplayMap::settle() const {
-  if (!waiting_) return;
+  if (!waiting_) {
+    if (folds_measured_ != held().measured_version()) refresh_folds_now();
+    return;
+  }
   const WaitingEdit edit = std::move(*waiting_);
   waiting_.reset();
   held().update(edit.text, edit.edited, edit.inserted_len, *measurement_);
@@ -146,6 +149,7 @@ void DisplayMap::refresh_folds() {
 }
 
 void DisplayMap::refresh_folds_now() const {
+  folds_measured_ = held().measured_version();
   if (fold_map_.active()) {
     fold_map_.rebuild(held());
   } else {

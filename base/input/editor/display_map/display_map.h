@@ -40,6 +40,7 @@ class DisplayMap {
   void set_measurement(std::shared_ptr<text_wrapper::TextMeasurement> measurement) {
     settle();
     measurement_ = std::move(measurement);
+    held().set_measurement(measurement_);
   }
   bool has_measurement() const { return measurement_ != nullptr; }
   // Measuring changes nothing in the map, so hit testing on a map it only reads may measure too.
@@ -101,14 +102,18 @@ class DisplayMap {
     ByteRange edited;
     std::size_t inserted_len = 0;
   };
-  // Wraps the waiting edit's rows, in the fonts the wrapper holds. Reading the map is what brings its rows up to
-  // date, so the rows and folds change under a const map, as a cache's entries do.
+  // Wraps the waiting edit's rows, in the fonts the wrapper holds, and refreshes the folds over rows measured since
+  // they were. Reading the map is what brings its rows up to date, so the rows and folds change under a const map,
+  // as a cache's entries do.
   void settle() const;
   // The rows and folds as they stand, an edit perhaps waiting.
   text_wrapper::TextWrapper& held() const { return wrap_map_.wrapper(); }
   void refresh_folds_now() const;
 
   mutable WrapMap wrap_map_;
+  // The wrapper's measured_version() when the folds were last refreshed: lookups that measure estimated lines
+  // change the rows under them.
+  mutable std::uint64_t folds_measured_ = 0;
   mutable FoldMap fold_map_;
   mutable std::optional<WaitingEdit> waiting_;
   std::shared_ptr<text_wrapper::TextMeasurement> measurement_;

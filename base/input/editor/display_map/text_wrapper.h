@@ -5,12 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "base/input/editor/display_map/font_spans.h"
 #include "base/input/editor/display_map/inline_metric.h"
 #include "base/input/editor/display_map/line_item.h"
 #include "base/input/editor/display_map/line_measurer.h"
+#include "base/input/editor/display_map/line_wrap.h"
 #include "base/input/model/range.h"
 #include "lib/rope/rope.h"
 #include "ui/text/font.h"
@@ -33,14 +36,26 @@ struct RowRange {
   friend bool operator==(const RowRange&, const RowRange&) = default;
 };
 
+// An edit that brings at least this many bytes leaves its lines estimated (a paste of megabytes, a first wrap, a new
+// width or font for a long text): they are measured as they come near the view and as lookups reach them; the rest
+// keep their estimates, so that a text of megabytes is never measured whole.
+inline constexpr std::size_t ESTIMATED_EDIT_BYTES = 64 * 1024;
+
 // Cuts every buffer line of a text into wrap rows that fit a width, keeping one item per line in a summarised
 // tree: an edit re-wraps only the lines it touched, and every lookup by line or by row is logarithmic.
+//
+// The lines of a large edit are first estimated (their row count from their length and the rows measured so far)
+// and measured later. A lookup that lands in one (an offset's display point, a row's offset, a hit in a row)
+// measures that line first, with the measurement set by `set_measurement`; rows counted over lines still estimated
+// are estimates. Measuring a line changes the rows of the lines after it: the rows measurements added above the
+// anchor line (the first in view) are kept for the view to scroll by, so that what it shows stays in place.
 class TextWrapper {
  public:
   TextWrapper(ui::Font font, float font_size, std::optional<float> wrap_width);
 
   // Re-wraps the lines touched by one edit: `edited` is the replaced range of the previous text, `new_text` the
-  // whole text after the edit and `inserted_len` the length of what replaced it.
+  // whole text after the edit and `inserted_len` the length of what replaced it. An edit of ESTIMATED_EDIT_BYTES
+  // or more leaves the lines it brings estimated.
   void update(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len, TextMeasurement& measurement);
 
   // Each setter does nothing for an unchanged value and re-wraps the whole text otherwise.
@@ -80,6 +95,26 @@ class TextWrapper {
 
   // Rows before a line (all rows for a line past the end).
   std::size_t rows_before_line(std::size_t line) const;
+
+  // What measures the estimated lines that lookups land in; none: they answer from the estimate.
+  void set_measurement(std::shared_ptr<TextMeasurement> measurement) { measurement_ = std::move(measurement); }
+  // Measures the estimated lines among [first, end); whether there were any.
+  bool measure_lines(std::size_t first, std::size_t end, TextMeasurement& measurement) const;
+  bool measure_lines(std::size_t first, std::size_t end) const;
+  // Measures the line and the lines around it until `above` rows above it and `below` rows below it are measured
+  // (or the text ends), with the measurement set: the rows a view that shows the line may reach.
+  void measure_around(std::size_t line, std::size_t above, std::size_t below) const;
+  // Lines whose rows are still estimated.
+  std::size_t unmeasured_lines() const { return lines_.summary().unmeasured; }
+  // Counts the measurements that changed the rows, so that what is built on the rows knows to follow.
+  std::uint64_t measured_version() const { return measured_version_; }
+  // The line the view keeps in place: the rows measurements add above it from now on are counted, moved along by
+  // edits.
+  void set_anchor(std::size_t line) const;
+  // The rows the measurements since `set_anchor` added above the anchor (fewer than none for rows they took
+  // away); counted from none again.
+  std::ptrdiff_t take_anchor_shift() const { return std::exchange(anchor_shift_, 0); }
+  // Counted over estimated lines too.
   std::size_t row_count() const { return lines_.summary().rows; }
   std::size_t line_count() const { return lines_.size(); }
   const LineTree& lines() const { return lines_; }
@@ -97,12 +132,38 @@ class TextWrapper {
   void rewrap_all(TextMeasurement& measurement);
   // Re-wraps the rows around each range, in the line that holds its start.
   void rewrap_lines_of(const std::vector<ByteRange>& ranges, TextMeasurement& measurement);
+  WrapSettings settings() const;
+  // The estimated lines [first, last] of `text`.
+  std::vector<LineItem> estimated_lines(const rope::Rope& text, std::size_t first, std::size_t last) const;
+  std::size_t estimated_rows(std::size_t len) const;
+  // Learns how many bytes a full row holds from a line just measured.
+  void learn_rows(const LineItem& item) const;
+  // The first estimated line at or after `from`; the line count when there is none.
+  std::size_t first_unmeasured(std::size_t from) const;
+  // Measures the line when it is estimated and a measurement is set.
+  void measure_line(std::size_t line) const { measure_lines(line, line + 1); }
+  // Replaces the estimated line with its measured rows, counting the rows it adds above the anchor.
+  void measure_estimated(std::size_t line, const WrapSettings& settings, LineMeasurer& measurer) const;
+  // Forgets what was learnt about rows: they have another width or font.
+  void forget_rows() const;
+  // The line holding the row, measured first when it is estimated; past the end for a row past the end.
+  LineTree::Cursor measured_cursor_at_row(std::size_t row) const;
 
   rope::Rope text_;
   std::optional<float> wrap_width_;
   ui::Font font_;
   float font_size_;
-  LineTree lines_;
+  // Lookups measure the estimated lines they land in, so the lines change under a const wrapper, as a cache's
+  // entries do.
+  mutable LineTree lines_;
+  std::shared_ptr<TextMeasurement> measurement_;
+  mutable RowEstimate estimate_;  // carried over the measurements of estimated lines
+  // Bytes and rows of the full rows (all but the last) of the wrapped lines measured, for the estimates.
+  mutable std::size_t full_row_bytes_ = 0;
+  mutable std::size_t full_rows_ = 0;
+  mutable std::uint64_t measured_version_ = 0;
+  mutable std::size_t anchor_line_ = 0;
+  mutable std::ptrdiff_t anchor_shift_ = 0;
   InlineMetrics inline_metrics_;
   FontSpans font_spans_;
   std::optional<std::uint64_t> font_spans_source_;
