@@ -46,6 +46,12 @@ void keldo_spelling_check_part(const char* text, size_t offset, void* context, k
  * none or the dictionary is missing. Never NULL. Runs on the calling thread. */
 char* keldo_spelling_suggestions(const char* word);
 
+/* Works out keldo_spelling_suggestions(word) on the bridge's own thread (beside the checking thread, so never behind
+ * a check) and returns at once. Later `completion` is called exactly once with `context` unchanged and that answer,
+ * which the completion owns, where and as keldo_spelling_check calls its completion. `context` must stay valid until
+ * the completion has run. */
+void keldo_spelling_suggest(const char* word, void* context, void (*completion)(void* context, char* answer));
+
 /* Makes the checker accept `word` from now on and adds it to the learned-word list. Runs on the calling thread. */
 void keldo_spelling_learn(const char* word);
 
