@@ -233,11 +233,12 @@ extern "C" void keldo_spelling_check(const char* text, void* context, void (*com
 extern "C" void keldo_spelling_check_part(const char* text, size_t offset, void* context,
                                           keldo_spelling_part_reader read, void (*completion)(void*)) {
   if (read == nullptr || completion == nullptr) return;
-  std::string copy = text == nullptr ? std::string() : std::string(text);
-  forever<CheckingThread>().run([copy = std::move(copy), offset, context, read, completion] {
+  // Borrowed until `read` has run: a part may be the whole of a document of megabytes, which the caller holds.
+  const std::string_view borrowed = text == nullptr ? std::string_view() : std::string_view(text);
+  forever<CheckingThread>().run([borrowed, offset, context, read, completion] {
     std::uint64_t changes = 0;
     const std::string answer =
-        check_answer(changes, offset, [&](SpellChecker& checker, std::uint64_t) { return checker.misspelt(copy); });
+        check_answer(changes, offset, [&](SpellChecker& checker, std::uint64_t) { return checker.misspelt(borrowed); });
     read(context, changes, strdup(answer.c_str()));
     deliver(std::make_unique<Delivery>(Delivery{[completion, context] { completion(context); }}));
   });

@@ -138,9 +138,9 @@ class AnswerReader final : public nlohmann::json_sax<nlohmann::json> {
   std::vector<std::string> keys_;  // the members of the current object so far
 };
 
-// A check of parts, which the bridge's reader and completion of each part share: the parts' texts, and what their
-// answers found so far. The checking thread reads the parts' answers in turn, and the last part's completion
-// follows the last reading.
+// A check of parts, which the bridge's reader and completion of each part share: the parts' texts (the bridge reads
+// each checked text in place until its reader has run), and what their answers found so far. The checking thread reads
+// the parts' answers in turn, and the last part's completion follows the last reading.
 struct CheckCell {
   ui::Sender<CheckResult> sender;
   std::vector<Part> parts;
