@@ -73,8 +73,9 @@ std::expected<std::shared_ptr<SpellChecker>, std::string> loaded_checker() {
   return dictionary.checker;
 }
 
-// One thread that runs the checks, oldest first.
-class CheckingThread {
+// One thread that runs its jobs, oldest first: the checks on one, the guesses on another, so that the guesses
+// for the word at the caret never wait for the check of a whole document.
+class WorkThread {
  public:
   void run(std::move_only_function<void()> job) {
     std::lock_guard lock(mutex_);
@@ -103,6 +104,8 @@ class CheckingThread {
   std::deque<std::move_only_function<void()>> jobs_;
   bool started_ = false;
 };
+struct CheckingThread : WorkThread {};
+struct GuessingThread : WorkThread {};
 
 // One completion on its way to the caller, with the answer it hands over.
 struct Delivery {
@@ -143,6 +146,12 @@ void deliver(std::unique_ptr<Delivery> delivery) {
     }
   }
   delivery->complete();
+}
+
+// Hands `answer` to `completion` as a new string of its own, where `deliver` runs it.
+void deliver_answer(void (*completion)(void*, char*), void* context, std::string answer) {
+  deliver(std::make_unique<Delivery>(
+      Delivery{[completion, context, answer = std::move(answer)] { completion(context, strdup(answer.c_str())); }}));
 }
 
 // Compact JSON; a string that is not UTF-8 has its invalid bytes replaced rather than failing the answer.
@@ -186,6 +195,15 @@ std::string check_answer(std::uint64_t& changes, std::size_t offset, Misspelt&& 
   }
 }
 
+// The guesses for `word` as the JSON array of keldo_spelling_suggestions.
+std::string guesses_answer(const std::string& word) {
+  nlohmann::json guesses = nlohmann::json::array();
+  if (auto checker = loaded_checker()) {
+    for (std::string& guess : (*checker)->guesses(word, MOST_GUESSES)) guesses.push_back(std::move(guess));
+  }
+  return dump(guesses);
+}
+
 // A borrowed input string, with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string copy_input(const char* text) {
   return unicode::valid_utf8(text == nullptr ? std::string_view() : std::string_view(text));
@@ -208,32 +226,34 @@ extern "C" void keldo_spelling_check(const char* text, void* context, void (*com
           return forever<CheckMemo>().misspelt(std::move(copy), dictionary,
                                                [&](std::string_view part) { return checker.misspelt(part); });
         });
-    deliver(std::make_unique<Delivery>(
-        Delivery{[completion, context, answer = std::move(answer)] { completion(context, strdup(answer.c_str())); }}));
+    deliver_answer(completion, context, std::move(answer));
   });
 }
 
 extern "C" void keldo_spelling_check_part(const char* text, size_t offset, void* context,
                                           keldo_spelling_part_reader read, void (*completion)(void*)) {
   if (read == nullptr || completion == nullptr) return;
-  std::string copy = text == nullptr ? std::string() : std::string(text);
-  forever<CheckingThread>().run([copy = std::move(copy), offset, context, read, completion] {
+  // Borrowed until `read` has run: a part may be the whole of a document of megabytes, which the caller holds.
+  const std::string_view borrowed = text == nullptr ? std::string_view() : std::string_view(text);
+  forever<CheckingThread>().run([borrowed, offset, context, read, completion] {
     std::uint64_t changes = 0;
     const std::string answer =
-        check_answer(changes, offset, [&](SpellChecker& checker, std::uint64_t) { return checker.misspelt(copy); });
+        check_answer(changes, offset, [&](SpellChecker& checker, std::uint64_t) { return checker.misspelt(borrowed); });
     read(context, changes, strdup(answer.c_str()));
     deliver(std::make_unique<Delivery>(Delivery{[completion, context] { completion(context); }}));
   });
 }
 
 extern "C" char* keldo_spelling_suggestions(const char* word) {
-  nlohmann::json guesses = nlohmann::json::array();
-  if (auto checker = loaded_checker()) {
-    for (std::string& guess : (*checker)->guesses(copy_input(word), MOST_GUESSES)) {
-      guesses.push_back(std::move(guess));
-    }
-  }
-  return strdup(dump(guesses).c_str());
+  return strdup(guesses_answer(copy_input(word)).c_str());
+}
+
+extern "C" void keldo_spelling_suggest(const char* word, void* context, void (*completion)(void*, char*)) {
+  if (completion == nullptr) return;
+  forever<GuessingThread>().run([word = copy_input(word), context, completion] {
+    std::string answer = guesses_answer(word);
+    deliver_answer(completion, context, std::move(answer));
+  });
 }
 
 extern "C" void keldo_spelling_learn(const char* word) {

@@ -1,8 +1,8 @@
 /* The bridge's spell checker, a C interface served by Hunspell.
  *
  * Conventions: every string is UTF-8 ending in a NUL byte. Input strings are borrowed for the call and copied at
- * once. Every string the bridge hands out is allocated with malloc (a strdup copy) and belongs to the receiver,
- * which releases it with free().
+ * once (but a part's text, which keldo_spelling_check_part reads in place). Every string the bridge hands out is
+ * allocated with malloc (a strdup copy) and belongs to the receiver, which releases it with free().
  *
  * The dictionaries are those of the writer's languages (LANGUAGE, then LC_ALL, LC_MESSAGES or LANG) installed in
  * the folders of DICPATH, else in "/usr/share/hunspell", and always en_US beside them; they are loaded on first
@@ -37,7 +37,8 @@ void keldo_spelling_check(const char* text, void* context, void (*completion)(vo
  * `text` plus `offset`), and `dictionary`, the state of the dictionaries the part was checked under: a number that
  * changes whenever their answers may have (a word learned, another dictionary chosen), so that answers given under
  * another are known to be stale. Then `completion(context)` is called exactly once, where and as keldo_spelling_check
- * calls its completion. `context` must stay valid until the completion has run. */
+ * calls its completion. `context` must stay valid until the completion has run, and `text`, unlike the other input
+ * strings, is not copied: it must stay valid and unchanged until `read` has run. */
 typedef void (*keldo_spelling_part_reader)(void* context, uint64_t dictionary, char* answer);
 void keldo_spelling_check_part(const char* text, size_t offset, void* context, keldo_spelling_part_reader read,
                                void (*completion)(void* context));
@@ -45,6 +46,12 @@ void keldo_spelling_check_part(const char* text, size_t offset, void* context, k
 /* At most five guesses for `word`, best first, as a newly allocated JSON array of strings; "[]" when there are
  * none or the dictionary is missing. Never NULL. Runs on the calling thread. */
 char* keldo_spelling_suggestions(const char* word);
+
+/* Works out keldo_spelling_suggestions(word) on the bridge's own thread (beside the checking thread, so never behind
+ * a check) and returns at once. Later `completion` is called exactly once with `context` unchanged and that answer,
+ * which the completion owns, where and as keldo_spelling_check calls its completion. `context` must stay valid until
+ * the completion has run. */
+void keldo_spelling_suggest(const char* word, void* context, void (*completion)(void* context, char* answer));
 
 /* Makes the checker accept `word` from now on and adds it to the learned-word list. Runs on the calling thread. */
 void keldo_spelling_learn(const char* word);

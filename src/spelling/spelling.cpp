@@ -138,9 +138,9 @@ class AnswerReader final : public nlohmann::json_sax<nlohmann::json> {
   std::vector<std::string> keys_;  // the members of the current object so far
 };
 
-// A check of parts, which the bridge's reader and completion of each part share: the parts' texts, and what their
-// answers found so far. The checking thread reads the parts' answers in turn, and the last part's completion
-// follows the last reading.
+// A check of parts, which the bridge's reader and completion of each part share: the parts' texts (the bridge reads
+// each checked text in place until its reader has run), and what their answers found so far. The checking thread reads
+// the parts' answers in turn, and the last part's completion follows the last reading.
 struct CheckCell {
   ui::Sender<CheckResult> sender;
   std::vector<Part> parts;
@@ -156,6 +156,24 @@ struct PartCell {
 
 void post_to_dispatcher(void* queue, keldo_main_task task, void* argument) {
   static_cast<ui::PlatformDispatcher*>(queue)->dispatch_on_main_thread([task, argument] { task(argument); });
+}
+
+// The bridge's guesses: a JSON array of strings; none for anything else.
+Guesses read_guesses(std::string_view answer) {
+  const nlohmann::json guesses = nlohmann::json::parse(answer, nullptr, false);
+  if (!guesses.is_array()) return {};
+  Guesses texts;
+  for (const nlohmann::json& guess : guesses) {
+    if (!guess.is_string()) return {};
+    texts.push_back(guess.get<std::string>());
+  }
+  return texts;
+}
+
+// The completion of a guess handed to the bridge: `context` is the heap cell of the guess's sending half.
+void send_guesses(void* context, char* answer) {
+  const std::unique_ptr<ui::Sender<Guesses>> sender(static_cast<ui::Sender<Guesses>*>(context));
+  sender->send(read_guesses(models::take_bridge_text(answer)));
 }
 
 }  // namespace
@@ -221,18 +239,14 @@ ui::Receiver<CheckResult> check(const ui::ForegroundExecutor& executor, std::vec
   return std::move(receiver);
 }
 
-std::vector<std::string> suggestions(std::string_view word) {
-  if (word.find('\0') != std::string_view::npos) return {};
-  const std::string copy(word);
-  const std::string answer = models::take_bridge_text(keldo_spelling_suggestions(copy.c_str()));
-  const nlohmann::json guesses = nlohmann::json::parse(answer, nullptr, false);
-  if (!guesses.is_array()) return {};
-  std::vector<std::string> texts;
-  for (const nlohmann::json& guess : guesses) {
-    if (!guess.is_string()) return {};
-    texts.push_back(guess.get<std::string>());
+ui::Receiver<Guesses> suggestions(const ui::ForegroundExecutor& executor, std::string_view word) {
+  auto [sender, receiver] = ui::unbounded_channel<Guesses>(executor);
+  if (word.find('\0') != std::string_view::npos) {
+    sender.send({});
+  } else {
+    keldo_spelling_suggest(std::string(word).c_str(), new ui::Sender<Guesses>(std::move(sender)), send_guesses);
   }
-  return texts;
+  return std::move(receiver);
 }
 
 void learn(std::string_view word) {

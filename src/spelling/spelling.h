@@ -5,7 +5,7 @@
 // each becomes a part, its prose with the writer's personal terms blanked (part, exclude_terms); one check asks the
 // bridge about every part and awaits the one result on the UI thread, the answers read and only the ranges that are
 // safe to mark kept (ranges) on the checking thread, so the UI thread receives ready ranges. The spelling card asks
-// for the guesses of one word (suggestions).
+// for the guesses of one word (suggestions), which arrive the same way.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +30,9 @@ using Misspelling = ::keldo_text::ByteRange;
 
 // The misspellings of an answer in the order the checker found them, or why the text could not be checked.
 using Answer = std::expected<std::vector<Misspelling>, std::string>;
+
+// The checker's guesses for a word, best first.
+using Guesses = std::vector<std::string>;
 
 // A part of the document to check: whole lines from byte `at`, as the document holds them (`source`) and as the
 // check reads them (`checked`: the prose view with the writer's terms blanked, of the same length).
@@ -76,8 +79,10 @@ Part part(std::string_view source, std::string_view prose, std::span<const std::
 // asking the checker; an error answer to any part is the result.
 ui::Receiver<CheckResult> check(const ui::ForegroundExecutor& executor, std::vector<Part> parts);
 
-// The checker's guesses for `word`, in its order; empty on any failure.
-std::vector<std::string> suggestions(std::string_view word);
+// Asks for the checker's guesses for `word` and returns at once; the receiver yields exactly one list on the UI
+// thread of `executor`, in the checker's order, worked out off the UI thread (Hunspell takes tens of milliseconds
+// for some words): empty on any failure, and at once for a word with a NUL byte.
+ui::Receiver<Guesses> suggestions(const ui::ForegroundExecutor& executor, std::string_view word);
 
 // Makes the checker accept `word` from now on. A word with a NUL byte cannot be passed and is not learned.
 void learn(std::string_view word);

@@ -22,7 +22,8 @@ inline constexpr std::chrono::milliseconds SPELLING_DELAY{300};
 struct SpellChecker {
   std::function<ui::Receiver<spelling::CheckResult>(const ui::ForegroundExecutor&, std::vector<spelling::Part>)> check =
       spelling::check;
-  std::function<std::vector<std::string>(std::string_view)> suggestions = spelling::suggestions;
+  std::function<ui::Receiver<spelling::Guesses>(const ui::ForegroundExecutor&, std::string_view)> suggestions =
+      spelling::suggestions;
   std::function<void(std::string_view)> learn = spelling::learn;
 };
 

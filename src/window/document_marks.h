@@ -40,7 +40,7 @@ namespace window {
 // The spelling card's state: the misspelt word at the caret, the checker's guesses and the word's range.
 struct SpellingSuggestion {
   std::string word;
-  std::vector<std::string> suggestions;  // at most five
+  std::optional<spelling::Guesses> suggestions;  // at most five; none while the checker works them out
   spelling::Misspelling range;
   bool operator==(const SpellingSuggestion&) const = default;
 };
@@ -54,8 +54,10 @@ struct DocumentMarks {
   // The misspelt words the spelling passes found, moved by the editor with the text: the one list of them.
   base::input::decorations::TextDecorationCollection spelling_marks;
   std::optional<ui::Task<void>> spelling_task;
-  // The misspelling at the caret, with the checker's guesses, while the caret is in one.
+  // The misspelling at the caret, with the checker's guesses, while the caret is in one; and the wait for its
+  // guesses, dropped with the next suggestion.
   std::optional<SpellingSuggestion> spelling_suggestion;
+  std::optional<ui::Task<void>> spelling_guesses;
   // How many of the findings from the start stand in order for the search for the finding at the caret.
   std::size_t ordered_findings = 0;
   // Remembers the analysis of every line, so that a keystroke reads only the lines it changed.

@@ -249,17 +249,18 @@ struct KeldoWriter::Frame {
 
 std::optional<ui::AnyElement> KeldoWriter::spelling_card(Cx& cx) {
   const std::optional<SpellingSuggestion>& shown = marks_->spelling_suggestion;
-  if (!shown) return std::nullopt;
+  // Until its guesses arrive the word keeps the card's place, empty, rather than show a card that changes at once.
+  if (!shown || !shown->suggestions) return std::nullopt;
   const float z = settings::ZOOM;
   auto place = card_place_at(editor.read(cx.app()), shown->range.start, caret(cx.app()), z);
   if (!place) return std::nullopt;
   auto replace = on_view<std::size_t>(cx, [kept = *shown](KeldoWriter& v, std::size_t i, ui::Window& w, Cx& c) {
-    v.replace_spelling(kept.word, kept.range, kept.suggestions.at(i), w, c);
+    v.replace_spelling(kept.word, kept.range, kept.suggestions->at(i), w, c);
   });
   auto learn = on_view<>(
       cx, [kept = *shown](KeldoWriter& v, ui::Window& w, Cx& c) { v.learn_spelling(kept.word, kept.range, w, c); });
   return ui::AnyElement(
-      card_overlay(*place, window::spelling_card(shown->suggestions, theme, z, replace, learn), z, card_scroll_));
+      card_overlay(*place, window::spelling_card(*shown->suggestions, theme, z, replace, learn), z, card_scroll_));
 }
 
 std::optional<ui::AnyElement> KeldoWriter::suggestion(analysis::Finding finding, Cx& cx) {

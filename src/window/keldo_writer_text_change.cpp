@@ -116,8 +116,21 @@ void KeldoWriter::update_spelling_suggestion(Cx& cx) {
   std::string word = state.text.slice(range.start, range.end);
   std::optional<window::SpellingSuggestion>& shown = marks_->spelling_suggestion;
   if (shown && shown->range == range && shown->word == word) return;
-  std::vector<std::string> guesses = app.default_global<text_change::SpellChecker>().suggestions(word);
-  shown = window::SpellingSuggestion{std::move(word), std::move(guesses), range};
+  shown = window::SpellingSuggestion{word, std::nullopt, range};
+  // The guesses take the checker tens of milliseconds for some words: they are worked out off the UI thread, and
+  // the card shows once they arrive, if it still shows this word; every edit drops the suggestion first.
+  auto guesses = app.default_global<text_change::SpellChecker>().suggestions(app.foreground_executor(), word);
+  marks_->spelling_guesses = cx.spawn([guesses = std::move(guesses), word = std::move(word), range](
+                                          ui::WeakEntity<KeldoWriter> self, ui::App& app) mutable -> ui::Task<void> {
+    std::optional<spelling::Guesses> arrived = co_await guesses.next();
+    if (!arrived) co_return;
+    (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
+      std::optional<window::SpellingSuggestion>& now = view.marks_->spelling_suggestion;
+      if (!now || now->range != range || now->word != word || now->suggestions) return;
+      now->suggestions = std::move(*arrived);
+      cx.notify();
+    });
+  });
 }
 
 void KeldoWriter::replace(keldo_text::ByteRange range, std::string text, ui::Window& window, Cx& cx) {

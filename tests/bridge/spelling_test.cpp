@@ -289,6 +289,32 @@ TEST_F(Spelling, EachCheckIsAnsweredOnceOnTheMainQueueWithItsOwnContext) {
   EXPECT_NE(third.thread, std::this_thread::get_id()) << "without a main queue the checking thread answers";
 }
 
+// A word's guesses are those keldo_spelling_suggestions gives, worked out on the bridge's thread and answered once
+// on the main queue, or on that thread while there is none.
+TEST_F(Spelling, AWordsGuessesAreAnsweredOnceWhereTheChecksAre) {
+  use_small_dictionary("UTF-8", {"cast", "fast", "last", "mast", "past", "vast", "taste"});
+  TestQueue queue;
+  keldo_spelling_set_main_queue(TestQueue::post, &queue);
+  Answer queued, none;
+  keldo_spelling_suggest("tast", &queued, Answer::completion);
+  keldo_spelling_suggest(nullptr, &none, Answer::completion);
+  queue.run_until([&] {
+    std::scoped_lock lock(queued.mutex, none.mutex);
+    return !queued.answers.empty() && !none.answers.empty();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  queue.drain();  // an answer given twice would be here
+  EXPECT_EQ(queued.answers, std::vector<std::string>{nlohmann::json(suggestions("tast")).dump()});
+  EXPECT_EQ(none.answers, std::vector<std::string>{"[]"});
+  EXPECT_EQ(queued.thread, std::this_thread::get_id());
+
+  keldo_spelling_set_main_queue(nullptr, nullptr);
+  Answer direct;
+  keldo_spelling_suggest("tast", &direct, Answer::completion);
+  EXPECT_EQ(direct.wait(), queued.answers.front());
+  EXPECT_NE(direct.thread, std::this_thread::get_id()) << "worked out and answered off the caller's thread";
+}
+
 // One part check's reading and completion, as the bridge called them.
 struct PartAnswer {
   std::mutex mutex;

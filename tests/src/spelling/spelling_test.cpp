@@ -117,14 +117,15 @@ class SpellingCheck : public testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  static ui::Task<void> receive(ui::Receiver<spelling::CheckResult> receiver,
-                                std::shared_ptr<std::optional<spelling::CheckResult>> result) {
+  template <class T>
+  static ui::Task<void> receive(ui::Receiver<T> receiver, std::shared_ptr<std::optional<T>> result) {
     if (auto item = co_await receiver.next()) *result = std::move(*item);
   }
 
   // Awaits the receiver on the UI thread until its one result arrives.
-  std::optional<spelling::CheckResult> await(ui::Receiver<spelling::CheckResult> receiver) {
-    auto result = std::make_shared<std::optional<spelling::CheckResult>>();
+  template <class T>
+  std::optional<T> await(ui::Receiver<T> receiver) {
+    auto result = std::make_shared<std::optional<T>>();
     auto task = cx_.app().foreground_executor().spawn_task(receive(std::move(receiver), result));
     test_support::wait_until([&] { return task.is_finished(); },
                              [&] {
@@ -197,9 +198,11 @@ TEST_F(SpellingCheck, AMissingDictionaryIsAnErrorResult) {
 }
 
 TEST_F(SpellingCheck, SuggestionsComeFromTheChecker) {
-  const std::vector<std::string> guesses = spelling::suggestions("teh");
-  EXPECT_NE(std::ranges::find(guesses, "the"), guesses.end());
-  EXPECT_EQ(spelling::suggestions(std::string("teh\0x", 5)), std::vector<std::string>{});
+  const auto& executor = cx_.app().foreground_executor();
+  const std::optional<spelling::Guesses> guesses = await(spelling::suggestions(executor, "teh"));
+  ASSERT_TRUE(guesses);
+  EXPECT_NE(std::ranges::find(*guesses, "the"), guesses->end());
+  EXPECT_EQ(await(spelling::suggestions(executor, std::string("teh\0x", 5))), spelling::Guesses{});
 }
 
 }  // namespace

@@ -45,12 +45,15 @@ class TemporaryHome {
   std::filesystem::path path;
 };
 
-// Records every check and guess request; each check waits for the test to answer it.
+// Records every check and guess request; each check waits for the test to answer it, and so does each guess
+// while `hold_guesses` (else it is answered "guess" at once).
 struct ScriptedSpelling {
   std::vector<std::string> checked;  // each check's parts' texts, one after another
   std::vector<std::vector<spelling::Part>> parts;
   std::vector<ui::Sender<spelling::CheckResult>> pending;
   std::vector<std::string> guessed;
+  bool hold_guesses = false;
+  std::vector<ui::Sender<spelling::Guesses>> held_guesses;  // those of `guessed` asked while held
 };
 
 // The settings file of a writer who finished the onboarding and changed nothing else.
@@ -77,9 +80,15 @@ struct Shell {
       script->pending.push_back(std::move(sender));
       return std::move(receiver);
     };
-    checker.suggestions = [script = spelling](std::string_view word) {
+    checker.suggestions = [script = spelling](const ui::ForegroundExecutor& executor, std::string_view word) {
+      auto [sender, receiver] = ui::unbounded_channel<spelling::Guesses>(executor);
       script->guessed.emplace_back(word);
-      return std::vector<std::string>{"guess"};
+      if (script->hold_guesses) {
+        script->held_guesses.push_back(std::move(sender));
+      } else {
+        sender.send({"guess"});
+      }
+      return std::move(receiver);
     };
     cx.app().set_global(std::move(checker));
     root.emplace(window::KeldoWriter::create(window, cx.app(), std::move(fonts)));

@@ -250,6 +250,66 @@ TEST(KeldoWriter, SpellingCardFollowsTheCaretOverAMisspeltWord) {
   EXPECT_FALSE(shell.view().marks().spelling_suggestion);
 }
 
+// The checker's guesses arrive later than the caret: the card shows them once they are there, and never those of a
+// word it no longer shows, because the caret left it or an edit took it from the text.
+TEST(KeldoWriter, TheSpellingCardShowsTheGuessesOfItsWordOnceTheyArrive) {
+  Shell shell;
+  shell.spelling->hold_guesses = true;
+  shell.set_text("A wrod and a speling here");
+  shell.cx.advance_clock(300ms);
+  shell.answer(shell.spelling->pending.size() - 1, {{2, 6}, {13, 20}});
+  // The card hangs from the caret's place in the last frame's layout: a second frame shows it.
+  const auto frames = [&] {
+    shell.draw();
+    shell.draw();
+  };
+  const auto caret_at = [&](std::size_t at) {
+    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.set_selected_range({at, at}, c);
+      c.notify();
+    });
+    frames();
+  };
+  const auto send = [&](std::size_t guess, spelling::Guesses guesses) {
+    (void)shell.spelling->held_guesses.at(guess).send(std::move(guesses));
+    shell.cx.run_until_parked();
+    frames();
+  };
+  const auto& shown = shell.view().marks().spelling_suggestion;
+  const auto card_offers = [&](const char* guess) {
+    return shell.find(ui::ElementId("learn-spelling")) && shell.drawn_text().contains(std::string("|") + guess + "|");
+  };
+
+  caret_at(4);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->word, "wrod");
+  EXPECT_FALSE(shown->suggestions);
+  EXPECT_FALSE(shell.find(ui::ElementId("learn-spelling"))) << "no card before its guesses";
+  send(0, {"word"});
+  EXPECT_EQ(shown->suggestions, spelling::Guesses{"word"});
+  EXPECT_TRUE(card_offers("word"));
+
+  // The caret goes to "speling" and back before the checker answers for it: its late guesses are not "wrod"'s.
+  caret_at(15);
+  EXPECT_FALSE(shell.find(ui::ElementId("learn-spelling")));
+  caret_at(4);
+  ASSERT_EQ(shell.spelling->guessed, (std::vector<std::string>{"wrod", "speling", "wrod"}));
+  send(1, {"spelling"});
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->word, "wrod");
+  EXPECT_FALSE(shown->suggestions);
+  EXPECT_FALSE(card_offers("spelling"));
+  send(2, {"word"});
+  EXPECT_TRUE(card_offers("word"));
+
+  // An edit takes the word away while its guesses are on their way: they show nowhere.
+  caret_at(15);
+  shell.set_text("A word and a spelling here");
+  send(3, {"spelling"});
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(card_offers("spelling"));
+}
+
 TEST(KeldoWriter, ReplaceIsOneUndoableEditThatIsAnalysedAgain) {
   Shell shell;
   shell.set_text(SENTENCE);

@@ -159,11 +159,37 @@ settings.widht = 3
 - anothr one with Keldo and Hunspel
 )";
 
+// The spelling card at the caret while its guesses come late, each the word it was asked for: the card's word is the
+// text at its range, and the guesses it holds are those of that word.
+testing::AssertionResult card_shows_its_word(Shell& shell) {
+  const auto& shown = shell.view().marks().spelling_suggestion;
+  if (!shown) return testing::AssertionSuccess();
+  const std::string text = shell.text();
+  const auto [start, end] = shown->range;
+  if (end > text.size() || text.substr(start, end - start) != shown->word) {
+    return testing::AssertionFailure() << "the card shows \"" << shown->word << "\", which the text no longer holds";
+  }
+  if (shown->suggestions && *shown->suggestions != spelling::Guesses{shown->word}) {
+    return testing::AssertionFailure() << "the card of \"" << shown->word << "\" shows another word's guesses";
+  }
+  return testing::AssertionSuccess();
+}
+
 TEST(SpellingPass, AfterEveryPauseTheMarksAreThoseOfACheckOfTheWholeText) {
   const std::vector<std::string> terms = {"Keldo", "Hunspel"};
   Shell shell({"Georgia", "Mono"}, R"({"terms": ["Keldo", "Hunspel"]})");
   keldo_spelling_use_dictionary("/usr/share/hunspell/en_US");
   RealChecker checker(shell);
+  shell.spelling->hold_guesses = true;
+  std::size_t guesses_sent = 0;
+  // Answers the guesses asked so far but the last `late` of them, each with the word it was asked for.
+  const auto send_guesses = [&](std::size_t late) {
+    shell_test::ScriptedSpelling& script = *shell.spelling;
+    for (; guesses_sent + late < script.held_guesses.size(); ++guesses_sent) {
+      (void)script.held_guesses[guesses_sent].send({script.guessed[guesses_sent]});
+    }
+    shell.cx.run_until_parked();
+  };
   std::vector<std::string> documents = random_edits::documents();
   documents.insert(documents.begin(), MISSPELT);
   unsigned seed = 11;
@@ -177,6 +203,8 @@ TEST(SpellingPass, AfterEveryPauseTheMarksAreThoseOfACheckOfTheWholeText) {
     for (std::size_t k = 0; k < edits; ++k) {
       shell.random_edit(editor, k);
       shell.cx.run_until_parked();
+      send_guesses(k % 2);
+      ASSERT_TRUE(card_shows_its_word(shell)) << "after edit " << k;
       if (k % 10 == 5) {
         dark = !dark;
         shell.window.set_appearance(dark ? ui::WindowAppearance::Dark : ui::WindowAppearance::Light);
@@ -194,6 +222,18 @@ TEST(SpellingPass, AfterEveryPauseTheMarksAreThoseOfACheckOfTheWholeText) {
       if (k % 15 == 14) keldo_spelling_use_dictionary("/usr/share/hunspell/en_US");  // the marks held go stale
       checker.pause();
       ASSERT_EQ(shell.misspellings(), checker.whole(terms)) << "after edit " << k << " of:\n" << shell.text();
+      // The caret into a misspelt word: its guesses arrive now or after the next edits.
+      if (const Misspellings marks = shell.misspellings(); !marks.empty()) {
+        const Misspelling mark = marks[k % marks.size()];
+        shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+          e.set_selected_range({mark.start + 1, mark.start + 1}, c);
+          c.notify();
+        });
+        shell.cx.run_until_parked();
+        ASSERT_TRUE(shell.view().marks().spelling_suggestion) << "after edit " << k;
+        send_guesses(k % 4 == 2 ? 0 : 1);
+        ASSERT_TRUE(card_shows_its_word(shell)) << "after edit " << k;
+      }
     }
   }
   keldo_spelling_use_dictionary(nullptr);

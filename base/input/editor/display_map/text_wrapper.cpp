@@ -212,7 +212,9 @@ void TextWrapper::adjust_inline_metrics(ByteRange edited, std::size_t inserted_l
 void TextWrapper::set_font_spans(FontSpans spans, std::uint64_t source, TextMeasurement& measurement) {
   font_spans_source_ = source;
   if (!spans) spans = std::make_shared<const std::vector<FontSpan>>();
-  if (*spans == *font_spans_) return;
+  // A new set of marks that changes no font (a spelling pass's underlines) hands back the very list held: a
+  // document's hundreds of thousands of spans are not compared with themselves.
+  if (spans == font_spans_ || *spans == *font_spans_) return;
   const std::vector<ByteRange> changed = changed_font_ranges(*font_spans_, *spans);
   font_spans_ = std::move(spans);
   // Before the first full wrap there are no rows to mend: that wrap measures in these fonts.
