@@ -72,6 +72,7 @@ struct Source;
 
 namespace window {
 
+struct AwayReading;
 struct DocumentMarks;
 struct ShownFix;
 
@@ -236,6 +237,8 @@ class KeldoWriter {
 
   // Starts the spelling check of the text 300 ms from now, dropping the one scheduled before.
   void check_spelling(Cx& cx);
+  // Runs `reading` away from the UI thread, and each that its coming back sends on; then the marks settle.
+  void read_away(Cx& cx, std::shared_ptr<AwayReading> reading);
   // The spelling card for the misspelt word at the caret; does not notify.
   void update_spelling_suggestion(Cx& cx);
 
@@ -286,6 +289,8 @@ class KeldoWriter {
   ui::Task<void> ticker_;
   // Hands the memory a text that shrank by megabytes left free back to the system, a moment after the change.
   std::optional<ui::Task<void>> memory_return_;
+  // The reading of a big change away from the UI thread.
+  std::optional<ui::Task<void>> reading_;
   std::vector<ui::Subscription> subscriptions_;
   // The last render drew a card at the caret.
   bool card_drawn_ = false;
