@@ -204,6 +204,8 @@ class KeldoWriter {
 
   // One mark per review issue, while the issues belong to the current text and writing mode is off.
   void rebuild_review_marks(ui::App& app);
+  // Drops the review's issues that the findings cover, and marks those left.
+  void drop_covered_issues(ui::App& app);
 
   // ClosePreview: closes an open preview; never opens one.
   void close_preview(ui::Window& window, Cx& cx);

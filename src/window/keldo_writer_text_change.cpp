@@ -67,7 +67,10 @@ void KeldoWriter::read_away(Cx& cx, std::shared_ptr<AwayReading> reading) {
           reading.reset();
           (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
             reading = view.marks_->come_back(view.person.terms, view.theme, view.writing_mode, app);
-            if (!reading) cx.notify();
+            if (reading) return;
+            // A review that ended meanwhile was filtered against no findings.
+            if (view.review) view.drop_covered_issues(app);
+            cx.notify();
           });
         }
       });

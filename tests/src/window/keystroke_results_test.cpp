@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <type_traits>
@@ -23,13 +22,13 @@
 #include "src/window/keldo_writer.h"
 #include "tests/src/window/keldo_writer_harness.h"
 #include "tests/support/random_edits.h"
-#include "ui/channel.h"
 #include "ui/context.h"
 #include "ui/window.h"
 
 namespace {
 
 using base::input::decorations::clip_decorations;
+using shell_test::HeldReadings;
 using shell_test::Shell;
 using window::KeldoWriter;
 
@@ -241,34 +240,6 @@ TEST(KeystrokeResults, PlainWordsTypedInAQuotedParagraphKeepTheMarksOfAFreshRead
               clip_decorations(shell.editor().text, text_change::syntax_marks(model, view.theme)));
   }
 }
-
-// Readings of big changes held back until the test lets them run: each runs, and its end reaches the UI loop, only
-// once `release` is called.
-struct HeldReadings {
-  struct Held {
-    std::function<void()> work;
-    ui::Sender<bool> ran;
-  };
-  explicit HeldReadings(ui::App& app) {
-    app.default_global<window::ReadingRunner>().run = [held = this](ui::App& app, std::function<void()> work) {
-      auto [sender, receiver] = ui::unbounded_channel<bool>(app.foreground_executor());
-      held->waiting.push_back({std::move(work), std::move(sender)});
-      return app.foreground_executor().spawn(
-          [receiver = std::move(receiver)]() mutable -> ui::Task<void> { (void)co_await receiver.next(); });
-    };
-  }
-  // Runs the readings held, and those their coming back sends on, until none is left.
-  void release(Shell& shell) {
-    while (!waiting.empty()) {
-      Held next = std::move(waiting.front());
-      waiting.erase(waiting.begin());
-      next.work();
-      next.ran.send(true);
-      shell.cx.run_until_parked();
-    }
-  }
-  std::vector<Held> waiting;
-};
 
 // Every change of at least this many bytes is read away from the UI thread: the documents pasted, and stretches of
 // them pasted among the keys.
