@@ -1,8 +1,8 @@
 #pragma once
 // DocumentMarks: what the root view lays over the document after each change: the six decoration sets in the
-// editor, the analyzer that remembers each line's analysis, its findings and counts, and the spelling marks with
-// what of the text they no longer answer for, the pending spelling check and the suggestion for the misspelling at
-// the caret.
+// editor, the analyzer that remembers each line's analysis, its findings and counts (of a big change, read away
+// from the UI thread: AwayReading), and the spelling marks with what of the text they no longer answer for, the
+// pending spelling check and the suggestion for the misspelling at the caret.
 
 #include <atomic>
 #include <cstdint>
