@@ -42,26 +42,129 @@ keldo_text::TextEdit DocumentMarks::follow(const rope::Rope& now, std::uint64_t 
   return {0, size, text.size()};
 }
 
-void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const std::string> terms,
-                            const theme::Theme& palette, bool writing_mode, ui::App& app) {
-  document::Reread reread;
+namespace {
+
+// One edit that does what `first` and then `second` did.
+keldo_text::TextEdit joined(const keldo_text::TextEdit& first, const keldo_text::TextEdit& second) {
+  const std::size_t end = std::max(first.end, second.old_end);  // in the text between the two
+  return {std::min(first.start, second.start), end - first.end + first.old_end, end - second.old_end + second.end};
+}
+
+// Edits a few bytes apart are analysed together: typing is one edit a key.
+constexpr std::size_t JOINED_SLACK = 64;
+
+}  // namespace
+
+void AwayReading::run() {
+  analysis::Analysis result = analyzer.analyze(text, prose, terms, std::move(findings), edit);
+  counts = result;
+  findings = std::move(result.findings);
+}
+
+keldo_text::TextEdit DocumentMarks::read(const keldo_text::TextEdit& edit, document::Reread& reread) {
   const bool removed_known = removed && removed->size() == edit.old_end - edit.start;
   parsed = document::reparse(std::move(parsed), edit, text, &reread,
                              removed_known ? std::optional<std::string_view>(*removed) : std::nullopt);
-  const keldo_text::TextEdit prose_edit = parsed.update_prose_view(prose, text, reread);
-  analysis::Analysis result = analyzer.analyze_held(text, prose, terms, std::move(findings_), findings_moved_,
-                                                    keldo_text::covering(edit, prose_edit));
+  const keldo_text::TextEdit changed = keldo_text::covering(edit, parsed.update_prose_view(prose, text, reread));
+  unchecked_spelling_.edit(changed);
+  spelling_edit_ = edit;
+  return changed;
+}
+
+void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const std::string> terms,
+                            const theme::Theme& palette, bool writing_mode, ui::App& app) {
+  document::Reread reread;
+  const keldo_text::TextEdit changed = read(edit, reread);
+  analysis::Analysis result =
+      analyzer.analyze_held(text, prose, terms, std::move(findings_), findings_moved_, changed);
   counts = result;  // the analysis' counters, without its findings
   findings_ = std::move(result.findings);
   findings_moved_ = result.moved;
   order_findings();
 
-  const keldo_text::TextEdit changed = keldo_text::covering(edit, prose_edit);
-  unchecked_spelling_.edit(changed);
-  spelling_edit_ = edit;
-
   mark_findings(palette, writing_mode, app);
   mark_syntax(reread, palette, app);
+}
+
+std::shared_ptr<AwayReading> DocumentMarks::send_away(const keldo_text::TextEdit& edit,
+                                                      std::span<const std::string> terms, const theme::Theme& palette,
+                                                      ui::App& app) {
+  document::Reread reread;
+  const keldo_text::TextEdit changed = read(edit, reread);
+  mark_syntax(reread, palette, app);
+  auto reading = std::make_shared<AwayReading>();
+  reading->text = text;
+  reading->prose = prose;
+  reading->edit = changed;
+  reading->terms.assign(terms.begin(), terms.end());
+  reading->analyzer = std::exchange(analyzer, {});
+  // The reading runs on settled findings: none held apart.
+  findings_moved_.settle(findings_);
+  findings_moved_ = {};
+  reading->findings = std::exchange(findings_, {});
+  ordered_findings = 0;
+  lines_ordered_ = false;
+  away_ = reading;
+  return reading;
+}
+
+void DocumentMarks::defer(const keldo_text::TextEdit& edit, const theme::Theme& palette, ui::App& app) {
+  document::Reread reread;
+  const keldo_text::TextEdit changed = read(edit, reread);
+  mark_syntax(reread, palette, app);  // in the palette of the moment, also when nothing changed
+  if (changed.changes_nothing()) return;
+  const auto bytes = [&](const std::string& of) { return of.substr(changed.start, changed.end - changed.start); };
+  deferred_.push_back({changed, bytes(text), bytes(prose)});
+}
+
+std::shared_ptr<AwayReading> DocumentMarks::come_back(std::span<const std::string> terms, const theme::Theme& palette,
+                                                      bool writing_mode, ui::App& app) {
+  std::shared_ptr<AwayReading> reading = std::exchange(away_, nullptr);
+  // The reading's text and prose are brought through the edits made since, as they are analysed.
+  const std::vector<Deferred> since = std::exchange(deferred_, {});
+  const auto make = [&](const Deferred& deferred) {
+    const keldo_text::TextEdit& e = deferred.edit;
+    reading->text.replace(e.start, e.old_end - e.start, deferred.text);
+    reading->prose.replace(e.start, e.old_end - e.start, deferred.prose);
+  };
+  bool again = !std::ranges::equal(terms, reading->terms);
+  reading->terms.assign(terms.begin(), terms.end());
+  for (std::size_t k = 0; k < since.size();) {
+    keldo_text::TextEdit group = since[k].edit;
+    make(since[k]);
+    for (++k; k < since.size(); ++k) {
+      const keldo_text::TextEdit& e = since[k].edit;
+      const keldo_text::TextEdit both = joined(group, e);
+      if (both.end - both.start > (group.end - group.start) + (e.end - e.start) + JOINED_SLACK) break;
+      make(since[k]);
+      group = both;
+    }
+    reading->edit = group;
+    if (group.end - group.start >= away_reading_bytes) {
+      // A big change made while the reading was away: the rest are read with it, away again.
+      for (; k < since.size(); ++k) {
+        make(since[k]);
+        reading->edit = joined(reading->edit, since[k].edit);
+      }
+      away_ = reading;
+      return reading;
+    }
+    reading->run();
+    again = false;
+  }
+  if (again) {  // the terms changed while it was away
+    reading->edit = {text.size(), text.size(), text.size()};
+    reading->run();
+  }
+  analyzer = std::move(reading->analyzer);
+  findings_ = std::move(reading->findings);
+  findings_moved_ = {};
+  counts = reading->counts;
+  order_findings();
+  // The sets hold the marks of the text before the reading, moved by the edits since: all are made anew.
+  followed_marks_.forget();
+  mark_findings(palette, writing_mode, app);
+  return nullptr;
 }
 
 void DocumentMarks::order_findings() {

@@ -1,10 +1,13 @@
 #pragma once
 // DocumentMarks: what the root view lays over the document after each change: the six decoration sets in the
-// editor, the analyzer that remembers each line's analysis, its findings and counts, and the spelling marks with
-// what of the text they no longer answer for, the pending spelling check and the suggestion for the misspelling at
-// the caret.
+// editor, the analyzer that remembers each line's analysis, its findings and counts (of a big change, read away
+// from the UI thread: AwayReading), and the spelling marks with what of the text they no longer answer for, the
+// pending spelling check and the suggestion for the misspelling at the caret.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,6 +46,30 @@ struct SpellingSuggestion {
   std::optional<spelling::Guesses> suggestions;  // at most five; none while the checker works them out
   spelling::Misspelling range;
   bool operator==(const SpellingSuggestion&) const = default;
+};
+
+// A change that brings at least this many bytes (a paste of a long document) is read away from the UI thread, which
+// meanwhile shows the text and takes keys.
+inline std::atomic<std::size_t> away_reading_bytes{std::size_t{256} << 10};
+
+// How a reading away from the UI thread runs: `run(app, work)` runs `work` on another thread and gives the task
+// that ends once it has run. By default on the application's background executor; a test holds readings back.
+struct ReadingRunner {
+  std::function<ui::Task<void>(ui::App&, std::function<void()>)> run;
+};
+
+// The analysis of a text and its prose, made away from the UI thread from the one before `edit` (the analyzer and
+// its findings are away with it).
+struct AwayReading {
+  std::string text;
+  std::string prose;
+  keldo_text::TextEdit edit;
+  std::vector<std::string> terms;
+  analysis::Analyzer analyzer;
+  std::vector<analysis::Finding> findings;  // the last run's, handed back to the analyzer, then this one's
+  analysis::Counters counts;
+
+  void run();
 };
 
 struct DocumentMarks {
@@ -87,6 +114,22 @@ struct DocumentMarks {
   void analyze(const keldo_text::TextEdit& edit, std::span<const std::string> terms, const theme::Theme& palette,
                bool writing_mode, ui::App& app);
 
+  // ---- a big change read away from the UI thread
+  // Whether the analysis is away: the findings are then none, and the counts and the finding marks those of the
+  // text before the change (the marks moved with the edits); the model and its syntax marks follow every edit.
+  bool away() const { return away_ != nullptr; }
+  // Reads the model of `text` changed by `edit` and its syntax marks, and hands the analysis to a reading of it
+  // with `terms`: the reading to run.
+  std::shared_ptr<AwayReading> send_away(const keldo_text::TextEdit& edit, std::span<const std::string> terms,
+                                         const theme::Theme& palette, ui::App& app);
+  // While the reading is away: reads the model and the syntax marks after `edit`, which `follow` made; its
+  // analysis waits for the reading to come back.
+  void defer(const keldo_text::TextEdit& edit, const theme::Theme& palette, ui::App& app);
+  // Takes the reading back once it has run, catches up with the edits made since, then makes all finding marks
+  // anew. An edit made since that is a big change in turn sends the reading on: the reading to run, else none.
+  std::shared_ptr<AwayReading> come_back(std::span<const std::string> terms, const theme::Theme& palette,
+                                         bool writing_mode, ui::App& app);
+
   // ---- the spelling marks, whose set the editor holds as `held` (in the order of their starts)
   std::vector<text_change::TextDecoration> held_spelling_marks(const base::input::state::Editor& editor) const;
   const base::input::decorations::DecorationIndex<text_change::TextDecoration>& held_spelling_set(
@@ -130,6 +173,17 @@ struct DocumentMarks {
   void mark_findings(const theme::Theme& palette, bool writing_mode, ui::App& app);
   // Brings `ordered_findings` to `findings`, looking at only those the analyzer changed when it can.
   void order_findings();
+  // The model and prose of `text`, changed by `edit` since they were read; the spans read again. Returns the edit
+  // of the text and its prose, which awaits the next spelling pass.
+  keldo_text::TextEdit read(const keldo_text::TextEdit& edit, document::Reread& reread);
+  // The reading away, and the edits of the text and its prose made since it left, each with the bytes it brought.
+  struct Deferred {
+    keldo_text::TextEdit edit;
+    std::string text;
+    std::string prose;
+  };
+  std::shared_ptr<AwayReading> away_;
+  std::vector<Deferred> deferred_;
   text_change::FollowedMarks followed_marks_;
   // The last analysis' findings, some held apart from their places as `findings_moved_` says: a keystroke touches
   // only those between its place and the last one's.

@@ -72,6 +72,7 @@ struct Source;
 
 namespace window {
 
+struct AwayReading;
 struct DocumentMarks;
 struct ShownFix;
 
@@ -203,6 +204,8 @@ class KeldoWriter {
 
   // One mark per review issue, while the issues belong to the current text and writing mode is off.
   void rebuild_review_marks(ui::App& app);
+  // Drops the review's issues that the findings cover, and marks those left.
+  void drop_covered_issues(ui::App& app);
 
   // ClosePreview: closes an open preview; never opens one.
   void close_preview(ui::Window& window, Cx& cx);
@@ -236,6 +239,8 @@ class KeldoWriter {
 
   // Starts the spelling check of the text 300 ms from now, dropping the one scheduled before.
   void check_spelling(Cx& cx);
+  // Runs `reading` away from the UI thread, and each that its coming back sends on; then the marks settle.
+  void read_away(Cx& cx, std::shared_ptr<AwayReading> reading);
   // The spelling card for the misspelt word at the caret; does not notify.
   void update_spelling_suggestion(Cx& cx);
 
@@ -286,6 +291,8 @@ class KeldoWriter {
   ui::Task<void> ticker_;
   // Hands the memory a text that shrank by megabytes left free back to the system, a moment after the change.
   std::optional<ui::Task<void>> memory_return_;
+  // The reading of a big change away from the UI thread.
+  std::optional<ui::Task<void>> reading_;
   std::vector<ui::Subscription> subscriptions_;
   // The last render drew a card at the caret.
   bool card_drawn_ = false;

@@ -1,9 +1,12 @@
-// The root view's text-change pipeline: every change is analysed and marked at once, the spelling check follows
-// a pause later, the spelling card follows the caret, and the ticker keeps the update pill's texts.
+// The root view's text-change pipeline: every change is analysed and marked at once (a big one away from the UI
+// thread, the keys made meanwhile caught up with when it comes back), the spelling check follows a pause later,
+// the spelling card follows the caret, and the ticker keeps the update pill's texts.
 
 #include <malloc.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -30,7 +33,13 @@ void KeldoWriter::analyze(Cx& cx, const base::input::state::InputEvent::Change* 
   ui::App& app = cx.app();
   const Editor& state = editor.read(app);
   const keldo_text::TextEdit edit = marks_->follow(state.text, state.text_version, change);
-  marks_->analyze(edit, person.terms, theme, writing_mode, app);
+  if (marks_->away()) {
+    marks_->defer(edit, theme, app);
+  } else if (edit.end - edit.start >= window::away_reading_bytes) {
+    read_away(cx, marks_->send_away(edit, person.terms, theme, app));
+  } else {
+    marks_->analyze(edit, person.terms, theme, writing_mode, app);
+  }
   marks_->spelling_suggestion.reset();
   check_spelling(cx);
   schedule_writing_feedback(cx);
@@ -44,6 +53,27 @@ void KeldoWriter::analyze(Cx& cx, const base::input::state::InputEvent::Change* 
       malloc_trim(0);
     });
   }
+}
+
+void KeldoWriter::read_away(Cx& cx, std::shared_ptr<AwayReading> reading) {
+  reading_ = cx.spawn(
+      [reading = std::move(reading)](ui::WeakEntity<KeldoWriter> self, ui::App& app) mutable -> ui::Task<void> {
+        while (reading) {
+          const ReadingRunner& runner = app.default_global<ReadingRunner>();
+          std::function<void()> work = [reading] { reading->run(); };
+          ui::Task<void> ran =
+              runner.run ? runner.run(app, std::move(work)) : app.background_executor().spawn(std::move(work));
+          co_await std::move(ran);
+          reading.reset();
+          (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
+            reading = view.marks_->come_back(view.person.terms, view.theme, view.writing_mode, app);
+            if (reading) return;
+            // A review that ended meanwhile was filtered against no findings.
+            if (view.review) view.drop_covered_issues(app);
+            cx.notify();
+          });
+        }
+      });
 }
 
 void KeldoWriter::check_spelling(Cx& cx) {

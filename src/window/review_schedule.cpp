@@ -44,12 +44,16 @@ struct KeldoWriter::ReviewRun {
     // Finish: a result for an older revision changes nothing, but the list shown is filtered again all the same.
     (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
       view.review->complete(revision, std::move(result));
-      view.marks().drop_covered(view.review->issues);
-      view.rebuild_review_marks(app);
+      view.drop_covered_issues(app);
       cx.notify();
     });
   }
 };
+
+void KeldoWriter::drop_covered_issues(ui::App& app) {
+  marks().drop_covered(review->issues);
+  rebuild_review_marks(app);
+}
 
 void KeldoWriter::schedule_writing_feedback(Cx& cx) {
   ui::App& app = cx.app();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@
 #include "src/text_change/text_change.h"
 #include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
+#include "ui/channel.h"
 #include "ui/clipboard.h"
 #include "ui/keystroke.h"
 
@@ -70,7 +72,19 @@ struct CountedChecker {
 };
 
 struct Writer : bench_support::TypingWindow {
-  Writer() : TypingWindow(WINDOW) {}
+  // A big change's reading runs on a thread of its own, as on the program's thread pool, while the keys and frames
+  // go on; its end is handed back through the UI loop.
+  Writer() : TypingWindow(WINDOW) {
+    cx.app().default_global<window::ReadingRunner>().run = [](ui::App& app, std::function<void()> work) {
+      auto [sender, receiver] = ui::unbounded_channel<bool>(app.foreground_executor());
+      std::thread([work = std::move(work), sender = std::move(sender)]() mutable {
+        work();
+        sender.send(true);
+      }).detach();
+      return app.foreground_executor().spawn(
+          [receiver = std::move(receiver)]() mutable -> ui::Task<void> { (void)co_await receiver.next(); });
+    };
+  }
 
   void place_caret(std::size_t at) {
     root->read(cx.app()).editor.update(cx.app(),
@@ -103,10 +117,12 @@ struct Writer : bench_support::TypingWindow {
     const double cpu = bench_support::cpu_ms(CLOCK_THREAD_CPUTIME_ID);
     cx.advance_clock(text_change::SPELLING_DELAY);
     const auto limit = std::chrono::steady_clock::now() + ANSWER_LIMIT;
-    while (answered == before) {
+    // The analysis of a big paste may come back after the spelling's answer.
+    const auto waiting = [&] { return answered == before || root->read(cx.app()).marks().away(); };
+    while (waiting()) {
       if (std::chrono::steady_clock::now() > limit) return std::nullopt;
       cx.run_until_parked();
-      if (answered == before) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (waiting()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     cx.run_until_parked();
     renderer->draw();

@@ -21,6 +21,7 @@
 #include "src/window/document_marks.h"
 #include "src/window/keldo_writer.h"
 #include "ui/action.h"
+#include "ui/channel.h"
 #include "ui/context.h"
 #include "ui/element/window_renderer.h"
 #include "ui/input_events.h"
@@ -209,6 +210,34 @@ struct Shell {
   ui::Window& window = cx.open_window();
   std::optional<ui::Entity<window::KeldoWriter>> root;
   std::optional<ui::WindowRenderer> renderer;
+};
+
+// Readings of big changes held back until the test lets them run: each runs, and its end reaches the UI loop, only
+// once `release` is called.
+struct HeldReadings {
+  struct Held {
+    std::function<void()> work;
+    ui::Sender<bool> ran;
+  };
+  explicit HeldReadings(ui::App& app) {
+    app.default_global<window::ReadingRunner>().run = [held = this](ui::App& app, std::function<void()> work) {
+      auto [sender, receiver] = ui::unbounded_channel<bool>(app.foreground_executor());
+      held->waiting.push_back({std::move(work), std::move(sender)});
+      return app.foreground_executor().spawn(
+          [receiver = std::move(receiver)]() mutable -> ui::Task<void> { (void)co_await receiver.next(); });
+    };
+  }
+  // Runs the readings held, and those their coming back sends on, until none is left.
+  void release(Shell& shell) {
+    while (!waiting.empty()) {
+      Held next = std::move(waiting.front());
+      waiting.erase(waiting.begin());
+      next.work();
+      next.ran.send(true);
+      shell.cx.run_until_parked();
+    }
+  }
+  std::vector<Held> waiting;
 };
 
 }  // namespace shell_test

@@ -28,6 +28,7 @@
 namespace {
 
 using base::input::decorations::clip_decorations;
+using shell_test::HeldReadings;
 using shell_test::Shell;
 using window::KeldoWriter;
 
@@ -238,6 +239,103 @@ TEST(KeystrokeResults, PlainWordsTypedInAQuotedParagraphKeepTheMarksOfAFreshRead
     EXPECT_EQ(entries(shell, view.marks().syntax_marks),
               clip_decorations(shell.editor().text, text_change::syntax_marks(model, view.theme)));
   }
+}
+
+// Every change of at least this many bytes is read away from the UI thread: the documents pasted, and stretches of
+// them pasted among the keys.
+constexpr std::size_t AWAY_BYTES = 100;
+
+// Big pastes followed by random edits before their reading comes back (and by more big pastes, which the reading
+// sends on with it), then, for some documents, more edits after it came back: once all settled, the findings,
+// counters and marks are those of a fresh reading.
+TEST(KeystrokeResults, EditsWhileABigPasteIsReadAwaySettleOnTheResultsOfAFreshReading) {
+  const std::size_t away_bytes = window::away_reading_bytes.exchange(AWAY_BYTES);
+  Shell shell;
+  HeldReadings held(shell.cx.app());
+  unsigned seed = 11;
+  for (const std::string& document : random_edits::documents()) {
+    ASSERT_GE(document.size(), 2 * AWAY_BYTES);
+    shell.set_text(document);
+    ASSERT_EQ(held.waiting.size(), 1U);
+    random_edits::Editor editor(seed);
+    const std::size_t edits = random_edits::edit_count(30);
+    const bool back_between = seed++ % 2 == 0;
+    for (std::size_t k = 0; k < edits; ++k) {
+      if (k % 10 == 7) {  // a big stretch of the document pasted at a line's start, whole lines of it
+        const std::string now = shell.text();
+        const std::size_t feed = now.find('\n', now.size() / 2);
+        const std::size_t at = feed == std::string::npos ? now.size() : feed + 1;
+        const std::size_t from = document.find('\n', (k * 7919) % (document.size() - AWAY_BYTES)) + 1;
+        const std::size_t end = document.find('\n', from + AWAY_BYTES + k);
+        shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+          e.replace_text_in_ranges({{{at, at}, document.substr(from, end == std::string::npos ? end : end - from)}},
+                                   shell.window, c);
+        });
+      } else if (k % 10 ==
+                 3) {  // keys typed one after another at one place, a line break among them, and one taken back
+        const std::string now = shell.text();
+        const std::size_t feed = now.find('\n', (k * 104729) % now.size());
+        const std::size_t at = feed == std::string::npos ? now.size() : feed;
+        for (const auto& [range, typed] : std::vector<std::pair<keldo_text::ByteRange, std::string>>{
+                 {{at, at}, " a"}, {{at + 2, at + 2}, "\n"}, {{at + 3, at + 3}, "utilize"}, {{at + 3, at + 4}, ""}}) {
+          shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+            e.replace_text_in_ranges({{range, typed}}, shell.window, c);
+          });
+          shell.cx.run_until_parked();
+        }
+      } else {
+        shell.random_edit(editor, k);
+      }
+      shell.cx.run_until_parked();
+      if (back_between && k == edits / 2) {
+        held.release(shell);
+        expect_fresh(shell);
+        if (HasFatalFailure()) return;
+      }
+    }
+    held.release(shell);
+    expect_fresh(shell);
+    if (HasFatalFailure()) return;
+  }
+  window::away_reading_bytes = away_bytes;
+}
+
+// While a big paste is read away, the text shows and takes keys at once; no finding card or stale finding answers
+// for the new text, the footer keeps the last counts, and the spelling check of the new text runs meanwhile.
+TEST(KeystrokeResults, KeysAreTakenWhileABigPasteIsReadAway) {
+  const std::size_t away_bytes = window::away_reading_bytes.exchange(AWAY_BYTES);
+  Shell shell;
+  HeldReadings held(shell.cx.app());
+  shell.set_text("We utilize it.");
+  held.release(shell);
+  const analysis::Counters before = shell.view().marks().counts;
+  ASSERT_EQ(shell.view().marks().finding_count(), 1U);
+  std::string pasted;
+  while (pasted.size() < 4 * AWAY_BYTES)
+    pasted += "The report was written very quickly by the team. We utilize it.\n\n";
+  shell.set_text(pasted);
+  const std::string typed = "Keys ";
+  for (std::size_t k = 0; k < typed.size(); ++k) {
+    shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+      e.replace_text_in_ranges({{{k, k}, typed.substr(k, 1)}}, shell.window, c);
+    });
+    shell.cx.run_until_parked();
+  }
+  shell.draw();
+  ASSERT_EQ(held.waiting.size(), 1U);
+  EXPECT_EQ(shell.text(), typed + pasted);
+  EXPECT_TRUE(shell.view().marks().away());
+  EXPECT_TRUE(shell.view().marks().findings().empty());
+  EXPECT_EQ(shell.view().marks().finding_at(typed.size() + pasted.find("utilize")), std::nullopt);
+  EXPECT_EQ(shell.view().marks().counts, before);
+  // The spelling pass reads the model, which followed every key: it does not wait for the analysis.
+  shell.cx.advance_clock(text_change::SPELLING_DELAY);
+  ASSERT_EQ(shell.spelling->checked.size(), 1U);
+  EXPECT_TRUE(shell.spelling->checked[0].starts_with(typed + "The report")) << shell.spelling->checked[0];
+  held.release(shell);
+  EXPECT_FALSE(shell.view().marks().away());
+  expect_fresh(shell);
+  window::away_reading_bytes = away_bytes;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "src/editing_view/editing_view.h"
 #include "src/feedback_view/review_task.h"
 #include "src/models/cancellation.h"
+#include "src/review/covered.h"
 #include "src/review/review.h"
 #include "src/window/document_marks.h"
 #include "tests/src/window/keldo_writer_harness.h"
@@ -257,6 +258,32 @@ TEST(ReviewSchedule, DroppingTheTaskCancelsItsCheck) {
   }
   EXPECT_TRUE(cancellation->cancelled());
   EXPECT_EQ(cancellation.use_count(), 1);  // the task let go of its share
+}
+
+// A check that ends while a big paste's analysis is away finds no findings to filter its issues against: once the
+// analysis comes back, the issues its findings cover go, as when the check ends after it.
+TEST(ReviewSchedule, AnIssueThatAFindingCoversGoesOnceABigPastesAnalysisComesBack) {
+  const std::size_t away_bytes = window::away_reading_bytes.exchange(100);
+  Shell shell({"Georgia"}, SETTINGS);
+  ScriptedCheck check;
+  check.install(shell);
+  shell_test::HeldReadings held(shell.cx.app());
+  // One paragraph so long that it is found at the word where it grows too long, "late".
+  std::string text;
+  for (int k = 0; k < 80; ++k) text += k == 5 ? "late, the team met again. " : "The team met again today. ";
+  shell.set_text(text);
+  ASSERT_EQ(held.waiting.size(), 1U);
+  shell.cx.advance_clock(3s);
+  ASSERT_EQ(check.runs, 1);
+  ASSERT_EQ(shell.view().review->issues.size(), 1U);
+  held.release(shell);
+  const std::size_t late = text.find("late");
+  std::vector<Issue> fresh = {{"", {late, late + 4}, {}, {}}};
+  review::drop_covered(fresh, shell.view().marks().findings());
+  ASSERT_TRUE(fresh.empty());  // a finding covers the issue
+  EXPECT_TRUE(shell.view().review->issues.empty());
+  EXPECT_TRUE(shell.entries(shell.view().marks().review_marks).empty());
+  window::away_reading_bytes = away_bytes;
 }
 
 }  // namespace
