@@ -735,6 +735,19 @@ TEST(FontSpans, ChunkedListsReadAsTheirSpans) {
     for (const FontSpan& s : spans) std::fill(bytes.begin() + s.start, bytes.begin() + std::min(s.end, size), s.font);
     return bytes;
   };
+  // The ranges of the bytes shown in different fonts, neighbours joined.
+  const auto differing = [](const std::vector<FontOverride>& before, const std::vector<FontOverride>& after) {
+    std::vector<ByteRange> differ;
+    for (std::size_t at = 0; at < before.size(); ++at) {
+      if (before[at] == after[at]) continue;
+      if (!differ.empty() && differ.back().end == at) {
+        ++differ.back().end;
+      } else {
+        differ.push_back({at, at + 1});
+      }
+    }
+    return differ;
+  };
   const auto well_formed = [](const std::vector<FontSpan>& spans) {
     for (std::size_t k = 0; k < spans.size(); ++k) {
       if (spans[k].start >= spans[k].end || (k > 0 && spans[k - 1].end > spans[k].start)) return false;
@@ -751,6 +764,8 @@ TEST(FontSpans, ChunkedListsReadAsTheirSpans) {
     const std::size_t end = std::min(size, start + (random() % 4 == 0 ? random() % 3'000 : random() % 3));
     const std::size_t inserted = random() % 3 == 0 ? random() % 2'000 : random() % 3;
     // Both move across the edit; one is mended where the edit fell, or, every few steps, somewhere else too.
+    const std::vector<FontSpan> kept_spans = plain;
+    const std::size_t size_before = size;
     const FontSpanList moved = kept.adjusted({start, end}, inserted);
     plain = adjust_font_spans(plain, {start, end}, inserted);
     size = size - (end - start) + inserted;
@@ -775,19 +790,13 @@ TEST(FontSpans, ChunkedListsReadAsTheirSpans) {
 
     EXPECT_EQ(moved == mended, plain == mended_spans) << step;
     EXPECT_TRUE(moved == FontSpanList(plain)) << step;
-    // The changed ranges: the bytes whose fonts differ, neighbours joined.
-    const std::vector<FontOverride> before = bytes_of(plain, size);
-    std::vector<ByteRange> differ;
-    for (std::size_t at = 0; at < size; ++at) {
-      if (before[at] == expected[at]) continue;
-      if (!differ.empty() && differ.back().end == at) {
-        ++differ.back().end;
-      } else {
-        differ.push_back({at, at + 1});
-      }
-    }
-    ASSERT_EQ(changed_font_ranges(moved, mended), differ) << step;
-    ASSERT_EQ(changed_font_ranges(mended, moved), differ) << step;
+    ASSERT_EQ(changed_font_ranges(moved, mended), differing(bytes_of(plain, size), expected)) << step;
+    ASSERT_EQ(changed_font_ranges(mended, moved), differing(expected, bytes_of(plain, size))) << step;
+    // The list before the edit shares the chunks past it with the moved one, at other offsets.
+    const std::size_t longest = std::max(size, size_before);
+    EXPECT_EQ(kept == moved, kept_spans == plain) << step;
+    ASSERT_EQ(changed_font_ranges(kept, moved), differing(bytes_of(kept_spans, longest), bytes_of(plain, longest)))
+        << step;
     // The pieces of a stretch around the edit and of one anywhere.
     for (std::size_t from : {start, static_cast<std::size_t>(random() % (size + 1))}) {
       const std::size_t to = std::min(size, from + 1 + random() % 700);

@@ -246,7 +246,7 @@ std::vector<ByteRange> changed_font_ranges(const FontSpanList& spans, const Font
     pass(i, at);
     pass(j, at);
     // A chunk both lists hold, not yet entered: the same fonts up to its end.
-    if (i.shares_chunk(j) && i.span().start >= at) {
+    if (i.shares_chunk(j)) {
       at = i.chunk().end();
       i.skip_chunk();
       j.skip_chunk();
