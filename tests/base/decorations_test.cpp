@@ -342,7 +342,7 @@ TEST(DecorationCollections, KeptFontsAreTheFontsReadAfresh) {
       for (std::size_t n = below(20); n > 0; --n) list.push_back(decoration());
       collections.create(list);
     }
-    ASSERT_EQ(*collections.font_spans(), decoration_font_spans(collections));
+    ASSERT_EQ(collections.font_spans()->spans(), decoration_font_spans(collections));
     for (int step = 0; step < 40; ++step) {
       const DecorationCollectionId id = below(3);
       const std::size_t held = collections.find(id)->entries.size();
@@ -359,7 +359,8 @@ TEST(DecorationCollections, KeptFontsAreTheFontsReadAfresh) {
         const std::size_t at = below(340);
         collections.adjust_for_edit({at, at + below(3) * below(12)}, below(4) * below(5));
       }
-      ASSERT_EQ(*collections.font_spans(), decoration_font_spans(collections)) << "round " << round << " step " << step;
+      ASSERT_EQ(collections.font_spans()->spans(), decoration_font_spans(collections))
+          << "round " << round << " step " << step;
     }
   }
 }
@@ -438,7 +439,7 @@ TEST(DecorationCollections, AChangeThatLeavesTheFontsKeepsTheirList) {
   EXPECT_EQ(collections.font_spans(), before);
   ASSERT_TRUE(collections.splice(id, 0, 1, {{{0, 6}, bold}}));
   EXPECT_NE(collections.font_spans(), before);
-  EXPECT_EQ(*collections.font_spans(), decoration_font_spans(collections));
+  EXPECT_EQ(collections.font_spans()->spans(), decoration_font_spans(collections));
 }
 
 }  // namespace

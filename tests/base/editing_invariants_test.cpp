@@ -101,7 +101,7 @@ std::string display_map_fault(const State& s, tw::TextMeasurement& measurement) 
 // row of one grapheme may be wider.
 std::string row_width_fault(const State& s) {
   const tw::TextWrapper& wrapper = s.display_map.wrapper();
-  const std::vector<tw::FontSpan> fonts = base::input::decorations::decoration_font_spans(s.extras.text_decorations);
+  const tw::FontSpanList fonts(base::input::decorations::decoration_font_spans(s.extras.text_decorations));
   for (std::size_t line = 0; line < wrapper.line_count(); ++line) {
     const std::size_t start = s.text.line_start(line);
     const std::string content = s.text.line(line);

@@ -145,9 +145,9 @@ struct InputHarness {
       if constexpr (Mode::EDITOR) {
         // Rows measured in the weights the decorations give the text, as the text element does.
         const auto& decorated = s.extras.text_decorations;
-        s.display_map.wrapper().set_font_spans(std::make_shared<const std::vector<tw::FontSpan>>(
-                                                   base::input::decorations::decoration_font_spans(decorated)),
-                                               decorated.revision(), measurement);
+        s.display_map.wrapper().set_font_spans(
+            std::make_shared<const tw::FontSpanList>(base::input::decorations::decoration_font_spans(decorated)),
+            decorated.revision(), measurement);
       }
       s.display_map.wrapper().initialize(s.text, measurement);
       s.display_map.refresh_folds();

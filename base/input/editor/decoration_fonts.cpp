@@ -88,15 +88,6 @@ std::vector<tw::FontSpan> fonts_within(const DecorationCollections<TextDecoratio
   return sweep(marks);
 }
 
-// Appends a span, joined to the last one when they meet in one font.
-void append(std::vector<tw::FontSpan>& spans, const tw::FontSpan& span) {
-  if (!spans.empty() && spans.back().end == span.start && spans.back().font == span.font) {
-    spans.back().end = span.end;
-  } else {
-    spans.push_back(span);
-  }
-}
-
 }  // namespace
 
 std::vector<tw::FontSpan> decoration_font_spans(const DecorationCollections<TextDecoration>& collections) {
@@ -113,61 +104,37 @@ std::vector<tw::FontSpan> decoration_font_spans(const DecorationCollections<Text
 }
 
 tw::FontSpans all_font_spans(const DecorationCollections<TextDecoration>& collections) {
-  return std::make_shared<const std::vector<tw::FontSpan>>(decoration_font_spans(collections));
+  return std::make_shared<const tw::FontSpanList>(decoration_font_spans(collections));
 }
 
 // Whether two of `spans` meet at `at` in one font, where a single span should be.
-bool splits_at(const std::vector<tw::FontSpan>& spans, std::size_t at) {
-  const auto after = std::ranges::partition_point(spans, [at](const tw::FontSpan& s) { return s.start < at; });
-  return after != spans.begin() && after != spans.end() && after->start == at && std::prev(after)->end == at &&
-         std::prev(after)->font == after->font;
-}
-
-// Appends the parts of `spans` inside [from, to), cut at both ends.
-void append_within(std::vector<tw::FontSpan>& out, const std::vector<tw::FontSpan>& spans, std::size_t from,
-                   std::size_t to) {
-  auto span = std::ranges::partition_point(spans, [from](const tw::FontSpan& s) { return s.end <= from; });
-  for (; span != spans.end() && span->start < to; ++span)
-    append(out, {std::max(span->start, from), std::min(span->end, to), span->font});
+bool splits_at(const tw::FontSpanList& spans, std::size_t at) {
+  std::vector<tw::FontSpan> around;
+  spans.visit(at == 0 ? 0 : at - 1, at + 1, [&](const tw::FontSpan& span) { around.push_back(span); });
+  return around.size() == 2 && around[0].end == at && around[1].start == at && around[0].font == around[1].font;
 }
 
 tw::FontSpans mended_font_spans(const DecorationCollections<TextDecoration>& collections, const tw::FontSpans& spans,
                                 std::vector<ByteRange> changed) {
   std::ranges::sort(changed, {}, &ByteRange::start);
-  const std::vector<tw::FontSpan>& old = *spans;
+  const tw::FontSpanList& old = *spans;
   // The stretches to read again: the changed ranges, those that meet joined. Only their bytes are read; the spans
   // reaching past them are cut at their edges, so that a span of a whole document (a quote's italic) is not read
   // again for the letter typed at its end.
-  struct Stretch {
-    std::size_t from, to;
-    std::vector<tw::FontSpan> fonts;
-  };
-  std::vector<Stretch> stretches;
+  std::vector<tw::FontStretch> stretches;
   bool same = true;
-  std::vector<tw::FontSpan> was;
   for (std::size_t next = 0; next < changed.size();) {
     const std::size_t from = changed[next].start;
     std::size_t to = changed[next].end;
     for (; next < changed.size() && changed[next].start <= to; ++next) to = std::max(to, changed[next].end);
-    Stretch stretch{from, to, from < to ? fonts_within(collections, from, to) : std::vector<tw::FontSpan>{}};
-    was.clear();
-    append_within(was, old, from, to);
+    tw::FontStretch stretch{from, to, from < to ? fonts_within(collections, from, to) : std::vector<tw::FontSpan>{}};
     // Spans the edit brought together in one font (the text between them deleted) are joined too.
-    same = same && stretch.fonts == was && !splits_at(old, from) && !splits_at(old, to);
+    same = same && stretch.fonts == old.within(from, to) && !splits_at(old, from) && !splits_at(old, to);
     stretches.push_back(std::move(stretch));
   }
   // Most changes leave the fonts as they were: the list is then kept, not copied.
   if (same) return spans;
-  std::vector<tw::FontSpan> out;
-  out.reserve(old.size() + 2 * stretches.size());
-  std::size_t kept = 0;
-  for (const Stretch& stretch : stretches) {
-    append_within(out, old, kept, stretch.from);
-    for (const tw::FontSpan& span : stretch.fonts) append(out, span);
-    kept = stretch.to;
-  }
-  append_within(out, old, kept, std::numeric_limits<std::size_t>::max());
-  return std::make_shared<const std::vector<tw::FontSpan>>(std::move(out));
+  return std::make_shared<const tw::FontSpanList>(old.spliced(stretches));
 }
 
 void follow_decoration_fonts(display_map::DisplayMap& map, const DecorationCollections<TextDecoration>& collections,

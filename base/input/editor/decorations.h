@@ -297,11 +297,10 @@ class DecorationCollections {
     if constexpr (KEEPS_FONTS) {
       // Away from the edit the fonts move with the text; at it they are read again.
       if (!font_spans_->empty()) {
-        font_spans_ =
-            mended_font_spans(*this,
-                              std::make_shared<const std::vector<display_map::text_wrapper::FontSpan>>(
-                                  display_map::text_wrapper::adjust_font_spans(*font_spans_, replaced, inserted)),
-                              {ByteRange{replaced.start, replaced.start + inserted}});
+        font_spans_ = mended_font_spans(
+            *this,
+            std::make_shared<const display_map::text_wrapper::FontSpanList>(font_spans_->adjusted(replaced, inserted)),
+            {ByteRange{replaced.start, replaced.start + inserted}});
       }
     }
   }
@@ -334,8 +333,7 @@ class DecorationCollections {
   std::map<DecorationCollectionId, DecorationEntries<Decoration>> collections_;
   DecorationCollectionId next_id_ = 0;
   std::uint64_t revision_ = 0;
-  display_map::text_wrapper::FontSpans font_spans_ =
-      std::make_shared<const std::vector<display_map::text_wrapper::FontSpan>>();
+  display_map::text_wrapper::FontSpans font_spans_ = std::make_shared<const display_map::text_wrapper::FontSpanList>();
 };
 
 }  // namespace base::input::decorations

@@ -233,7 +233,7 @@ TEST(DisplayMapEdits, AnEditsRowsWaitForTheFontsOfItsText) {
     } else {
       spans = bold_words(text, 0, text.size());
     }
-    const auto list = std::make_shared<const std::vector<FontSpan>>(spans);
+    const auto list = std::make_shared<const text_wrapper::FontSpanList>(spans);
     if (paste) {
       // The same paste with its rows read before the fonts come is measured twice: plain, then in its fonts.
       DisplayMap read_first = map;

@@ -690,7 +690,7 @@ TEST(TextSystemMeasurement, RemembersTheWidthsTheLatestWrapsUsed) {
 TEST(TextWrapper, FontSpansMeasureRowsInTheirWeight) {
   const FontOverride bold{ui::FONT_WEIGHT_BOLD, std::nullopt};
   const FontOverride italic{std::nullopt, ui::FontStyle::Italic};
-  const auto spans = [](std::vector<FontSpan> list) { return std::make_shared<const std::vector<FontSpan>>(list); };
+  const auto spans = [](std::vector<FontSpan> list) { return std::make_shared<const FontSpanList>(list); };
   // Line 0 [0, 19), line 1 [20, 39), line 2 [40, 47).
   const std::string text = "aaaa bbbb cccc dddd\naaaa bbbb cccc dddd\nplain x";
   MonospaceMeasurement measurement;
@@ -739,7 +739,7 @@ TEST(TextWrapper, FontSpansAcrossLinesRewrapEveryLineTheyReach) {
   const std::string text = "aaaa bbbb cccc dddd\naaaa bbbb cccc dddd\naaaa bbbb cccc dddd";
   MonospaceMeasurement measurement;
   TextWrapper wrapper = wrapped(text, 100, true, measurement);
-  const auto list = std::make_shared<const std::vector<FontSpan>>(std::vector<FontSpan>{{15, 45, bold}});
+  const auto list = std::make_shared<const FontSpanList>(std::vector<FontSpan>{{15, 45, bold}});
   wrapper.set_font_spans(list, 1, measurement);
   TextWrapper fresh(ui::Font{}, 16, 100);
   fresh.set_font_spans(list, 0, measurement);
@@ -772,7 +772,7 @@ TEST(TextWrapper, FontSpansChangedInALongParagraphRewrapOnlyTheRowsTheyReach) {
       if (std::ranges::any_of(spans, [&](const FontSpan& s) { return s.start < end && start < s.end; })) continue;
       spans.insert(std::ranges::upper_bound(spans, start, {}, &FontSpan::start), FontSpan{start, end, bold});
     }
-    const auto list = std::make_shared<const std::vector<FontSpan>>(spans);
+    const auto list = std::make_shared<const FontSpanList>(spans);
     const int shaped = measurement.shaped;
     wrapper.set_font_spans(list, static_cast<std::uint64_t>(step), measurement);
     const int rewrap = measurement.shaped - shaped;
@@ -797,7 +797,7 @@ TEST(TextWrapper, AFontSpanThatGrowsRewrapsOnlyTheBytesItGained) {
   text += "x";
   MonospaceMeasurement measurement;
   TextWrapper wrapper = wrapped(text, 100, true, measurement);
-  const auto list = [](std::vector<FontSpan> spans) { return std::make_shared<const std::vector<FontSpan>>(spans); };
+  const auto list = [](std::vector<FontSpan> spans) { return std::make_shared<const FontSpanList>(spans); };
   wrapper.set_font_spans(list({{0, last - 1, italic}}), 1, measurement);
   struct Case {
     const char* name;
@@ -839,8 +839,10 @@ TEST(FontSpans, ChangedRangesAreTheBytesShownInAnotherFont) {
       {"a span moved along", {{0, 4, b}}, {{1, 5, b}}, {{0, 1}, {4, 5}}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(changed_font_ranges(c.before, c.after), c.changed) << c.name;
-    EXPECT_EQ(changed_font_ranges(c.after, c.before), c.changed) << c.name << ", the other way";
+    const FontSpanList before(c.before);
+    const FontSpanList after(c.after);
+    EXPECT_EQ(changed_font_ranges(before, after), c.changed) << c.name;
+    EXPECT_EQ(changed_font_ranges(after, before), c.changed) << c.name << ", the other way";
   }
 }
 
@@ -864,8 +866,118 @@ TEST(FontSpans, AdjustAcrossAnEdit) {
   };
   for (const Case& c : cases) EXPECT_EQ(adjust_font_spans(spans, c.edited, c.inserted), c.after) << c.name;
   // Pieces of a range: the spans reaching in and the plain stretches between them; none where no span reaches.
-  EXPECT_EQ(font_pieces(spans, 2, 8), (std::vector<FontPiece>{{2, b}, {2, {}}, {2, b}}));
-  EXPECT_TRUE(font_pieces(spans, 4, 6).empty());
+  EXPECT_EQ(font_pieces(FontSpanList(spans), 2, 8), (std::vector<FontPiece>{{2, b}, {2, {}}, {2, b}}));
+  EXPECT_TRUE(font_pieces(FontSpanList(spans), 4, 6).empty());
+}
+
+// Lists of thousands of spans, in many chunks, moved across random edits and mended in random stretches as the
+// wrapper and the decorations move and mend theirs: every list reads as the same spans kept in one plain list, the
+// comparison and the changed ranges of two lists sharing chunks tell what the bytes show, and the pieces of a range
+// are the fonts of its bytes.
+TEST(FontSpans, ChunkedListsReadAsTheirSpans) {
+  const std::vector<FontOverride> fonts = {{ui::FONT_WEIGHT_BOLD, std::nullopt},
+                                           {std::nullopt, ui::FontStyle::Italic},
+                                           {ui::FONT_WEIGHT_BOLD, ui::FontStyle::Italic}};
+  std::mt19937 random(11);
+  // Spans over [from, to), apart and joined where they meet in one font, as the decorations give them.
+  const auto random_spans = [&](std::size_t from, std::size_t to) {
+    std::vector<FontSpan> spans;
+    for (std::size_t at = from + random() % 4; at < to; at += random() % 6) {
+      const std::size_t end = std::min(to, at + 1 + random() % 8);
+      const FontSpan span{at, end, fonts[random() % fonts.size()]};
+      if (!spans.empty() && spans.back().end == at && spans.back().font == span.font) {
+        spans.back().end = end;
+      } else {
+        spans.push_back(span);
+      }
+      at = end;
+    }
+    return spans;
+  };
+  // The font of each byte of a text `size` long.
+  const auto bytes_of = [](const std::vector<FontSpan>& spans, std::size_t size) {
+    std::vector<FontOverride> bytes(size);
+    for (const FontSpan& s : spans) std::fill(bytes.begin() + s.start, bytes.begin() + std::min(s.end, size), s.font);
+    return bytes;
+  };
+  // The ranges of the bytes shown in different fonts, neighbours joined.
+  const auto differing = [](const std::vector<FontOverride>& before, const std::vector<FontOverride>& after) {
+    std::vector<ByteRange> differ;
+    for (std::size_t at = 0; at < before.size(); ++at) {
+      if (before[at] == after[at]) continue;
+      if (!differ.empty() && differ.back().end == at) {
+        ++differ.back().end;
+      } else {
+        differ.push_back({at, at + 1});
+      }
+    }
+    return differ;
+  };
+  const auto well_formed = [](const std::vector<FontSpan>& spans) {
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+      if (spans[k].start >= spans[k].end || (k > 0 && spans[k - 1].end > spans[k].start)) return false;
+    }
+    return true;
+  };
+
+  std::size_t size = 20'000;
+  FontSpanList kept(random_spans(0, size));
+  std::vector<FontSpan> plain = kept.spans();
+  ASSERT_GT(plain.size(), 1'500u);
+  for (int step = 0; step < 60; ++step) {
+    const std::size_t start = random() % (size + 1);
+    const std::size_t end = std::min(size, start + (random() % 4 == 0 ? random() % 3'000 : random() % 3));
+    const std::size_t inserted = random() % 3 == 0 ? random() % 2'000 : random() % 3;
+    // Both move across the edit; one is mended where the edit fell, or, every few steps, somewhere else too.
+    const std::vector<FontSpan> kept_spans = plain;
+    const std::size_t size_before = size;
+    const FontSpanList moved = kept.adjusted({start, end}, inserted);
+    plain = adjust_font_spans(plain, {start, end}, inserted);
+    size = size - (end - start) + inserted;
+    ASSERT_EQ(moved.spans(), plain) << step;
+    ASSERT_EQ(moved.size(), plain.size()) << step;
+    // Mended where the edit fell, and every few steps in further stretches after it, in one splice.
+    std::vector<FontStretch> stretches;
+    std::vector<FontOverride> expected = bytes_of(plain, size);
+    for (std::size_t from = start; from <= size && stretches.size() < (step % 4 == 0 ? 4u : 1u);) {
+      const std::size_t to = std::min(size, from + (stretches.empty() ? inserted : random() % 500));
+      stretches.push_back({from, to, random() % 3 == 0 ? moved.within(from, to) : random_spans(from, to)});
+      std::fill(expected.begin() + from, expected.begin() + to, FontOverride{});
+      for (const FontSpan& s : stretches.back().fonts)
+        std::fill(expected.begin() + s.start, expected.begin() + s.end, s.font);
+      from = to + 1 + random() % (random() % 2 == 0 ? 20 : 3'000);
+    }
+    const FontSpanList mended = moved.spliced(stretches);
+    const std::vector<FontSpan> mended_spans = mended.spans();
+    ASSERT_TRUE(well_formed(mended_spans)) << step;
+    ASSERT_EQ(bytes_of(mended_spans, size), expected) << step;
+    ASSERT_EQ(mended.size(), mended_spans.size()) << step;
+
+    EXPECT_EQ(moved == mended, plain == mended_spans) << step;
+    EXPECT_TRUE(moved == FontSpanList(plain)) << step;
+    ASSERT_EQ(changed_font_ranges(moved, mended), differing(bytes_of(plain, size), expected)) << step;
+    ASSERT_EQ(changed_font_ranges(mended, moved), differing(expected, bytes_of(plain, size))) << step;
+    // The list before the edit shares the chunks past it with the moved one, at other offsets.
+    const std::size_t longest = std::max(size, size_before);
+    EXPECT_EQ(kept == moved, kept_spans == plain) << step;
+    ASSERT_EQ(changed_font_ranges(kept, moved), differing(bytes_of(kept_spans, longest), bytes_of(plain, longest)))
+        << step;
+    // The pieces of a stretch around the edit and of one anywhere.
+    for (std::size_t from : {start, static_cast<std::size_t>(random() % (size + 1))}) {
+      const std::size_t to = std::min(size, from + 1 + random() % 700);
+      const std::vector<FontPiece> pieces = font_pieces(mended, from, to);
+      std::vector<FontOverride> shown;
+      for (const FontPiece& piece : pieces) shown.insert(shown.end(), piece.len, piece.font);
+      const std::vector<FontOverride> wanted(expected.begin() + from, expected.begin() + to);
+      if (std::ranges::all_of(wanted, &FontOverride::empty)) {
+        EXPECT_TRUE(pieces.empty()) << step;
+      } else {
+        EXPECT_EQ(shown, wanted) << step;
+      }
+    }
+    kept = random() % 2 == 0 ? mended : moved;
+    plain = kept.spans();
+  }
 }
 
 TEST(InlineMetrics, AdjustAcrossAnEdit) {

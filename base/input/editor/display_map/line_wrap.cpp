@@ -11,6 +11,9 @@
 namespace base::input::display_map::text_wrapper {
 namespace {
 
+// The fonts of a text shown wholly in the wrapper's font.
+const FontSpanList NO_FONTS;
+
 constexpr std::size_t ALL_ROWS = std::numeric_limits<std::size_t>::max();
 
 // Keeps the boundaries that make rows: strictly increasing, after the line start and before its end.
@@ -98,7 +101,7 @@ BreakPoints break_points(std::span<const Piece> pieces) {
 
 // How the text of a line is measured: in the fonts it shows in, the spans addressed by offsets of the whole text.
 struct LineFonts {
-  std::span<const FontSpan> spans;
+  const FontSpanList& spans = NO_FONTS;
   std::size_t line_start = 0;
 
   // The width of `text`, which starts at byte `from` of the line.
@@ -450,7 +453,7 @@ std::vector<WrapBoundary> wrap_fragments(std::span<const WrapFragment> fragments
 }
 
 std::size_t closest_boundary_in_row(std::string_view line, std::size_t start, ByteRange row, std::size_t indent,
-                                    float x, std::span<const FontSpan> fonts, LineMeasurer& measurer) {
+                                    float x, const FontSpanList& fonts, LineMeasurer& measurer) {
   const LineFonts line_fonts{fonts, start};
   if (row.start > 0 && indent > 0) x -= line_fonts.width(line.substr(0, std::min(indent, line.size())), 0, measurer);
   const std::string_view text = line.substr(row.start, row.end - row.start);

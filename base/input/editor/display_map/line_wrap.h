@@ -23,7 +23,7 @@ struct WrapSettings {
   std::optional<float> wrap_width;  // absent: every line is one row
   bool wrapping_indent = true;      // continuation rows are indented by the line's leading spaces
   std::span<const InlineMetric> metrics;
-  std::span<const FontSpan> fonts;  // where the text shows in another weight or style, by offsets of the text
+  const FontSpanList& fonts;  // where the text shows in another weight or style, by offsets of the text
 };
 
 // Leading spaces beyond this many do not indent continuation rows further.
@@ -64,7 +64,7 @@ LineItem rewrap_line(const LineItem& old, std::string_view line, std::size_t sta
 // measured in the fonts it shows in, from the row's start, a continuation row starting after the width of the
 // line's first `indent` bytes (its wrap indent). `line` starts at byte `start` of the whole text.
 std::size_t closest_boundary_in_row(std::string_view line, std::size_t start, ByteRange row, std::size_t indent,
-                                    float x, std::span<const FontSpan> fonts, LineMeasurer& measurer);
+                                    float x, const FontSpanList& fonts, LineMeasurer& measurer);
 
 // The platform's wrapping of a line that holds fixed-width elements: the same greedy fill, with each element one
 // unbreakable unit that a row may end before or after.

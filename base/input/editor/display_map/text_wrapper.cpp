@@ -15,7 +15,7 @@ TextWrapper::TextWrapper(ui::Font font, float font_size, std::optional<float> wr
       font_(std::move(font)),
       font_size_(font_size),
       inline_metrics_(std::make_shared<const std::vector<InlineMetric>>()),
-      font_spans_(std::make_shared<const std::vector<FontSpan>>()) {}
+      font_spans_(std::make_shared<const FontSpanList>()) {}
 
 void TextWrapper::update(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len,
                          TextMeasurement& measurement) {
@@ -211,7 +211,7 @@ void TextWrapper::adjust_inline_metrics(ByteRange edited, std::size_t inserted_l
 
 void TextWrapper::set_font_spans(FontSpans spans, std::uint64_t source, TextMeasurement& measurement) {
   font_spans_source_ = source;
-  if (!spans) spans = std::make_shared<const std::vector<FontSpan>>();
+  if (!spans) spans = std::make_shared<const FontSpanList>();
   // A new set of marks that changes no font (a spelling pass's underlines) hands back the very list held: a
   // document's hundreds of thousands of spans are not compared with themselves.
   if (spans == font_spans_ || *spans == *font_spans_) return;
@@ -224,7 +224,7 @@ void TextWrapper::set_font_spans(FontSpans spans, std::uint64_t source, TextMeas
 void TextWrapper::update_in_fonts(const rope::Rope& new_text, ByteRange edited, std::size_t inserted_len,
                                   FontSpans spans, std::uint64_t source, TextMeasurement& measurement) {
   font_spans_source_ = source;
-  if (!spans) spans = std::make_shared<const std::vector<FontSpan>>();
+  if (!spans) spans = std::make_shared<const FontSpanList>();
   std::vector<ByteRange> changed = changed_font_ranges(*font_spans_, *spans);
   font_spans_ = std::move(spans);
   update(new_text, edited, inserted_len, measurement);
@@ -237,8 +237,7 @@ void TextWrapper::update_in_fonts(const rope::Rope& new_text, ByteRange edited, 
 
 void TextWrapper::adjust_font_spans(ByteRange edited, std::size_t inserted_len) {
   if (font_spans_->empty()) return;
-  font_spans_ = std::make_shared<const std::vector<FontSpan>>(
-      text_wrapper::adjust_font_spans(*font_spans_, edited, inserted_len));
+  font_spans_ = std::make_shared<const FontSpanList>(font_spans_->adjusted(edited, inserted_len));
 }
 
 void TextWrapper::rewrap_lines_of(const std::vector<ByteRange>& ranges, TextMeasurement& measurement) {
