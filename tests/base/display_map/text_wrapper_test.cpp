@@ -339,7 +339,7 @@ TEST(TextWrapper, EstimatedLinesMeasuredAfterRandomEditsHoldAFullWrapsRows) {
       }
     } else if (kind == 2) {
       // A stretch made bold or plain again, over lines of either kind.
-      std::vector<FontSpan> spans = *wrapper.font_spans();
+      std::vector<FontSpan> spans = wrapper.font_spans()->spans();
       if (!spans.empty() && pick(2) == 0) {
         spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(pick(spans.size())));
       } else {
@@ -351,7 +351,7 @@ TEST(TextWrapper, EstimatedLinesMeasuredAfterRandomEditsHoldAFullWrapsRows) {
           spans.insert(std::ranges::upper_bound(spans, start, {}, &FontSpan::start), FontSpan{start, end, bold});
         }
       }
-      wrapper.set_font_spans(std::make_shared<const std::vector<FontSpan>>(spans), step, *measurement);
+      wrapper.set_font_spans(std::make_shared<const FontSpanList>(spans), step, *measurement);
     } else {
       // Typing, deleting, cutting and pasting; now and then a large stretch of the documents pasted.
       random_edits::Edit edit = editor.next(text);

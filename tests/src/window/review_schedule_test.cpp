@@ -279,7 +279,7 @@ TEST(ReviewSchedule, AnIssueThatAFindingCoversGoesOnceABigPastesAnalysisComesBac
   held.release(shell);
   const std::size_t late = text.find("late");
   std::vector<Issue> fresh = {{"", {late, late + 4}, {}, {}}};
-  review::drop_covered(fresh, shell.view().marks().findings());
+  shell.view().marks().drop_covered(fresh);
   ASSERT_TRUE(fresh.empty());  // a finding covers the issue
   EXPECT_TRUE(shell.view().review->issues.empty());
   EXPECT_TRUE(shell.entries(shell.view().marks().review_marks).empty());
