@@ -421,7 +421,16 @@ void TextElement<M>::prepaint(ui::Bounds bounds, ui::Frame& frame) {
     // Rows of another height, or broken anew, hold the view where it stood on the rows before them: the scroll in
     // pixels would show another part of the text.
     std::optional<state::ScrollAnchor> anchor;
-    if (wrapper.initialized() && detail::rows_change(wrapper, input, m)) anchor = state::scroll_anchor(input);
+    if (wrapper.initialized() && detail::rows_change(wrapper, input, m)) {
+      anchor = state::scroll_anchor(input);
+    } else if (wrapper.initialized() && input.last_layout && bounds.size.height < input.input_bounds.size.height) {
+      // A view grown shorter (a band below it grew) keeps the caret's row that showed in it, rather than leave it
+      // under the band.
+      anchor = state::scroll_anchor(input);
+      if (anchor && (!anchor->caret || anchor->top <= input.padding.top + bounds.size.height - m.line_height)) {
+        anchor.reset();
+      }
+    }
     wrapper.set_font(m.font, m.font_size, measurement);
     wrapper.set_wrap_width(m.wrap_width, measurement);
     wrapper.set_wrapping_indent(input.wrapping_indent, measurement);

@@ -1,8 +1,8 @@
 // Where the editor's view stands after the writer acts in the main window: an edit that moves the caret (a paste,
 // undo, redo, a fix from a card, an accepted rewrite) shows the caret's row once the new text is laid out, a
 // press on a row in view selects what lies under the pointer and leaves the view where it is, and new rows (a
-// zoom, a window of another width, another text size) keep the caret's row where it showed, or else the text at
-// the top of the view.
+// zoom, a window of another width, another text size) or a lower view keep the caret's row where it showed (or at
+// the view's foot), or else the text at the top of the view.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -339,6 +339,11 @@ TEST(CaretInView, NewRowsKeepTheCaretsRowWhereItShowedOrTheTextAtTheTop) {
       {"a window widened from 620 to 1000 px", 1, 620, width(1000)},
       {"a larger text size", 1, 1000, text_size(24)},
       {"a smaller text size", 1, 1000, text_size(15)},
+      // As when the footer's band grows under the text.
+      {"a window made lower, from 760 to 560 px", 1, 1000,
+       [](Shell& s) {
+         s.window.set_viewport_size({1000, 560});
+       }},
   };
   enum class Caret { AtEnd, InMiddle, OutOfView };
   struct Place {
@@ -390,7 +395,9 @@ TEST(CaretInView, NewRowsKeepTheCaretsRowWhereItShowedOrTheTextAtTheTop) {
         const View now = view_of(shell);
         EXPECT_GE(after->top, now.top - 0.01f);
         EXPECT_LE(after->bottom, now.bottom + 0.01f);
-        EXPECT_NEAR(after->top, before->top, std::max(h_before, after->bottom - after->top))
+        // Where it showed, or at the foot of a view that no longer reaches there.
+        const float h_after = after->bottom - after->top;
+        EXPECT_NEAR(after->top, std::min(before->top, now.bottom - h_after), std::max(h_before, h_after))
             << "the caret's row moved on the screen";
       } else {
         const keldo_text::ByteRange now = top_row(shell);
