@@ -75,8 +75,7 @@ void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const st
                             const theme::Theme& palette, bool writing_mode, ui::App& app) {
   document::Reread reread;
   const keldo_text::TextEdit changed = read(edit, reread);
-  analysis::Analysis result =
-      analyzer.analyze_held(text, prose, terms, std::move(findings_), findings_moved_, changed);
+  analysis::Analysis result = analyzer.analyze_held(text, prose, terms, std::move(findings_), findings_moved_, changed);
   counts = result;  // the analysis' counters, without its findings
   findings_ = std::move(result.findings);
   findings_moved_ = result.moved;
