@@ -1,5 +1,7 @@
 #include "src/window/document_marks.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -160,6 +162,11 @@ std::shared_ptr<AwayReading> DocumentMarks::come_back(std::span<const std::strin
   findings_moved_ = {};
   counts = reading->counts;
   order_findings();
+  // The reading's copies of the text and prose are done with, and what its threads read with lies freed in their
+  // arenas, out of reach of the marks made next on this thread: both go back to the system first.
+  std::string().swap(reading->text);
+  std::string().swap(reading->prose);
+  malloc_trim(0);
   // The sets hold the marks of the text before the reading, moved by the edits since: all are made anew.
   followed_marks_.forget();
   mark_findings(palette, writing_mode, app);

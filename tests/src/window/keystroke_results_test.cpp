@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/input/state/state.h"
+#include "lib/rope/rope.h"
 #include "src/analysis/analysis.h"
 #include "src/analysis/line_pass.h"
 #include "src/analysis/result.h"
@@ -298,6 +299,27 @@ TEST(KeystrokeResults, EditsWhileABigPasteIsReadAwaySettleOnTheResultsOfAFreshRe
     if (HasFatalFailure()) return;
   }
   window::away_reading_bytes = away_bytes;
+}
+
+// A reading that came back, caught up with a key typed meanwhile, lets go of its copies of the text and prose
+// (megabytes after a big paste), though whoever ran it may still hold it.
+TEST(KeystrokeResults, AReadingThatCameBackKeepsNoCopyOfTheTextOrProse) {
+  Shell shell;
+  ui::App& app = shell.cx.app();
+  const theme::Theme& palette = shell.view().theme;
+  std::string pasted;
+  while (pasted.size() < 4 * AWAY_BYTES) pasted += "The report was written very quickly. We utilize it.\n\n";
+  window::DocumentMarks marks;
+  const keldo_text::TextEdit paste = marks.follow(rope::Rope(pasted), 1, nullptr);
+  const std::shared_ptr<window::AwayReading> reading = marks.send_away(paste, {}, palette, app);
+  ASSERT_EQ(reading->text, pasted);
+  const std::string typed = "Keys " + pasted;
+  marks.defer(marks.follow(rope::Rope(typed), 2, nullptr), palette, app);
+  reading->run();
+  ASSERT_EQ(marks.come_back({}, palette, false, app), nullptr);
+  EXPECT_EQ(marks.counts, static_cast<const analysis::Counters&>(analysis::analyze(typed, marks.prose, {})));
+  EXPECT_EQ(reading->text.capacity(), std::string().capacity());
+  EXPECT_EQ(reading->prose.capacity(), std::string().capacity());
 }
 
 // While a big paste is read away, the text shows and takes keys at once; no finding card or stale finding answers
