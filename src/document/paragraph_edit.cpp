@@ -371,14 +371,21 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
     // Text typed where a paragraph's text ends stays out of the inline spans and references that end there; the
     // quotes around it take it in.
     const bool typed_at_text_end = tail && edit.old_end == start;
+    // The top-level blocks after the edited one (most of the model, in a long text) start past the edit and the
+    // line's content: they only move by the edit's length, in one plain pass. The items are in order only block
+    // by block, so the pass starts at the next block.
+    const std::size_t next_block = block + 1 < old.blocks.size() ? old.blocks[block + 1].start : std::string_view::npos;
+    const bool blocks_after = next_block != std::string_view::npos && next_block > std::max(edit.old_end, content);
     const auto move = [&](auto& items) {
-      for (std::size_t i = first_from(items, block_start); i < items.size(); ++i) {
+      const std::size_t plain_from = blocks_after ? first_from(items, next_block) : items.size();
+      for (std::size_t i = first_from(items, block_start); i < plain_from; ++i) {
         auto& item = items[i];
         bool inline_item = false;
         if constexpr (std::is_same_v<std::decay_t<decltype(item)>, Span>) inline_item = item.kind != SpanKind::Quote;
         if constexpr (std::is_same_v<std::decay_t<decltype(item)>, markdown::LabelLookup>) inline_item = true;
         if (!(typed_at_text_end && inline_item && item.end == start)) move_with(item, content, edit);
       }
+      reading::shift_from(items, plain_from, moved);
     };
     move(old.spans);
     move(old.prose);

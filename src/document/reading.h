@@ -31,6 +31,15 @@ void move_with(T& item, std::size_t content, const Edit& edit) {
   if (item.end >= edit.old_end && item.end > content) item.end += moved;
 }
 
+// Moves `items` from the `from`th on by `by` bytes (wrapping: a move back is a move by the offset's complement).
+template <class T>
+void shift_from(std::vector<T>& items, std::size_t from, std::size_t by) {
+  for (auto item = items.begin() + static_cast<std::ptrdiff_t>(from); item != items.end(); ++item) {
+    item->start += by;
+    item->end += by;
+  }
+}
+
 // Moves the model with an edit inside a raw HTML block of the first five kinds (script, pre, style or textarea; a
 // comment; a processing instruction; a declaration; CDATA) at the top level, below its first line, that leaves the
 // block ending on the same line: no line the edit made holds the block's closing marker, save the block's last line

@@ -297,10 +297,7 @@ void splice(std::vector<T>& items, std::size_t from, std::size_t to, const std::
     items[from + i].start += middle_by;
     items[from + i].end += middle_by;
   }
-  for (std::size_t i = from + middle.size(); i < items.size(); ++i) {
-    items[i].start += tail_by;
-    items[i].end += tail_by;
-  }
+  reading::shift_from(items, from + middle.size(), tail_by);
 }
 
 // Whether block `i` of `document` begins with "[" on the line right after a link reference definition that is the
