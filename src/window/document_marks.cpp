@@ -63,6 +63,7 @@ void AwayReading::run() {
     const keldo_text::TextEdit changed = keldo_text::covering(text_edit, parsed.update_prose_view(prose, text, reread));
     edit = edit_known ? joined(edit, changed) : changed;
     edit_known = true;
+    syntax = text_change::syntax_marks(parsed.spans, styles);
     return;
   }
   analysis::Analysis result = analyzer.analyze(text, prose, terms, std::move(findings), edit);
@@ -95,8 +96,9 @@ void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const st
 }
 
 std::shared_ptr<AwayReading> DocumentMarks::send_away(const keldo_text::TextEdit& edit,
-                                                      std::span<const std::string> terms) {
+                                                      std::span<const std::string> terms, const theme::Theme& palette) {
   auto reading = std::make_shared<AwayReading>();
+  reading->styles = text_change::syntax_styles(palette);
   reading->text = text;
   reading->prose = std::move(prose);
   reading->model = true;
@@ -165,7 +167,14 @@ std::shared_ptr<AwayReading> DocumentMarks::model_back(const theme::Theme& palet
   // The model and prose stand for `text` now: what the spelling marks answer for and the syntax marks follow it,
   // and the analysis goes on from the text it last read.
   unchecked_spelling_.add({reading->edit.start, reading->edit.end});
-  remark_syntax(palette, app);
+  // The marks made away stand for this model when no key came meanwhile and the palette stayed.
+  if (since.empty() && reading->styles == text_change::syntax_styles(palette)) {
+    syntax_marks.set(std::move(reading->syntax), app);
+    syntax_styles_ = std::move(reading->styles);
+  } else {
+    remark_syntax(palette, app);
+  }
+  reading->syntax = {};
   reading->prose = prose;
   reading->model = false;
   return reading;

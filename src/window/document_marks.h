@@ -73,6 +73,9 @@ struct AwayReading {
   document::Document parsed;
   keldo_text::TextEdit text_edit;
   std::optional<std::string> removed;
+  // The styles of its syntax marks, and the marks made of the model in them.
+  text_change::SyntaxStyles styles;
+  std::vector<text_change::TextDecoration> syntax;
   std::vector<std::string> terms;
   analysis::Analyzer analyzer;
   std::vector<analysis::Finding> findings;  // the last run's, handed back to the analyzer, then this one's
@@ -132,7 +135,8 @@ struct DocumentMarks {
   // edits, and the spelling check waits for it.
   bool model_away() const { return away_ != nullptr && away_->model; }
   // Hands the model of `text` changed by `edit`, then its analysis with `terms`, to a reading: the reading to run.
-  std::shared_ptr<AwayReading> send_away(const keldo_text::TextEdit& edit, std::span<const std::string> terms);
+  std::shared_ptr<AwayReading> send_away(const keldo_text::TextEdit& edit, std::span<const std::string> terms,
+                                         const theme::Theme& palette);
   // While the reading is away: once the model is back, reads it and the syntax marks after `edit`, which `follow`
   // made; the rest waits for the reading to come back.
   void defer(const keldo_text::TextEdit& edit, const theme::Theme& palette, ui::App& app);

@@ -36,7 +36,7 @@ void KeldoWriter::analyze(Cx& cx, const base::input::state::InputEvent::Change* 
   if (marks_->away()) {
     marks_->defer(edit, theme, app);
   } else if (edit.end - edit.start >= window::away_reading_bytes) {
-    read_away(cx, marks_->send_away(edit, person.terms));
+    read_away(cx, marks_->send_away(edit, person.terms, theme));
   } else {
     marks_->analyze(edit, person.terms, theme, writing_mode, app);
   }
