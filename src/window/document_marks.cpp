@@ -58,6 +58,16 @@ constexpr std::size_t JOINED_SLACK = 64;
 }  // namespace
 
 void AwayReading::run() {
+  if (model) {
+    document::Reread reread;
+    parsed = document::reparse(std::move(parsed), text_edit, text, &reread,
+                               removed ? std::optional<std::string_view>(*removed) : std::nullopt);
+    const keldo_text::TextEdit changed = keldo_text::covering(text_edit, parsed.update_prose_view(prose, text, reread));
+    edit = edit_known ? joined(edit, changed) : changed;
+    edit_known = true;
+    syntax = text_change::syntax_marks(parsed.spans, styles);
+    return;
+  }
   analysis::Analysis result = analyzer.analyze(text, prose, terms, std::move(findings), edit);
   counts = result;
   findings = std::move(result.findings);
@@ -88,15 +98,17 @@ void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const st
 }
 
 std::shared_ptr<AwayReading> DocumentMarks::send_away(const keldo_text::TextEdit& edit,
-                                                      std::span<const std::string> terms, const theme::Theme& palette,
-                                                      ui::App& app) {
-  document::Reread reread;
-  const keldo_text::TextEdit changed = read(edit, reread);
-  mark_syntax(reread, palette, app);
+                                                      std::span<const std::string> terms, const theme::Theme& palette) {
   auto reading = std::make_shared<AwayReading>();
+  reading->styles = text_change::syntax_styles(palette);
   reading->text = text;
-  reading->prose = prose;
-  reading->edit = changed;
+  reading->prose = std::move(prose);
+  reading->model = true;
+  reading->parsed = std::move(parsed);
+  reading->text_edit = edit;
+  reading->removed = std::move(removed);
+  unchecked_spelling_.edit(edit);
+  spelling_edit_ = edit;
   reading->terms.assign(terms.begin(), terms.end());
   reading->analyzer = std::exchange(analyzer, {});
   // The reading runs on settled findings: none held apart.
@@ -110,16 +122,69 @@ std::shared_ptr<AwayReading> DocumentMarks::send_away(const keldo_text::TextEdit
 }
 
 void DocumentMarks::defer(const keldo_text::TextEdit& edit, const theme::Theme& palette, ui::App& app) {
+  if (model_away()) {
+    // The model catches up with it when it comes back; the spelling marks it reached go meanwhile.
+    unchecked_spelling_.edit(edit);
+    spelling_edit_ = edit;
+    if (edit.changes_nothing()) return;
+    deferred_.push_back({edit, text.substr(edit.start, edit.end - edit.start), {}, std::move(removed)});
+    return;
+  }
   document::Reread reread;
   const keldo_text::TextEdit changed = read(edit, reread);
   mark_syntax(reread, palette, app);  // in the palette of the moment, also when nothing changed
   if (changed.changes_nothing()) return;
   const auto bytes = [&](const std::string& of) { return of.substr(changed.start, changed.end - changed.start); };
-  deferred_.push_back({changed, bytes(text), bytes(prose)});
+  deferred_.push_back({changed, bytes(text), bytes(prose), {}});
+}
+
+std::shared_ptr<AwayReading> DocumentMarks::model_back(const theme::Theme& palette, ui::App& app) {
+  std::shared_ptr<AwayReading> reading = away_;
+  parsed = std::move(reading->parsed);
+  prose = std::move(reading->prose);
+  const std::vector<Deferred> since = std::exchange(deferred_, {});
+  for (std::size_t k = 0; k < since.size(); ++k) {
+    const Deferred& deferred = since[k];
+    const keldo_text::TextEdit& e = deferred.edit;
+    reading->text.replace(e.start, e.old_end - e.start, deferred.text);
+    if (e.end - e.start >= away_reading_bytes) {
+      // A big change made while the model was away: the rest are read with it, away again.
+      reading->text_edit = e;
+      for (++k; k < since.size(); ++k) {
+        const keldo_text::TextEdit& next = since[k].edit;
+        reading->text.replace(next.start, next.old_end - next.start, since[k].text);
+        reading->text_edit = joined(reading->text_edit, next);
+      }
+      reading->removed.reset();
+      reading->parsed = std::move(parsed);
+      reading->prose = std::move(prose);
+      return reading;
+    }
+    document::Reread reread;
+    parsed = document::reparse(std::move(parsed), e, reading->text, &reread,
+                               deferred.removed ? std::optional<std::string_view>(*deferred.removed) : std::nullopt);
+    reading->edit =
+        joined(reading->edit, keldo_text::covering(e, parsed.update_prose_view(prose, reading->text, reread)));
+  }
+  // The model and prose stand for `text` now: what the spelling marks answer for and the syntax marks follow it,
+  // and the analysis goes on from the text it last read.
+  unchecked_spelling_.add({reading->edit.start, reading->edit.end});
+  // The marks made away stand for this model when no key came meanwhile and the palette stayed.
+  if (since.empty() && reading->styles == text_change::syntax_styles(palette)) {
+    syntax_marks.set(std::move(reading->syntax), app);
+    syntax_styles_ = std::move(reading->styles);
+  } else {
+    remark_syntax(palette, app);
+  }
+  reading->syntax = {};
+  reading->prose = prose;
+  reading->model = false;
+  return reading;
 }
 
 std::shared_ptr<AwayReading> DocumentMarks::come_back(std::span<const std::string> terms, const theme::Theme& palette,
                                                       bool writing_mode, ui::App& app) {
+  if (model_away()) return model_back(palette, app);
   std::shared_ptr<AwayReading> reading = std::exchange(away_, nullptr);
   // The reading's text and prose are brought through the edits made since, as they are analysed.
   const std::vector<Deferred> since = std::exchange(deferred_, {});
@@ -272,7 +337,12 @@ void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::The
     }
     if (held) return;
   }
-  syntax_marks.set(text_change::syntax_marks(spans, styles), app);
+  remark_syntax(palette, app);
+}
+
+void DocumentMarks::remark_syntax(const theme::Theme& palette, ui::App& app) {
+  text_change::SyntaxStyles styles = text_change::syntax_styles(palette);
+  syntax_marks.set(text_change::syntax_marks(parsed.spans, styles), app);
   syntax_styles_ = std::move(styles);
 }
 
@@ -313,6 +383,7 @@ void DocumentMarks::mend_spelling(const base::input::state::Editor& editor, cons
 
 std::optional<DocumentMarks::SpellingPass> DocumentMarks::begin_spelling(std::span<const std::string> terms,
                                                                          std::vector<spelling::Part>& parts) {
+  if (model_away()) return std::nullopt;  // the prose is the model's: the pass follows the model's coming back
   if (!std::ranges::equal(terms, spelling_terms_) || !spelling::terms_blank_by_line(terms)) unchecked_spelling_.all();
   if (unchecked_spelling_.empty()) return std::nullopt;
   SpellingPass pass{unchecked_spelling_.lines(text), {terms.begin(), terms.end()}, unchecked_spelling_.holds_all()};

@@ -52,18 +52,30 @@ struct SpellingSuggestion {
 // meanwhile shows the text and takes keys.
 inline std::atomic<std::size_t> away_reading_bytes{std::size_t{256} << 10};
 
-// How a reading away from the UI thread runs: `run(app, work)` runs `work` on another thread and gives the task
-// that ends once it has run. By default on the application's background executor; a test holds readings back.
+// How a reading away from the UI thread runs: `run(app, work)` runs an analysis' `work` on another thread and gives
+// the task that ends once it has run, `read_model` a document model's. By default on the application's background
+// executor; a test holds readings back.
 struct ReadingRunner {
   std::function<ui::Task<void>(ui::App&, std::function<void()>)> run;
+  std::function<ui::Task<void>(ui::App&, std::function<void()>)> read_model;
 };
 
-// The analysis of a text and its prose, made away from the UI thread from the one before `edit` (the analyzer and
-// its findings are away with it).
+// A big change read away from the UI thread, in two steps: first the document model of `text` changed by
+// `text_edit` and its prose (`model`), which come back to the UI thread at once; then the analysis of the text and
+// its prose from the one before `edit` (the analyzer and its findings are away with it from the start).
 struct AwayReading {
   std::string text;
   std::string prose;
   keldo_text::TextEdit edit;
+  bool edit_known = false;  // whether `edit` holds an edit the model's steps made
+  // The model's step: the model of the text before `text_edit`, and the bytes it removed when they were few.
+  bool model = false;
+  document::Document parsed;
+  keldo_text::TextEdit text_edit;
+  std::optional<std::string> removed;
+  // The styles of its syntax marks, and the marks made of the model in them.
+  text_change::SyntaxStyles styles;
+  std::vector<text_change::TextDecoration> syntax;
   std::vector<std::string> terms;
   analysis::Analyzer analyzer;
   std::vector<analysis::Finding> findings;  // the last run's, handed back to the analyzer, then this one's
@@ -116,17 +128,22 @@ struct DocumentMarks {
 
   // ---- a big change read away from the UI thread
   // Whether the analysis is away: the findings are then none, and the counts and the finding marks those of the
-  // text before the change (the marks moved with the edits); the model and its syntax marks follow every edit.
+  // text before the change (the marks moved with the edits); once the model is back, it and its syntax marks
+  // follow every edit.
   bool away() const { return away_ != nullptr; }
-  // Reads the model of `text` changed by `edit` and its syntax marks, and hands the analysis to a reading of it
-  // with `terms`: the reading to run.
+  // Whether the model is away too: the syntax marks are then those of the text before the change, moved with the
+  // edits, and the spelling check waits for it.
+  bool model_away() const { return away_ != nullptr && away_->model; }
+  // Hands the model of `text` changed by `edit`, then its analysis with `terms`, to a reading: the reading to run.
   std::shared_ptr<AwayReading> send_away(const keldo_text::TextEdit& edit, std::span<const std::string> terms,
-                                         const theme::Theme& palette, ui::App& app);
-  // While the reading is away: reads the model and the syntax marks after `edit`, which `follow` made; its
-  // analysis waits for the reading to come back.
+                                         const theme::Theme& palette);
+  // While the reading is away: once the model is back, reads it and the syntax marks after `edit`, which `follow`
+  // made; the rest waits for the reading to come back.
   void defer(const keldo_text::TextEdit& edit, const theme::Theme& palette, ui::App& app);
-  // Takes the reading back once it has run, catches up with the edits made since, then makes all finding marks
-  // anew. An edit made since that is a big change in turn sends the reading on: the reading to run, else none.
+  // Takes the reading back once it has run. Of the model's step: catches the model up with the edits made since
+  // and makes the syntax marks anew, and the analysis goes on (a big change made since sends the model on). Of the
+  // analysis: catches up with the edits made since, then makes all finding marks anew (a big change made since in
+  // turn sends the reading on). The reading to run, else none.
   std::shared_ptr<AwayReading> come_back(std::span<const std::string> terms, const theme::Theme& palette,
                                          bool writing_mode, ui::App& app);
 
@@ -169,6 +186,10 @@ struct DocumentMarks {
   // Brings the syntax marks to `parsed`, whose spans `reread` says were read again: the marks of the spans before
   // and after them, which the editor moved with its edits, are kept; all are made anew when the palette changed.
   void mark_syntax(const document::Reread& reread, const theme::Theme& palette, ui::App& app);
+  // Makes all syntax marks anew from `parsed`.
+  void remark_syntax(const theme::Theme& palette, ui::App& app);
+  // The model's step come back: the analysis to run, or the model's step again.
+  std::shared_ptr<AwayReading> model_back(const theme::Theme& palette, ui::App& app);
   // Brings the sentence, word and removal marks to `findings`, making only those of the findings that changed.
   void mark_findings(const theme::Theme& palette, bool writing_mode, ui::App& app);
   // Brings `ordered_findings` to `findings`, looking at only those the analyzer changed when it can.
@@ -176,11 +197,13 @@ struct DocumentMarks {
   // The model and prose of `text`, changed by `edit` since they were read; the spans read again. Returns the edit
   // of the text and its prose, which awaits the next spelling pass.
   keldo_text::TextEdit read(const keldo_text::TextEdit& edit, document::Reread& reread);
-  // The reading away, and the edits of the text and its prose made since it left, each with the bytes it brought.
+  // The reading away, and the edits of the text and its prose made since it left, each with the bytes it brought
+  // (while the model is away, of the text alone, with the bytes it removed when they were few).
   struct Deferred {
     keldo_text::TextEdit edit;
     std::string text;
     std::string prose;
+    std::optional<std::string> removed;
   };
   std::shared_ptr<AwayReading> away_;
   std::vector<Deferred> deferred_;

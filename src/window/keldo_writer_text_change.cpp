@@ -36,7 +36,7 @@ void KeldoWriter::analyze(Cx& cx, const base::input::state::InputEvent::Change* 
   if (marks_->away()) {
     marks_->defer(edit, theme, app);
   } else if (edit.end - edit.start >= window::away_reading_bytes) {
-    read_away(cx, marks_->send_away(edit, person.terms, theme, app));
+    read_away(cx, marks_->send_away(edit, person.terms, theme));
   } else {
     marks_->analyze(edit, person.terms, theme, writing_mode, app);
   }
@@ -60,13 +60,19 @@ void KeldoWriter::read_away(Cx& cx, std::shared_ptr<AwayReading> reading) {
       [reading = std::move(reading)](ui::WeakEntity<KeldoWriter> self, ui::App& app) mutable -> ui::Task<void> {
         while (reading) {
           const ReadingRunner& runner = app.default_global<ReadingRunner>();
+          const bool model = reading->model;
+          const auto& run = model ? runner.read_model : runner.run;
           std::function<void()> work = [reading] { reading->run(); };
-          ui::Task<void> ran =
-              runner.run ? runner.run(app, std::move(work)) : app.background_executor().spawn(std::move(work));
+          ui::Task<void> ran = run ? run(app, std::move(work)) : app.background_executor().spawn(std::move(work));
           co_await std::move(ran);
           reading.reset();
           (void)self.update(app, [&](KeldoWriter& view, Cx& cx) {
             reading = view.marks_->come_back(view.person.terms, view.theme, view.writing_mode, app);
+            // The spelling check waited for the model.
+            if (model && !view.marks_->model_away()) {
+              view.check_spelling(cx);
+              cx.notify();
+            }
             if (reading) return;
             // A review that ended meanwhile was filtered against no findings.
             if (view.review) view.drop_covered_issues(app);

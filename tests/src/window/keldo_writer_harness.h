@@ -212,32 +212,40 @@ struct Shell {
   std::optional<ui::WindowRenderer> renderer;
 };
 
-// Readings of big changes held back until the test lets them run: each runs, and its end reaches the UI loop, only
-// once `release` is called.
+// Readings of big changes held back until the test lets them run: each analysis (and, while `models` holds, each
+// reading of a document model) runs, and its end reaches the UI loop, only once `release` is called.
 struct HeldReadings {
   struct Held {
     std::function<void()> work;
     ui::Sender<bool> ran;
   };
   explicit HeldReadings(ui::App& app) {
-    app.default_global<window::ReadingRunner>().run = [held = this](ui::App& app, std::function<void()> work) {
-      auto [sender, receiver] = ui::unbounded_channel<bool>(app.foreground_executor());
-      held->waiting.push_back({std::move(work), std::move(sender)});
-      return app.foreground_executor().spawn(
-          [receiver = std::move(receiver)]() mutable -> ui::Task<void> { (void)co_await receiver.next(); });
+    window::ReadingRunner& runner = app.default_global<window::ReadingRunner>();
+    runner.run = [held = this](ui::App& app, std::function<void()> work) { return held->hold(app, std::move(work)); };
+    runner.read_model = [held = this](ui::App& app, std::function<void()> work) {
+      return held->models ? held->hold(app, std::move(work)) : app.background_executor().spawn(std::move(work));
     };
+  }
+  ui::Task<void> hold(ui::App& app, std::function<void()> work) {
+    auto [sender, receiver] = ui::unbounded_channel<bool>(app.foreground_executor());
+    waiting.push_back({std::move(work), std::move(sender)});
+    return app.foreground_executor().spawn(
+        [receiver = std::move(receiver)]() mutable -> ui::Task<void> { (void)co_await receiver.next(); });
   }
   // Runs the readings held, and those their coming back sends on, until none is left.
   void release(Shell& shell) {
-    while (!waiting.empty()) {
-      Held next = std::move(waiting.front());
-      waiting.erase(waiting.begin());
-      next.work();
-      next.ran.send(true);
-      shell.cx.run_until_parked();
-    }
+    while (!waiting.empty()) release_first(shell);
+  }
+  // Runs the first reading held; those its coming back sends on are held.
+  void release_first(Shell& shell) {
+    Held next = std::move(waiting.front());
+    waiting.erase(waiting.begin());
+    next.work();
+    next.ran.send(true);
+    shell.cx.run_until_parked();
   }
   std::vector<Held> waiting;
+  bool models = false;
 };
 
 }  // namespace shell_test

@@ -45,6 +45,16 @@ std::vector<Decoration> entries(Shell& shell,
   }
 }
 
+// That the root view's prose and syntax marks are those of a fresh reading of its text's model.
+void expect_fresh_syntax(Shell& shell) {
+  const std::string text = shell.text();
+  const document::Document model = document::parse(text);
+  ASSERT_EQ(shell.view().marks().prose, model.prose_view(text)) << text;
+  ASSERT_EQ(entries(shell, shell.view().marks().syntax_marks),
+            clip_decorations(shell.editor().text, text_change::syntax_marks(model, shell.view().theme)))
+      << text;
+}
+
 // That the root view's findings, counters and marks are those of a fresh analysis of its text.
 void expect_fresh(Shell& shell) {
   const std::string text = shell.text();
@@ -59,9 +69,8 @@ void expect_fresh(Shell& shell) {
   ASSERT_EQ(entries(shell, view.marks().sentence_marks), clip_decorations(rope, marks.sentences)) << text;
   ASSERT_EQ(entries(shell, view.marks().word_marks), clip_decorations(rope, marks.words)) << text;
   ASSERT_EQ(entries(shell, view.marks().removal_marks), clip_decorations(rope, marks.removals)) << text;
-  ASSERT_EQ(entries(shell, view.marks().syntax_marks),
-            clip_decorations(rope, text_change::syntax_marks(model, view.theme)))
-      << text;
+  expect_fresh_syntax(shell);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(entries(shell, view.marks().spelling_marks).empty()) << text;  // until the checker answers
 
   // The finding at a caret at the ends and in the middle of findings spread over the text, the document rules'
@@ -256,13 +265,20 @@ TEST(KeystrokeResults, EditsWhileABigPasteIsReadAwaySettleOnTheResultsOfAFreshRe
   unsigned seed = 11;
   for (const std::string& document : random_edits::documents()) {
     ASSERT_GE(document.size(), 2 * AWAY_BYTES);
+    // Of some documents the model is held away too: the keys then meet the model and syntax marks of the text
+    // before the paste, and the model catches up with them (a big paste among them sends it on) when it is back;
+    // their edits begin with the keys typed at one place.
+    held.models = (seed / 2) % 2 == 0;
+    const std::size_t first_kind = held.models ? 3 : 0;
     shell.set_text(document);
     ASSERT_EQ(held.waiting.size(), 1U);
+    ASSERT_EQ(shell.view().marks().model_away(), held.models);
     random_edits::Editor editor(seed);
     const std::size_t edits = random_edits::edit_count(30);
     const bool back_between = seed++ % 2 == 0;
     for (std::size_t k = 0; k < edits; ++k) {
-      if (k % 10 == 7) {  // a big stretch of the document pasted at a line's start, whole lines of it
+      const std::size_t kind = first_kind + k;
+      if (kind % 10 == 7) {  // a big stretch of the document pasted at a line's start, whole lines of it
         const std::string now = shell.text();
         const std::size_t feed = now.find('\n', now.size() / 2);
         const std::size_t at = feed == std::string::npos ? now.size() : feed + 1;
@@ -272,7 +288,7 @@ TEST(KeystrokeResults, EditsWhileABigPasteIsReadAwaySettleOnTheResultsOfAFreshRe
           e.replace_text_in_ranges({{{at, at}, document.substr(from, end == std::string::npos ? end : end - from)}},
                                    shell.window, c);
         });
-      } else if (k % 10 ==
+      } else if (kind % 10 ==
                  3) {  // keys typed one after another at one place, a line break among them, and one taken back
         const std::string now = shell.text();
         const std::size_t feed = now.find('\n', (k * 104729) % now.size());
@@ -283,6 +299,13 @@ TEST(KeystrokeResults, EditsWhileABigPasteIsReadAwaySettleOnTheResultsOfAFreshRe
             e.replace_text_in_ranges({{range, typed}}, shell.window, c);
           });
           shell.cx.run_until_parked();
+        }
+        if (held.models && k == 0) {  // the model comes back alone and catches up with the keys
+          held.release_first(shell);
+          ASSERT_FALSE(shell.view().marks().model_away());
+          ASSERT_TRUE(shell.view().marks().away());
+          expect_fresh_syntax(shell);
+          if (HasFatalFailure()) return;
         }
       } else {
         shell.random_edit(editor, k);
