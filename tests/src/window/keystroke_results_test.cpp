@@ -334,8 +334,10 @@ TEST(KeystrokeResults, AReadingThatCameBackKeepsNoCopyOfTheTextOrProse) {
   while (pasted.size() < 4 * AWAY_BYTES) pasted += "The report was written very quickly. We utilize it.\n\n";
   window::DocumentMarks marks;
   const keldo_text::TextEdit paste = marks.follow(rope::Rope(pasted), 1, nullptr);
-  const std::shared_ptr<window::AwayReading> reading = marks.send_away(paste, {}, palette, app);
+  const std::shared_ptr<window::AwayReading> reading = marks.send_away(paste, {}, palette);
   ASSERT_EQ(reading->text, pasted);
+  reading->run();  // the model's step; the analysis goes on with the same reading
+  ASSERT_EQ(marks.come_back({}, palette, false, app), reading);
   const std::string typed = "Keys " + pasted;
   marks.defer(marks.follow(rope::Rope(typed), 2, nullptr), palette, app);
   reading->run();
