@@ -41,6 +41,14 @@ std::optional<std::size_t> closing_line(std::string_view text, std::size_t from,
   }
 }
 
+// Whether a line starting at `at` opens with `<` after up to three spaces, as every raw HTML block does: told
+// without reading the rest of the line, which may be a paragraph of megabytes.
+bool opens_with_tag(std::string_view text, std::size_t at) {
+  std::size_t first = at;
+  while (first < text.size() && first - at < 3 && text[first] == ' ') ++first;
+  return first < text.size() && text[first] == '<';
+}
+
 }  // namespace
 
 bool reading::move_in_raw_html(Document& old, const Edit& edit, std::optional<std::string_view> removed,
@@ -49,7 +57,8 @@ bool reading::move_in_raw_html(Document& old, const Edit& edit, std::optional<st
   const std::size_t block = first_from(old.blocks, edit.start) - 1;  // wraps when none starts before the edit
   if (block >= old.blocks.size()) return false;
   const Range html = old.blocks[block];
-  if (edit.old_end > html.end || edit.start < line_end(text, html.start)) return false;
+  if (edit.old_end > html.end || !opens_with_tag(text, html.start)) return false;
+  if (edit.start < line_end(text, html.start)) return false;
   const int kind = raw_html_kind(text, html.start);
   if (kind == 0) return false;
   // The block is one marker and holds no prose.
