@@ -40,15 +40,20 @@ struct DocumentRules {
 // The document rules over the records of every line, then the grade and the counters. `splice`, when given, tells
 // how the openings differ from those of the last run `rules` were kept from; `lemmas` counts the AI-sounding words;
 // the openings stand where `openings_moved` says.
-// `lines_first` tells whether the findings still begin with every line's own, none dropped; `line_kinds`, when given,
-// counts the kinds of the findings the lines hold, so that only the document rules' are counted.
+// `line_kinds`, when given, counts the kinds of the findings the lines hold, so that only the document rules' are
+// counted; it is made to leave out those that give way to the AI-sounding words, and `dropped` tells how many did.
+// With `lines_sifted` the lines' findings already leave those out.
 Analysis finish(Run& run, DocumentRules& rules, const OpeningsSplice* splice, const LemmaCounts& lemmas,
-                const RecordsMoved& openings_moved = {}, bool* lines_first = nullptr,
-                const KindCounts* line_kinds = nullptr) {
+                const RecordsMoved& openings_moved = {}, KindCounts* line_kinds = nullptr, bool lines_sifted = false,
+                std::size_t* dropped_out = nullptr) {
   const std::size_t lines = run.result.findings.size();
-  const AiWordsReport ai = report_ai_words(run, lemmas.distinct());
+  const AiWordsReport ai = report_ai_words(run, lemmas.distinct(), lines_sifted);
   const std::size_t dropped = ai.dropped;
-  if (lines_first != nullptr) *lines_first = dropped == 0;
+  if (dropped_out != nullptr) *dropped_out = dropped;
+  if (line_kinds != nullptr && dropped != 0) {
+    *line_kinds = {};
+    count_kinds(std::span(run.result.findings).first(lines - dropped), *line_kinds);
+  }
   // Away from the splice the openings' pieces hold the last run's findings while the AI-sounding words are
   // reported as they were.
   const bool follow = splice != nullptr && rules.known && rules.ai_reported == ai.reported;
@@ -59,9 +64,9 @@ Analysis finish(Run& run, DocumentRules& rules, const OpeningsSplice* splice, co
   auto& result = run.result;
   result.grade = reading_grade(result.letters, result.words, result.sentences);
   KindCounts kinds{};
-  if (line_kinds != nullptr && dropped == 0) {
+  if (line_kinds != nullptr) {
     kinds = *line_kinds;
-    count_kinds(std::span(result.findings).subspan(lines), kinds);
+    count_kinds(std::span(result.findings).subspan(lines - dropped), kinds);
   } else {
     count_kinds(result.findings, kinds);
   }
@@ -170,7 +175,7 @@ AlikeEnds update_alike(std::span<Finding> was, std::span<const Finding> now, std
   return ends;
 }
 
-// Calls `each(items, line_start)` with the items of each line between the first `head` and the last `tail` of
+// Calls `each(items, line_start, line)` with the items of each line between the first `head` and the last `tail` of
 // `lines`, in order, without the first `front` and the last `back` of them.
 template <class Item, class Each>
 void each_middle_line(std::span<const Line> lines, std::size_t head, std::size_t tail,
@@ -180,7 +185,7 @@ void each_middle_line(std::span<const Line> lines, std::size_t head, std::size_t
     const std::vector<Item>& own = (*lines[k].analysis).*member;
     const std::size_t from = k == head ? front : 0;
     const std::size_t to = own.size() - (k + 1 == last ? back : 0);
-    each(std::span(own).subspan(from, to - from), lines[k].start);
+    each(std::span(own).subspan(from, to - from), lines[k].start, *lines[k].analysis);
   }
 }
 
@@ -190,10 +195,11 @@ template <class Item>
 std::vector<Item> middle_items(std::span<const Line> lines, std::size_t head, std::size_t tail,
                                std::vector<Item> LineAnalysis::*member, std::size_t front, std::size_t back) {
   std::vector<Item> middle;
-  each_middle_line(lines, head, tail, member, front, back, [&](std::span<const Item> items, std::size_t start) {
-    middle.insert(middle.end(), items.begin(), items.end());
-    move_records(std::span(middle).last(items.size()), start);
-  });
+  each_middle_line(lines, head, tail, member, front, back,
+                   [&](std::span<const Item> items, std::size_t start, const LineAnalysis&) {
+                     middle.insert(middle.end(), items.begin(), items.end());
+                     move_records(std::span(middle).last(items.size()), start);
+                   });
   return middle;
 }
 
@@ -281,6 +287,8 @@ struct Analyzer::Memory {
   LineCounts counts;             // of the lines
   std::size_t all_findings = 0;  // of the last run
   bool lines_first = false;      // whether the last run's findings began with every line's own, in order
+  // Whether the lines' own findings in the last run's left out those that gave way to the AI-sounding words.
+  bool sifted = false;
   std::vector<std::string> terms;
   std::vector<PreparedTerm> prepared;
   std::vector<LineReader> readers;  // one for each thread that reads lines
@@ -446,12 +454,25 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
   // The findings held apart lie among the lines' own, up to their end.
   FindingsMoved held = last_moved.by == 0 ? FindingsMoved{} : last_moved;
   const bool held_fits = held.by == 0 || (held.from <= held.to && held.to == memory.findings);
-  if (memory.lines_first && last.size() == memory.all_findings && !last.empty() && held_fits) {
+  // Whether the lines' findings leave out those on the AI-sounding words, as the last run's did: with the records
+  // at hand it is known before the findings are placed, and a change of it places every line's again.
+  const bool sift = records && ai_words_reported(memory.lemmas.distinct(), memory.counts.words, run.ai_words.size());
+  const bool sift_kept = records ? sift == memory.sifted : !memory.sifted;
+  if (memory.lines_first && last.size() == memory.all_findings && !last.empty() && held_fits && sift_kept) {
     // The last findings are the lines' own in order, then the document rules': the head's stay, the middle's are
     // replaced, the tail's move with the text (held apart, untouched), and the document rules run again.
     const auto line_findings = std::span<const Finding>(last).first(memory.findings);
-    const std::size_t head_findings = front.findings + count_before(line_findings, front_at, held);
-    const std::size_t tail_findings = back.findings + memory.findings - count_before(line_findings, back_at, held);
+    // A line read again that holds AI-sounding words to sift by has its findings placed whole: those it shares
+    // with its last reading are counted before the sifting.
+    const auto sifts = [sift](const LineAnalysis& line) { return sift && !line.ai_words.empty(); };
+    const bool whole = lines.size() - head - tail == 1 && sifts(*lines.all[head].analysis);
+    const std::size_t front_findings = whole ? 0 : front.findings;
+    const std::size_t back_findings = whole ? 0 : back.findings;
+    const auto kept = [&](const LineAnalysis& line) {
+      return [&line, &sifts](const Finding& finding) { return !sifts(line) || !on_ai_word(finding, line.ai_words); };
+    };
+    const std::size_t head_findings = front_findings + count_before(line_findings, front_at, held);
+    const std::size_t tail_findings = back_findings + memory.findings - count_before(line_findings, back_at, held);
     last.erase(last.begin() + static_cast<std::ptrdiff_t>(memory.findings), last.end());
     // Those before the tail stand where their ranges say.
     hold_from(last, held, memory.findings - tail_findings, memory.findings);
@@ -459,13 +480,15 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
     // list of their own: a long line holds hundreds of thousands.
     const std::span<const Line> all = lines.all;
     std::size_t middle = 0;
-    each_middle_line(all, head, tail, &LineAnalysis::findings, front.findings, back.findings,
-                     [&](std::span<const Finding> items, std::size_t) { middle += items.size(); });
+    each_middle_line(all, head, tail, &LineAnalysis::findings, front_findings, back_findings,
+                     [&](std::span<const Finding> items, std::size_t, const LineAnalysis& line) {
+                       middle += static_cast<std::size_t>(std::ranges::count_if(items, kept(line)));
+                     });
     std::size_t from = head_findings;
     std::size_t to = memory.findings - tail_findings;
     // One line read again in part keeps most of its findings, moved or with a new context: those are updated where
     // they stand, and only the stretch between is replaced.
-    if (old_lines - head - tail == 1 && lines.size() - head - tail == 1) {
+    if (!whole && old_lines - head - tail == 1 && lines.size() - head - tail == 1) {
       const Line& line = lines.all[head];
       const auto items = std::span(line.analysis->findings).subspan(front.findings, middle);
       const AlikeEnds ends = update_alike(std::span(last).subspan(from, to - from), items, line.start,
@@ -480,15 +503,19 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
     std::size_t at = from;
     std::size_t skip = from - head_findings;  // of the middle's items, those updated where they stood
     std::size_t left = middle;
-    each_middle_line(all, head, tail, &LineAnalysis::findings, front.findings, back.findings,
-                     [&](std::span<const Finding> items, std::size_t start) {
-                       const std::size_t own = std::min(items.size() - std::min(skip, items.size()), left);
+    each_middle_line(all, head, tail, &LineAnalysis::findings, front_findings, back_findings,
+                     [&](std::span<const Finding> items, std::size_t start, const LineAnalysis& line) {
+                       // A sifted line's items are all placed: none of them was updated where it stood.
+                       const std::size_t rest = items.size() - std::min(skip, items.size());
+                       const std::size_t own = sifts(line) ? rest : std::min(rest, left);
                        const auto copied = items.subspan(std::min(skip, items.size()), own);
                        skip -= std::min(skip, items.size());
-                       left -= own;
-                       std::ranges::copy(copied, last.begin() + static_cast<std::ptrdiff_t>(at));
-                       move_findings(std::span(last).subspan(at, copied.size()), start);
-                       at += copied.size();
+                       const auto placed = last.begin() + static_cast<std::ptrdiff_t>(at);
+                       const std::size_t put =
+                           static_cast<std::size_t>(std::ranges::copy_if(copied, placed, kept(line)).out - placed);
+                       left -= put;
+                       move_findings(std::span(last).subspan(at, put), start);
+                       at += put;
                      });
     // The tail's findings stay held apart, moved by one add, and those updated where they stood before it (in
     // the last text's offsets) join them.
@@ -522,11 +549,14 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
     memory.lemmas.count(run.ai_words);
     memory.openings_moved = {};  // made anew where they stand
   }
+  std::size_t dropped = 0;
   Analysis result = finish(run, memory.rules, openings ? &*openings : nullptr, memory.lemmas, memory.openings_moved,
-                           &memory.lines_first, &memory.line_kinds);
+                           &memory.line_kinds, change.known && sift, &dropped);
+  // What the document rules dropped is what sifting each line drops: the findings still begin with every line's own.
+  memory.findings -= dropped;
+  memory.sifted = memory.rules.ai_reported;
+  memory.lines_first = true;
   memory.all_findings = result.findings.size();
-  // The document rules dropped some of the lines' findings: the lines' own are no longer all at the start.
-  change.known = change.known && memory.lines_first;
   change.lines = memory.findings;
   memory.change = change;
   // The document rules only read the records: they are kept for the next run.

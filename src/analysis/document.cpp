@@ -97,9 +97,33 @@ void LemmaCounts::count(std::span<const AiWordRecord> records, std::size_t sign)
   }
 }
 
-AiWordsReport report_ai_words(Run& run, std::size_t distinct) {
-  const auto words = run.result.words;
-  if (distinct < 3 || (200 * distinct < 3 * words && run.ai_words.size() < 5)) return {};
+namespace {
+
+void report_ai_word_records(Run& run) {
+  for (const auto& record : run.ai_words) {
+    run.result.findings.push_back({{}, std::nullopt, std::nullopt, record.range, record.context, Kind::AiSoundingWord});
+  }
+}
+
+}  // namespace
+
+bool ai_words_reported(std::size_t distinct, std::uint64_t words, std::size_t records) {
+  return distinct >= 3 && (200 * distinct >= 3 * words || records >= 5);
+}
+
+bool on_ai_word(const Finding& finding, std::span<const AiWordRecord> records) {
+  if (!judged_by_word_rules(finding.kind)) return false;
+  const auto record = std::ranges::partition_point(
+      records, [&](const AiWordRecord& each) { return each.range.start < finding.range.start; });
+  return record != records.end() && record->range == finding.range;
+}
+
+AiWordsReport report_ai_words(Run& run, std::size_t distinct, bool lines_sifted) {
+  if (!ai_words_reported(distinct, run.result.words, run.ai_words.size())) return {};
+  if (lines_sifted) {
+    report_ai_word_records(run);
+    return {true, 0};
+  }
   std::unordered_map<std::uint64_t, std::uint64_t> word_ends;  // records are words: no two start alike
   for (const auto& record : run.ai_words) word_ends.emplace(record.range.start, record.range.end);
   // The findings on those words go, those held apart with them: `moved` keeps saying where the others stand.
@@ -125,9 +149,7 @@ AiWordsReport report_ai_words(Run& run, std::size_t distinct) {
   findings.erase(findings.begin() + static_cast<std::ptrdiff_t>(kept), findings.end());
   moved.from -= dropped_before_from;
   moved.to -= dropped_before_to;
-  for (const auto& record : run.ai_words) {
-    run.result.findings.push_back({{}, std::nullopt, std::nullopt, record.range, record.context, Kind::AiSoundingWord});
-  }
+  report_ai_word_records(run);
   return {true, dropped};
 }
 

@@ -48,9 +48,19 @@ class LemmaCounts {
   std::unordered_map<std::string_view, std::size_t> counts_;
 };
 
+// Whether `records` AI-sounding word records, of `distinct` words of the set, in a text of `words` words stand close
+// enough together to be reported.
+bool ai_words_reported(std::size_t distinct, std::uint64_t words, std::size_t records);
+
+// Whether `finding` is one of the word rules' on exactly one of `records` (in order of their starts), which gives
+// way to the AI-sounding word while those are reported. A finding and the record of its word lie in one line, so
+// whether it gives way is a matter of its line alone.
+bool on_ai_word(const Finding& finding, std::span<const AiWordRecord> records);
+
 // When several distinct AI-sounding words (`distinct`, of the run's records) stand close enough together, reports
-// each of them in place of any other finding on exactly that word.
-AiWordsReport report_ai_words(Run& run, std::size_t distinct);
+// each of them in place of any other finding on exactly that word. With `lines_sifted` the findings on those words
+// are already left out of the lines' own.
+AiWordsReport report_ai_words(Run& run, std::size_t distinct, bool lines_sifted = false);
 
 // One of three or more openings alike in a row (by its place among the run's openings), and whether a finding of
 // its piece overlaps it, which leaves it unreported.

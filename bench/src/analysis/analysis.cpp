@@ -126,9 +126,14 @@ BENCHMARK(analyze_told_keystroke)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(b
 // Letters typed into a manual of range(0) KB (bench_large_documents' document) at its end, in its long quoted
 // paragraph and at its start, the analyzer told each edit and given back its last findings, held apart after the
 // edit, as the root view does: a key is to cost what it costs in a page, whatever the document's size. The prose view
-// follows the text (a letter typed into a word is a letter of the prose too).
+// follows the text (a letter typed into a word is a letter of the prose too). With range(1), a paragraph in the
+// middle holds AI-sounding words that are adverbs too, enough to be reported in place of those findings.
 void analyzer_manual_keys(benchmark::State& state) {
   std::string text = bench_support::manual_document(static_cast<std::size_t>(state.range(0)) * 1'000);
+  if (state.range(1) != 0) {
+    const std::size_t middle = text.find("\n\n", text.size() / 2) + 2;
+    text.insert(middle, "It meticulously works and seamlessly fits. Additionally, it notably helps.\n\n");
+  }
   std::string prose = document::parse(text).prose_view(text);
   const std::vector<std::string> terms = {"GitHub", "Wi-Fi", "Keldo Writer"};
   analysis::Analyzer analyzer;
@@ -149,6 +154,11 @@ void analyzer_manual_keys(benchmark::State& state) {
   }
   state.counters["findings"] = static_cast<double>(last.findings.size());
 }
-BENCHMARK(analyzer_manual_keys)->ArgName("kb")->Arg(100)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(analyzer_manual_keys)
+    ->ArgNames({"kb", "ai_words"})
+    ->Args({100, 0})
+    ->Args({10'000, 0})
+    ->Args({10'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

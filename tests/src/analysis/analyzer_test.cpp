@@ -44,6 +44,14 @@ std::vector<std::string> edited_documents() {
     openings += "The robust plan is crucial. The seamless tool is pivotal. The vibrant #one #two #three #four.\n\n";
   }
   documents.push_back(std::move(openings));
+  // AI-sounding words that are adverbs or complex words too, dense enough to be reported in place of those findings,
+  // on most lines but not all, so that edits take some of them away and bring them back.
+  std::string ai_adverbs;
+  for (int k = 0; k < 10; ++k) {
+    ai_adverbs += "It meticulously works, and it seamlessly fits. Additionally, the plan is transformative.\n";
+    ai_adverbs += k % 2 == 0 ? "The multifaceted tool notably helps us very quickly.\n\n" : "We walk home.\n";
+  }
+  documents.push_back(std::move(ai_adverbs));
   // A quoted paragraph of one word repeated, in lines long enough to be read in part, each word a finding.
   std::string quoted;
   for (int line = 0; line < 4; ++line) {
@@ -111,23 +119,31 @@ TEST(Analyzer, EveryEditToldWithTheFindingsHeldApartGivesTheFreshResult) {
 }
 
 // Keys typed at the start of a document of many lines hold apart the findings of the lines after them: after the
-// first key, the next ones touch none of those, which stand a byte on each time.
+// first key, the next ones touch none of those, which stand a byte on each time. So too where findings give way to
+// the AI-sounding words they lie on.
 TEST(Analyzer, KeysAtTheStartLeaveTheFindingsAfterThemUntouched) {
-  std::string text;
-  for (int k = 0; k < 200; ++k) text += "We really walk the the long road. It was very quickly written.\n";
-  analysis::Analyzer analyzer;
-  analysis::Analysis kept = analyzer.analyze(text, text, {});
-  ASSERT_GT(kept.findings.size(), 600U);
-  const std::vector<analysis::Finding> first = kept.findings;
-  for (std::size_t key = 1; key <= 3; ++key) {
-    text.insert(0, "x");
-    kept = analyzer.analyze_held(text, text, {}, std::move(kept.findings), kept.moved, {0, 0, 1});
-    const analysis::Analysis fresh = analysis::analyze(text, text, {});
-    ASSERT_EQ(kept.findings.size(), fresh.findings.size());
-    // The findings of the last line, as held and as placed.
-    const std::size_t last = kept.findings.size() - 1;
-    EXPECT_EQ(kept.findings[last].range, first[last].range) << key;
-    EXPECT_EQ(kept.moved.placed(kept.findings, last), fresh.findings[last]) << key;
+  const std::vector<std::string> lines = {
+      "We really walk the the long road. It was very quickly written.\n",
+      "We meticulously walk the the long road. It seamlessly fits, additionally, and notably helps.\n",
+  };
+  for (const std::string& line : lines) {
+    std::string text;
+    for (int k = 0; k < 200; ++k) text += line;
+    analysis::Analyzer analyzer;
+    analysis::Analysis kept = analyzer.analyze(text, text, {});
+    ASSERT_GT(kept.findings.size(), 600U);
+    const std::vector<analysis::Finding> first = kept.findings;
+    for (std::size_t key = 1; key <= 3; ++key) {
+      text.insert(0, "x");
+      kept = analyzer.analyze_held(text, text, {}, std::move(kept.findings), kept.moved, {0, 0, 1});
+      EXPECT_TRUE(analyzer.change().known) << line;
+      const analysis::Analysis fresh = analysis::analyze(text, text, {});
+      ASSERT_EQ(kept.findings.size(), fresh.findings.size());
+      // The findings of the last line, as held and as placed.
+      const std::size_t last = analyzer.change().lines - 1;
+      EXPECT_EQ(kept.findings[last].range, first[last].range) << key << line;
+      EXPECT_EQ(kept.moved.placed(kept.findings, last), fresh.findings[last]) << key << line;
+    }
   }
 }
 
