@@ -55,14 +55,22 @@ keldo_text::TextEdit joined(const keldo_text::TextEdit& first, const keldo_text:
 // Edits a few bytes apart are analysed together: typing is one edit a key.
 constexpr std::size_t JOINED_SLACK = 64;
 
+// Brings `parsed` and its `prose` to `text`, changed by `edit` (which took away `removed`, when known): the spans
+// read again in `reread`; returns the edit of the text and its prose.
+keldo_text::TextEdit reread_model(document::Document& parsed, std::string& prose, std::string_view text,
+                                  const keldo_text::TextEdit& edit, const std::optional<std::string>& removed,
+                                  document::Reread& reread) {
+  parsed = document::reparse(std::move(parsed), edit, text, &reread,
+                             removed ? std::optional<std::string_view>(*removed) : std::nullopt);
+  return keldo_text::covering(edit, parsed.update_prose_view(prose, text, reread));
+}
+
 }  // namespace
 
 void AwayReading::run() {
   if (model) {
     document::Reread reread;
-    parsed = document::reparse(std::move(parsed), text_edit, text, &reread,
-                               removed ? std::optional<std::string_view>(*removed) : std::nullopt);
-    const keldo_text::TextEdit changed = keldo_text::covering(text_edit, parsed.update_prose_view(prose, text, reread));
+    const keldo_text::TextEdit changed = reread_model(parsed, prose, text, text_edit, removed, reread);
     edit = edit_known ? joined(edit, changed) : changed;
     edit_known = true;
     syntax = text_change::syntax_marks(parsed.spans, styles);
@@ -74,10 +82,8 @@ void AwayReading::run() {
 }
 
 keldo_text::TextEdit DocumentMarks::read(const keldo_text::TextEdit& edit, document::Reread& reread) {
-  const bool removed_known = removed && removed->size() == edit.old_end - edit.start;
-  parsed = document::reparse(std::move(parsed), edit, text, &reread,
-                             removed_known ? std::optional<std::string_view>(*removed) : std::nullopt);
-  const keldo_text::TextEdit changed = keldo_text::covering(edit, parsed.update_prose_view(prose, text, reread));
+  if (removed && removed->size() != edit.old_end - edit.start) removed.reset();
+  const keldo_text::TextEdit changed = reread_model(parsed, prose, text, edit, removed, reread);
   unchecked_spelling_.edit(changed);
   spelling_edit_ = edit;
   return changed;
@@ -161,10 +167,7 @@ std::shared_ptr<AwayReading> DocumentMarks::model_back(const theme::Theme& palet
       return reading;
     }
     document::Reread reread;
-    parsed = document::reparse(std::move(parsed), e, reading->text, &reread,
-                               deferred.removed ? std::optional<std::string_view>(*deferred.removed) : std::nullopt);
-    reading->edit =
-        joined(reading->edit, keldo_text::covering(e, parsed.update_prose_view(prose, reading->text, reread)));
+    reading->edit = joined(reading->edit, reread_model(parsed, prose, reading->text, e, deferred.removed, reread));
   }
   // The model and prose stand for `text` now: what the spelling marks answer for and the syntax marks follow it,
   // and the analysis goes on from the text it last read.
