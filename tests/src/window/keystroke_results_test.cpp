@@ -49,7 +49,7 @@ std::vector<Decoration> entries(Shell& shell,
 void expect_fresh_syntax(Shell& shell) {
   const std::string text = shell.text();
   const document::Document model = document::parse(text);
-  ASSERT_EQ(shell.view().marks().prose, model.prose_view(text)) << text;
+  ASSERT_EQ(shell.view().marks().prose.view(), model.prose_view(text)) << text;
   ASSERT_EQ(entries(shell, shell.view().marks().syntax_marks),
             clip_decorations(shell.editor().text, text_change::syntax_marks(model, shell.view().theme)))
       << text;
@@ -245,7 +245,7 @@ TEST(KeystrokeResults, PlainWordsTypedInAQuotedParagraphKeepTheMarksOfAFreshRead
     SCOPED_TRACE(now.substr(at > 20 ? at - 20 : 0, 40));
     const KeldoWriter& view = shell.view();
     const document::Document model = document::parse(now);
-    EXPECT_EQ(view.marks().prose, model.prose_view(now));
+    EXPECT_EQ(view.marks().prose.view(), model.prose_view(now));
     EXPECT_EQ(entries(shell, view.marks().syntax_marks),
               clip_decorations(shell.editor().text, text_change::syntax_marks(model, view.theme)));
   }
@@ -335,14 +335,14 @@ TEST(KeystrokeResults, AReadingThatCameBackKeepsNoCopyOfTheTextOrProse) {
   window::DocumentMarks marks;
   const keldo_text::TextEdit paste = marks.follow(rope::Rope(pasted), 1, nullptr);
   const std::shared_ptr<window::AwayReading> reading = marks.send_away(paste, {}, palette);
-  ASSERT_EQ(reading->text, pasted);
+  ASSERT_EQ(reading->text.view(), pasted);
   reading->run();  // the model's step; the analysis goes on with the same reading
   ASSERT_EQ(marks.come_back({}, palette, false, app), reading);
   const std::string typed = "Keys " + pasted;
   marks.defer(marks.follow(rope::Rope(typed), 2, nullptr), palette, app);
   reading->run();
   ASSERT_EQ(marks.come_back({}, palette, false, app), nullptr);
-  EXPECT_EQ(marks.counts, static_cast<const analysis::Counters&>(analysis::analyze(typed, marks.prose, {})));
+  EXPECT_EQ(marks.counts, static_cast<const analysis::Counters&>(analysis::analyze(typed, marks.prose.view(), {})));
   EXPECT_EQ(reading->text.capacity(), std::string().capacity());
   EXPECT_EQ(reading->prose.capacity(), std::string().capacity());
 }
