@@ -117,6 +117,40 @@ TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis
   analysis::bytes_per_reading_thread = bytes_per_thread;
 }
 
+// Bursts of keys at the start and at the end of each document in turn, more bytes than the text keeps room for at
+// either end, and keys in its middle: after each burst the results are those of a fresh analysis.
+TEST(KeystrokeResults, BurstsOfKeysAtBothEndsInTurnGiveTheResultsOfAFreshAnalysis) {
+  enum class Place { Start, Middle, End };
+  struct Burst {
+    Place place;
+    std::size_t removed;  // the bytes each key takes away
+    std::string typed;
+  };
+  const std::vector<Burst> bursts = {{Place::Start, 0, "very "},  {Place::End, 0, "x. "}, {Place::Middle, 0, "k"},
+                                     {Place::Start, 1, ""},       {Place::End, 1, ""},    {Place::Start, 0, "\n"},
+                                     {Place::End, 0, "utilize "}, {Place::Middle, 1, ""}};
+  constexpr int KEYS = 24;
+  Shell shell;
+  for (const std::string& document : random_edits::documents()) {
+    shell.set_text(document);
+    for (const Burst& burst : bursts) {
+      for (int key = 0; key < KEYS; ++key) {
+        const rope::Rope& text = shell.editor().text;
+        const std::size_t size = text.len();
+        const std::size_t from = burst.place == Place::Start ? 0 : burst.place == Place::End ? size : size / 2;
+        const std::size_t at = text.clip_offset(std::min(from, size - std::min(size, burst.removed)), rope::Bias::Left);
+        const std::size_t end = text.clip_offset(std::min(size, at + burst.removed), rope::Bias::Right);
+        shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+          e.replace_text_in_ranges({{{at, end}, burst.typed}}, shell.window, c);
+        });
+        shell.cx.run_until_parked();
+      }
+      expect_fresh(shell);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 // Keys typed at the start, in the middle and at the end of a paragraph of hundreds of sentences on one line, which
 // keep what the sentences away from them found: letters, a sentence's end, and at the start markers that make the
 // line a heading or a quote and are taken away again.
