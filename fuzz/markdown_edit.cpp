@@ -10,6 +10,7 @@
 
 #include "fuzz/check.h"
 #include "fuzz/reading_check.h"
+#include "lib/text/text_buffer.h"
 #include "src/document/syntax.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -25,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   text.replace(at, std::min(removed_seed, old_text.size() - at), insert);
 
   const document::Document old = document::parse(old_text);
-  std::string view = old.prose_view(old_text);
+  keldo_text::TextBuffer view(old.prose_view(old_text));
   document::Reread reread;
   const document::Document read_in_part = document::reparse(old, old_text, text, &reread);
   const document::Document whole = document::parse(text);
   fuzz::check_read_as_whole(read_in_part, whole, reread, old_text.size(), text.size());
   read_in_part.update_prose_view(view, text, reread);
-  KELDO_FUZZ_CHECK(view == whole.prose_view(text));
+  KELDO_FUZZ_CHECK(view.view() == whole.prose_view(text));
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "lib/markdown/front_matter.h"
 #include "lib/markdown/parser.h"
 #include "lib/text/shared_ends.h"
+#include "lib/text/text_buffer.h"
 #include "lib/unicode/properties.h"
 #include "lib/unicode/utf8.h"
 #include "src/document/reading.h"
@@ -629,7 +630,7 @@ Document reparse(Document old, const Edit& edit, std::string_view text, Reread* 
   return parse(text);
 }
 
-Edit Document::update_prose_view(std::string& view, std::string_view text, const Reread& reread) const {
+Edit Document::update_prose_view(keldo_text::TextBuffer& view, std::string_view text, const Reread& reread) const {
   // Read again in stretches apart: the one around the edit, then the others, the same length in both texts, each
   // where the view, mended around the edit, now has it.
   if (!reread_parts.empty()) {
@@ -664,11 +665,11 @@ Edit Document::update_prose_view(std::string& view, std::string_view text, const
   return mend_prose_view(view, text, reread);
 }
 
-Edit Document::mend_prose_view(std::string& view, std::string_view text, const Reread& reread) const {
+Edit Document::mend_prose_view(keldo_text::TextBuffer& view, std::string_view text, const Reread& reread) const {
   if (view.size() - (reread.old_end - reread.start) + (reread.end - reread.start) != text.size() ||
       reread.old_end > view.size() || reread.end > text.size() || reread.start > reread.end) {
     const std::size_t old_size = view.size();
-    view = prose_view(text);
+    view = keldo_text::TextBuffer(prose_view(text));
     return {0, old_size, text.size()};
   }
   // The window's prose ranges, counted from its start, the one it starts inside of too (an edit of a paragraph's
@@ -683,10 +684,11 @@ Edit Document::mend_prose_view(std::string& view, std::string_view text, const R
     range.end -= reread.start;
   }
   const std::string fresh = window.prose_view(text.substr(reread.start, reread.end - reread.start));
-  const std::string_view was(view.data() + reread.start, reread.old_end - reread.start);
+  const std::string_view was = view.view().substr(reread.start, reread.old_end - reread.start);
   const std::size_t prefix = keldo_text::common_prefix(was, fresh);
   const std::size_t suffix = keldo_text::common_suffix(was, fresh, std::min(was.size(), fresh.size()) - prefix);
-  view.replace(reread.start + prefix, was.size() - prefix - suffix, fresh, prefix, fresh.size() - prefix - suffix);
+  view.replace(reread.start + prefix, was.size() - prefix - suffix,
+               std::string_view(fresh).substr(prefix, fresh.size() - prefix - suffix));
   return {reread.start + prefix, reread.old_end - suffix, reread.end - suffix};
 }
 

@@ -15,6 +15,10 @@
 #include "lib/text/byte_range.h"
 #include "lib/text/shared_ends.h"
 
+namespace keldo_text {
+class TextBuffer;
+}
+
 namespace document {
 
 // The kinds of styled stretch, one byte.
@@ -86,11 +90,11 @@ struct Document {
   // Makes `view`, the prose view of the text before an edit, that of `text`, the text after it, whose model this is
   // and which `reread` describes: only the bytes read again are blanked and copied anew. Returns the edit of the
   // view: the part of the reread bytes that changed in it.
-  Edit update_prose_view(std::string& view, std::string_view text, const Reread& reread) const;
+  Edit update_prose_view(keldo_text::TextBuffer& view, std::string_view text, const Reread& reread) const;
 
  private:
   // The same for one stretch read again.
-  Edit mend_prose_view(std::string& view, std::string_view text, const Reread& reread) const;
+  Edit mend_prose_view(keldo_text::TextBuffer& view, std::string_view text, const Reread& reread) const;
 };
 
 // The syntax tree with the application's parser options (CommonMark, the GFM extensions with strikethrough by

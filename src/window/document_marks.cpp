@@ -28,17 +28,18 @@ keldo_text::TextEdit DocumentMarks::follow(const rope::Rope& now, std::uint64_t 
     if (start <= replaced.end && replaced.end <= size &&
         size - (replaced.end - start) + change->new_length == now.len()) {
       std::string inserted = now.slice(start, start + change->new_length);
-      if (text.compare(start, replaced.end - start, inserted) != 0) ++content_version;
+      const std::string_view was = text.view().substr(start, replaced.end - start);
+      if (was != inserted) ++content_version;
       constexpr std::size_t FEW = 64;
-      if (replaced.end - start <= FEW) removed = text.substr(start, replaced.end - start);
+      if (was.size() <= FEW) removed = std::string(was);
       text.replace(start, replaced.end - start, inserted);
       text_version = version;
       return {start, replaced.end, start + change->new_length};
     }
   }
   std::string read = now.to_string();
-  if (!followed || read != text) ++content_version;
-  text = std::move(read);
+  if (!followed || read != text.view()) ++content_version;
+  text = keldo_text::TextBuffer(read);
   text_version = version;
   followed = true;
   return {0, size, text.size()};
@@ -57,7 +58,7 @@ constexpr std::size_t JOINED_SLACK = 64;
 
 // Brings `parsed` and its `prose` to `text`, changed by `edit` (which took away `removed`, when known): the spans
 // read again in `reread`; returns the edit of the text and its prose.
-keldo_text::TextEdit reread_model(document::Document& parsed, std::string& prose, std::string_view text,
+keldo_text::TextEdit reread_model(document::Document& parsed, keldo_text::TextBuffer& prose, std::string_view text,
                                   const keldo_text::TextEdit& edit, const std::optional<std::string>& removed,
                                   document::Reread& reread) {
   parsed = document::reparse(std::move(parsed), edit, text, &reread,
@@ -70,20 +71,20 @@ keldo_text::TextEdit reread_model(document::Document& parsed, std::string& prose
 void AwayReading::run() {
   if (model) {
     document::Reread reread;
-    const keldo_text::TextEdit changed = reread_model(parsed, prose, text, text_edit, removed, reread);
+    const keldo_text::TextEdit changed = reread_model(parsed, prose, text.view(), text_edit, removed, reread);
     edit = edit_known ? joined(edit, changed) : changed;
     edit_known = true;
     syntax = text_change::syntax_marks(parsed.spans, styles);
     return;
   }
-  analysis::Analysis result = analyzer.analyze(text, prose, terms, std::move(findings), edit);
+  analysis::Analysis result = analyzer.analyze(text.view(), prose.view(), terms, std::move(findings), edit);
   counts = result;
   findings = std::move(result.findings);
 }
 
 keldo_text::TextEdit DocumentMarks::read(const keldo_text::TextEdit& edit, document::Reread& reread) {
   if (removed && removed->size() != edit.old_end - edit.start) removed.reset();
-  const keldo_text::TextEdit changed = reread_model(parsed, prose, text, edit, removed, reread);
+  const keldo_text::TextEdit changed = reread_model(parsed, prose, text.view(), edit, removed, reread);
   unchecked_spelling_.edit(changed);
   spelling_edit_ = edit;
   return changed;
@@ -93,7 +94,8 @@ void DocumentMarks::analyze(const keldo_text::TextEdit& edit, std::span<const st
                             const theme::Theme& palette, bool writing_mode, ui::App& app) {
   document::Reread reread;
   const keldo_text::TextEdit changed = read(edit, reread);
-  analysis::Analysis result = analyzer.analyze_held(text, prose, terms, std::move(findings_), findings_moved_, changed);
+  analysis::Analysis result =
+      analyzer.analyze_held(text.view(), prose.view(), terms, std::move(findings_), findings_moved_, changed);
   counts = result;  // the analysis' counters, without its findings
   findings_ = std::move(result.findings);
   findings_moved_ = result.moved;
@@ -133,14 +135,17 @@ void DocumentMarks::defer(const keldo_text::TextEdit& edit, const theme::Theme& 
     unchecked_spelling_.edit(edit);
     spelling_edit_ = edit;
     if (edit.changes_nothing()) return;
-    deferred_.push_back({edit, text.substr(edit.start, edit.end - edit.start), {}, std::move(removed)});
+    deferred_.push_back(
+        {edit, std::string(text.view().substr(edit.start, edit.end - edit.start)), {}, std::move(removed)});
     return;
   }
   document::Reread reread;
   const keldo_text::TextEdit changed = read(edit, reread);
   mark_syntax(reread, palette, app);  // in the palette of the moment, also when nothing changed
   if (changed.changes_nothing()) return;
-  const auto bytes = [&](const std::string& of) { return of.substr(changed.start, changed.end - changed.start); };
+  const auto bytes = [&](const keldo_text::TextBuffer& of) {
+    return std::string(of.view().substr(changed.start, changed.end - changed.start));
+  };
   deferred_.push_back({changed, bytes(text), bytes(prose), {}});
 }
 
@@ -167,7 +172,8 @@ std::shared_ptr<AwayReading> DocumentMarks::model_back(const theme::Theme& palet
       return reading;
     }
     document::Reread reread;
-    reading->edit = joined(reading->edit, reread_model(parsed, prose, reading->text, e, deferred.removed, reread));
+    reading->edit =
+        joined(reading->edit, reread_model(parsed, prose, reading->text.view(), e, deferred.removed, reread));
   }
   // The model and prose stand for `text` now: what the spelling marks answer for and the syntax marks follow it,
   // and the analysis goes on from the text it last read.
@@ -232,8 +238,8 @@ std::shared_ptr<AwayReading> DocumentMarks::come_back(std::span<const std::strin
   order_findings();
   // The reading's copies of the text and prose are done with, and what its threads read with lies freed in their
   // arenas, out of reach of the marks made next on this thread: both go back to the system first.
-  std::string().swap(reading->text);
-  std::string().swap(reading->prose);
+  reading->text = {};
+  reading->prose = {};
   malloc_trim(0);
   // The sets hold the marks of the text before the reading, moved by the edits since: all are made anew.
   followed_marks_.forget();
@@ -290,8 +296,8 @@ bool apply(const base::input::decorations::DecorationCollectionHandle<Decoration
 
 void DocumentMarks::mark_findings(const theme::Theme& palette, bool writing_mode, ui::App& app) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    text_change::FindingMarkSplices marks =
-        followed_marks_.follow(findings_, analyzer.change(), text, prose, palette, writing_mode, findings_moved_);
+    text_change::FindingMarkSplices marks = followed_marks_.follow(
+        findings_, analyzer.change(), text.view(), prose.view(), palette, writing_mode, findings_moved_);
     const bool sentences = apply(sentence_marks, std::move(marks.sentences), app);
     const bool words = apply(word_marks, std::move(marks.words), app);
     const bool removals = apply(removal_marks, std::move(marks.removals), app);
@@ -389,10 +395,13 @@ std::optional<DocumentMarks::SpellingPass> DocumentMarks::begin_spelling(std::sp
   if (model_away()) return std::nullopt;  // the prose is the model's: the pass follows the model's coming back
   if (!std::ranges::equal(terms, spelling_terms_) || !spelling::terms_blank_by_line(terms)) unchecked_spelling_.all();
   if (unchecked_spelling_.empty()) return std::nullopt;
-  SpellingPass pass{unchecked_spelling_.lines(text), {terms.begin(), terms.end()}, unchecked_spelling_.holds_all()};
+  SpellingPass pass{
+      unchecked_spelling_.lines(text.view()), {terms.begin(), terms.end()}, unchecked_spelling_.holds_all()};
   parts.clear();
   parts.reserve(pass.lines.size());
-  for (const keldo_text::ByteRange& line : pass.lines) parts.push_back(spelling::part(text, prose, terms, line));
+  for (const keldo_text::ByteRange& line : pass.lines) {
+    parts.push_back(spelling::part(text.view(), prose.view(), terms, line));
+  }
   return pass;
 }
 
@@ -430,7 +439,7 @@ void DocumentMarks::learned_spelling(std::string_view word, std::span<const text
   for (const text_change::TextDecoration& mark : held) {
     unchecked_spelling_.add(mark.range);
     const keldo_text::ByteRange r = mark.range;
-    if (r.end > text.size() || std::string_view(text).substr(r.start, r.end - r.start) != word) kept.push_back(mark);
+    if (r.end > text.size() || text.view().substr(r.start, r.end - r.start) != word) kept.push_back(mark);
   }
   if (kept.size() != held.size()) spelling_marks.set(std::move(kept), app);
   spelling_dictionary_.reset();

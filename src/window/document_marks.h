@@ -16,6 +16,7 @@
 #include "base/input/state/decoration_collection.h"
 #include "base/input/state/state_event.h"
 #include "lib/text/shared_ends.h"
+#include "lib/text/text_buffer.h"
 #include "src/analysis/analysis.h"
 #include "src/analysis/result.h"
 #include "src/document/syntax.h"
@@ -64,8 +65,8 @@ struct ReadingRunner {
 // `text_edit` and its prose (`model`), which come back to the UI thread at once; then the analysis of the text and
 // its prose from the one before `edit` (the analyzer and its findings are away with it from the start).
 struct AwayReading {
-  std::string text;
-  std::string prose;
+  keldo_text::TextBuffer text;
+  keldo_text::TextBuffer prose;
   keldo_text::TextEdit edit;
   bool edit_known = false;  // whether `edit` holds an edit the model's steps made
   // The model's step: the model of the text before `text_edit`, and the bytes it removed when they were few.
@@ -105,13 +106,14 @@ struct DocumentMarks {
   analysis::Counters counts;
   // The document's text, kept in step with the editor's by its edits, and the editor's `text_version` it is; its
   // Markdown model, from which the next text's model is made by reading again only the blocks an edit reached.
-  std::string text;
+  // Both are held with room at their ends, so that a key moves only the bytes on its shorter side.
+  keldo_text::TextBuffer text;
   std::uint64_t text_version = 0;
   bool followed = false;  // whether `text` was ever read
   // Counts the changes of `text`'s content: an edit that put back the very bytes it replaced does not count.
   std::uint64_t content_version = 0;
   document::Document parsed;
-  std::string prose;  // its prose view
+  keldo_text::TextBuffer prose;  // its prose view
   // The bytes the edit `follow` last made took away, when they were few: an edit of plain words in a long
   // paragraph is then moved with rather than read again.
   std::optional<std::string> removed;

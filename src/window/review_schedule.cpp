@@ -29,7 +29,7 @@ struct KeldoWriter::ReviewRun {
       // The text is copied for the check only now, and only when the marks hold the editor's.
       const window::DocumentMarks& marks = *view.marks_;
       if (marks.text_version == view.editor.read(app).text_version) {
-        snapshot = view.review->begin(revision, app.now(), marks.content_version, marks.text);
+        snapshot = view.review->begin(revision, app.now(), marks.content_version, marks.text.view());
       }
       run = feedback_view::checker(app);
       cx.notify();
@@ -67,8 +67,8 @@ void KeldoWriter::schedule_writing_feedback(Cx& cx) {
   }
   const bool allowed =
       person.automatic_feedback && !settings.onboarding && !writing_mode && editing_.read(app).rewrite == nullptr;
-  const bool changed = review->observe(marks_->content_version, marks_->text, person.model.local_model(), person.terms,
-                                       allowed, app.now());
+  const bool changed = review->observe(marks_->content_version, marks_->text.view(), person.model.local_model(),
+                                       person.terms, allowed, app.now());
   running_review_.text_version = state.text_version;
   if (changed) {
     running_review_.task.reset();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lib/markdown/parser.h"
+#include "lib/text/text_buffer.h"
 #include "tests/support/small_stack.h"
 
 namespace document {
@@ -164,9 +165,9 @@ void expect_edits_read_as_whole(const std::string& base, const std::vector<TextE
       EXPECT_TRUE(kept + edit.kept.size() <= reread.start || kept >= reread.end)
           << "read again: " << text.substr(reread.start, reread.end - reread.start);
     }
-    std::string view = before.prose_view(base);
+    keldo_text::TextBuffer view(before.prose_view(base));
     after.update_prose_view(view, text, reread);
-    EXPECT_EQ(view, after.prose_view(text));
+    EXPECT_EQ(view.view(), after.prose_view(text));
     // And back again.
     expect_same(document::reparse(document::parse(text), text, base), before, base);
   }
@@ -238,9 +239,9 @@ void expect_edit_moves_model(const std::string& base, const document::Document& 
       << text.substr(parsed.start, std::min<std::size_t>(60, parsed.end - parsed.start));
   const document::Document after = in_part ? *in_part : document::reparse(before, edit, text, &reread, removed);
   expect_same(after, document::parse(text), text);
-  std::string view = before.prose_view(base);
+  keldo_text::TextBuffer view(before.prose_view(base));
   after.update_prose_view(view, text, reread);
-  EXPECT_EQ(view, after.prose_view(text));
+  EXPECT_EQ(view.view(), after.prose_view(text));
 }
 
 TEST(SyntaxDocument, AnEditAroundRawHtmlReadsAgainUntilTheBlocksSettle) {
@@ -417,14 +418,14 @@ TEST(SyntaxDocument, ALabelDefinedFarFromItsReferenceMendsTheProseViewOnlyWhereE
     expect_same(after, document::parse(text), text);
     ASSERT_EQ(reread.start, 0u);  // the reference's paragraph is read again too
     // A stretch of the view between the two, spoiled, is not made again.
-    std::string view = before.prose_view(base);
+    keldo_text::TextBuffer view(before.prose_view(base));
     const std::size_t middle = base.find("Middle paragraph 50");
-    view.replace(middle, 19, 19, '#');
+    view.replace(middle, 19, std::string(19, '#'));
     const document::Edit changed = after.update_prose_view(view, text, reread);
-    EXPECT_EQ(view.substr(middle, 19), std::string(19, '#'));
+    EXPECT_EQ(view.view().substr(middle, 19), std::string(19, '#'));
     std::string fresh = after.prose_view(text);
     fresh.replace(middle, 19, 19, '#');
-    EXPECT_EQ(view, fresh);
+    EXPECT_EQ(view.view(), fresh);
     EXPECT_LE(changed.start, base.find(reference));
     EXPECT_GE(changed.end, text.find("Last") - 1);
   }
@@ -466,7 +467,7 @@ int expect_random_edits_read_as_whole(const std::string& base, const std::vector
   std::mt19937 random(seed);
   std::string text = base;
   document::Document model = document::parse(text);
-  std::string view = model.prose_view(text);
+  keldo_text::TextBuffer view(model.prose_view(text));
   int in_part = 0;
   for (int step = 0; step < steps; ++step) {
     std::string next = text;
@@ -487,7 +488,7 @@ int expect_random_edits_read_as_whole(const std::string& base, const std::vector
     const document::Document full = document::parse(text);
     expect_same(model, full, text);
     model.update_prose_view(view, text, reread);
-    EXPECT_EQ(view, full.prose_view(text)) << "text: " << text;
+    EXPECT_EQ(view.view(), full.prose_view(text)) << "text: " << text;
     if (::testing::Test::HasFailure()) break;
   }
   return in_part;
@@ -733,9 +734,9 @@ TEST(SyntaxDocument, AnEditInsideOneLineOfANestedParagraphReadsOnlyThatParagraph
     }
     const document::Document after = in_part ? *in_part : document::reparse(before, base, text, &reread);
     expect_same(after, document::parse(text), text);
-    std::string view = before.prose_view(base);
+    keldo_text::TextBuffer view(before.prose_view(base));
     after.update_prose_view(view, text, reread);
-    EXPECT_EQ(view, after.prose_view(text));
+    EXPECT_EQ(view.view(), after.prose_view(text));
     expect_same(document::reparse(document::parse(text), text, base), before, base);
   }
 }
@@ -861,7 +862,7 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
     SCOPED_TRACE(old_text + typed);
     const std::string text = old_text + typed;
     document::Document model = document::parse(old_text);
-    std::string view = model.prose_view(old_text);
+    keldo_text::TextBuffer view(model.prose_view(old_text));
     document::Range parsed;
     document::Reread reread;
     const std::optional<document::Document> in_part = document::reparse_blocks(
@@ -870,7 +871,7 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
     if (!in_part) continue;
     expect_same(*in_part, document::parse(text), text);
     in_part->update_prose_view(view, text, reread);
-    EXPECT_EQ(view, in_part->prose_view(text));
+    EXPECT_EQ(view.view(), in_part->prose_view(text));
   }
 }
 

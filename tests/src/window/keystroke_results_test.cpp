@@ -49,7 +49,7 @@ std::vector<Decoration> entries(Shell& shell,
 void expect_fresh_syntax(Shell& shell) {
   const std::string text = shell.text();
   const document::Document model = document::parse(text);
-  ASSERT_EQ(shell.view().marks().prose, model.prose_view(text)) << text;
+  ASSERT_EQ(shell.view().marks().prose.view(), model.prose_view(text)) << text;
   ASSERT_EQ(entries(shell, shell.view().marks().syntax_marks),
             clip_decorations(shell.editor().text, text_change::syntax_marks(model, shell.view().theme)))
       << text;
@@ -115,6 +115,40 @@ TEST(KeystrokeResults, EveryEditGivesTheFindingsCountersAndMarksOfAFreshAnalysis
     }
   }
   analysis::bytes_per_reading_thread = bytes_per_thread;
+}
+
+// Bursts of keys at the start and at the end of each document in turn, more bytes than the text keeps room for at
+// either end, and keys in its middle: after each burst the results are those of a fresh analysis.
+TEST(KeystrokeResults, BurstsOfKeysAtBothEndsInTurnGiveTheResultsOfAFreshAnalysis) {
+  enum class Place { Start, Middle, End };
+  struct Burst {
+    Place place;
+    std::size_t removed;  // the bytes each key takes away
+    std::string typed;
+  };
+  const std::vector<Burst> bursts = {{Place::Start, 0, "very "},  {Place::End, 0, "x. "}, {Place::Middle, 0, "k"},
+                                     {Place::Start, 1, ""},       {Place::End, 1, ""},    {Place::Start, 0, "\n"},
+                                     {Place::End, 0, "utilize "}, {Place::Middle, 1, ""}};
+  constexpr int KEYS = 24;
+  Shell shell;
+  for (const std::string& document : random_edits::documents()) {
+    shell.set_text(document);
+    for (const Burst& burst : bursts) {
+      for (int key = 0; key < KEYS; ++key) {
+        const rope::Rope& text = shell.editor().text;
+        const std::size_t size = text.len();
+        const std::size_t from = burst.place == Place::Start ? 0 : burst.place == Place::End ? size : size / 2;
+        const std::size_t at = text.clip_offset(std::min(from, size - std::min(size, burst.removed)), rope::Bias::Left);
+        const std::size_t end = text.clip_offset(std::min(size, at + burst.removed), rope::Bias::Right);
+        shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+          e.replace_text_in_ranges({{{at, end}, burst.typed}}, shell.window, c);
+        });
+        shell.cx.run_until_parked();
+      }
+      expect_fresh(shell);
+      if (HasFatalFailure()) return;
+    }
+  }
 }
 
 // Keys typed at the start, in the middle and at the end of a paragraph of hundreds of sentences on one line, which
@@ -245,7 +279,7 @@ TEST(KeystrokeResults, PlainWordsTypedInAQuotedParagraphKeepTheMarksOfAFreshRead
     SCOPED_TRACE(now.substr(at > 20 ? at - 20 : 0, 40));
     const KeldoWriter& view = shell.view();
     const document::Document model = document::parse(now);
-    EXPECT_EQ(view.marks().prose, model.prose_view(now));
+    EXPECT_EQ(view.marks().prose.view(), model.prose_view(now));
     EXPECT_EQ(entries(shell, view.marks().syntax_marks),
               clip_decorations(shell.editor().text, text_change::syntax_marks(model, view.theme)));
   }
@@ -335,14 +369,14 @@ TEST(KeystrokeResults, AReadingThatCameBackKeepsNoCopyOfTheTextOrProse) {
   window::DocumentMarks marks;
   const keldo_text::TextEdit paste = marks.follow(rope::Rope(pasted), 1, nullptr);
   const std::shared_ptr<window::AwayReading> reading = marks.send_away(paste, {}, palette);
-  ASSERT_EQ(reading->text, pasted);
+  ASSERT_EQ(reading->text.view(), pasted);
   reading->run();  // the model's step; the analysis goes on with the same reading
   ASSERT_EQ(marks.come_back({}, palette, false, app), reading);
   const std::string typed = "Keys " + pasted;
   marks.defer(marks.follow(rope::Rope(typed), 2, nullptr), palette, app);
   reading->run();
   ASSERT_EQ(marks.come_back({}, palette, false, app), nullptr);
-  EXPECT_EQ(marks.counts, static_cast<const analysis::Counters&>(analysis::analyze(typed, marks.prose, {})));
+  EXPECT_EQ(marks.counts, static_cast<const analysis::Counters&>(analysis::analyze(typed, marks.prose.view(), {})));
   EXPECT_EQ(reading->text.capacity(), std::string().capacity());
   EXPECT_EQ(reading->prose.capacity(), std::string().capacity());
 }
