@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <iterator>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -144,6 +145,20 @@ void replace_middle(std::vector<Item>& was, std::size_t front, std::size_t back,
   std::ranges::move(middle, was.begin() + static_cast<std::ptrdiff_t>(front));
 }
 
+// Moves the items of `list`, read into a reader's list, into memory of their size, and hands that list back
+// emptied as `spare`, for the next line to be read into; the list of a line of hundreds of thousands of items is
+// let go instead.
+template <class Item>
+void fit(std::vector<Item>& list, std::vector<Item>& spare) {
+  constexpr std::size_t SPARE_BYTES = std::size_t{1} << 20;
+  std::vector<Item> fitted;
+  fitted.reserve(list.size());
+  std::ranges::move(list, std::back_inserter(fitted));
+  list.clear();
+  if (list.capacity() * sizeof(Item) <= SPARE_BYTES) spare = std::move(list);
+  list = std::move(fitted);
+}
+
 // The quote markers a line's opening keeps: a staircase of quotes opens each line with one more.
 constexpr std::size_t KEPT_QUOTE_PREFIX = 64;
 
@@ -177,9 +192,20 @@ LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::
                           LineReader& reader) {
   Run run(source, prose, terms, reader.word_facts);
   run.buffers = std::move(reader.buffers);
-  std::vector<PieceRecord> records;
+  LineLists& lists = reader.lists;
+  run.result.findings = std::move(lists.findings);
+  run.hashtags = std::move(lists.hashtags);
+  run.ai_words = std::move(lists.ai_words);
+  run.openings = std::move(lists.openings);
+  std::vector<PieceRecord> records = std::move(lists.pieces);
   for (const ByteRange piece : line_pieces(source, prose)) read_piece(run, piece, records);
-  return line_result(run, reader, std::move(records), line_opening(source));
+  LineAnalysis line = line_result(run, reader, std::move(records), line_opening(source));
+  fit(line.findings, lists.findings);
+  fit(line.hashtags, lists.hashtags);
+  fit(line.ai_words, lists.ai_words);
+  fit(line.openings, lists.openings);
+  fit(line.pieces, lists.pieces);
+  return line;
 }
 
 LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, std::string_view source,

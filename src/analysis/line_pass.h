@@ -76,11 +76,23 @@ struct LineAnalysis {
   ItemCounts same_back;
 };
 
+// The lists a line is read into, kept empty from line to line: a line's own lists are then made at their size
+// once it is read, rather than grown by doubling, which would hold up to twice its items for as long as the line
+// is kept (a document of megabytes keeps hundreds of thousands of findings in its lines).
+struct LineLists {
+  std::vector<Finding> findings;
+  std::vector<HashtagRecord> hashtags;
+  std::vector<AiWordRecord> ai_words;
+  std::vector<OpeningRecord> openings;
+  std::vector<PieceRecord> pieces;
+};
+
 // What one reader of lines keeps from line to line: the facts of the words it has met and the buffers of the
 // piece it read last. A reader serves one thread at a time.
 struct LineReader {
   WordFactsCache word_facts;
   PieceBuffers buffers;
+  LineLists lists;
   // The memory of the findings of the pieces read again in the line read again last, for the next line read again.
   std::vector<Finding> spare_findings;
 };
