@@ -181,9 +181,7 @@ LineAnalysis line_result(Run& run, LineReader& reader, std::vector<PieceRecord> 
           count_characters(run.source),
           count_lines(run.prose),
           std::move(records),
-          std::move(opening),
-          {},
-          {}};
+          std::move(opening)};
 }
 
 }  // namespace
@@ -209,12 +207,14 @@ LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::
 }
 
 LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, std::string_view source,
-                            std::string_view prose, std::span<const PreparedTerm> terms, LineReader& reader) {
+                            std::string_view prose, std::span<const PreparedTerm> terms, LineReader& reader,
+                            SameItems& shared) {
   // Every piece reads the line's opening: when that reads otherwise now, or may (an edit among quote markers
   // beyond those kept), no piece keeps what it found; nor has a line that held none.
   LineOpening opening = line_opening(source);
   const bool deep_quote_edited = opening.quote_length > KEPT_QUOTE_PREFIX && edit.start <= opening.quote_length;
   if (was.pieces.empty() || edit.end > source.size() || opening != was.opening || deep_quote_edited) {
+    shared = {};
     return analyze_line(source, prose, terms, reader);
   }
   Run run(source, prose, terms, reader.word_facts);
@@ -330,10 +330,8 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
   run.hashtags = std::move(was.hashtags);
   run.ai_words = std::move(was.ai_words);
   run.openings = std::move(was.openings);
-  LineAnalysis line = line_result(run, reader, std::move(records), std::move(opening));
-  line.same_front = front;
-  line.same_back = back;
-  return line;
+  shared = {front, back};
+  return line_result(run, reader, std::move(records), std::move(opening));
 }
 
 void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm> terms,
@@ -347,9 +345,9 @@ void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm>
   if (readers.size() < threads) readers.resize(threads);
   const auto read = [&](std::span<const LineToRead> some, LineReader& reader) {
     for (const auto& line : some) {
-      *line.analysis = line.was != nullptr
-                           ? reanalyze_line(std::move(*line.was), line.edit, line.source, line.prose, terms, reader)
-                           : analyze_line(line.source, line.prose, terms, reader);
+      *line.analysis = line.was != nullptr ? reanalyze_line(std::move(*line.was), line.edit, line.source, line.prose,
+                                                            terms, reader, *line.same)
+                                           : analyze_line(line.source, line.prose, terms, reader);
     }
   };
   if (threads == 1) {
