@@ -146,16 +146,17 @@ void replace_middle(std::vector<Item>& was, std::size_t front, std::size_t back,
 }
 
 // Moves the items of `list`, read into a reader's list, into memory of their size, and hands that list back
-// emptied as `spare`, for the next line to be read into; the list of a line of hundreds of thousands of items is
-// let go instead.
+// emptied as `spare`, for the next line to be read into. The list of a line of hundreds of thousands of items stays
+// the line's: moving them all once more would cost more than the room it leaves.
 template <class Item>
 void fit(std::vector<Item>& list, std::vector<Item>& spare) {
   constexpr std::size_t SPARE_BYTES = std::size_t{1} << 20;
+  if (list.capacity() * sizeof(Item) > SPARE_BYTES) return;
   std::vector<Item> fitted;
   fitted.reserve(list.size());
   std::ranges::move(list, std::back_inserter(fitted));
   list.clear();
-  if (list.capacity() * sizeof(Item) <= SPARE_BYTES) spare = std::move(list);
+  spare = std::move(list);
   list = std::move(fitted);
 }
 
