@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "bridge/dictionary_encoding.h"
@@ -199,19 +200,23 @@ SpellChecker::~SpellChecker() = default;
 std::vector<ByteRange> SpellChecker::misspelt(std::string_view text) {
   std::vector<ByteRange> found;
   std::vector<UScriptCode> scripts;
+  // A word met again takes the verdict of its first time in the text: a document repeats most of its words, and a
+  // question to the dictionaries costs far more than a look-up.
+  std::unordered_map<std::string_view, bool> verdicts;
   for (const unicode::WordSegment& segment : unicode::WordSegments(text)) {
     if (segment.kind != unicode::WordKind::Word) continue;
     const std::string_view word = text.substr(segment.start, segment.end - segment.start);
-    scripts.clear();
-    add_scripts(word, scripts);
-    std::lock_guard lock(mutex_);
-    // A word of digits alone has no script, and the dictionaries decide on it.
-    const bool judged =
-        scripts.empty() || std::ranges::any_of(dictionaries_, [&](const auto& d) { return d->covers(scripts); });
-    if (!judged) continue;
-    if (std::ranges::none_of(dictionaries_, [&](const auto& d) { return d->correct(word); })) {
-      found.push_back({segment.start, segment.end});
+    const auto [verdict, first] = verdicts.try_emplace(word, false);
+    if (first) {
+      scripts.clear();
+      add_scripts(word, scripts);
+      std::lock_guard lock(mutex_);
+      // A word of digits alone has no script, and the dictionaries decide on it.
+      const bool judged =
+          scripts.empty() || std::ranges::any_of(dictionaries_, [&](const auto& d) { return d->covers(scripts); });
+      verdict->second = judged && std::ranges::none_of(dictionaries_, [&](const auto& d) { return d->correct(word); });
     }
+    if (verdict->second) found.push_back({segment.start, segment.end});
   }
   return found;
 }

@@ -27,6 +27,8 @@ class Arena {
   // taken first, and a freed arena leaves its blocks to the next.
   explicit Arena(std::size_t expected_bytes);
   ~Arena();
+  // Lets go of the blocks the trees freed on this thread left to the next.
+  static void free_spare_blocks();
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
 

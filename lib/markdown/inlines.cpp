@@ -8,6 +8,7 @@
 #include "lib/markdown/arena.h"
 #include "lib/markdown/autolink_literals.h"
 #include "lib/markdown/chars.h"
+#include "lib/markdown/parser.h"
 #include "lib/markdown/scanners.h"
 #include "lib/markdown/sibling_list.h"
 
@@ -958,6 +959,11 @@ std::unique_ptr<InlineParsing::Memory> take_spare_memory() {
 }
 
 }  // namespace
+
+void free_spare_memory() {
+  Arena::free_spare_blocks();
+  if (!SpareMemory::spare_memory_closed) spare_memory.memory.reset();
+}
 
 InlineParsing::InlineParsing(const Definitions& definitions, bool gfm, std::vector<LabelLookup>* lookups)
     : definitions_(definitions), gfm_(gfm), lookups_(lookups), memory_(take_spare_memory()) {}

@@ -52,6 +52,13 @@ std::optional<Arena::Block> take_spare(std::size_t size) {
 
 }  // namespace
 
+void Arena::free_spare_blocks() {
+  if (spare_closed) return;
+  for (Block& block : spare.blocks) ASAN_UNPOISON_MEMORY_REGION(block.memory.get(), block.size);
+  std::vector<Block>().swap(spare.blocks);
+  spare.bytes = 0;
+}
+
 Arena::Arena(std::size_t expected_bytes) : next_block_size_(std::max<std::size_t>(expected_bytes, 4096)) {}
 
 Arena::~Arena() {

@@ -47,4 +47,8 @@ Node parse(std::string_view text, const Options& options = {});
 // `options.outside`; its `lookups` too. Its texts' values may view `text`, which must outlive it.
 Node parse_paragraph(std::string_view text, std::span<const ContentLine> lines, const Options& options);
 
+// Lets go of the memory the parses on this thread keep for the next one (the blocks of the trees freed last, the
+// inline pass's working lists): for a thread that read a text of megabytes once and goes on to other work.
+void free_spare_memory();
+
 }  // namespace markdown

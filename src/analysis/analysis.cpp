@@ -394,12 +394,14 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
   }
   std::vector<LineToRead> reads;
   reads.reserve(middle.size());
+  SameItems same;
   for (auto& line : middle) {
     const auto length = line.end - line.start;
     reads.push_back(
         {source.substr(line.start, length), prose.substr(line.start, length), line.analysis.get(), nullptr, {}});
     if (edited != nullptr) {
       reads.back().was = edited->analysis.get();
+      reads.back().same = &same;
       reads.back().edit = {edit.start - line.start, edit.old_end - line.start, edit.end - line.start};
     }
   }
@@ -419,8 +421,8 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
   ItemCounts front;
   ItemCounts back;
   if (edited != nullptr) {
-    front = lines.all[head].analysis->same_front;
-    back = lines.all[head].analysis->same_back;
+    front = same.front;
+    back = same.back;
   }
   bool records = memory.records;
   std::optional<OpeningsSplice> openings;

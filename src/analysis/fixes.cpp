@@ -1,6 +1,8 @@
 #include "src/analysis/fixes.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_set>
 
 #include "lib/unicode/case_map.h"
 #include "lib/unicode/properties.h"
@@ -32,8 +34,25 @@ bool ends_sentence_at(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-std::string use_label(std::string_view replacement) {
-  return std::string("Use \u201C").append(replacement).append("\u201D");
+SharedText reused_text(std::string_view text) {
+  // Looked up by their characters; a few hundred are kept, and all are let go once that many are.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view of) const { return std::hash<std::string_view>{}(of); }
+  };
+  struct Same {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+  };
+  constexpr std::size_t KEPT = 256;
+  thread_local std::unordered_set<SharedText, Hash, Same> made;
+  if (const auto found = made.find(text); found != made.end()) return *found;
+  if (made.size() >= KEPT) made.clear();
+  return *made.emplace(text).first;
+}
+
+SharedText use_label(std::string_view replacement) {
+  return reused_text(std::string("Use \u201C").append(replacement).append("\u201D"));
 }
 
 Edit removal(std::string_view text, std::size_t start, std::size_t end) {

@@ -25,7 +25,11 @@ Edit removal(std::string_view text, std::size_t start, std::size_t end);
 Fix dictionary_fix(std::string_view text, std::size_t start, std::size_t end, std::size_t context_start,
                    std::size_t context_end, std::string_view replacement);
 
+// `text` as a shared text, sharing the one made of the same text lately on this thread: a document repeats its
+// phrases, and each finding on them would otherwise hold a copy of the same long label or explanation.
+SharedText reused_text(std::string_view text);
+
 // The label of a fix that puts `replacement` in place: Use “…”.
-std::string use_label(std::string_view replacement);
+SharedText use_label(std::string_view replacement);
 
 }  // namespace analysis

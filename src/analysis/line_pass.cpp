@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <iterator>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -144,6 +145,21 @@ void replace_middle(std::vector<Item>& was, std::size_t front, std::size_t back,
   std::ranges::move(middle, was.begin() + static_cast<std::ptrdiff_t>(front));
 }
 
+// Moves the items of `list`, read into a reader's list, into memory of their size, and hands that list back
+// emptied as `spare`, for the next line to be read into. The list of a line of hundreds of thousands of items stays
+// the line's: moving them all once more would cost more than the room it leaves.
+template <class Item>
+void fit(std::vector<Item>& list, std::vector<Item>& spare) {
+  constexpr std::size_t SPARE_BYTES = std::size_t{1} << 20;
+  if (list.capacity() * sizeof(Item) > SPARE_BYTES) return;
+  std::vector<Item> fitted;
+  fitted.reserve(list.size());
+  std::ranges::move(list, std::back_inserter(fitted));
+  list.clear();
+  spare = std::move(list);
+  list = std::move(fitted);
+}
+
 // The quote markers a line's opening keeps: a staircase of quotes opens each line with one more.
 constexpr std::size_t KEPT_QUOTE_PREFIX = 64;
 
@@ -166,9 +182,7 @@ LineAnalysis line_result(Run& run, LineReader& reader, std::vector<PieceRecord> 
           count_characters(run.source),
           count_lines(run.prose),
           std::move(records),
-          std::move(opening),
-          {},
-          {}};
+          std::move(opening)};
 }
 
 }  // namespace
@@ -177,18 +191,31 @@ LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::
                           LineReader& reader) {
   Run run(source, prose, terms, reader.word_facts);
   run.buffers = std::move(reader.buffers);
-  std::vector<PieceRecord> records;
+  LineLists& lists = reader.lists;
+  run.result.findings = std::move(lists.findings);
+  run.hashtags = std::move(lists.hashtags);
+  run.ai_words = std::move(lists.ai_words);
+  run.openings = std::move(lists.openings);
+  std::vector<PieceRecord> records = std::move(lists.pieces);
   for (const ByteRange piece : line_pieces(source, prose)) read_piece(run, piece, records);
-  return line_result(run, reader, std::move(records), line_opening(source));
+  LineAnalysis line = line_result(run, reader, std::move(records), line_opening(source));
+  fit(line.findings, lists.findings);
+  fit(line.hashtags, lists.hashtags);
+  fit(line.ai_words, lists.ai_words);
+  fit(line.openings, lists.openings);
+  fit(line.pieces, lists.pieces);
+  return line;
 }
 
 LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, std::string_view source,
-                            std::string_view prose, std::span<const PreparedTerm> terms, LineReader& reader) {
+                            std::string_view prose, std::span<const PreparedTerm> terms, LineReader& reader,
+                            SameItems& shared) {
   // Every piece reads the line's opening: when that reads otherwise now, or may (an edit among quote markers
   // beyond those kept), no piece keeps what it found; nor has a line that held none.
   LineOpening opening = line_opening(source);
   const bool deep_quote_edited = opening.quote_length > KEPT_QUOTE_PREFIX && edit.start <= opening.quote_length;
   if (was.pieces.empty() || edit.end > source.size() || opening != was.opening || deep_quote_edited) {
+    shared = {};
     return analyze_line(source, prose, terms, reader);
   }
   Run run(source, prose, terms, reader.word_facts);
@@ -304,10 +331,8 @@ LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, 
   run.hashtags = std::move(was.hashtags);
   run.ai_words = std::move(was.ai_words);
   run.openings = std::move(was.openings);
-  LineAnalysis line = line_result(run, reader, std::move(records), std::move(opening));
-  line.same_front = front;
-  line.same_back = back;
-  return line;
+  shared = {front, back};
+  return line_result(run, reader, std::move(records), std::move(opening));
 }
 
 void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm> terms,
@@ -321,9 +346,9 @@ void read_lines(std::span<const LineToRead> lines, std::span<const PreparedTerm>
   if (readers.size() < threads) readers.resize(threads);
   const auto read = [&](std::span<const LineToRead> some, LineReader& reader) {
     for (const auto& line : some) {
-      *line.analysis = line.was != nullptr
-                           ? reanalyze_line(std::move(*line.was), line.edit, line.source, line.prose, terms, reader)
-                           : analyze_line(line.source, line.prose, terms, reader);
+      *line.analysis = line.was != nullptr ? reanalyze_line(std::move(*line.was), line.edit, line.source, line.prose,
+                                                            terms, reader, *line.same)
+                                           : analyze_line(line.source, line.prose, terms, reader);
     }
   };
   if (threads == 1) {

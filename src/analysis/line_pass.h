@@ -69,11 +69,26 @@ struct LineAnalysis {
   std::uint64_t lines = 0;       // the lines of its prose that hold anything but white space
   std::vector<PieceRecord> pieces;
   LineOpening opening;
-  // When read again after an edit: the items at the start of each list that are those of the last reading, and the
-  // items at the end that are those of the last reading moved with the text. Whoever holds copies of the last
-  // reading's items need only replace the ones between.
-  ItemCounts same_front;
-  ItemCounts same_back;
+};
+
+// Of a line read again after an edit: the items at the start of each list that are those of the last reading, and
+// the items at the end that are those of the last reading moved with the text. Whoever holds copies of the last
+// reading's items need only replace the ones between. Told apart from the line's analysis, which a document keeps
+// for each of its lines.
+struct SameItems {
+  ItemCounts front;
+  ItemCounts back;
+};
+
+// The lists a line is read into, kept empty from line to line: a line's own lists are then made at their size
+// once it is read, rather than grown by doubling, which would hold up to twice its items for as long as the line
+// is kept (a document of megabytes keeps hundreds of thousands of findings in its lines).
+struct LineLists {
+  std::vector<Finding> findings;
+  std::vector<HashtagRecord> hashtags;
+  std::vector<AiWordRecord> ai_words;
+  std::vector<OpeningRecord> openings;
+  std::vector<PieceRecord> pieces;
 };
 
 // What one reader of lines keeps from line to line: the facts of the words it has met and the buffers of the
@@ -81,6 +96,7 @@ struct LineAnalysis {
 struct LineReader {
   WordFactsCache word_facts;
   PieceBuffers buffers;
+  LineLists lists;
   // The memory of the findings of the pieces read again in the line read again last, for the next line read again.
   std::vector<Finding> spare_findings;
 };
@@ -91,9 +107,10 @@ LineAnalysis analyze_line(std::string_view source, std::string_view prose, std::
 
 // The same for a line that `edit` (in offsets from the line's start) made of the line `was` was read from: the
 // pieces away from the edit keep what they found (those after it moved with the text), the others are read again.
-// Equals `analyze_line` on the same line.
+// Equals `analyze_line` on the same line; `shared` learns what it shares with `was`.
 LineAnalysis reanalyze_line(LineAnalysis was, const keldo_text::TextEdit& edit, std::string_view source,
-                            std::string_view prose, std::span<const PreparedTerm> terms, LineReader& reader);
+                            std::string_view prose, std::span<const PreparedTerm> terms, LineReader& reader,
+                            SameItems& shared);
 
 // One line to read, and where its analysis goes; with `was`, the line's last analysis before `edit`.
 struct LineToRead {
@@ -102,6 +119,7 @@ struct LineToRead {
   LineAnalysis* analysis;
   LineAnalysis* was = nullptr;
   keldo_text::TextEdit edit;
+  SameItems* same = nullptr;  // with `was`: learns what the line shares with it
 };
 
 // Reads every line into its place. Lines of enough bytes between them are read on several threads, each with a

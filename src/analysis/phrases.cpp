@@ -241,7 +241,7 @@ void explain_redundancy(Finding& finding, std::string_view source) {
                       reason.size() + ADVICE.size());
   explanation.append(OPENING).append(phrase).append(SHORTENED).append(shorter).append(CLOSING).append(reason).append(
       ADVICE);
-  finding.explanation = std::move(explanation);
+  finding.explanation = reused_text(explanation);
   if (!omitted) return;
 
   Fix removal{"Remove", "", *omitted};

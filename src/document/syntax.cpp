@@ -494,7 +494,20 @@ bool reread_label_users(Document& document, std::string_view text, std::span<con
   return true;
 }
 
+// The model of the last stretch of blocks read again on this thread, whose memory the next reading takes: a
+// paragraph of tens of thousands of spans, read again on every keystroke, would otherwise fill freshly mapped
+// pages each time.
+Document& window_model() {
+  thread_local Document part;
+  return part;
+}
+
 }  // namespace
+
+void free_reading_memory() {
+  window_model() = {};
+  markdown::free_spare_memory();
+}
 
 void edge_markers(std::size_t start, std::size_t end, std::optional<Range> inner, Document& document) {
   if (inner) {
@@ -565,10 +578,9 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   std::optional<WindowEnd> end = start ? window_end(old, text, last, moved, old_end) : std::nullopt;
   if (!end) return std::nullopt;
 
-  // The window's model is made in the memory of the last one: a paragraph of tens of thousands of spans, read again
-  // on every keystroke, would otherwise fill freshly mapped pages each time.
-  // Its memory grows at once to the size of the blocks it replaces, which most readings come close to.
-  thread_local Document part;
+  // The window's model is made in the memory of the last one, which grows at once to the size of the blocks it
+  // replaces, which most readings come close to.
+  Document& part = window_model();
   std::size_t old_window_end = 0;
   while (true) {
     old_window_end = last < blocks.size() ? blocks[last].start : old_size;

@@ -104,6 +104,10 @@ std::optional<markdown::Node> ast(std::string_view text);
 // The document model of a text; when the parser fails, the whole text is prose.
 Document parse(std::string_view text);
 
+// Lets go of the memory the readings on this thread keep for the next one (the model of the last stretch read
+// again, the parser's): for a thread that read a text of megabytes once and goes on to other work.
+void free_reading_memory();
+
 // The document model of `text`, an edit of `old_text` whose model is `old`: only the blocks the edit can reach
 // are read again, with the labels defined in the rest of the text, the others are kept and moved with the text;
 // where the edit changes which labels are defined, so are the blocks whose references asked for a label gained or

@@ -75,6 +75,9 @@ void AwayReading::run() {
     edit = edit_known ? joined(edit, changed) : changed;
     edit_known = true;
     syntax = text_change::syntax_marks(parsed.spans, styles);
+    // The thread goes on to other work, and the next big reading may run on another: what this one read with is
+    // let go.
+    document::free_reading_memory();
     return;
   }
   analysis::Analysis result = analyzer.analyze(text.view(), prose.view(), terms, std::move(findings), edit);

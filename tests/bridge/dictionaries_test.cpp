@@ -125,6 +125,13 @@ TEST_F(WriterDictionaries, TheWritersInstalledLanguagesAndAlwaysEnglish) {
   EXPECT_EQ(keldo_bridge::writer_dictionaries(env), (Strings{"/usr/share/hunspell/en_US"}));
 }
 
+TEST_F(WriterDictionaries, AWordMetAgainInATextIsJudgedAsItWasTheFirstTime) {
+  // Misspelt, right, and of a script no open dictionary covers, each met three times.
+  ::setenv("LANG", "de_DE.UTF-8", 1);
+  EXPECT_EQ(misspelt("strasse Haus дом strasse дом Haus strasse, дом Haus"),
+            (Strings{"strasse", "strasse", "strasse"}));
+}
+
 TEST_F(WriterDictionaries, AWordIsRightInAnyOpenDictionaryAndUnjudgedInAScriptNoneCovers) {
   const std::string text = "Haus house дом дум בית 家 Straße strasse 42";
   // A German desktop writing English: English words are right.

@@ -102,7 +102,7 @@ class DecorationIndex {
       looks_.clear();
       look_numbers_.clear();
     }
-    append_chunks(chunks_, stored(std::move(entries)));
+    append_chunks(chunks_, std::move(entries));
     build_tree();
   }
 
@@ -247,12 +247,14 @@ class DecorationIndex {
     }
   }
 
-  // The entries as held, their looks numbered among those held already.
-  std::vector<Stored> stored(std::vector<Entry> entries) {
-    if constexpr (SHARED) {
+  // The entries [from, to) as held, their looks numbered among those held already.
+  template <class It>
+  std::vector<Stored> stored(It from, It to) {
+    if constexpr (SHARED && !std::is_same_v<std::iter_value_t<It>, Stored>) {
       std::vector<Stored> items;
-      items.reserve(entries.size());
-      for (Entry& entry : entries) {
+      items.reserve(static_cast<std::size_t>(to - from));
+      for (; from != to; ++from) {
+        Entry& entry = *from;
         const ByteRange range = entry.range;
         entry.range = {};
         // Neighbouring entries mostly share their look.
@@ -270,20 +272,31 @@ class DecorationIndex {
       }
       return items;
     } else {
+      return std::vector<Stored>(std::make_move_iterator(from), std::make_move_iterator(to));
+    }
+  }
+  template <class Item>
+  std::vector<Stored> stored(std::vector<Item> entries) {
+    if constexpr (std::is_same_v<Item, Stored>) {
       return entries;
+    } else {
+      return stored(entries.begin(), entries.end());
     }
   }
 
-  static void append_chunks(std::vector<Chunk>& chunks, std::vector<Stored> entries) {
+  // Cuts `entries` (as given, or as held) into chunks at the end of `chunks`, each held as it is cut: a list of
+  // hundreds of thousands is not held whole a second time on its way into its chunks.
+  template <class Item>
+  void append_chunks(std::vector<Chunk>& chunks, std::vector<Item> entries) {
     if (entries.size() <= MAX_CHUNK) {
-      if (!entries.empty()) chunks.push_back({std::move(entries), 0});
+      if (!entries.empty()) chunks.push_back({stored(std::move(entries)), 0});
       return;
     }
     const std::size_t count = (entries.size() + CHUNK - 1) / CHUNK;
     for (std::size_t k = 0; k < count; ++k) {
       const auto from = entries.begin() + static_cast<std::ptrdiff_t>(k * entries.size() / count);
       const auto to = entries.begin() + static_cast<std::ptrdiff_t>((k + 1) * entries.size() / count);
-      chunks.push_back({std::vector<Stored>(std::make_move_iterator(from), std::make_move_iterator(to)), 0});
+      chunks.push_back({stored(from, to), 0});
     }
   }
 

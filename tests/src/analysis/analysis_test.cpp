@@ -100,6 +100,18 @@ TEST(Analysis, DictionaryPhrasesAreFoundInflectedAndOfferFixesInTheWritersForm) 
   expect_cases(cases);
 }
 
+TEST(Analysis, FindingsOnARepeatedPhraseShareOneCopyOfTheirExplanation) {
+  const std::string text = "Please use the ATM machine.\n\nThe ATM machine was broken.";
+  const auto result = analyze_markdown(text);
+  std::vector<std::string_view> explanations;
+  for (const Finding& finding : result.findings) {
+    if (finding.kind == Kind::RedundantPhrase && finding.explanation) explanations.push_back(*finding.explanation);
+  }
+  ASSERT_EQ(explanations.size(), 2U);
+  EXPECT_EQ(explanations[0], explanations[1]);
+  EXPECT_EQ(explanations[0].data(), explanations[1].data());
+}
+
 TEST(Analysis, RedundantPhrasesExplainThemselvesAndRemoveTheOmittedWords) {
   const std::string text = "Please use the ATM machine.";
   const auto result = analyze_markdown(text);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "lib/markdown/parser.h"
@@ -502,6 +503,21 @@ TEST(SyntaxDocument, ManyRandomEditsReadInPartEqualTheWholeReading) {
   // Definitions and the references that reach them.
   for (const char* label : {"[^x]: n\n", "[X]", "[^x]", "[a][x]"}) pieces.emplace_back(label);
   EXPECT_GT(expect_random_edits_read_as_whole(BLOCKS, pieces, 35, 3000), 1000);
+}
+
+TEST(SyntaxDocument, ReadingsAfterTheThreadLetGoOfItsMemoryEqualTheWholeReading) {
+  // Each reading in part after the last one's memory, and the parser's spares, were let go: the next takes new.
+  std::string text = BLOCKS;
+  document::Document model = document::parse(text);
+  for (const auto& [at, inserted] : std::vector<std::pair<std::string, std::string>>{
+           {"goes on", "x"}, {" words", "\n\n"}, {"Third", "New *one*.\n\n"}, {"Fourth", "> "}}) {
+    document::free_reading_memory();
+    std::string next = text;
+    next.insert(next.find(at), inserted);
+    model = document::reparse(std::move(model), text, next);
+    text = std::move(next);
+    expect_same(model, document::parse(text), text);
+  }
 }
 
 TEST(SyntaxDocument, ManyRandomEditsAroundRawHtmlReadInPartEqualTheWholeReading) {
