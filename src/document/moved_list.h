@@ -60,29 +60,35 @@ class MovedList {
   explicit MovedList(std::vector<T> items) : items_(std::move(items)) {}
   MovedList& operator=(std::vector<T> items) {
     items_ = std::move(items);
-    from_ = by_ = 0;
+    from_ = by_ = gap_ = 0;
     return *this;
   }
   MovedList& operator=(std::initializer_list<T> items) { return *this = std::vector<T>(items); }
 
-  std::size_t size() const { return items_.size(); }
-  bool empty() const { return items_.empty(); }
+  std::size_t size() const { return items_.size() - gap_; }
+  bool empty() const { return size() == 0; }
   Iterator begin() const { return {this, 0}; }
-  Iterator end() const { return {this, items_.size()}; }
+  Iterator end() const { return {this, size()}; }
   // Item `i` where it stands.
-  T operator[](std::size_t i) const { return i < from_ ? items_[i] : moved(items_[i], by_); }
+  T operator[](std::size_t i) const { return i < from_ ? items_[i] : moved(items_[i + gap_], by_); }
   T front() const { return (*this)[0]; }
-  T back() const { return (*this)[items_.size() - 1]; }
-  std::size_t start(std::size_t i) const { return items_[i].start + (i < from_ ? 0 : by_); }
-  std::size_t end(std::size_t i) const { return items_[i].end + (i < from_ ? 0 : by_); }
+  T back() const { return (*this)[size() - 1]; }
+  std::size_t start(std::size_t i) const { return i < from_ ? items_[i].start : items_[i + gap_].start + by_; }
+  std::size_t end(std::size_t i) const { return i < from_ ? items_[i].end : items_[i + gap_].end + by_; }
 
   // Puts `item`, as it stands, in the place of item `i`.
-  void set(std::size_t i, const T& item) { items_[i] = i < from_ ? item : moved(item, 0 - by_); }
+  void set(std::size_t i, const T& item) {
+    if (i < from_) {
+      items_[i] = item;
+    } else {
+      items_[i + gap_] = moved(item, 0 - by_);
+    }
+  }
   void push_back(const T& item) { items_.push_back(moved(item, 0 - by_)); }
-  void reserve(std::size_t n) { items_.reserve(n); }
+  void reserve(std::size_t n) { items_.reserve(n + gap_); }
   void clear() {
     items_.clear();
-    from_ = by_ = 0;
+    from_ = by_ = gap_ = 0;
   }
   // Empties the list and hands over its array, to be filled with items where they stand.
   std::vector<T>& cleared() {
@@ -91,43 +97,46 @@ class MovedList {
   }
   // Keeps the first `n` items.
   void truncate(std::size_t n) {
-    if (n >= items_.size()) return;
-    items_.resize(n);
-    if (from_ > n) from_ = n;
+    if (n >= size()) return;
+    if (n < from_) {
+      from_ = n;
+      gap_ = 0;
+    }
+    items_.resize(n + gap_);
   }
 
   // Moves the items from the `from`th on by `by` bytes (wrapping: a move back is a move by the offset's complement).
   void shift_from(std::size_t from, std::size_t by) {
-    if (by == 0 || from >= items_.size()) return;
-    if (from >= from_) {
-      settle(from);
-    } else if (by_ != 0) {
-      // Those between the two places are held where they stand, and are to be read with the moves of both.
-      for (std::size_t i = from; i < from_; ++i) items_[i] = moved(items_[i], 0 - by_);
-    }
-    from_ = from;
+    if (by == 0 || from >= size()) return;
+    move_pending(from);
     by_ += by;
   }
 
   // Replaces items [from, to) with those of `middle` (a list of them where they stand), each moved by `middle_by`,
-  // and moves the items after them by `tail_by`.
+  // and moves the items after them by `tail_by`. The room between the items held where they stand and those held
+  // apart takes the new ones, so that an edit's place costs no move of what follows it.
   template <class List>
   void splice(std::size_t from, std::size_t to, const List& middle, std::size_t middle_by, std::size_t tail_by) {
-    settle(to);
-    const auto at = [&](std::size_t i) { return items_.begin() + static_cast<std::ptrdiff_t>(i); };
-    if (middle.size() > to - from) {
-      items_.insert(at(to), middle.size() - (to - from), T{});
-    } else {
-      items_.erase(at(from + middle.size()), at(to));
+    move_pending(to);
+    const std::size_t room = to - from + gap_;
+    if (middle.size() > room) {
+      // Room for many more, once in a while: the items after it are moved up once for a great many insertions.
+      const std::size_t grown = middle.size() - room + 64 + size() / 16;
+      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(to + gap_), grown, T{});
+      gap_ += grown;
     }
-    from_ = from_ + middle.size() - (to - from);
     for (std::size_t i = 0; i < middle.size(); ++i) items_[from + i] = moved(middle[i], middle_by);
-    shift_from(from + middle.size(), tail_by);
+    gap_ = to - from + gap_ - middle.size();
+    from_ = from + middle.size();
+    if (from_ == size()) by_ = 0;
+    shift_from(from_, tail_by);
   }
 
   // Every item held where it stands, for a reader that wants them in one array.
   const std::vector<T>& settled() {
-    settle(items_.size());
+    move_pending(size());
+    items_.resize(size());
+    gap_ = 0;
     return items_;
   }
 
@@ -147,19 +156,26 @@ class MovedList {
     item.end += by;
     return item;
   }
-  // Holds the items before `to` where they stand.
-  void settle(std::size_t to) {
-    if (to <= from_) return;
-    if (by_ != 0)
-      for (std::size_t i = from_; i < to; ++i) items_[i] = moved(items_[i], by_);
+  // Makes item `to` the first held apart: the items between it and the first held apart until now cross the room
+  // between the two runs, moved to stand where they stand, or to be read with the move of those held apart.
+  void move_pending(std::size_t to) {
+    if (by_ == 0 && gap_ == 0) {
+      // Every item is held where it stands.
+    } else if (to > from_) {
+      for (std::size_t i = from_; i < to; ++i) items_[i] = moved(items_[i + gap_], by_);
+    } else {
+      for (std::size_t i = from_; i > to; --i) items_[i - 1 + gap_] = moved(items_[i - 1], 0 - by_);
+    }
     from_ = to;
-    if (from_ == items_.size()) by_ = 0;
+    if (from_ == size()) by_ = 0;
   }
 
+  // The items [0, from_) stand where they are held; then come `gap_` unused places, then the others, each standing
+  // `by_` bytes further than it is held (wrapping).
   std::vector<T> items_;
-  // The items from `from_` on stand `by_` bytes further than they are held (wrapping).
   std::size_t from_ = 0;
   std::size_t by_ = 0;
+  std::size_t gap_ = 0;
 };
 
 }  // namespace document
