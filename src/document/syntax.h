@@ -60,6 +60,8 @@ struct Definition {
 };
 
 struct Document {
+  // Each list holds the items after the last edit moved by one add for them all (MovedList): its accessors give
+  // every item where it stands.
   // In the order of a pre-order walk of the tree; spans may nest and overlap.
   MovedList<Span> spans;
   // One range per text node, in document order, never overlapping.
