@@ -112,6 +112,14 @@ class MovedList {
     by_ += by;
   }
 
+  // Changes items [from, to) in place, each where it stands, with `change`, and moves the items after them by `by`.
+  template <class Change>
+  void change(std::size_t from, std::size_t to, std::size_t by, const Change& change) {
+    move_pending(to);
+    for (std::size_t i = from; i < to; ++i) change(items_[i]);
+    shift_from(to, by);
+  }
+
   // Replaces items [from, to) with those of `middle` (a list of them where they stand), each moved by `middle_by`,
   // and moves the items after them by `tail_by`. The room between the items held where they stand and those held
   // apart takes the new ones, so that an edit's place costs no move of what follows it.

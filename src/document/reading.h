@@ -45,12 +45,7 @@ void move_with(T& item, std::size_t content, const Edit& edit) {
 template <class T, class Move>
 void move_items(MovedList<T>& items, std::size_t from, std::size_t next, std::size_t by, const Move& move) {
   const std::size_t kept = next == std::string_view::npos ? items.size() : first_from(items, next);
-  for (std::size_t i = first_from(items, from); i < kept; ++i) {
-    T item = items[i];
-    move(item);
-    items.set(i, item);
-  }
-  items.shift_from(kept, by);
+  items.change(first_from(items, from), kept, by, move);
 }
 
 // Moves the model with an edit inside a raw HTML block of the first five kinds (script, pre, style or textarea; a
