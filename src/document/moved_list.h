@@ -2,7 +2,7 @@
 // A list of the model's items, each a byte range of the text (`start`, `end`), whose items from one index on may
 // all stand a number of bytes further than they are held: an edit moves what follows it by one add, a key typed
 // where the last one was only adds to that number, and a key elsewhere moves one by one only the items between the
-// two places. Its readers see every item where it stands.
+// two places. Room kept at that place takes the items an edit adds. Its readers see every item where it stands.
 
 #include <compare>
 #include <cstddef>
