@@ -18,6 +18,7 @@ namespace {
 using markdown::Node;
 using reading::first_from;
 using reading::line_end;
+using reading::move_items;
 using reading::move_with;
 
 // The first characters with which a line's content may start a block, end a paragraph or turn the line before it
@@ -39,11 +40,10 @@ bool may_be_delimiter_row(std::string_view text, std::size_t at) {
 // `lines` made: the items starting inside the lines' content (their other bytes are container markers), which a
 // pre-order walk gives one after the other. Nothing where they are not one run, or where the paragraph made none
 // and now makes some (`fresh`), whose place among the others is not known.
-template <class T>
-std::optional<std::pair<std::size_t, std::size_t>> paragraph_run(const std::vector<T>& items, std::size_t from,
-                                                                 std::size_t to,
+template <class Items, class Fresh>
+std::optional<std::pair<std::size_t, std::size_t>> paragraph_run(const Items& items, std::size_t from, std::size_t to,
                                                                  std::span<const markdown::ContentLine> lines,
-                                                                 const std::vector<T>& fresh) {
+                                                                 const Fresh& fresh) {
   const auto in_paragraph = [&](std::size_t at) {
     const auto line =
         std::ranges::partition_point(lines, [at](const markdown::ContentLine& l) { return l.start <= at; });
@@ -51,30 +51,14 @@ std::optional<std::pair<std::size_t, std::size_t>> paragraph_run(const std::vect
   };
   std::size_t first = to, last = to;
   for (std::size_t i = from; i < to; ++i) {
-    if (!in_paragraph(items[i].start)) continue;
+    if (!in_paragraph(items.start(i))) continue;
     if (first == to) first = i;
     last = i + 1;
   }
   if (first == to && !fresh.empty()) return std::nullopt;
   for (std::size_t i = first; i < last; ++i)
-    if (!in_paragraph(items[i].start)) return std::nullopt;
+    if (!in_paragraph(items.start(i))) return std::nullopt;
   return std::pair{first, last};
-}
-
-// Puts `fresh` in the place of the `run` of `items` and moves the others by `move`.
-template <class T, class Move>
-void replace_run(std::vector<T>& items, std::pair<std::size_t, std::size_t> run, const std::vector<T>& fresh,
-                 const Move& move) {
-  const auto [first, last] = run;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (i < first || i >= last) move(items[i]);
-  if (fresh.size() > last - first) {
-    items.insert(items.begin() + static_cast<std::ptrdiff_t>(last), fresh.size() - (last - first), T{});
-  } else {
-    items.erase(items.begin() + static_cast<std::ptrdiff_t>(first + fresh.size()),
-                items.begin() + static_cast<std::ptrdiff_t>(last));
-  }
-  std::ranges::copy(fresh, items.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 // Whether the paragraph whose content starts at `start` is read whole as one: it starts with no "[" (its start
@@ -88,7 +72,7 @@ bool whole_paragraph(const Document& document, std::string_view text, std::size_
   const std::size_t line_start = before == 0 ? 0 : text.find_last_of("\r\n", before - 1) + 1;
   std::size_t d = first_from(document.definitions, start);
   while (d > 0 && document.definitions[d - 1].footnote) --d;  // a footnote around it, or one closed before it
-  return d == 0 || line_end(text, document.definitions[d - 1].end) < line_start;
+  return d == 0 || line_end(text, document.definitions.end(d - 1)) < line_start;
 }
 
 // The content line of a paragraph that an edit lies in, found alike for both readings in part: the edit adds no
@@ -106,7 +90,7 @@ struct EditedLine {
 };
 
 std::optional<EditedLine> edited_line(const Document& old, const Edit& edit, std::string_view text) {
-  const std::vector<markdown::ContentLine>& lines = old.paragraph_lines;
+  const MovedList<markdown::ContentLine>& lines = old.paragraph_lines;
   const std::size_t at = first_from(lines, edit.start + 1);
   if (at == 0) return std::nullopt;
   const std::string_view inserted = text.substr(edit.start, edit.end - edit.start);
@@ -115,12 +99,12 @@ std::optional<EditedLine> edited_line(const Document& old, const Edit& edit, std
   edited.line = at - 1;
   const std::size_t moved = edit.end - edit.old_end;  // wraps when the text shrank
   const std::size_t old_size = text.size() - moved;
-  edited.last_end = lines[edited.line].end;
+  edited.last_end = lines.end(edited.line);
   edited.appended = edited.last_end < edit.old_end;
   if (edited.appended && (edited.line + 1 != lines.size() || edit.start != old_size || edit.old_end != old_size ||
                           line_end(text, edited.last_end) != edit.start || edited.last_end == edit.start))
     return std::nullopt;
-  edited.content = edited.appended ? edit.start : lines[edited.line].start;
+  edited.content = edited.appended ? edit.start : lines.start(edited.line);
   edited.content_end = edited.appended ? edit.end : edited.last_end + moved;
   if (edited.content >= edited.content_end || text[edited.content] == ' ' || text[edited.content] == '\t' ||
       BLOCK_START_CHARACTERS.find(text[edited.content]) != std::string_view::npos ||
@@ -128,7 +112,7 @@ std::optional<EditedLine> edited_line(const Document& old, const Edit& edit, std
     return std::nullopt;
   edited.first = edited.line;
   while (!lines[edited.first].first) --edited.first;
-  if (!whole_paragraph(old, text, lines[edited.first].start)) return std::nullopt;
+  if (!whole_paragraph(old, text, lines.start(edited.first))) return std::nullopt;
   return edited;
 }
 
@@ -137,7 +121,7 @@ std::optional<EditedLine> edited_line(const Document& old, const Edit& edit, std
 bool reading::reread_paragraph(Document& old, const Edit& edit, std::string_view text, Reread* reread, Range* parsed) {
   const std::optional<EditedLine> edited = edited_line(old, edit, text);
   if (!edited) return false;
-  const std::vector<markdown::ContentLine>& lines = old.paragraph_lines;
+  const MovedList<markdown::ContentLine>& lines = old.paragraph_lines;
   const auto [line, first, appended, last_end, content, content_end] = *edited;
   const std::size_t moved = edit.end - edit.old_end;  // wraps when the text shrank
   const std::size_t old_size = text.size() - moved;
@@ -145,12 +129,12 @@ bool reading::reread_paragraph(Document& old, const Edit& edit, std::string_view
   while (last < lines.size() && !lines[last].first) ++last;
   // The top-level block around it. A paragraph that is most of it is read with it, which costs hardly more than
   // reading the paragraph alone and then finding its items among the block's.
-  const std::size_t block = first_from(old.blocks, lines[line].start + 1) - 1;
-  if (block >= old.blocks.size() || old.blocks[block].end < last_end ||
-      2 * (lines[last - 1].end - lines[first].start) > old.blocks[block].end - old.blocks[block].start)
-    return false;
-  const std::span<const markdown::ContentLine> paragraph(lines.begin() + static_cast<std::ptrdiff_t>(first),
-                                                         lines.begin() + static_cast<std::ptrdiff_t>(last));
+  const std::size_t block = first_from(old.blocks, lines.start(line) + 1) - 1;
+  if (block >= old.blocks.size()) return false;
+  const Range around = old.blocks[block];
+  if (around.end < last_end || 2 * (lines.end(last - 1) - lines.start(first)) > around.end - around.start) return false;
+  std::vector<markdown::ContentLine> paragraph;
+  for (std::size_t i = first; i < last; ++i) paragraph.push_back(lines[i]);
   // What lies around the paragraph moves with the edit; a line added at the end grows the blocks that ended with
   // the paragraph.
   const auto move = [&](auto& item) {
@@ -180,27 +164,34 @@ bool reading::reread_paragraph(Document& old, const Edit& edit, std::string_view
   visit(node, text, fresh);
 
   // The items of the block: each list's run is found before any is changed.
-  const std::size_t next = block + 1 < old.blocks.size() ? old.blocks[block + 1].start : std::string_view::npos;
+  const std::size_t next = block + 1 < old.blocks.size() ? old.blocks.start(block + 1) : std::string_view::npos;
   const auto run = [&](const auto& items, const auto& made) {
-    return paragraph_run(items, first_from(items, old.blocks[block].start), first_from(items, next), paragraph, made);
+    return paragraph_run(items, first_from(items, around.start), first_from(items, next), paragraph, made);
   };
   const auto spans = run(old.spans, fresh.spans);
   const auto prose = run(old.prose, fresh.prose);
   const auto looked_up = run(old.lookups, lookups);
   if (!spans || !prose || !looked_up) return false;
   const std::size_t old_next = next == std::string_view::npos ? old_size : next;
-  replace_run(old.spans, *spans, fresh.spans, move);
-  replace_run(old.prose, *prose, fresh.prose, move);
-  replace_run(old.lookups, *looked_up, lookups, move);
+  // The blocks after this one only move; a line added at the end has none after it.
+  const std::size_t kept = appended || next <= std::max(edit.old_end, content) ? std::string_view::npos : next;
+  // Puts the fresh items in the place of the paragraph's `run` and moves the others.
+  const auto replace_run = [&](auto& items, std::pair<std::size_t, std::size_t> run, const auto& made) {
+    move_items(items, around.start, kept, moved, move);
+    items.splice(run.first, run.second, made, 0, 0);
+  };
+  replace_run(old.spans, *spans, fresh.spans);
+  replace_run(old.prose, *prose, fresh.prose);
+  replace_run(old.lookups, *looked_up, lookups);
   if (appended) {
     old.paragraph_lines.push_back(now.back());
   } else {
-    for (markdown::ContentLine& l : old.paragraph_lines) move_with(l, content, edit);
+    move_items(old.paragraph_lines, around.start, kept, moved, [&](auto& l) { move_with(l, content, edit); });
   }
-  for (Range& b : old.blocks) move(b);
-  for (Definition& d : old.definitions) move(d);
+  move_items(old.blocks, around.start, kept, moved, move);
+  move_items(old.definitions, around.start, kept, moved, move);
   // The whole block is told as read again: its spans are grouped by it.
-  if (reread != nullptr) *reread = {old.blocks[block].start, old_next, old_next + moved};
+  if (reread != nullptr) *reread = {around.start, old_next, old_next + moved};
   if (parsed != nullptr) *parsed = {now.front().start, now.back().end};
   return true;
 }
@@ -234,7 +225,7 @@ bool may_hold_address(std::string_view words) {
 // Whether the inline link whose "](" at `q` a paragraph reads as text failed before `start`, so that no edit from
 // there on makes it a link: its destination ends at white space before `start`, and what follows that space (on
 // the paragraph's next line when it ends the line) opens no title and closes no link.
-bool failed_before(std::string_view text, const std::vector<markdown::ContentLine>& lines, std::size_t q,
+bool failed_before(std::string_view text, const MovedList<markdown::ContentLine>& lines, std::size_t q,
                    std::size_t start) {
   std::size_t at = q + 2;
   while (at < start && is_blank(text[at])) ++at;
@@ -265,7 +256,7 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
     return false;
   const std::optional<EditedLine> edited = edited_line(old, edit, text);
   if (!edited) return false;
-  const std::vector<markdown::ContentLine>& lines = old.paragraph_lines;
+  const MovedList<markdown::ContentLine>& lines = old.paragraph_lines;
   const auto [line, first, appended, last_end, content, content_end] = *edited;
   const std::size_t moved = end - edit.old_end;  // wraps when the text shrank
   // A line typed after the paragraph's last goes on its text after a soft line break: one line feed, after no blank
@@ -289,7 +280,7 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
   // The text it lies in, one prose range (which may run on over line breaks): it holds the byte before the edit, or
   // the edit starts the line's text; it ends after the edit, or with it at the line's end, or it is the line's
   // last text before the blanks at a paragraph's end.
-  std::vector<Range>& prose = old.prose;
+  MovedList<Range>& prose = old.prose;
   std::size_t node = first_from(prose, start + 1) - 1;  // wraps when none starts at or before it
   if (tail) {
     node = first_from(prose, old_text_end) - 1;
@@ -348,21 +339,23 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
   }
 
   const std::size_t block = first_from(old.blocks, lines[line].start + 1) - 1;
-  if (block >= old.blocks.size() || old.blocks[block].end < last_end) return false;
-  const std::size_t block_start = old.blocks[block].start;
+  if (block >= old.blocks.size() || old.blocks.end(block) < last_end) return false;
+  const std::size_t block_start = old.blocks.start(block);
   if (appended) {
-    // The containers that ended with the paragraph take the line in; its text joins the paragraph's last text, or
-    // is the paragraph's last text from the line break on.
+    // The containers that ended with the paragraph take the line in (those of its block: it is the last); its text
+    // joins the paragraph's last text, or is the paragraph's last text from the line break on.
     const auto grow = [&](auto& items) {
-      for (auto& item : items)
-        if (item.end == last_end) item.end = end;
+      move_items(items, block_start, std::string_view::npos, 0, [&](auto& item) {
+        bool container = true;
+        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, Span>) container = item.kind == SpanKind::Quote;
+        if (container && item.end == last_end) item.end = end;
+      });
     };
-    for (Span& span : old.spans)
-      if (span.end == last_end && span.kind == SpanKind::Quote) span.end = end;
+    grow(old.spans);
     grow(old.blocks);
     grow(old.definitions);
-    if (!prose.empty() && prose.back().end == last_end) {
-      prose.back().end = end;
+    if (!prose.empty() && prose.end(prose.size() - 1) == last_end) {
+      prose.set(prose.size() - 1, {prose.start(prose.size() - 1), end});
     } else {
       prose.push_back({last_end, end});
     }
@@ -372,25 +365,22 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
     // quotes around it take it in.
     const bool typed_at_text_end = tail && edit.old_end == start;
     // The top-level blocks after the edited one (most of the model, in a long text) start past the edit and the
-    // line's content: they only move by the edit's length, in one plain pass. The items are in order only block
-    // by block, so the pass starts at the next block.
-    const std::size_t next_block = block + 1 < old.blocks.size() ? old.blocks[block + 1].start : std::string_view::npos;
+    // line's content: they only move by the edit's length, all by one add. The items are in order only block by
+    // block, so that move starts at the next block.
+    const std::size_t next_block = block + 1 < old.blocks.size() ? old.blocks.start(block + 1) : std::string_view::npos;
     const bool blocks_after = next_block != std::string_view::npos && next_block > std::max(edit.old_end, content);
     const auto move = [&](auto& items) {
-      const std::size_t plain_from = blocks_after ? first_from(items, next_block) : items.size();
-      for (std::size_t i = first_from(items, block_start); i < plain_from; ++i) {
-        auto& item = items[i];
+      move_items(items, block_start, blocks_after ? next_block : std::string_view::npos, moved, [&](auto& item) {
         bool inline_item = false;
         if constexpr (std::is_same_v<std::decay_t<decltype(item)>, Span>) inline_item = item.kind != SpanKind::Quote;
         if constexpr (std::is_same_v<std::decay_t<decltype(item)>, markdown::LabelLookup>) inline_item = true;
         if (!(typed_at_text_end && inline_item && item.end == start)) move_with(item, content, edit);
-      }
-      reading::shift_from(items, plain_from, moved);
+      });
     };
     move(old.spans);
     move(old.prose);
     // The paragraph's last text, which starts before the edit, ends where the text before the blanks now ends.
-    if (tail && node < prose.size()) prose[node].end = text_end;
+    if (tail && node < prose.size()) prose.set(node, {prose.start(node), text_end});
     move(old.lookups);
     move(old.definitions);
     move(old.paragraph_lines);

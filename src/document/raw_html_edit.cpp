@@ -13,6 +13,7 @@ namespace {
 
 using reading::first_from;
 using reading::line_end;
+using reading::move_items;
 using reading::move_with;
 
 // The end of the line at `at`, before its line ending.
@@ -65,7 +66,7 @@ bool reading::move_in_raw_html(Document& old, const Edit& edit, std::optional<st
   const std::size_t span = first_from(old.spans, html.start);
   if (span >= old.spans.size() || old.spans[span] != Span{html.start, html.end, SpanKind::Marker}) return false;
   const std::size_t prose = first_from(old.prose, html.start);
-  if (prose < old.prose.size() && old.prose[prose].start < html.end) return false;
+  if (prose < old.prose.size() && old.prose.start(prose) < html.end) return false;
 
   // The lines the edit made, and where the block ended in the new text's terms.
   const std::size_t before = text.find_last_of("\r\n", edit.start - 1);
@@ -86,8 +87,10 @@ bool reading::move_in_raw_html(Document& old, const Edit& edit, std::optional<st
     if (markdown::html_block_ends(was, kind)) return false;
   }
 
+  // The blocks after it only move.
+  const std::size_t next = block + 1 < old.blocks.size() ? old.blocks.start(block + 1) : std::string_view::npos;
   const auto move = [&](auto& items) {
-    for (std::size_t i = first_from(items, html.start); i < items.size(); ++i) move_with(items[i], html.start, edit);
+    move_items(items, html.start, next, moved, [&](auto& item) { move_with(item, html.start, edit); });
   };
   move(old.spans);
   move(old.prose);

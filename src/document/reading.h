@@ -1,7 +1,6 @@
 #pragma once
 // Internal to the document model: what its readings of a part of an edited text share.
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -16,9 +15,17 @@ std::size_t line_end(std::string_view text, std::size_t at);
 
 // The first of `items` (grouped by top-level block, in order) that starts at or after `at`.
 template <class T>
-std::size_t first_from(const std::vector<T>& items, std::size_t at) {
-  return static_cast<std::size_t>(std::ranges::partition_point(items, [at](const T& item) { return item.start < at; }) -
-                                  items.begin());
+std::size_t first_from(const MovedList<T>& items, std::size_t at) {
+  std::size_t low = 0, high = items.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (items.start(middle) < at) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
 }
 
 // An item of the model moved with an edit inside one line's content that starts at `content`: what starts after the
@@ -31,13 +38,14 @@ void move_with(T& item, std::size_t content, const Edit& edit) {
   if (item.end >= edit.old_end && item.end > content) item.end += moved;
 }
 
-// Moves `items` from the `from`th on by `by` bytes (wrapping: a move back is a move by the offset's complement).
-template <class T>
-void shift_from(std::vector<T>& items, std::size_t from, std::size_t by) {
-  for (auto item = items.begin() + static_cast<std::ptrdiff_t>(from); item != items.end(); ++item) {
-    item->start += by;
-    item->end += by;
-  }
+// Moves the `items` of the top-level blocks an edit reaches, from the first that starts at or after `from`, one by
+// one with `move`, up to the first that starts at or after `next`, where the blocks the edit leaves begin (npos
+// where it reaches them all); those from there on only move by `by` bytes, as one (wrapping: a move back is a move
+// by the offset's complement).
+template <class T, class Move>
+void move_items(MovedList<T>& items, std::size_t from, std::size_t next, std::size_t by, const Move& move) {
+  const std::size_t kept = next == std::string_view::npos ? items.size() : first_from(items, next);
+  items.change(first_from(items, from), kept, by, move);
 }
 
 // Moves the model with an edit inside a raw HTML block of the first five kinds (script, pre, style or textarea; a

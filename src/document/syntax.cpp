@@ -1,6 +1,7 @@
 #include "src/document/syntax.h"
 
 #include <algorithm>
+#include <ranges>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -158,18 +159,21 @@ void add_definition(const Node& node, Document& document) {
 }
 
 // The labels of `definitions`.
-markdown::Definitions labels_of(const std::vector<Definition>& definitions) {
+markdown::Definitions labels_of(const MovedList<Definition>& definitions) {
   markdown::Definitions labels;
   for (const Definition& definition : definitions)
     (definition.footnote ? labels.footnotes : labels.links).insert(definition.identifier);
   return labels;
 }
 
-// Whether two runs of definitions define the same labels in the same order.
-bool same_labels(std::span<const Definition> one, std::span<const Definition> other) {
-  return std::ranges::equal(one, other, [](const Definition& a, const Definition& b) {
-    return a.footnote == b.footnote && a.identifier == b.identifier;
-  });
+// Whether definitions [from, to) of `one` and those of `other` define the same labels in the same order.
+bool same_labels(const MovedList<Definition>& one, std::size_t from, std::size_t to,
+                 const MovedList<Definition>& other) {
+  return std::ranges::equal(std::ranges::subrange(one.begin() + static_cast<std::ptrdiff_t>(from),
+                                                  one.begin() + static_cast<std::ptrdiff_t>(to)),
+                            other, [](const Definition& a, const Definition& b) {
+                              return a.footnote == b.footnote && a.identifier == b.identifier;
+                            });
 }
 
 // Records one node's own spans and prose; answers whether its children are walked. `quote_depth`: the quotes
@@ -282,25 +286,6 @@ bool opens_front_matter(std::string_view text) {
   return after == std::string_view::npos || text[after] == '\r' || text[after] == '\n';
 }
 
-// Replaces items [from, to) of `items` with `middle`, each moved by `middle_by`, and moves the items after them
-// by `tail_by` (offsets wrap: a move back is a move by the offset's complement).
-template <class T>
-void splice(std::vector<T>& items, std::size_t from, std::size_t to, const std::vector<T>& middle,
-            std::size_t middle_by, std::size_t tail_by) {
-  if (middle.size() > to - from) {
-    items.insert(items.begin() + static_cast<std::ptrdiff_t>(to), middle.size() - (to - from), T{});
-  } else {
-    items.erase(items.begin() + static_cast<std::ptrdiff_t>(from + middle.size()),
-                items.begin() + static_cast<std::ptrdiff_t>(to));
-  }
-  for (std::size_t i = 0; i < middle.size(); ++i) {
-    items[from + i] = middle[i];
-    items[from + i].start += middle_by;
-    items[from + i].end += middle_by;
-  }
-  reading::shift_from(items, from + middle.size(), tail_by);
-}
-
 // Whether block `i` of `document` begins with "[" on the line right after a link reference definition that is the
 // block before it, both `moved` bytes later in `text`. A paragraph open there holds only definitions, which take
 // nothing of the lines after them (a title on the next line cannot begin with "["): what follows reads as if the
@@ -308,11 +293,12 @@ void splice(std::vector<T>& items, std::size_t from, std::size_t to, const std::
 bool follows_definition(const Document& document, std::string_view text, std::size_t i, std::size_t moved) {
   if (i == 0 || i >= document.blocks.size()) return false;
   const Range previous = document.blocks[i - 1];
-  const std::size_t at = document.blocks[i].start + moved;
+  const std::size_t at = document.blocks.start(i) + moved;
   if (at >= text.size() || text[at] != '[' || line_end(text, previous.end + moved) != at) return false;
   const std::size_t d = first_from(document.definitions, previous.start);
-  return d < document.definitions.size() && !document.definitions[d].footnote &&
-         document.definitions[d].start == previous.start && document.definitions[d].end == previous.end;
+  if (d >= document.definitions.size()) return false;
+  const Definition definition = document.definitions[d];
+  return !definition.footnote && definition.start == previous.start && definition.end == previous.end;
 }
 
 // Moves `first`, past the last block that must be read (0 when there is none before it), back to the first block
@@ -321,7 +307,7 @@ bool follows_definition(const Document& document, std::string_view text, std::si
 // reading starts; nothing when no such block is near, or where the reading would start at front matter.
 std::optional<std::size_t> window_start(const Document& document, std::string_view text, std::size_t& first,
                                         std::size_t edit) {
-  const std::vector<Range>& blocks = document.blocks;
+  const MovedList<Range>& blocks = document.blocks;
   const auto starts_here = [&](std::size_t i) {
     return starts_afresh(text, blocks[i].start) || (blocks[i].start < edit && follows_definition(document, text, i, 0));
   };
@@ -346,7 +332,7 @@ struct WindowEnd {
 // text), or past the last block. Nothing when no such block is near.
 std::optional<WindowEnd> window_end(const Document& document, std::string_view text, std::size_t& last,
                                     std::size_t moved, std::size_t edit_end) {
-  const std::vector<Range>& blocks = document.blocks;
+  const MovedList<Range>& blocks = document.blocks;
   for (std::size_t tried = 0; last < blocks.size(); ++last) {
     if (starts_afresh(text, blocks[last].start + moved)) return WindowEnd{blocks[last].start + moved, false};
     if (last > 0 && blocks[last - 1].start >= edit_end && follows_definition(document, text, last, moved))
@@ -373,8 +359,7 @@ WindowReading read_window(std::string_view text, std::size_t start, const Window
   options.front_matter = false;
   options.outside = &outside;
   options.lookups = &lookups;
-  part.paragraph_lines.clear();
-  options.paragraph_lines = &part.paragraph_lines;
+  options.paragraph_lines = &part.paragraph_lines.cleared();
   const Node root = markdown::parse(window, options);
   const std::span<const Node> blocks = root.children;
   if (end < text.size() && (blocks.empty() || blocks.back().start != end - start)) {
@@ -389,12 +374,12 @@ WindowReading read_window(std::string_view text, std::size_t start, const Window
     return WindowReading::Failed;
   model_into(root, window, std::move(lookups), part);
   if (end < text.size()) {
-    part.spans.resize(first_from(part.spans, end - start));
-    part.prose.resize(first_from(part.prose, end - start));
-    part.definitions.resize(first_from(part.definitions, end - start));
-    part.lookups.resize(first_from(part.lookups, end - start));
-    part.paragraph_lines.resize(first_from(part.paragraph_lines, end - start));
-    part.blocks.pop_back();
+    part.spans.truncate(first_from(part.spans, end - start));
+    part.prose.truncate(first_from(part.prose, end - start));
+    part.definitions.truncate(first_from(part.definitions, end - start));
+    part.lookups.truncate(first_from(part.lookups, end - start));
+    part.paragraph_lines.truncate(first_from(part.paragraph_lines, end - start));
+    part.blocks.truncate(part.blocks.size() - 1);
   }
   return WindowReading::Read;
 }
@@ -423,16 +408,17 @@ struct Window {
 
 // Replaces the items of `field` inside each of `windows` (in order, apart) with those of the part read there.
 template <class T>
-void replace_windows(std::vector<T> Document::*field, Document& document, std::span<const Window> windows,
+void replace_windows(MovedList<T> Document::*field, Document& document, std::span<const Window> windows,
                      std::span<const Document> parts) {
-  std::vector<T>& items = document.*field;
+  MovedList<T>& items = document.*field;
   std::vector<T> out;
   out.reserve(items.size());
+  const auto keep = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) out.push_back(items[i]);
+  };
   std::size_t kept = 0;
   for (std::size_t i = 0; i < windows.size(); ++i) {
-    const std::size_t from = first_from(items, windows[i].start);
-    out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(kept),
-               items.begin() + static_cast<std::ptrdiff_t>(from));
+    keep(kept, first_from(items, windows[i].start));
     for (T item : parts[i].*field) {
       item.start += windows[i].start;
       item.end += windows[i].start;
@@ -440,7 +426,7 @@ void replace_windows(std::vector<T> Document::*field, Document& document, std::s
     }
     kept = first_from(items, windows[i].end.end);
   }
-  out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
+  keep(kept, items.size());
   items = std::move(out);
 }
 
@@ -448,7 +434,7 @@ void replace_windows(std::vector<T> Document::*field, Document& document, std::s
 // it now defines, and widens `reread` to take them in. False where no window around one of them can be read alone.
 bool reread_label_users(Document& document, std::string_view text, std::span<const std::uint64_t> changed,
                         Reread& reread) {
-  const std::vector<Range>& blocks = document.blocks;
+  const MovedList<Range>& blocks = document.blocks;
   std::vector<Window> windows;
   for (const markdown::LabelLookup& lookup : document.lookups) {
     if (!std::ranges::binary_search(changed, lookup.key)) continue;
@@ -539,7 +525,7 @@ Document parse(std::string_view text) {
   std::vector<markdown::LabelLookup> lookups;
   markdown::Options options;
   options.lookups = &lookups;
-  options.paragraph_lines = &document.paragraph_lines;
+  options.paragraph_lines = &document.paragraph_lines.cleared();
   const Node root = markdown::parse(text, options);
   model_into(root, text, std::move(lookups), document);
   return document;
@@ -568,7 +554,7 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   if (reading::reread_paragraph(old, edit, text, reread, parsed)) return std::move(old);
   const std::size_t old_end = edit.old_end;
   const std::size_t moved = text.size() - old_size;  // wraps when the text shrank
-  const std::vector<Range>& blocks = old.blocks;
+  const MovedList<Range>& blocks = old.blocks;
 
   // The blocks before the window and from `last` on are kept; the text before it is unchanged, the text after it
   // only moved.
@@ -583,7 +569,7 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   Document& part = window_model();
   std::size_t old_window_end = 0;
   while (true) {
-    old_window_end = last < blocks.size() ? blocks[last].start : old_size;
+    old_window_end = last < blocks.size() ? blocks.start(last) : old_size;
     part.spans.reserve(first_from(old.spans, old_window_end) - first_from(old.spans, *start));
     part.prose.reserve(first_from(old.prose, old_window_end) - first_from(old.prose, *start));
     // Its references reach the labels the old text defined: those of the text after the edit, unless the window's
@@ -602,16 +588,16 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
 
   const std::size_t definitions_from = first_from(old.definitions, *start);
   const std::size_t definitions_to = first_from(old.definitions, old_window_end);
-  const bool definitions_kept = same_labels(
-      std::span(old.definitions).subspan(definitions_from, definitions_to - definitions_from), part.definitions);
-  splice(old.definitions, definitions_from, definitions_to, part.definitions, *start, moved);
-  splice(old.spans, first_from(old.spans, *start), first_from(old.spans, old_window_end), part.spans, *start, moved);
-  splice(old.prose, first_from(old.prose, *start), first_from(old.prose, old_window_end), part.prose, *start, moved);
-  splice(old.lookups, first_from(old.lookups, *start), first_from(old.lookups, old_window_end), part.lookups, *start,
-         moved);
-  splice(old.blocks, first, last, part.blocks, *start, moved);
-  splice(old.paragraph_lines, first_from(old.paragraph_lines, *start), first_from(old.paragraph_lines, old_window_end),
-         part.paragraph_lines, *start, moved);
+  const bool definitions_kept = same_labels(old.definitions, definitions_from, definitions_to, part.definitions);
+  old.definitions.splice(definitions_from, definitions_to, part.definitions, *start, moved);
+  const auto splice = [&](auto& items, const auto& middle) {
+    items.splice(first_from(items, *start), first_from(items, old_window_end), middle, *start, moved);
+  };
+  splice(old.spans, part.spans);
+  splice(old.prose, part.prose);
+  splice(old.lookups, part.lookups);
+  old.blocks.splice(first, last, part.blocks, *start, moved);
+  splice(old.paragraph_lines, part.paragraph_lines);
   if (parsed != nullptr) *parsed = {*start, end->end < text.size() ? line_end(text, end->end) : end->end};
   Reread read = {*start, old_window_end, end->end};
   if (!definitions_kept) {
@@ -688,12 +674,10 @@ Edit Document::mend_prose_view(keldo_text::TextBuffer& view, std::string_view te
   // text is the whole window), each cut at the window's start.
   Document window;
   const std::size_t from = first_from(prose, reread.start);
-  const std::size_t reaching = from > 0 && prose[from - 1].end > reread.start ? from - 1 : from;
-  window.prose.assign(prose.begin() + static_cast<std::ptrdiff_t>(reaching),
-                      prose.begin() + static_cast<std::ptrdiff_t>(first_from(prose, reread.end)));
-  for (Range& range : window.prose) {
-    range.start = std::max(range.start, reread.start) - reread.start;
-    range.end -= reread.start;
+  const std::size_t reaching = from > 0 && prose.end(from - 1) > reread.start ? from - 1 : from;
+  for (std::size_t i = reaching; i < first_from(prose, reread.end); ++i) {
+    const Range range = prose[i];
+    window.prose.push_back({std::max(range.start, reread.start) - reread.start, range.end - reread.start});
   }
   const std::string fresh = window.prose_view(text.substr(reread.start, reread.end - reread.start));
   const std::string_view was = view.view().substr(reread.start, reread.old_end - reread.start);

@@ -14,6 +14,7 @@
 #include "lib/markdown/parser.h"
 #include "lib/text/byte_range.h"
 #include "lib/text/shared_ends.h"
+#include "src/document/moved_list.h"
 
 namespace keldo_text {
 class TextBuffer;
@@ -63,22 +64,24 @@ struct Definition {
 };
 
 struct Document {
+  // Each list holds the items after the last edit moved by one add for them all (MovedList): its accessors give
+  // every item where it stands.
   // In the order of a pre-order walk of the tree; spans may nest and overlap.
-  std::vector<Span> spans;
+  MovedList<Span> spans;
   // One range per text node, in document order, never overlapping.
-  std::vector<Range> prose;
+  MovedList<Range> prose;
   // The top-level blocks, in document order: the pieces an edit's re-reading starts and ends at.
-  std::vector<Range> blocks;
+  MovedList<Range> blocks;
   // The definitions, in document order, and their labels: whether "[text][label]", "[label]" or "[^note]" is a
   // reference depends on the labels defined anywhere in the text.
-  std::vector<Definition> definitions;
+  MovedList<Definition> definitions;
   markdown::Definitions labels;
   // The labels the references asked for, found or not, in document order: a block reads otherwise after a change of
   // the labels defined only when one of its references asked for a label that changed.
-  std::vector<markdown::LabelLookup> lookups;
+  MovedList<markdown::LabelLookup> lookups;
   // The content lines of the paragraphs, in document order: an edit inside one of them that leaves every block where
   // it was reads again only that paragraph.
-  std::vector<markdown::ContentLine> paragraph_lines;
+  MovedList<markdown::ContentLine> paragraph_lines;
   // What the last reading in part read again, where it read stretches apart (the blocks around the edit, and those
   // whose references asked for a label it gained or lost): the one around the edit first, then the others in the
   // new text, which only moved; empty where it read one stretch.

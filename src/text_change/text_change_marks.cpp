@@ -105,7 +105,8 @@ std::vector<TextDecoration> syntax_marks(std::span<const document::Span> spans, 
 
 std::vector<TextDecoration> syntax_marks(const document::Document& document, const theme::Theme& theme) {
   // The style of every kind, made once per document rather than once per span.
-  return syntax_marks(document.spans, syntax_styles(theme));
+  const std::vector<document::Span> spans(document.spans.begin(), document.spans.end());
+  return syntax_marks(spans, syntax_styles(theme));
 }
 
 ui::HighlightStyle spelling_style(const theme::Theme& theme) {

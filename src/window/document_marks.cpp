@@ -74,7 +74,7 @@ void AwayReading::run() {
     const keldo_text::TextEdit changed = reread_model(parsed, prose, text.view(), text_edit, removed, reread);
     edit = edit_known ? joined(edit, changed) : changed;
     edit_known = true;
-    syntax = text_change::syntax_marks(parsed.spans, styles);
+    syntax = text_change::syntax_marks(parsed.spans.settled(), styles);
     // The thread goes on to other work, and the next big reading may run on another: what this one read with is
     // let go.
     document::free_reading_memory();
@@ -310,7 +310,7 @@ void DocumentMarks::mark_findings(const theme::Theme& palette, bool writing_mode
 }
 
 void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::Theme& palette, ui::App& app) {
-  const std::vector<document::Span>& spans = parsed.spans;
+  const document::MovedList<document::Span>& spans = parsed.spans;
   // The spans are grouped by top-level block in the text's order, and those read again are the blocks' from
   // `reread.start` to `reread.end`, or none when only the model's text moved.
   const auto first_from = [&](std::size_t at) {
@@ -323,24 +323,22 @@ void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::The
   text_change::SyntaxStyles styles = text_change::syntax_styles(palette);
   // A block read again mostly yields the spans it had, moved with the edit as the editor moved their marks: only
   // the marks of the spans that differ from those held are made.
-  const std::span<const document::Span> reread_spans = std::span(spans).subspan(first, last - first);
   const auto same = [&](std::size_t i, const text_change::TextDecoration& held) {
-    return text_change::is_syntax_mark(held, reread_spans[i], styles);
+    return text_change::is_syntax_mark(held, spans[first + i], styles);
   };
-  const auto make = [&](std::size_t i) { return text_change::syntax_mark(reread_spans[i], styles); };
-  if (syntax_styles_ == styles &&
-      syntax_marks.splice_made(first, spans.size() - last, reread_spans.size(), same, make, app)) {
+  const auto make = [&](std::size_t i) { return text_change::syntax_mark(spans[first + i], styles); };
+  if (syntax_styles_ == styles && syntax_marks.splice_made(first, spans.size() - last, last - first, same, make, app)) {
     // A span outside them that ended where the bytes read again start took them in where the editor left its
     // mark out of them (text typed at a quote's end): such a mark is made again. Each span lies in its top-level
     // block, so only those of the blocks that end there or later, before the bytes read again, can; every span
     // after those bytes ends past them.
-    const std::vector<document::Range>& blocks = parsed.blocks;
+    const document::MovedList<document::Range>& blocks = parsed.blocks;
     const auto block =
         std::ranges::partition_point(blocks, [&](const document::Range& range) { return range.end < reread.start; });
-    const std::size_t before = block == blocks.end() ? first : std::min(first, first_from(block->start));
+    const std::size_t before = block == blocks.end() ? first : std::min(first, first_from((*block).start));
     bool held = true;
     for (std::size_t i = before; held && i < first; ++i) {
-      if (spans[i].end < reread.start || spans[i].end > reread.end) continue;
+      if (spans.end(i) < reread.start || spans.end(i) > reread.end) continue;
       const auto same_span = [&](std::size_t, const text_change::TextDecoration& mark) {
         return text_change::is_syntax_mark(mark, spans[i], styles);
       };
@@ -354,7 +352,7 @@ void DocumentMarks::mark_syntax(const document::Reread& reread, const theme::The
 
 void DocumentMarks::remark_syntax(const theme::Theme& palette, ui::App& app) {
   text_change::SyntaxStyles styles = text_change::syntax_styles(palette);
-  syntax_marks.set(text_change::syntax_marks(parsed.spans, styles), app);
+  syntax_marks.set(text_change::syntax_marks(parsed.spans.settled(), styles), app);
   syntax_styles_ = std::move(styles);
 }
 

@@ -100,6 +100,30 @@ class Editor {
     }
   }
 
+  // A run of keys at one place of `text`, as a writer types where the caret was put: 1 to 8 letters and spaces typed
+  // one after another, or characters deleted one by one back from the place. Each edit is one of the text the edits
+  // before it left.
+  std::vector<Edit> keys(std::string_view text) {
+    std::vector<Edit> run;
+    std::size_t at = boundary(text, pick(text.size() + 1));
+    const std::size_t count = 1 + pick(8);
+    const bool deleting = pick(4) == 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      if (deleting) {
+        if (at == 0) break;
+        // The text before the place is as it was.
+        const std::size_t from = boundary(text, at - 1);
+        run.push_back({from, at, ""});
+        at = from;
+      } else {
+        const std::string typed = pick(4) == 0 ? " " : std::string(1, static_cast<char>('a' + pick(26)));
+        run.push_back({at, at, typed});
+        at += typed.size();
+      }
+    }
+    return run;
+  }
+
   static void apply(std::string& text, const Edit& edit) { text.replace(edit.start, edit.end - edit.start, edit.text); }
 
  private:

@@ -13,6 +13,7 @@
 
 #include "lib/markdown/parser.h"
 #include "lib/text/text_buffer.h"
+#include "tests/support/random_edits.h"
 #include "tests/support/small_stack.h"
 
 namespace document {
@@ -552,6 +553,46 @@ TEST(SyntaxDocument, ManyRandomEditsAroundRawHtmlReadInPartEqualTheWholeReading)
                                            "```",
                                            "\n\nPlain text.\n\n"};
   EXPECT_GT(expect_random_edits_read_as_whole(HTML, pieces, 36, 3000), 2900);
+}
+
+// Runs of keys at places far apart, each model made from the last with the edit and the bytes it took away, as the
+// editor hands them: after each key the model and the prose view are a whole reading's, where what follows a run's
+// place was moved as one and the next run, before or after it, reaches those items. Answers how many keys only moved
+// the model.
+int expect_runs_of_keys_read_as_whole(const std::string& base, unsigned seed, std::size_t runs) {
+  random_edits::Editor editor(seed);
+  std::string text = base;
+  document::Document model = document::parse(text);
+  keldo_text::TextBuffer view(model.prose_view(text));
+  int moved_only = 0;
+  for (std::size_t run = 0; run < runs; ++run) {
+    for (const random_edits::Edit& key : editor.keys(text)) {
+      std::string next = text;
+      random_edits::Editor::apply(next, key);
+      const document::Edit edit = {key.start, key.end, key.start + key.text.size()};
+      const std::string_view removed = std::string_view(text).substr(key.start, key.end - key.start);
+      document::Document old = model;
+      Range parsed;
+      const bool in_part = document::reparse_blocks(old, edit, next, nullptr, &parsed, removed).has_value();
+      moved_only += in_part && parsed.start == parsed.end ? 1 : 0;
+      document::Reread reread;
+      model = document::reparse(std::move(model), edit, next, &reread, removed);
+      text = std::move(next);
+      const document::Document full = document::parse(text);
+      expect_same(model, full, text);
+      model.update_prose_view(view, text, reread);
+      EXPECT_EQ(view.view(), full.prose_view(text)) << "text: " << text;
+      if (::testing::Test::HasFailure()) return moved_only;
+    }
+  }
+  return moved_only;
+}
+
+TEST(SyntaxDocument, RunsOfKeysAtFarApartPlacesReadInPartEqualTheWholeReading) {
+  std::vector<std::string> documents = random_edits::documents();
+  documents.push_back(BLOCKS + BLOCKS + BLOCKS);
+  unsigned seed = 51;
+  for (const std::string& text : documents) EXPECT_GT(expect_runs_of_keys_read_as_whole(text, seed++, 60), 60);
 }
 
 TEST(SyntaxDocument, DeepDocumentsAreWalkedWithoutRecursion) {

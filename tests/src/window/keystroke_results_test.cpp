@@ -151,6 +151,27 @@ TEST(KeystrokeResults, BurstsOfKeysAtBothEndsInTurnGiveTheResultsOfAFreshAnalysi
   }
 }
 
+// Runs of keys at places far apart, as a writer types a few letters, puts the caret elsewhere and types again: after
+// each key the findings, counters and marks are a fresh analysis'.
+TEST(KeystrokeResults, RunsOfKeysAtFarApartPlacesGiveTheResultsOfAFreshAnalysis) {
+  Shell shell;
+  unsigned seed = 21;
+  for (const std::string& document : random_edits::documents()) {
+    shell.set_text(document);
+    random_edits::Editor editor(seed++);
+    for (std::size_t run = 0; run < random_edits::edit_count(8); ++run) {
+      for (const random_edits::Edit& key : editor.keys(shell.text())) {
+        shell.view().editor.update(shell.cx.app(), [&](KeldoWriter::Editor& e, KeldoWriter::Editor::Cx& c) {
+          e.replace_text_in_ranges({{{key.start, key.end}, key.text}}, shell.window, c);
+        });
+        shell.cx.run_until_parked();
+        expect_fresh(shell);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
 // Keys typed at the start, in the middle and at the end of a paragraph of hundreds of sentences on one line, which
 // keep what the sentences away from them found: letters, a sentence's end, and at the start markers that make the
 // line a heading or a quote and are taken away again.
