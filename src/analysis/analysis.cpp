@@ -118,15 +118,6 @@ std::size_t count_before(std::span<const Finding> findings, std::size_t at, cons
       indices.begin());
 }
 
-// Makes the findings from `k` up to `end` the ones held apart by `moved`, bringing those it stops holding to their
-// place and holding apart those it takes in: it touches only the findings between its last start and `k`.
-void hold_from(std::span<Finding> findings, FindingsMoved& moved, std::size_t k, std::size_t end) {
-  if (moved.by != 0 && moved.from < k) move_findings(findings.subspan(moved.from, k - moved.from), moved.by);
-  if (moved.by != 0 && k < moved.from) move_findings(findings.subspan(k, moved.from - k), 0 - moved.by);
-  moved.from = k;
-  moved.to = end;
-}
-
 // Whether `was` is `now` moved `offset` bytes on (offsets wrap), but for its context.
 bool alike_moved(const Finding& was, const Finding& now, std::size_t offset) {
   const auto on = [offset](ByteRange range) { return ByteRange{range.start + offset, range.end + offset}; };
@@ -452,8 +443,8 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
   };
   FindingsChange change{false, 0, 0, 0, edit};
   // The findings held apart lie among the lines' own, up to their end.
-  FindingsMoved held = last_moved.by == 0 ? FindingsMoved{} : last_moved;
-  const bool held_fits = held.by == 0 || (held.from <= held.to && held.to == memory.findings);
+  FindingsMoved held = last_moved.holds() ? last_moved : FindingsMoved{};
+  const bool held_fits = !held.holds() || held.to == memory.findings;
   // Whether the lines' findings leave out those on the AI-sounding words, as the last run's did: with the records
   // at hand it is known before the findings are placed, and a change of it places every line's again.
   const bool sift = records && ai_words_reported(memory.lemmas.distinct(), memory.counts.words, run.ai_words.size());
@@ -474,8 +465,8 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
     const std::size_t head_findings = front_findings + count_before(line_findings, front_at, held);
     const std::size_t tail_findings = back_findings + memory.findings - count_before(line_findings, back_at, held);
     last.erase(last.begin() + static_cast<std::ptrdiff_t>(memory.findings), last.end());
-    // Those before the tail stand where their ranges say.
-    hold_from(last, held, memory.findings - tail_findings, memory.findings);
+    // Those read again stand where their ranges say.
+    held.settle(last, head_findings, memory.findings - tail_findings);
     // The middle's findings are copied over the ones they replace, whose memory is at hand, rather than into a
     // list of their own: a long line holds hundreds of thousands.
     const std::span<const Line> all = lines.all;
@@ -520,8 +511,7 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
     // The tail's findings stay held apart, moved by one add, and those updated where they stood before it (in
     // the last text's offsets) join them.
     const std::size_t gap = from + middle;
-    if (held.by != 0) move_findings(std::span(last).subspan(gap, last.size() - tail_findings - gap), 0 - held.by);
-    held = {gap, last.size(), held.by + moved};
+    held.replaced(last, head_findings, memory.findings - tail_findings, gap, last.size() - tail_findings, moved);
     count_kinds(std::span(last).subspan(from, middle), memory.line_kinds);
     run.result.findings = std::move(last);
     run.result.moved = held;

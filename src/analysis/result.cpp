@@ -1,6 +1,8 @@
 #include "src/analysis/result.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "src/analysis/line_pass.h"
 
@@ -117,15 +119,93 @@ std::uint64_t& counter_for(Analysis& analysis, Kind kind) {
   }
 }
 
+namespace {
+
+// The places typed at lately that keep a step of their own: past them, the smallest stretch joins the one before.
+constexpr std::size_t MOST_STEPS = 16;
+
+}  // namespace
+
+std::size_t FindingsMoved::by(std::size_t k) const {
+  if (k >= to || steps.empty() || k < steps.front().from) return 0;
+  return std::prev(std::ranges::upper_bound(steps, k, {}, &Step::from))->by;
+}
+
 Finding FindingsMoved::placed(std::span<const Finding> findings, std::size_t k) const {
   Finding finding = findings[k];
-  if (moves(k)) move_findings(std::span(&finding, 1), by);
+  if (const std::size_t on = by(k); on != 0) move_findings(std::span(&finding, 1), on);
   return finding;
 }
 
 void FindingsMoved::settle(std::span<Finding> findings) {
-  if (by != 0) move_findings(findings.subspan(from, to - from), by);
+  settle(findings, 0, to);
   *this = {};
+}
+
+void FindingsMoved::settle(std::span<Finding> findings, std::size_t from, std::size_t until) const {
+  for (std::size_t s = 0; s < steps.size(); ++s) {
+    const std::size_t begin = std::max(steps[s].from, from);
+    const std::size_t end = std::min(s + 1 < steps.size() ? steps[s + 1].from : to, until);
+    if (begin < end && steps[s].by != 0) move_findings(findings.subspan(begin, end - begin), steps[s].by);
+  }
+}
+
+namespace {
+
+// `steps` below `to`, without the steps of empty stretches and those that move their findings as the one before.
+void tidy(std::vector<FindingsMoved::Step>& steps, std::size_t to) {
+  std::vector<FindingsMoved::Step> kept;
+  kept.reserve(steps.size());
+  for (const FindingsMoved::Step& step : steps) {
+    if (step.from >= to) break;
+    if (!kept.empty() && kept.back().from == step.from) kept.pop_back();
+    if ((kept.empty() ? 0 : kept.back().by) != step.by) kept.push_back(step);
+  }
+  steps = std::move(kept);
+}
+
+}  // namespace
+
+void FindingsMoved::replaced(std::span<Finding> findings, std::size_t from, std::size_t old_until, std::size_t gap,
+                             std::size_t until, std::size_t moved) {
+  // The stretch joins the step before it up to the gap, and the step after it from there.
+  const std::size_t front = from == 0 ? 0 : by(from - 1);
+  const std::size_t back = by(old_until);
+  if (front != 0) move_findings(findings.subspan(from, gap - from), 0 - front);
+  if (back != 0) move_findings(findings.subspan(gap, until - gap), 0 - back);
+  const std::size_t grown = until - old_until;  // wraps when the stretch shrank
+  std::vector<Step> next;
+  next.reserve(steps.size() + 1);
+  for (const Step& step : steps) {
+    if (step.from < from) next.push_back(step);
+  }
+  next.push_back({gap, back + moved});
+  for (const Step& step : steps) {
+    if (step.from > old_until) next.push_back({step.from + grown, step.by + moved});
+  }
+  steps = std::move(next);
+  to = findings.size();
+  tidy(steps, to);
+  while (steps.size() > MOST_STEPS) {
+    std::size_t least = 0;
+    const auto size = [&](std::size_t s) { return (s + 1 < steps.size() ? steps[s + 1].from : to) - steps[s].from; };
+    for (std::size_t s = 1; s < steps.size(); ++s) {
+      if (size(s) < size(least)) least = s;
+    }
+    const std::size_t before = least == 0 ? 0 : steps[least - 1].by;
+    move_findings(findings.subspan(steps[least].from, size(least)), steps[least].by - before);
+    steps[least].by = before;
+    tidy(steps, to);
+  }
+}
+
+void FindingsMoved::erased(std::span<const std::size_t> gone) {
+  const auto before = [&](std::size_t at) {
+    return static_cast<std::size_t>(std::ranges::lower_bound(gone, at) - gone.begin());
+  };
+  for (Step& step : steps) step.from -= before(step.from);
+  to -= before(to);
+  tidy(steps, to);
 }
 
 }  // namespace analysis

@@ -152,23 +152,42 @@ struct Counters {
   std::array<std::uint64_t, 8> finding_counters() const;
 };
 
-// Where a list of findings stands in the text when some of them are held apart: those from `from` up to `to`
-// stand `by` bytes on from where their ranges say (offsets wrap). The findings after a keystroke then move with the
-// text without being touched, and only those between the places of two keystrokes in turn are brought up to date.
+// Where a list of findings stands in the text when some of them are held apart: each step's findings, from its
+// `from` up to the next step's (the last step's up to `to`), stand its `by` bytes on from where their ranges say
+// (offsets wrap); the findings before the first step and from `to` on stand where their ranges say. The findings
+// after a keystroke then move with the text by one add to each step after it, and only those it reads again are
+// touched, wherever the keystroke before it was: a few steps are kept, one for each place typed at lately.
 struct FindingsMoved {
-  std::size_t from = 0;
+  struct Step {
+    std::size_t from = 0;
+    std::size_t by = 0;
+    bool operator==(const Step&) const = default;
+  };
+  std::vector<Step> steps;  // in the order of their `from`, below `to`, each `by` unlike the one before it
   std::size_t to = 0;
-  std::size_t by = 0;
 
-  bool moves(std::size_t k) const { return by != 0 && from <= k && k < to; }
+  bool holds() const { return !steps.empty(); }
+  // How far the finding at `k` stands on from its range.
+  std::size_t by(std::size_t k) const;
   // The range of the finding at `k` in the text, given the range it holds.
   ByteRange place(ByteRange range, std::size_t k) const {
-    return moves(k) ? ByteRange{range.start + by, range.end + by} : range;
+    const std::size_t on = by(k);
+    return {range.start + on, range.end + on};
   }
   // A copy of the finding at `k` of `findings`, as it stands in the text.
   Finding placed(std::span<const Finding> findings, std::size_t k) const;
   // Brings every finding of `findings` to its place: none is held apart after.
   void settle(std::span<Finding> findings);
+  // Brings the findings from `from` up to `until` to their places, leaving the steps as they are: for a stretch
+  // about to be replaced.
+  void settle(std::span<Finding> findings, std::size_t from, std::size_t until) const;
+  // The settled stretch [from, old_until) was replaced and the findings after it moved `moved` bytes on with the
+  // text: the stretch is now [from, until), its findings up to `gap` in their places (before the edit), those from
+  // `gap` on where they stood before the edit, to move with the text after it. Holds them so, touching only them.
+  void replaced(std::span<Finding> findings, std::size_t from, std::size_t old_until, std::size_t gap,
+                std::size_t until, std::size_t moved);
+  // The findings at `gone` (in order, indices from before) were taken out of the list.
+  void erased(std::span<const std::size_t> gone);
 };
 
 // The result of one analysis run. The eight finding counters always equal what `findings` holds; `moved` says where

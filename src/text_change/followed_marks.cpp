@@ -84,12 +84,12 @@ FindingMarkSplices FollowedMarks::whole(std::span<const analysis::Finding> findi
                                         const analysis::FindingsMoved& moved, std::size_t lines, std::size_t text_size,
                                         const theme::Theme& theme, bool writing_mode) {
   std::vector<analysis::Finding> placed;
-  if (moved.by != 0) {
+  if (moved.holds()) {
     placed.assign(findings.begin(), findings.end());
     analysis::FindingsMoved(moved).settle(placed);
   }
   FindingMarks marks =
-      finding_marks(moved.by != 0 ? std::span<const analysis::Finding>(placed) : findings, theme, writing_mode);
+      finding_marks(moved.holds() ? std::span<const analysis::Finding>(placed) : findings, theme, writing_mode);
   lines = std::min(lines, findings.size());
   std::vector<Item> items;
   items.reserve(lines);
