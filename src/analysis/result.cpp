@@ -121,7 +121,7 @@ std::uint64_t& counter_for(Analysis& analysis, Kind kind) {
 
 namespace {
 
-// The places typed at lately that keep a step of their own: past them, the smallest stretch joins the one before.
+// The places typed at lately that keep a step of their own: past them, the smallest step joins the one before.
 constexpr std::size_t MOST_STEPS = 16;
 
 }  // namespace
@@ -138,41 +138,12 @@ Finding FindingsMoved::placed(std::span<const Finding> findings, std::size_t k) 
 }
 
 void FindingsMoved::settle(std::span<Finding> findings) {
-  settle(findings, 0, to);
+  settle(findings, 0, to, move_findings);
   *this = {};
 }
 
-void FindingsMoved::settle(std::span<Finding> findings, std::size_t from, std::size_t until) const {
-  for (std::size_t s = 0; s < steps.size(); ++s) {
-    const std::size_t begin = std::max(steps[s].from, from);
-    const std::size_t end = std::min(s + 1 < steps.size() ? steps[s + 1].from : to, until);
-    if (begin < end && steps[s].by != 0) move_findings(findings.subspan(begin, end - begin), steps[s].by);
-  }
-}
-
-namespace {
-
-// `steps` below `to`, without the steps of empty stretches and those that move their findings as the one before.
-void tidy(std::vector<FindingsMoved::Step>& steps, std::size_t to) {
-  std::vector<FindingsMoved::Step> kept;
-  kept.reserve(steps.size());
-  for (const FindingsMoved::Step& step : steps) {
-    if (step.from >= to) break;
-    if (!kept.empty() && kept.back().from == step.from) kept.pop_back();
-    if ((kept.empty() ? 0 : kept.back().by) != step.by) kept.push_back(step);
-  }
-  steps = std::move(kept);
-}
-
-}  // namespace
-
-void FindingsMoved::replaced(std::span<Finding> findings, std::size_t from, std::size_t old_until, std::size_t gap,
-                             std::size_t until, std::size_t moved) {
-  // The stretch joins the step before it up to the gap, and the step after it from there.
-  const std::size_t front = from == 0 ? 0 : by(from - 1);
-  const std::size_t back = by(old_until);
-  if (front != 0) move_findings(findings.subspan(from, gap - from), 0 - front);
-  if (back != 0) move_findings(findings.subspan(gap, until - gap), 0 - back);
+void FindingsMoved::restep(std::size_t from, std::size_t old_until, std::size_t gap, std::size_t until,
+                           std::size_t moved, std::size_t back, std::size_t size) {
   const std::size_t grown = until - old_until;  // wraps when the stretch shrank
   std::vector<Step> next;
   next.reserve(steps.size() + 1);
@@ -184,19 +155,26 @@ void FindingsMoved::replaced(std::span<Finding> findings, std::size_t from, std:
     if (step.from > old_until) next.push_back({step.from + grown, step.by + moved});
   }
   steps = std::move(next);
-  to = findings.size();
-  tidy(steps, to);
-  while (steps.size() > MOST_STEPS) {
-    std::size_t least = 0;
-    const auto size = [&](std::size_t s) { return (s + 1 < steps.size() ? steps[s + 1].from : to) - steps[s].from; };
-    for (std::size_t s = 1; s < steps.size(); ++s) {
-      if (size(s) < size(least)) least = s;
-    }
-    const std::size_t before = least == 0 ? 0 : steps[least - 1].by;
-    move_findings(findings.subspan(steps[least].from, size(least)), steps[least].by - before);
-    steps[least].by = before;
-    tidy(steps, to);
+  to = size;
+  tidy();
+}
+
+std::size_t FindingsMoved::size(std::size_t from) const {
+  const auto next = std::ranges::upper_bound(steps, from, {}, &Step::from);
+  return (next == steps.end() ? to : next->from) - from;
+}
+
+bool FindingsMoved::join_smallest(Joined& joined) {
+  if (steps.size() <= MOST_STEPS) return false;
+  std::size_t least = 0;
+  for (std::size_t s = 1; s < steps.size(); ++s) {
+    if (size(steps[s].from) < size(steps[least].from)) least = s;
   }
+  const std::size_t before = least == 0 ? 0 : steps[least - 1].by;
+  joined = {steps[least].from, size(steps[least].from), steps[least].by - before};
+  steps[least].by = before;
+  tidy();
+  return true;
 }
 
 void FindingsMoved::erased(std::span<const std::size_t> gone) {
@@ -205,7 +183,18 @@ void FindingsMoved::erased(std::span<const std::size_t> gone) {
   };
   for (Step& step : steps) step.from -= before(step.from);
   to -= before(to);
-  tidy(steps, to);
+  tidy();
+}
+
+void FindingsMoved::tidy() {
+  std::vector<Step> kept;
+  kept.reserve(steps.size());
+  for (const Step& step : steps) {
+    if (step.from >= to) break;
+    if (!kept.empty() && kept.back().from == step.from) kept.pop_back();
+    if ((kept.empty() ? 0 : kept.back().by) != step.by) kept.push_back(step);
+  }
+  steps = std::move(kept);
 }
 
 }  // namespace analysis
