@@ -199,7 +199,7 @@ std::vector<Item> middle_items(const Lines& lines, std::size_t head, std::size_t
 // start; of those, the first `front` and the last `back` are the last run's already (the last moved too);
 // `counted(records, sign)` is told those that leave (-1) and those that come (1). Answers how the list changed;
 // none, with nothing changed, when the kept lines hold more records than `all`. With `placed`, the records after
-// the edit are moved by changing it, those between its last place and this one's alone touched.
+// the edit are moved by changing it, only those of the lines read again touched.
 template <class Record, class Counted>
 std::optional<OpeningsSplice> splice_records(std::vector<Record>& all, const Lines& lines, std::size_t head,
                                              std::size_t tail, std::vector<Record> LineAnalysis::*member,
