@@ -96,7 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (edits % 3 == 0) {
       kept = analyzer.analyze_held(text, prose, terms, std::move(findings), moved, analysed);
       moved = kept.moved;
-      KELDO_FUZZ_CHECK(moved.from <= moved.to && moved.to <= kept.findings.size());
+      KELDO_FUZZ_CHECK(moved.to <= kept.findings.size());
+      for (std::size_t s = 0; s < moved.steps.size(); ++s) {
+        KELDO_FUZZ_CHECK(moved.steps[s].from < moved.to && (s == 0 || moved.steps[s - 1].from < moved.steps[s].from));
+      }
       analysis::Analysis placed = kept;
       placed.moved.settle(placed.findings);
       KELDO_FUZZ_CHECK(fuzz::same_analysis(placed, analysis::analyze(text, prose, terms)));

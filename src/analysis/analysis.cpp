@@ -82,29 +82,27 @@ struct Line {
   std::unique_ptr<LineAnalysis> analysis;
 };
 
-// The lines of the last run in order. Those from `moved_from` on stand `moved_by` bytes on from where their start
-// and end say (offsets wrap): the lines after an edit move with the text untouched, and only those between the
-// places of two edits in turn are brought up to date, so that keys typed in one place move no line.
+// The lines of the last run in order, some held apart as findings are (`moved`): the lines after an edit move with
+// the text untouched, and only those an edit reads again are brought up to date, wherever the last edit was.
 struct Lines {
   std::vector<Line> all;
-  std::size_t moved_from = 0;
-  std::size_t moved_by = 0;
+  FindingsMoved moved;
 
   std::size_t size() const { return all.size(); }
-  std::size_t start(std::size_t k) const { return all[k].start + (k >= moved_from ? moved_by : 0); }
-  std::size_t end(std::size_t k) const { return all[k].end + (k >= moved_from ? moved_by : 0); }
-  // Makes the lines from `k` on the ones that stand moved, and moves them `by` bytes more.
-  void move_from(std::size_t k, std::size_t by) {
-    for (; moved_from < k; ++moved_from) shift_line(all[moved_from], moved_by);
-    while (moved_from > k) shift_line(all[--moved_from], 0 - moved_by);
-    moved_by += by;
+  std::size_t start(std::size_t k) const { return all[k].start + moved.by(k); }
+  std::size_t end(std::size_t k) const { return all[k].end + moved.by(k); }
+  // Brings every line to its place.
+  void settle() {
+    moved.settle(std::span(all), 0, all.size(), shift);
+    moved = {};
   }
   void clear() { *this = {}; }
 
- private:
-  static void shift_line(Line& line, std::size_t by) {
-    line.start += by;
-    line.end += by;
+  static void shift(std::span<Line> lines, std::size_t by) {
+    for (Line& line : lines) {
+      line.start += by;
+      line.end += by;
+    }
   }
 };
 
@@ -116,15 +114,6 @@ std::size_t count_before(std::span<const Finding> findings, std::size_t at, cons
       std::ranges::partition_point(indices,
                                    [&](std::size_t k) { return moved.place(findings[k].range, k).start < at; }) -
       indices.begin());
-}
-
-// Makes the findings from `k` up to `end` the ones held apart by `moved`, bringing those it stops holding to their
-// place and holding apart those it takes in: it touches only the findings between its last start and `k`.
-void hold_from(std::span<Finding> findings, FindingsMoved& moved, std::size_t k, std::size_t end) {
-  if (moved.by != 0 && moved.from < k) move_findings(findings.subspan(moved.from, k - moved.from), moved.by);
-  if (moved.by != 0 && k < moved.from) move_findings(findings.subspan(k, moved.from - k), 0 - moved.by);
-  moved.from = k;
-  moved.to = end;
 }
 
 // Whether `was` is `now` moved `offset` bytes on (offsets wrap), but for its context.
@@ -178,21 +167,21 @@ AlikeEnds update_alike(std::span<Finding> was, std::span<const Finding> now, std
 // Calls `each(items, line_start, line)` with the items of each line between the first `head` and the last `tail` of
 // `lines`, in order, without the first `front` and the last `back` of them.
 template <class Item, class Each>
-void each_middle_line(std::span<const Line> lines, std::size_t head, std::size_t tail,
-                      std::vector<Item> LineAnalysis::*member, std::size_t front, std::size_t back, Each&& each) {
+void each_middle_line(const Lines& lines, std::size_t head, std::size_t tail, std::vector<Item> LineAnalysis::*member,
+                      std::size_t front, std::size_t back, Each&& each) {
   const std::size_t last = lines.size() - tail;
   for (std::size_t k = head; k < last; ++k) {
-    const std::vector<Item>& own = (*lines[k].analysis).*member;
+    const std::vector<Item>& own = (*lines.all[k].analysis).*member;
     const std::size_t from = k == head ? front : 0;
     const std::size_t to = own.size() - (k + 1 == last ? back : 0);
-    each(std::span(own).subspan(from, to - from), lines[k].start, *lines[k].analysis);
+    each(std::span(own).subspan(from, to - from), lines.start(k), *lines.all[k].analysis);
   }
 }
 
 // The items of the lines between the first `head` and the last `tail` of `lines`, each moved to its line's start,
 // without the first `front` and the last `back` of them.
 template <class Item>
-std::vector<Item> middle_items(std::span<const Line> lines, std::size_t head, std::size_t tail,
+std::vector<Item> middle_items(const Lines& lines, std::size_t head, std::size_t tail,
                                std::vector<Item> LineAnalysis::*member, std::size_t front, std::size_t back) {
   std::vector<Item> middle;
   each_middle_line(lines, head, tail, member, front, back,
@@ -210,14 +199,13 @@ std::vector<Item> middle_items(std::span<const Line> lines, std::size_t head, st
 // start; of those, the first `front` and the last `back` are the last run's already (the last moved too);
 // `counted(records, sign)` is told those that leave (-1) and those that come (1). Answers how the list changed;
 // none, with nothing changed, when the kept lines hold more records than `all`. With `placed`, the records after
-// the edit are moved by changing it, those between its last place and this one's alone touched.
+// the edit are moved by changing it, only those of the lines read again touched.
 template <class Record, class Counted>
-std::optional<OpeningsSplice> splice_records(std::vector<Record>& all, std::span<const Line> lines, std::size_t head,
+std::optional<OpeningsSplice> splice_records(std::vector<Record>& all, const Lines& lines, std::size_t head,
                                              std::size_t tail, std::vector<Record> LineAnalysis::*member,
                                              std::size_t moved, std::size_t front, std::size_t back,
                                              std::size_t front_at, std::size_t back_at, Counted&& counted,
                                              RecordsMoved* placed = nullptr) {
-  if (placed != nullptr) placed->from = std::min(placed->from, all.size());
   // How many records start before `at`: they lie in the order of their lines, each within its line.
   const auto before = [&](std::size_t at) {
     std::size_t low = 0;
@@ -239,19 +227,20 @@ std::optional<OpeningsSplice> splice_records(std::vector<Record>& all, std::span
   const std::size_t removed = all.size() - kept_front - kept_back;
   counted(std::span<const Record>(all).subspan(kept_front, removed), static_cast<std::size_t>(-1));
   counted(std::span<const Record>(middle), 1);
-  if (placed == nullptr) {
-    move_records(std::span(all).last(kept_back), moved);
+  if (placed == nullptr) move_records(std::span(all).last(kept_back), moved);
+  const std::size_t added = middle.size();
+  if (kept_front + kept_back == 0) {
+    all = std::move(middle);  // which grew as it was made, with room for the next records
   } else {
-    // The kept records at the end become the ones that stand moved.
-    const std::size_t kept_from = all.size() - kept_back;
-    for (; placed->from < kept_from; ++placed->from) move_records(std::span(all).subspan(placed->from, 1), placed->by);
-    while (placed->from > kept_from) move_records(std::span(all).subspan(--placed->from, 1), 0 - placed->by);
-    placed->by += moved;
+    resize_stretch(all, kept_front, removed, added);
+    std::ranges::move(middle, all.begin() + static_cast<std::ptrdiff_t>(kept_front));
   }
-  resize_stretch(all, kept_front, removed, middle.size());
-  std::ranges::move(middle, all.begin() + static_cast<std::ptrdiff_t>(kept_front));
-  if (placed != nullptr) placed->from = kept_front + middle.size();
-  return OpeningsSplice{kept_front, removed, middle.size()};
+  // The kept records at the end stand moved; those read again, in their places, join the ones before them.
+  const std::size_t until = kept_front + added;
+  if (placed != nullptr) {
+    placed->replaced(std::span(all), kept_front, kept_front + removed, until, until, moved, move_records<Record>);
+  }
+  return OpeningsSplice{kept_front, removed, added};
 }
 
 }  // namespace
@@ -410,10 +399,10 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
     memory.counts.count(*lines.all[k].analysis, static_cast<std::uint64_t>(-1));
   read_lines(reads, memory.prepared, memory.readers);
   for (const Line& line : middle) memory.counts.count(*line.analysis);
-  lines.move_from(old_lines - tail, moved);
   resize_stretch(lines.all, head, old_lines - head - tail, middle.size());
   std::ranges::move(middle, lines.all.begin() + static_cast<std::ptrdiff_t>(head));
-  lines.moved_from = head + middle.size();
+  const std::size_t after_middle = head + middle.size();
+  lines.moved.replaced(std::span(lines.all), head, old_lines - tail, after_middle, after_middle, moved, Lines::shift);
 
   Run run(source, prose, memory.prepared, memory.readers.front().word_facts);
   // The records of the lines kept at the start and at the end stay; those of the lines between are made anew.
@@ -427,7 +416,7 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
   bool records = memory.records;
   std::optional<OpeningsSplice> openings;
   if (records) {
-    const std::span<const Line> all = lines.all;
+    const Lines& all = lines;
     const auto uncounted = [](auto, std::size_t) {};
     const auto lemmas = [&](std::span<const AiWordRecord> some, std::size_t sign) { memory.lemmas.count(some, sign); };
     records =
@@ -449,13 +438,13 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
   memory.records = false;
   // Every line's own place, for the passes over all of them.
   const auto each_line = [&](auto&& each) {
-    lines.move_from(lines.size(), 0);
+    lines.settle();
     for (const Line& line : lines.all) each(line);
   };
   FindingsChange change{false, 0, 0, 0, edit};
   // The findings held apart lie among the lines' own, up to their end.
-  FindingsMoved held = last_moved.by == 0 ? FindingsMoved{} : last_moved;
-  const bool held_fits = held.by == 0 || (held.from <= held.to && held.to == memory.findings);
+  FindingsMoved held = last_moved.holds() ? last_moved : FindingsMoved{};
+  const bool held_fits = !held.holds() || held.to == memory.findings;
   // Whether the lines' findings leave out those on the AI-sounding words, as the last run's did: with the records
   // at hand it is known before the findings are placed, and a change of it places every line's again.
   const bool sift = records && ai_words_reported(memory.lemmas.distinct(), memory.counts.words, run.ai_words.size());
@@ -476,11 +465,11 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
     const std::size_t head_findings = front_findings + count_before(line_findings, front_at, held);
     const std::size_t tail_findings = back_findings + memory.findings - count_before(line_findings, back_at, held);
     last.erase(last.begin() + static_cast<std::ptrdiff_t>(memory.findings), last.end());
-    // Those before the tail stand where their ranges say.
-    hold_from(last, held, memory.findings - tail_findings, memory.findings);
+    // Those read again stand where their ranges say.
+    held.settle(std::span(last), head_findings, memory.findings - tail_findings, move_findings);
     // The middle's findings are copied over the ones they replace, whose memory is at hand, rather than into a
     // list of their own: a long line holds hundreds of thousands.
-    const std::span<const Line> all = lines.all;
+    const Lines& all = lines;
     std::size_t middle = 0;
     each_middle_line(all, head, tail, &LineAnalysis::findings, front_findings, back_findings,
                      [&](std::span<const Finding> items, std::size_t, const LineAnalysis& line) {
@@ -491,10 +480,10 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
     // One line read again in part keeps most of its findings, moved or with a new context: those are updated where
     // they stand, and only the stretch between is replaced.
     if (!whole && old_lines - head - tail == 1 && lines.size() - head - tail == 1) {
-      const Line& line = lines.all[head];
-      const auto items = std::span(line.analysis->findings).subspan(front.findings, middle);
-      const AlikeEnds ends = update_alike(std::span(last).subspan(from, to - from), items, line.start,
-                                          line.start - moved, memory.line_kinds);
+      const std::size_t line_start = lines.start(head);
+      const auto items = std::span(lines.all[head].analysis->findings).subspan(front.findings, middle);
+      const AlikeEnds ends = update_alike(std::span(last).subspan(from, to - from), items, line_start,
+                                          line_start - moved, memory.line_kinds);
       from += ends.front;
       to -= ends.back;
       middle -= ends.front + ends.back;
@@ -522,8 +511,8 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
     // The tail's findings stay held apart, moved by one add, and those updated where they stood before it (in
     // the last text's offsets) join them.
     const std::size_t gap = from + middle;
-    if (held.by != 0) move_findings(std::span(last).subspan(gap, last.size() - tail_findings - gap), 0 - held.by);
-    held = {gap, last.size(), held.by + moved};
+    held.replaced(std::span(last), head_findings, memory.findings - tail_findings, gap, last.size() - tail_findings,
+                  moved, move_findings);
     count_kinds(std::span(last).subspan(from, middle), memory.line_kinds);
     run.result.findings = std::move(last);
     run.result.moved = held;

@@ -130,15 +130,13 @@ AiWordsReport report_ai_words(Run& run, std::size_t distinct, bool lines_sifted)
   auto& findings = run.result.findings;
   FindingsMoved& moved = run.result.moved;
   std::size_t kept = 0;
-  std::size_t dropped_before_from = 0;
-  std::size_t dropped_before_to = 0;
+  std::vector<std::size_t> gone;
   for (std::size_t k = 0; k < findings.size(); ++k) {
     if (judged_by_word_rules(findings[k].kind)) {
       const ByteRange range = moved.place(findings[k].range, k);
       const auto word = word_ends.find(range.start);
       if (word != word_ends.end() && word->second == range.end) {
-        dropped_before_from += k < moved.from;
-        dropped_before_to += k < moved.to;
+        gone.push_back(k);
         continue;
       }
     }
@@ -147,8 +145,7 @@ AiWordsReport report_ai_words(Run& run, std::size_t distinct, bool lines_sifted)
   }
   const std::size_t dropped = findings.size() - kept;
   findings.erase(findings.begin() + static_cast<std::ptrdiff_t>(kept), findings.end());
-  moved.from -= dropped_before_from;
-  moved.to -= dropped_before_to;
+  moved.erased(gone);
   report_ai_word_records(run);
   return {true, dropped};
 }

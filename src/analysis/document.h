@@ -77,16 +77,9 @@ struct OpeningsSplice {
   std::size_t added = 0;
 };
 
-// Where the records of a list stand in the text: those from `from` on stand `by` bytes on from where their ranges
-// say (offsets wrap), so that the records after an edit move with the text untouched.
-struct RecordsMoved {
-  std::size_t from = static_cast<std::size_t>(-1);
-  std::size_t by = 0;
-  // The range of the record at `k` in the text.
-  ByteRange place(ByteRange range, std::size_t k) const {
-    return k < from ? range : ByteRange{range.start + by, range.end + by};
-  }
-};
+// Where the records of a list stand in the text, some held apart as findings are, so that the records after an
+// edit move with the text untouched.
+using RecordsMoved = FindingsMoved;
 
 // Three or more sentences in a row that open with the same words. The findings are the lines' own, line by line,
 // up to `line_findings`, then the AI-sounding words in the text's order; the openings stand where `moved` says.

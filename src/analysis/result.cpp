@@ -1,6 +1,8 @@
 #include "src/analysis/result.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "src/analysis/line_pass.h"
 
@@ -117,15 +119,82 @@ std::uint64_t& counter_for(Analysis& analysis, Kind kind) {
   }
 }
 
+namespace {
+
+// The places typed at lately that keep a step of their own: past them, the smallest step joins the one before.
+constexpr std::size_t MOST_STEPS = 16;
+
+}  // namespace
+
+std::size_t FindingsMoved::by(std::size_t k) const {
+  if (k >= to || steps.empty() || k < steps.front().from) return 0;
+  return std::prev(std::ranges::upper_bound(steps, k, {}, &Step::from))->by;
+}
+
 Finding FindingsMoved::placed(std::span<const Finding> findings, std::size_t k) const {
   Finding finding = findings[k];
-  if (moves(k)) move_findings(std::span(&finding, 1), by);
+  if (const std::size_t on = by(k); on != 0) move_findings(std::span(&finding, 1), on);
   return finding;
 }
 
 void FindingsMoved::settle(std::span<Finding> findings) {
-  if (by != 0) move_findings(findings.subspan(from, to - from), by);
+  settle(findings, 0, to, move_findings);
   *this = {};
+}
+
+void FindingsMoved::restep(std::size_t from, std::size_t old_until, std::size_t gap, std::size_t until,
+                           std::size_t moved, std::size_t back, std::size_t size) {
+  const std::size_t grown = until - old_until;  // wraps when the stretch shrank
+  std::vector<Step> next;
+  next.reserve(steps.size() + 1);
+  for (const Step& step : steps) {
+    if (step.from < from) next.push_back(step);
+  }
+  next.push_back({gap, back + moved});
+  for (const Step& step : steps) {
+    if (step.from > old_until) next.push_back({step.from + grown, step.by + moved});
+  }
+  steps = std::move(next);
+  to = size;
+  tidy();
+}
+
+std::size_t FindingsMoved::size(std::size_t from) const {
+  const auto next = std::ranges::upper_bound(steps, from, {}, &Step::from);
+  return (next == steps.end() ? to : next->from) - from;
+}
+
+bool FindingsMoved::join_smallest(Joined& joined) {
+  if (steps.size() <= MOST_STEPS) return false;
+  std::size_t least = 0;
+  for (std::size_t s = 1; s < steps.size(); ++s) {
+    if (size(steps[s].from) < size(steps[least].from)) least = s;
+  }
+  const std::size_t before = least == 0 ? 0 : steps[least - 1].by;
+  joined = {steps[least].from, size(steps[least].from), steps[least].by - before};
+  steps[least].by = before;
+  tidy();
+  return true;
+}
+
+void FindingsMoved::erased(std::span<const std::size_t> gone) {
+  const auto before = [&](std::size_t at) {
+    return static_cast<std::size_t>(std::ranges::lower_bound(gone, at) - gone.begin());
+  };
+  for (Step& step : steps) step.from -= before(step.from);
+  to -= before(to);
+  tidy();
+}
+
+void FindingsMoved::tidy() {
+  std::vector<Step> kept;
+  kept.reserve(steps.size());
+  for (const Step& step : steps) {
+    if (step.from >= to) break;
+    if (!kept.empty() && kept.back().from == step.from) kept.pop_back();
+    if ((kept.empty() ? 0 : kept.back().by) != step.by) kept.push_back(step);
+  }
+  steps = std::move(kept);
 }
 
 }  // namespace analysis

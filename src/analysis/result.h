@@ -152,23 +152,77 @@ struct Counters {
   std::array<std::uint64_t, 8> finding_counters() const;
 };
 
-// Where a list of findings stands in the text when some of them are held apart: those from `from` up to `to`
-// stand `by` bytes on from where their ranges say (offsets wrap). The findings after a keystroke then move with the
-// text without being touched, and only those between the places of two keystrokes in turn are brought up to date.
+// Where a list of findings (or of records, or of lines) stands in the text when some of them are held apart: each
+// step's items, from its `from` up to the next step's (the last step's up to `to`), stand its `by` bytes on from
+// where their ranges say (offsets wrap); the items before the first step and from `to` on stand where their ranges
+// say. The items after a keystroke then move with the text by one add to each step after it, and only those it
+// reads again are touched, wherever the keystroke before it was: a few steps are kept, one for each place typed at
+// lately. `Move` in the members below is called as `move(items, by)` to move a stretch of items `by` bytes on.
 struct FindingsMoved {
-  std::size_t from = 0;
+  struct Step {
+    std::size_t from = 0;
+    std::size_t by = 0;
+    bool operator==(const Step&) const = default;
+  };
+  std::vector<Step> steps;  // in the order of their `from`, below `to`, each `by` unlike the one before it
   std::size_t to = 0;
-  std::size_t by = 0;
 
-  bool moves(std::size_t k) const { return by != 0 && from <= k && k < to; }
-  // The range of the finding at `k` in the text, given the range it holds.
+  bool holds() const { return !steps.empty(); }
+  // How far the item at `k` stands on from its range.
+  std::size_t by(std::size_t k) const;
+  // The range of the item at `k` in the text, given the range it holds.
   ByteRange place(ByteRange range, std::size_t k) const {
-    return moves(k) ? ByteRange{range.start + by, range.end + by} : range;
+    const std::size_t on = by(k);
+    return {range.start + on, range.end + on};
   }
   // A copy of the finding at `k` of `findings`, as it stands in the text.
   Finding placed(std::span<const Finding> findings, std::size_t k) const;
   // Brings every finding of `findings` to its place: none is held apart after.
   void settle(std::span<Finding> findings);
+
+  // Brings the items from `from` up to `until` to their places, leaving the steps as they are: for a stretch about
+  // to be replaced.
+  template <class Item, class Move>
+  void settle(std::span<Item> items, std::size_t from, std::size_t until, Move&& move) const {
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+      const std::size_t begin = from > steps[s].from ? from : steps[s].from;
+      const std::size_t next = s + 1 < steps.size() ? steps[s + 1].from : to;
+      const std::size_t end = until < next ? until : next;
+      if (begin < end && steps[s].by != 0) move(items.subspan(begin, end - begin), steps[s].by);
+    }
+  }
+  // The stretch [from, old_until) of the items was replaced and those after it moved `moved` bytes on with the
+  // text: the stretch is now [from, until) of `items` (all of the list), its items up to `gap` in their places
+  // (before the edit), those from `gap` on where they stood before the edit, to move with the text after it. Holds
+  // them so, touching only those of the stretch (and, past the most steps kept, those of the smallest step's).
+  template <class Item, class Move>
+  void replaced(std::span<Item> items, std::size_t from, std::size_t old_until, std::size_t gap, std::size_t until,
+                std::size_t moved, Move&& move) {
+    // The stretch joins the step before it up to the gap, and the step after it from there.
+    const std::size_t front = from == 0 ? 0 : by(from - 1);
+    const std::size_t back = by(old_until);
+    if (front != 0) move(items.subspan(from, gap - from), 0 - front);
+    if (back != 0) move(items.subspan(gap, until - gap), 0 - back);
+    restep(from, old_until, gap, until, moved, back, items.size());
+    for (Joined joined; join_smallest(joined);) move(items.subspan(joined.from, joined.count), joined.by);
+  }
+  // The items at `gone` (in order, indices from before) were taken out of the list.
+  void erased(std::span<const std::size_t> gone);
+
+ private:
+  struct Joined {
+    std::size_t from = 0, count = 0, by = 0;
+  };
+  // The steps of `replaced`, the list now `size` long.
+  void restep(std::size_t from, std::size_t old_until, std::size_t gap, std::size_t until, std::size_t moved,
+              std::size_t back, std::size_t size);
+  // Past the most steps kept, the smallest step's items join the step before it: false when none is to; else
+  // `joined` says which items and how far they are to move.
+  bool join_smallest(Joined& joined);
+  // How many items the step starting at `from` holds.
+  std::size_t size(std::size_t from) const;
+  // Drops the steps past `to`, those of empty stretches and those that move their items as the one before.
+  void tidy();
 };
 
 // The result of one analysis run. The eight finding counters always equal what `findings` holds; `moved` says where

@@ -76,16 +76,20 @@ void FollowedMarks::Drawn::add(const Item& item, std::size_t sign) {
   if (drawn(item.range)) counts[static_cast<std::size_t>(item.list)] += sign;
 }
 
+void FollowedMarks::Drawn::add(const Drawn& other, std::size_t sign) {
+  for (std::size_t k = 0; k < counts.size(); ++k) counts[k] += sign * other.counts[k];
+}
+
 FindingMarkSplices FollowedMarks::whole(std::span<const analysis::Finding> findings,
                                         const analysis::FindingsMoved& moved, std::size_t lines, std::size_t text_size,
                                         const theme::Theme& theme, bool writing_mode) {
   std::vector<analysis::Finding> placed;
-  if (moved.by != 0) {
+  if (moved.holds()) {
     placed.assign(findings.begin(), findings.end());
     analysis::FindingsMoved(moved).settle(placed);
   }
   FindingMarks marks =
-      finding_marks(moved.by != 0 ? std::span<const analysis::Finding>(placed) : findings, theme, writing_mode);
+      finding_marks(moved.holds() ? std::span<const analysis::Finding>(placed) : findings, theme, writing_mode);
   lines = std::min(lines, findings.size());
   std::vector<Item> items;
   items.reserve(lines);
@@ -335,7 +339,7 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
     splices.words.keep_front = word_front;
     splices.words.keep_back = word_back;
     words_.move_gap(word_front);
-    while (words_.size() > word_front + word_back) (void)words_.take();
+    words_.drop(words_.size() - word_front - word_back);
     for (const std::size_t k : thinned_marks(ranges)) {
       splices.words.middle.push_back({ranges[k], colors(words[k].kind, theme), false});
       if (drawn(ranges[k])) words_.push(ranges[k]);
@@ -345,7 +349,7 @@ FindingMarkSplices FollowedMarks::follow(std::span<const analysis::Finding> find
   // What the next run compares with: the lines' findings from the gap to those kept at the end as they stand now,
   // and of those kept, which the gap moves with the text, the ones before the edit and on its line as they stand.
   lines_.move_gap(change.front);
-  while (lines_.size() > change.front + back) (void)lines_.take();
+  lines_.drop(lines_.size() - change.front - back);
   for (std::size_t k = change.front; k < lines - back; ++k) lines_.push(item_at(k));
   lines_.resize_text(source.size());
   const std::size_t after_edit = analysis::next_line_start(source, prose, edit.end);

@@ -63,6 +63,7 @@ class FollowedMarks {
   struct Drawn {
     std::array<std::size_t, 3> counts{};
     void add(const Item& item, std::size_t sign);
+    void add(const Drawn& other, std::size_t sign);
   };
 
  private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -144,6 +145,35 @@ TEST(Analyzer, KeysAtTheStartLeaveTheFindingsAfterThemUntouched) {
       EXPECT_EQ(kept.findings[last].range, first[last].range) << key << line;
       EXPECT_EQ(kept.moved.placed(kept.findings, last), fresh.findings[last]) << key << line;
     }
+  }
+}
+
+// Keys typed in turn at the end, at the start and in the middle of a document of many lines: the findings of the
+// lines between the places typed at stay as they were held, however far apart the places, and stand where a fresh
+// analysis puts them.
+TEST(Analyzer, KeysAtFarApartPlacesInTurnLeaveTheFindingsBetweenThemUntouched) {
+  std::string text;
+  for (int k = 0; k < 200; ++k) text += "We really walk the the long road. It was very quickly written.\n";
+  analysis::Analyzer analyzer;
+  analysis::Analysis kept = analyzer.analyze(text, text, {});
+  // Findings of the lines a quarter and three quarters in, away from every place typed at.
+  const std::array<std::size_t, 2> between{kept.findings.size() / 4, kept.findings.size() * 3 / 4};
+  const std::array<analysis::ByteRange, 2> held{kept.findings[between[0]].range, kept.findings[between[1]].range};
+  enum Place { END, START, MIDDLE };
+  for (const Place place : {END, START, END, MIDDLE, START, END, START, MIDDLE, END}) {
+    const std::size_t at = place == START ? 0 : place == END ? text.size() : text.find('\n', text.size() / 2) + 1;
+    text.insert(at, "x");
+    kept = analyzer.analyze_held(text, text, {}, std::move(kept.findings), kept.moved, {at, at, at + 1});
+    ASSERT_TRUE(analyzer.change().known) << at;
+    const analysis::Analysis fresh = analysis::analyze(text, text, {});
+    ASSERT_EQ(kept.findings.size(), fresh.findings.size()) << at;
+    for (std::size_t k = 0; k < between.size(); ++k) {
+      EXPECT_EQ(kept.findings[between[k]].range, held[k]) << at;
+      EXPECT_EQ(kept.moved.placed(kept.findings, between[k]), fresh.findings[between[k]]) << at;
+    }
+    analysis::Analysis placed = kept;
+    placed.moved.settle(placed.findings);
+    expect_same(placed, fresh, text);
   }
 }
 

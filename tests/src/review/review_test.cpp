@@ -194,8 +194,8 @@ TEST(Review, RuleFindingsCoverIssuesByKind) {
       {"a passive with a fix", finding(Kind::PassiveVoice, 0, 10, true), true},
       {"a passive without one", finding(Kind::PassiveVoice, 0, 10, false), false},
       {"a term that only overlaps", finding(Kind::Term, 6, 10, false), false},
-      {"a term held apart, standing over the issue", finding(Kind::Term, 0, 5, false), true, {0, 1, 3}},
-      {"a term held apart, away from the issue it holds", finding(Kind::Term, 0, 10, false), false, {0, 1, 30}},
+      {"a term held apart, standing over the issue", finding(Kind::Term, 0, 5, false), true, {{{0, 3}}, 1}},
+      {"a term held apart, away from the issue it holds", finding(Kind::Term, 0, 10, false), false, {{{0, 30}}, 1}},
   };
   analysis::Finding with_choices = finding(Kind::Qualifier, 5, 8, false);
   with_choices.fixes.push_back(analysis::Fix{});

@@ -146,6 +146,32 @@ TEST(FollowedMarks, SplicedMarksEqualTheMarksMadeWhole) {
   }
 }
 
+// Keys at far-apart places of a long text, each after the other: the marks the lists hold between the places of
+// two keys in turn, over many chunks, move with the text as the editor moved them.
+TEST(FollowedMarks, KeysAtFarApartPlacesKeepTheMarksMadeWhole) {
+  std::string text;
+  for (int k = 0; k < 60; ++k) text += TEXT + "\n\n";
+  Document document(text);
+  ASSERT_GT(document.ranges.find(document.words)->entries.size(), 300U);
+  const std::size_t middle = text.find("We talk.", text.size() / 2);
+  struct Step {
+    std::size_t start, end;
+    const char* inserted;
+  } steps[] = {{text.size(), text.size(), " Really"},
+               {0, 0, "Truly "},
+               {middle + 6, middle + 6, " quickly"},
+               {text.size() + 13, text.size() + 13, " the the"},
+               {2, 2, "x"},
+               {middle + 14, middle + 22, ""},
+               {40, 60, ""},
+               {text.size() - 30, text.size() - 10, "very very "}};
+  for (const Step& step : steps) {
+    ASSERT_TRUE(document.edit(step.start, step.end, step.inserted)) << step.start;
+    EXPECT_FALSE(document.made.whole) << step.start;
+    document.expect_fresh_marks("a key at " + std::to_string(step.start));
+  }
+}
+
 // A key typed in a sentence of thousands of doubled words changes the sentence's own mark (it spans the sentence)
 // and the marks near the key: the marks between are kept, not made again.
 TEST(FollowedMarks, AKeyInALongSentenceRemakesOnlyTheMarksItChanged) {

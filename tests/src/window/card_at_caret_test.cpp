@@ -59,7 +59,7 @@ TEST(CardAtCaret, TheSearchInOrderedFindingsFindsWhatReadingThemAllFinds) {
   // The same findings, those of the lines after the first sentence held apart five bytes back from their places:
   // the search finds them where they stand.
   std::vector<Finding> held = findings;
-  const analysis::FindingsMoved moved{4, 7, 5};
+  const analysis::FindingsMoved moved{{{4, 5}}, 7};
   for (std::size_t k = 4; k < 7; ++k) {
     for (analysis::ByteRange* range : {&held[k].range, &held[k].context}) *range = {range->start - 5, range->end - 5};
   }

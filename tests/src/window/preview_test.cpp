@@ -6,6 +6,7 @@
 #include "src/view_parts/markdown_builder.h"
 #include "src/window/keldo_writer.h"
 #include "src/window/preview_blocks.h"
+#include "src/window/root_actions.h"
 #include "src/window/window_layout.h"
 #include "tests/src/window/element_harness.h"
 #include "tests/src/window/keldo_writer_harness.h"
