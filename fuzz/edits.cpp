@@ -22,6 +22,7 @@
 #include "fuzz/check.h"
 #include "fuzz/reading_check.h"
 #include "lib/text/shared_ends.h"
+#include "lib/text/text_buffer.h"
 #include "lib/unicode/utf8.h"
 #include "src/analysis/analysis.h"
 #include "src/document/syntax.h"
@@ -61,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = unicode::valid_utf8(given);
 
   document::Document parsed = document::parse(text);
-  std::string prose = parsed.prose_view(text);
+  keldo_text::TextBuffer prose(parsed.prose_view(text));
   analysis::Analyzer analyzer;
-  std::vector<analysis::Finding> findings = analyzer.analyze(text, prose, terms).findings;
+  std::vector<analysis::Finding> findings = analyzer.analyze(text, prose.view(), terms).findings;
   analysis::FindingsMoved moved;
   for (std::size_t edits = 0; script.size() >= 4 && edits < MOST_EDITS; ++edits) {
     const std::size_t old_size = text.size();
@@ -80,21 +81,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const document::Document whole = document::parse(text);
     fuzz::check_read_as_whole(parsed, whole, reread, old_size, text.size());
 
-    const std::string old_prose = prose;
+    const std::string old_prose(prose.view());
     const keldo_text::TextEdit prose_edit = parsed.update_prose_view(prose, text, reread);
-    KELDO_FUZZ_CHECK(prose == whole.prose_view(text));
+    KELDO_FUZZ_CHECK(prose.view() == whole.prose_view(text));
     // The view outside the prose edit is as it was; inside, several edits may describe the same change.
     KELDO_FUZZ_CHECK(prose_edit.start <= prose_edit.old_end && prose_edit.old_end <= old_size &&
                      prose_edit.start <= prose_edit.end && prose_edit.new_size(old_size) == text.size());
-    KELDO_FUZZ_CHECK(old_prose.compare(0, prose_edit.start, prose, 0, prose_edit.start) == 0);
-    KELDO_FUZZ_CHECK(old_prose.compare(prose_edit.old_end, std::string::npos, prose, prose_edit.end) == 0);
+    KELDO_FUZZ_CHECK(old_prose.compare(0, prose_edit.start, prose.view(), 0, prose_edit.start) == 0);
+    KELDO_FUZZ_CHECK(old_prose.compare(prose_edit.old_end, std::string::npos, prose.view(), prose_edit.end) == 0);
 
     // Every third edit the findings after it are held apart, as the root view has them, and given back so until
     // an edit that wants them in their places.
     const keldo_text::TextEdit analysed = keldo_text::covering(edit, prose_edit);
     analysis::Analysis kept;
     if (edits % 3 == 0) {
-      kept = analyzer.analyze_held(text, prose, terms, std::move(findings), moved, analysed);
+      kept = analyzer.analyze_held(text, prose.view(), terms, std::move(findings), moved, analysed);
       moved = kept.moved;
       KELDO_FUZZ_CHECK(moved.to <= kept.findings.size());
       for (std::size_t s = 0; s < moved.steps.size(); ++s) {
@@ -102,11 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       analysis::Analysis placed = kept;
       placed.moved.settle(placed.findings);
-      KELDO_FUZZ_CHECK(fuzz::same_analysis(placed, analysis::analyze(text, prose, terms)));
+      KELDO_FUZZ_CHECK(fuzz::same_analysis(placed, analysis::analyze(text, prose.view(), terms)));
     } else {
       moved.settle(findings);
-      kept = analyzer.analyze(text, prose, terms, std::move(findings), analysed);
-      KELDO_FUZZ_CHECK(fuzz::same_analysis(kept, analysis::analyze(text, prose, terms)));
+      kept = analyzer.analyze(text, prose.view(), terms, std::move(findings), analysed);
+      KELDO_FUZZ_CHECK(fuzz::same_analysis(kept, analysis::analyze(text, prose.view(), terms)));
     }
     findings = std::move(kept.findings);
   }
