@@ -460,7 +460,9 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
     const std::size_t front_findings = whole ? 0 : front.findings;
     const std::size_t back_findings = whole ? 0 : back.findings;
     const auto kept = [&](const LineAnalysis& line) {
-      return [&line, &sifts](const Finding& finding) { return !sifts(line) || !on_ai_word(finding, line.ai_words); };
+      return [&line, &sifts](const Finding& finding) {
+        return !sifts(line) || !on_ai_word(finding.kind, finding.range, line.ai_words);
+      };
     };
     const std::size_t head_findings = front_findings + count_before(line_findings, front_at, held);
     const std::size_t tail_findings = back_findings + memory.findings - count_before(line_findings, back_at, held);

@@ -5,7 +5,6 @@
 #include <numeric>
 #include <ranges>
 #include <span>
-#include <unordered_map>
 #include <utility>
 
 #include "lib/unicode/properties.h"
@@ -111,11 +110,11 @@ bool ai_words_reported(std::size_t distinct, std::uint64_t words, std::size_t re
   return distinct >= 3 && (200 * distinct >= 3 * words || records >= 5);
 }
 
-bool on_ai_word(const Finding& finding, std::span<const AiWordRecord> records) {
-  if (!judged_by_word_rules(finding.kind)) return false;
-  const auto record = std::ranges::partition_point(
-      records, [&](const AiWordRecord& each) { return each.range.start < finding.range.start; });
-  return record != records.end() && record->range == finding.range;
+bool on_ai_word(Kind kind, ByteRange range, std::span<const AiWordRecord> records) {
+  if (!judged_by_word_rules(kind)) return false;
+  const auto record =
+      std::ranges::partition_point(records, [&](const AiWordRecord& each) { return each.range.start < range.start; });
+  return record != records.end() && record->range == range;
 }
 
 AiWordsReport report_ai_words(Run& run, std::size_t distinct, bool lines_sifted) {
@@ -124,21 +123,15 @@ AiWordsReport report_ai_words(Run& run, std::size_t distinct, bool lines_sifted)
     report_ai_word_records(run);
     return {true, 0};
   }
-  std::unordered_map<std::uint64_t, std::uint64_t> word_ends;  // records are words: no two start alike
-  for (const auto& record : run.ai_words) word_ends.emplace(record.range.start, record.range.end);
   // The findings on those words go, those held apart with them: `moved` keeps saying where the others stand.
   auto& findings = run.result.findings;
   FindingsMoved& moved = run.result.moved;
   std::size_t kept = 0;
   std::vector<std::size_t> gone;
   for (std::size_t k = 0; k < findings.size(); ++k) {
-    if (judged_by_word_rules(findings[k].kind)) {
-      const ByteRange range = moved.place(findings[k].range, k);
-      const auto word = word_ends.find(range.start);
-      if (word != word_ends.end() && word->second == range.end) {
-        gone.push_back(k);
-        continue;
-      }
+    if (on_ai_word(findings[k].kind, moved.place(findings[k].range, k), run.ai_words)) {
+      gone.push_back(k);
+      continue;
     }
     if (kept != k) findings[kept] = std::move(findings[k]);
     ++kept;

@@ -52,10 +52,10 @@ class LemmaCounts {
 // enough together to be reported.
 bool ai_words_reported(std::size_t distinct, std::uint64_t words, std::size_t records);
 
-// Whether `finding` is one of the word rules' on exactly one of `records` (in order of their starts), which gives
-// way to the AI-sounding word while those are reported. A finding and the record of its word lie in one line, so
-// whether it gives way is a matter of its line alone.
-bool on_ai_word(const Finding& finding, std::span<const AiWordRecord> records);
+// Whether a finding of `kind` standing at `range` is one of the word rules' on exactly one of `records` (in order
+// of their starts), which gives way to the AI-sounding word while those are reported. A finding and the record of
+// its word lie in one line, so whether it gives way is a matter of its line alone.
+bool on_ai_word(Kind kind, ByteRange range, std::span<const AiWordRecord> records);
 
 // When several distinct AI-sounding words (`distinct`, of the run's records) stand close enough together, reports
 // each of them in place of any other finding on exactly that word. With `lines_sifted` the findings on those words

@@ -20,6 +20,7 @@ using reading::first_from;
 using reading::line_end;
 using reading::move_items;
 using reading::move_with;
+using reading::next_block_start;
 
 // The first characters with which a line's content may start a block, end a paragraph or turn the line before it
 // into a heading or a table's header: quote, heading, fence, raw HTML, setext underline, thematic break, list item
@@ -59,6 +60,13 @@ std::optional<std::pair<std::size_t, std::size_t>> paragraph_run(const Items& it
   for (std::size_t i = first; i < last; ++i)
     if (!in_paragraph(items.start(i))) return std::nullopt;
   return std::pair{first, last};
+}
+
+// Where the top-level blocks that an edit inside one line's content at `content` leaves begin: from `next`, the
+// start of the block after the edited one, when the edit and the content lie before it (those blocks then only
+// move); npos where none is left.
+std::size_t blocks_left(std::size_t next, const Edit& edit, std::size_t content) {
+  return next != std::string_view::npos && next > std::max(edit.old_end, content) ? next : std::string_view::npos;
 }
 
 // Whether the paragraph whose content starts at `start` is read whole as one: it starts with no "[" (its start
@@ -164,7 +172,7 @@ bool reading::reread_paragraph(Document& old, const Edit& edit, std::string_view
   visit(node, text, fresh);
 
   // The items of the block: each list's run is found before any is changed.
-  const std::size_t next = block + 1 < old.blocks.size() ? old.blocks.start(block + 1) : std::string_view::npos;
+  const std::size_t next = next_block_start(old, block);
   const auto run = [&](const auto& items, const auto& made) {
     return paragraph_run(items, first_from(items, around.start), first_from(items, next), paragraph, made);
   };
@@ -174,7 +182,7 @@ bool reading::reread_paragraph(Document& old, const Edit& edit, std::string_view
   if (!spans || !prose || !looked_up) return false;
   const std::size_t old_next = next == std::string_view::npos ? old_size : next;
   // The blocks after this one only move; a line added at the end has none after it.
-  const std::size_t kept = appended || next <= std::max(edit.old_end, content) ? std::string_view::npos : next;
+  const std::size_t kept = appended ? std::string_view::npos : blocks_left(next, edit, content);
   // Puts the fresh items in the place of the paragraph's `run` and moves the others.
   const auto replace_run = [&](auto& items, std::pair<std::size_t, std::size_t> run, const auto& made) {
     move_items(items, around.start, kept, moved, move);
@@ -367,10 +375,9 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
     // The top-level blocks after the edited one (most of the model, in a long text) start past the edit and the
     // line's content: they only move by the edit's length, all by one add. The items are in order only block by
     // block, so that move starts at the next block.
-    const std::size_t next_block = block + 1 < old.blocks.size() ? old.blocks.start(block + 1) : std::string_view::npos;
-    const bool blocks_after = next_block != std::string_view::npos && next_block > std::max(edit.old_end, content);
+    const std::size_t kept = blocks_left(next_block_start(old, block), edit, content);
     const auto move = [&](auto& items) {
-      move_items(items, block_start, blocks_after ? next_block : std::string_view::npos, moved, [&](auto& item) {
+      move_items(items, block_start, kept, moved, [&](auto& item) {
         bool inline_item = false;
         if constexpr (std::is_same_v<std::decay_t<decltype(item)>, Span>) inline_item = item.kind != SpanKind::Quote;
         if constexpr (std::is_same_v<std::decay_t<decltype(item)>, markdown::LabelLookup>) inline_item = true;

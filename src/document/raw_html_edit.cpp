@@ -15,6 +15,7 @@ using reading::first_from;
 using reading::line_end;
 using reading::move_items;
 using reading::move_with;
+using reading::next_block_start;
 
 // The end of the line at `at`, before its line ending.
 std::size_t content_end(std::string_view text, std::size_t at) {
@@ -88,7 +89,7 @@ bool reading::move_in_raw_html(Document& old, const Edit& edit, std::optional<st
   }
 
   // The blocks after it only move.
-  const std::size_t next = block + 1 < old.blocks.size() ? old.blocks.start(block + 1) : std::string_view::npos;
+  const std::size_t next = next_block_start(old, block);
   const auto move = [&](auto& items) {
     move_items(items, html.start, next, moved, [&](auto& item) { move_with(item, html.start, edit); });
   };

@@ -28,6 +28,11 @@ std::size_t first_from(const MovedList<T>& items, std::size_t at) {
   return low;
 }
 
+// Where the top-level block after the `block`th starts; npos after the last.
+inline std::size_t next_block_start(const Document& document, std::size_t block) {
+  return block + 1 < document.blocks.size() ? document.blocks.start(block + 1) : std::string_view::npos;
+}
+
 // An item of the model moved with an edit inside one line's content that starts at `content`: what starts after the
 // removed bytes moves, and what ends after them (a block around the line) grows or shrinks with them; a marker
 // ending where the content starts stays.

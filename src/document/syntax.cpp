@@ -675,7 +675,8 @@ Edit Document::mend_prose_view(keldo_text::TextBuffer& view, std::string_view te
   Document window;
   const std::size_t from = first_from(prose, reread.start);
   const std::size_t reaching = from > 0 && prose.end(from - 1) > reread.start ? from - 1 : from;
-  for (std::size_t i = reaching; i < first_from(prose, reread.end); ++i) {
+  const std::size_t until = first_from(prose, reread.end);
+  for (std::size_t i = reaching; i < until; ++i) {
     const Range range = prose[i];
     window.prose.push_back({std::max(range.start, reread.start) - reread.start, range.end - reread.start});
   }
