@@ -135,12 +135,11 @@ bool reading::reread_paragraph(Document& old, const Edit& edit, std::string_view
   const std::size_t old_size = text.size() - moved;
   std::size_t last = line + 1;
   while (last < lines.size() && !lines[last].first) ++last;
-  // The top-level block around it. A paragraph that is most of it is read with it, which costs hardly more than
-  // reading the paragraph alone and then finding its items among the block's.
+  // The top-level block around it, or the paragraph itself.
   const std::size_t block = first_from(old.blocks, lines.start(line) + 1) - 1;
   if (block >= old.blocks.size()) return false;
   const Range around = old.blocks[block];
-  if (around.end < last_end || 2 * (lines.end(last - 1) - lines.start(first)) > around.end - around.start) return false;
+  if (around.end < last_end) return false;
   std::vector<markdown::ContentLine> paragraph;
   for (std::size_t i = first; i < last; ++i) paragraph.push_back(lines[i]);
   // What lies around the paragraph moves with the edit; a line added at the end grows the blocks that ended with
@@ -250,10 +249,22 @@ bool failed_before(std::string_view text, const MovedList<markdown::ContentLine>
          std::string_view("\"'()").find(text[at]) == std::string_view::npos;
 }
 
+// Whether `bytes` hold none of the characters that a plain edit's reading of the paragraph before it looks for:
+// brackets, "<" and "`".
+bool plain_text(std::string_view bytes) {
+  // One search for each, each as fast as memchr: a paragraph may be megabytes long.
+  return std::ranges::none_of(std::string_view("[]<`"),
+                              [&](char c) { return bytes.find(c) != std::string_view::npos; });
+}
+
+// How many bytes typed since the stretch known to be plain are read to go on with it rather than the whole
+// paragraph before the edit.
+constexpr std::size_t MOST_PLAIN_READ = 4096;
+
 }  // namespace
 
 bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_view removed, std::string_view text,
-                                   Reread* reread, Range* parsed) {
+                                   Range plain, Reread* reread, Range* parsed) {
   constexpr std::size_t MOST_BYTES = 64;  // an edit or a word longer than a few words is read
   constexpr std::size_t MOST_WORD = 256;
   const std::size_t start = edit.start;
@@ -325,25 +336,34 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
   words_before += text.substr(end, word_end - end);
   if (may_hold_address(text.substr(word_start, word_end - word_start)) || may_hold_address(words_before)) return false;
 
-  // What the paragraph reads before the edit, the same in both texts.
+  // What the paragraph reads before the edit, the same in both texts. Without any of the characters looked for
+  // below it passes: that is known of the stretch the keys before this one left plain, so only the bytes typed
+  // since it are read.
   const std::string_view before = text.substr(paragraph, start - paragraph);
-  if (const std::size_t open = before.rfind('['); open != std::string_view::npos) {
-    // Closed by a "]" that no backslash escapes, with no code span that could hold it.
-    const std::string_view inside = before.substr(open + 1);
-    bool closed = false;
-    for (std::size_t c = inside.find(']'); !closed && c != std::string_view::npos; c = inside.find(']', c + 1))
-      closed = before[open + c] != '\\';
-    if (!closed || inside.find('`') != std::string_view::npos) return false;
-  }
-  // The paragraph's prose before the edit holds no "<" and no "](" whose link failed where the edit could mend it.
-  for (std::size_t i = first_from(prose, paragraph + 1) - 1; i < prose.size() && prose[i].start < start; ++i) {
-    if (prose[i].end <= paragraph) continue;  // the range before the paragraph's first
-    const std::size_t from = std::max(prose[i].start, paragraph);
-    const std::string_view read = text.substr(from, std::min(prose[i].end, start) - from);
-    if (read.find('<') != std::string_view::npos) return false;
-    for (std::size_t q = read.find(']'); q != std::string_view::npos; q = read.find(']', q + 1))
-      if (from + q + 1 < start && text[from + q + 1] == '(' && !failed_before(text, lines, from + q, start))
-        return false;
+  bool plain_before = plain.start <= paragraph && start <= plain.end + MOST_PLAIN_READ &&
+                      (start <= plain.end || plain_text(text.substr(plain.end, start - plain.end)));
+  if (!plain_before) {
+    const std::size_t open = before.rfind('[');
+    if (open != std::string_view::npos) {
+      // Closed by a "]" that no backslash escapes, with no code span that could hold it.
+      const std::string_view inside = before.substr(open + 1);
+      bool closed = false;
+      for (std::size_t c = inside.find(']'); !closed && c != std::string_view::npos; c = inside.find(']', c + 1))
+        closed = before[open + c] != '\\';
+      if (!closed || inside.find('`') != std::string_view::npos) return false;
+    }
+    // The paragraph's prose before the edit holds no "<" and no "](" whose link failed where the edit could mend it.
+    for (std::size_t i = first_from(prose, paragraph + 1) - 1; i < prose.size() && prose[i].start < start; ++i) {
+      if (prose[i].end <= paragraph) continue;  // the range before the paragraph's first
+      const std::size_t from = std::max(prose[i].start, paragraph);
+      const std::string_view read = text.substr(from, std::min(prose[i].end, start) - from);
+      if (read.find('<') != std::string_view::npos) return false;
+      for (std::size_t q = read.find(']'); q != std::string_view::npos; q = read.find(']', q + 1))
+        if (from + q + 1 < start && text[from + q + 1] == '(' && !failed_before(text, lines, from + q, start))
+          return false;
+    }
+    // A paragraph with no "[" before the edit may well hold none of the others either.
+    plain_before = open == std::string_view::npos && plain_text(before);
   }
 
   const std::size_t block = first_from(old.blocks, lines[line].start + 1) - 1;
@@ -401,6 +421,8 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
     *reread = {from, edit.old_end, end};
   }
   if (parsed != nullptr) *parsed = {start, start};
+  // The bytes it made are plain too.
+  if (plain_before) old.plain_stretch = {paragraph, end};
   return true;
 }
 

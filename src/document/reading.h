@@ -83,9 +83,10 @@ bool reread_paragraph(Document& old, const Edit& edit, std::string_view text, Re
 // around it may hold an address or a character reference; no "[" before it in the paragraph is left open (a label
 // it would change), and no "](" or "<" before it is read as text (an inline link or raw HTML that failed, whose
 // reading looks ahead). The line keeps its place among the blocks as for `reread_paragraph`. The prose grows or
-// shrinks with the edit and what follows it moves; only the edit is told as read again. False, with `old`
-// untouched, where any of this is not so.
-bool move_with_plain_edit(Document& old, const Edit& edit, std::string_view removed, std::string_view text,
+// shrinks with the edit and what follows it moves; only the edit is told as read again. `plain`, a stretch of the
+// old text known to hold none of the characters those checks look for, spares reading it (`plain_stretch`, which
+// it sets). False, with `old` untouched, where any of this is not so.
+bool move_with_plain_edit(Document& old, const Edit& edit, std::string_view removed, std::string_view text, Range plain,
                           Reread* reread, Range* parsed);
 
 }  // namespace document::reading

@@ -540,6 +540,8 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
     if (reread != nullptr) *reread = {};
     return std::move(old);
   }
+  // Only a plain edit keeps the stretch known to be plain, which every other reading may change.
+  const Range plain = std::exchange(old.plain_stretch, {});
   const std::size_t old_size = text.size() - (edit.end - edit.start) + (edit.old_end - edit.start);  // before it
   // Front matter reaches down to its first closing fence, which an edit anywhere below may add or remove: the
   // blocks are read in part only when that fence and its line break lie before the edit.
@@ -550,7 +552,7 @@ std::optional<Document> reparse_blocks(Document& old, const Edit& edit, std::str
   // An insertion took nothing away.
   if (!removed && edit.old_end == edit.start) removed = std::string_view();
   if (reading::move_in_raw_html(old, edit, removed, text, reread, parsed)) return std::move(old);
-  if (removed && reading::move_with_plain_edit(old, edit, *removed, text, reread, parsed)) return std::move(old);
+  if (removed && reading::move_with_plain_edit(old, edit, *removed, text, plain, reread, parsed)) return std::move(old);
   if (reading::reread_paragraph(old, edit, text, reread, parsed)) return std::move(old);
   const std::size_t old_end = edit.old_end;
   const std::size_t moved = text.size() - old_size;  // wraps when the text shrank

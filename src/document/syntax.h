@@ -86,6 +86,10 @@ struct Document {
   // whose references asked for a label it gained or lost): the one around the edit first, then the others in the
   // new text, which only moved; empty where it read one stretch.
   std::vector<Reread> reread_parts;
+  // A stretch of the text known to hold no "[", "]", "<" nor "`", which a plain edit's reading of the paragraph
+  // before it looks for: the bytes before the last plain edit and those it made. The next key typed there then
+  // need not read that paragraph again, however long. Empty after any other reading.
+  Range plain_stretch;
 
   // The text with everything but prose blanked: one space per byte, line feeds and carriage returns kept, so
   // every offset stays valid. `text` must be the text the document was parsed from.

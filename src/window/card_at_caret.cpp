@@ -32,8 +32,11 @@ struct Innermost {
   }
 };
 
-bool within_context(const analysis::Finding& finding) {
-  return finding.context.start <= finding.range.start && finding.range.end <= finding.context.end;
+// Read where the finding stands: a finding held apart may hold a context whose start wrapped below zero.
+bool within_context(std::span<const analysis::Finding> findings, std::size_t k, const analysis::FindingsMoved& moved) {
+  const analysis::ByteRange range = moved.place(findings[k].range, k);
+  const analysis::ByteRange context = moved.place(findings[k].context, k);
+  return context.start <= range.start && range.end <= context.end;
 }
 
 }  // namespace
@@ -67,7 +70,7 @@ std::size_t ordered_reach(std::span<const analysis::Finding> findings, std::size
                           const analysis::FindingsMoved& moved) {
   limit = std::min(limit, findings.size());
   for (std::size_t k = from; k < limit; ++k) {
-    if (!within_context(findings[k])) return k;
+    if (!within_context(findings, k, moved)) return k;
     if (k == 0) continue;
     const analysis::ByteRange before = moved.place(findings[k - 1].context, k - 1);
     const analysis::ByteRange context = moved.place(findings[k].context, k);

@@ -826,6 +826,67 @@ TEST(SyntaxDocument, AKeyInAQuoteStaircaseReadsAgainOnlyTheLineItIsTypedIn) {
   }
 }
 
+// A paragraph at the top level that a long quote follows on the next line: no block after it starts afresh, so
+// reading its blocks again would read the quote to the text's end. A key in it reads the paragraph alone.
+TEST(SyntaxDocument, AKeyInAParagraphRightBeforeALongQuoteReadsOnlyThatParagraph) {
+  std::string text = "A line of *words* to edit\n";
+  for (int i = 0; i < 2000; ++i) text += "> quoted line\n";
+  document::Document model = document::parse(text);
+  const std::size_t at = text.find("words");
+  for (const std::string typed : {"*", "_", "x"}) {
+    std::string next = text;
+    next.insert(at, typed);
+    document::Range parsed;
+    document::Reread reread;
+    std::optional<document::Document> in_part =
+        document::reparse_blocks(model, keldo_text::edit_between(text, next), next, &reread, &parsed);
+    ASSERT_TRUE(in_part.has_value()) << typed;
+    EXPECT_LE(parsed.end, next.find('\n')) << typed;
+    model = std::move(*in_part);
+    text = std::move(next);
+    expect_same(model, document::parse(text), text.substr(0, 40));
+  }
+}
+
+// Keys typed one after another in a paragraph: a plain key goes on from what the plain keys before it found of the
+// paragraph, and a key that brings in syntax makes the next ones read the paragraph again.
+TEST(SyntaxDocument, PlainKeysInARowGoOnFromWhatThePlainOnesBeforeThemFound) {
+  std::string text = "Before.\n\nplain words then 1b> and more";
+  document::Document model = document::parse(text);
+  struct Key {
+    const char* name;
+    std::string at;  // the key is typed where this first appears, plus `offset`
+    std::size_t offset;
+    std::string typed;
+    bool moved;
+  };
+  const std::vector<Key> keys = {
+      {"a letter in the middle", "words", 1, "s", true},
+      {"a letter at the end", "more", 4, "q", true},
+      {"the next one", "moreq", 5, "r", true},
+      {"a tag opened that fails", "1b>", 0, "<a ", false},
+      {"a letter that makes the tag whole", "1b>", 0, "x", false},
+      {"a letter before the tag", "plain", 2, "t", true},
+      {"the next one", "pltain", 3, "u", true},
+  };
+  for (const Key& key : keys) {
+    SCOPED_TRACE(key.name);
+    const std::size_t at = text.find(key.at) + key.offset;
+    std::string next = text;
+    next.insert(at, key.typed);
+    const document::Edit edit{at, at, at + key.typed.size()};
+    document::Range parsed;
+    document::Reread reread;
+    std::optional<document::Document> in_part =
+        document::reparse_blocks(model, edit, next, &reread, &parsed, std::string_view());
+    ASSERT_TRUE(in_part.has_value());
+    EXPECT_EQ(parsed.start == parsed.end, key.moved);
+    model = std::move(*in_part);
+    text = std::move(next);
+    expect_same(model, document::parse(text), text);
+  }
+}
+
 // An edit of plain words inside a paragraph's text, next to no syntax, moves the model without reading anything
 // again; an edit that could change how any part of the paragraph reads (a syntax character, one next to it, white
 // space at a line's end, an address, a reference, a label, a link or a tag that failed and looks ahead) is read.

@@ -69,6 +69,24 @@ TEST(CardAtCaret, TheSearchInOrderedFindingsFindsWhatReadingThemAllFinds) {
   }
 }
 
+// A key typed early in a long sentence holds its later words apart, their sentence with them: the sentence then
+// starts before the bytes it is held back by, and its start as held wraps below zero. Those words still stand in
+// order, so the search need not read them all.
+TEST(CardAtCaret, WordsHeldApartInASentenceBegunBeforeTheKeyStayInOrder) {
+  const ByteRange sentence{2, 40};
+  const std::vector<Finding> findings{in_sentence(Kind::HardToRead, sentence, sentence),
+                                      in_sentence(Kind::Adverb, {4, 8}, sentence),
+                                      in_sentence(Kind::Adverb, {30, 34}, sentence)};
+  std::vector<Finding> held = findings;
+  held[2].range = {25, 29};
+  held[2].context = {sentence.start - 5, sentence.end - 5};
+  const analysis::FindingsMoved moved{{{2, 5}}, 3};
+  EXPECT_EQ(ordered_reach(held, 0, held.size(), moved), 3u);
+  for (std::uint64_t caret = 0; caret <= 42; ++caret) {
+    EXPECT_EQ(finding_at(held, 3, caret, moved), finding_at(findings, 0, caret)) << caret;
+  }
+}
+
 TEST(CardAtCaret, OrderedFindingsStandInTheirContextsAndTheContextsInOrder) {
   struct Case {
     std::vector<Finding> findings;
