@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   document::Document parsed = document::parse(text);
   keldo_text::TextBuffer prose(parsed.prose_view(text));
   analysis::Analyzer analyzer;
-  std::vector<analysis::Finding> findings = analyzer.analyze(text, prose.view(), terms).findings;
+  analysis::Findings findings = analyzer.analyze(text, prose.view(), terms).findings;
   analysis::FindingsMoved moved;
   for (std::size_t edits = 0; script.size() >= 4 && edits < MOST_EDITS; ++edits) {
     const std::size_t old_size = text.size();

@@ -13,16 +13,16 @@ namespace keldo_memory {
 // changes nothing but the speed; a range holding no whole large page asks nothing.
 void prefer_large_pages(const void* data, std::size_t bytes);
 
-// The same for the memory of `list`, up to its capacity.
-template <class T>
-void prefer_large_pages(const std::vector<T>& list) {
-  prefer_large_pages(list.data(), list.capacity() * sizeof(T));
+// The same for the memory of `list` (a vector, or a list held in one piece as one is), up to its capacity.
+template <class List>
+void prefer_large_pages(const List& list) {
+  prefer_large_pages(list.data(), list.capacity() * sizeof(typename List::value_type));
 }
 
 // Makes room in `list` for `more` items at once: at least doubling, as it would grow one item at a time, and in
 // large pages where it is large.
-template <class T>
-void make_room(std::vector<T>& list, std::size_t more) {
+template <class List>
+void make_room(List& list, std::size_t more) {
   if (list.size() + more <= list.capacity()) return;
   list.reserve(std::max(list.size() + more, 2 * list.capacity()));
   prefer_large_pages(list);

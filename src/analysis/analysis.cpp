@@ -166,12 +166,12 @@ AlikeEnds update_alike(std::span<Finding> was, std::span<const Finding> now, std
 
 // Calls `each(items, line_start, line)` with the items of each line between the first `head` and the last `tail` of
 // `lines`, in order, without the first `front` and the last `back` of them.
-template <class Item, class Each>
-void each_middle_line(const Lines& lines, std::size_t head, std::size_t tail, std::vector<Item> LineAnalysis::*member,
+template <class List, class Each>
+void each_middle_line(const Lines& lines, std::size_t head, std::size_t tail, List LineAnalysis::*member,
                       std::size_t front, std::size_t back, Each&& each) {
   const std::size_t last = lines.size() - tail;
   for (std::size_t k = head; k < last; ++k) {
-    const std::vector<Item>& own = (*lines.all[k].analysis).*member;
+    const List& own = (*lines.all[k].analysis).*member;
     const std::size_t from = k == head ? front : 0;
     const std::size_t to = own.size() - (k + 1 == last ? back : 0);
     each(std::span(own).subspan(from, to - from), lines.start(k), *lines.all[k].analysis);
@@ -304,7 +304,7 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
 const FindingsChange& Analyzer::change() const { return memory_->change; }
 
 Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
-                           std::vector<Finding> last) {
+                           Findings last) {
   if (prose.size() != source.size()) prose = source;
   Memory& memory = *memory_;
   const keldo_text::TextEdit edit = memory.copied
@@ -319,15 +319,14 @@ Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std:
 }
 
 Analysis Analyzer::analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
-                           std::vector<Finding> last, const keldo_text::TextEdit& told) {
+                           Findings last, const keldo_text::TextEdit& told) {
   Analysis result = analyze_held(source, prose, terms, std::move(last), {}, told);
   result.moved.settle(result.findings);
   return result;
 }
 
 Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose, std::span<const std::string> terms,
-                                std::vector<Finding> last, const FindingsMoved& last_moved,
-                                const keldo_text::TextEdit& told) {
+                                Findings last, const FindingsMoved& last_moved, const keldo_text::TextEdit& told) {
   Memory& memory = *memory_;
   const auto old_size = memory.size;
   // An edit that does not lead from the last run's text to this one is not believed: everything is read again.

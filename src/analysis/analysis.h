@@ -40,17 +40,16 @@ class Analyzer {
   Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms);
   // The same, given back `last`, the findings that the last run returned, unchanged (or none): the findings of the
   // lines before and after the change stay in it, those after moved with the text, instead of being copied anew.
-  Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
-                   std::vector<Finding> last);
+  Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms, Findings last);
   // The same, told `edit`, one edit that made both this source and this prose of the last run's, instead of
   // comparing them with copies of the last ones (none are kept).
-  Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms,
-                   std::vector<Finding> last, const keldo_text::TextEdit& edit);
+  Analysis analyze(std::string_view source, std::string_view prose, std::span<const std::string> terms, Findings last,
+                   const keldo_text::TextEdit& edit);
   // The same, but the findings after the edit are not moved one by one: `Analysis::moved` says where they stand,
   // and `last` is given back with `last_moved`, the `moved` it came with. A keystroke then touches the findings
   // between its place and the last one's, however many follow it.
   Analysis analyze_held(std::string_view source, std::string_view prose, std::span<const std::string> terms,
-                        std::vector<Finding> last, const FindingsMoved& last_moved, const keldo_text::TextEdit& edit);
+                        Findings last, const FindingsMoved& last_moved, const keldo_text::TextEdit& edit);
 
   // How the last run's findings differ from those of the run before it.
   const FindingsChange& change() const;

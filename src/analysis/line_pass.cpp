@@ -36,10 +36,10 @@ void shift(Record& record, std::size_t offset) {
 
 // Appends copies of `from` to `to`, each moved `offset` bytes on as it is copied: a line may hold hundreds of
 // thousands of findings, which a second pass would read again from memory.
-template <class Item>
-void append_shifted(const std::vector<Item>& from, std::vector<Item>& to, std::size_t offset) {
+template <class List>
+void append_shifted(const List& from, List& to, std::size_t offset) {
   keldo_memory::make_room(to, from.size());
-  for (const Item& item : from) shift(to.emplace_back(item), offset);
+  for (const auto& item : from) shift(to.emplace_back(item), offset);
 }
 
 // The pieces of a line in order: its sentences, each cut into cells in a table row.
@@ -120,9 +120,8 @@ void count_into(Paragraph& paragraph, const PieceRecord& record) {
 }
 
 // Moves `count` items of `from`, starting at `at`, to the end of `to`, each moved `offset` bytes on.
-template <class Item>
-void take_shifted(std::vector<Item>& from, std::size_t at, std::size_t count, std::vector<Item>& to,
-                  std::size_t offset) {
+template <class List>
+void take_shifted(List& from, std::size_t at, std::size_t count, List& to, std::size_t offset) {
   for (std::size_t k = at; k < at + count; ++k) {
     to.push_back(std::move(from[k]));
     if (offset != 0) shift(to.back(), offset);
@@ -131,9 +130,8 @@ void take_shifted(std::vector<Item>& from, std::size_t at, std::size_t count, st
 
 // Makes `was`, a list of a line's last reading, that of its reading again: its first `front` items stay, its last
 // `back` move `moved` bytes on with the text, and `middle` takes the place of those between.
-template <class Item>
-void replace_middle(std::vector<Item>& was, std::size_t front, std::size_t back, std::vector<Item>& middle,
-                    std::size_t moved) {
+template <class List>
+void replace_middle(List& was, std::size_t front, std::size_t back, List& middle, std::size_t moved) {
   if (front == 0 && back == 0) {
     was.swap(middle);
     return;
@@ -148,11 +146,11 @@ void replace_middle(std::vector<Item>& was, std::size_t front, std::size_t back,
 // Moves the items of `list`, read into a reader's list, into memory of their size, and hands that list back
 // emptied as `spare`, for the next line to be read into. The list of a line of hundreds of thousands of items stays
 // the line's: moving them all once more would cost more than the room it leaves.
-template <class Item>
-void fit(std::vector<Item>& list, std::vector<Item>& spare) {
+template <class List>
+void fit(List& list, List& spare) {
   constexpr std::size_t SPARE_BYTES = std::size_t{1} << 20;
-  if (list.capacity() * sizeof(Item) > SPARE_BYTES) return;
-  std::vector<Item> fitted;
+  if (list.capacity() * sizeof(typename List::value_type) > SPARE_BYTES) return;
+  List fitted;
   fitted.reserve(list.size());
   std::ranges::move(list, std::back_inserter(fitted));
   list.clear();

@@ -58,7 +58,7 @@ struct LineOpening {
 
 // What the sentence pass found on one line, in offsets from the line's start.
 struct LineAnalysis {
-  std::vector<Finding> findings;
+  Findings findings;
   std::vector<HashtagRecord> hashtags;
   std::vector<AiWordRecord> ai_words;
   std::vector<OpeningRecord> openings;
@@ -84,7 +84,7 @@ struct SameItems {
 // once it is read, rather than grown by doubling, which would hold up to twice its items for as long as the line
 // is kept (a document of megabytes keeps hundreds of thousands of findings in its lines).
 struct LineLists {
-  std::vector<Finding> findings;
+  Findings findings;
   std::vector<HashtagRecord> hashtags;
   std::vector<AiWordRecord> ai_words;
   std::vector<OpeningRecord> openings;
@@ -98,7 +98,7 @@ struct LineReader {
   PieceBuffers buffers;
   LineLists lists;
   // The memory of the findings of the pieces read again in the line read again last, for the next line read again.
-  std::vector<Finding> spare_findings;
+  Findings spare_findings;
 };
 
 // Runs the sentence pass over every piece of a line: `source` and `prose` hold no line feed at the same offset.
@@ -180,6 +180,11 @@ void resize_stretch(std::vector<Item>& all, std::size_t at, std::size_t removed,
   } else {
     all.erase(end - static_cast<std::ptrdiff_t>(removed - added), end);
   }
+}
+
+template <class Item>
+void resize_stretch(keldo_memory::TwoEndedList<Item>& all, std::size_t at, std::size_t removed, std::size_t added) {
+  all.resize_stretch(at, removed, added);
 }
 
 // Moves records (hashtags, AI-sounding words, openings) `offset` bytes on, as findings.

@@ -88,8 +88,8 @@ void add_cuts(std::string_view piece, std::string_view read, std::size_t base, c
 
 // Moves the items of `from` whose range starts at or after `start` and before `end` to the end of `to`, in order,
 // with the piece's context, moved `offset` bytes on.
-template <class Item>
-void move_within(std::span<Item> from, ByteRange within, std::size_t offset, ByteRange context, std::vector<Item>& to) {
+template <class Item, class List>
+void move_within(std::span<Item> from, ByteRange within, std::size_t offset, ByteRange context, List& to) {
   for (Item& item : from) {
     if (item.range.start < within.start || item.range.start >= within.end) continue;
     Item& moved = to.emplace_back(std::move(item));
@@ -107,9 +107,9 @@ void move_within(std::span<Item> from, ByteRange within, std::size_t offset, Byt
 // of the text, but for the stock contrasts, which list one kind and then the other; the second kind is found
 // only after the part, and keeps its place behind the first.
 // `shift` is the whole piece's move, `moved` that of what follows the edit within it.
-template <class Item>
+template <class Item, class List>
 void splice(std::span<Item> was, std::span<Item> part, ByteRange old_cuts, ByteRange new_cuts, std::size_t shift,
-            std::size_t moved, ByteRange context, std::vector<Item>& to) {
+            std::size_t moved, ByteRange context, List& to) {
   move_within(was, {0, old_cuts.start}, shift, context, to);
   move_within(part, new_cuts, 0, context, to);
   move_within(was, {old_cuts.end, static_cast<std::size_t>(-1)}, shift + moved, context, to);

@@ -293,7 +293,7 @@ void mark_covered(Piece& piece, const PhraseMatches& matches) {
   }
 }
 
-void dictionary_pass(Piece& piece, std::vector<DictionaryMatch>& matches, std::vector<Finding>& findings) {
+void dictionary_pass(Piece& piece, std::vector<DictionaryMatch>& matches, Findings& findings) {
   const auto source = piece.sentence.source;
   std::optional<bool> charity;  // whether the piece asks for help; looked up once, when bait is found
   for (std::size_t i = 0; i < piece.size(); ++i) {
@@ -347,7 +347,7 @@ void dictionary_pass(Piece& piece, std::vector<DictionaryMatch>& matches, std::v
   }
 }
 
-void lexicon_pass(Piece& piece, const PhraseMatches& matches, std::vector<Finding>& findings) {
+void lexicon_pass(Piece& piece, const PhraseMatches& matches, Findings& findings) {
   const auto source = piece.sentence.source;
   for (std::size_t i = 0; i < piece.size();) {
     const auto& match = matches[i];

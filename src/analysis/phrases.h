@@ -61,9 +61,9 @@ void mark_covered(Piece& piece, const PhraseMatches& matches);
 
 // Finds the dictionary's phrases among the free words of the piece; appends findings and takes their words.
 // `matches` is working memory, kept from piece to piece.
-void dictionary_pass(Piece& piece, std::vector<DictionaryMatch>& matches, std::vector<Finding>& findings);
+void dictionary_pass(Piece& piece, std::vector<DictionaryMatch>& matches, Findings& findings);
 
 // Finds the lexicon's phrases and built-in patterns among the free words; appends findings and takes their words.
-void lexicon_pass(Piece& piece, const PhraseMatches& matches, std::vector<Finding>& findings);
+void lexicon_pass(Piece& piece, const PhraseMatches& matches, Findings& findings);
 
 }  // namespace analysis

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/memory/two_ended_list.h"
 #include "lib/text/byte_range.h"
 #include "src/analysis/kind.h"
 
@@ -227,8 +228,12 @@ struct FindingsMoved {
 
 // The result of one analysis run. The eight finding counters always equal what `findings` holds; `moved` says where
 // they stand (none is held apart but from `Analyzer::analyze_held`).
+// A document's findings: a key that changes their number near either end of a long text moves only the few on that
+// side.
+using Findings = keldo_memory::TwoEndedList<Finding>;
+
 struct Analysis : Counters {
-  std::vector<Finding> findings;
+  Findings findings;
   FindingsMoved moved;
 };
 

@@ -52,7 +52,7 @@ std::string_view written(const Piece& piece, std::size_t i) {
   return piece.sentence.source.substr(range.start, range.end - range.start);
 }
 
-void add(Piece& piece, std::vector<Finding>& findings, Kind kind, ByteRange range, std::optional<Fix>&& fix = {}) {
+void add(Piece& piece, Findings& findings, Kind kind, ByteRange range, std::optional<Fix>&& fix = {}) {
   surface::Report(findings, piece.context)(kind, range, std::move(fix));
 }
 

@@ -46,14 +46,13 @@ struct Sentence {
 // may hold hundreds of thousands of findings, and each is made once, in its place.
 class Report {
  public:
-  Report(std::vector<analysis::Finding>& findings, analysis::ByteRange context)
-      : findings_(findings), context_(context) {}
+  Report(analysis::Findings& findings, analysis::ByteRange context) : findings_(findings), context_(context) {}
   // Adds a finding with `fix` as the choice offered first (or none), and returns it.
   analysis::Finding& operator()(analysis::Kind kind, analysis::ByteRange range,
                                 std::optional<analysis::Fix>&& fix = std::nullopt) const;
 
  private:
-  std::vector<analysis::Finding>& findings_;
+  analysis::Findings& findings_;
   analysis::ByteRange context_;
 };
 

@@ -132,7 +132,7 @@ std::vector<PreparedTerm> prepare_terms(std::span<const std::string> terms) {
   return prepared;
 }
 
-void match_terms(Piece& piece, std::span<const PreparedTerm> terms, std::vector<Finding>& findings) {
+void match_terms(Piece& piece, std::span<const PreparedTerm> terms, Findings& findings) {
   if (terms.empty()) return;
   const auto& sentence = piece.sentence;
   WordKeys word_keys(sentence);

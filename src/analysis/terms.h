@@ -23,6 +23,6 @@ std::vector<PreparedTerm> prepare_terms(std::span<const std::string> terms);
 
 // Finds the terms among the piece's words: a term written as listed takes its words; one written another way
 // (that the writer would notice) takes them and is reported with the listed form as its fix.
-void match_terms(Piece& piece, std::span<const PreparedTerm> terms, std::vector<Finding>& findings);
+void match_terms(Piece& piece, std::span<const PreparedTerm> terms, Findings& findings);
 
 }  // namespace analysis

@@ -275,8 +275,8 @@ void DocumentMarks::drop_covered(std::vector<review::Issue>& issues) const {
   review::drop_covered(issues, findings_, findings_moved_);
 }
 
-std::vector<analysis::Finding> DocumentMarks::findings() const {
-  std::vector<analysis::Finding> all = findings_;
+analysis::Findings DocumentMarks::findings() const {
+  analysis::Findings all = findings_;
   analysis::FindingsMoved(findings_moved_).settle(all);
   return all;
 }

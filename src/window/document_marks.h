@@ -79,7 +79,7 @@ struct AwayReading {
   std::vector<text_change::TextDecoration> syntax;
   std::vector<std::string> terms;
   analysis::Analyzer analyzer;
-  std::vector<analysis::Finding> findings;  // the last run's, handed back to the analyzer, then this one's
+  analysis::Findings findings;  // the last run's, handed back to the analyzer, then this one's
   analysis::Counters counts;
 
   void run();
@@ -180,7 +180,7 @@ struct DocumentMarks {
   // The findings of the last analysis, as they stand in the text: how many, the `k`th, and a copy of them all.
   std::size_t finding_count() const { return findings_.size(); }
   analysis::Finding finding(std::size_t k) const;
-  std::vector<analysis::Finding> findings() const;
+  analysis::Findings findings() const;
   // Drops the review's `issues` that a finding covers (`review::drop_covered`).
   void drop_covered(std::vector<review::Issue>& issues) const;
 
@@ -212,7 +212,7 @@ struct DocumentMarks {
   text_change::FollowedMarks followed_marks_;
   // The last analysis' findings, some held apart from their places as `findings_moved_` says: a keystroke touches
   // only those between its place and the last one's.
-  std::vector<analysis::Finding> findings_;
+  analysis::Findings findings_;
   analysis::FindingsMoved findings_moved_;
   // The edit of the last analysis, until `mend_spelling` has dropped the marks it reached; what of the text the
   // spelling marks no longer answer for; the terms, the style and the state of the checker's dictionaries they were

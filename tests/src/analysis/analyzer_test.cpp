@@ -72,7 +72,7 @@ TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
   for (std::string text : edited_documents()) {
     random_edits::Editor editor(seed++);
     analysis::Analyzer analyzer;
-    std::vector<analysis::Finding> last;
+    analysis::Findings last;
     const std::size_t edits = random_edits::edit_count(150);
     for (std::size_t k = 0; k < edits; ++k) {
       random_edits::Editor::apply(text, editor.next(text));
@@ -81,7 +81,7 @@ TEST(Analyzer, EveryEditOfARandomSequenceGivesTheFreshResult) {
       const std::string prose = document::parse(text).prose_view(text);
       // The last findings are mostly given back for the analyzer to keep what it can of them, now and then not.
       analysis::Analysis kept =
-          analyzer.analyze(text, prose, terms, k % 7 == 3 ? std::vector<analysis::Finding>{} : std::move(last));
+          analyzer.analyze(text, prose, terms, k % 7 == 3 ? analysis::Findings{} : std::move(last));
       expect_same(kept, analysis::analyze(text, prose, terms), text);
       last = std::move(kept.findings);
     }
@@ -108,7 +108,7 @@ TEST(Analyzer, EveryEditToldWithTheFindingsHeldApartGivesTheFreshResult) {
       const keldo_text::TextEdit told = keldo_text::covering({edit.start, edit.end, edit.start + edit.text.size()},
                                                              keldo_text::edit_between(old_prose, prose));
       // Now and then the findings are not given back, or given back with no word of where they stand.
-      std::vector<analysis::Finding> last = k % 11 == 5 ? std::vector<analysis::Finding>{} : std::move(kept.findings);
+      analysis::Findings last = k % 11 == 5 ? analysis::Findings{} : std::move(kept.findings);
       const analysis::FindingsMoved last_moved = k % 13 == 7 ? analysis::FindingsMoved{} : kept.moved;
       if (k % 13 == 7) last.clear();
       kept = analyzer.analyze_held(text, prose, terms, std::move(last), last_moved, told);
@@ -133,7 +133,7 @@ TEST(Analyzer, KeysAtTheStartLeaveTheFindingsAfterThemUntouched) {
     analysis::Analyzer analyzer;
     analysis::Analysis kept = analyzer.analyze(text, text, {});
     ASSERT_GT(kept.findings.size(), 600U);
-    const std::vector<analysis::Finding> first = kept.findings;
+    const analysis::Findings first = kept.findings;
     for (std::size_t key = 1; key <= 3; ++key) {
       text.insert(0, "x");
       kept = analyzer.analyze_held(text, text, {}, std::move(kept.findings), kept.moved, {0, 0, 1});
@@ -187,7 +187,7 @@ TEST(Analyzer, KeysInALongOneLineParagraphReadOnlyTheSentencesAroundThem) {
   }
   const std::vector<std::string> terms;
   analysis::Analyzer analyzer;
-  std::vector<analysis::Finding> last = analyzer.analyze(text, text, terms).findings;
+  analysis::Findings last = analyzer.analyze(text, text, terms).findings;
   struct Key {
     std::string typed;
     std::size_t removed = 0;
@@ -231,7 +231,7 @@ TEST(Analyzer, AnEditThatTurnsTheAiSoundingWordsOnOrOffRejudgesTheRepeatedOpenin
   text += "The plan is robust, seamless and vibrant.\n";
   const std::vector<std::string> terms;
   analysis::Analyzer analyzer;
-  std::vector<analysis::Finding> last = analyzer.analyze(text, text, terms).findings;
+  analysis::Findings last = analyzer.analyze(text, text, terms).findings;
   const std::size_t words = text.find(", seamless");
   struct Edit {
     std::size_t at;

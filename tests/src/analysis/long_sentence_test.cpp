@@ -40,7 +40,7 @@ std::string long_sentence(std::size_t rounds) {
   return text + "cat sat";
 }
 
-void expect_same_findings(const std::vector<analysis::Finding>& kept, const std::vector<analysis::Finding>& fresh) {
+void expect_same_findings(const analysis::Findings& kept, const analysis::Findings& fresh) {
   ASSERT_EQ(kept.size(), fresh.size());
   for (std::size_t i = 0; i < fresh.size(); ++i) ASSERT_EQ(kept[i], fresh[i]) << "finding " << i;
 }
@@ -150,7 +150,7 @@ TEST(LongSentence, EveryEditOfALongSentenceGivesTheFreshResult) {
   std::string text = "# A title\n\nIt starts. " + long_sentence(60) + ". And a short one.\n\nThe end.";
   random_edits::Editor editor(7);
   analysis::Analyzer analyzer;
-  std::vector<analysis::Finding> last;
+  analysis::Findings last;
   const std::vector<std::string> terms;
   const std::vector<std::string> typed = {"x", ". ", " ", "word ", "was written ", "NOW LOUD ", "["};
   const std::size_t edits = random_edits::edit_count(150);

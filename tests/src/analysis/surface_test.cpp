@@ -137,7 +137,7 @@ TEST(SurfaceRules, TakenWordsAreSkippedAndReportedWordsTaken) {
   const Piece piece("WE ARE DONE the the");
   std::vector<std::uint8_t> taken(piece.words.size());
   taken[1] = 1;  // "ARE" belongs to an earlier finding: the capitals run breaks there
-  std::vector<analysis::Finding> found;
+  analysis::Findings found;
   analysis::surface::capitals(piece.sentence(), taken, {found, {}});
   EXPECT_TRUE(found.empty());
   analysis::surface::doubled(piece.sentence(), taken, {found, {0, 19}});

@@ -508,7 +508,7 @@ TEST_F(EditFlow, SynonymsCopyAndTheFindingCardUseThePanelToo) {
 
   // "✦ Fix it for me" on an adverb's card asks for the sentence without it; a finding of an older text says so.
   shell.set_text("He ran very quickly home.");
-  const std::vector<analysis::Finding> findings = shell.view().marks().findings();
+  const analysis::Findings findings = shell.view().marks().findings();
   const auto found = std::find_if(findings.begin(), findings.end(),
                                   [](const analysis::Finding& f) { return f.kind == analysis::Kind::Adverb; });
   ASSERT_NE(found, findings.end());

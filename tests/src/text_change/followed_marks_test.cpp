@@ -87,7 +87,7 @@ struct Document {
   std::string prose;
   theme::Theme theme = theme::Theme::for_appearance(ui::WindowAppearance::Light);
   analysis::Analyzer analyzer;
-  std::vector<analysis::Finding> findings;
+  analysis::Findings findings;
   analysis::FindingsMoved moved;
   FollowedMarks followed;
   DecorationCollections<RangeDecoration> ranges;

@@ -36,8 +36,7 @@ using window::KeldoWriter;
 constexpr std::string_view SENTENCE = "The report was written by the team. Teh end.";
 
 // What identifies a finding in the editor: its kind and range.
-std::vector<std::tuple<analysis::Kind, std::uint64_t, std::uint64_t>> marked(
-    const std::vector<analysis::Finding>& all) {
+std::vector<std::tuple<analysis::Kind, std::uint64_t, std::uint64_t>> marked(std::span<const analysis::Finding> all) {
   std::vector<std::tuple<analysis::Kind, std::uint64_t, std::uint64_t>> out;
   for (const analysis::Finding& f : all) out.emplace_back(f.kind, f.range.start, f.range.end);
   return out;
