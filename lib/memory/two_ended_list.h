@@ -2,9 +2,9 @@
 // TwoEndedList: a list held in one piece, as a vector is, with spare room before its items as well as after them.
 // Making or taking away items inside it moves the items on the shorter side of that place, so a change near either
 // end of a list of hundreds of thousands of items (a document's findings, after a key near the text's start or end)
-// moves a few of them, and one in its middle at most half. A list that grows gets room before its items as well as
-// after them, in proportion to its length (nothing while it is short); a change that has used up the room on its
-// side lays the list out anew with room at both ends.
+// moves a few of them, and one in its middle at most half. A list grows at its end as a vector does; room before
+// its items is asked for (`reserve`), or made when a change on that side has used up what there was: the list is
+// then laid out anew with room at both ends, in proportion to its length.
 
 #include <algorithm>
 #include <cstddef>
@@ -75,10 +75,10 @@ class TwoEndedList {
   T& back() { return data()[size_ - 1]; }
   const T& back() const { return data()[size_ - 1]; }
 
-  // Room for `count` items from the first on, without moving them again. A list grown to thousands of items gets
-  // room before them too, in proportion, so that the first change near its start need not lay it out anew.
-  void reserve(std::size_t count) {
-    if (count > capacity()) lay_out(size_, 0, count / FRONT_SHARE, count - size_);
+  // Room for `count` items from the first on, without moving them again, and when the list is laid out anew for it,
+  // `room_before` slots before them: for a list that changes near its start too.
+  void reserve(std::size_t count, std::size_t room_before = 0) {
+    if (count > capacity()) lay_out(size_, 0, room_before, count - size_);
   }
   void push_back(const T& item) { emplace_back(item); }
   void push_back(T&& item) { emplace_back(std::move(item)); }
@@ -172,7 +172,7 @@ class TwoEndedList {
       size_ += count;
     } else {
       // The side to move has no room enough: the list is laid out anew with room at both ends, in proportion to it.
-      const std::size_t room = (size_ + count) / FRONT_SHARE + 4;
+      const std::size_t room = (size_ + count) / ROOM_SHARE + 4;
       lay_out(at, count, room, room);
     }
   }
@@ -223,8 +223,8 @@ class TwoEndedList {
     capacity_ = begin_ = size_ = 0;
   }
 
-  // The share of a list's length held as room before it, and after it when it is laid out for a change inside it.
-  static constexpr std::size_t FRONT_SHARE = 16;
+  // The share of a list's length held as room at each end when it is laid out anew for a change inside it.
+  static constexpr std::size_t ROOM_SHARE = 16;
 
   // The items are store_[begin_, begin_ + size_); the slots around them are raw room.
   T* store_ = nullptr;

@@ -528,7 +528,9 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
       findings +=
           analysis.findings.size() + analysis.ai_words.size() + analysis.openings.size() + analysis.hashtags.size();
     }
-    keldo_memory::make_room(run.result.findings, findings);
+    // A key near the text's start makes findings there too: room for some of them before the others.
+    run.result.findings.reserve(findings, findings / 16);
+    keldo_memory::prefer_large_pages(run.result.findings);
     each_line([&](const Line& line) { add_line_items(run, *line.analysis, line.start, true, !records); });
     memory.line_kinds = {};
     count_kinds(run.result.findings, memory.line_kinds);

@@ -84,27 +84,33 @@ TEST(TwoEndedList, ChangesAsAVectorDoes) {
 }
 
 // A stretch changed near either end of a long list moves the items on that side alone: those on the other stay
-// where they were, once the list has room on the side it moves.
+// where they were, while the list has room on the side it moves (asked for, or made by the first such change).
 TEST(TwoEndedList, AChangeNearAnEndLeavesTheItemsOnTheOtherSideInPlace) {
-  TwoEndedList<std::string> list;
-  for (int i = 0; i < 100000; ++i) list.push_back(item(i));
-  list.resize_stretch(1, 0, 1);  // makes room at the start
-  list.resize_stretch(list.size() - 1, 0, 1);
-  const std::string* last = &list.back();
-  const std::string* first = &list.front();
-  for (int key = 0; key < 200; ++key) {
-    list.resize_stretch(3, 1, 2);
-    ASSERT_EQ(&list.back(), last) << key;
-    list.resize_stretch(2, 2, 1);
-    ASSERT_EQ(&list.back(), last) << key;
-    list.resize_stretch(list.size() - 3, 1, 2);
-    list.resize_stretch(list.size() - 3, 2, 1);
-    last = &list.back();
-    ASSERT_EQ(&list.front(), first) << key;
+  for (const bool asked : {true, false}) {
+    SCOPED_TRACE(asked ? "room asked for" : "room made");
+    TwoEndedList<std::string> list;
+    if (asked) list.reserve(100002, 5000);
+    for (int i = 0; i < 100000; ++i) list.push_back(item(i));
+    if (!asked) {
+      list.resize_stretch(1, 0, 1);
+      list.resize_stretch(list.size() - 1, 0, 1);
+    }
+    const std::string* last = &list.back();
+    const std::string* first = &list.front();
+    for (int key = 0; key < 200; ++key) {
+      list.resize_stretch(3, 1, 2);
+      ASSERT_EQ(&list.back(), last) << key;
+      list.resize_stretch(2, 2, 1);
+      ASSERT_EQ(&list.back(), last) << key;
+      list.resize_stretch(list.size() - 3, 1, 2);
+      list.resize_stretch(list.size() - 3, 2, 1);
+      last = &list.back();
+      ASSERT_EQ(&list.front(), first) << key;
+    }
+    EXPECT_EQ(list.front(), item(0));
+    EXPECT_EQ(list.back(), item(99999));
+    EXPECT_EQ(std::span<const std::string>(list).size(), asked ? 100000u : 100002u);
   }
-  EXPECT_EQ(list.front(), item(0));
-  EXPECT_EQ(list.back(), item(99999));
-  EXPECT_EQ(std::span<const std::string>(list).size(), 100002u);
 }
 
 }  // namespace
