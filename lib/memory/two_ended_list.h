@@ -170,6 +170,9 @@ class TwoEndedList {
         }
       }
       size_ += count;
+    } else if (at == size_) {
+      // Items added at the end: it grows as a vector does, keeping the room before it.
+      lay_out(at, count, begin_, std::max<std::size_t>(size_, 4));
     } else {
       // The side to move has no room enough: the list is laid out anew with room at both ends, in proportion to it.
       const std::size_t room = (size_ + count) / ROOM_SHARE + 4;

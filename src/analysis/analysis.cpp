@@ -85,7 +85,7 @@ struct Line {
 // The lines of the last run in order, some held apart as findings are (`moved`): the lines after an edit move with
 // the text untouched, and only those an edit reads again are brought up to date, wherever the last edit was.
 struct Lines {
-  std::vector<Line> all;
+  keldo_memory::TwoEndedList<Line> all;
   FindingsMoved moved;
 
   std::size_t size() const { return all.size(); }
@@ -180,10 +180,11 @@ void each_middle_line(const Lines& lines, std::size_t head, std::size_t tail, Li
 
 // The items of the lines between the first `head` and the last `tail` of `lines`, each moved to its line's start,
 // without the first `front` and the last `back` of them.
-template <class Item>
-std::vector<Item> middle_items(const Lines& lines, std::size_t head, std::size_t tail,
-                               std::vector<Item> LineAnalysis::*member, std::size_t front, std::size_t back) {
-  std::vector<Item> middle;
+template <class List>
+List middle_items(const Lines& lines, std::size_t head, std::size_t tail, List LineAnalysis::*member, std::size_t front,
+                  std::size_t back) {
+  using Item = typename List::value_type;
+  List middle;
   each_middle_line(lines, head, tail, member, front, back,
                    [&](std::span<const Item> items, std::size_t start, const LineAnalysis&) {
                      middle.insert(middle.end(), items.begin(), items.end());
@@ -201,8 +202,9 @@ std::vector<Item> middle_items(const Lines& lines, std::size_t head, std::size_t
 // none, with nothing changed, when the kept lines hold more records than `all`. With `placed`, the records after
 // the edit are moved by changing it, only those of the lines read again touched.
 template <class Record, class Counted>
-std::optional<OpeningsSplice> splice_records(std::vector<Record>& all, const Lines& lines, std::size_t head,
-                                             std::size_t tail, std::vector<Record> LineAnalysis::*member,
+std::optional<OpeningsSplice> splice_records(keldo_memory::TwoEndedList<Record>& all, const Lines& lines,
+                                             std::size_t head, std::size_t tail,
+                                             keldo_memory::TwoEndedList<Record> LineAnalysis::*member,
                                              std::size_t moved, std::size_t front, std::size_t back,
                                              std::size_t front_at, std::size_t back_at, Counted&& counted,
                                              RecordsMoved* placed = nullptr) {
@@ -223,7 +225,7 @@ std::optional<OpeningsSplice> splice_records(std::vector<Record>& all, const Lin
   const std::size_t kept_front = front + before(front_at);
   const std::size_t kept_back = back + all.size() - before(back_at);
   if (kept_front + kept_back > all.size()) return std::nullopt;
-  std::vector<Record> middle = middle_items(lines, head, tail, member, front, back);
+  keldo_memory::TwoEndedList<Record> middle = middle_items(lines, head, tail, member, front, back);
   const std::size_t removed = all.size() - kept_front - kept_back;
   counted(std::span<const Record>(all).subspan(kept_front, removed), static_cast<std::size_t>(-1));
   counted(std::span<const Record>(middle), 1);
@@ -283,9 +285,9 @@ struct Analyzer::Memory {
   std::vector<LineReader> readers;  // one for each thread that reads lines
   // The records of the last run's lines, which the document rules read, while they are kept.
   bool records = false;
-  std::vector<HashtagRecord> hashtags;
-  std::vector<AiWordRecord> ai_words;
-  std::vector<OpeningRecord> openings;
+  keldo_memory::TwoEndedList<HashtagRecord> hashtags;
+  keldo_memory::TwoEndedList<AiWordRecord> ai_words;
+  keldo_memory::TwoEndedList<OpeningRecord> openings;
   LemmaCounts lemmas;           // of `ai_words`
   RecordsMoved openings_moved;  // where `openings` stand
   DocumentRules rules;
@@ -369,7 +371,7 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
   constexpr std::size_t NOWHERE = static_cast<std::size_t>(-1);
   const std::size_t front_at = head == 0 ? 0 : head < old_lines ? lines.start(head) : NOWHERE;
   const std::size_t back_at = tail > 0 ? lines.start(old_lines - tail) : NOWHERE;
-  std::vector<Line> middle;
+  keldo_memory::TwoEndedList<Line> middle;
   for_each_line(source.substr(from, to - from), prose.substr(from, to - from), [&](std::size_t start, std::size_t end) {
     middle.push_back({from + start, from + end, std::make_unique<LineAnalysis>()});
   });

@@ -59,9 +59,9 @@ struct LineOpening {
 // What the sentence pass found on one line, in offsets from the line's start.
 struct LineAnalysis {
   Findings findings;
-  std::vector<HashtagRecord> hashtags;
-  std::vector<AiWordRecord> ai_words;
-  std::vector<OpeningRecord> openings;
+  keldo_memory::TwoEndedList<HashtagRecord> hashtags;
+  keldo_memory::TwoEndedList<AiWordRecord> ai_words;
+  keldo_memory::TwoEndedList<OpeningRecord> openings;
   std::uint64_t words = 0;
   std::uint64_t sentences = 0;
   std::uint64_t letters = 0;
@@ -85,9 +85,9 @@ struct SameItems {
 // is kept (a document of megabytes keeps hundreds of thousands of findings in its lines).
 struct LineLists {
   Findings findings;
-  std::vector<HashtagRecord> hashtags;
-  std::vector<AiWordRecord> ai_words;
-  std::vector<OpeningRecord> openings;
+  keldo_memory::TwoEndedList<HashtagRecord> hashtags;
+  keldo_memory::TwoEndedList<AiWordRecord> ai_words;
+  keldo_memory::TwoEndedList<OpeningRecord> openings;
   std::vector<PieceRecord> pieces;
 };
 

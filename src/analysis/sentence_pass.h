@@ -96,9 +96,9 @@ struct Run {
   std::span<const PreparedTerm> terms;
   LineStarts lines;
   Analysis result;
-  std::vector<HashtagRecord> hashtags;
-  std::vector<AiWordRecord> ai_words;
-  std::vector<OpeningRecord> openings;
+  keldo_memory::TwoEndedList<HashtagRecord> hashtags;
+  keldo_memory::TwoEndedList<AiWordRecord> ai_words;
+  keldo_memory::TwoEndedList<OpeningRecord> openings;
   Paragraph paragraph;
   WordFactsCache& word_facts;
   PieceBuffers buffers;

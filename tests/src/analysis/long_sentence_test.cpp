@@ -45,8 +45,8 @@ void expect_same_findings(const analysis::Findings& kept, const analysis::Findin
   for (std::size_t i = 0; i < fresh.size(); ++i) ASSERT_EQ(kept[i], fresh[i]) << "finding " << i;
 }
 
-template <class Record>
-void expect_same_records(const std::vector<Record>& kept, const std::vector<Record>& fresh) {
+template <class Records>
+void expect_same_records(const Records& kept, const Records& fresh) {
   ASSERT_EQ(kept.size(), fresh.size());
   for (std::size_t i = 0; i < fresh.size(); ++i) {
     EXPECT_EQ(kept[i].range, fresh[i].range) << i;
