@@ -160,8 +160,17 @@ bool reading::reread_paragraph(Document& old, const Edit& edit, std::string_view
     for (markdown::ContentLine& l : now) move_with(l, content, edit);
   }
   // A line of it whose text starts with ">" (indented too far to open a quote) has that run of ">" marked by the
-  // quotes around it, among their markers, not among the paragraph's items.
+  // quotes around it, among their markers, not among the paragraph's items: so before the edit as after it. A line
+  // whose first bytes the edit took away started with what is not known here.
   if (std::ranges::any_of(now, [&](const markdown::ContentLine& l) { return text[l.start] == '>'; })) return false;
+  for (std::size_t i = 0; i < paragraph.size(); ++i) {
+    const std::size_t was = paragraph[i].start;
+    if (first + i == line && !appended && edit.start == was) {
+      if (edit.old_end != edit.start || (edit.end < text.size() && text[edit.end] == '>')) return false;
+    } else if (text[was < edit.start ? was : was + moved] == '>') {
+      return false;
+    }
+  }
   std::vector<markdown::LabelLookup> lookups;
   markdown::Options options;
   options.outside = &old.labels;
@@ -320,6 +329,8 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
   if (!blanks_only && ((start > content && INLINE_SYNTAX_CHARACTERS.find(text[start - 1]) != std::string_view::npos) ||
                        (!at_line_end && INLINE_SYNTAX_CHARACTERS.find(text[end]) != std::string_view::npos)))
     return false;
+  // Nor does it stand right before an image's "!", where the image's marks begin.
+  if (!at_line_end && text[end] == '!' && end + 1 < text.size() && text[end + 1] == '[') return false;
   if (!tail &&
       (std::ranges::any_of(inserted, is_blank) || std::ranges::any_of(removed, is_blank) ||
        (start > content && is_blank(text[start - 1])) || (!at_line_end && is_blank(text[end]))) &&

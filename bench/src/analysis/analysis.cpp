@@ -127,7 +127,9 @@ BENCHMARK(analyze_told_keystroke)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(b
 // paragraph and at its start, the analyzer told each edit and given back its last findings, held apart after the
 // edit, as the root view does: a key is to cost what it costs in a page, whatever the document's size. The prose view
 // follows the text (a letter typed into a word is a letter of the prose too). With range(1), a paragraph in the
-// middle holds AI-sounding words that are adverbs too, enough to be reported in place of those findings.
+// middle holds AI-sounding words that are adverbs too, enough to be reported in place of those findings. With
+// range(2), words are typed instead ("very ", an adverb, each space adding a finding), at the end, in a paragraph
+// in the middle and in the first paragraph: a key that changes the number of findings is to move only a few of them.
 void analyzer_manual_keys(benchmark::State& state) {
   std::string text = bench_support::manual_document(static_cast<std::size_t>(state.range(0)) * 1'000);
   if (state.range(1) != 0) {
@@ -138,15 +140,21 @@ void analyzer_manual_keys(benchmark::State& state) {
   const std::vector<std::string> terms = {"GitHub", "Wi-Fi", "Keldo Writer"};
   analysis::Analyzer analyzer;
   analysis::Analysis last = analyzer.analyze(text, prose, terms);
+  const bool words = state.range(2) != 0;
   const std::size_t quoted = text.find("\n> word") + 3;
-  const std::size_t places[] = {text.size(), quoted, 0};
+  const std::size_t first = text.find("\n\n") + 2;
+  const std::size_t middle = text.find("\n\n", text.size() / 2) + 2;
+  const std::size_t letters[] = {text.size(), quoted, 0};
+  const std::size_t word_places[] = {text.size(), middle, first};
+  constexpr std::string_view WORD = "very ";
   std::size_t key = 0;
   for (auto _ : state) {
-    const std::size_t at = places[key / 10 % 3] + key % 10;
+    const std::size_t at = (words ? word_places : letters)[key / 10 % 3] + key % 10;
+    const char typed = words ? WORD[key % WORD.size()] : 'x';
     ++key;
     state.PauseTiming();
-    text.insert(at, 1, 'x');
-    prose.insert(at, 1, 'x');
+    text.insert(at, 1, typed);
+    prose.insert(at, 1, typed);
     state.ResumeTiming();
     last = analyzer.analyze_held(text, prose, terms, std::move(last.findings), last.moved,
                                  keldo_text::TextEdit{at, at, at + 1});
@@ -155,10 +163,12 @@ void analyzer_manual_keys(benchmark::State& state) {
   state.counters["findings"] = static_cast<double>(last.findings.size());
 }
 BENCHMARK(analyzer_manual_keys)
-    ->ArgNames({"kb", "ai_words"})
-    ->Args({100, 0})
-    ->Args({10'000, 0})
-    ->Args({10'000, 1})
+    ->ArgNames({"kb", "ai_words", "words"})
+    ->Args({100, 0, 0})
+    ->Args({10'000, 0, 0})
+    ->Args({10'000, 1, 0})
+    ->Args({100, 0, 1})
+    ->Args({10'000, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -764,6 +764,7 @@ TEST(SyntaxDocument, AnEditInsideOneLineOfANestedParagraphReadsOnlyThatParagraph
       {"a letter typed in a task item", "task to", 0, "x", ""},
       {"a letter typed after a definition", "after the", 0, "x", ""},
       {"a letter typed above a line whose text starts with >", "plain words", 0, "x", "-"},
+      {"text typed before the > that a line's text starts with", ">as text", 0, "(", ""},
   };
   const document::Document before = document::parse(base);
   for (Case c : cases) {
@@ -902,6 +903,7 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
       "A <a 1b> tag then words.\n\n"
       "Broken https//c.org address.\n\n"
       "See [foo bar] and ![image](i.png) and words.\n\n"
+      "![undefined] opens a line.\n\n"
       "[foo barx]: /url\n\n"
       "- item with words\n"
       "  continued line";
@@ -944,6 +946,7 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
       {"a letter typed that makes raw HTML of a failed tag", "1b>", 0, 0, "x", false},
       {"a letter typed in a label that a definition then has", "foo bar]", 7, 0, "x", false},
       {"a letter typed between ! and [", "![image]", 1, 0, "x", false},
+      {"a letter typed at a line's start before an image", "![undefined] opens", 0, 0, "x", false},
   };
   const document::Document before = document::parse(base);
   for (const Case& c : cases) {
