@@ -313,8 +313,9 @@ bool reading::move_with_plain_edit(Document& old, const Edit& edit, std::string_
   if (tail) {
     node = first_from(prose, old_text_end) - 1;
     if (node < prose.size() && prose[node].end != old_text_end) node = prose.size();
-    // Without one, only blanks at the end changed.
-    if (node < prose.size() ? prose[node].start >= start || text_end <= prose[node].start : text_end != old_text_end)
+    // Without one, the text ends in syntax (a link's ")", say): only blanks after it may change.
+    if (node < prose.size() ? prose[node].start >= start || text_end <= prose[node].start
+                            : start < old_text_end || start < text_end)
       return false;
   } else if (!appended &&
              (node >= prose.size() || (start > content && prose[node].start == start) ||

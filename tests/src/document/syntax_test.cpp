@@ -904,6 +904,7 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
       "Broken https//c.org address.\n\n"
       "See [foo bar] and ![image](i.png) and words.\n\n"
       "![undefined] opens a line.\n\n"
+      "A link ends it [x](u)\n\n"
       "[foo barx]: /url\n\n"
       "- item with words\n"
       "  continued line";
@@ -947,6 +948,7 @@ TEST(SyntaxDocument, APlainEditInAParagraphOnlyMovesItsModel) {
       {"a letter typed in a label that a definition then has", "foo bar]", 7, 0, "x", false},
       {"a letter typed between ! and [", "![image]", 1, 0, "x", false},
       {"a letter typed at a line's start before an image", "![undefined] opens", 0, 0, "x", false},
+      {"the ) that ends a paragraph's link replaced", "(u)\n", 2, 1, "v", false},
   };
   const document::Document before = document::parse(base);
   for (const Case& c : cases) {
