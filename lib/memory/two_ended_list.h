@@ -11,7 +11,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <new>
 #include <utility>
 
 namespace keldo_memory {

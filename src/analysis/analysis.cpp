@@ -234,7 +234,7 @@ std::optional<OpeningsSplice> splice_records(keldo_memory::TwoEndedList<Record>&
   if (kept_front + kept_back == 0) {
     all = std::move(middle);  // which grew as it was made, with room for the next records
   } else {
-    resize_stretch(all, kept_front, removed, added);
+    all.resize_stretch(kept_front, removed, added);
     std::ranges::move(middle, all.begin() + static_cast<std::ptrdiff_t>(kept_front));
   }
   // The kept records at the end stand moved; those read again, in their places, join the ones before them.
@@ -285,9 +285,9 @@ struct Analyzer::Memory {
   std::vector<LineReader> readers;  // one for each thread that reads lines
   // The records of the last run's lines, which the document rules read, while they are kept.
   bool records = false;
-  keldo_memory::TwoEndedList<HashtagRecord> hashtags;
-  keldo_memory::TwoEndedList<AiWordRecord> ai_words;
-  keldo_memory::TwoEndedList<OpeningRecord> openings;
+  HashtagRecords hashtags;
+  AiWordRecords ai_words;
+  OpeningRecords openings;
   LemmaCounts lemmas;           // of `ai_words`
   RecordsMoved openings_moved;  // where `openings` stand
   DocumentRules rules;
@@ -400,7 +400,7 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
     memory.counts.count(*lines.all[k].analysis, static_cast<std::uint64_t>(-1));
   read_lines(reads, memory.prepared, memory.readers);
   for (const Line& line : middle) memory.counts.count(*line.analysis);
-  resize_stretch(lines.all, head, old_lines - head - tail, middle.size());
+  lines.all.resize_stretch(head, old_lines - head - tail, middle.size());
   std::ranges::move(middle, lines.all.begin() + static_cast<std::ptrdiff_t>(head));
   const std::size_t after_middle = head + middle.size();
   lines.moved.replaced(std::span(lines.all), head, old_lines - tail, after_middle, after_middle, moved, Lines::shift);
@@ -493,7 +493,7 @@ Analysis Analyzer::analyze_held(std::string_view source, std::string_view prose,
     }
     // What the middle held is counted out, what it holds now in.
     count_kinds(std::span(last).subspan(from, to - from), memory.line_kinds, static_cast<std::uint64_t>(-1));
-    resize_stretch(last, from, to - from, middle);
+    last.resize_stretch(from, to - from, middle);
     std::size_t at = from;
     std::size_t skip = from - head_findings;  // of the middle's items, those updated where they stood
     std::size_t left = middle;

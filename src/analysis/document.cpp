@@ -146,7 +146,7 @@ AiWordsReport report_ai_words(Run& run, std::size_t distinct, bool lines_sifted)
 namespace {
 
 // Whether the openings at `k` and after it are alike: the same words, neither of a structural line.
-bool alike_next(const keldo_memory::TwoEndedList<OpeningRecord>& openings, std::size_t k) {
+bool alike_next(const OpeningRecords& openings, std::size_t k) {
   return k + 1 < openings.size() && !openings[k].structural && !openings[k + 1].structural &&
          openings[k + 1].text == openings[k].text;
 }

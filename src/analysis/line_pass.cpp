@@ -139,7 +139,7 @@ void replace_middle(List& was, std::size_t front, std::size_t back, List& middle
   if (moved != 0) {
     for (std::size_t k = was.size() - back; k < was.size(); ++k) shift(was[k], moved);
   }
-  resize_stretch(was, front, was.size() - back - front, middle.size());
+  was.resize_stretch(front, was.size() - back - front, middle.size());
   std::ranges::move(middle, was.begin() + static_cast<std::ptrdiff_t>(front));
 }
 

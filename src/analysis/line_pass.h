@@ -59,9 +59,9 @@ struct LineOpening {
 // What the sentence pass found on one line, in offsets from the line's start.
 struct LineAnalysis {
   Findings findings;
-  keldo_memory::TwoEndedList<HashtagRecord> hashtags;
-  keldo_memory::TwoEndedList<AiWordRecord> ai_words;
-  keldo_memory::TwoEndedList<OpeningRecord> openings;
+  HashtagRecords hashtags;
+  AiWordRecords ai_words;
+  OpeningRecords openings;
   std::uint64_t words = 0;
   std::uint64_t sentences = 0;
   std::uint64_t letters = 0;
@@ -85,9 +85,9 @@ struct SameItems {
 // is kept (a document of megabytes keeps hundreds of thousands of findings in its lines).
 struct LineLists {
   Findings findings;
-  keldo_memory::TwoEndedList<HashtagRecord> hashtags;
-  keldo_memory::TwoEndedList<AiWordRecord> ai_words;
-  keldo_memory::TwoEndedList<OpeningRecord> openings;
+  HashtagRecords hashtags;
+  AiWordRecords ai_words;
+  OpeningRecords openings;
   std::vector<PieceRecord> pieces;
 };
 
@@ -168,24 +168,6 @@ struct LineCounts {
   // Adds the counts of a document of `line_count` lines to its result.
   void add_to(Counters& result, std::size_t line_count) const;
 };
-
-// Makes the `removed` items of `all` from `at` on `added` items: those that stay keep their place (and their
-// memory, to be overwritten), so that only a change in number moves the items after them.
-template <class Item>
-void resize_stretch(std::vector<Item>& all, std::size_t at, std::size_t removed, std::size_t added) {
-  const auto end = all.begin() + static_cast<std::ptrdiff_t>(at + removed);
-  if (added > removed) {
-    std::vector<Item> room(added - removed);  // moved in, for items that cannot be copied
-    all.insert(end, std::make_move_iterator(room.begin()), std::make_move_iterator(room.end()));
-  } else {
-    all.erase(end - static_cast<std::ptrdiff_t>(removed - added), end);
-  }
-}
-
-template <class Item>
-void resize_stretch(keldo_memory::TwoEndedList<Item>& all, std::size_t at, std::size_t removed, std::size_t added) {
-  all.resize_stretch(at, removed, added);
-}
 
 // Moves records (hashtags, AI-sounding words, openings) `offset` bytes on, as findings.
 template <class Record>

@@ -226,12 +226,12 @@ struct FindingsMoved {
   void tidy();
 };
 
-// The result of one analysis run. The eight finding counters always equal what `findings` holds; `moved` says where
-// they stand (none is held apart but from `Analyzer::analyze_held`).
-// A document's findings: a key that changes their number near either end of a long text moves only the few on that
-// side.
+// A list of findings (a document's, a line's) with room at both ends: a key that changes the number of a document's
+// findings near either end of a long text moves only the few on that side.
 using Findings = keldo_memory::TwoEndedList<Finding>;
 
+// The result of one analysis run. The eight finding counters always equal what `findings` holds; `moved` says where
+// they stand (none is held apart but from `Analyzer::analyze_held`).
 struct Analysis : Counters {
   Findings findings;
   FindingsMoved moved;

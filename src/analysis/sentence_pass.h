@@ -39,6 +39,11 @@ struct OpeningRecord {
   bool structural = false;  // a heading, table row, list item or a line that starts with an emoji
 };
 
+// The records of a document or a line, held as its findings are.
+using HashtagRecords = keldo_memory::TwoEndedList<HashtagRecord>;
+using AiWordRecords = keldo_memory::TwoEndedList<AiWordRecord>;
+using OpeningRecords = keldo_memory::TwoEndedList<OpeningRecord>;
+
 // The paragraph the pieces are being counted into.
 struct Paragraph {
   std::optional<std::size_t> line;  // where its line starts
@@ -96,9 +101,9 @@ struct Run {
   std::span<const PreparedTerm> terms;
   LineStarts lines;
   Analysis result;
-  keldo_memory::TwoEndedList<HashtagRecord> hashtags;
-  keldo_memory::TwoEndedList<AiWordRecord> ai_words;
-  keldo_memory::TwoEndedList<OpeningRecord> openings;
+  HashtagRecords hashtags;
+  AiWordRecords ai_words;
+  OpeningRecords openings;
   Paragraph paragraph;
   WordFactsCache& word_facts;
   PieceBuffers buffers;

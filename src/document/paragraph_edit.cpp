@@ -160,17 +160,13 @@ bool reading::reread_paragraph(Document& old, const Edit& edit, std::string_view
     for (markdown::ContentLine& l : now) move_with(l, content, edit);
   }
   // A line of it whose text starts with ">" (indented too far to open a quote) has that run of ">" marked by the
-  // quotes around it, among their markers, not among the paragraph's items: so before the edit as after it. A line
-  // whose first bytes the edit took away started with what is not known here.
+  // quotes around it, among their markers, not among the paragraph's items: so after the edit, and before it. Only
+  // the edited line's first byte can differ, where the edit starts its text: it was the byte after an insertion, and
+  // is not known where the edit took bytes away.
   if (std::ranges::any_of(now, [&](const markdown::ContentLine& l) { return text[l.start] == '>'; })) return false;
-  for (std::size_t i = 0; i < paragraph.size(); ++i) {
-    const std::size_t was = paragraph[i].start;
-    if (first + i == line && !appended && edit.start == was) {
-      if (edit.old_end != edit.start || (edit.end < text.size() && text[edit.end] == '>')) return false;
-    } else if (text[was < edit.start ? was : was + moved] == '>') {
-      return false;
-    }
-  }
+  if (!appended && edit.start == content &&
+      (edit.old_end != edit.start || (edit.end < text.size() && text[edit.end] == '>')))
+    return false;
   std::vector<markdown::LabelLookup> lookups;
   markdown::Options options;
   options.outside = &old.labels;
